@@ -1,0 +1,205 @@
+#pragma once
+// Files and folders with Windows-style paths: CFile, CStdioFile (text mode: CR LF on disk),
+// find/copy/move/delete, folders, drives, the data folder and NativePath.
+//
+// Every path the program passes is code page 1250 and may be written Windows-style
+// ("Data\Firma", "C:\QuorvelPDF"); it goes through NativePath before it reaches the system.
+
+#include <string>
+#include <vector>
+
+#include "plat/afx.h"
+#include "plat/cstring.h"
+
+// A failed file operation. Thrown by value by CFile and CStdioFile; catch by reference.
+class CFileException {
+public:
+    enum {
+        none = 0,
+        genericException,
+        fileNotFound,
+        badPath,
+        tooManyOpenFiles,
+        accessDenied,
+        invalidFile,
+        removeCurrentDir,
+        directoryFull,
+        badSeek,
+        hardIO,
+        sharingViolation,
+        lockViolation,
+        diskFull,
+        endOfFile
+    };
+    CFileException(int cause = none, LONG osError = 0, const CString& fileName = CString())
+        : m_cause(cause), m_lOsError(osError), m_strFileName(fileName) {}
+
+    // The file error's own description, in Czech, naming the file.
+    CString GetErrorMessage() const;
+    // Shows the description in an OK box with an exclamation icon; returns the box's answer.
+    int ReportError(UINT type = MB_OK | MB_ICONEXCLAMATION) const;
+
+    int m_cause;
+    LONG m_lOsError;
+    CString m_strFileName;
+};
+
+class CFile {
+public:
+    enum OpenFlags : UINT {
+        modeRead = 0x0000,
+        modeWrite = 0x0001,
+        modeReadWrite = 0x0002,
+        shareCompat = 0x0000,
+        shareExclusive = 0x0010,
+        shareDenyWrite = 0x0020,
+        shareDenyRead = 0x0030,
+        shareDenyNone = 0x0040,
+        modeNoInherit = 0x0080,
+        modeCreate = 0x1000,
+        modeNoTruncate = 0x2000,
+        typeText = 0x4000,
+        typeBinary = 0x8000,
+    };
+    enum SeekPosition { begin = 0, current = 1, end = 2 };
+
+    CFile();
+    // Opens at once; throws CFileException on failure.
+    CFile(LPCSTR path, UINT flags);
+    virtual ~CFile();
+    CFile(const CFile&) = delete;
+    CFile& operator=(const CFile&) = delete;
+
+    // FALSE on failure, with the cause in *error when given; never throws.
+    virtual BOOL Open(LPCSTR path, UINT flags, CFileException* error = nullptr);
+    // Bytes read (fewer at the end of the file); throws on a read error.
+    virtual UINT Read(void* buffer, UINT count);
+    // Throws on a write error (a full disk among them).
+    virtual void Write(const void* buffer, UINT count);
+    virtual ULONGLONG Seek(LONGLONG offset, UINT from);
+    void SeekToBegin() { Seek(0, begin); }
+    ULONGLONG SeekToEnd() { return Seek(0, end); }
+    virtual ULONGLONG GetPosition() const;
+    virtual ULONGLONG GetLength() const;
+    virtual void SetLength(ULONGLONG length);
+    // Writes buffered data through to the disk (fsync); throws on failure.
+    virtual void Flush();
+    // Throws when the final flush fails.
+    virtual void Close();
+    // Closes without throwing.
+    virtual void Abort();
+    bool IsOpen() const { return fd_ >= 0; }
+    CString GetFilePath() const { return path_; }
+    CString GetFileName() const;
+
+protected:
+    [[noreturn]] void ThrowErrno(int err) const;
+    int fd_ = -1;
+    UINT flags_ = 0;
+    CString path_;
+};
+
+// A file read and written line by line; text mode unless opened with typeBinary:
+// "\n" is written as CR LF, and CR LF is read as "\n".
+class CStdioFile : public CFile {
+public:
+    CStdioFile() = default;
+    CStdioFile(LPCSTR path, UINT flags);
+
+    BOOL Open(LPCSTR path, UINT flags, CFileException* error = nullptr) override;
+    UINT Read(void* buffer, UINT count) override;
+    void Write(const void* buffer, UINT count) override;
+    ULONGLONG Seek(LONGLONG offset, UINT from) override;
+    ULONGLONG GetPosition() const override;
+    void Flush() override;
+    void Close() override;
+    void Abort() override;
+
+    // Writes the text (no line end is added).
+    void WriteString(LPCSTR text);
+    // Next line without its line end; FALSE at the end of the file.
+    BOOL ReadString(CString& line);
+
+private:
+    bool Text() const { return (flags_ & typeBinary) == 0; }
+    bool FillBuffer();
+    void FlushWrite();
+    std::string rbuf_;
+    size_t rpos_ = 0;
+    std::string wbuf_;
+    bool pendingCr_ = false;
+};
+
+// One match of a find-first-file search.
+struct FindEntry {
+    CString name;  // file name only, code page 1250
+    CString path;  // the folder part of the pattern joined with the name
+    bool isDirectory = false;
+    ULONGLONG size = 0;
+};
+
+// Iterates the matches of a pattern ("Data\*.dw", "C:\Zaloha\*.*"); '*' and '?' wildcards,
+// matched case-insensitively.
+class CFileFind {
+public:
+    BOOL FindFile(LPCSTR pattern = "*.*");
+    // TRUE while a further match follows the one now current.
+    BOOL FindNextFile();
+    CString GetFileName() const;
+    CString GetFilePath() const;
+    BOOL IsDirectory() const;
+    BOOL IsDots() const;
+    ULONGLONG GetLength() const;
+    void Close();
+
+private:
+    std::vector<FindEntry> entries_;
+    size_t next_ = 0;
+    size_t current_ = static_cast<size_t>(-1);
+};
+
+namespace plat {
+
+// All matches of a pattern, in name order; "." and ".." are left out.
+std::vector<FindEntry> FindFiles(const CString& pattern);
+// Folder copy and deletion with everything inside; false on failure.
+bool CopyFolder(const CString& from, const CString& to);
+bool DeleteFolder(const CString& path);
+
+// The program's data folder: "--data DIR" from the arguments, else $XDG_DATA_HOME/quorvel
+// (~/.local/share/quorvel). Returns the UTF-8 path; does not create it.
+std::string DataFolderFromArgs(int argc, char** argv);
+// Creates the folder (mode 0700) when missing, makes it the current folder and the root that
+// "C:\" maps to. Returns false (errno set) when it cannot be created or entered.
+bool PrepareDataFolder(const std::string& utf8Path);
+// The folder that "C:\" maps to (UTF-8); the current folder until PrepareDataFolder ran.
+std::string DataFolder();
+void SetDataFolder(const std::string& utf8Path);
+
+// A program path to a native UTF-8 path: code page 1250 to UTF-8, "\" to "/", a drive root
+// "C:\" to the data folder; relative paths stay relative. A path that does not exist exactly is
+// resolved per component case-insensitively against what exists.
+std::string NativePath(const char* path);
+
+}  // namespace plat
+
+// Win32-style file functions over NativePath; TRUE on success.
+BOOL CreateDirectory(LPCSTR path, void* securityAttributes = nullptr);
+BOOL RemoveDirectory(LPCSTR path);
+BOOL CopyFile(LPCSTR from, LPCSTR to, BOOL failIfExists);
+BOOL MoveFile(LPCSTR from, LPCSTR to);
+BOOL DeleteFile(LPCSTR path);
+// The current folder in Windows form is not kept: returns the native path in code page 1250.
+DWORD GetCurrentDirectory(DWORD bufferLength, LPSTR buffer);
+BOOL SetCurrentDirectory(LPCSTR path);
+
+#define DRIVE_UNKNOWN 0
+#define DRIVE_NO_ROOT_DIR 1
+#define DRIVE_REMOVABLE 2
+#define DRIVE_FIXED 3
+#define DRIVE_REMOTE 4
+#define DRIVE_CDROM 5
+#define DRIVE_RAMDISK 6
+// Bit 2 ("C:") is the data folder's root; further letters are the mounts under /media and /mnt.
+DWORD GetLogicalDrives();
+UINT GetDriveType(LPCSTR rootPath);

@@ -1,0 +1,147 @@
+#pragma once
+// The one seam through which the program asks the user or the desktop anything: message boxes,
+// the print and file dialogs, and shell calls. Tests install a ScriptedResponder.
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "plat/afx.h"
+#include "plat/cstring.h"
+
+namespace plat {
+
+struct ShellRequest {
+    HWND owner = nullptr;
+    CString verb;        // "open" or empty
+    CString file;        // document, folder, web address or program
+    CString parameters;  // program arguments as one command line
+    CString directory;
+    int show = SW_SHOWNORMAL;
+};
+
+struct PrintRequest {
+    HWND owner = nullptr;
+    bool setupOnly = false;
+    DWORD flags = 0;
+    int copies = 1;
+};
+
+struct PrintChoice {
+    bool accepted = false;
+    int copies = 1;
+    std::string pdfPath;  // UTF-8; a PDF file instead of a printer when not empty
+    std::string printerName;
+};
+
+struct FileRequest {
+    HWND owner = nullptr;
+    bool open = true;
+    CString defaultExtension;
+    CString fileName;
+    DWORD flags = 0;
+    CString filter;  // "text|*.x|text|*.y||"
+};
+
+struct MessageBoxRecord {
+    std::string textUtf8;
+    std::string captionUtf8;
+    UINT type = 0;
+    HWND owner = nullptr;
+    int answer = 0;
+    bool expected = true;
+};
+
+struct ShellRecord {
+    std::string verbUtf8;
+    std::string fileUtf8;
+    std::vector<std::string> argsUtf8;
+    std::string directoryUtf8;
+    int show = 0;
+};
+
+class UiResponder {
+public:
+    virtual ~UiResponder() = default;
+    // IDOK, IDCANCEL, IDYES or IDNO.
+    virtual int MessageBox(HWND owner, const CString& text, const CString& caption, UINT type) = 0;
+    virtual PrintChoice PrintDialog(const PrintRequest& request) = 0;
+    // true with the chosen path (code page 1250) when the user chose a file.
+    virtual bool FileDialog(const FileRequest& request, CString& chosenPath) = 0;
+    // A value above 32 on success.
+    virtual INT_PTR Shell(const ShellRequest& request) = 0;
+};
+
+// Records everything and answers safely: OK for OK boxes, No or Cancel for questions,
+// cancel for dialogs; starts nothing and reports shell calls as done.
+class HeadlessResponder : public UiResponder {
+public:
+    int MessageBox(HWND owner, const CString& text, const CString& caption, UINT type) override;
+    PrintChoice PrintDialog(const PrintRequest& request) override;
+    bool FileDialog(const FileRequest& request, CString& chosenPath) override;
+    INT_PTR Shell(const ShellRequest& request) override;
+
+    std::vector<MessageBoxRecord> Boxes() const;
+    std::vector<ShellRecord> ShellCalls() const;
+    void Clear();
+
+protected:
+    void Record(const MessageBoxRecord& box);
+    void Record(const ShellRecord& call);
+    mutable std::mutex mutex_;
+    std::vector<MessageBoxRecord> boxes_;
+    std::vector<ShellRecord> shellCalls_;
+};
+
+// Answers boxes by scripted rules: a rule matches a box whose text contains the fragment
+// (UTF-8) and is used once. A box that no rule matches is unexpected: it gets No, Cancel or OK
+// and is listed in Unexpected(), which test fixtures assert empty.
+class ScriptedResponder : public HeadlessResponder {
+public:
+    void Answer(const std::string& textFragmentUtf8, int answer);
+    // The next print dialog is accepted and prints into this PDF file.
+    void PrintTo(const std::string& pdfPathUtf8, int copies = 1);
+    // The next file dialog chooses this path (UTF-8).
+    void ChooseFile(const std::string& pathUtf8);
+
+    int MessageBox(HWND owner, const CString& text, const CString& caption, UINT type) override;
+    PrintChoice PrintDialog(const PrintRequest& request) override;
+    bool FileDialog(const FileRequest& request, CString& chosenPath) override;
+
+    std::vector<MessageBoxRecord> Unexpected() const;
+    // Rules not used yet.
+    std::vector<std::string> PendingAnswers() const;
+
+private:
+    struct Rule {
+        std::string fragment;
+        int answer;
+    };
+    std::vector<Rule> rules_;
+    std::vector<std::string> printTo_;
+    std::vector<int> printCopies_;
+    std::vector<std::string> files_;
+};
+
+// The responder in force; the headless one until another is installed.
+UiResponder& Responder();
+// Installs a responder (not owned; it must outlive its use); nullptr restores the headless one.
+void SetResponder(UiResponder* responder);
+// The built-in headless responder (to read what it recorded).
+HeadlessResponder& DefaultResponder();
+
+// RAII installation of a responder for a test.
+class ScopedResponder {
+public:
+    explicit ScopedResponder(UiResponder& r) : previous_(&Responder()) { SetResponder(&r); }
+    ~ScopedResponder() { SetResponder(previous_); }
+
+private:
+    UiResponder* previous_;
+};
+
+}  // namespace plat
+
+// Message boxes through the responder; the answer IDOK, IDCANCEL, IDYES or IDNO.
+int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
+int AfxMessageBox(LPCSTR text, UINT type = MB_OK, UINT helpId = 0);

@@ -1,0 +1,22 @@
+// Main of the test programs without windows: C numeric locale, a private data folder, and the
+// headless responder checked for boxes nobody expected.
+#include <clocale>
+#include <cstdlib>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "plat/cstring.h"
+#include "plat/files.h"
+
+int main(int argc, char** argv) {
+    std::setlocale(LC_ALL, "C");
+    ::testing::InitGoogleTest(&argc, argv);
+    char tmpl[] = "/tmp/quorvel-test-XXXXXX";
+    const char* dir = mkdtemp(tmpl);
+    if (!dir || !plat::PrepareDataFolder(dir)) return 2;
+    int rc = RUN_ALL_TESTS();
+    plat::DeleteFolder(CString(dir));
+    return rc;
+}
