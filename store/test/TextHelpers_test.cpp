@@ -252,6 +252,12 @@ TEST_F(TextFileTest, IntFileErrorsShowTheFileErrorBox) {
     responder.Answer("cisla.bin", IDOK);
     EXPECT_EQ(-1, WriteIntFile("neni\\slozka\\cisla.bin", {1}));
     EXPECT_EQ(2u, responder.Boxes().size());
+
+    // A folder cannot be opened for reading and writing.
+    ASSERT_TRUE(CreateDirectory("hodnoty"));
+    responder.Answer("hodnoty", IDOK);
+    EXPECT_EQ(std::vector<int>{0}, ReadIntFile("hodnoty"));
+    EXPECT_EQ(3u, responder.Boxes().size());
     EXPECT_TRUE(responder.PendingAnswers().empty());
 }
 
