@@ -1,0 +1,68 @@
+#pragma once
+// The window-free rules of the typed input fields (QuorvelCLabel and the older QuorvelCLabelV1):
+// what a typed character does to the text, the maximum length, the reformatting on leaving and
+// the focus moves inside a group of fields. The fields apply the results to their controls.
+
+#include <functional>
+
+#include "plat/cstring.h"
+#include "ui/QuorvelLabelKind.h"
+
+// What a typed character (WM_CHAR) does to a field.
+struct LabelCharAction {
+    enum Action {
+        Refuse,      // dropped
+        Pass,        // the control's own handling
+        Insert,      // text replaces the selection
+        ReplaceAll,  // text becomes the whole text, caret at its end
+    };
+    Action action = Refuse;
+    CString text;
+};
+
+// The typing filter of QuorvelCLabel for a character c typed into a field holding text.
+// Tab is always refused; Enter is filtered like any other character.
+LabelCharAction FilterLabelChar(QuorvelLabelKind kind, const CString& text, unsigned char c,
+                                bool freeDate);
+// The typing filter of QuorvelCLabelV1 (Enter and Tab are handled by the field before it).
+LabelCharAction FilterLabelV1Char(QuorvelLabelKind kind, const CString& text, unsigned char c);
+
+// "znak" for 1, "znaky" for 2 to 4, "znaků" for any other count.
+CString CharCountWord(int count);
+
+// The length check of a field with a maximum length (0 or less: no limit).
+struct LabelLengthCheck {
+    bool cut = false;  // the text was longer than the maximum
+    CString text;      // the text cut to the maximum (unchanged when not cut)
+    CString message;   // the truncation warning when cut
+};
+LabelLengthCheck CheckLabelLength(const CString& text, int maxLength);
+// True when a typed character c is refused because the text already has exactly the maximum
+// length (Enter and Tab never are); the maximum-count warning goes to *message.
+bool RefusedAtMaximumLength(const CString& text, int maxLength, unsigned char c, CString* message);
+
+// The text QuorvelCLabel shows after the user left it: numbers and dates reformatted by kind;
+// an empty date field gets today's date when todaySwitch is set; other texts unchanged.
+CString ReformatLabelOnLeave(QuorvelLabelKind kind, const CString& text, bool todaySwitch);
+// The same for QuorvelCLabelV1: amounts and whole numbers only, an empty text included.
+CString ReformatLabelV1OnLeave(QuorvelLabelKind kind, const CString& text);
+
+// A field's place in its group; positions run from 1 to size.
+struct LabelGroupPlace {
+    int position = 1;
+    int size = 1;
+    int rowLength = 1;      // fields per row: Down moves on by this many
+    int upStep = 1;         // fields that Up moves back
+    int firstPosition = 1;  // the group's first field (where wrapping forward lands)
+    std::function<bool(int position)> readOnly;  // null: no field is read-only
+};
+
+enum class LabelMove { Enter, Tab, ShiftTab, Up, Down };
+
+// The position QuorvelCLabel's group navigation focuses; 0 when the key gets the control's
+// default processing instead (Up within the first up step).
+int LabelNavigationTarget(LabelMove move, const LabelGroupPlace& place);
+// The position QuorvelCLabelV1 focuses: Enter and Tab forward, Shift+Tab back (wrapping, one
+// skipped field passed over), Up and Down by the row step (wrapping between first and last row).
+int LabelV1NavigationTarget(LabelMove move, int position, int size, int rowStep,
+                            const std::function<bool(int position)>& skipped);

@@ -1,0 +1,298 @@
+#include "ui/LabelRules.h"
+
+#include <climits>
+#include <cstdlib>
+
+#include "store/DateInt.h"
+
+namespace {
+
+constexpr unsigned char CH_BACKSPACE = 8;
+constexpr unsigned char CH_TAB = 9;
+constexpr unsigned char CH_ENTER = 13;
+
+bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+bool IsSeparator(unsigned char c) { return c == ',' || c == '.'; }
+
+LabelCharAction Act(LabelCharAction::Action action, const char* text = "") {
+    LabelCharAction a;
+    a.action = action;
+    a.text = text;
+    return a;
+}
+
+int CountChar(const CString& text, char ch) {
+    int n = 0;
+    for (int i = 0; i < text.GetLength(); ++i)
+        if (text[i] == ch) ++n;
+    return n;
+}
+
+// Amounts and whole numbers: digits, Backspace, '-' and one separator after the first character.
+LabelCharAction FilterNumberChar(const CString& text, unsigned char c) {
+    if (!IsDigit(c) && c != CH_BACKSPACE && c != '-' && !IsSeparator(c)) return Act(LabelCharAction::Refuse);
+    if (IsSeparator(c)) {
+        if (text.IsEmpty() || text.Find('.', 1) >= 0) return Act(LabelCharAction::Refuse);
+        if (c == ',') return Act(LabelCharAction::Insert, ".");
+    }
+    return Act(LabelCharAction::Pass);
+}
+
+// Separators of a date below its full length: none first, none right after a dot, two at most.
+LabelCharAction FilterDateSeparator(const CString& text, unsigned char c) {
+    const int firstDot = text.Find('.');
+    if (text.IsEmpty() || (firstDot >= 0 && firstDot == text.GetLength() - 1) || CountChar(text, '.') >= 2)
+        return Act(LabelCharAction::Refuse);
+    if (c == ',') return Act(LabelCharAction::Insert, ".");
+    return Act(LabelCharAction::Pass);
+}
+
+int ReadWholeNumber(const char* s) {
+    while (*s == ' ' || (*s >= '\t' && *s <= '\r')) ++s;
+    bool negative = false;
+    if (*s == '+' || *s == '-') negative = (*s++ == '-');
+    long long value = 0;
+    for (; IsDigit(static_cast<unsigned char>(*s)); ++s) {
+        value = value * 10 + (*s - '0');
+        if (value > static_cast<long long>(INT_MAX) + 1) value = static_cast<long long>(INT_MAX) + 1;
+    }
+    if (negative) value = -value;
+    if (value > INT_MAX) value = INT_MAX;
+    return static_cast<int>(value);
+}
+
+CString FormatWith(const char* format, double value) {
+    CString s;
+    s.Format(format, value);
+    return s;
+}
+
+CString FormatInt(int value) {
+    CString s;
+    s.Format("%d", value);
+    return s;
+}
+
+bool IsReadOnly(const LabelGroupPlace& place, int position) {
+    return place.readOnly && place.readOnly(position);
+}
+
+int SkipReadOnlyForward(const LabelGroupPlace& place, int position) {
+    while (IsReadOnly(place, position) && position < place.size) ++position;
+    return position;
+}
+
+int SkipReadOnlyBackward(const LabelGroupPlace& place, int position) {
+    while (IsReadOnly(place, position) && position > 1) --position;
+    return position;
+}
+
+// One step back as Shift+Tab and Up take it: past a read-only field once, and from a read-only
+// first field round to the last.
+int StepBackOverReadOnly(const LabelGroupPlace& place, int target) {
+    if (IsReadOnly(place, target) && target != 1) --target;
+    if (IsReadOnly(place, target) && target == 1) target = place.size;
+    return target;
+}
+
+}  // namespace
+
+LabelCharAction FilterLabelChar(QuorvelLabelKind kind, const CString& text, unsigned char c, bool freeDate) {
+    if (c == CH_TAB) return Act(LabelCharAction::Refuse);
+    switch (kind) {
+    case QLK_TEXT:
+    case QLK_TEXT_4:
+    case QLK_EMAIL:
+    case QLK_WEB:
+    case QLK_PASSWORD:
+        return Act(LabelCharAction::Pass);
+    case QLK_AMOUNT:
+    case QLK_WHOLE_NUMBER:
+    case QLK_AMOUNT_3:
+        return FilterNumberChar(text, c);
+    case QLK_VAT_CODE:
+        switch (c) {
+        case '0': return Act(LabelCharAction::ReplaceAll, "0");
+        case 'P': return Act(LabelCharAction::ReplaceAll, "P");
+        case 'p': return Act(LabelCharAction::ReplaceAll, "p");
+        case 'd':
+        case 'D': return Act(LabelCharAction::ReplaceAll, "D");
+        case 'n':
+        case 'N': return Act(LabelCharAction::ReplaceAll, "N");
+        case 's':
+        case 'S': return Act(LabelCharAction::ReplaceAll, "S");
+        case 'z':
+        case 'Z': return Act(LabelCharAction::ReplaceAll, "Z");
+        default: return Act(LabelCharAction::Refuse);
+        }
+    case QLK_DATE:
+        if (freeDate) return Act(LabelCharAction::Pass);
+        if (!IsDigit(c) && c != CH_BACKSPACE && !IsSeparator(c)) return Act(LabelCharAction::Refuse);
+        if (text.GetLength() >= 10) {
+            // A complete date: the next digit or separator starts a new one.
+            if (c == CH_BACKSPACE) return Act(LabelCharAction::Pass);
+            const char first[2] = {c == ',' ? '.' : static_cast<char>(c), '\0'};
+            return Act(LabelCharAction::ReplaceAll, first);
+        }
+        if (IsSeparator(c)) return FilterDateSeparator(text, c);
+        return Act(LabelCharAction::Pass);
+    default:
+        return Act(LabelCharAction::Refuse);
+    }
+}
+
+LabelCharAction FilterLabelV1Char(QuorvelLabelKind kind, const CString& text, unsigned char c) {
+    if (c == CH_TAB) return Act(LabelCharAction::Refuse);
+    switch (kind) {
+    case QLK_TEXT:
+    case QLK_TEXT_4:
+        return Act(LabelCharAction::Pass);
+    case QLK_AMOUNT:
+    case QLK_WHOLE_NUMBER:
+        return FilterNumberChar(text, c);
+    case QLK_VAT_CODE:
+        switch (c) {
+        case '0': return Act(LabelCharAction::ReplaceAll, "0");
+        case 's':
+        case 'S': return Act(LabelCharAction::ReplaceAll, "S");
+        case 'z':
+        case 'Z': return Act(LabelCharAction::ReplaceAll, "Z");
+        default: return Act(LabelCharAction::Refuse);
+        }
+    case QLK_DATE:
+        if (!IsDigit(c) && c != CH_BACKSPACE && !IsSeparator(c)) return Act(LabelCharAction::Refuse);
+        if (text.GetLength() >= 8) return Act(LabelCharAction::Refuse);
+        if (IsSeparator(c)) return FilterDateSeparator(text, c);
+        return Act(LabelCharAction::Pass);
+    default:
+        return Act(LabelCharAction::Refuse);
+    }
+}
+
+CString CharCountWord(int count) {
+    if (count == 1) return "znak";
+    if (count >= 2 && count <= 4) return "znaky";
+    return "znaků";
+}
+
+LabelLengthCheck CheckLabelLength(const CString& text, int maxLength) {
+    LabelLengthCheck r;
+    r.text = text;
+    const int n = text.GetLength();
+    if (maxLength <= 0 || n < maxLength) return r;
+    r.text = text.Left(maxLength);
+    if (n > maxLength) {
+        r.cut = true;
+        r.message.Format("Maximální délka textu pro toto pole je %d %s. Text bude zkrácen o %d %s.", maxLength,
+                         static_cast<const char*>(CharCountWord(maxLength)), n - maxLength,
+                         static_cast<const char*>(CharCountWord(n - maxLength)));
+    }
+    return r;
+}
+
+bool RefusedAtMaximumLength(const CString& text, int maxLength, unsigned char c, CString* message) {
+    if (maxLength <= 0 || text.GetLength() != maxLength || c == CH_ENTER || c == CH_TAB) return false;
+    if (message) message->Format("Maximální počet znaků povolených pro toto pole je %d.", maxLength);
+    return true;
+}
+
+CString ReformatLabelOnLeave(QuorvelLabelKind kind, const CString& text, bool todaySwitch) {
+    if (text.IsEmpty()) {
+        if (kind == QLK_DATE && todaySwitch) {
+            const DateParts today = TodayParts();
+            return formatDatum2(today.day, today.month, today.year);
+        }
+        return text;
+    }
+    switch (kind) {
+    case QLK_DATE: {
+        const DateParts parts = ParseDateDotted(text);
+        return formatDatum2(parts.day, parts.month, parts.year);
+    }
+    case QLK_AMOUNT:
+        return FormatWith("%.2f", RoundAmount(std::strtod(text, nullptr), ROUND_2_DECIMALS));
+    case QLK_AMOUNT_3:
+        return FormatWith("%.3f", RoundAmount(std::strtod(text, nullptr), ROUND_3_DECIMALS));
+    case QLK_WHOLE_NUMBER:
+        return FormatInt(ReadWholeNumber(text));
+    default:
+        return text;
+    }
+}
+
+CString ReformatLabelV1OnLeave(QuorvelLabelKind kind, const CString& text) {
+    switch (kind) {
+    case QLK_AMOUNT:
+        return FormatWith("%.2f", std::strtod(text, nullptr));
+    case QLK_WHOLE_NUMBER:
+        return FormatInt(ReadWholeNumber(text));
+    default:
+        return text;
+    }
+}
+
+int LabelNavigationTarget(LabelMove move, const LabelGroupPlace& place) {
+    const int pos = place.position;
+    const int size = place.size;
+    if (size < 1) return 0;
+    const int first = (place.firstPosition >= 1 && place.firstPosition <= size) ? place.firstPosition : 1;
+    switch (move) {
+    case LabelMove::Enter:
+        return SkipReadOnlyForward(place, pos >= size ? first : pos + 1);
+    case LabelMove::Tab: {
+        int target = pos >= size ? first : pos + 1;
+        if (IsReadOnly(place, target)) target = target >= size ? first : target + 1;
+        return target;
+    }
+    case LabelMove::ShiftTab: {
+        const int target = pos <= 1 ? size : StepBackOverReadOnly(place, pos - 1);
+        return SkipReadOnlyBackward(place, target);
+    }
+    case LabelMove::Up: {
+        const int rowLength = place.rowLength > 0 ? place.rowLength : 1;
+        if (pos <= rowLength) {
+            const int target = pos + size - rowLength;
+            return target >= 1 && target <= size ? target : pos;
+        }
+        const int upStep = place.upStep > 0 ? place.upStep : 1;
+        if (pos <= upStep) return 0;
+        return StepBackOverReadOnly(place, pos - upStep);
+    }
+    case LabelMove::Down: {
+        if (pos >= size) return SkipReadOnlyForward(place, first);
+        const int rowLength = place.rowLength > 0 ? place.rowLength : 1;
+        const int target = pos + rowLength < size ? pos + rowLength : size;
+        return target == size ? size : SkipReadOnlyForward(place, target);
+    }
+    }
+    return 0;
+}
+
+int LabelV1NavigationTarget(LabelMove move, int position, int size, int rowStep,
+                            const std::function<bool(int position)>& skipped) {
+    if (size < 1) return 0;
+    auto isSkipped = [&](int p) { return skipped && skipped(p); };
+    auto next = [&](int p) { return p >= size ? 1 : p + 1; };
+    auto previous = [&](int p) { return p <= 1 ? size : p - 1; };
+    const int step = rowStep > 0 ? rowStep : 1;
+    switch (move) {
+    case LabelMove::Enter:
+    case LabelMove::Tab: {
+        const int target = next(position);
+        return isSkipped(target) ? next(target) : target;
+    }
+    case LabelMove::ShiftTab: {
+        const int target = previous(position);
+        return isSkipped(target) ? previous(target) : target;
+    }
+    case LabelMove::Up: {
+        const int target = position - step;
+        return target >= 1 ? target : (target + size >= 1 && target + size <= size ? target + size : position);
+    }
+    case LabelMove::Down: {
+        const int target = position + step;
+        return target <= size ? target : (target - size >= 1 ? target - size : position);
+    }
+    }
+    return 0;
+}

@@ -1,0 +1,231 @@
+#include "ui/LabelRules.h"
+
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "plat/thread.h"
+
+namespace {
+
+// Types the characters into a field whose caret stays at the end of its text, as the control
+// would apply the filter's answers, and returns the text shown.
+template <typename Filter>
+CString TypeInto(const char* typed, Filter filter) {
+    CString text;
+    for (const char* p = typed; *p; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        const LabelCharAction a = filter(text, c);
+        switch (a.action) {
+        case LabelCharAction::Refuse: break;
+        case LabelCharAction::Insert: text += a.text; break;
+        case LabelCharAction::ReplaceAll: text = a.text; break;
+        case LabelCharAction::Pass:
+            if (c == 8) text = text.Left(text.GetLength() - 1);
+            else text += static_cast<char>(c);
+            break;
+        }
+    }
+    return text;
+}
+
+struct TypingCase {
+    QuorvelLabelKind kind;
+    const char* typed;
+    const char* shown;
+    const char* afterLeave;
+};
+
+TEST(LabelRulesTest, TypingFiltersAndLeaveReformatByKind) {
+    const TypingCase cases[] = {
+        {QLK_AMOUNT, ",", "", ""},
+        {QLK_AMOUNT, "12,5", "12.5", "12.50"},
+        {QLK_AMOUNT, "12,5,3.", "12.53", "12.53"},
+        {QLK_AMOUNT, "-3", "-3", "-3.00"},
+        {QLK_AMOUNT, "1-2", "1-2", "1.00"},
+        {QLK_AMOUNT, "2.345", "2.345", "2.35"},
+        {QLK_AMOUNT, "7x y", "7", "7.00"},
+        {QLK_AMOUNT, "12\b3", "13", "13.00"},
+        {QLK_AMOUNT_3, "2.1234", "2.1234", "2.123"},
+        {QLK_WHOLE_NUMBER, "12.7", "12.7", "12"},
+        {QLK_WHOLE_NUMBER, "-", "-", "0"},
+        {QLK_VAT_CODE, "s", "S", "S"},
+        {QLK_VAT_CODE, "p", "p", "p"},
+        {QLK_VAT_CODE, "P", "P", "P"},
+        {QLK_VAT_CODE, "zd", "D", "D"},
+        {QLK_VAT_CODE, "n0", "0", "0"},
+        {QLK_VAT_CODE, "x1", "", ""},
+        {QLK_DATE, "1.2.24", "1.2.24", "01.02.2024"},
+        {QLK_DATE, "1,2,24", "1.2.24", "01.02.2024"},
+        {QLK_DATE, "01.02.20245", "5", "05.06.2025"},
+        {QLK_DATE, "01.02.2024.", ".", "05.06.2025"},
+        {QLK_DATE, "1.2.3.4", "1.2.34", "01.02.2034"},
+        {QLK_DATE, "1..2", "1.2", "01.02.2025"},
+        {QLK_DATE, ".5", "5", "05.06.2025"},
+        {QLK_DATE, "3a-b.4", "3.4", "03.04.2025"},
+        {QLK_DATE, "31.4.2024", "31.4.2024", "30.04.2024"},
+        {QLK_TEXT, "a\tb", "ab", "ab"},
+        {QLK_TEXT_4, "ř č", "ř č", "ř č"},
+        {QLK_EMAIL, "a@b.cz", "a@b.cz", "a@b.cz"},
+        {QLK_PASSWORD, "tajne", "tajne", "tajne"},
+        {10, "abc", "", ""},
+        {QLK_SKIPPED, "abc", "", ""},
+    };
+    const plat::LocalTime now{2025, 6, 5, 10, 0, 0, 4};
+    plat::SetFixedLocalTimeForTesting(&now);
+    for (const TypingCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << " typed \"" << c.typed << "\"");
+        const CString shown = TypeInto(c.typed, [&](const CString& t, unsigned char ch) {
+            return FilterLabelChar(c.kind, t, ch, false);
+        });
+        EXPECT_EQ(CString(c.shown), shown);
+        EXPECT_EQ(CString(c.afterLeave), ReformatLabelOnLeave(c.kind, shown, false));
+    }
+    plat::SetFixedLocalTimeForTesting(nullptr);
+}
+
+TEST(LabelRulesTest, EmptyDateGetsTodayOnlyWithTodaySwitch) {
+    const plat::LocalTime now{2026, 12, 14, 8, 0, 0, 1};
+    plat::SetFixedLocalTimeForTesting(&now);
+    EXPECT_EQ(CString("14.12.2026"), ReformatLabelOnLeave(QLK_DATE, "", true));
+    EXPECT_EQ(CString(""), ReformatLabelOnLeave(QLK_DATE, "", false));
+    EXPECT_EQ(CString(""), ReformatLabelOnLeave(QLK_AMOUNT, "", true));
+    plat::SetFixedLocalTimeForTesting(nullptr);
+}
+
+TEST(LabelRulesTest, FreeDateSwitchAcceptsAnyCharacter) {
+    EXPECT_EQ(CString("zítra?"), TypeInto("zítra?", [](const CString& t, unsigned char ch) {
+                  return FilterLabelChar(QLK_DATE, t, ch, true);
+              }));
+}
+
+TEST(LabelRulesTest, OlderFieldTypingAndLeave) {
+    const TypingCase cases[] = {
+        {QLK_VAT_CODE, "p", "", ""},
+        {QLK_VAT_CODE, "s", "S", "S"},
+        {QLK_VAT_CODE, "Z0", "0", "0"},
+        {QLK_VAT_CODE, "d", "", ""},
+        {QLK_DATE, "12.12.2024", "12.12.20", "12.12.20"},
+        {QLK_DATE, "1.2.2024\b", "1.2.2024", "1.2.2024"},
+        {QLK_DATE, ",1..2.3.", "1.2.3", "1.2.3"},
+        {QLK_AMOUNT, "", "", "0.00"},
+        {QLK_AMOUNT, "2.345", "2.345", "2.35"},
+        {QLK_AMOUNT, "1,5", "1.5", "1.50"},
+        {QLK_WHOLE_NUMBER, "", "", "0"},
+        {QLK_WHOLE_NUMBER, "8.9", "8.9", "8"},
+        {QLK_TEXT, "a\tb", "ab", "ab"},
+        {QLK_AMOUNT_3, "1", "", ""},
+        {QLK_EMAIL, "a", "", ""},
+    };
+    for (const TypingCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << " typed \"" << c.typed << "\"");
+        const CString shown =
+            TypeInto(c.typed, [&](const CString& t, unsigned char ch) { return FilterLabelV1Char(c.kind, t, ch); });
+        EXPECT_EQ(CString(c.shown), shown);
+        EXPECT_EQ(CString(c.afterLeave), ReformatLabelV1OnLeave(c.kind, shown));
+    }
+}
+
+TEST(LabelRulesTest, OverlongTextIsCutWithCountedWords) {
+    const LabelLengthCheck r = CheckLabelLength("1234567890ABC", 10);
+    EXPECT_TRUE(r.cut);
+    EXPECT_EQ(CString("1234567890"), r.text);
+    EXPECT_EQ(CString("Maximální délka textu pro toto pole je 10 znaků. Text bude zkrácen o 3 znaky."), r.message);
+
+    const LabelLengthCheck one = CheckLabelLength("abcdef", 5);
+    EXPECT_EQ(CString("Maximální délka textu pro toto pole je 5 znaků. Text bude zkrácen o 1 znak."), one.message);
+
+    for (const auto& [text, max] : {std::pair<const char*, int>{"1234567890", 10}, {"abc", 10}, {"abcdef", 0}}) {
+        const LabelLengthCheck keep = CheckLabelLength(text, max);
+        EXPECT_FALSE(keep.cut) << text;
+        EXPECT_EQ(CString(text), keep.text);
+        EXPECT_TRUE(keep.message.IsEmpty());
+    }
+}
+
+TEST(LabelRulesTest, CountWordFollowsCzechPlurals) {
+    const std::pair<int, const char*> cases[] = {{0, "znaků"}, {1, "znak"},   {2, "znaky"},
+                                                 {4, "znaky"}, {5, "znaků"}, {22, "znaků"}};
+    for (const auto& [n, word] : cases) EXPECT_EQ(CString(word), CharCountWord(n)) << n;
+}
+
+TEST(LabelRulesTest, TypingAtMaximumLengthIsRefusedExceptEnterAndTab) {
+    CString message;
+    EXPECT_TRUE(RefusedAtMaximumLength("1234567890", 10, 'x', &message));
+    EXPECT_EQ(CString("Maximální počet znaků povolených pro toto pole je 10."), message);
+    EXPECT_FALSE(RefusedAtMaximumLength("1234567890", 10, 13, nullptr));
+    EXPECT_FALSE(RefusedAtMaximumLength("1234567890", 10, 9, nullptr));
+    EXPECT_FALSE(RefusedAtMaximumLength("123456789", 10, 'x', nullptr));
+    EXPECT_FALSE(RefusedAtMaximumLength("1234567890", 0, 'x', nullptr));
+}
+
+struct NavCase {
+    const char* what;
+    LabelMove move;
+    int position;
+    int size;
+    int rowLength;
+    int upStep;
+    std::vector<int> readOnly;
+    int expected;
+};
+
+TEST(LabelRulesTest, GroupNavigationSkipsReadOnlyFieldsAndNeverLeavesTheGroup) {
+    const NavCase cases[] = {
+        {"Enter from the last field, first read-only", LabelMove::Enter, 4, 4, 1, 1, {1}, 2},
+        {"Tab from the last field, first read-only", LabelMove::Tab, 4, 4, 1, 1, {1}, 2},
+        {"Enter skips several read-only fields", LabelMove::Enter, 1, 5, 1, 1, {2, 3}, 4},
+        {"Enter stops at the last field when all after are read-only", LabelMove::Enter, 2, 4, 1, 1, {3, 4}, 4},
+        {"Tab passes over one read-only field only", LabelMove::Tab, 1, 5, 1, 1, {2, 3}, 3},
+        {"Shift+Tab from 4, 1 to 3 read-only", LabelMove::ShiftTab, 4, 5, 1, 1, {1, 2, 3}, 1},
+        {"Shift+Tab from 3, 1 and 2 read-only", LabelMove::ShiftTab, 3, 5, 1, 1, {1, 2}, 5},
+        {"Shift+Tab from 3, 1, 2 and 5 read-only", LabelMove::ShiftTab, 3, 5, 1, 1, {1, 2, 5}, 4},
+        {"Shift+Tab from the first field wraps", LabelMove::ShiftTab, 1, 5, 1, 1, {}, 5},
+        {"Up from the first row goes to the last row", LabelMove::Up, 2, 9, 3, 3, {}, 8},
+        {"Up from a single column's first field", LabelMove::Up, 1, 3, 1, 1, {}, 3},
+        {"Up within the up step is the control's own", LabelMove::Up, 2, 6, 1, 2, {}, 0},
+        {"Up one row", LabelMove::Up, 5, 9, 3, 3, {}, 2},
+        {"Up onto a read-only field steps once more", LabelMove::Up, 4, 5, 1, 1, {3}, 2},
+        {"Up onto a read-only first field goes last", LabelMove::Up, 3, 5, 1, 1, {1, 2}, 5},
+        {"Down one row", LabelMove::Down, 5, 9, 3, 3, {}, 8},
+        {"Down reaching the last field focuses it read-only", LabelMove::Down, 8, 9, 3, 3, {9}, 9},
+        {"Down skips read-only fields", LabelMove::Down, 1, 6, 1, 1, {2, 3}, 4},
+        {"Down from the last field wraps to the first editable", LabelMove::Down, 6, 6, 1, 1, {1}, 2},
+    };
+    for (const NavCase& c : cases) {
+        LabelGroupPlace place;
+        place.position = c.position;
+        place.size = c.size;
+        place.rowLength = c.rowLength;
+        place.upStep = c.upStep;
+        const std::vector<int> ro = c.readOnly;
+        place.readOnly = [ro](int p) {
+            for (int r : ro)
+                if (r == p) return true;
+            return false;
+        };
+        EXPECT_EQ(c.expected, LabelNavigationTarget(c.move, place)) << c.what;
+    }
+}
+
+TEST(LabelRulesTest, FirstFieldMemberIsWhereForwardWrappingLands) {
+    LabelGroupPlace place;
+    place.position = 5;
+    place.size = 5;
+    place.firstPosition = 3;
+    EXPECT_EQ(3, LabelNavigationTarget(LabelMove::Enter, place));
+    EXPECT_EQ(3, LabelNavigationTarget(LabelMove::Tab, place));
+}
+
+TEST(LabelRulesTest, OlderFieldNavigationWrapsAndPassesOneSkippedField) {
+    auto skipped = [](int p) { return p == 3; };
+    EXPECT_EQ(1, LabelV1NavigationTarget(LabelMove::Tab, 2, 3, 1, skipped));
+    EXPECT_EQ(1, LabelV1NavigationTarget(LabelMove::Enter, 2, 3, 1, skipped));
+    EXPECT_EQ(2, LabelV1NavigationTarget(LabelMove::ShiftTab, 1, 3, 1, skipped));
+    EXPECT_EQ(2, LabelV1NavigationTarget(LabelMove::Tab, 1, 3, 1, skipped));
+    EXPECT_EQ(5, LabelV1NavigationTarget(LabelMove::Up, 1, 6, 2, nullptr));
+    EXPECT_EQ(1, LabelV1NavigationTarget(LabelMove::Down, 5, 6, 2, nullptr));
+    EXPECT_EQ(4, LabelV1NavigationTarget(LabelMove::Down, 2, 6, 2, nullptr));
+}
+
+}  // namespace
