@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "plat/files.h"
+#include "ui/Resources.h"
 
 int main(int argc, char** argv) {
     std::setlocale(LC_NUMERIC, "C");
@@ -14,6 +15,9 @@ int main(int argc, char** argv) {
                      std::strerror(errno));
         return 1;
     }
+    for (const char* resources : RESOURCE_FOLDERS)
+        if (CopyMissingResources(ProgramFolder(), folder, resources) < 0)
+            std::fprintf(stderr, "quorvel: the program's folder %s lacks its files\n", resources);
     std::printf("quorvel: data folder %s is ready; the program's windows are not built yet.\n", folder.c_str());
     return 0;
 }

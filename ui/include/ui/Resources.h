@@ -1,0 +1,17 @@
+#pragma once
+// The program's read-only resources (the RTF texts of "RTFMsg", icons) are installed beside the
+// binary and copied into the data folder when missing there, so the program's relative paths
+// ("RTFMsg\Uvitaci.rtf") find them in its current folder.
+
+#include <string>
+
+// The folder of the running program (UTF-8); "" when it cannot be found.
+std::string ProgramFolder();
+
+// Copies every file of installedRoot/folder that dataRoot/folder lacks (UTF-8 paths), creating
+// the folder when missing; files already there are kept as the user may have changed them.
+// Returns the number copied, or -1 when the installed folder is missing or a copy failed.
+int CopyMissingResources(const std::string& installedRoot, const std::string& dataRoot, const char* folder);
+
+// The resource folders the program installs.
+constexpr const char* RESOURCE_FOLDERS[] = {"RTFMsg"};
