@@ -1,11 +1,12 @@
 #include "document/KmxDocument.h"
 
-#include <cerrno>
 #include <sys/stat.h>
 
 #include "plat/files.h"
-#include "plat/thread.h"
 #include "plat/ui.h"
+
+#include "store/DateInt.h"
+#include "store/TextHelpers.h"
 
 #include "document/KmxMarkerTable.h"
 
@@ -22,22 +23,12 @@ bool EnsureFolder(const CString& path) {
     return FolderExists(path);
 }
 
-// Number of positions at which part occurs in text, overlapping ones included.
-int CountKmxSubstring(const CString& text, const CString& part) {
-    const std::string& s = text.str();
-    const std::string& p = part.str();
-    if (s.empty() || p.empty()) return 0;
-    int count = 0;
-    for (size_t at = s.find(p); at != std::string::npos; at = s.find(p, at + 1)) ++count;
-    return count;
-}
-
 }  // namespace
 
 int GetPocetStranek(const CString& documentText) {
     const KmxMarkerTable markers;
-    const int pages = CountKmxSubstring(documentText, markers[KMX_PAGE]);
-    const int ends = CountKmxSubstring(documentText, markers[KMX_ENDPAGE]);
+    const int pages = CountSubstring(documentText, markers[KMX_PAGE]);
+    const int ends = CountSubstring(documentText, markers[KMX_ENDPAGE]);
     if (pages == ends) return pages;
     CString message;
     if (pages < ends) {
@@ -50,25 +41,27 @@ int GetPocetStranek(const CString& documentText) {
     return pages;
 }
 
-bool SaveKmxDocument(CString rootFolder, CString subFolder, CString fileName, CString text) {
-    CString folder, path, message;
-    folder.Format("%s\\%s", rootFolder.GetString(), subFolder.GetString());
-    path.Format("%s\\%s", folder.GetString(), fileName.GetString());
+bool EnsureDocumentFolder(const CString& rootFolder, const CString& subFolder, CString& folderPath) {
+    CString message;
+    folderPath.Format("%s\\%s", rootFolder.GetString(), subFolder.GetString());
     if (!EnsureFolder(rootFolder)) {
         message.Format("Složku %s se nepodařilo vytvořit, dokument nelze uložit", rootFolder.GetString());
         MessageBox(nullptr, message, "Ověření cesty", MB_OK);
         return false;
     }
-    if (!EnsureFolder(folder)) {
-        message.Format("Složku %s nelze vytvořit", folder.GetString());
+    if (!EnsureFolder(folderPath)) {
+        message.Format("Složku %s nelze vytvořit", folderPath.GetString());
         MessageBox(nullptr, message, "Uložení souboru", MB_OK);
         return false;
     }
-    try {
-        CStdioFile file(path, CFile::modeCreate | CFile::modeWrite | CFile::typeText);
-        file.Write(text.GetString(), static_cast<UINT>(text.GetLength()));
-        file.Close();
-    } catch (const CFileException&) {
+    return true;
+}
+
+bool SaveKmxDocument(CString rootFolder, CString subFolder, CString fileName, CString text) {
+    CString folder, path, message;
+    if (!EnsureDocumentFolder(rootFolder, subFolder, folder)) return false;
+    path.Format("%s\\%s", folder.GetString(), fileName.GetString());
+    if (WriteTextFile(path, text) != 0) {
         message.Format("Dokument %s se nepodařilo uložit", path.GetString());
         MessageBox(nullptr, message, "Uložení souboru", MB_OK);
         return false;
@@ -77,9 +70,7 @@ bool SaveKmxDocument(CString rootFolder, CString subFolder, CString fileName, CS
 }
 
 CString KmxDocumentFileName(const CString& documentName) {
-    const plat::LocalTime now = plat::LocalNow();
     CString name;
-    name.Format("%s_%d_%d_%d_%d.kmx", documentName.GetString(), now.year * 10000 + now.month * 100 + now.day,
-                now.hour, now.minute, now.second);
+    name.Format("%s_%d_%s.kmx", documentName.GetString(), TodayInt(), TimeStampText().GetString());
     return name;
 }

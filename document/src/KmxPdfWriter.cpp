@@ -3,13 +3,16 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "plat/files.h"
 #include "plat/fonts.h"
 #include "plat/shell.h"
 #include "plat/ui.h"
+
+#include "store/TextHelpers.h"
+
+#include "document/KmxDocument.h"
 
 CString gPdfAuthor = "QuorvelDocument Utility";
 CString gPdfFolderRoot = "C:\\";
@@ -23,22 +26,6 @@ const char kCaption[] = "QuorvelDocument";
 KmxJpegConverter& JpegConverter() {
     static KmxJpegConverter converter;
     return converter;
-}
-
-bool FolderExists(const CString& path) {
-    struct stat st;
-    return ::stat(plat::NativePath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-bool EnsureFolder(const CString& path) {
-    if (!FolderExists(path)) CreateDirectory(path);
-    return FolderExists(path);
-}
-
-// A file (not a folder) matches the path, wildcards included.
-bool FileExists(const CString& path) {
-    const std::vector<FindEntry> found = plat::FindFiles(path);
-    return !found.empty() && !found.front().isDirectory;
 }
 
 enum class PictureKind { Jpeg, Png, Other };
@@ -63,17 +50,12 @@ float ColorComponent(int value) {
     return c;
 }
 
-// Characters that the width estimate counts as 1.45 average characters: capitals A to Z, digits,
-// and the wide capitals of code page 1250.
-int CountWideChars(const CString& text) {
-    static const char kWideCapitals[] = "ŠŤŽÁÄČÉËĎŇÓÖŘŮÚÜÝ";
-    int count = 0;
-    for (int i = 0; i < text.GetLength(); ++i) {
-        const char c = text[i];
-        if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || (c != '\0' && std::strchr(kWideCapitals, c)))
-            ++count;
-    }
-    return count;
+// The numbers of a colour command as the document writes them (ParseRectText negates the second
+// and the fourth).
+RectArgs AsWritten(RectArgs a) {
+    a.values[1] = -a.values[1];
+    a.values[3] = -a.values[3];
+    return a;
 }
 
 float PointSizeOfSlot(int slot) {
@@ -94,9 +76,11 @@ CString KmxJpegCopyPath(const CString& picturePath) {
 
 float KmxToPdfX(int x) { return static_cast<float>((x / 10) * 2.94); }
 
-float KmxToPdfY(float pageHeight, int y) { return pageHeight - static_cast<float>((y / 10) * 2.91); }
+float KmxToPdfY(float pageHeight, int negatedY) {
+    return pageHeight - static_cast<float>((negatedY / -10) * 2.91);
+}
 
-float KmxToPdfY(HPDF_Page page, int y) { return KmxToPdfY(HPDF_Page_GetHeight(page), y); }
+float KmxToPdfY(HPDF_Page page, int negatedY) { return KmxToPdfY(HPDF_Page_GetHeight(page), negatedY); }
 
 KmxPdfWriter::KmxPdfWriter() = default;
 
@@ -363,40 +347,40 @@ void KmxPdfWriter::Execute(int slot, const CString& arguments) {
         SetFamily("Times");
         return;
     case KMX_FONTCOLOR: {
-        const KmxArguments a = ParseKmxArguments(arguments);
-        for (int i = 0; i < 3; ++i) textColor[i] = ColorComponent(a.v[i]);
+        const RectArgs a = AsWritten(ParseRectText(arguments));
+        for (int i = 0; i < 3; ++i) textColor[i] = ColorComponent(a.values[i]);
         return;
     }
     case KMX_BRUSHCOLOR: {
-        const KmxArguments a = ParseKmxArguments(arguments);
-        if (a.v[0] == -1) {
+        const RectArgs a = AsWritten(ParseRectText(arguments));
+        if (a.values[0] == -1) {
             noFill = true;
             return;
         }
         noFill = false;
-        for (int i = 0; i < 3; ++i) fillColor[i] = ColorComponent(a.v[i]);
+        for (int i = 0; i < 3; ++i) fillColor[i] = ColorComponent(a.values[i]);
         return;
     }
     case KMX_PENCOLOR: {
-        const KmxArguments a = ParseKmxArguments(arguments);
-        if (a.v[0] == -1) {
+        const RectArgs a = AsWritten(ParseRectText(arguments));
+        if (a.values[0] == -1) {
             noOutline = true;
             return;
         }
         noOutline = false;
-        const int w = a.v[3] <= 0 ? 1 : a.v[3];
+        const int w = a.values[3] <= 0 ? 1 : a.values[3];
         lineWidth = static_cast<float>((w - 1) * horzMmPerPixel_);
-        for (int i = 0; i < 3; ++i) outlineColor[i] = ColorComponent(a.v[i]);
+        for (int i = 0; i < 3; ++i) outlineColor[i] = ColorComponent(a.values[i]);
         return;
     }
     case KMX_LINE:
-        if (page) DrawLine(ParseKmxArguments(arguments));
+        if (page) DrawLine(ParseRectText(arguments));
         return;
     case KMX_RECT:
-        if (page) DrawRect(ParseKmxArguments(arguments));
+        if (page) DrawRect(ParseRectText(arguments));
         return;
     case KMX_TEXT:
-        if (page) DrawText(ParseKmxArguments(arguments));
+        if (page) DrawText(ParseRectText(arguments));
         return;
     case KMX_PICTURE:
         if (page) DrawPicture(arguments);
@@ -406,20 +390,20 @@ void KmxPdfWriter::Execute(int slot, const CString& arguments) {
     }
 }
 
-void KmxPdfWriter::DrawLine(const KmxArguments& a) {
+void KmxPdfWriter::DrawLine(const RectArgs& a) {
     HPDF_Page_SetLineWidth(page, lineWidth);
     HPDF_Page_SetRGBStroke(page, outlineColor[0], outlineColor[1], outlineColor[2]);
-    HPDF_Page_MoveTo(page, KmxToPdfX(a.v[0]), KmxToPdfY(page, a.v[1]));
-    HPDF_Page_LineTo(page, KmxToPdfX(a.v[2]), KmxToPdfY(page, a.v[3]));
+    HPDF_Page_MoveTo(page, KmxToPdfX(a.values[0]), KmxToPdfY(page, a.values[1]));
+    HPDF_Page_LineTo(page, KmxToPdfX(a.values[2]), KmxToPdfY(page, a.values[3]));
     HPDF_Page_Stroke(page);
 }
 
-void KmxPdfWriter::DrawRect(const KmxArguments& a) {
-    const int r = a.v[4];
+void KmxPdfWriter::DrawRect(const RectArgs& a) {
+    const int r = a.values[4];
     // A path that is neither filled nor stroked would stay open and spoil the next operation.
     if (r < 0 || (noFill && noOutline)) return;
-    const float x1 = KmxToPdfX(a.v[0]), x2 = KmxToPdfX(a.v[2]);
-    const float y1 = KmxToPdfY(page, a.v[1]), y2 = KmxToPdfY(page, a.v[3]);
+    const float x1 = KmxToPdfX(a.values[0]), x2 = KmxToPdfX(a.values[2]);
+    const float y1 = KmxToPdfY(page, a.values[1]), y2 = KmxToPdfY(page, a.values[3]);
     HPDF_Page_SetLineWidth(page, lineWidth);
     HPDF_Page_SetRGBFill(page, fillColor[0], fillColor[1], fillColor[2]);
     HPDF_Page_SetRGBStroke(page, outlineColor[0], outlineColor[1], outlineColor[2]);
@@ -447,14 +431,14 @@ void KmxPdfWriter::DrawRect(const KmxArguments& a) {
     else HPDF_Page_FillStroke(page);
 }
 
-void KmxPdfWriter::DrawText(const KmxArguments& a) {
-    const int m = a.v[4];
+void KmxPdfWriter::DrawText(const RectArgs& a) {
+    const int m = a.values[4];
     if (m != 0 && m != 1) return;
     const char* text = currentText.GetString();
     HPDF_Page_SetRGBFill(page, textColor[0], textColor[1], textColor[2]);
     HPDF_Page_SetTextRenderingMode(page, HPDF_FILL);
-    const float x = KmxToPdfX(a.v[0]);
-    const float y = KmxToPdfY(page, a.v[1]) - size;
+    const float x = KmxToPdfX(a.values[0]);
+    const float y = KmxToPdfY(page, a.values[1]) - size;
     const float lw = static_cast<float>(currentText.GetLength()) * size;
     const int align = Alignment();
     HPDF_Page_BeginText(page);
@@ -462,7 +446,7 @@ void KmxPdfWriter::DrawText(const KmxArguments& a) {
         HPDF_Page_SetTextLeading(page, size);
         const HPDF_TextAlignment how =
             align == 1 ? HPDF_TALIGN_CENTER : (align == 2 ? HPDF_TALIGN_RIGHT : HPDF_TALIGN_LEFT);
-        HPDF_Page_TextRect(page, x, y + size, KmxToPdfX(a.v[2]), KmxToPdfY(page, a.v[3]), text, how, nullptr);
+        HPDF_Page_TextRect(page, x, y + size, KmxToPdfX(a.values[2]), KmxToPdfY(page, a.values[3]), text, how, nullptr);
     } else if (align == 1) {
         HPDF_Page_TextRect(page, x - lw / 2, y + size, x + lw / 2, y, text, HPDF_TALIGN_CENTER, nullptr);
     } else if (align == 2) {
@@ -489,9 +473,9 @@ void KmxPdfWriter::DrawText(const KmxArguments& a) {
 }
 
 void KmxPdfWriter::DrawPicture(const CString& arguments) {
-    const KmxArguments a = ParseKmxArguments(arguments);
-    const float x = KmxToPdfX(a.v[0]);
-    const float y = KmxToPdfY(page, a.v[1]);
+    const RectArgs a = ParseRectText(arguments);
+    const float x = KmxToPdfX(a.values[0]);
+    const float y = KmxToPdfY(page, a.values[1]);
     const int eq = arguments.Find('=');
     const CString picture = eq >= 0 ? arguments.Mid(eq + 1) : arguments;
     if (!FileExists(picture)) return;
@@ -514,20 +498,11 @@ void KmxPdfWriter::DrawPicture(const CString& arguments) {
 
 bool KmxPdfWriter::SavePdf(CString rootFolder, CString subFolder, CString fileName) {
     CString folder, fullPath, message;
-    folder.Format("%s\\%s", rootFolder.GetString(), subFolder.GetString());
+    if (!EnsureDocumentFolder(rootFolder, subFolder, folder)) {
+        FreeDocument();
+        return false;
+    }
     fullPath.Format("%s\\%s", folder.GetString(), fileName.GetString());
-    if (!EnsureFolder(rootFolder)) {
-        message.Format("Složku %s se nepodařilo vytvořit, dokument nelze uložit", rootFolder.GetString());
-        MessageBox(nullptr, message, "Ověření cesty", MB_OK);
-        FreeDocument();
-        return false;
-    }
-    if (!EnsureFolder(folder)) {
-        message.Format("Složku %s nelze vytvořit", folder.GetString());
-        MessageBox(nullptr, message, "Uložení souboru", MB_OK);
-        FreeDocument();
-        return false;
-    }
     ClearError();
     const HPDF_STATUS status = document ? HPDF_SaveToFile(document, plat::NativePath(fullPath).c_str()) : 1;
     const bool saved = status == HPDF_OK && errorNo_ == 0;

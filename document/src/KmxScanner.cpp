@@ -1,7 +1,5 @@
 #include "document/KmxScanner.h"
 
-#include <cctype>
-#include <climits>
 #include <cstring>
 #include <string>
 
@@ -15,20 +13,6 @@ int FindCommand(const KmxMarkerTable& markers, const std::string& marker) {
         if (name.size() == marker.size() && std::memcmp(name.data(), marker.data(), name.size()) == 0) return slot;
     }
     return -1;
-}
-
-int AtoiClamped(const char* p, const char* end) {
-    while (p < end && std::isspace(static_cast<unsigned char>(*p))) ++p;
-    bool negative = false;
-    if (p < end && (*p == '+' || *p == '-')) negative = (*p++ == '-');
-    long long value = 0;
-    for (; p < end && *p >= '0' && *p <= '9'; ++p) {
-        value = value * 10 + (*p - '0');
-        if (value > static_cast<long long>(INT_MAX) + 1) value = static_cast<long long>(INT_MAX) + 1;
-    }
-    if (negative) value = -value;
-    if (value > INT_MAX) value = INT_MAX;
-    return static_cast<int>(value);
 }
 
 }  // namespace
@@ -94,19 +78,3 @@ void ScanKmxDocument(const CString& text, const KmxMarkerTable& markers, KmxRead
     }
 }
 
-KmxArguments ParseKmxArguments(const CString& arguments) {
-    KmxArguments result;
-    const std::string& s = arguments.str();
-    int commas = 0;
-    for (char c : s) commas += (c == ',');
-    if (commas != 3 && commas != 4) return result;
-    const char* p = s.data();
-    const char* end = p + s.size();
-    for (int k = 0; k <= commas; ++k) {
-        const char* pieceEnd = static_cast<const char*>(std::memchr(p, ',', end - p));
-        if (!pieceEnd) pieceEnd = end;
-        result.v[k] = AtoiClamped(p, pieceEnd);
-        p = pieceEnd + (pieceEnd < end ? 1 : 0);
-    }
-    return result;
-}

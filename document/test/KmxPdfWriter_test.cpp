@@ -148,7 +148,7 @@ TEST(KmxPdfCoordinates, ConvertTenthsOfMillimetresToPoints) {
     };
     for (const Case& c : cases) {
         EXPECT_FLOAT_EQ(KmxToPdfX(c.value), c.x) << c.value;
-        EXPECT_FLOAT_EQ(KmxToPdfY(841.0f, c.value), c.y) << c.value;
+        EXPECT_FLOAT_EQ(KmxToPdfY(841.0f, -c.value), c.y) << c.value;
     }
 }
 
@@ -222,25 +222,28 @@ TEST_F(KmxPdfWriterTest, ColourAndPenCommandsSetTheDrawingState) {
     source.horzMmPerPixel = 0.25;
     struct Case {
         const char* command;
-        float text0, fill0;
+        float text0, text1, fill0;
         bool noFill, noOutline;
         float lineWidth;
     } cases[] = {
-        {"", 0.0f, 1.0f, true, false, 0.0f},
-        {"<đFONTCOLOR(255,0,0,0)", 1.0f, 1.0f, true, false, 0.0f},
-        {"<đFONTCOLOR(-5,0,0,0)", 0.0f, 1.0f, true, false, 0.0f},
-        {"<đFONTCOLOR(300,0,0,0)", 1.0f, 1.0f, true, false, 0.0f},
-        {"<đFONTCOLOR(51,0,0,0)", 0.2f, 1.0f, true, false, 0.0f},
-        {"<đBRUSHCOLOR(200,255,255,0)", 0.0f, 200 / 255.0f, false, false, 0.0f},
-        {"<đBRUSHCOLOR(200,255,255,0)<đBRUSHCOLOR(-1,255,255,0)", 0.0f, 200 / 255.0f, true, false, 0.0f},
-        {"<đPENCOLOR(0,0,0,1)", 0.0f, 1.0f, true, false, 0.0f},
-        {"<đPENCOLOR(0,0,0,0)", 0.0f, 1.0f, true, false, 0.0f},
-        {"<đPENCOLOR(0,0,0,3)", 0.0f, 1.0f, true, false, 0.5f},
-        {"<đPENCOLOR(0,0,0,3)<đPENCOLOR(-1,255,255,0)", 0.0f, 1.0f, true, true, 0.5f},
+        {"", 0.0f, 0.0f, 1.0f, true, false, 0.0f},
+        {"<đFONTCOLOR(255,0,0,0)", 1.0f, 0.0f, 1.0f, true, false, 0.0f},
+        {"<đFONTCOLOR(-5,0,0,0)", 0.0f, 0.0f, 1.0f, true, false, 0.0f},
+        {"<đFONTCOLOR(300,0,0,0)", 1.0f, 0.0f, 1.0f, true, false, 0.0f},
+        {"<đFONTCOLOR(0,255,0,0)", 0.0f, 1.0f, 1.0f, true, false, 0.0f},
+        {"<đFONTCOLOR(0,-7,0,0)", 0.0f, 0.0f, 1.0f, true, false, 0.0f},
+        {"<đFONTCOLOR(51,0,0,0)", 0.2f, 0.0f, 1.0f, true, false, 0.0f},
+        {"<đBRUSHCOLOR(200,255,255,0)", 0.0f, 0.0f, 200 / 255.0f, false, false, 0.0f},
+        {"<đBRUSHCOLOR(200,255,255,0)<đBRUSHCOLOR(-1,255,255,0)", 0.0f, 0.0f, 200 / 255.0f, true, false, 0.0f},
+        {"<đPENCOLOR(0,0,0,1)", 0.0f, 0.0f, 1.0f, true, false, 0.0f},
+        {"<đPENCOLOR(0,0,0,0)", 0.0f, 0.0f, 1.0f, true, false, 0.0f},
+        {"<đPENCOLOR(0,0,0,3)", 0.0f, 0.0f, 1.0f, true, false, 0.5f},
+        {"<đPENCOLOR(0,0,0,3)<đPENCOLOR(-1,255,255,0)", 0.0f, 0.0f, 1.0f, true, true, 0.5f},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(Run(CString("<đPAGEĐ>") + c.command + "<đENDPAGEĐ>")) << c.command;
         EXPECT_FLOAT_EQ(writer.textColor[0], c.text0) << c.command;
+        EXPECT_FLOAT_EQ(writer.textColor[1], c.text1) << c.command;
         EXPECT_FLOAT_EQ(writer.fillColor[0], c.fill0) << c.command;
         EXPECT_EQ(writer.noFill, c.noFill) << c.command;
         EXPECT_EQ(writer.noOutline, c.noOutline) << c.command;

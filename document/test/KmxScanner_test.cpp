@@ -1,6 +1,5 @@
 #include "document/KmxScanner.h"
 
-#include <climits>
 #include <string>
 #include <vector>
 
@@ -114,27 +113,6 @@ TEST(KmxScanner, RecognisesEveryMarkerOfTheTable) {
 TEST(KmxScanner, StopsWhenTheReaderSaysSo) {
     EXPECT_EQ(Scan("<đPAGEĐ><đLINE(1,2,3,4)<đENDPAGEĐ>", 2),
               (std::vector<std::string>{u8"switch <đPAGEĐ> 2", u8"command <đLINE [1,2,3,4]"}));
-}
-
-TEST(KmxArguments, ParsesFourOrFiveNumbers) {
-    struct Case {
-        const char* text;
-        int v[5];
-    } cases[] = {
-        {"10,20,30,40", {10, 20, 30, 40, 0}},
-        {"10,20,30,40,5", {10, 20, 30, 40, 5}},
-        {"10,20", {0, 0, 0, 0, 0}},
-        {"1,2,3,4,5,6", {0, 0, 0, 0, 0}},
-        {"", {0, 0, 0, 0, 0}},
-        {"-5, 7,x,+3", {-5, 7, 0, 3, 0}},
-        {"92,396,0,0=C:\\Loga\\logo.png", {92, 396, 0, 0, 0}},
-        {"12abc,3.9,,-0", {12, 3, 0, 0, 0}},
-        {"99999999999,-99999999999,1,2", {INT_MAX, INT_MIN, 1, 2, 0}},
-    };
-    for (const auto& c : cases) {
-        const KmxArguments a = ParseKmxArguments(c.text);
-        for (int k = 0; k < 5; ++k) EXPECT_EQ(a.v[k], c.v[k]) << c.text << " value " << k;
-    }
 }
 
 }  // namespace

@@ -13,6 +13,11 @@ int GetPocetStranek(const CString& documentText);
 // after an OK box when a folder cannot be created or the file cannot be written.
 bool SaveKmxDocument(CString rootFolder, CString subFolder, CString fileName, CString text);
 
+// Makes sure rootFolder\subFolder exists, creating rootFolder (as a last folder) and subFolder
+// when missing; sets folderPath to it. Returns false after the OK box naming the folder that
+// could not be created.
+bool EnsureDocumentFolder(const CString& rootFolder, const CString& subFolder, CString& folderPath);
+
 // The file name of an archived document, "%s_%d_%s.kmx": the document's name, today's date as
 // year * 10000 + month * 100 + day, and the time as "hour_minute_second".
 CString KmxDocumentFileName(const CString& documentName);

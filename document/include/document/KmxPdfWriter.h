@@ -11,6 +11,8 @@
 #include "plat/afx.h"
 #include "plat/cstring.h"
 
+#include "store/TextHelpers.h"
+
 #include "document/KmxMarkerTable.h"
 #include "document/KmxScanner.h"
 
@@ -41,11 +43,12 @@ struct KmxPdfSource {
                                             // writer's own when none is given
 };
 
-// KMX document units (tenths of a millimetre, y downwards) to PDF points (y upwards). The
-// fraction of a millimetre is dropped first; 2.94 points per millimetre across, 2.91 down.
+// KMX document units (tenths of a millimetre) to PDF points. The fraction of a millimetre is
+// dropped first; 2.94 points per millimetre across, 2.91 down. The y is the negated document y
+// that ParseRectText gives; the result counts upwards from the bottom of the page.
 float KmxToPdfX(int x);
-float KmxToPdfY(float pageHeight, int y);
-float KmxToPdfY(HPDF_Page page, int y);
+float KmxToPdfY(float pageHeight, int negatedY);
+float KmxToPdfY(HPDF_Page page, int negatedY);
 
 class KmxPdfWriter : private KmxReader {
 public:
@@ -114,9 +117,9 @@ private:
     void Execute(int slot, const CString& arguments);
     void ApplyFont();
     void SetFamily(const char* newFamily);
-    void DrawLine(const KmxArguments& a);
-    void DrawRect(const KmxArguments& a);
-    void DrawText(const KmxArguments& a);
+    void DrawLine(const RectArgs& a);
+    void DrawRect(const RectArgs& a);
+    void DrawText(const RectArgs& a);
     void DrawPicture(const CString& arguments);
     int& Alignment() { return alignment_ ? *alignment_ : alignment; }
     // Shows the message of a command's group in a box owned by the viewer.

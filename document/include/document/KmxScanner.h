@@ -38,10 +38,3 @@ public:
 // Reads the document once from the first byte to the last and calls the reader.
 void ScanKmxDocument(const CString& text, const KmxMarkerTable& markers, KmxReader& reader);
 
-// The five numbers of an argument text as written: three commas give four numbers and a fifth
-// 0, four commas give five; any other count gives five zeros. Each number is read like atoi
-// (leading blanks, sign, digits; no digits is 0), limited to the range of int.
-struct KmxArguments {
-    int v[5] = {0, 0, 0, 0, 0};
-};
-KmxArguments ParseKmxArguments(const CString& arguments);
