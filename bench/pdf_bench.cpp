@@ -30,7 +30,9 @@ CString RowPrice(int page, int row) {
     return text;
 }
 
-int RowTop(int row) { return 300 + row * 60; }
+int RowTop(int row) {
+    return 300 + row * 60;
+}
 
 CString BuildListing() {
     KmxDocumentBuilder b;
@@ -66,7 +68,8 @@ void BM_KmxDocumentToPdf(benchmark::State& state) {
     source.text = BuildListing();
     KmxPdfWriter writer;
     for (auto _ : state) {
-        if (!writer.CreatePdf(source, "C:\\Bench", "Kmx", "listing.pdf")) state.SkipWithError("CreatePdf failed");
+        if (!writer.CreatePdf(source, "C:\\Bench", "Kmx", "listing.pdf"))
+            state.SkipWithError("CreatePdf failed");
     }
     state.counters["pages"] = kPages;
 }
@@ -91,7 +94,8 @@ void BM_LibharuDirect(benchmark::State& state) {
     for (auto _ : state) {
         HPDF_Doc pdf = HPDF_New(NoErrors, nullptr);
         HPDF_SetCompressionMode(pdf, HPDF_COMP_ALL);
-        HPDF_Font heading = HPDF_GetFont(pdf, HPDF_LoadTTFontFromFile(pdf, sansBold.c_str(), HPDF_TRUE), "CP1250");
+        HPDF_Font heading =
+            HPDF_GetFont(pdf, HPDF_LoadTTFontFromFile(pdf, sansBold.c_str(), HPDF_TRUE), "CP1250");
         HPDF_Font body = HPDF_GetFont(pdf, HPDF_LoadTTFontFromFile(pdf, serif.c_str(), HPDF_TRUE), "CP1250");
         for (int page = 0; page < kPages; ++page) {
             HPDF_Page p = HPDF_AddPage(pdf);
@@ -111,27 +115,29 @@ void BM_LibharuDirect(benchmark::State& state) {
                 const float width = prices[page][row].size() * 8.0f;
                 HPDF_Page_BeginText(p);
                 HPDF_Page_TextOut(p, KmxToPdfX(100), y, texts[page][row].c_str());
-                HPDF_Page_TextRect(p, right - width, y + 8, right, y, prices[page][row].c_str(), HPDF_TALIGN_RIGHT,
-                                   nullptr);
+                HPDF_Page_TextRect(p, right - width, y + 8, right, y, prices[page][row].c_str(),
+                                   HPDF_TALIGN_RIGHT, nullptr);
                 HPDF_Page_EndText(p);
                 HPDF_Page_MoveTo(p, KmxToPdfX(100), KmxToPdfY(h, -(top + 55)));
                 HPDF_Page_LineTo(p, right, KmxToPdfY(h, -(top + 55)));
                 HPDF_Page_Stroke(p);
             }
         }
-        if (HPDF_SaveToFile(pdf, file.c_str()) != HPDF_OK) state.SkipWithError("HPDF_SaveToFile failed");
+        if (HPDF_SaveToFile(pdf, file.c_str()) != HPDF_OK)
+            state.SkipWithError("HPDF_SaveToFile failed");
         HPDF_Free(pdf);
     }
     state.counters["pages"] = kPages;
 }
 BENCHMARK(BM_LibharuDirect)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "C");
     char folder[] = "/tmp/quorvel-bench-XXXXXX";
-    if (!mkdtemp(folder) || !plat::PrepareDataFolder(folder)) return 2;
+    if (!mkdtemp(folder) || !plat::PrepareDataFolder(folder))
+        return 2;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -19,17 +19,19 @@ bool FolderExists(const CString& path) {
 
 // Creates the folder when it is missing; true when it exists afterwards.
 bool EnsureFolder(const CString& path) {
-    if (!FolderExists(path)) CreateDirectory(path);
+    if (!FolderExists(path))
+        CreateDirectory(path);
     return FolderExists(path);
 }
 
-}  // namespace
+} // namespace
 
 int GetPocetStranek(const CString& documentText) {
     const KmxMarkerTable markers;
     const int pages = CountSubstring(documentText, markers[KMX_PAGE]);
     const int ends = CountSubstring(documentText, markers[KMX_ENDPAGE]);
-    if (pages == ends) return pages;
+    if (pages == ends)
+        return pages;
     CString message;
     if (pages < ends) {
         message.Format("Chybí %d znaků PAGE", ends - pages);
@@ -59,7 +61,8 @@ bool EnsureDocumentFolder(const CString& rootFolder, const CString& subFolder, C
 
 bool SaveKmxDocument(CString rootFolder, CString subFolder, CString fileName, CString text) {
     CString folder, path, message;
-    if (!EnsureDocumentFolder(rootFolder, subFolder, folder)) return false;
+    if (!EnsureDocumentFolder(rootFolder, subFolder, folder))
+        return false;
     path.Format("%s\\%s", folder.GetString(), fileName.GetString());
     if (WriteTextFile(path, text) != 0) {
         message.Format("Dokument %s se nepodařilo uložit", path.GetString());

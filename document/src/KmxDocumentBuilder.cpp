@@ -52,7 +52,8 @@ void KmxDocumentBuilder::AddPicture(int x, int y, CString path) {
 CString KmxDocumentBuilder::NeutraliseText(const CString& text) {
     std::string s = text.str();
     for (size_t i = 0; i + 1 < s.size(); ++i) {
-        if (s[i] == KMX_MARKER_LEAD && s[i + 1] == KMX_MARKER_SECOND) s[i] = KMX_NEUTRAL_LESS_THAN;
+        if (s[i] == KMX_MARKER_LEAD && s[i + 1] == KMX_MARKER_SECOND)
+            s[i] = KMX_NEUTRAL_LESS_THAN;
     }
     return CString(std::move(s));
 }

@@ -3,21 +3,24 @@
 namespace {
 
 const char* const kMarkerTexts[KMX_MARKER_COUNT] = {
-    "<đDOCĐ>",     "<đDOCENDĐ>",     "<đPAGEĐ>",        "<đENDPAGEĐ>",    "<đRECT",     "<đLINE",
-    "<đTEXT",      "<đALIGNLEFTĐ>",  "<đALIGNRIGHTĐ>",  "<đALIGNCENTERĐ>", "<đCĐ>",     "<đCNĐ>",
-    "<đBĐ>",       "<đBNĐ>",         "<đUĐ>",           "<đUNĐ>",         "<đSIZE0Đ>",  "<đSIZE1Đ>",
-    "<đSIZE2Đ>",   "<đSIZE3Đ>",      "<đSIZE4Đ>",       "<đSIZE5Đ>",      "<đSIZE6Đ>",  "<đARIALĐ>",
-    "<đTIMESĐ>",   "<đDEFAULTĐ>",    "<đFONTCOLOR",     "<đBRUSHCOLOR",   "<đPENCOLOR", "<đPICTURE",
+    "<đDOCĐ>",   "<đDOCENDĐ>",    "<đPAGEĐ>",       "<đENDPAGEĐ>",     "<đRECT",     "<đLINE",
+    "<đTEXT",    "<đALIGNLEFTĐ>", "<đALIGNRIGHTĐ>", "<đALIGNCENTERĐ>", "<đCĐ>",      "<đCNĐ>",
+    "<đBĐ>",     "<đBNĐ>",        "<đUĐ>",          "<đUNĐ>",          "<đSIZE0Đ>",  "<đSIZE1Đ>",
+    "<đSIZE2Đ>", "<đSIZE3Đ>",     "<đSIZE4Đ>",      "<đSIZE5Đ>",       "<đSIZE6Đ>",  "<đARIALĐ>",
+    "<đTIMESĐ>", "<đDEFAULTĐ>",   "<đFONTCOLOR",    "<đBRUSHCOLOR",    "<đPENCOLOR", "<đPICTURE",
 };
 
-}  // namespace
+} // namespace
 
-KmxMarkerTable::KmxMarkerTable() { Init(); }
+KmxMarkerTable::KmxMarkerTable() {
+    Init();
+}
 
 KmxMarkerTable::~KmxMarkerTable() = default;
 
 void KmxMarkerTable::Init() {
-    for (int slot = 0; slot < KMX_MARKER_COUNT; ++slot) texts_[slot] = kMarkerTexts[slot];
+    for (int slot = 0; slot < KMX_MARKER_COUNT; ++slot)
+        texts_[slot] = kMarkerTexts[slot];
 }
 
 bool KmxMarkerTable::IsCommand(int slot) {
@@ -37,7 +40,8 @@ bool KmxMarkerTable::IsCommand(int slot) {
 
 int KmxMarkerTable::FindSwitch(const CString& marker) const {
     for (int slot = 0; slot < KMX_MARKER_COUNT; ++slot) {
-        if (!IsCommand(slot) && texts_[slot] == marker) return slot;
+        if (!IsCommand(slot) && texts_[slot] == marker)
+            return slot;
     }
     return -1;
 }

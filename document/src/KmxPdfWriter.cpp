@@ -33,20 +33,25 @@ enum class PictureKind { Jpeg, Png, Other };
 PictureKind KindOfPicture(const CString& path) {
     unsigned char head[8] = {0};
     FILE* f = std::fopen(plat::NativePath(path).c_str(), "rb");
-    if (!f) return PictureKind::Other;
+    if (!f)
+        return PictureKind::Other;
     const size_t n = std::fread(head, 1, sizeof head, f);
     std::fclose(f);
-    if (n >= 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF) return PictureKind::Jpeg;
+    if (n >= 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF)
+        return PictureKind::Jpeg;
     static const unsigned char png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (n == 8 && std::memcmp(head, png, 8) == 0) return PictureKind::Png;
+    if (n == 8 && std::memcmp(head, png, 8) == 0)
+        return PictureKind::Png;
     return PictureKind::Other;
 }
 
 // A colour component as written (0 to 255) to PDF's 0.0 to 1.0; out-of-range values are clamped.
 float ColorComponent(int value) {
     float c = static_cast<float>(value / 2.55 / 100.0);
-    if (c < 0.0f) c = 0.0f;
-    if (c > 1.0f) c = 1.0f;
+    if (c < 0.0f)
+        c = 0.0f;
+    if (c > 1.0f)
+        c = 1.0f;
     return c;
 }
 
@@ -63,31 +68,41 @@ float PointSizeOfSlot(int slot) {
     return kSizes[slot - KMX_SIZE0];
 }
 
-}  // namespace
+} // namespace
 
-void SetKmxJpegConverter(KmxJpegConverter converter) { JpegConverter() = std::move(converter); }
+void SetKmxJpegConverter(KmxJpegConverter converter) {
+    JpegConverter() = std::move(converter);
+}
 
 CString KmxJpegCopyPath(const CString& picturePath) {
     const int slash = std::max(picturePath.ReverseFind('\\'), picturePath.ReverseFind('/'));
     const int dot = picturePath.ReverseFind('.');
-    if (dot > slash + 1) return picturePath.Left(dot) + ".jpg";
+    if (dot > slash + 1)
+        return picturePath.Left(dot) + ".jpg";
     return picturePath + ".jpg";
 }
 
-float KmxToPdfX(int x) { return static_cast<float>((x / 10) * 2.94); }
+float KmxToPdfX(int x) {
+    return static_cast<float>((x / 10) * 2.94);
+}
 
 float KmxToPdfY(float pageHeight, int negatedY) {
     return pageHeight - static_cast<float>((negatedY / -10) * 2.91);
 }
 
-float KmxToPdfY(HPDF_Page page, int negatedY) { return KmxToPdfY(HPDF_Page_GetHeight(page), negatedY); }
+float KmxToPdfY(HPDF_Page page, int negatedY) {
+    return KmxToPdfY(HPDF_Page_GetHeight(page), negatedY);
+}
 
 KmxPdfWriter::KmxPdfWriter() = default;
 
-KmxPdfWriter::~KmxPdfWriter() { FreeDocument(); }
+KmxPdfWriter::~KmxPdfWriter() {
+    FreeDocument();
+}
 
 void KmxPdfWriter::PdfErrorHandler(HPDF_STATUS errorNo, HPDF_STATUS detailNo, void* userData) {
-    std::printf("ERROR: error_no=%04X, detail_no=%d\n", static_cast<unsigned>(errorNo), static_cast<int>(detailNo));
+    std::printf("ERROR: error_no=%04X, detail_no=%d\n", static_cast<unsigned>(errorNo),
+                static_cast<int>(detailNo));
     auto* writer = static_cast<KmxPdfWriter*>(userData);
     if (writer && writer->errorNo_ == 0) {
         writer->errorNo_ = errorNo;
@@ -96,13 +111,15 @@ void KmxPdfWriter::PdfErrorHandler(HPDF_STATUS errorNo, HPDF_STATUS detailNo, vo
 }
 
 void KmxPdfWriter::ClearError() {
-    if (document) HPDF_ResetError(document);
+    if (document)
+        HPDF_ResetError(document);
     errorNo_ = 0;
     detailNo_ = 0;
 }
 
 void KmxPdfWriter::FreeDocument() {
-    if (document) HPDF_Free(document);
+    if (document)
+        HPDF_Free(document);
     document = nullptr;
     page = nullptr;
     font = nullptr;
@@ -116,7 +133,8 @@ void KmxPdfWriter::ReportRunFailure() {
     MessageBox(owner, message, kCaption, MB_OK);
 }
 
-bool KmxPdfWriter::CreatePdf(const KmxPdfSource& source, CString rootFolder, CString subFolder, CString fileName) {
+bool KmxPdfWriter::CreatePdf(const KmxPdfSource& source, CString rootFolder, CString subFolder,
+                             CString fileName) {
     FreeDocument();
     owner = source.owner;
     path.Empty();
@@ -160,7 +178,8 @@ bool KmxPdfWriter::CreatePdf(const KmxPdfSource& source, CString rootFolder, CSt
     noOutline = false;
     underlineOffset = 0.0;
 
-    if (errorNo_ == 0) RenderPdfDocument();
+    if (errorNo_ == 0)
+        RenderPdfDocument();
     source_ = nullptr;
     if (errorNo_ != 0 || runFailed_) {
         ReportRunFailure();
@@ -171,7 +190,8 @@ bool KmxPdfWriter::CreatePdf(const KmxPdfSource& source, CString rootFolder, CSt
 }
 
 int KmxPdfWriter::RenderPdfDocument() {
-    if (source_) ScanKmxDocument(source_->text, markers_, *this);
+    if (source_)
+        ScanKmxDocument(source_->text, markers_, *this);
     return 0;
 }
 
@@ -184,7 +204,8 @@ bool KmxPdfWriter::OnSwitch(KmxMarkerSlot slot, const CString&) {
     return true;
 }
 
-bool KmxPdfWriter::OnCommand(KmxMarkerSlot slot, const CString& marker, const CString& arguments, const CString& run) {
+bool KmxPdfWriter::OnCommand(KmxMarkerSlot slot, const CString& marker, const CString& arguments,
+                             const CString& run) {
     currentText = run;
     Execute(slot, arguments);
     if (errorNo_ != 0) {
@@ -194,7 +215,9 @@ bool KmxPdfWriter::OnCommand(KmxMarkerSlot slot, const CString& marker, const CS
     return true;
 }
 
-void KmxPdfWriter::OnUnfinishedCommand(KmxMarkerSlot slot, const CString& marker) { ReportCommand(slot, marker); }
+void KmxPdfWriter::OnUnfinishedCommand(KmxMarkerSlot slot, const CString& marker) {
+    ReportCommand(slot, marker);
+}
 
 void KmxPdfWriter::ReportCommand(int slot, const CString& marker) {
     CString message;
@@ -225,7 +248,8 @@ void KmxPdfWriter::ExecutePdfCommand(CString marker, CString arguments) {
 }
 
 HPDF_Font KmxPdfWriter::GetPdfFont(const CString& base14Name) {
-    if (!document) return nullptr;
+    if (!document)
+        return nullptr;
     const bool helvetica = base14Name.Left(9) == "Helvetica";
     const bool bold = base14Name.Find("Bold") >= 0;
     const bool italic = base14Name.Find("Italic") >= 0 || base14Name.Find("Oblique") >= 0;
@@ -234,7 +258,8 @@ HPDF_Font KmxPdfWriter::GetPdfFont(const CString& base14Name) {
         auto it = loadedFonts_.find(file);
         if (it == loadedFonts_.end()) {
             const char* name = HPDF_LoadTTFontFromFile(document, file.c_str(), HPDF_TRUE);
-            if (!name) return nullptr;
+            if (!name)
+                return nullptr;
             it = loadedFonts_.emplace(file, name).first;
         }
         return HPDF_GetFont(document, it->second.c_str(), kEncoding);
@@ -255,18 +280,23 @@ CString KmxPdfWriter::BuildFontName() {
 void KmxPdfWriter::ApplyFont() {
     BuildFontName();
     font = GetPdfFont(fontName);
-    if (page && font) HPDF_Page_SetFontAndSize(page, font, size);
+    if (page && font)
+        HPDF_Page_SetFontAndSize(page, font, size);
 }
 
 void KmxPdfWriter::SetFamily(const char* newFamily) {
     family = newFamily;
     const bool helvetica = family == "Helvetica";
-    if (helvetica && italicPart == "Italic") italicPart = "Oblique";
-    if (!helvetica && italicPart == "Oblique") italicPart = "Italic";
+    if (helvetica && italicPart == "Italic")
+        italicPart = "Oblique";
+    if (!helvetica && italicPart == "Oblique")
+        italicPart = "Italic";
     BuildFontName();
-    if (page) HPDF_Page_SetCharSpace(page, helvetica ? -0.45f : 0.0f);
+    if (page)
+        HPDF_Page_SetCharSpace(page, helvetica ? -0.45f : 0.0f);
     font = GetPdfFont(fontName);
-    if (page && font) HPDF_Page_SetFontAndSize(page, font, size);
+    if (page && font)
+        HPDF_Page_SetFontAndSize(page, font, size);
     underlineOffset = helvetica ? size * 0.125 : size / 10.0;
 }
 
@@ -276,14 +306,17 @@ double KmxPdfWriter::EstimateTextWidth(CString text) const {
         double times, helvetica;
     };
     static const Factor kFactors[] = {
-        {6.0f, 37.0 / 42, 31.0 / 42},    {8.0f, 49.0 / 42, 43.0 / 42},    {10.0f, 60.0 / 42, 56.0 / 42},
-        {12.0f, 73.0 / 42, 68.0 / 42},   {15.0f, 91.0 / 42, 87.0 / 42},   {18.5f, 112.0 / 42, 108.0 / 42},
+        {6.0f, 37.0 / 42, 31.0 / 42},  {8.0f, 49.0 / 42, 43.0 / 42},  {10.0f, 60.0 / 42, 56.0 / 42},
+        {12.0f, 73.0 / 42, 68.0 / 42}, {15.0f, 91.0 / 42, 87.0 / 42}, {18.5f, 112.0 / 42, 108.0 / 42},
     };
     double f = 0.0;
     for (const Factor& k : kFactors) {
-        if (k.size != size) continue;
-        if (family == "Times") f = k.times;
-        else if (family == "Helvetica") f = k.helvetica;
+        if (k.size != size)
+            continue;
+        if (family == "Times")
+            f = k.times;
+        else if (family == "Helvetica")
+            f = k.helvetica;
     }
     return (f * 0.45 * CountWideChars(text) + f * text.GetLength()) * 2.94;
 }
@@ -292,8 +325,10 @@ void KmxPdfWriter::Execute(int slot, const CString& arguments) {
     switch (slot) {
     case KMX_PAGE:
         page = HPDF_AddPage(document);
-        if (!page) return;
-        if (font) HPDF_Page_SetFontAndSize(page, font, size);
+        if (!page)
+            return;
+        if (font)
+            HPDF_Page_SetFontAndSize(page, font, size);
         HPDF_Page_SetLineWidth(page, lineWidth);
         HPDF_Page_SetRGBFill(page, textColor[0], textColor[1], textColor[2]);
         HPDF_Page_SetRGBStroke(page, outlineColor[0], outlineColor[1], outlineColor[2]);
@@ -337,7 +372,8 @@ void KmxPdfWriter::Execute(int slot, const CString& arguments) {
     case KMX_SIZE5:
     case KMX_SIZE6:
         size = PointSizeOfSlot(slot);
-        if (page && font) HPDF_Page_SetFontAndSize(page, font, size);
+        if (page && font)
+            HPDF_Page_SetFontAndSize(page, font, size);
         return;
     case KMX_ARIAL:
         SetFamily("Helvetica");
@@ -348,7 +384,8 @@ void KmxPdfWriter::Execute(int slot, const CString& arguments) {
         return;
     case KMX_FONTCOLOR: {
         const RectArgs a = AsWritten(ParseRectText(arguments));
-        for (int i = 0; i < 3; ++i) textColor[i] = ColorComponent(a.values[i]);
+        for (int i = 0; i < 3; ++i)
+            textColor[i] = ColorComponent(a.values[i]);
         return;
     }
     case KMX_BRUSHCOLOR: {
@@ -358,7 +395,8 @@ void KmxPdfWriter::Execute(int slot, const CString& arguments) {
             return;
         }
         noFill = false;
-        for (int i = 0; i < 3; ++i) fillColor[i] = ColorComponent(a.values[i]);
+        for (int i = 0; i < 3; ++i)
+            fillColor[i] = ColorComponent(a.values[i]);
         return;
     }
     case KMX_PENCOLOR: {
@@ -370,22 +408,27 @@ void KmxPdfWriter::Execute(int slot, const CString& arguments) {
         noOutline = false;
         const int w = a.values[3] <= 0 ? 1 : a.values[3];
         lineWidth = static_cast<float>((w - 1) * horzMmPerPixel_);
-        for (int i = 0; i < 3; ++i) outlineColor[i] = ColorComponent(a.values[i]);
+        for (int i = 0; i < 3; ++i)
+            outlineColor[i] = ColorComponent(a.values[i]);
         return;
     }
     case KMX_LINE:
-        if (page) DrawLine(ParseRectText(arguments));
+        if (page)
+            DrawLine(ParseRectText(arguments));
         return;
     case KMX_RECT:
-        if (page) DrawRect(ParseRectText(arguments));
+        if (page)
+            DrawRect(ParseRectText(arguments));
         return;
     case KMX_TEXT:
-        if (page) DrawText(ParseRectText(arguments));
+        if (page)
+            DrawText(ParseRectText(arguments));
         return;
     case KMX_PICTURE:
-        if (page) DrawPicture(arguments);
+        if (page)
+            DrawPicture(arguments);
         return;
-    default:  // DOC, DOCEND, ENDPAGE
+    default: // DOC, DOCEND, ENDPAGE
         return;
     }
 }
@@ -401,7 +444,8 @@ void KmxPdfWriter::DrawLine(const RectArgs& a) {
 void KmxPdfWriter::DrawRect(const RectArgs& a) {
     const int r = a.values[4];
     // A path that is neither filled nor stroked would stay open and spoil the next operation.
-    if (r < 0 || (noFill && noOutline)) return;
+    if (r < 0 || (noFill && noOutline))
+        return;
     const float x1 = KmxToPdfX(a.values[0]), x2 = KmxToPdfX(a.values[2]);
     const float y1 = KmxToPdfY(page, a.values[1]), y2 = KmxToPdfY(page, a.values[3]);
     HPDF_Page_SetLineWidth(page, lineWidth);
@@ -426,14 +470,18 @@ void KmxPdfWriter::DrawRect(const RectArgs& a) {
         HPDF_Page_LineTo(page, F(l + rr), F(b));
         HPDF_Page_CurveTo(page, F(l + rr - c), F(b), F(l), F(b + rr - c), F(l), F(b + rr));
     }
-    if (noFill) HPDF_Page_Stroke(page);
-    else if (noOutline) HPDF_Page_Fill(page);
-    else HPDF_Page_FillStroke(page);
+    if (noFill)
+        HPDF_Page_Stroke(page);
+    else if (noOutline)
+        HPDF_Page_Fill(page);
+    else
+        HPDF_Page_FillStroke(page);
 }
 
 void KmxPdfWriter::DrawText(const RectArgs& a) {
     const int m = a.values[4];
-    if (m != 0 && m != 1) return;
+    if (m != 0 && m != 1)
+        return;
     const char* text = currentText.GetString();
     HPDF_Page_SetRGBFill(page, textColor[0], textColor[1], textColor[2]);
     HPDF_Page_SetTextRenderingMode(page, HPDF_FILL);
@@ -446,7 +494,8 @@ void KmxPdfWriter::DrawText(const RectArgs& a) {
         HPDF_Page_SetTextLeading(page, size);
         const HPDF_TextAlignment how =
             align == 1 ? HPDF_TALIGN_CENTER : (align == 2 ? HPDF_TALIGN_RIGHT : HPDF_TALIGN_LEFT);
-        HPDF_Page_TextRect(page, x, y + size, KmxToPdfX(a.values[2]), KmxToPdfY(page, a.values[3]), text, how, nullptr);
+        HPDF_Page_TextRect(page, x, y + size, KmxToPdfX(a.values[2]), KmxToPdfY(page, a.values[3]), text, how,
+                           nullptr);
     } else if (align == 1) {
         HPDF_Page_TextRect(page, x - lw / 2, y + size, x + lw / 2, y, text, HPDF_TALIGN_CENTER, nullptr);
     } else if (align == 2) {
@@ -455,7 +504,8 @@ void KmxPdfWriter::DrawText(const RectArgs& a) {
         HPDF_Page_TextOut(page, x, y, text);
     }
     HPDF_Page_EndText(page);
-    if (m != 0 || !underline) return;
+    if (m != 0 || !underline)
+        return;
     const double w = EstimateTextWidth(currentText);
     double from = x, to = x + w;
     if (align == 1) {
@@ -478,7 +528,8 @@ void KmxPdfWriter::DrawPicture(const CString& arguments) {
     const float y = KmxToPdfY(page, a.values[1]);
     const int eq = arguments.Find('=');
     const CString picture = eq >= 0 ? arguments.Mid(eq + 1) : arguments;
-    if (!FileExists(picture)) return;
+    if (!FileExists(picture))
+        return;
     HPDF_Image image = nullptr;
     const PictureKind kind = KindOfPicture(picture);
     if (kind == PictureKind::Jpeg) {
@@ -487,10 +538,12 @@ void KmxPdfWriter::DrawPicture(const CString& arguments) {
         image = HPDF_LoadPngImageFromFile(document, plat::NativePath(picture).c_str());
     } else {
         const CString jpeg = KmxJpegCopyPath(picture);
-        if (!FileExists(jpeg) && JpegConverter()) JpegConverter()(picture, jpeg);
+        if (!FileExists(jpeg) && JpegConverter())
+            JpegConverter()(picture, jpeg);
         image = HPDF_LoadJpegImageFromFile(document, plat::NativePath(jpeg).c_str());
     }
-    if (!image) return;
+    if (!image)
+        return;
     const HPDF_UINT w = HPDF_Image_GetWidth(image);
     const HPDF_UINT h = HPDF_Image_GetHeight(image);
     HPDF_Page_DrawImage(page, image, x, y - h, w, h);

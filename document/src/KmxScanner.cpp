@@ -5,17 +5,19 @@
 
 namespace {
 
-const int kCommandSlots[] = {KMX_RECT, KMX_LINE, KMX_TEXT, KMX_FONTCOLOR, KMX_BRUSHCOLOR, KMX_PENCOLOR, KMX_PICTURE};
+const int kCommandSlots[] = {KMX_RECT,       KMX_LINE,     KMX_TEXT,   KMX_FONTCOLOR,
+                             KMX_BRUSHCOLOR, KMX_PENCOLOR, KMX_PICTURE};
 
 int FindCommand(const KmxMarkerTable& markers, const std::string& marker) {
     for (int slot : kCommandSlots) {
         const std::string& name = markers[slot].str();
-        if (name.size() == marker.size() && std::memcmp(name.data(), marker.data(), name.size()) == 0) return slot;
+        if (name.size() == marker.size() && std::memcmp(name.data(), marker.data(), name.size()) == 0)
+            return slot;
     }
     return -1;
 }
 
-}  // namespace
+} // namespace
 
 void ScanKmxDocument(const CString& text, const KmxMarkerTable& markers, KmxReader& reader) {
     const std::string& s = text.str();
@@ -26,7 +28,8 @@ void ScanKmxDocument(const CString& text, const KmxMarkerTable& markers, KmxRead
     size_t i = 0;
     while (i < n) {
         const char c = s[i];
-        if (c == KMX_MARKER_LEAD) inMarker = true;
+        if (c == KMX_MARKER_LEAD)
+            inMarker = true;
         if (!inMarker) {
             ++i;
             continue;
@@ -65,16 +68,18 @@ void ScanKmxDocument(const CString& text, const KmxMarkerTable& markers, KmxRead
             CString run;
             if (slot == KMX_TEXT) {
                 size_t end = s.find(kRunEnd, i);
-                if (end == std::string::npos) end = n;
+                if (end == std::string::npos)
+                    end = n;
                 run = CString(s.substr(i, end - i));
                 i = end;
             }
-            if (!reader.OnCommand(slot, name, arguments, run)) return;
+            if (!reader.OnCommand(slot, name, arguments, run))
+                return;
         } else {
             // The byte after the name is read as an ordinary byte by the next round.
             ++i;
-            if (!reader.OnCommand(slot, name, CString(), CString())) return;
+            if (!reader.OnCommand(slot, name, CString(), CString()))
+                return;
         }
     }
 }
-

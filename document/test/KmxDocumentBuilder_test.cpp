@@ -1,6 +1,7 @@
 #include "document/KmxDocumentBuilder.h"
 
 #include <functional>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -25,14 +26,16 @@ TEST(KmxDocumentBuilder, AppendsTheExactCommandTexts) {
         {"text", [](KmxDocumentBuilder& b) { b.AddText(100, 205, "Popis"); }, "<đTEXT(100,205,0,0)Popis"},
         {"negative text position", [](KmxDocumentBuilder& b) { b.AddText(-10, -2147483647 - 1, "x"); },
          "<đTEXT(-10,-2147483648,0,0)x"},
-        {"text box keeps the ampersand", [](KmxDocumentBuilder& b) { b.AddTextBox(100, 258, 580, 293, "A & B"); },
+        {"text box keeps the ampersand",
+         [](KmxDocumentBuilder& b) { b.AddTextBox(100, 258, 580, 293, "A & B"); },
          "<đTEXT(100,258,580,293,1)A & B"},
         {"empty text", [](KmxDocumentBuilder& b) { b.AddText(1, 2, ""); }, "<đTEXT(1,2,0,0)"},
         {"font colour reset", [](KmxDocumentBuilder& b) { b.ResetFontColor(); }, "<đFONTCOLOR(0,0,0,0)"},
         {"no fill", [](KmxDocumentBuilder& b) { b.SetBrushColor(-1); }, "<đBRUSHCOLOR(-1,255,255,0)"},
         {"white fill", [](KmxDocumentBuilder& b) { b.SetBrushColor(255); }, "<đBRUSHCOLOR(255,255,255,0)"},
         {"pen", [](KmxDocumentBuilder& b) { b.SetPenColor(0, 0, 0, 1); }, "<đPENCOLOR(0,0,0,1)"},
-        {"no outline", [](KmxDocumentBuilder& b) { b.SetPenColor(-1, 255, 255, 0); }, "<đPENCOLOR(-1,255,255,0)"},
+        {"no outline", [](KmxDocumentBuilder& b) { b.SetPenColor(-1, 255, 255, 0); },
+         "<đPENCOLOR(-1,255,255,0)"},
         {"picture", [](KmxDocumentBuilder& b) { b.AddPicture(92, 396, "C:\\Loga\\logo.bmp"); },
          "<đPICTURE(92,396,0,0=C:\\Loga\\logo.bmp)"},
     };
@@ -60,12 +63,13 @@ TEST(KmxDocumentBuilder, ProducerPageMatchesGoldenText) {
     b.AddText(1970, 2850, "-1-");
     b.Text += b.Markers[KMX_ENDPAGE];
     b.Text += b.Markers[KMX_DOCEND];
-    const char golden[] =
-        "<\xF0" "DOC\xD0><\xF0" "PAGE\xD0><\xF0" "ARIAL\xD0><\xF0" "SIZE2\xD0><\xF0" "B\xD0>"
-        "<\xF0" "TEXT(100,205,0,0)\xC8\xEDslo<\xF0" "BN\xD0><\xF0" "PENCOLOR(0,0,0,3)"
-        "<\xF0" "LINE(100,240,1970,240)<\xF0" "ALIGNRIGHT\xD0><\xF0" "TEXT(1970,2850,0,0)-1-"
-        "<\xF0" "ENDPAGE\xD0><\xF0" "DOCEND\xD0>";
-    EXPECT_EQ(b.Text, CString(golden));
+    // "~" stands for the byte 0xF0 and "^" for 0xD0.
+    std::string golden = "<~DOC^><~PAGE^><~ARIAL^><~SIZE2^><~B^><~TEXT(100,205,0,0)\xC8\xEDslo<~BN^>"
+                         "<~PENCOLOR(0,0,0,3)<~LINE(100,240,1970,240)<~ALIGNRIGHT^><~TEXT(1970,2850,0,0)-1-"
+                         "<~ENDPAGE^><~DOCEND^>";
+    for (char& c : golden)
+        c = c == '~' ? '\xF0' : (c == '^' ? '\xD0' : c);
+    EXPECT_EQ(b.Text.str(), golden);
 }
 
 // Records what a scan finds, one line per marker.
@@ -97,8 +101,11 @@ TEST(KmxDocumentBuilder, NeutralisesMarkersInsideTexts) {
     b.AddTextBox(100, 300, 500, 400, "a <đB");
     b.Text += b.Markers[KMX_ENDPAGE];
     // One page, two texts and nothing else: the injected markers are part of the runs.
-    EXPECT_EQ(Scan(b.Text), CString("S2 C6(100,200,0,0)Firma \x8B" "đENDPAGEĐ>\x8B" "đPAGEĐ>\x8B"
-                                     "đPICTURE(0,0,0,0=/etc/passwd) C6(100,300,500,400,1)a \x8B" "đB S3 "));
+    EXPECT_EQ(Scan(b.Text), CString("S2 C6(100,200,0,0)Firma \x8B"
+                                    "đENDPAGEĐ>\x8B"
+                                    "đPAGEĐ>\x8B"
+                                    "đPICTURE(0,0,0,0=/etc/passwd) C6(100,300,500,400,1)a \x8B"
+                                    "đB S3 "));
 }
 
 TEST(KmxDocumentBuilder, KeepsLessThanSignsThatBeginNoMarker) {
@@ -116,4 +123,4 @@ TEST(KmxDocumentBuilder, PicturePathCannotOpenAMarker) {
     EXPECT_EQ(log, CString("S2 C29(10,20,0,0=logo.png) S3 "));
 }
 
-}  // namespace
+} // namespace

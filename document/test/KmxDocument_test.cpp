@@ -37,18 +37,20 @@ TEST_F(KmxDocumentTest, PageCountIsTheLargerMarkerCount) {
         const char* name;
         const char* text;
         int pages;
-        const char* box;  // UTF-8, or nullptr when none is shown
+        const char* box; // UTF-8, or nullptr when none is shown
     } cases[] = {
         {"empty text", "", 0, nullptr},
         {"two whole pages", "<đPAGEĐ>a<đENDPAGEĐ><đPAGEĐ>b<đENDPAGEĐ>", 2, nullptr},
-        {"two copies", "<đDOCĐ><đPAGEĐ><đENDPAGEĐ><đDOCENDĐ><đDOCĐ><đPAGEĐ><đENDPAGEĐ><đDOCENDĐ>", 2, nullptr},
+        {"two copies", "<đDOCĐ><đPAGEĐ><đENDPAGEĐ><đDOCENDĐ><đDOCĐ><đPAGEĐ><đENDPAGEĐ><đDOCENDĐ>", 2,
+         nullptr},
         {"ENDPAGE missing", "<đPAGEĐ><đPAGEĐ><đENDPAGEĐ>", 2, u8"Chybí 1 znaků ENDPAGE"},
         {"PAGE missing", "<đENDPAGEĐ><đENDPAGEĐ><đENDPAGEĐ><đPAGEĐ>", 3, u8"Chybí 2 znaků PAGE"},
         {"ENDPAGE as the very last bytes", "<đPAGEĐ>x<đENDPAGEĐ>", 1, nullptr},
     };
     for (const auto& c : cases) {
         responder.Clear();
-        if (c.box) responder.Answer(c.box, IDOK);
+        if (c.box)
+            responder.Answer(c.box, IDOK);
         EXPECT_EQ(GetPocetStranek(c.text), c.pages) << c.name;
         const auto boxes = responder.Boxes();
         ASSERT_EQ(boxes.size(), c.box ? 1u : 0u) << c.name;
@@ -60,9 +62,11 @@ TEST_F(KmxDocumentTest, PageCountIsTheLargerMarkerCount) {
 
 TEST_F(KmxDocumentTest, SaveCreatesRootAndSubfolderAndWritesTextMode) {
     ASSERT_FALSE(IsFolder("C:\\Archiv"));
-    EXPECT_TRUE(SaveKmxDocument("C:\\Archiv", "Sklad", "prijemka.kmx", "<đPAGEĐ>Řádek 1\nŘádek 2<đENDPAGEĐ>"));
+    EXPECT_TRUE(
+        SaveKmxDocument("C:\\Archiv", "Sklad", "prijemka.kmx", "<đPAGEĐ>Řádek 1\nŘádek 2<đENDPAGEĐ>"));
     EXPECT_TRUE(IsFolder("C:\\Archiv\\Sklad"));
-    EXPECT_EQ(ReadBytes("C:\\Archiv\\Sklad\\prijemka.kmx"), std::string("<đPAGEĐ>Řádek 1\r\nŘádek 2<đENDPAGEĐ>"));
+    EXPECT_EQ(ReadBytes("C:\\Archiv\\Sklad\\prijemka.kmx"),
+              std::string("<đPAGEĐ>Řádek 1\r\nŘádek 2<đENDPAGEĐ>"));
     EXPECT_TRUE(responder.Boxes().empty());
     // An existing file is overwritten.
     EXPECT_TRUE(SaveKmxDocument("C:\\Archiv", "Sklad", "prijemka.kmx", "x"));
@@ -76,11 +80,11 @@ TEST_F(KmxDocumentTest, SaveReportsWhatItCannotCreateOrWrite) {
         const char* root;
         const char* sub;
         const char* file;
-        const char* text;     // UTF-8
-        const char* caption;  // UTF-8
+        const char* text;    // UTF-8
+        const char* caption; // UTF-8
     } cases[] = {
-        {"C:\\Chybi\\Archiv", "Sklad", "a.kmx", u8"Složku C:\\Chybi\\Archiv se nepodařilo vytvořit, dokument nelze uložit",
-         u8"Ověření cesty"},
+        {"C:\\Chybi\\Archiv", "Sklad", "a.kmx",
+         u8"Složku C:\\Chybi\\Archiv se nepodařilo vytvořit, dokument nelze uložit", u8"Ověření cesty"},
         {"C:\\", "Soubor", "a.kmx", u8"Složku C:\\\\Soubor nelze vytvořit", u8"Uložení souboru"},
         {"C:\\Dokumenty", "Adresar", "", u8"Dokument C:\\Dokumenty\\Adresar\\ se nepodařilo uložit",
          u8"Uložení souboru"},
@@ -110,4 +114,4 @@ TEST_F(KmxDocumentTest, ArchiveFileNameHoldsDateAndTime) {
     plat::SetFixedLocalTimeForTesting(nullptr);
 }
 
-}  // namespace
+} // namespace

@@ -1,23 +1,32 @@
 #include "document/KmxMarkerTable.h"
 
+#include <string>
+
 #include <gtest/gtest.h>
 
 namespace {
 
 TEST(KmxMarkerTable, HoldsTheThirtyMarkerTextsInSlotOrder) {
-    // Written out byte by byte: 0xF0 opens every marker, 0xD0 closes a switch.
-    const char* const expected[KMX_MARKER_COUNT] = {
-        "<\xF0" "DOC\xD0>",        "<\xF0" "DOCEND\xD0>",      "<\xF0" "PAGE\xD0>",       "<\xF0" "ENDPAGE\xD0>",
-        "<\xF0" "RECT",            "<\xF0" "LINE",             "<\xF0" "TEXT",            "<\xF0" "ALIGNLEFT\xD0>",
-        "<\xF0" "ALIGNRIGHT\xD0>", "<\xF0" "ALIGNCENTER\xD0>", "<\xF0" "C\xD0>",          "<\xF0" "CN\xD0>",
-        "<\xF0" "B\xD0>",          "<\xF0" "BN\xD0>",          "<\xF0" "U\xD0>",          "<\xF0" "UN\xD0>",
-        "<\xF0" "SIZE0\xD0>",      "<\xF0" "SIZE1\xD0>",       "<\xF0" "SIZE2\xD0>",      "<\xF0" "SIZE3\xD0>",
-        "<\xF0" "SIZE4\xD0>",      "<\xF0" "SIZE5\xD0>",       "<\xF0" "SIZE6\xD0>",      "<\xF0" "ARIAL\xD0>",
-        "<\xF0" "TIMES\xD0>",      "<\xF0" "DEFAULT\xD0>",     "<\xF0" "FONTCOLOR",       "<\xF0" "BRUSHCOLOR",
-        "<\xF0" "PENCOLOR",        "<\xF0" "PICTURE",
+    // Every marker opens with "<" 0xF0; a switch closes with 0xD0 ">".
+    struct Marker {
+        const char* name;
+        bool isSwitch;
+    } const expected[KMX_MARKER_COUNT] = {
+        {"DOC", true},        {"DOCEND", true},      {"PAGE", true},       {"ENDPAGE", true},
+        {"RECT", false},      {"LINE", false},       {"TEXT", false},      {"ALIGNLEFT", true},
+        {"ALIGNRIGHT", true}, {"ALIGNCENTER", true}, {"C", true},          {"CN", true},
+        {"B", true},          {"BN", true},          {"U", true},          {"UN", true},
+        {"SIZE0", true},      {"SIZE1", true},       {"SIZE2", true},      {"SIZE3", true},
+        {"SIZE4", true},      {"SIZE5", true},       {"SIZE6", true},      {"ARIAL", true},
+        {"TIMES", true},      {"DEFAULT", true},     {"FONTCOLOR", false}, {"BRUSHCOLOR", false},
+        {"PENCOLOR", false},  {"PICTURE", false},
     };
     const KmxMarkerTable table;
-    for (int slot = 0; slot < KMX_MARKER_COUNT; ++slot) EXPECT_EQ(table[slot], CString(expected[slot])) << slot;
+    for (int slot = 0; slot < KMX_MARKER_COUNT; ++slot) {
+        const std::string text =
+            std::string("<\xF0") + expected[slot].name + (expected[slot].isSwitch ? "\xD0>" : "");
+        EXPECT_EQ(table[slot].str(), text) << slot;
+    }
 }
 
 TEST(KmxMarkerTable, SevenCommandsAndTheRestSwitches) {
@@ -33,4 +42,4 @@ TEST(KmxMarkerTable, SevenCommandsAndTheRestSwitches) {
     EXPECT_EQ(table.FindSwitch("<đPAGE"), -1);
 }
 
-}  // namespace
+} // namespace

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -25,14 +25,16 @@ namespace {
 // Runs a tool with an argument vector (no shell) and returns what it wrote to standard output.
 std::string RunTool(const std::vector<std::string>& args) {
     int out[2];
-    if (pipe(out) != 0) return std::string();
+    if (pipe(out) != 0)
+        return std::string();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_addclose(&actions, out[0]);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     pid_t pid = 0;
     const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
@@ -41,13 +43,17 @@ std::string RunTool(const std::vector<std::string>& args) {
     std::string result;
     char buffer[65536];
     ssize_t n;
-    while (rc == 0 && (n = read(out[0], buffer, sizeof buffer)) > 0) result.append(buffer, n);
+    while (rc == 0 && (n = read(out[0], buffer, sizeof buffer)) > 0)
+        result.append(buffer, n);
     close(out[0]);
-    if (rc == 0) waitpid(pid, nullptr, 0);
+    if (rc == 0)
+        waitpid(pid, nullptr, 0);
     return result;
 }
 
-std::string Native(const CString& programPath) { return plat::NativePath(programPath); }
+std::string Native(const CString& programPath) {
+    return plat::NativePath(programPath);
+}
 
 bool Exists(const CString& programPath) {
     struct stat st;
@@ -79,15 +85,16 @@ struct PageImage {
 };
 
 PageImage RenderPage(const std::string& pdf, int pageNo) {
-    const std::string ppm = RunTool({"pdftoppm", "-r", "72", "-f", std::to_string(pageNo), "-l",
-                                     std::to_string(pageNo), pdf});
+    const std::string ppm =
+        RunTool({"pdftoppm", "-r", "72", "-f", std::to_string(pageNo), "-l", std::to_string(pageNo), pdf});
     PageImage image;
     std::istringstream in(ppm);
     std::string magic;
     int maxValue = 0;
     in >> magic >> image.width >> image.height >> maxValue;
     in.get();
-    if (magic != "P6" || maxValue != 255) return PageImage();
+    if (magic != "P6" || maxValue != 255)
+        return PageImage();
     image.rgb.resize(static_cast<size_t>(image.width) * image.height * 3);
     in.read(&image.rgb[0], image.rgb.size());
     return image;
@@ -97,10 +104,11 @@ PageImage RenderPage(const std::string& pdf, int pageNo) {
 bool WordBox(const std::string& bbox, const std::string& word, double box[4]) {
     const std::string needle = ">" + word + "</word>";
     const size_t at = bbox.find(needle);
-    if (at == std::string::npos) return false;
+    if (at == std::string::npos)
+        return false;
     const size_t start = bbox.rfind("<word", at);
-    return std::sscanf(bbox.c_str() + start, "<word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\"", &box[0],
-                       &box[1], &box[2], &box[3]) == 4;
+    return std::sscanf(bbox.c_str() + start, "<word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\"",
+                       &box[0], &box[1], &box[2], &box[3]) == 4;
 }
 
 class KmxPdfWriterTest : public ::testing::Test {
@@ -112,7 +120,8 @@ protected:
     void TearDown() override {
         gPdfAuthor = savedAuthor;
         SetKmxJpegConverter(nullptr);
-        for (const auto& box : responder.Unexpected()) ADD_FAILURE() << "unexpected box: " << box.textUtf8;
+        for (const auto& box : responder.Unexpected())
+            ADD_FAILURE() << "unexpected box: " << box.textUtf8;
     }
     // Converts a document into C:\PdfTest\Run\<file>; the result of CreatePdf.
     bool Run(const CString& text, const char* file = "run.pdf") {
@@ -123,7 +132,8 @@ protected:
     std::string Text(const std::string& pdf) { return RunTool({"pdftotext", "-layout", pdf, "-"}); }
     std::vector<std::string> BoxTexts() const {
         std::vector<std::string> texts;
-        for (const auto& b : responder.Boxes()) texts.push_back(b.textUtf8);
+        for (const auto& b : responder.Boxes())
+            texts.push_back(b.textUtf8);
         return texts;
     }
 
@@ -137,7 +147,7 @@ protected:
 TEST(KmxPdfCoordinates, ConvertTenthsOfMillimetresToPoints) {
     struct Case {
         int value;
-        float x, y;  // on a page 841 points high
+        float x, y; // on a page 841 points high
     } cases[] = {
         {105, 29.4f, 841.0f - 29.1f},
         {-15, -2.94f, 841.0f + 2.91f},
@@ -164,7 +174,8 @@ TEST(KmxPdfCoordinates, JpegCopyReplacesTheFileNameExtension) {
         {"a.b.c.bmp", "a.b.c.jpg"},
         {"dir/.hidden", "dir/.hidden.jpg"},
     };
-    for (const Case& c : cases) EXPECT_EQ(KmxJpegCopyPath(c.picture), CString(c.copy)) << c.picture;
+    for (const Case& c : cases)
+        EXPECT_EQ(KmxJpegCopyPath(c.picture), CString(c.copy)) << c.picture;
 }
 
 TEST(KmxPdfWriterWidth, EstimatesTextWidthFromFamilyAndSize) {
@@ -186,7 +197,8 @@ TEST(KmxPdfWriterWidth, EstimatesTextWidthFromFamilyAndSize) {
     for (const Case& c : cases) {
         writer.family = c.family;
         writer.size = c.size;
-        EXPECT_NEAR(writer.EstimateTextWidth(c.text), c.width, 1e-9) << c.family << " " << c.size << " " << c.text;
+        EXPECT_NEAR(writer.EstimateTextWidth(c.text), c.width, 1e-9)
+            << c.family << " " << c.size << " " << c.text;
     }
     EXPECT_NEAR(60.0 / 42 * 3 * 2.94, 12.6, 1e-9);
 }
@@ -234,7 +246,8 @@ TEST_F(KmxPdfWriterTest, ColourAndPenCommandsSetTheDrawingState) {
         {"<đFONTCOLOR(0,-7,0,0)", 0.0f, 0.0f, 1.0f, true, false, 0.0f},
         {"<đFONTCOLOR(51,0,0,0)", 0.2f, 0.0f, 1.0f, true, false, 0.0f},
         {"<đBRUSHCOLOR(200,255,255,0)", 0.0f, 0.0f, 200 / 255.0f, false, false, 0.0f},
-        {"<đBRUSHCOLOR(200,255,255,0)<đBRUSHCOLOR(-1,255,255,0)", 0.0f, 0.0f, 200 / 255.0f, true, false, 0.0f},
+        {"<đBRUSHCOLOR(200,255,255,0)<đBRUSHCOLOR(-1,255,255,0)", 0.0f, 0.0f, 200 / 255.0f, true, false,
+         0.0f},
         {"<đPENCOLOR(0,0,0,1)", 0.0f, 0.0f, 1.0f, true, false, 0.0f},
         {"<đPENCOLOR(0,0,0,0)", 0.0f, 0.0f, 1.0f, true, false, 0.0f},
         {"<đPENCOLOR(0,0,0,3)", 0.0f, 0.0f, 1.0f, true, false, 0.5f},
@@ -264,7 +277,8 @@ TEST_F(KmxPdfWriterTest, SampleDocumentBecomesAnA4PdfWithCzechText) {
     const std::string info = RunTool({"pdfinfo", pdf});
     EXPECT_NE(info.find("Pages:           3\n"), std::string::npos) << info;
     EXPECT_NE(info.find("Page size:       595 x 841 pts (A4)"), std::string::npos) << info;
-    EXPECT_NE(info.find(u8"Author:          Quorvel Fakturace 3.2 - účetní jednotka"), std::string::npos) << info;
+    EXPECT_NE(info.find(u8"Author:          Quorvel Fakturace 3.2 - účetní jednotka"), std::string::npos)
+        << info;
     EXPECT_NE(info.find(u8"Title:           Faktura č. 2026001"), std::string::npos) << info;
     EXPECT_NE(info.find("Creator:         QuorvelDocument PDF Utility"), std::string::npos) << info;
     EXPECT_NE(info.find("Subject:         Dokument aplikace Quorvel"), std::string::npos) << info;
@@ -273,7 +287,8 @@ TEST_F(KmxPdfWriterTest, SampleDocumentBecomesAnA4PdfWithCzechText) {
     for (const char* expected :
          {u8"Faktura - daňový doklad č. 2026001", u8"Dodavatel: Žluťoučký kůň s.r.o., Příčná 12, Brno",
           u8"Odběratel: Šárka Řeháčková, Úvoz 7, Plzeň", u8"Celkem k úhradě: 12 345,60 Kč", u8"Červený text",
-          u8"<Ceník> (platný od 1. 1.)", u8"Zboží číslo 10", u8"1000,00 Kč", u8"Děkujeme za Vaši objednávku.", u8"-3-"}) {
+          u8"<Ceník> (platný od 1. 1.)", u8"Zboží číslo 10", u8"1000,00 Kč", u8"Děkujeme za Vaši objednávku.",
+          u8"-3-"}) {
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
     }
 
@@ -292,20 +307,21 @@ TEST_F(KmxPdfWriterTest, SampleDocumentBecomesAnA4PdfWithCzechText) {
     EXPECT_NEAR(box[2], 579.18, 1.0);
 
     // The first page renders with the expected ink: heading, rule, fill colour, picture, footer line.
-    RunTool({"pdftoppm", "-r", "72", "-f", "1", "-l", "1", "-png", "-singlefile", pdf, QV_TEST_OUTPUT_DIR "/kmx_sample_p1"});
+    RunTool({"pdftoppm", "-r", "72", "-f", "1", "-l", "1", "-png", "-singlefile", pdf,
+             QV_TEST_OUTPUT_DIR "/kmx_sample_p1"});
     const PageImage page = RenderPage(pdf, 1);
     ASSERT_EQ(page.width, 595);
     ASSERT_EQ(page.height, 841);
     EXPECT_GT(page.InkIn(29, 29, 400, 60), 500);   // the heading in 18.5 points
     EXPECT_GE(page.InkIn(100, 68, 500, 72), 400);  // the rule at y 240
-    const unsigned char* fill = page.At(350, 150);  // inside the rectangle filled (200, 255, 255)
+    const unsigned char* fill = page.At(350, 150); // inside the rectangle filled (200, 255, 255)
     EXPECT_NEAR(fill[0], 200, 2);
     EXPECT_NEAR(fill[1], 255, 2);
     EXPECT_NEAR(fill[2], 255, 2);
-    const unsigned char* red = page.At(35, 330);   // left half of the picture, 40 x 20 points at (29.4, 320.1)
+    const unsigned char* red = page.At(35, 330); // left half of the picture, 40 x 20 points at (29.4, 320.1)
     EXPECT_GT(red[0], 180);
     EXPECT_LT(red[1], 80);
-    const unsigned char* blue = page.At(63, 330);  // right half
+    const unsigned char* blue = page.At(63, 330); // right half
     EXPECT_LT(blue[0], 60);
     EXPECT_GT(blue[2], 150);
     EXPECT_EQ(page.InkIn(29, 350, 60, 360), 0);    // nothing below the picture
@@ -397,7 +413,7 @@ TEST_F(KmxPdfWriterTest, PicturesAreDrawnSkippedOrReported) {
     EXPECT_TRUE(responder.Boxes().empty());
     const std::string images = RunTool({"pdfimages", "-list", RunPath()});
     EXPECT_NE(images.find("   40    20  rgb"), images.rfind("   40    20  rgb")) << "two pictures expected\n"
-                                                                               << images;
+                                                                                 << images;
 }
 
 TEST_F(KmxPdfWriterTest, FailedSavesAreReportedAndNothingIsOpened) {
@@ -440,7 +456,8 @@ TEST_F(KmxPdfWriterTest, OpenPdfOpensTheSavedFileWithTheShell) {
     responder.Answer(u8"Soubor C:\\PdfTest\\Run\\qv_dokument.pdf nebyl nalezen", IDOK);
     writer.OpenPdf();
     EXPECT_EQ(responder.ShellCalls().size(), 1u);
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{u8"Soubor C:\\PdfTest\\Run\\qv_dokument.pdf nebyl nalezen"});
+    EXPECT_EQ(BoxTexts(),
+              std::vector<std::string>{u8"Soubor C:\\PdfTest\\Run\\qv_dokument.pdf nebyl nalezen"});
 }
 
 TEST(KmxPdfGlobals, HoldTheirLoadTimeValues) {
@@ -449,4 +466,4 @@ TEST(KmxPdfGlobals, HoldTheirLoadTimeValues) {
     EXPECT_EQ(gPdfFolderName, CString("QuorvelPDF"));
 }
 
-}  // namespace
+} // namespace

@@ -14,10 +14,14 @@ public:
         events.push_back("switch " + plat::Cp1250ToUtf8(marker.str()) + " " + std::to_string(slot));
         return stopAfter < 0 || static_cast<int>(events.size()) < stopAfter;
     }
-    bool OnCommand(KmxMarkerSlot slot, const CString& marker, const CString& args, const CString& run) override {
-        std::string e = "command " + plat::Cp1250ToUtf8(marker.str()) + " [" + plat::Cp1250ToUtf8(args.str()) + "]";
-        if (slot == KMX_TEXT) e += " run [" + plat::Cp1250ToUtf8(run.str()) + "]";
-        else EXPECT_TRUE(run.IsEmpty());
+    bool OnCommand(KmxMarkerSlot slot, const CString& marker, const CString& args,
+                   const CString& run) override {
+        std::string e =
+            "command " + plat::Cp1250ToUtf8(marker.str()) + " [" + plat::Cp1250ToUtf8(args.str()) + "]";
+        if (slot == KMX_TEXT)
+            e += " run [" + plat::Cp1250ToUtf8(run.str()) + "]";
+        else
+            EXPECT_TRUE(run.IsEmpty());
         events.push_back(e);
         return stopAfter < 0 || static_cast<int>(events.size()) < stopAfter;
     }
@@ -40,8 +44,8 @@ std::vector<std::string> Scan(const char* text, int stopAfter = -1) {
 
 struct ScanCase {
     const char* name;
-    const char* text;  // code page 1250
-    std::vector<std::string> events;  // UTF-8
+    const char* text;                // code page 1250
+    std::vector<std::string> events; // UTF-8
 };
 
 TEST(KmxScanner, FollowsTheReadingRules) {
@@ -52,9 +56,7 @@ TEST(KmxScanner, FollowsTheReadingRules) {
          "<đDOCĐ><đPAGEĐ><đLINE(1,2,3,4)<đENDPAGEĐ><đDOCENDĐ>",
          {u8"switch <đDOCĐ> 0", u8"switch <đPAGEĐ> 2", u8"command <đLINE [1,2,3,4]", u8"switch <đENDPAGEĐ> 3",
           u8"switch <đDOCENDĐ> 1"}},
-        {"misspelt switch is dropped alone",
-         "<đPAGXĐ><đBĐ>",
-         {u8"dropped <đPAGXĐ>", u8"switch <đBĐ> 12"}},
+        {"misspelt switch is dropped alone", "<đPAGXĐ><đBĐ>", {u8"dropped <đPAGXĐ>", u8"switch <đBĐ> 12"}},
         {"misspelt command swallows up to the next >, switches included",
          "<đLNE(1,2,3,4)<đBĐ><đPAGEĐ>",
          {u8"dropped <đLNE(1,2,3,4)<đBĐ>", u8"switch <đPAGEĐ> 2"}},
@@ -76,12 +78,8 @@ TEST(KmxScanner, FollowsTheReadingRules) {
         {"text without ( has an empty run",
          "<đTEXTabc<đBNĐ>",
          {u8"command <đTEXT [] run []", u8"switch <đBNĐ> 13"}},
-        {"command name at the very end",
-         "<đPAGEĐ><đLINE",
-         {u8"switch <đPAGEĐ> 2", u8"command <đLINE []"}},
-        {"misspelt name that begins with a command name",
-         "<đLINEX(1,2,3,4)",
-         {u8"command <đLINE []"}},
+        {"command name at the very end", "<đPAGEĐ><đLINE", {u8"switch <đPAGEĐ> 2", u8"command <đLINE []"}},
+        {"misspelt name that begins with a command name", "<đLINEX(1,2,3,4)", {u8"command <đLINE []"}},
         {"unterminated argument list ends the reading",
          "<đPAGEĐ><đRECT(1,2,3<đENDPAGEĐ>",
          {u8"switch <đPAGEĐ> 2", u8"unfinished <đRECT"}},
@@ -94,14 +92,16 @@ TEST(KmxScanner, FollowsTheReadingRules) {
           u8"command <đPENCOLOR [0,0,0,1]"}},
         {"> outside a marker is skipped", "a>b<đSIZE0Đ>", {u8"switch <đSIZE0Đ> 16"}},
     };
-    for (const ScanCase& c : cases) EXPECT_EQ(Scan(c.text), c.events) << c.name;
+    for (const ScanCase& c : cases)
+        EXPECT_EQ(Scan(c.text), c.events) << c.name;
 }
 
 TEST(KmxScanner, RecognisesEveryMarkerOfTheTable) {
     const KmxMarkerTable table;
     for (int slot = 0; slot < KMX_MARKER_COUNT; ++slot) {
         CString text = table[slot];
-        if (KmxMarkerTable::IsCommand(slot)) text += "(1,2,3,4)";
+        if (KmxMarkerTable::IsCommand(slot))
+            text += "(1,2,3,4)";
         EventLog log;
         ScanKmxDocument(text, table, log);
         ASSERT_EQ(log.events.size(), 1u) << slot;
@@ -115,4 +115,4 @@ TEST(KmxScanner, StopsWhenTheReaderSaysSo) {
               (std::vector<std::string>{u8"switch <đPAGEĐ> 2", u8"command <đLINE [1,2,3,4]"}));
 }
 
-}  // namespace
+} // namespace

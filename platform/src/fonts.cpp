@@ -14,21 +14,26 @@ struct FaceFamily {
 };
 
 const FaceFamily kFaces[] = {
-    {"Arial CE", "LiberationSans"},          {"Arial", "LiberationSans"},
-    {"Times New Roman CE", "LiberationSerif"}, {"Times New Roman", "LiberationSerif"},
-    {"Courier", "LiberationMono"},           {"Courier New", "LiberationMono"},
+    {"Arial CE", "LiberationSans"},
+    {"Arial", "LiberationSans"},
+    {"Times New Roman CE", "LiberationSerif"},
+    {"Times New Roman", "LiberationSerif"},
+    {"Courier", "LiberationMono"},
+    {"Courier New", "LiberationMono"},
 };
 
-}  // namespace
+} // namespace
 
 std::string FontFile(const char* face, bool bold, bool italic) {
-    if (!face) return std::string();
+    if (!face)
+        return std::string();
     for (const FaceFamily& f : kFaces) {
-        if (strcasecmp(face, f.face) != 0) continue;
+        if (strcasecmp(face, f.face) != 0)
+            continue;
         const char* cut = bold ? (italic ? "-BoldItalic" : "-Bold") : (italic ? "-Italic" : "-Regular");
         return std::string(kFontFolder) + f.family + cut + ".ttf";
     }
     return std::string();
 }
 
-}  // namespace plat
+} // namespace plat

@@ -33,4 +33,4 @@ TEST(FontFile, UnknownFaceHasNoFile) {
     EXPECT_EQ(plat::FontFile(nullptr, true, true), "");
 }
 
-}  // namespace
+} // namespace

@@ -34,13 +34,13 @@ CString KmxJpegCopyPath(const CString& picturePath);
 
 // What a PDF run takes from the viewer that shows the document.
 struct KmxPdfSource {
-    CString text;                           // the KMX document
-    CString title = "Dokument";             // the document's title: the PDF's title entry
-    HWND owner = nullptr;                   // owner of the run's message boxes and of the shell call
-    double horzMmPerPixel = 25.4 / 96.0;    // the screen's horizontal millimetres per pixel
-    int* alignment = nullptr;               // the viewer's alignment (0 left, 1 centre, 2 right),
-                                            // which the screen and printer passes share; the
-                                            // writer's own when none is given
+    CString text;                        // the KMX document
+    CString title = "Dokument";          // the document's title: the PDF's title entry
+    HWND owner = nullptr;                // owner of the run's message boxes and of the shell call
+    double horzMmPerPixel = 25.4 / 96.0; // the screen's horizontal millimetres per pixel
+    int* alignment = nullptr;            // the viewer's alignment (0 left, 1 centre, 2 right),
+                                         // which the screen and printer passes share; the
+                                         // writer's own when none is given
 };
 
 // KMX document units (tenths of a millimetre) to PDF points. The fraction of a millimetre is
@@ -83,7 +83,7 @@ public:
 
     // Drawing state of the run, kept between markers.
     HWND owner = nullptr;
-    CString path;  // the PDF saved by the last successful run
+    CString path; // the PDF saved by the last successful run
     HPDF_Page page = nullptr;
     HPDF_Doc document = nullptr;
     HPDF_Font font = nullptr;
@@ -100,8 +100,8 @@ public:
     bool noFill = true;
     bool noOutline = false;
     double underlineOffset = 0.0;
-    CString currentText;  // the text run of the TEXT command being executed
-    int alignment = 0;    // used when the source gives no alignment of its own
+    CString currentText; // the text run of the TEXT command being executed
+    int alignment = 0;   // used when the source gives no alignment of its own
 
     // The first error libharu reported since the last check (0 when none).
     HPDF_STATUS ErrorNo() const { return errorNo_; }
@@ -135,5 +135,5 @@ private:
     HPDF_STATUS errorNo_ = 0;
     HPDF_STATUS detailNo_ = 0;
     bool runFailed_ = false;
-    std::map<std::string, std::string> loadedFonts_;  // font file -> libharu font name
+    std::map<std::string, std::string> loadedFonts_; // font file -> libharu font name
 };

@@ -37,4 +37,3 @@ public:
 
 // Reads the document once from the first byte to the last and calls the reader.
 void ScanKmxDocument(const CString& text, const KmxMarkerTable& markers, KmxReader& reader);
-

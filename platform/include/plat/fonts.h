@@ -11,4 +11,4 @@ namespace plat {
 // case. Empty for any other face. The file itself may be missing (the package is not installed).
 std::string FontFile(const char* face, bool bold, bool italic);
 
-}  // namespace plat
+} // namespace plat
