@@ -1,5 +1,6 @@
 #include "document/KmxPdfWriter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -149,6 +150,7 @@ bool KmxPdfWriter::CreatePdf(const KmxPdfSource& source, CString rootFolder, CSt
     if (!document) {
         MessageBox(owner, "\nerror: cannot create PdfDoc object\n", kCaption, MB_OK);
         source_ = nullptr;
+        alignment_ = nullptr;
         return false;
     }
     HPDF_SetCompressionMode(document, HPDF_COMP_ALL);
@@ -181,6 +183,7 @@ bool KmxPdfWriter::CreatePdf(const KmxPdfSource& source, CString rootFolder, CSt
     if (errorNo_ == 0)
         RenderPdfDocument();
     source_ = nullptr;
+    alignment_ = nullptr;
     if (errorNo_ != 0 || runFailed_) {
         ReportRunFailure();
         FreeDocument();
