@@ -282,6 +282,7 @@ TEST_F(KmxPdfWriterTest, SampleDocumentBecomesAnA4PdfWithCzechText) {
     EXPECT_NE(info.find(u8"Title:           Faktura č. 2026001"), std::string::npos) << info;
     EXPECT_NE(info.find("Creator:         QuorvelDocument PDF Utility"), std::string::npos) << info;
     EXPECT_NE(info.find("Subject:         Dokument aplikace Quorvel"), std::string::npos) << info;
+    EXPECT_NE(info.find("Keywords:        PDF dokument"), std::string::npos) << info;
 
     const std::string text = Text(pdf);
     for (const char* expected :
@@ -365,6 +366,16 @@ TEST_F(KmxPdfWriterTest, CommandErrorIsReportedOnceAndTheRunGoesOn) {
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{u8"QuorvelDocument: Nedokončený příkaz TEXT"});
     EXPECT_NE(RunTool({"pdfinfo", RunPath()}).find("Pages:           2\n"), std::string::npos);
     EXPECT_NE(Text(RunPath()).find(u8"Druhá strana"), std::string::npos);
+}
+
+TEST_F(KmxPdfWriterTest, EmptyAndOddTextsRaiseNoError) {
+    ASSERT_TRUE(Run("<đPAGEĐ><đTEXT(100,100,0,0)<đALIGNRIGHTĐ><đTEXT(1000,100,0,0)<đALIGNCENTERĐ>"
+                    "<đTEXT(1000,200,0,0)<đTEXT(100,300,900,400,1)<đTEXT(100,300,900,400,7)nic"
+                    "<đTEXT(100,500,100,500,1)Krabice bez místa<đTEXT(100,600,0,0)řádek\r\ndruhý<đENDPAGEĐ>"));
+    EXPECT_TRUE(responder.Boxes().empty());
+    const std::string text = Text(RunPath());
+    EXPECT_EQ(text.find("nic"), std::string::npos);
+    EXPECT_NE(text.find(u8"řádek"), std::string::npos);
 }
 
 TEST_F(KmxPdfWriterTest, RectanglesWithNothingToPaintLeaveTheNextCommandsWorking) {
