@@ -111,7 +111,6 @@ public:
     void Write(const void* buffer, UINT count) override;
     ULONGLONG Seek(LONGLONG offset, UINT from) override;
     ULONGLONG GetPosition() const override;
-    void Flush() override;
     void Close() override;
     void Abort() override;
 
@@ -122,12 +121,13 @@ public:
 
 private:
     bool Text() const { return (flags_ & typeBinary) == 0; }
-    bool FillBuffer();
-    void FlushWrite();
+    // Next byte of the file, or -1 at its end; Peek leaves it unread.
+    int NextByte();
+    int PeekByte();
+    // Gives unread buffered bytes back to the file before a write or seek.
+    void DropReadBuffer();
     std::string rbuf_;
     size_t rpos_ = 0;
-    std::string wbuf_;
-    bool pendingCr_ = false;
 };
 
 // One match of a find-first-file search.

@@ -130,6 +130,10 @@ void SetResponder(UiResponder* responder);
 // The built-in headless responder (to read what it recorded).
 HeadlessResponder& DefaultResponder();
 
+// The caption of AfxMessageBox boxes (the application's name).
+void SetApplicationTitle(const CString& title);
+CString ApplicationTitle();
+
 // RAII installation of a responder for a test.
 class ScopedResponder {
 public:

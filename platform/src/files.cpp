@@ -1,0 +1,643 @@
+#include "plat/files.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <fnmatch.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "plat/ui.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::mutex gRootMutex;
+std::string gRoot;  // what "C:\" maps to; empty = the current folder
+
+int CauseFromErrno(int err) {
+    switch (err) {
+    case ENOENT:
+        return CFileException::fileNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+        return CFileException::badPath;
+    case EMFILE:
+    case ENFILE:
+        return CFileException::tooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+        return CFileException::accessDenied;
+    case EBADF:
+        return CFileException::invalidFile;
+    case ENOSPC:
+    case EDQUOT:
+        return CFileException::diskFull;
+    case ESPIPE:
+    case EINVAL:
+        return CFileException::badSeek;
+    case EIO:
+        return CFileException::hardIO;
+    case ETXTBSY:
+    case EBUSY:
+        return CFileException::sharingViolation;
+    default:
+        return CFileException::genericException;
+    }
+}
+
+bool Exists(const std::string& p) {
+    struct stat st;
+    return ::lstat(p.c_str(), &st) == 0;
+}
+
+bool IsDir(const std::string& p) {
+    struct stat st;
+    return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Case-insensitive name comparison in code page 1250 for names stored as UTF-8 on disk.
+bool SameNameNoCase(const std::string& utf8a, const std::string& utf8b) {
+    return plat::CompareNoCaseCp1250(plat::Utf8ToCp1250(utf8a).c_str(), plat::Utf8ToCp1250(utf8b).c_str()) == 0;
+}
+
+// Resolves each component that does not exist exactly against the folder's entries, ignoring case.
+std::string ResolveCase(const std::string& path) {
+    if (path.empty() || Exists(path)) return path;
+    const bool absolute = path[0] == '/';
+    std::string done = absolute ? "/" : "";
+    size_t pos = absolute ? 1 : 0;
+    bool resolving = true;
+    while (pos <= path.size()) {
+        size_t slash = path.find('/', pos);
+        std::string comp = path.substr(pos, slash == std::string::npos ? std::string::npos : slash - pos);
+        pos = slash == std::string::npos ? path.size() + 1 : slash + 1;
+        if (comp.empty()) continue;
+        std::string candidate = done + comp;
+        if (resolving && comp != "." && comp != ".." && !Exists(candidate)) {
+            std::string folder = done.empty() ? "." : done;
+            bool found = false;
+            if (DIR* d = ::opendir(folder.c_str())) {
+                while (dirent* e = ::readdir(d)) {
+                    if (SameNameNoCase(e->d_name, comp)) {
+                        candidate = done + e->d_name;
+                        found = true;
+                        break;
+                    }
+                }
+                ::closedir(d);
+            }
+            if (!found) resolving = false;
+        }
+        done = candidate;
+        if (pos <= path.size()) done += '/';
+    }
+    if (done.size() > 1 && done.back() == '/' && path.back() != '/') done.pop_back();
+    return done;
+}
+
+bool IsDriveRoot(const std::string& p) {
+    return p.size() >= 2 && std::isalpha(static_cast<unsigned char>(p[0])) && p[1] == ':';
+}
+
+bool HasWildcards(const std::string& s) { return s.find_first_of("*?") != std::string::npos; }
+
+// Win32 matching: "*.*" matches every name, also one without a dot.
+bool WildcardMatch(const std::string& pattern, const std::string& name) {
+    std::string p = plat::Utf8ToCp1250(pattern), n = plat::Utf8ToCp1250(name);
+    for (char& c : p) c = static_cast<char>(plat::Cp1250Lower(static_cast<unsigned char>(c)));
+    for (char& c : n) c = static_cast<char>(plat::Cp1250Lower(static_cast<unsigned char>(c)));
+    if (p == "*.*") return true;
+    if (p.size() >= 2 && p.compare(p.size() - 2, 2, ".*") == 0 && n.find('.') == std::string::npos &&
+        fnmatch(p.substr(0, p.size() - 2).c_str(), n.c_str(), FNM_NOESCAPE) == 0)
+        return true;
+    return fnmatch(p.c_str(), n.c_str(), FNM_NOESCAPE | FNM_PERIOD) == 0 ||
+           fnmatch(p.c_str(), n.c_str(), FNM_NOESCAPE) == 0;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// CFileException
+
+CString CFileException::GetErrorMessage() const {
+    const char* name = m_strFileName.IsEmpty() ? "(bez názvu)" : static_cast<const char*>(m_strFileName);
+    CString text;
+    switch (m_cause) {
+    case none:
+        text = "Nedošlo k žádné chybě.";
+        break;
+    case fileNotFound:
+        text.Format("Soubor %s nebyl nalezen.", name);
+        break;
+    case badPath:
+        text.Format("Cesta k souboru %s je neplatná.", name);
+        break;
+    case tooManyOpenFiles:
+        text.Format("Soubor %s nelze otevřít: je otevřeno příliš mnoho souborů.", name);
+        break;
+    case accessDenied:
+        text.Format("Přístup k souboru %s byl odepřen.", name);
+        break;
+    case invalidFile:
+        text.Format("Soubor %s není otevřen.", name);
+        break;
+    case removeCurrentDir:
+        text.Format("Aktuální složku %s nelze odstranit.", name);
+        break;
+    case directoryFull:
+        text.Format("Složka souboru %s je plná.", name);
+        break;
+    case badSeek:
+        text.Format("Chyba při nastavení pozice v souboru %s.", name);
+        break;
+    case hardIO:
+        text.Format("Při práci se souborem %s došlo k chybě zařízení.", name);
+        break;
+    case sharingViolation:
+        text.Format("Soubor %s používá jiný proces.", name);
+        break;
+    case lockViolation:
+        text.Format("Soubor %s je uzamčen.", name);
+        break;
+    case diskFull:
+        text.Format("Disk je plný, soubor %s nelze zapsat.", name);
+        break;
+    case endOfFile:
+        text.Format("Při čtení souboru %s byl předčasně dosažen jeho konec.", name);
+        break;
+    default:
+        text.Format("Při práci se souborem %s došlo k neznámé chybě.", name);
+        break;
+    }
+    return text;
+}
+
+int CFileException::ReportError(UINT type) const { return AfxMessageBox(GetErrorMessage(), type); }
+
+// ---------------------------------------------------------------------------------------------
+// CFile
+
+CFile::CFile() = default;
+
+CFile::CFile(LPCSTR path, UINT flags) {
+    CFileException e;
+    if (!Open(path, flags, &e)) throw e;
+}
+
+CFile::~CFile() { Abort(); }
+
+BOOL CFile::Open(LPCSTR path, UINT flags, CFileException* error) {
+    Abort();
+    path_ = path ? path : "";
+    flags_ = flags;
+    int oflags = O_CLOEXEC;
+    switch (flags & 3) {
+    case modeWrite:
+        oflags |= O_WRONLY;
+        break;
+    case modeReadWrite:
+        oflags |= O_RDWR;
+        break;
+    default:
+        oflags |= O_RDONLY;
+        break;
+    }
+    if (flags & modeCreate) {
+        oflags |= O_CREAT;
+        if (!(flags & modeNoTruncate)) oflags |= O_TRUNC;
+    }
+    const std::string native = plat::NativePath(path_);
+    if (IsDir(native)) {
+        if (error) *error = CFileException(CFileException::accessDenied, EISDIR, path_);
+        return FALSE;
+    }
+    int fd;
+    do {
+        fd = ::open(native.c_str(), oflags, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        if (error) *error = CFileException(CauseFromErrno(errno), errno, path_);
+        return FALSE;
+    }
+    fd_ = fd;
+    return TRUE;
+}
+
+void CFile::ThrowErrno(int err) const { throw CFileException(CauseFromErrno(err), err, path_); }
+
+UINT CFile::Read(void* buffer, UINT count) {
+    if (fd_ < 0) throw CFileException(CFileException::invalidFile, EBADF, path_);
+    UINT done = 0;
+    char* p = static_cast<char*>(buffer);
+    while (done < count) {
+        ssize_t n = ::read(fd_, p + done, count - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ThrowErrno(errno);
+        }
+        if (n == 0) break;
+        done += static_cast<UINT>(n);
+    }
+    return done;
+}
+
+void CFile::Write(const void* buffer, UINT count) {
+    if (fd_ < 0) throw CFileException(CFileException::invalidFile, EBADF, path_);
+    const char* p = static_cast<const char*>(buffer);
+    UINT done = 0;
+    while (done < count) {
+        ssize_t n = ::write(fd_, p + done, count - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ThrowErrno(errno);
+        }
+        if (n == 0) ThrowErrno(ENOSPC);
+        done += static_cast<UINT>(n);
+    }
+}
+
+ULONGLONG CFile::Seek(LONGLONG offset, UINT from) {
+    if (fd_ < 0) throw CFileException(CFileException::invalidFile, EBADF, path_);
+    int whence = from == current ? SEEK_CUR : (from == end ? SEEK_END : SEEK_SET);
+    off_t r = ::lseek(fd_, offset, whence);
+    if (r < 0) ThrowErrno(errno);
+    return static_cast<ULONGLONG>(r);
+}
+
+ULONGLONG CFile::GetPosition() const {
+    if (fd_ < 0) throw CFileException(CFileException::invalidFile, EBADF, path_);
+    off_t r = ::lseek(fd_, 0, SEEK_CUR);
+    if (r < 0) ThrowErrno(errno);
+    return static_cast<ULONGLONG>(r);
+}
+
+ULONGLONG CFile::GetLength() const {
+    if (fd_ < 0) throw CFileException(CFileException::invalidFile, EBADF, path_);
+    struct stat st;
+    if (::fstat(fd_, &st) != 0) ThrowErrno(errno);
+    return static_cast<ULONGLONG>(st.st_size);
+}
+
+void CFile::SetLength(ULONGLONG length) {
+    if (fd_ < 0) throw CFileException(CFileException::invalidFile, EBADF, path_);
+    if (::ftruncate(fd_, static_cast<off_t>(length)) != 0) ThrowErrno(errno);
+}
+
+void CFile::Flush() {
+    if (fd_ < 0) return;
+    if (::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) ThrowErrno(errno);
+}
+
+void CFile::Close() {
+    if (fd_ < 0) return;
+    int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0 && errno != EINTR) ThrowErrno(errno);
+}
+
+void CFile::Abort() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+CString CFile::GetFileName() const {
+    int cut = std::max(path_.ReverseFind('\\'), path_.ReverseFind('/'));
+    return path_.Mid(cut + 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// CStdioFile
+
+CStdioFile::CStdioFile(LPCSTR path, UINT flags) {
+    CFileException e;
+    if (!Open(path, flags, &e)) throw e;
+}
+
+BOOL CStdioFile::Open(LPCSTR path, UINT flags, CFileException* error) {
+    rbuf_.clear();
+    rpos_ = 0;
+    return CFile::Open(path, flags, error);
+}
+
+int CStdioFile::PeekByte() {
+    if (rpos_ >= rbuf_.size()) {
+        rbuf_.resize(65536);
+        UINT n = CFile::Read(&rbuf_[0], static_cast<UINT>(rbuf_.size()));
+        rbuf_.resize(n);
+        rpos_ = 0;
+        if (n == 0) return -1;
+    }
+    return static_cast<unsigned char>(rbuf_[rpos_]);
+}
+
+int CStdioFile::NextByte() {
+    int b = PeekByte();
+    if (b >= 0) ++rpos_;
+    return b;
+}
+
+void CStdioFile::DropReadBuffer() {
+    if (rpos_ < rbuf_.size() && fd_ >= 0)
+        ::lseek(fd_, -static_cast<off_t>(rbuf_.size() - rpos_), SEEK_CUR);
+    rbuf_.clear();
+    rpos_ = 0;
+}
+
+UINT CStdioFile::Read(void* buffer, UINT count) {
+    char* p = static_cast<char*>(buffer);
+    UINT done = 0;
+    while (done < count) {
+        int b = NextByte();
+        if (b < 0) break;
+        if (b == '\r' && Text() && PeekByte() == '\n') continue;
+        p[done++] = static_cast<char>(b);
+    }
+    return done;
+}
+
+void CStdioFile::Write(const void* buffer, UINT count) {
+    DropReadBuffer();
+    if (!Text()) {
+        CFile::Write(buffer, count);
+        return;
+    }
+    const char* p = static_cast<const char*>(buffer);
+    std::string out;
+    out.reserve(count + count / 16);
+    for (UINT i = 0; i < count; ++i) {
+        if (p[i] == '\n') out += '\r';
+        out += p[i];
+    }
+    CFile::Write(out.data(), static_cast<UINT>(out.size()));
+}
+
+ULONGLONG CStdioFile::Seek(LONGLONG offset, UINT from) {
+    DropReadBuffer();
+    return CFile::Seek(offset, from);
+}
+
+ULONGLONG CStdioFile::GetPosition() const { return CFile::GetPosition() - (rbuf_.size() - rpos_); }
+
+void CStdioFile::Close() {
+    rbuf_.clear();
+    rpos_ = 0;
+    CFile::Close();
+}
+
+void CStdioFile::Abort() {
+    rbuf_.clear();
+    rpos_ = 0;
+    CFile::Abort();
+}
+
+void CStdioFile::WriteString(LPCSTR text) {
+    if (text) Write(text, static_cast<UINT>(std::strlen(text)));
+}
+
+BOOL CStdioFile::ReadString(CString& line) {
+    std::string s;
+    int b = NextByte();
+    if (b < 0) {
+        line.Empty();
+        return FALSE;
+    }
+    while (b >= 0) {
+        if (b == '\n') break;
+        if (b == '\r' && Text() && PeekByte() == '\n') {
+            NextByte();
+            break;
+        }
+        s += static_cast<char>(b);
+        b = NextByte();
+    }
+    line = CString(std::move(s));
+    return TRUE;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Finding files
+
+BOOL CFileFind::FindFile(LPCSTR pattern) {
+    Close();
+    entries_ = plat::FindFiles(pattern ? pattern : "*.*");
+    return entries_.empty() ? FALSE : TRUE;
+}
+
+BOOL CFileFind::FindNextFile() {
+    if (next_ >= entries_.size()) return FALSE;
+    current_ = next_++;
+    return next_ < entries_.size() ? TRUE : FALSE;
+}
+
+CString CFileFind::GetFileName() const { return current_ < entries_.size() ? entries_[current_].name : CString(); }
+CString CFileFind::GetFilePath() const { return current_ < entries_.size() ? entries_[current_].path : CString(); }
+BOOL CFileFind::IsDirectory() const { return current_ < entries_.size() && entries_[current_].isDirectory; }
+BOOL CFileFind::IsDots() const {
+    return current_ < entries_.size() && (entries_[current_].name == "." || entries_[current_].name == "..");
+}
+ULONGLONG CFileFind::GetLength() const { return current_ < entries_.size() ? entries_[current_].size : 0; }
+
+void CFileFind::Close() {
+    entries_.clear();
+    next_ = 0;
+    current_ = static_cast<size_t>(-1);
+}
+
+namespace plat {
+
+std::vector<FindEntry> FindFiles(const CString& pattern) {
+    std::vector<FindEntry> out;
+    int cut = std::max(pattern.ReverseFind('\\'), pattern.ReverseFind('/'));
+    CString folderPart = cut >= 0 ? pattern.Left(cut + 1) : CString();
+    CString namePart = pattern.Mid(cut + 1);
+    if (cut < 0 && pattern.GetLength() == 2 && pattern[1] == ':') {  // "C:" alone
+        folderPart = pattern + "\\";
+        namePart = "";
+    }
+    if (namePart.IsEmpty()) return out;
+    const std::string nameUtf8 = Cp1250ToUtf8(namePart.str());
+    auto add = [&](const std::string& folderNative, const std::string& entryUtf8) {
+        std::string full = (folderNative.empty() ? std::string() : folderNative + "/") + entryUtf8;
+        struct stat st;
+        if (::stat(full.c_str(), &st) != 0) return;
+        FindEntry e;
+        e.name = Utf8ToCp1250(entryUtf8);
+        e.path = folderPart + e.name;
+        e.isDirectory = S_ISDIR(st.st_mode);
+        e.size = static_cast<ULONGLONG>(st.st_size);
+        out.push_back(e);
+    };
+    std::string folderNative = folderPart.IsEmpty() ? std::string() : NativePath(folderPart);
+    while (folderNative.size() > 1 && folderNative.back() == '/') folderNative.pop_back();
+    if (!HasWildcards(nameUtf8)) {
+        std::string full = NativePath(pattern);
+        if (Exists(full)) {
+            size_t slash = full.rfind('/');
+            add(slash == std::string::npos ? std::string() : full.substr(0, slash),
+                slash == std::string::npos ? full : full.substr(slash + 1));
+            if (!out.empty()) out.back().path = pattern;
+        }
+        return out;
+    }
+    DIR* d = ::opendir(folderNative.empty() ? "." : folderNative.c_str());
+    if (!d) return out;
+    std::vector<std::string> names;
+    while (dirent* e = ::readdir(d)) {
+        std::string n = e->d_name;
+        if (n == "." || n == "..") continue;
+        if (WildcardMatch(nameUtf8, n)) names.push_back(n);
+    }
+    ::closedir(d);
+    std::sort(names.begin(), names.end());
+    for (const std::string& n : names) add(folderNative, n);
+    return out;
+}
+
+bool CopyFolder(const CString& from, const CString& to) {
+    std::error_code ec;
+    fs::copy(NativePath(from), NativePath(to), fs::copy_options::recursive | fs::copy_options::overwrite_existing,
+             ec);
+    return !ec;
+}
+
+bool DeleteFolder(const CString& path) {
+    std::error_code ec;
+    const std::string native = NativePath(path);
+    if (!IsDir(native)) return false;
+    fs::remove_all(native, ec);
+    return !ec;
+}
+
+std::string DataFolderFromArgs(int argc, char** argv) {
+    std::string folder;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i] ? argv[i] : "";
+        if (a == "--data" && i + 1 < argc) {
+            folder = argv[++i];
+        } else if (a.rfind("--data=", 0) == 0) {
+            folder = a.substr(7);
+        }
+    }
+    if (folder.empty()) {
+        const char* xdg = std::getenv("XDG_DATA_HOME");
+        if (xdg && *xdg == '/') {
+            folder = std::string(xdg) + "/quorvel";
+        } else {
+            const char* home = std::getenv("HOME");
+            if (!home || !*home) return std::string();
+            folder = std::string(home) + "/.local/share/quorvel";
+        }
+    }
+    std::error_code ec;
+    fs::path abs = fs::absolute(folder, ec);
+    return ec ? folder : abs.lexically_normal().string();
+}
+
+bool PrepareDataFolder(const std::string& utf8Path) {
+    if (utf8Path.empty()) {
+        errno = ENOENT;
+        return false;
+    }
+    std::error_code ec;
+    fs::path p(utf8Path);
+    if (p.has_parent_path()) fs::create_directories(p.parent_path(), ec);
+    if (::mkdir(utf8Path.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    if (!IsDir(utf8Path)) {
+        errno = ENOTDIR;
+        return false;
+    }
+    if (::chdir(utf8Path.c_str()) != 0) return false;
+    fs::path abs = fs::absolute(p, ec);
+    SetDataFolder(ec ? utf8Path : abs.lexically_normal().string());
+    return true;
+}
+
+std::string DataFolder() {
+    {
+        std::lock_guard<std::mutex> lock(gRootMutex);
+        if (!gRoot.empty()) return gRoot;
+    }
+    std::error_code ec;
+    return fs::current_path(ec).string();
+}
+
+void SetDataFolder(const std::string& utf8Path) {
+    std::lock_guard<std::mutex> lock(gRootMutex);
+    gRoot = utf8Path;
+    while (gRoot.size() > 1 && gRoot.back() == '/') gRoot.pop_back();
+}
+
+std::string NativePath(const char* path) {
+    std::string p = Cp1250ToUtf8(path ? path : "");
+    std::replace(p.begin(), p.end(), '\\', '/');
+    if (IsDriveRoot(p)) {
+        std::string rest = p.substr(2);
+        while (!rest.empty() && rest[0] == '/') rest.erase(0, 1);
+        std::string root = DataFolder();
+        p = rest.empty() ? root : root + "/" + rest;
+    }
+    return ResolveCase(p);
+}
+
+}  // namespace plat
+
+BOOL CreateDirectory(LPCSTR path, void*) { return ::mkdir(plat::NativePath(path).c_str(), 0777) == 0; }
+
+BOOL RemoveDirectory(LPCSTR path) { return ::rmdir(plat::NativePath(path).c_str()) == 0; }
+
+BOOL CopyFile(LPCSTR from, LPCSTR to, BOOL failIfExists) {
+    const std::string src = plat::NativePath(from), dst = plat::NativePath(to);
+    if (!Exists(src) || IsDir(src)) return FALSE;
+    if (Exists(dst) && failIfExists) return FALSE;
+    std::error_code ec;
+    fs::copy_file(src, dst, fs::copy_options::overwrite_existing, ec);
+    return ec ? FALSE : TRUE;
+}
+
+BOOL MoveFile(LPCSTR from, LPCSTR to) {
+    const std::string src = plat::NativePath(from), dst = plat::NativePath(to);
+    if (!Exists(src) || Exists(dst)) return FALSE;
+    if (::rename(src.c_str(), dst.c_str()) == 0) return TRUE;
+    if (errno != EXDEV) return FALSE;
+    std::error_code ec;
+    fs::copy(src, dst, fs::copy_options::recursive, ec);
+    if (ec) return FALSE;
+    fs::remove_all(src, ec);
+    return TRUE;
+}
+
+BOOL DeleteFile(LPCSTR path) {
+    const std::string p = plat::NativePath(path);
+    if (IsDir(p)) return FALSE;
+    return ::unlink(p.c_str()) == 0;
+}
+
+DWORD GetCurrentDirectory(DWORD bufferLength, LPSTR buffer) {
+    std::error_code ec;
+    std::string cur = plat::Utf8ToCp1250(fs::current_path(ec).string());
+    if (ec) return 0;
+    if (!buffer || bufferLength <= cur.size()) return static_cast<DWORD>(cur.size() + 1);
+    std::memcpy(buffer, cur.c_str(), cur.size() + 1);
+    return static_cast<DWORD>(cur.size());
+}
+
+BOOL SetCurrentDirectory(LPCSTR path) { return ::chdir(plat::NativePath(path).c_str()) == 0; }
+
+DWORD GetLogicalDrives() { return 1u << 2; }
+
+UINT GetDriveType(LPCSTR rootPath) {
+    std::string p = rootPath ? rootPath : "";
+    if (p.size() >= 2 && (p[0] == 'C' || p[0] == 'c') && p[1] == ':') return DRIVE_FIXED;
+    return DRIVE_NO_ROOT_DIR;
+}

@@ -1,0 +1,191 @@
+#include "plat/files.h"
+
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "plat/ui.h"
+
+namespace {
+
+std::string RawBytes(const std::string& nativePath) {
+    std::ifstream in(nativePath, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void WriteRaw(const std::string& nativePath, const std::string& bytes) {
+    std::ofstream out(nativePath, std::ios::binary);
+    out << bytes;
+}
+
+// Each test works in a fresh folder inside the test program's data folder.
+class FilesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        folder_ = CString("files_") + info->name();
+        plat::DeleteFolder(folder_);
+        ASSERT_TRUE(CreateDirectory(folder_));
+    }
+    void TearDown() override { plat::DeleteFolder(folder_); }
+    CString In(const char* name) const { return folder_ + "\\" + name; }
+    CString folder_;
+};
+
+TEST_F(FilesTest, TextModeWritesCrLfAndReadsLines) {
+    {
+        CStdioFile f(In("text.txt"), CFile::modeCreate | CFile::modeWrite | CFile::typeText);
+        f.WriteString("první řádek\ndruhý\n\nposlední");
+        f.Close();
+    }
+    EXPECT_EQ(plat::Utf8ToCp1250(u8"první řádek\r\ndruhý\r\n\r\nposlední"), RawBytes(plat::NativePath(In("text.txt"))));
+
+    CStdioFile f(In("TEXT.TXT"), CFile::modeRead | CFile::typeText);  // names resolve ignoring case
+    std::vector<CString> lines;
+    CString line;
+    while (f.ReadString(line)) lines.push_back(line);
+    ASSERT_EQ(4u, lines.size());
+    EXPECT_EQ(CString("první řádek"), lines[0]);
+    EXPECT_EQ(CString(""), lines[2]);
+    EXPECT_EQ(CString("poslední"), lines[3]);
+}
+
+TEST_F(FilesTest, TextModeReadKeepsLoneCarriageReturnsAndBinaryModeKeepsBytes) {
+    WriteRaw(plat::NativePath(In("mixed.txt")), "a\rb\r\nc\n");
+    {
+        CStdioFile f(In("mixed.txt"), CFile::modeRead | CFile::typeText);
+        char buf[16] = {0};
+        UINT n = f.Read(buf, sizeof(buf));
+        EXPECT_EQ(std::string("a\rb\nc\n"), std::string(buf, n));
+    }
+    CStdioFile b(In("mixed.txt"), CFile::modeRead | CFile::typeBinary);
+    CString line;
+    ASSERT_TRUE(b.ReadString(line));
+    EXPECT_EQ(CString("a\rb\r"), line);
+}
+
+TEST_F(FilesTest, BinaryFileSeekLengthAndErrors) {
+    CFile f;
+    CFileException e;
+    EXPECT_FALSE(f.Open(In("missing.bin"), CFile::modeRead, &e));
+    EXPECT_EQ(CFileException::fileNotFound, e.m_cause);
+    EXPECT_NE(-1, e.GetErrorMessage().Find("missing.bin"));
+    EXPECT_FALSE(f.Open(folder_, CFile::modeRead, &e));  // a folder is not a file
+    EXPECT_EQ(CFileException::accessDenied, e.m_cause);
+
+    ASSERT_TRUE(f.Open(In("data.bin"), CFile::modeCreate | CFile::modeReadWrite));
+    const char bytes[] = "0123456789";
+    f.Write(bytes, 10);
+    EXPECT_EQ(10u, f.GetLength());
+    f.Seek(4, CFile::begin);
+    char two[2];
+    EXPECT_EQ(2u, f.Read(two, 2));
+    EXPECT_EQ('4', two[0]);
+    f.SetLength(3);
+    f.SeekToBegin();
+    char all[10];
+    EXPECT_EQ(3u, f.Read(all, 10));
+    f.Close();
+
+    EXPECT_THROW(CFile(In("nope\\deeper.bin"), CFile::modeRead), CFileException);
+    EXPECT_THROW(f.Read(all, 1), CFileException);
+}
+
+TEST_F(FilesTest, FindMatchesWildcardsIgnoringCaseAndMarksFolders) {
+    for (const char* name : {"a.dw", "B.DW", "c.dwb", "noext"}) {
+        CFile f(In(name), CFile::modeCreate | CFile::modeWrite);
+    }
+    ASSERT_TRUE(CreateDirectory(In("sub.dw")));
+    struct Case {
+        const char* pattern;
+        std::vector<std::string> names;
+    } cases[] = {
+        {"*.dw", {"B.DW", "a.dw", "sub.dw"}},
+        {"*.*", {"B.DW", "a.dw", "c.dwb", "noext", "sub.dw"}},
+        {"?.dw*", {"B.DW", "a.dw", "c.dwb"}},
+        {"A.DW", {"a.dw"}},
+        {"x*", {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> got;
+        for (const FindEntry& e : plat::FindFiles(In(c.pattern))) got.push_back(e.name.str());
+        EXPECT_EQ(c.names, got) << c.pattern;
+    }
+    CFileFind find;
+    ASSERT_TRUE(find.FindFile(In("sub.*")));
+    find.FindNextFile();
+    EXPECT_TRUE(find.IsDirectory());
+    EXPECT_EQ(In("sub.dw"), find.GetFilePath());
+}
+
+TEST_F(FilesTest, CopyMoveDeleteFollowWin32Rules) {
+    WriteRaw(plat::NativePath(In("src.txt")), "x");
+    EXPECT_TRUE(CopyFile(In("src.txt"), In("copy.txt"), TRUE));
+    EXPECT_FALSE(CopyFile(In("src.txt"), In("copy.txt"), TRUE));
+    EXPECT_TRUE(CopyFile(In("src.txt"), In("copy.txt"), FALSE));
+    EXPECT_FALSE(MoveFile(In("src.txt"), In("copy.txt")));  // target exists
+    EXPECT_TRUE(MoveFile(In("src.txt"), In("moved.txt")));
+    EXPECT_FALSE(DeleteFile(In("src.txt")));
+    EXPECT_TRUE(DeleteFile(In("moved.txt")));
+    EXPECT_FALSE(DeleteFile(folder_));
+    EXPECT_FALSE(CreateDirectory(folder_));  // exists already
+}
+
+TEST(NativePath, MapsWindowsPathsIntoTheDataFolder) {
+    const std::string root = plat::DataFolder();
+    EXPECT_EQ(root + "/QuorvelPDF/x.pdf", plat::NativePath("C:\\QuorvelPDF\\x.pdf"));
+    EXPECT_EQ(root, plat::NativePath("c:\\"));
+    EXPECT_EQ("Data/Firma", plat::NativePath("Data\\Firma"));
+    EXPECT_EQ(u8"Sklad/Dokumenty/účet.kmx", plat::NativePath("Sklad\\Dokumenty\\účet.kmx"));
+    EXPECT_EQ("/etc/hostname", plat::NativePath("/etc/hostname"));
+
+    ASSERT_TRUE(CreateDirectory("Nápověda"));
+    { CFile f("Nápověda\\Úvod.htm", CFile::modeCreate | CFile::modeWrite); }
+    EXPECT_EQ(u8"Nápověda/Úvod.htm", plat::NativePath("NÁPOVĚDA\\úvod.HTM"));
+    EXPECT_EQ(u8"Nápověda/nový.htm", plat::NativePath("nápověda\\nový.htm"));
+    plat::DeleteFolder("Nápověda");
+}
+
+TEST(DataFolder, ArgumentOrEnvironmentAndPreparedPrivate) {
+    char a0[] = "quorvel", a1[] = "--data", a2[] = "/tmp/qv-data-x";
+    char* argv[] = {a0, a1, a2};
+    EXPECT_EQ("/tmp/qv-data-x", plat::DataFolderFromArgs(3, argv));
+    char eq[] = "--data=/tmp/qv-eq";
+    char* argv2[] = {a0, eq};
+    EXPECT_EQ("/tmp/qv-eq", plat::DataFolderFromArgs(2, argv2));
+
+    const char* oldXdg = std::getenv("XDG_DATA_HOME");
+    std::string saved = oldXdg ? oldXdg : "";
+    setenv("XDG_DATA_HOME", "/tmp/xdg-test", 1);
+    EXPECT_EQ("/tmp/xdg-test/quorvel", plat::DataFolderFromArgs(1, argv));
+    if (oldXdg)
+        setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
+
+    const std::string before = plat::DataFolder();
+    const std::string fresh = before + "/nested/qv";
+    ASSERT_TRUE(plat::PrepareDataFolder(fresh));
+    struct stat st;
+    ASSERT_EQ(0, stat(fresh.c_str(), &st));
+    EXPECT_EQ(0700u, st.st_mode & 0777);
+    EXPECT_EQ(fresh, plat::DataFolder());
+    ASSERT_TRUE(plat::PrepareDataFolder(before));
+}
+
+TEST(FileException, ReportErrorShowsTheDescriptionInABox) {
+    plat::ScriptedResponder responder;
+    plat::ScopedResponder use(responder);
+    responder.Answer(u8"nebyl nalezen", IDOK);
+    CFileException(CFileException::fileNotFound, 2, "chybí.txt").ReportError();
+    ASSERT_EQ(1u, responder.Boxes().size());
+    EXPECT_NE(std::string::npos, responder.Boxes()[0].textUtf8.find(u8"chybí.txt"));
+    EXPECT_TRUE(responder.Unexpected().empty());
+}
+
+}  // namespace
