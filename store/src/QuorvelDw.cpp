@@ -13,10 +13,10 @@ namespace {
 
 const int kMissingFileException = 4444451;
 
-// Text up to its last '.', or the whole text when it has none.
+// Text up to its last '.'; empty when it has none.
 CString WithoutExtension(const CString& path) {
     int dot = path.ReverseFind('.');
-    return dot >= 0 ? path.Left(dot) : path;
+    return dot >= 0 ? path.Left(dot) : CString();
 }
 
 // The text's integer value in the manner of atol: blanks, sign, digits; 0 for none.
@@ -162,6 +162,8 @@ std::vector<CString>& QuorvelDw::GetRecord(int position) {
                 ++getRecordDepth;
                 GetRecord(position);
                 --getRecordDepth;
+                // A restore into this very store may have moved its records.
+                record = viewOrder[position];
                 break;
             } else {
                 texts[c].Empty();

@@ -259,7 +259,7 @@ bool QuorvelDw::ParseFile(const std::string& bytes, bool& headRead) {
     }
     if (result != RecordsResult::ok) {
         records.clear();
-        int cause = result == RecordsResult::truncated ? CFileException::endOfFile : CFileException::invalidFile;
+        int cause = result == RecordsResult::truncated ? CFileException::endOfFile : CFileException::genericException;
         CFileException(cause, 0, path).ReportError();
         return false;
     }

@@ -185,8 +185,8 @@ UINT QuorvelDw::SaveThreadProc(LPVOID parameter) {
         state.writtenSeq = snapshot->seq;
     }
     mutex.Unlock();
-    job.reset();
     if (result == 1) PostNotSavedMessage(failedName);
+    job.reset();
     return result;
 }
 

@@ -5,7 +5,7 @@
 
 #include "store/QuorvelDw.h"
 
-double GetVatRate(CString vatCode, int date, QuorvelUniDLL::QuorvelDw* rates) {
+double GetVatRate(CString vatCode, DateInt date, QuorvelUniDLL::QuorvelDw* rates) {
     if (vatCode == "N" || vatCode == "n") return -1;
     if (vatCode == "P") vatCode = "Z";
     if (vatCode == "p") vatCode = "S";
