@@ -108,6 +108,7 @@ class StoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
         plat::RunQueuedUiTasks();
+        plat::DeleteFolder("data");  // every test starts from an empty folder
         CreateDirectory("data");
     }
     void TearDown() override {
