@@ -198,27 +198,27 @@ bool QuorvelDw::ParseFile(const std::string& bytes, bool& headRead) {
             bool got = true;
             switch (columnTypes[c]) {
             case DW_CHAR: {
-                unsigned char b;
+                unsigned char b = 0;
                 got = in.Byte(b);
                 cell.cVal = static_cast<char>(b);
                 break;
             }
             case DW_INT:
             case DW_LONG_INT: {
-                int32_t v;
+                int32_t v = 0;
                 got = in.I32(v);
                 cell.lVal = v;
                 break;
             }
             case DW_FLOAT:
             case DW_LONG_DOUBLE: {
-                uint32_t v;
+                uint32_t v = 0;
                 got = in.U32(v);
                 std::memcpy(&cell.fltVal, &v, 4);
                 break;
             }
             case DW_DOUBLE: {
-                uint64_t v;
+                uint64_t v = 0;
                 got = in.U64(v);
                 std::memcpy(&cell.dblVal, &v, 8);
                 break;
@@ -239,13 +239,13 @@ bool QuorvelDw::ParseFile(const std::string& bytes, bool& headRead) {
                 break;
             }
             case DW_SHORT_INT: {
-                uint16_t v;
+                uint16_t v = 0;
                 got = in.U16(v);
                 cell.iVal = static_cast<short>(v);
                 break;
             }
             case DW_BOOL: {
-                unsigned char b;
+                unsigned char b = 0;
                 got = in.Byte(b);
                 cell.boolVal = static_cast<short>(b);
                 break;
