@@ -386,6 +386,7 @@ int QuorvelDw::NewRecord() {
     ++addedThisSession;
     EnsureRoomForOneMore();
     ++recordCount;
+    ++shownCount;
     ++lastIndex;
     currentPosition = recordCount - 1;
     QuorvelDwRecord record = MakeEmptyRecord(lastIndex);
@@ -403,6 +404,7 @@ void QuorvelDw::InsertEmptyRecord() {
     EnsureRoomForOneMore();
     ++lastIndex;
     ++recordCount;
+    ++shownCount;
     lastAddedIndex = lastIndex;
     records.insert(records.begin() + currentPosition, MakeEmptyRecord(lastIndex));
     unsavedChange = true;
@@ -427,6 +429,7 @@ void QuorvelDw::PasteCopiedRecord() {
     }
     EnsureRoomForOneMore();
     ++recordCount;
+    ++shownCount;
     lastAddedIndex = newIndex;
     QuorvelDwRecord record = copiedRecord;
     record.index = newIndex;
@@ -454,6 +457,7 @@ void QuorvelDw::RemoveRecord(int index) {
     }
     records.erase(stored);
     recordCount = static_cast<int32_t>(records.size());
+    --shownCount;
     SortByColumn(sortColumn);
 }
 

@@ -136,6 +136,7 @@ void QuorvelDw::LoadDataFile() {
     if (!ParseFile(bytes, headRead)) loadRefused = true;
     records.reserve(records.size() + static_cast<size_t>(std::max(newRecordReserve, 0)));
     recordsInFile = recordCount;
+    shownCount = recordCount;
     unsavedChange = false;
     SortByColumn(loadSortColumn);
 }
@@ -458,6 +459,7 @@ bool QuorvelDw::AddRemovedPlaceholder(int index) {
     EnsureRoomForOneMore();
     currentPosition = recordCount;
     ++recordCount;
+    ++shownCount;
     QuorvelDwRecord record = MakeEmptyRecord(index);
     FillNewRecordCells(record, true);
     records.push_back(std::move(record));
@@ -497,6 +499,7 @@ bool QuorvelDw::RestoreRelatedRecord(int slot, int key) {
         if (related->CheckNewRecordReserve() == -1) return false;
         related->EnsureRoomForOneMore();
         ++related->recordCount;
+        ++related->shownCount;
         related->lastAddedIndex = key;
         related->records.push_back(*found);
         related->unsavedChange = true;

@@ -30,6 +30,7 @@ QuorvelDw::QuorvelDw(CString tableName, CString selectText, CString user, CStrin
     InitSqlDefaults();
     fbSql = std::make_unique<FbSql>(user, password, server, databaseFile, selectText, this, kind);
     fbSql->loadNow = loadNow;
+    shownCount = recordCount;
     if (texts.empty()) texts.assign(std::max<int32_t>(columnCount, 1), CString());
     records.reserve(records.size() + static_cast<size_t>(std::max(newRecordReserve, 0)));
     viewOrder.clear();

@@ -169,8 +169,10 @@ TEST_F(DwMemoryTest, NewRecordTakesTheNextIndexAndTheNewRecordValues) {
                                                    {"L", DW_LONG_INT}, {"LD", DW_LONG_DOUBLE}, {"B", DW_BOOL}})
                                 .str());
     QuorvelDw store("data\\n.dw", -1);
+    EXPECT_EQ(0, store.shownCount);
     EXPECT_EQ(0, store.NewRecord());
     EXPECT_EQ(1, store.recordCount);
+    EXPECT_EQ(1, store.shownCount);
     EXPECT_EQ(42, store.lastIndex);
     EXPECT_EQ(42, store.lastAddedIndex);
     EXPECT_EQ(0, store.currentPosition);
@@ -206,6 +208,7 @@ TEST_F(DwMemoryTest, PasteInsertsACopyWithANewIndex) {
     store->currentPosition = 1;
     store->PasteCopiedRecord();
     EXPECT_EQ(4, store->recordCount);
+    EXPECT_EQ(4, store->shownCount);
     EXPECT_EQ((std::vector<int>{1, 4, 2, 3}), ViewIndexes(*store));
     EXPECT_EQ(4, store->lastAddedIndex);
     EXPECT_EQ((std::vector<std::string>{"7", "c", "10.500000"}), Row(*store, 1));
@@ -220,8 +223,10 @@ TEST_F(DwMemoryTest, PasteInsertsACopyWithANewIndex) {
 
 TEST_F(DwMemoryTest, RemoveRecordTakesItOutOfViewAndStorage) {
     auto store = Goods({{5, "a"}, {6, "b"}, {7, "c"}}, 0);
+    EXPECT_EQ(3, store->shownCount);
     store->RemoveRecord(2);
     EXPECT_EQ(2, store->recordCount);
+    EXPECT_EQ(2, store->shownCount);
     EXPECT_EQ((std::vector<int>{1, 3}), ViewIndexes(*store));
     EXPECT_EQ(-2, store->FindPosition(2));
     store->RemoveRecord(42);
@@ -365,6 +370,7 @@ TEST_F(DwRelationTest, RestoreAnsweredNoAddsAPlaceholderToTheRelatedFile) {
     EXPECT_EQ(u8"Obnovení důležitého smazaného záznamu", responder.Boxes()[0].captionUtf8);
     EXPECT_EQ(MB_YESNO, responder.Boxes()[0].type & MB_TYPEMASK);
     EXPECT_EQ(3, makers->recordCount);
+    EXPECT_EQ(3, makers->shownCount);
     EXPECT_EQ(5, makers->lastIndex);
     QuorvelDw file("data\\VYROBCI.dw", -1);
     ASSERT_EQ(3, file.recordCount);
