@@ -30,11 +30,13 @@ const char kCopyPath[] = "plain.dw";
 
 // Texts of mixed case with Czech letters, so the compare folds case through the code page.
 std::string RandomWord(std::mt19937& rng) {
-    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ\xE1\xE8\xE9\xEC\xED\xF8\x9A\xC8\xD8\x8A";
+    static const char letters[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ\xE1\xE8\xE9\xEC\xED\xF8\x9A\xC8\xD8\x8A";
     std::uniform_int_distribution<int> length(4, 14), pick(0, sizeof(letters) - 2);
     std::string word;
     int n = length(rng);
-    for (int i = 0; i < n; ++i) word += letters[pick(rng)];
+    for (int i = 0; i < n; ++i)
+        word += letters[pick(rng)];
     return word;
 }
 
@@ -43,8 +45,8 @@ void MakeTable() {
     std::mt19937 rng(1250);
     QuorvelDw store;
     store.path = kPath;
-    const int types[10] = {DW_INT, DW_INTCSTRING, DW_DOUBLE, DW_INTCSTRING, DW_INT,
-                           DW_SHORT_INT, DW_BOOL, DW_FLOAT, DW_INTCSTRING, DW_LONG_INT};
+    const int types[10] = {DW_INT,       DW_INTCSTRING, DW_DOUBLE, DW_INTCSTRING, DW_INT,
+                           DW_SHORT_INT, DW_BOOL,       DW_FLOAT,  DW_INTCSTRING, DW_LONG_INT};
     store.columnCount = 10;
     store.columnTypes.assign(types, types + 10);
     for (int c = 0; c < 10; ++c) {
@@ -57,7 +59,8 @@ void MakeTable() {
     store.newRecordReserve = kRecords + 100;
     store.records.reserve(kRecords + 10);
     for (int i = 0; i < kRecords; ++i) {
-        if (store.NewRecord() != 0) std::abort();
+        if (store.NewRecord() != 0)
+            std::abort();
         QuorvelDwRecord& r = store.records.back();
         r.cells[0].lVal = static_cast<LONG>(rng() % 1000000);
         r.cells[1].strVal = RandomWord(rng).c_str();
@@ -74,12 +77,14 @@ void MakeTable() {
     CFile create;
     create.Open(kPath, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary);
     create.Close();
-    if (QuorvelDw::SaveThreadProc(store.PrepareSave()) != 0) std::abort();
+    if (QuorvelDw::SaveThreadProc(store.PrepareSave()) != 0)
+        std::abort();
 }
 
 std::string ReadAll(const char* path) {
     CFile in;
-    if (!in.Open(path, CFile::modeRead | CFile::typeBinary)) std::abort();
+    if (!in.Open(path, CFile::modeRead | CFile::typeBinary))
+        std::abort();
     std::string bytes(static_cast<size_t>(in.GetLength()), '\0');
     in.Read(&bytes[0], static_cast<UINT>(bytes.size()));
     in.Close();
@@ -87,7 +92,8 @@ std::string ReadAll(const char* path) {
 }
 
 void BM_PlainRead(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(ReadAll(kPath));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ReadAll(kPath));
 }
 
 void BM_Load(benchmark::State& state) {
@@ -114,7 +120,8 @@ void BM_Save(benchmark::State& state) {
     QuorvelDw store(kPath, -1);
     for (auto _ : state) {
         store.records[0].cells[0].lVal += 1;
-        if (QuorvelDw::SaveThreadProc(store.PrepareSave()) != 0) std::abort();
+        if (QuorvelDw::SaveThreadProc(store.PrepareSave()) != 0)
+            std::abort();
     }
 }
 
@@ -127,7 +134,8 @@ void BM_StdSortText(benchmark::State& state) {
     std::vector<QuorvelDwRecord*> keys;
     for (auto _ : state) {
         keys.clear();
-        for (QuorvelDwRecord& r : store.records) keys.push_back(&r);
+        for (QuorvelDwRecord& r : store.records)
+            keys.push_back(&r);
         std::sort(keys.begin(), keys.end(), TextLess);
         benchmark::DoNotOptimize(keys.data());
     }
@@ -146,7 +154,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+        for (const Run& run : runs)
+            times_[run.benchmark_name()] = run.GetAdjustedRealTime();
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
@@ -164,7 +173,7 @@ private:
     std::map<std::string, double> times_;
 };
 
-}  // namespace
+} // namespace
 
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond);
@@ -176,7 +185,8 @@ BENCHMARK(BM_SortByTextColumn)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "C");
     char folder[] = "/tmp/quorvel-bench-XXXXXX";
-    if (!mkdtemp(folder) || !plat::PrepareDataFolder(folder)) return 2;
+    if (!mkdtemp(folder) || !plat::PrepareDataFolder(folder))
+        return 2;
     MakeTable();
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;

@@ -11,10 +11,11 @@ std::mutex gUiMutex;
 std::deque<UiTask> gUiQueue;
 UiTaskPoster gUiPoster = nullptr;
 
-}  // namespace
+} // namespace
 
 void PostToUiThread(UiTask task) {
-    if (!task) return;
+    if (!task)
+        return;
     UiTaskPoster poster;
     {
         std::lock_guard<std::mutex> lock(gUiMutex);
@@ -46,4 +47,4 @@ int RunQueuedUiTasks() {
     return count;
 }
 
-}  // namespace plat
+} // namespace plat

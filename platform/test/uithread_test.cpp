@@ -23,7 +23,9 @@ TEST(UiThreadQueue, WorkerTasksWaitForTheGuiThreadAndRunInPostedOrder) {
 }
 
 std::vector<plat::UiTask>* gPosted = nullptr;
-void CollectTask(plat::UiTask task) { gPosted->push_back(std::move(task)); }
+void CollectTask(plat::UiTask task) {
+    gPosted->push_back(std::move(task));
+}
 
 TEST(UiThreadQueue, AnInstalledPosterReceivesTheTasks) {
     std::vector<plat::UiTask> posted;
@@ -38,4 +40,4 @@ TEST(UiThreadQueue, AnInstalledPosterReceivesTheTasks) {
     EXPECT_EQ(7, value);
 }
 
-}  // namespace
+} // namespace

@@ -26,11 +26,13 @@ long TextToLong(const CString& text) {
     return v;
 }
 
-}  // namespace
+} // namespace
 
 // --- Construction
 
-QuorvelDw::QuorvelDw() : saveState(std::make_shared<QuorvelDwSaveState>()) { InitFileDefaults(); }
+QuorvelDw::QuorvelDw() : saveState(std::make_shared<QuorvelDwSaveState>()) {
+    InitFileDefaults();
+}
 
 QuorvelDw::QuorvelDw(CString path_, int sortColumn_) : saveState(std::make_shared<QuorvelDwSaveState>()) {
     path = path_;
@@ -60,7 +62,8 @@ QuorvelDw::QuorvelDw(CString path_, int sortColumn_) : saveState(std::make_share
 }
 
 QuorvelDw::~QuorvelDw() {
-    if (file.IsOpen()) file.Abort();
+    if (file.IsOpen())
+        file.Abort();
 }
 
 void QuorvelDw::InitFileDefaults() {
@@ -91,20 +94,25 @@ void QuorvelDw::InitSqlDefaults() {
     backupInterval = 0;
 }
 
-bool QuorvelDw::IsSqlMode() const { return fbSql && fbSql->dataMode == QV_DATA_FB_SQL; }
+bool QuorvelDw::IsSqlMode() const {
+    return fbSql && fbSql->dataMode == QV_DATA_FB_SQL;
+}
 
 // --- Reading
 
 void QuorvelDw::ClearTexts() {
-    for (CString& t : texts) t.Empty();
+    for (CString& t : texts)
+        t.Empty();
 }
 
 CString QuorvelDw::CellToText(int column, const COleVariant& cell) const {
-    int type = (column >= 0 && column < static_cast<int>(columnTypes.size())) ? columnTypes[column] : DW_EMPTY;
+    int type =
+        (column >= 0 && column < static_cast<int>(columnTypes.size())) ? columnTypes[column] : DW_EMPTY;
     CString text;
     switch (type) {
     case DW_CHAR:
-        if (cell.cVal != 0) text = CString(cell.cVal, 1);
+        if (cell.cVal != 0)
+            text = CString(cell.cVal, 1);
         break;
     case DW_INT:
     case DW_LONG_INT:
@@ -134,13 +142,15 @@ CString QuorvelDw::CellToText(int column, const COleVariant& cell) const {
 
 std::vector<CString>& QuorvelDw::GetRecord(int position) {
     ClearTexts();
-    if (recordCount <= 0 || position < 0 || position >= recordCount) return texts;
+    if (recordCount <= 0 || position < 0 || position >= recordCount)
+        return texts;
     const QuorvelDwRecord* record = viewOrder[position];
     int columns = std::min<int>(columnCount, static_cast<int>(texts.size()));
     for (int c = 0; c < columns; ++c) {
         texts[c] = c < static_cast<int>(record->cells.size()) ? CellToText(c, record->cells[c]) : CString();
         for (int k = 0; k < 5; ++k) {
-            if (!relationOn[k] || relationKeyColumn[k] != c || !relatedStore[k]) continue;
+            if (!relationOn[k] || relationKeyColumn[k] != c || !relatedStore[k])
+                continue;
             int key = c < static_cast<int>(record->cells.size()) ? record->cells[c].lVal : 0;
             if (key <= 0) {
                 texts[c].Empty();
@@ -157,7 +167,8 @@ std::vector<CString>& QuorvelDw::GetRecord(int position) {
             if (found >= 0) {
                 std::vector<CString>& relatedTexts = related->GetRecord(found);
                 int shown = relationShownColumn[k];
-                texts[c] = shown >= 0 && shown < static_cast<int>(relatedTexts.size()) ? relatedTexts[shown] : CString();
+                texts[c] = shown >= 0 && shown < static_cast<int>(relatedTexts.size()) ? relatedTexts[shown]
+                                                                                       : CString();
             } else if (getRecordDepth < 8 && RestoreRelatedRecord(k + 1, key)) {
                 ++getRecordDepth;
                 GetRecord(position);
@@ -175,23 +186,28 @@ std::vector<CString>& QuorvelDw::GetRecord(int position) {
 
 std::vector<CString>& QuorvelDw::GetCurrentRecord() {
     ClearTexts();
-    if (currentPosition < 0 || currentPosition >= recordCount) return texts;
+    if (currentPosition < 0 || currentPosition >= recordCount)
+        return texts;
     const QuorvelDwRecord* record = viewOrder[currentPosition];
     int columns = std::min<int>(columnCount, static_cast<int>(texts.size()));
     for (int c = 0; c < columns; ++c) {
         texts[c] = c < static_cast<int>(record->cells.size()) ? CellToText(c, record->cells[c]) : CString();
         for (int k = 0; k < 5; ++k) {
-            if (!relationOn[k] || relationKeyColumn[k] != c || !relatedStore[k]) continue;
+            if (!relationOn[k] || relationKeyColumn[k] != c || !relatedStore[k])
+                continue;
             int key = c < static_cast<int>(record->cells.size()) ? record->cells[c].lVal : 0;
-            if (key < 0) continue;
+            if (key < 0)
+                continue;
             QuorvelDw* related = relatedStore[k];
             int found = related->FindPosition(key);
-            if (found < 0) continue;
+            if (found < 0)
+                continue;
             // Read the related text before this store's texts could be touched again.
             CString shownText;
             std::vector<CString>& relatedTexts = related->GetRecord(found);
             int shown = relationShownColumn[k];
-            if (shown >= 0 && shown < static_cast<int>(relatedTexts.size())) shownText = relatedTexts[shown];
+            if (shown >= 0 && shown < static_cast<int>(relatedTexts.size()))
+                shownText = relatedTexts[shown];
             texts[c] = shownText;
         }
     }
@@ -200,41 +216,52 @@ std::vector<CString>& QuorvelDw::GetCurrentRecord() {
 
 std::vector<CString>& QuorvelDw::GetRecordTexts(int position) {
     ClearTexts();
-    if (recordCount < 1 || position < 0 || position >= recordCount) return texts;
+    if (recordCount < 1 || position < 0 || position >= recordCount)
+        return texts;
     const QuorvelDwRecord* record = viewOrder[position];
-    int columns = std::min<int>({columnCount, static_cast<int>(texts.size()), static_cast<int>(record->cells.size())});
-    for (int c = 0; c < columns; ++c) texts[c] = CellToText(c, record->cells[c]);
+    int columns =
+        std::min<int>({columnCount, static_cast<int>(texts.size()), static_cast<int>(record->cells.size())});
+    for (int c = 0; c < columns; ++c)
+        texts[c] = CellToText(c, record->cells[c]);
     return texts;
 }
 
 int QuorvelDw::GetCurrentIndex() const {
-    if (currentPosition < 0 || currentPosition >= recordCount) return -1;
+    if (currentPosition < 0 || currentPosition >= recordCount)
+        return -1;
     return viewOrder[currentPosition]->index;
 }
 
 int QuorvelDw::FindPosition(int index) const {
-    if (recordCount <= 0) return -1;
+    if (recordCount <= 0)
+        return -1;
     for (int p = 0; p < recordCount; ++p)
-        if (viewOrder[p]->index == index) return p;
+        if (viewOrder[p]->index == index)
+            return p;
     return -2;
 }
 
 int QuorvelDw::FindInColumn(CString text, int column) {
-    if (text.IsEmpty() || recordCount <= 0) return -1;
-    if (column < 0 || column >= columnCount) return -1;
+    if (text.IsEmpty() || recordCount <= 0)
+        return -1;
+    if (column < 0 || column >= columnCount)
+        return -1;
     for (int p = 0; p < recordCount; ++p) {
         std::vector<CString>& row = GetRecord(p);
-        if (column < static_cast<int>(row.size()) && row[column].Find(text) >= 0) return p;
+        if (column < static_cast<int>(row.size()) && row[column].Find(text) >= 0)
+            return p;
     }
     return -1;
 }
 
 int QuorvelDw::SearchText(CString text) {
     searchActive = 0;
-    for (QuorvelDwRecord& r : records) r.flags &= ~static_cast<uint32_t>(DW_REC_FOUND);
+    for (QuorvelDwRecord& r : records)
+        r.flags &= ~static_cast<uint32_t>(DW_REC_FOUND);
     int count = 0;
     for (int p = 0; p < recordCount; ++p) {
-        if (!(viewOrder[p]->flags & DW_REC_SHOWN)) continue;
+        if (!(viewOrder[p]->flags & DW_REC_SHOWN))
+            continue;
         for (int c = 0; c < columnCount; ++c) {
             std::vector<CString>& row = GetRecord(p);
             if (c < static_cast<int>(row.size()) && row[c].Find(text) >= 0) {
@@ -244,26 +271,31 @@ int QuorvelDw::SearchText(CString text) {
             }
         }
     }
-    if (count > 0) searchActive = 1;
+    if (count > 0)
+        searchActive = 1;
     return count;
 }
 
 int QuorvelDw::GetColumnType(int column) const {
-    if (column < 0) return -1;
-    if (column > 199) return -2;
+    if (column < 0)
+        return -1;
+    if (column > 199)
+        return -2;
     return static_cast<int>((typeWords[column / 8] >> (4 * (column % 8))) & 0xFu);
 }
 
 CString QuorvelDw::GetFileName() const {
     int slash = std::max(path.ReverseFind('\\'), path.ReverseFind('/'));
-    if (slash >= 2) return path.Mid(slash + 1);
+    if (slash >= 2)
+        return path.Mid(slash + 1);
     return path;
 }
 
 CString QuorvelDw::GetTableName() const {
     CString name = GetFileName();
     int dot = name.Find('.');
-    if (dot >= 2) return name.Left(dot);
+    if (dot >= 2)
+        return name.Left(dot);
     return name;
 }
 
@@ -278,7 +310,8 @@ QuorvelRelationSettings QuorvelDw::GetRelationSettings() const {
 }
 
 int QuorvelDw::WarnIfSqlMode(CString text) {
-    if (!IsSqlMode()) return -1;
+    if (!IsSqlMode())
+        return -1;
     MessageBox(nullptr, text, "Použití funkce DW v FB módu", MB_OK);
     return 1;
 }
@@ -286,29 +319,37 @@ int QuorvelDw::WarnIfSqlMode(CString text) {
 // --- Changing
 
 int QuorvelDw::StoragePosition(const QuorvelDwRecord* record) const {
-    if (records.empty() || record < records.data() || record >= records.data() + records.size()) return -1;
+    if (records.empty() || record < records.data() || record >= records.data() + records.size())
+        return -1;
     return static_cast<int>(record - records.data());
 }
 
 void QuorvelDw::EnsureRoomForOneMore() {
-    if (records.size() < records.capacity()) return;
+    if (records.size() < records.capacity())
+        return;
     const QuorvelDwRecord* oldBase = records.data();
     std::vector<size_t> positions;
     positions.reserve(viewOrder.size());
-    for (QuorvelDwRecord* r : viewOrder) positions.push_back(static_cast<size_t>(r - oldBase));
+    for (QuorvelDwRecord* r : viewOrder)
+        positions.push_back(static_cast<size_t>(r - oldBase));
     records.reserve(records.size() + 1 + static_cast<size_t>(std::max(newRecordReserve, 0)));
-    for (size_t i = 0; i < viewOrder.size(); ++i) viewOrder[i] = records.data() + positions[i];
+    for (size_t i = 0; i < viewOrder.size(); ++i)
+        viewOrder[i] = records.data() + positions[i];
     viewOrder.reserve(records.capacity());
 }
 
 void QuorvelDw::SetCurrentRecordTexts(std::vector<CString> newTexts, std::vector<int> columns) {
-    if (currentPosition < 0 || currentPosition >= recordCount) return;
+    if (currentPosition < 0 || currentPosition >= recordCount)
+        return;
     QuorvelDwRecord* record = viewOrder[currentPosition];
-    if (StoragePosition(record) < recordsInFile) unsavedChange = true;
+    if (StoragePosition(record) < recordsInFile)
+        unsavedChange = true;
     for (int i = 0; i < columnCount; ++i) {
-        if (i >= static_cast<int>(newTexts.size()) || i >= static_cast<int>(columns.size())) break;
+        if (i >= static_cast<int>(newTexts.size()) || i >= static_cast<int>(columns.size()))
+            break;
         int c = columns[i];
-        if (c < 0 || c >= columnCount || c >= static_cast<int>(record->cells.size())) break;
+        if (c < 0 || c >= columnCount || c >= static_cast<int>(record->cells.size()))
+            break;
         const CString& text = newTexts[i];
         COleVariant& cell = record->cells[c];
         switch (columnTypes[c]) {
@@ -337,10 +378,13 @@ void QuorvelDw::SetCurrentRecordTexts(std::vector<CString> newTexts, std::vector
             static const char* const kTrue[] = {"true", "TRUE", "a", "A", "ano", "Ano", "ANO"};
             short value = -1;
             for (const char* f : kFalse)
-                if (text == f) value = 0;
+                if (text == f)
+                    value = 0;
             for (const char* t : kTrue)
-                if (text == t) value = 1;
-            if (value < 0) value = TextToLong(text) >= 1 ? 1 : 0;
+                if (text == t)
+                    value = 1;
+            if (value < 0)
+                value = TextToLong(text) >= 1 ? 1 : 0;
             cell.boolVal = value;
             break;
         }
@@ -359,7 +403,8 @@ void QuorvelDw::FillNewRecordCells(QuorvelDwRecord& record, bool placeholder) co
             cell.cVal = '0';
             break;
         case DW_INTCSTRING:
-            if (placeholder) cell.strVal = "Odstraněno uživatelem";
+            if (placeholder)
+                cell.strVal = "Odstraněno uživatelem";
             break;
         case DW_BOOL:
             cell.boolVal = 1;
@@ -379,9 +424,11 @@ QuorvelDwRecord QuorvelDw::MakeEmptyRecord(int index) const {
 }
 
 int QuorvelDw::NewRecord() {
-    if (CheckNewRecordReserve() == -1) return 2;
+    if (CheckNewRecordReserve() == -1)
+        return 2;
     if (IsSqlMode()) {
-        if (fbSql->InsertNewRow() == -1) return 2;
+        if (fbSql->InsertNewRow() == -1)
+            return 2;
     }
     ++addedThisSession;
     EnsureRoomForOneMore();
@@ -399,8 +446,10 @@ int QuorvelDw::NewRecord() {
 
 void QuorvelDw::InsertEmptyRecord() {
     ++addedThisSession;
-    if (CheckNewRecordReserve() == -1) return;
-    if (currentPosition < 0 || currentPosition > recordCount) return;
+    if (CheckNewRecordReserve() == -1)
+        return;
+    if (currentPosition < 0 || currentPosition > recordCount)
+        return;
     EnsureRoomForOneMore();
     ++lastIndex;
     ++recordCount;
@@ -412,18 +461,22 @@ void QuorvelDw::InsertEmptyRecord() {
 }
 
 void QuorvelDw::CopyCurrentRecord() {
-    if (currentPosition < 0 || currentPosition >= recordCount) return;
+    if (currentPosition < 0 || currentPosition >= recordCount)
+        return;
     copiedRecord = *viewOrder[currentPosition];
 }
 
 void QuorvelDw::PasteCopiedRecord() {
     ++addedThisSession;
-    if (CheckNewRecordReserve() == -1 || copiedRecord.index < 0) return;
-    if (currentPosition < 0 || currentPosition > recordCount) return;
+    if (CheckNewRecordReserve() == -1 || copiedRecord.index < 0)
+        return;
+    if (currentPosition < 0 || currentPosition > recordCount)
+        return;
     int newIndex;
     if (IsSqlMode()) {
         newIndex = fbSql->InsertNewRow();
-        if (newIndex == -1) return;
+        if (newIndex == -1)
+            return;
     } else {
         newIndex = ++lastIndex;
     }
@@ -436,17 +489,21 @@ void QuorvelDw::PasteCopiedRecord() {
     records.insert(records.begin() + currentPosition, std::move(record));
     unsavedChange = true;
     SortByColumn(sortColumn);
-    if (IsSqlMode()) fbSql->UpdateRecord(newIndex);
+    if (IsSqlMode())
+        fbSql->UpdateRecord(newIndex);
 }
 
 void QuorvelDw::RemoveRecord(int index) {
-    if (!deleteAllowed || recordCount <= 0) return;
+    if (!deleteAllowed || recordCount <= 0)
+        return;
     auto inView = std::find_if(viewOrder.begin(), viewOrder.end(),
                                [index](const QuorvelDwRecord* r) { return r->index == index; });
-    if (inView != viewOrder.end()) viewOrder.erase(inView);
+    if (inView != viewOrder.end())
+        viewOrder.erase(inView);
     auto stored = std::find_if(records.begin(), records.end(),
                                [index](const QuorvelDwRecord& r) { return r.index == index; });
-    if (stored == records.end()) return;
+    if (stored == records.end())
+        return;
     if (IsSqlMode())
         lastRemovedRecord = *stored;
     else
@@ -469,41 +526,51 @@ void QuorvelDw::DeleteRecord(int index) {
         MessageBox(nullptr, text, "Debug", MB_OK);
         return;
     }
-    if (!deleteAllowed || recordCount <= 0) return;
-    bool found = std::any_of(records.begin(), records.end(), [index](const QuorvelDwRecord& r) { return r.index == index; });
+    if (!deleteAllowed || recordCount <= 0)
+        return;
+    bool found = std::any_of(records.begin(), records.end(),
+                             [index](const QuorvelDwRecord& r) { return r.index == index; });
     RemoveRecord(index);
-    if (found) Save();
+    if (found)
+        Save();
 }
 
 void QuorvelDw::SortByColumn(int column) {
     sortColumn = column;
     viewOrder.clear();
     viewOrder.reserve(records.capacity());
-    for (QuorvelDwRecord& r : records) viewOrder.push_back(&r);
-    if (column < 0 || column >= columnCount || column >= static_cast<int>(columnTypes.size())) return;
+    for (QuorvelDwRecord& r : records)
+        viewOrder.push_back(&r);
+    if (column < 0 || column >= columnCount || column >= static_cast<int>(columnTypes.size()))
+        return;
     const size_t c = static_cast<size_t>(column);
     auto hasCell = [c](const QuorvelDwRecord* r) { return c < r->cells.size(); };
-    if (!std::all_of(viewOrder.begin(), viewOrder.end(), hasCell)) return;
+    if (!std::all_of(viewOrder.begin(), viewOrder.end(), hasCell))
+        return;
     if (columnTypes[column] == DW_INT) {
-        std::stable_sort(viewOrder.begin(), viewOrder.end(), [c](const QuorvelDwRecord* a, const QuorvelDwRecord* b) {
-            return a->cells[c].lVal < b->cells[c].lVal;
-        });
+        std::stable_sort(viewOrder.begin(), viewOrder.end(),
+                         [c](const QuorvelDwRecord* a, const QuorvelDwRecord* b) {
+                             return a->cells[c].lVal < b->cells[c].lVal;
+                         });
     } else if (columnTypes[column] == DW_INTCSTRING) {
-        std::stable_sort(viewOrder.begin(), viewOrder.end(), [c](const QuorvelDwRecord* a, const QuorvelDwRecord* b) {
-            return plat::CompareNoCaseCp1250(a->cells[c].strVal, b->cells[c].strVal) < 0;
-        });
+        std::stable_sort(viewOrder.begin(), viewOrder.end(),
+                         [c](const QuorvelDwRecord* a, const QuorvelDwRecord* b) {
+                             return plat::CompareNoCaseCp1250(a->cells[c].strVal, b->cells[c].strVal) < 0;
+                         });
     }
 }
 
 int QuorvelDw::CheckNewRecordReserve() {
-    if (addedThisSession < newRecordReserve - 10) return 0;
+    if (addedThisSession < newRecordReserve - 10)
+        return 0;
     CString text;
-    text.Format("Omlouváme se, ale aktuální nastavení databáze %s umožňuje jednorázově pořídit %d nových vět. "
-                "Nyní bylo pořízeno %d nových vět. Ukončete prosím aplikaci a znovu ji spusťte. Pak můžete "
-                "dále pokračovat v práci. ",
-                GetFileName().GetString(), static_cast<int>(newRecordReserve), static_cast<int>(addedThisSession));
+    text.Format(
+        "Omlouváme se, ale aktuální nastavení databáze %s umožňuje jednorázově pořídit %d nových vět. "
+        "Nyní bylo pořízeno %d nových vět. Ukončete prosím aplikaci a znovu ji spusťte. Pak můžete "
+        "dále pokračovat v práci. ",
+        GetFileName().GetString(), static_cast<int>(newRecordReserve), static_cast<int>(addedThisSession));
     MessageBox(nullptr, text, "Výstražné hlášení QuorvelDw!", MB_OK);
     return -1;
 }
 
-}  // namespace QuorvelUniDLL
+} // namespace QuorvelUniDLL

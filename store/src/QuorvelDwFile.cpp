@@ -14,15 +14,17 @@ namespace QuorvelUniDLL {
 
 namespace {
 
-const size_t kHeadFixedSize = 116;  // counts, constant, 25 type words, column count
+const size_t kHeadFixedSize = 116; // counts, constant, 25 type words, column count
 const int kMaxColumns = 200;
 
 void PutU32(std::string& out, uint32_t v) {
-    char b[4] = {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF), static_cast<char>((v >> 16) & 0xFF),
-                 static_cast<char>((v >> 24) & 0xFF)};
+    char b[4] = {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF),
+                 static_cast<char>((v >> 16) & 0xFF), static_cast<char>((v >> 24) & 0xFF)};
     out.append(b, 4);
 }
-void PutI32(std::string& out, int32_t v) { PutU32(out, static_cast<uint32_t>(v)); }
+void PutI32(std::string& out, int32_t v) {
+    PutU32(out, static_cast<uint32_t>(v));
+}
 void PutU16(std::string& out, uint16_t v) {
     char b[2] = {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)};
     out.append(b, 2);
@@ -38,7 +40,8 @@ public:
     explicit ByteReader(const std::string& bytes) : p_(bytes.data()), left_(bytes.size()) {}
     size_t Left() const { return left_; }
     bool U32(uint32_t& v) {
-        if (left_ < 4) return false;
+        if (left_ < 4)
+            return false;
         const unsigned char* b = reinterpret_cast<const unsigned char*>(p_);
         v = b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<uint32_t>(b[3]) << 24);
         Skip(4);
@@ -46,12 +49,14 @@ public:
     }
     bool I32(int32_t& v) {
         uint32_t u;
-        if (!U32(u)) return false;
+        if (!U32(u))
+            return false;
         v = static_cast<int32_t>(u);
         return true;
     }
     bool U16(uint16_t& v) {
-        if (left_ < 2) return false;
+        if (left_ < 2)
+            return false;
         const unsigned char* b = reinterpret_cast<const unsigned char*>(p_);
         v = static_cast<uint16_t>(b[0] | (b[1] << 8));
         Skip(2);
@@ -59,19 +64,22 @@ public:
     }
     bool U64(uint64_t& v) {
         uint32_t lo, hi;
-        if (left_ < 8 || !U32(lo) || !U32(hi)) return false;
+        if (left_ < 8 || !U32(lo) || !U32(hi))
+            return false;
         v = lo | (static_cast<uint64_t>(hi) << 32);
         return true;
     }
     bool Byte(unsigned char& v) {
-        if (left_ < 1) return false;
+        if (left_ < 1)
+            return false;
         v = static_cast<unsigned char>(*p_);
         Skip(1);
         return true;
     }
     // Length-prefixed bytes; false for a negative length or one beyond the end of the file.
     bool Bytes(int32_t length, const char*& data) {
-        if (length < 0 || static_cast<size_t>(length) > left_) return false;
+        if (length < 0 || static_cast<size_t>(length) > left_)
+            return false;
         data = p_;
         Skip(static_cast<size_t>(length));
         return true;
@@ -88,7 +96,7 @@ private:
 
 enum class RecordsResult { ok, truncated, invalid };
 
-}  // namespace
+} // namespace
 
 bool IsRegularFile(const CString& path) {
     std::error_code ec;
@@ -99,9 +107,11 @@ bool IsRegularFile(const CString& path) {
 
 int QuorvelDw::OpenDataFileDw(CString openPath) {
     try {
-        if (file.IsOpen()) file.Abort();
+        if (file.IsOpen())
+            file.Abort();
         CFileException error;
-        if (!file.Open(openPath, CFile::modeReadWrite | CFile::shareDenyNone | CFile::typeBinary, &error)) return 3;
+        if (!file.Open(openPath, CFile::modeReadWrite | CFile::shareDenyNone | CFile::typeBinary, &error))
+            return 3;
         return 0;
     } catch (CFileException& e) {
         CString text;
@@ -133,7 +143,8 @@ void QuorvelDw::LoadDataFile() {
         file.Abort();
     }
     bool headRead = false;
-    if (!ParseFile(bytes, headRead)) loadRefused = true;
+    if (!ParseFile(bytes, headRead))
+        loadRefused = true;
     records.reserve(records.size() + static_cast<size_t>(std::max(newRecordReserve, 0)));
     recordsInFile = recordCount;
     shownCount = recordCount;
@@ -156,14 +167,16 @@ bool QuorvelDw::ParseFile(const std::string& bytes, bool& headRead) {
     int32_t count = 0, last = 0, constant = 0, columns = 0;
     uint32_t words[25];
     bool ok = in.Left() >= kHeadFixedSize && in.I32(count) && in.I32(last) && in.I32(constant);
-    for (int w = 0; ok && w < 25; ++w) ok = in.U32(words[w]);
+    for (int w = 0; ok && w < 25; ++w)
+        ok = in.U32(words[w]);
     ok = ok && in.I32(columns) && columns >= 0 && columns <= kMaxColumns;
     std::vector<QuorvelDwColumnName> names;
     for (int c = 0; ok && c < columns; ++c) {
         int32_t length = 0;
         const char* data = nullptr;
         ok = in.I32(length) && in.Bytes(length, data);
-        if (ok) names.push_back({length, CString(data, length)});
+        if (ok)
+            names.push_back({length, CString(data, length)});
     }
     if (!ok) {
         std::fill(std::begin(typeWords), std::end(typeWords), 0u);
@@ -177,7 +190,8 @@ bool QuorvelDw::ParseFile(const std::string& bytes, bool& headRead) {
     columnNames = std::move(names);
     UnpackColumnTypes();
 
-    if (count <= 0) return true;
+    if (count <= 0)
+        return true;
     // Every record takes at least its index and flags: a larger count cannot be in the file.
     if (static_cast<uint64_t>(count) > in.Left() / 8) {
         CFileException(CFileException::endOfFile, 0, path).ReportError();
@@ -254,13 +268,16 @@ bool QuorvelDw::ParseFile(const std::string& bytes, bool& headRead) {
             default:
                 break;
             }
-            if (!got) result = RecordsResult::truncated;
+            if (!got)
+                result = RecordsResult::truncated;
         }
-        if (result == RecordsResult::ok) records.push_back(std::move(record));
+        if (result == RecordsResult::ok)
+            records.push_back(std::move(record));
     }
     if (result != RecordsResult::ok) {
         records.clear();
-        int cause = result == RecordsResult::truncated ? CFileException::endOfFile : CFileException::genericException;
+        int cause =
+            result == RecordsResult::truncated ? CFileException::endOfFile : CFileException::genericException;
         CFileException(cause, 0, path).ReportError();
         return false;
     }
@@ -274,7 +291,8 @@ void QuorvelDw::WriteFileHead(std::string& out) const {
     PutI32(out, static_cast<int32_t>(records.size()));
     PutI32(out, lastIndex);
     PutI32(out, headConstant);
-    for (uint32_t w : typeWords) PutU32(out, w);
+    for (uint32_t w : typeWords)
+        PutU32(out, w);
     PutI32(out, columnCount);
     for (const QuorvelDwColumnName& n : columnNames) {
         PutI32(out, n.name.GetLength());
@@ -284,7 +302,8 @@ void QuorvelDw::WriteFileHead(std::string& out) const {
 
 namespace {
 
-void WriteRecord(std::string& out, const QuorvelDwRecord& record, const std::vector<int>& types, int columnCount) {
+void WriteRecord(std::string& out, const QuorvelDwRecord& record, const std::vector<int>& types,
+                 int columnCount) {
     static const COleVariant kZero;
     PutI32(out, record.index);
     PutU32(out, record.flags);
@@ -328,15 +347,17 @@ void WriteRecord(std::string& out, const QuorvelDwRecord& record, const std::vec
     }
 }
 
-}  // namespace
+} // namespace
 
 void QuorvelDw::WriteRecords(std::string& out) const {
-    for (const QuorvelDwRecord& record : records) WriteRecord(out, record, columnTypes, columnCount);
+    for (const QuorvelDwRecord& record : records)
+        WriteRecord(out, record, columnTypes, columnCount);
 }
 
 std::string QuorvelDw::BuildFileImage() const {
     std::string image;
-    image.reserve(kHeadFixedSize + 64 * columnNames.size() + records.size() * (8 + 8 * static_cast<size_t>(columnCount)));
+    image.reserve(kHeadFixedSize + 64 * columnNames.size() +
+                  records.size() * (8 + 8 * static_cast<size_t>(columnCount)));
     WriteFileHead(image);
     WriteRecords(image);
     return image;
@@ -345,7 +366,8 @@ std::string QuorvelDw::BuildFileImage() const {
 // --- One new record
 
 void QuorvelDw::SaveNewRecord() {
-    if (WarnIfSqlMode("QuorvelDw::SaveNewRecord()") == 1) return;
+    if (WarnIfSqlMode("QuorvelDw::SaveNewRecord()") == 1)
+        return;
     bool inStep;
     {
         std::lock_guard<std::mutex> lock(saveState->mutex);
@@ -355,18 +377,21 @@ void QuorvelDw::SaveNewRecord() {
                       recordsInFile == recordCount - 1 && currentPosition == recordCount - 1 &&
                       StoragePosition(viewOrder[currentPosition]) == recordCount - 1;
     if (appendable) {
-        for (int i = 0; busy == 1 && i < gDwBusySteps.load(); ++i) Sleep(static_cast<DWORD>(gDwBusyStepMs.load()));
+        for (int i = 0; busy == 1 && i < gDwBusySteps.load(); ++i)
+            Sleep(static_cast<DWORD>(gDwBusyStepMs.load()));
         if (busy == 1) {
             appendable = false;
         } else {
             busy = 1;
             appendable = AppendRecordToFile();
             busy = 0;
-            if (appendable) recordsInFile = recordCount;
+            if (appendable)
+                recordsInFile = recordCount;
         }
     }
     // Whatever kept the append from running, the record is not dropped: the whole store is saved.
-    if (!appendable) Save();
+    if (!appendable)
+        Save();
 }
 
 // Appends the last record and then rewrites the record count and last index in the head, each
@@ -374,9 +399,12 @@ void QuorvelDw::SaveNewRecord() {
 // exactly the records the store knows of or a write failed.
 bool QuorvelDw::AppendRecordToFile() {
     plat::NamedMutex mutex("QuorvelDwMutex");
-    plat::NamedMutexLock lock(mutex, static_cast<DWORD>(gDwBusySteps.load()) * static_cast<DWORD>(gDwBusyStepMs.load()));
-    if (!lock.Held()) return false;
-    if (OpenDataFileDw(path) != 0) return false;
+    plat::NamedMutexLock lock(mutex, static_cast<DWORD>(gDwBusySteps.load()) *
+                                         static_cast<DWORD>(gDwBusyStepMs.load()));
+    if (!lock.Held())
+        return false;
+    if (OpenDataFileDw(path) != 0)
+        return false;
     std::string head;
     WriteFileHead(head);
     std::string oldHead(head.size(), '\0');
@@ -416,11 +444,13 @@ bool QuorvelDw::AppendRecordToFile() {
 // --- Archive of deleted records
 
 int QuorvelDw::ArchiveDeletedRecord(QuorvelDwRecord record) {
-    if (IsSqlMode() || archivePath.IsEmpty()) return -1;
+    if (IsSqlMode() || archivePath.IsEmpty())
+        return -1;
     CString archiveName = archivePath;
     {
         int slash = std::max(archivePath.ReverseFind('\\'), archivePath.ReverseFind('/'));
-        if (slash >= 2) archiveName = archivePath.Mid(slash + 1);
+        if (slash >= 2)
+            archiveName = archivePath.Mid(slash + 1);
     }
     if (!IsRegularFile(archivePath)) {
         QuorvelDw head;
@@ -455,7 +485,8 @@ int QuorvelDw::ArchiveDeletedRecord(QuorvelDwRecord record) {
 
 bool QuorvelDw::AddRemovedPlaceholder(int index) {
     ++addedThisSession;
-    if (CheckNewRecordReserve() == -1) return false;
+    if (CheckNewRecordReserve() == -1)
+        return false;
     EnsureRoomForOneMore();
     currentPosition = recordCount;
     ++recordCount;
@@ -468,20 +499,33 @@ bool QuorvelDw::AddRemovedPlaceholder(int index) {
     return true;
 }
 
-bool QuorvelDw::RestoreRelatedRecord1(int key) { return RestoreRelatedRecord(1, key); }
-bool QuorvelDw::RestoreRelatedRecord2(int key) { return RestoreRelatedRecord(2, key); }
-bool QuorvelDw::RestoreRelatedRecord3(int key) { return RestoreRelatedRecord(3, key); }
-bool QuorvelDw::RestoreRelatedRecord4(int key) { return RestoreRelatedRecord(4, key); }
-bool QuorvelDw::RestoreRelatedRecord5(int key) { return RestoreRelatedRecord(5, key); }
+bool QuorvelDw::RestoreRelatedRecord1(int key) {
+    return RestoreRelatedRecord(1, key);
+}
+bool QuorvelDw::RestoreRelatedRecord2(int key) {
+    return RestoreRelatedRecord(2, key);
+}
+bool QuorvelDw::RestoreRelatedRecord3(int key) {
+    return RestoreRelatedRecord(3, key);
+}
+bool QuorvelDw::RestoreRelatedRecord4(int key) {
+    return RestoreRelatedRecord(4, key);
+}
+bool QuorvelDw::RestoreRelatedRecord5(int key) {
+    return RestoreRelatedRecord(5, key);
+}
 
 bool QuorvelDw::RestoreRelatedRecord(int slot, int key) {
-    if (IsSqlMode() || slot < 1 || slot > 5) return false;
+    if (IsSqlMode() || slot < 1 || slot > 5)
+        return false;
     QuorvelDw* related = relatedStore[slot - 1];
-    if (!related) return false;
+    if (!related)
+        return false;
     CString text;
-    text.Format("Důležitý relační záznam s indexem %d v databázi %s , na který se odkazuje databáze %s, byl zřejmě "
-                "uživatelem smazán.\nZáznam je k dispozici v záložním souboru smazaných vět. Obnovit tento záznam ?",
-                key, related->GetFileName().GetString(), GetFileName().GetString());
+    text.Format(
+        "Důležitý relační záznam s indexem %d v databázi %s , na který se odkazuje databáze %s, byl zřejmě "
+        "uživatelem smazán.\nZáznam je k dispozici v záložním souboru smazaných vět. Obnovit tento záznam ?",
+        key, related->GetFileName().GetString(), GetFileName().GetString());
     int answer = MessageBox(nullptr, text, "Obnovení důležitého smazaného záznamu", MB_YESNO);
 
     std::unique_ptr<QuorvelDw> archive;
@@ -494,9 +538,11 @@ bool QuorvelDw::RestoreRelatedRecord(int slot, int key) {
     if (archive) {
         auto found = std::find_if(archive->records.begin(), archive->records.end(),
                                   [key](const QuorvelDwRecord& r) { return r.index == key; });
-        if (found == archive->records.end()) return false;
+        if (found == archive->records.end())
+            return false;
         ++related->addedThisSession;
-        if (related->CheckNewRecordReserve() == -1) return false;
+        if (related->CheckNewRecordReserve() == -1)
+            return false;
         related->EnsureRoomForOneMore();
         ++related->recordCount;
         ++related->shownCount;
@@ -504,12 +550,14 @@ bool QuorvelDw::RestoreRelatedRecord(int slot, int key) {
         related->records.push_back(*found);
         related->unsavedChange = true;
         related->SortByColumn(related->sortColumn);
-        if (!related->IsSqlMode()) related->Save();
+        if (!related->IsSqlMode())
+            related->Save();
         // The archive's own save runs on its file image; the archive store may go at once.
         archive->DeleteRecord(key);
         return true;
     }
-    if (!related->AddRemovedPlaceholder(key)) return false;
+    if (!related->AddRemovedPlaceholder(key))
+        return false;
     related->SaveNewRecord();
     return true;
 }
@@ -529,4 +577,4 @@ void QuorvelDw::KeepRemovedRecord(int index, uint32_t flags, const std::vector<C
     lastRemovedRecord.cells = cells;
 }
 
-}  // namespace QuorvelUniDLL
+} // namespace QuorvelUniDLL

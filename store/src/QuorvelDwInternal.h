@@ -23,4 +23,4 @@ bool IsRegularFile(const CString& path);
 // "Soubor %s nebyl uložen" for the file name, shown on the GUI thread; the caller goes on.
 void PostNotSavedMessage(const CString& fileName);
 
-}  // namespace QuorvelUniDLL
+} // namespace QuorvelUniDLL

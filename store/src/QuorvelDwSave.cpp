@@ -52,10 +52,12 @@ void PostNotSavedMessage(const CString& fileName) {
 bool WriteFileAtomically(const CString& path, const std::string& bytes) {
     CString tempPath = path + ".tmp";
     CFile out;
-    if (!out.Open(tempPath, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary)) return false;
+    if (!out.Open(tempPath, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary))
+        return false;
     std::string nativeTemp = plat::NativePath(tempPath);
     try {
-        if (!bytes.empty()) out.Write(bytes.data(), static_cast<UINT>(bytes.size()));
+        if (!bytes.empty())
+            out.Write(bytes.data(), static_cast<UINT>(bytes.size()));
         out.Flush();
         out.Close();
     } catch (CFileException&) {
@@ -65,7 +67,8 @@ bool WriteFileAtomically(const CString& path, const std::string& bytes) {
     }
     std::string nativeTarget = plat::NativePath(path);
     struct stat old;
-    if (::stat(nativeTarget.c_str(), &old) == 0) ::chmod(nativeTemp.c_str(), old.st_mode & 07777);
+    if (::stat(nativeTarget.c_str(), &old) == 0)
+        ::chmod(nativeTemp.c_str(), old.st_mode & 07777);
     if (std::rename(nativeTemp.c_str(), nativeTarget.c_str()) != 0) {
         ::unlink(nativeTemp.c_str());
         return false;
@@ -82,10 +85,12 @@ bool WriteFileAtomically(const CString& path, const std::string& bytes) {
 }
 
 QuorvelDw::SaveJob* QuorvelDw::PrepareSave() {
-    if (IsSqlMode()) return nullptr;
+    if (IsSqlMode())
+        return nullptr;
     auto snapshot = std::make_shared<QuorvelDwSnapshot>();
     snapshot->refused = loadRefused;
-    if (!loadRefused) snapshot->image = BuildFileImage();
+    if (!loadRefused)
+        snapshot->image = BuildFileImage();
     snapshot->path = path;
     snapshot->backupPath = backupPath;
     snapshot->fileName = GetFileName();
@@ -102,10 +107,12 @@ QuorvelDw::SaveJob* QuorvelDw::PrepareSave() {
 }
 
 int QuorvelDw::Save() {
-    if (IsSqlMode()) return 1;
+    if (IsSqlMode())
+        return 1;
     SaveJob* job = PrepareSave();
     // Without a worker the save runs here rather than being lost.
-    if (!AfxBeginThread(SaveThreadProc, job, THREAD_PRIORITY_LOWEST, 0, 0, nullptr)) SaveThreadProc(job);
+    if (!AfxBeginThread(SaveThreadProc, job, THREAD_PRIORITY_LOWEST, 0, 0, nullptr))
+        SaveThreadProc(job);
     return 0;
 }
 
@@ -119,25 +126,29 @@ void BackupStep(const QuorvelDwSnapshot& snapshot, int& saveCounter) {
             Sleep(500);
             copied = CopyFile(snapshot.path, snapshot.backupPath, FALSE) != 0;
         }
-        if (copied) saveCounter = 0;
+        if (copied)
+            saveCounter = 0;
     }
     ++saveCounter;
 }
 
 // The file must exist and open for writing, as the store's own file would.
 bool FileOpensForWriting(const CString& path) {
-    if (path.IsEmpty() || !IsRegularFile(path)) return false;
+    if (path.IsEmpty() || !IsRegularFile(path))
+        return false;
     CFile probe;
-    if (!probe.Open(path, CFile::modeReadWrite | CFile::shareDenyNone | CFile::typeBinary)) return false;
+    if (!probe.Open(path, CFile::modeReadWrite | CFile::shareDenyNone | CFile::typeBinary))
+        return false;
     probe.Abort();
     return true;
 }
 
-}  // namespace
+} // namespace
 
 UINT QuorvelDw::SaveThreadProc(LPVOID parameter) {
     std::unique_ptr<SaveJob> job(static_cast<SaveJob*>(parameter));
-    if (!job) return 1;
+    if (!job)
+        return 1;
     QuorvelDwSaveState& state = *job->state;
 
     plat::NamedMutex mutex("QuorvelDwMutex");
@@ -172,7 +183,8 @@ UINT QuorvelDw::SaveThreadProc(LPVOID parameter) {
                 std::lock_guard<std::mutex> lock(state.mutex);
                 state.saveCounter = saveCounter;
             }
-            written = FileOpensForWriting(snapshot->path) && WriteFileAtomically(snapshot->path, snapshot->image);
+            written =
+                FileOpensForWriting(snapshot->path) && WriteFileAtomically(snapshot->path, snapshot->image);
         }
         if (!written) {
             // The image stays the newest unwritten one: the next save tries again.
@@ -185,9 +197,10 @@ UINT QuorvelDw::SaveThreadProc(LPVOID parameter) {
         state.writtenSeq = snapshot->seq;
     }
     mutex.Unlock();
-    if (result == 1) PostNotSavedMessage(failedName);
+    if (result == 1)
+        PostNotSavedMessage(failedName);
     job.reset();
     return result;
 }
 
-}  // namespace QuorvelUniDLL
+} // namespace QuorvelUniDLL

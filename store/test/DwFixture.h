@@ -28,7 +28,8 @@ using namespace QuorvelUniDLL;
 class DwBytes {
 public:
     DwBytes& I32(int32_t v) {
-        for (int i = 0; i < 4; ++i) bytes_.push_back(static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 0xFF));
+        for (int i = 0; i < 4; ++i)
+            bytes_.push_back(static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 0xFF));
         return *this;
     }
     DwBytes& U32(uint32_t v) { return I32(static_cast<int32_t>(v)); }
@@ -59,15 +60,17 @@ public:
         return *this;
     }
     // The head: counts, constant, the types packed four bits per column, the column names.
-    DwBytes& Head(int32_t recordCount, int32_t lastIndex, const std::vector<std::pair<std::string, int>>& columns,
-                  int32_t constant = 8930) {
+    DwBytes& Head(int32_t recordCount, int32_t lastIndex,
+                  const std::vector<std::pair<std::string, int>>& columns, int32_t constant = 8930) {
         I32(recordCount).I32(lastIndex).I32(constant);
         uint32_t words[25] = {};
         for (size_t c = 0; c < columns.size(); ++c)
             words[c / 8] |= static_cast<uint32_t>(columns[c].second) << (4 * (c % 8));
-        for (uint32_t w : words) U32(w);
+        for (uint32_t w : words)
+            U32(w);
         I32(static_cast<int32_t>(columns.size()));
-        for (const auto& column : columns) Text(column.first);
+        for (const auto& column : columns)
+            Text(column.first);
         return *this;
     }
     const std::string& str() const { return bytes_; }
@@ -93,14 +96,16 @@ inline bool Exists(const char* programPath) {
 
 // Waits until no background save runs (bounded), then runs the boxes they queued.
 inline void FinishSaves() {
-    for (int i = 0; i < 4000 && gDwSaveRunning; ++i) Sleep(5);
+    for (int i = 0; i < 4000 && gDwSaveRunning; ++i)
+        Sleep(5);
     plat::RunQueuedUiTasks();
 }
 
 // Texts of a store's record at a view position, as plain strings for comparisons.
 inline std::vector<std::string> Row(QuorvelDw& store, int position) {
     std::vector<std::string> out;
-    for (const CString& t : store.GetRecordTexts(position)) out.push_back(plat::Cp1250ToUtf8(t.str()));
+    for (const CString& t : store.GetRecordTexts(position))
+        out.push_back(plat::Cp1250ToUtf8(t.str()));
     return out;
 }
 
@@ -108,19 +113,21 @@ class StoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
         plat::RunQueuedUiTasks();
-        plat::DeleteFolder("data");  // every test starts from an empty folder
+        plat::DeleteFolder("data"); // every test starts from an empty folder
         CreateDirectory("data");
     }
     void TearDown() override {
         FinishSaves();
         EXPECT_EQ(0, static_cast<int>(gDwSaveRunning));
-        for (const auto& box : responder.Unexpected()) ADD_FAILURE() << "unexpected box: " << box.textUtf8;
+        for (const auto& box : responder.Unexpected())
+            ADD_FAILURE() << "unexpected box: " << box.textUtf8;
         EXPECT_TRUE(responder.PendingAnswers().empty());
     }
     // Texts of the boxes shown so far, UTF-8.
     std::vector<std::string> BoxTexts() const {
         std::vector<std::string> texts;
-        for (const auto& box : responder.Boxes()) texts.push_back(box.textUtf8);
+        for (const auto& box : responder.Boxes())
+            texts.push_back(box.textUtf8);
         return texts;
     }
 
@@ -128,4 +135,4 @@ protected:
     plat::ScopedResponder useResponder{responder};
 };
 
-}  // namespace dwtest
+} // namespace dwtest

@@ -27,7 +27,8 @@ TEST_F(DwFileTest, GoldenFileReadsEveryColumnTypeIntoItsCells) {
     EXPECT_EQ(u8"ČÍSLO", plat::Cp1250ToUtf8(store.columnNames[2].name.str()));
     EXPECT_EQ(5, store.columnNames[2].length);
     const int types[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 12};
-    for (int c = 0; c < 11; ++c) EXPECT_EQ(types[c], store.columnTypes[c]) << c;
+    for (int c = 0; c < 11; ++c)
+        EXPECT_EQ(types[c], store.columnTypes[c]) << c;
 
     const QuorvelDwRecord& r = store.records[0];
     EXPECT_EQ(3, r.index);
@@ -42,8 +43,8 @@ TEST_F(DwFileTest, GoldenFileReadsEveryColumnTypeIntoItsCells) {
     EXPECT_EQ(0.25f, r.cells[8].fltVal);
     EXPECT_EQ(1, r.cells[9].boolVal);
 
-    EXPECT_EQ((std::vector<std::string>{"", "z", "2147483647", "-0.500000", "-10000000000.000000", "", "32767", "-1",
-                                        "3.000000", "Ne", ""}),
+    EXPECT_EQ((std::vector<std::string>{"", "z", "2147483647", "-0.500000", "-10000000000.000000", "",
+                                        "32767", "-1", "3.000000", "Ne", ""}),
               Row(store, 1));
     EXPECT_EQ(0x108u | DW_REC_SHOWN, store.records[2].flags);
 }
@@ -64,8 +65,8 @@ TEST_F(DwFileTest, RoundTripKeepsEveryValueAnEditSets) {
         QuorvelDw store("data\\alltypes.dw", -1);
         store.currentPosition = 1;
         std::vector<int> columns = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
-        store.SetCurrentRecordTexts({"x", "q", "-77", "2.5", "0.125", "Přílišný", "70000", "99", "-4.75", "Ano", "y"},
-                                    columns);
+        store.SetCurrentRecordTexts(
+            {"x", "q", "-77", "2.5", "0.125", "Přílišný", "70000", "99", "-4.75", "Ano", "y"}, columns);
         store.Save();
     }
     FinishSaves();
@@ -95,19 +96,26 @@ TEST_F(DwFileTest, BoolByteTwoReadsTrueAndIsWrittenAsOne) {
         store.Save();
     }
     FinishSaves();
-    EXPECT_EQ(DwBytes().Head(1, 1, {{"B", DW_BOOL}}).I32(1).U32(DW_REC_SHOWN).Byte(1).str(), ReadFile("data\\b.dw"));
+    EXPECT_EQ(DwBytes().Head(1, 1, {{"B", DW_BOOL}}).I32(1).U32(DW_REC_SHOWN).Byte(1).str(),
+              ReadFile("data\\b.dw"));
 }
 
 TEST_F(DwFileTest, TextIsReadUpToAZeroByteInside) {
-    WriteFile("data\\z.dw", DwBytes().Head(1, 1, {{"T", DW_INTCSTRING}, {"N", DW_INT}})
-                             .I32(1).U32(0).Text(std::string("ab\0cd", 5)).I32(42).str());
+    WriteFile("data\\z.dw", DwBytes()
+                                .Head(1, 1, {{"T", DW_INTCSTRING}, {"N", DW_INT}})
+                                .I32(1)
+                                .U32(0)
+                                .Text(std::string("ab\0cd", 5))
+                                .I32(42)
+                                .str());
     QuorvelDw store("data\\z.dw", -1);
     EXPECT_EQ((std::vector<std::string>{"ab", "42"}), Row(store, 0));
     EXPECT_EQ(DW_REC_SHOWN, store.records[0].flags);
 }
 
 TEST_F(DwFileTest, EmptyTableHasColumnsNoRecordsAndRoomForTheReserve) {
-    WriteFile("data\\e.dw", DwBytes().Head(0, 0, {{"A", DW_INT}, {"B", DW_INTCSTRING}, {"C", DW_DOUBLE}}).str());
+    WriteFile("data\\e.dw",
+              DwBytes().Head(0, 0, {{"A", DW_INT}, {"B", DW_INTCSTRING}, {"C", DW_DOUBLE}}).str());
     QuorvelDw store("data\\e.dw", 0);
     EXPECT_EQ(3, store.columnCount);
     EXPECT_EQ(0, store.recordCount);
@@ -142,7 +150,7 @@ TEST_F(DwFileTest, MissingFileShowsItsPathAndThrows) {
 struct DamagedCase {
     const char* name;
     std::string bytes;
-    const char* message;  // UTF-8 fragment
+    const char* message; // UTF-8 fragment
     int columns;
 };
 
@@ -153,20 +161,24 @@ std::vector<DamagedCase> DamagedCases() {
     cases.push_back({"cut inside the type words", golden.substr(0, 60), u8"Hlavička tabulky", 0});
     cases.push_back({"cut inside the column names", golden.substr(0, 140), u8"Hlavička tabulky", 0});
     cases.push_back({"cut inside a record", golden.substr(0, golden.size() - 7), u8"předčasně dosažen", 11});
-    cases.push_back({"cut early in the second record", golden.substr(0, 0xF0 + 0x30), u8"předčasně dosažen", 11});
-    cases.push_back({"column count above 200", DwBytes().Head(0, 0, {}).str().substr(0, 112) + DwBytes().I32(201).str(),
+    cases.push_back(
+        {"cut early in the second record", golden.substr(0, 0xF0 + 0x30), u8"předčasně dosažen", 11});
+    cases.push_back({"column count above 200",
+                     DwBytes().Head(0, 0, {}).str().substr(0, 112) + DwBytes().I32(201).str(),
                      u8"Hlavička tabulky", 0});
-    cases.push_back({"column name longer than the file",
-                     DwBytes().Head(0, 0, {}).str().substr(0, 112) + DwBytes().I32(1).I32(0x7FFFFFF0).str() + "ABC",
-                     u8"Hlavička tabulky", 0});
+    cases.push_back(
+        {"column name longer than the file",
+         DwBytes().Head(0, 0, {}).str().substr(0, 112) + DwBytes().I32(1).I32(0x7FFFFFF0).str() + "ABC",
+         u8"Hlavička tabulky", 0});
     cases.push_back({"text longer than the file",
                      DwBytes().Head(1, 1, {{"T", DW_INTCSTRING}}).I32(1).U32(0).I32(0x7FFFFFFF).str() + "abc",
                      u8"předčasně dosažen", 1});
-    cases.push_back({"negative text length", DwBytes().Head(1, 1, {{"T", DW_INTCSTRING}}).I32(1).U32(0).I32(-5).str(),
+    cases.push_back({"negative text length",
+                     DwBytes().Head(1, 1, {{"T", DW_INTCSTRING}}).I32(1).U32(0).I32(-5).str(),
                      u8"neznámé chybě", 1});
     cases.push_back({"record count far above the file",
-                     DwBytes().Head(0x7FFFFFFF, 1, {{"A", DW_INT}}).I32(1).U32(0).I32(5).str(), u8"předčasně dosažen",
-                     1});
+                     DwBytes().Head(0x7FFFFFFF, 1, {{"A", DW_INT}}).I32(1).U32(0).I32(5).str(),
+                     u8"předčasně dosažen", 1});
     return cases;
 }
 
@@ -194,28 +206,44 @@ TEST_F(DwFileTest, DamagedFileIsRefusedAndNeverOverwritten) {
 }
 
 TEST_F(DwFileTest, SaveNewRecordAppendsTheNewRecordAndCountsItInTheHead) {
-    std::string bytes = DwBytes().Head(2, 5, {{"N", DW_INT}, {"T", DW_INTCSTRING}})
-                            .I32(2).U32(DW_REC_SHOWN).I32(10).Text("a")
-                            .I32(5).U32(DW_REC_SHOWN).I32(20).Text("b").str();
+    std::string bytes = DwBytes()
+                            .Head(2, 5, {{"N", DW_INT}, {"T", DW_INTCSTRING}})
+                            .I32(2)
+                            .U32(DW_REC_SHOWN)
+                            .I32(10)
+                            .Text("a")
+                            .I32(5)
+                            .U32(DW_REC_SHOWN)
+                            .I32(20)
+                            .Text("b")
+                            .str();
     WriteFile("data\\n.dw", bytes);
     QuorvelDw store("data\\n.dw", -1);
     ASSERT_EQ(0, store.NewRecord());
     store.SetCurrentRecordTexts({"30", "c"}, {0, 1});
     store.SaveNewRecord();
-    EXPECT_EQ(0, static_cast<int>(gDwSaveRunning));  // appended at once, no background save
-    std::string expected = DwBytes().Head(3, 6, {{"N", DW_INT}, {"T", DW_INTCSTRING}}).str() +
-                           bytes.substr(DwBytes().Head(2, 5, {{"N", DW_INT}, {"T", DW_INTCSTRING}}).str().size()) +
-                           DwBytes().I32(6).U32(DW_REC_SHOWN).I32(30).Text("c").str();
+    EXPECT_EQ(0, static_cast<int>(gDwSaveRunning)); // appended at once, no background save
+    std::string expected =
+        DwBytes().Head(3, 6, {{"N", DW_INT}, {"T", DW_INTCSTRING}}).str() +
+        bytes.substr(DwBytes().Head(2, 5, {{"N", DW_INT}, {"T", DW_INTCSTRING}}).str().size()) +
+        DwBytes().I32(6).U32(DW_REC_SHOWN).I32(30).Text("c").str();
     EXPECT_EQ(expected, ReadFile("data\\n.dw"));
 }
 
 TEST_F(DwFileTest, SaveNewRecordSavesEverythingWhenTheStoreHadOtherChanges) {
-    WriteFile("data\\n.dw", DwBytes().Head(2, 2, {{"N", DW_INT}})
-                             .I32(1).U32(DW_REC_SHOWN).I32(10).I32(2).U32(DW_REC_SHOWN).I32(20).str());
+    WriteFile("data\\n.dw", DwBytes()
+                                .Head(2, 2, {{"N", DW_INT}})
+                                .I32(1)
+                                .U32(DW_REC_SHOWN)
+                                .I32(10)
+                                .I32(2)
+                                .U32(DW_REC_SHOWN)
+                                .I32(20)
+                                .str());
     {
         QuorvelDw store("data\\n.dw", -1);
         store.currentPosition = 0;
-        store.SetCurrentRecordTexts({"11"}, {0});  // an unsaved edit of a record in the file
+        store.SetCurrentRecordTexts({"11"}, {0}); // an unsaved edit of a record in the file
         ASSERT_EQ(0, store.NewRecord());
         store.SetCurrentRecordTexts({"30"}, {0});
         store.SaveNewRecord();
@@ -234,7 +262,7 @@ TEST_F(DwFileTest, SaveNewRecordThatGivesUpWaitingStillSavesTheRecord) {
     {
         QuorvelDw store("data\\n.dw", -1);
         ASSERT_EQ(0, store.NewRecord());
-        store.busy = 1;  // somebody else holds the file
+        store.busy = 1; // somebody else holds the file
         store.SaveNewRecord();
     }
     SetDwSaveWaitsForTesting(500, 50, 100, 250);
@@ -264,15 +292,28 @@ TEST_F(DwFileTest, SaveNewRecordInSqlModeWarnsAndWritesNothing) {
 }
 
 TEST_F(DwFileTest, FirstDeletionCreatesTheArchiveWithTheColumnsAndOneRecord) {
-    WriteFile("data\\a.dw", DwBytes().Head(2, 8, {{"N", DW_INT}, {"T", DW_INTCSTRING}})
-                             .I32(4).U32(DW_REC_SHOWN).I32(10).Text("x")
-                             .I32(8).U32(DW_REC_SHOWN | DW_REC_SELECTED).I32(20).Text("y").str());
+    WriteFile("data\\a.dw", DwBytes()
+                                .Head(2, 8, {{"N", DW_INT}, {"T", DW_INTCSTRING}})
+                                .I32(4)
+                                .U32(DW_REC_SHOWN)
+                                .I32(10)
+                                .Text("x")
+                                .I32(8)
+                                .U32(DW_REC_SHOWN | DW_REC_SELECTED)
+                                .I32(20)
+                                .Text("y")
+                                .str());
     QuorvelDw store("data\\a.dw", -1);
     store.RemoveRecord(8);
     EXPECT_EQ(1, store.recordCount);
     EXPECT_EQ(8, store.lastRemovedRecord.index);
-    EXPECT_EQ(DwBytes().Head(1, 9, {{"N", DW_INT}, {"T", DW_INTCSTRING}})
-                  .I32(8).U32(DW_REC_SHOWN | DW_REC_SELECTED).I32(20).Text("y").str(),
+    EXPECT_EQ(DwBytes()
+                  .Head(1, 9, {{"N", DW_INT}, {"T", DW_INTCSTRING}})
+                  .I32(8)
+                  .U32(DW_REC_SHOWN | DW_REC_SELECTED)
+                  .I32(20)
+                  .Text("y")
+                  .str(),
               ReadFile("data\\a.dwz"));
     store.RemoveRecord(4);
     QuorvelDw archive("data\\a.dwz", -1);
@@ -285,12 +326,19 @@ TEST_F(DwFileTest, FirstDeletionCreatesTheArchiveWithTheColumnsAndOneRecord) {
 }
 
 TEST_F(DwFileTest, DeleteRecordArchivesAndSavesTheStore) {
-    WriteFile("data\\a.dw", DwBytes().Head(2, 2, {{"N", DW_INT}})
-                             .I32(1).U32(DW_REC_SHOWN).I32(10).I32(2).U32(DW_REC_SHOWN).I32(20).str());
+    WriteFile("data\\a.dw", DwBytes()
+                                .Head(2, 2, {{"N", DW_INT}})
+                                .I32(1)
+                                .U32(DW_REC_SHOWN)
+                                .I32(10)
+                                .I32(2)
+                                .U32(DW_REC_SHOWN)
+                                .I32(20)
+                                .str());
     {
         QuorvelDw store("data\\a.dw", -1);
         store.DeleteRecord(1);
-        store.DeleteRecord(99);  // nobody has it: nothing archived, nothing saved
+        store.DeleteRecord(99); // nobody has it: nothing archived, nothing saved
     }
     FinishSaves();
     QuorvelDw file("data\\a.dw", -1);
@@ -311,4 +359,4 @@ TEST_F(DwFileTest, NothingIsRemovedWhileDeletingIsNotAllowed) {
     EXPECT_FALSE(Exists("data\\a.dwz"));
 }
 
-}  // namespace
+} // namespace

@@ -19,8 +19,13 @@ class DwSaveTest : public StoreTest {
 protected:
     void SetUp() override {
         StoreTest::SetUp();
-        WriteFile("data\\S.dw", DwBytes().Head(1, 1, {{"N", DW_INT}, {"T", DW_INTCSTRING}})
-                                    .I32(1).U32(DW_REC_SHOWN).I32(10).Text("a").str());
+        WriteFile("data\\S.dw", DwBytes()
+                                    .Head(1, 1, {{"N", DW_INT}, {"T", DW_INTCSTRING}})
+                                    .I32(1)
+                                    .U32(DW_REC_SHOWN)
+                                    .I32(10)
+                                    .Text("a")
+                                    .str());
     }
     void TearDown() override {
         SetDwSaveWaitsForTesting(500, 50, 100, 250);
@@ -83,7 +88,7 @@ TEST_F(DwSaveTest, ResultOneWhenTheFileIsGoneWithTheBoxQueuedToTheGuiThread) {
 TEST_F(DwSaveTest, AFailedWriteLeavesTheOldFileWholeAndIsReported) {
     responder.Answer(u8"Soubor S.dw nebyl uložen", IDOK);
     std::string before = ReadFile("data\\S.dw");
-    CreateDirectory("data\\S.dw.tmp");  // the temporary file cannot be made
+    CreateDirectory("data\\S.dw.tmp"); // the temporary file cannot be made
     QuorvelDw store("data\\S.dw", -1);
     Add(store, 20, "b");
     EXPECT_EQ(1u, QuorvelDw::SaveThreadProc(store.PrepareSave()));
@@ -152,7 +157,7 @@ TEST_F(DwSaveTest, SaveWaitsForTheMutexAndOutlivesItsStore) {
         store->Save();
         Add(*store, 30, "c");
         store->Save();
-        store.reset();  // the owner deletes the store at once
+        store.reset(); // the owner deletes the store at once
         Sleep(50);
         EXPECT_EQ(1, static_cast<int>(gDwSaveRunning));
         EXPECT_EQ(before, ReadFile("data\\S.dw"));
@@ -171,8 +176,10 @@ TEST_F(DwSaveTest, AnotherProcessHoldingTheMutexHoldsTheSaveBack) {
         plat::NamedMutex mutex("QuorvelDwMutex");
         mutex.Lock(INFINITE);
         char c = 'L';
-        if (write(toParent[1], &c, 1) != 1) _exit(2);
-        if (read(toChild[0], &c, 1) != 1) _exit(3);
+        if (write(toParent[1], &c, 1) != 1)
+            _exit(2);
+        if (read(toChild[0], &c, 1) != 1)
+            _exit(3);
         mutex.Unlock();
         _exit(0);
     }
@@ -194,7 +201,8 @@ TEST_F(DwSaveTest, AnotherProcessHoldingTheMutexHoldsTheSaveBack) {
     EXPECT_EQ(0, WEXITSTATUS(status));
     FinishSaves();
     EXPECT_EQ(2, Count("data\\S.dw"));
-    for (int fd : {toChild[0], toChild[1], toParent[0], toParent[1]}) close(fd);
+    for (int fd : {toChild[0], toChild[1], toParent[0], toParent[1]})
+        close(fd);
 }
 
 TEST_F(DwSaveTest, ManySavesWhileTheStoreChangesLeaveOnlyWholeFilesAndTheLastState) {
@@ -224,14 +232,16 @@ TEST_F(DwSaveTest, ManySavesWhileTheStoreChangesLeaveOnlyWholeFilesAndTheLastSta
                 pos += 4 + static_cast<size_t>(length);
                 whole = pos <= bytes.size();
             }
-            if (!whole || pos != bytes.size()) ++damaged;
+            if (!whole || pos != bytes.size())
+                ++damaged;
             ++reads;
         }
     });
     auto store = std::make_unique<QuorvelDw>("data\\S.dw", 1);
     for (int i = 0; i < 300; ++i) {
         Add(*store, i, i % 2 ? "lichy" : "sudy");
-        if (i % 7 == 3) store->RemoveRecord(store->viewOrder[0]->index);
+        if (i % 7 == 3)
+            store->RemoveRecord(store->viewOrder[0]->index);
         if (i % 11 == 5) {
             store->currentPosition = 0;
             store->CopyCurrentRecord();
@@ -241,7 +251,8 @@ TEST_F(DwSaveTest, ManySavesWhileTheStoreChangesLeaveOnlyWholeFilesAndTheLastSta
     }
     int expected = store->recordCount;
     std::vector<std::pair<int, std::string>> lastRecords;
-    for (const QuorvelDwRecord& r : store->records) lastRecords.push_back({r.index, r.cells[1].strVal.str()});
+    for (const QuorvelDwRecord& r : store->records)
+        lastRecords.push_back({r.index, r.cells[1].strVal.str()});
     store.reset();
     FinishSaves();
     done = true;
@@ -251,8 +262,9 @@ TEST_F(DwSaveTest, ManySavesWhileTheStoreChangesLeaveOnlyWholeFilesAndTheLastSta
     QuorvelDw again("data\\S.dw", 1);
     ASSERT_EQ(expected, again.recordCount);
     std::vector<std::pair<int, std::string>> onDisk;
-    for (const QuorvelDwRecord& r : again.records) onDisk.push_back({r.index, r.cells[1].strVal.str()});
+    for (const QuorvelDwRecord& r : again.records)
+        onDisk.push_back({r.index, r.cells[1].strVal.str()});
     EXPECT_EQ(lastRecords, onDisk);
 }
 
-}  // namespace
+} // namespace

@@ -11,18 +11,21 @@ using namespace dwtest;
 class DwMemoryTest : public StoreTest {
 protected:
     // A store "data\\ZBOZI.dw" with an int code, a text name and a double price.
-    std::unique_ptr<QuorvelDw> Goods(const std::vector<std::pair<int, std::string>>& rows, int sortColumn = -1) {
+    std::unique_ptr<QuorvelDw> Goods(const std::vector<std::pair<int, std::string>>& rows,
+                                     int sortColumn = -1) {
         DwBytes b;
         b.Head(static_cast<int32_t>(rows.size()), static_cast<int32_t>(rows.size()),
                {{"KOD", DW_INT}, {"NAZEV", DW_INTCSTRING}, {"CENA", DW_DOUBLE}});
         int index = 1;
-        for (const auto& row : rows) b.I32(index++).U32(DW_REC_SHOWN).I32(row.first).Text(row.second).F64(row.first * 1.5);
+        for (const auto& row : rows)
+            b.I32(index++).U32(DW_REC_SHOWN).I32(row.first).Text(row.second).F64(row.first * 1.5);
         WriteFile("data\\ZBOZI.dw", b.str());
         return std::make_unique<QuorvelDw>("data\\ZBOZI.dw", sortColumn);
     }
     static std::vector<int> ViewIndexes(const QuorvelDw& store) {
         std::vector<int> out;
-        for (const QuorvelDwRecord* r : store.viewOrder) out.push_back(r->index);
+        for (const QuorvelDwRecord* r : store.viewOrder)
+            out.push_back(r->index);
         return out;
     }
 };
@@ -31,8 +34,10 @@ TEST_F(DwMemoryTest, EmptyStoreGivesEmptyTextsAndNotFound) {
     auto store = Goods({});
     EXPECT_EQ(-1, store->currentPosition);
     EXPECT_EQ((std::vector<std::string>{"", "", ""}), Row(*store, 0));
-    for (const CString& t : store->GetRecord(0)) EXPECT_TRUE(t.IsEmpty());
-    for (const CString& t : store->GetCurrentRecord()) EXPECT_TRUE(t.IsEmpty());
+    for (const CString& t : store->GetRecord(0))
+        EXPECT_TRUE(t.IsEmpty());
+    for (const CString& t : store->GetCurrentRecord())
+        EXPECT_TRUE(t.IsEmpty());
     EXPECT_EQ(-1, store->GetCurrentIndex());
     EXPECT_EQ(-1, store->FindPosition(1));
     EXPECT_EQ(-1, store->FindInColumn("a", 1));
@@ -53,8 +58,8 @@ TEST_F(DwMemoryTest, CurrentRecordIsNoneUntilACallerSetsIt) {
 TEST_F(DwMemoryTest, CellTextsFollowTheColumnType) {
     QuorvelDw store;
     store.columnCount = 11;
-    store.columnTypes = {DW_EMPTY, DW_CHAR, DW_INT, DW_FLOAT, DW_DOUBLE, DW_INTCSTRING, DW_SHORT_INT,
-                         DW_LONG_INT, DW_LONG_DOUBLE, DW_BOOL, 11};
+    store.columnTypes = {DW_EMPTY,     DW_CHAR,     DW_INT,         DW_FLOAT, DW_DOUBLE, DW_INTCSTRING,
+                         DW_SHORT_INT, DW_LONG_INT, DW_LONG_DOUBLE, DW_BOOL,  11};
     COleVariant v;
     struct Case {
         int column;
@@ -87,12 +92,25 @@ TEST_F(DwMemoryTest, TextsConvertIntoCellsByTheColumnType) {
         const char* text;
         const char* shownAfter;
     } cases[] = {
-        {DW_BOOL, "Ano", "Ano"},  {DW_BOOL, "Ne", "Ne"},        {DW_BOOL, "2", "Ano"},   {DW_BOOL, "x", "Ne"},
-        {DW_BOOL, "true", "Ano"}, {DW_BOOL, "NE", "Ne"},        {DW_BOOL, "0", "Ne"},    {DW_BOOL, "a", "Ano"},
-        {DW_INT, "  -12abc", "-12"}, {DW_INT, "abc", "0"},      {DW_LONG_INT, "+7", "7"},
-        {DW_SHORT_INT, "65537", "1"}, {DW_DOUBLE, "1.5e2", "150.000000"}, {DW_DOUBLE, "x", "0.000000"},
-        {DW_FLOAT, "0.1", "0.100000"}, {DW_LONG_DOUBLE, "3.14159265358979", "3.141593"},
-        {DW_CHAR, "Xyz", "X"},    {DW_CHAR, "", ""},            {DW_INTCSTRING, "Brno", "Brno"},
+        {DW_BOOL, "Ano", "Ano"},
+        {DW_BOOL, "Ne", "Ne"},
+        {DW_BOOL, "2", "Ano"},
+        {DW_BOOL, "x", "Ne"},
+        {DW_BOOL, "true", "Ano"},
+        {DW_BOOL, "NE", "Ne"},
+        {DW_BOOL, "0", "Ne"},
+        {DW_BOOL, "a", "Ano"},
+        {DW_INT, "  -12abc", "-12"},
+        {DW_INT, "abc", "0"},
+        {DW_LONG_INT, "+7", "7"},
+        {DW_SHORT_INT, "65537", "1"},
+        {DW_DOUBLE, "1.5e2", "150.000000"},
+        {DW_DOUBLE, "x", "0.000000"},
+        {DW_FLOAT, "0.1", "0.100000"},
+        {DW_LONG_DOUBLE, "3.14159265358979", "3.141593"},
+        {DW_CHAR, "Xyz", "X"},
+        {DW_CHAR, "", ""},
+        {DW_INTCSTRING, "Brno", "Brno"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " type " + std::to_string(c.type));
@@ -120,13 +138,16 @@ TEST_F(DwMemoryTest, SortByIntegerColumnKeepsStorageOrderOfEqualKeys) {
 }
 
 TEST_F(DwMemoryTest, SortByTextIgnoresCaseThroughTheCodePage) {
-    auto store = Goods({{1, "čaj"}, {2, "Beton"}, {3, "ČAJ"}, {4, "auto"}, {5, "Ábel"}, {6, "beton"}, {7, "Zebra"}});
+    auto store =
+        Goods({{1, "čaj"}, {2, "Beton"}, {3, "ČAJ"}, {4, "auto"}, {5, "Ábel"}, {6, "beton"}, {7, "Zebra"}});
     store->SortByColumn(1);
     // Case folds (Č with č, Á with á); otherwise code page byte order: ASCII letters before
     // accented ones, á (0xE1) before č (0xE8). Equal texts keep their storage order.
     std::vector<std::string> names;
-    for (int p = 0; p < store->recordCount; ++p) names.push_back(Row(*store, p)[1]);
-    EXPECT_EQ((std::vector<std::string>{"auto", "Beton", "beton", "Zebra", u8"Ábel", u8"čaj", u8"ČAJ"}), names);
+    for (int p = 0; p < store->recordCount; ++p)
+        names.push_back(Row(*store, p)[1]);
+    EXPECT_EQ((std::vector<std::string>{"auto", "Beton", "beton", "Zebra", u8"Ábel", u8"čaj", u8"ČAJ"}),
+              names);
 }
 
 TEST_F(DwMemoryTest, SortByOtherColumnTypesKeepsStorageOrder) {
@@ -142,7 +163,7 @@ TEST_F(DwMemoryTest, FindPositionAndFindInColumn) {
     EXPECT_EQ(0, store->FindPosition(2));
     EXPECT_EQ(2, store->FindPosition(1));
     EXPECT_EQ(-2, store->FindPosition(99));
-    EXPECT_EQ(2, store->FindInColumn("Praha", 1));  // case-sensitive
+    EXPECT_EQ(2, store->FindInColumn("Praha", 1)); // case-sensitive
     EXPECT_EQ(1, store->FindInColumn("praha", 1));
     EXPECT_EQ(0, store->FindInColumn("15.0", 2));
     EXPECT_EQ(-1, store->FindInColumn("", 1));
@@ -151,22 +172,32 @@ TEST_F(DwMemoryTest, FindPositionAndFindInColumn) {
 
 TEST_F(DwMemoryTest, SearchMarksShownRecordsThatContainTheText) {
     auto store = Goods({{1, "Praha"}, {2, "Brno"}, {3, "Praha 2"}, {12, "Plzen"}});
-    store->records[2].flags &= ~static_cast<uint32_t>(DW_REC_SHOWN);  // filtered out
-    EXPECT_EQ(2, store->SearchText("2"));  // "2" in the code 2 and in the code 12
+    store->records[2].flags &= ~static_cast<uint32_t>(DW_REC_SHOWN); // filtered out
+    EXPECT_EQ(2, store->SearchText("2"));                            // "2" in the code 2 and in the code 12
     EXPECT_EQ(1, store->searchActive);
     EXPECT_TRUE(store->records[1].flags & DW_REC_FOUND);
     EXPECT_FALSE(store->records[2].flags & DW_REC_FOUND);
     EXPECT_TRUE(store->records[3].flags & DW_REC_FOUND);
     EXPECT_EQ(0, store->SearchText("Ostrava"));
     EXPECT_EQ(0, store->searchActive);
-    for (const QuorvelDwRecord& r : store->records) EXPECT_FALSE(r.flags & DW_REC_FOUND);
+    for (const QuorvelDwRecord& r : store->records)
+        EXPECT_FALSE(r.flags & DW_REC_FOUND);
     EXPECT_EQ(3, store->SearchText(""));
 }
 
 TEST_F(DwMemoryTest, NewRecordTakesTheNextIndexAndTheNewRecordValues) {
-    WriteFile("data\\n.dw", DwBytes().Head(0, 41, {{"E", DW_EMPTY}, {"C", DW_CHAR}, {"I", DW_INT}, {"F", DW_FLOAT},
-                                                   {"D", DW_DOUBLE}, {"T", DW_INTCSTRING}, {"S", DW_SHORT_INT},
-                                                   {"L", DW_LONG_INT}, {"LD", DW_LONG_DOUBLE}, {"B", DW_BOOL}})
+    WriteFile("data\\n.dw", DwBytes()
+                                .Head(0, 41,
+                                      {{"E", DW_EMPTY},
+                                       {"C", DW_CHAR},
+                                       {"I", DW_INT},
+                                       {"F", DW_FLOAT},
+                                       {"D", DW_DOUBLE},
+                                       {"T", DW_INTCSTRING},
+                                       {"S", DW_SHORT_INT},
+                                       {"L", DW_LONG_INT},
+                                       {"LD", DW_LONG_DOUBLE},
+                                       {"B", DW_BOOL}})
                                 .str());
     QuorvelDw store("data\\n.dw", -1);
     EXPECT_EQ(0, store.shownCount);
@@ -178,8 +209,9 @@ TEST_F(DwMemoryTest, NewRecordTakesTheNextIndexAndTheNewRecordValues) {
     EXPECT_EQ(0, store.currentPosition);
     EXPECT_EQ(42, store.GetCurrentIndex());
     EXPECT_EQ(DW_REC_SHOWN, store.records[0].flags);
-    EXPECT_EQ((std::vector<std::string>{"", "0", "0", "0.000000", "0.000000", "", "0", "0", "0.000000", "Ano"}),
-              Row(store, 0));
+    EXPECT_EQ(
+        (std::vector<std::string>{"", "0", "0", "0.000000", "0.000000", "", "0", "0", "0.000000", "Ano"}),
+        Row(store, 0));
 }
 
 TEST_F(DwMemoryTest, InsertEmptyRecordGoesToTheCurrentPositionOrItsSortedPlace) {
@@ -198,7 +230,7 @@ TEST_F(DwMemoryTest, InsertEmptyRecordGoesToTheCurrentPositionOrItsSortedPlace) 
 
 TEST_F(DwMemoryTest, PasteInsertsACopyWithANewIndex) {
     auto store = Goods({{5, "a"}, {6, "b"}, {7, "c"}});
-    store->PasteCopiedRecord();  // nothing copied: only counted
+    store->PasteCopiedRecord(); // nothing copied: only counted
     EXPECT_EQ(1, store->addedThisSession);
     EXPECT_EQ(3, store->recordCount);
 
@@ -234,7 +266,8 @@ TEST_F(DwMemoryTest, RemoveRecordTakesItOutOfViewAndStorage) {
 }
 
 TEST_F(DwMemoryTest, ReserveRefusesAdditionsOnceUsedUp) {
-    responder.Answer(u8"umožňuje jednorázově pořídit 100000 nových vět. Nyní bylo pořízeno 99990 nových vět.", IDOK);
+    responder.Answer(u8"umožňuje jednorázově pořídit 100000 nových vět. Nyní bylo pořízeno 99990 nových vět.",
+                     IDOK);
     responder.Answer(u8"Nyní bylo pořízeno 99991 nových vět.", IDOK);
     auto store = Goods({{5, "a"}});
     store->addedThisSession = 99989;
@@ -255,7 +288,8 @@ TEST_F(DwMemoryTest, ReserveRefusesAdditionsOnceUsedUp) {
 TEST_F(DwMemoryTest, RecordsNeverMoveWhileRecordsAreAdded) {
     auto store = Goods({{5, "a"}});
     const QuorvelDwRecord* first = store->viewOrder[0];
-    for (int i = 0; i < 1000; ++i) ASSERT_EQ(0, store->NewRecord());
+    for (int i = 0; i < 1000; ++i)
+        ASSERT_EQ(0, store->NewRecord());
     EXPECT_EQ(first, store->viewOrder[0]);
     EXPECT_EQ(&store->records.back(), store->viewOrder.back());
 }
@@ -293,8 +327,10 @@ TEST_F(DwMemoryTest, ColumnTypesComeFromTheirNibbles) {
 
 TEST_F(DwMemoryTest, SqlModeShellWarnsDeletesNothingAndDoesNotSave) {
     responder.Answer(u8"volání z testu", IDOK);
-    responder.Answer(u8"QuorvelDw::DeleteRecord je třeba zavolat SQL variantu mazání recordu na tabulce ADRESY", IDOK);
-    QuorvelDw store("ADRESY", "SELECT * FROM ADRESY", "u", "p", "localhost", "db.fdb", DB_KIND_COMPANY, false);
+    responder.Answer(
+        u8"QuorvelDw::DeleteRecord je třeba zavolat SQL variantu mazání recordu na tabulce ADRESY", IDOK);
+    QuorvelDw store("ADRESY", "SELECT * FROM ADRESY", "u", "p", "localhost", "db.fdb", DB_KIND_COMPANY,
+                    false);
     EXPECT_EQ(QV_DATA_FB_SQL, store.fbSql->dataMode);
     EXPECT_FALSE(store.fbSql->loadNow);
     EXPECT_EQ(CString("SI_ADRESY"), store.fbSql->sequenceName);
@@ -322,14 +358,31 @@ protected:
     void SetUp() override {
         DwMemoryTest::SetUp();
         // Manufacturers: index 3 "Tatra", index 5 "Škoda".
-        WriteFile("data\\VYROBCI.dw", DwBytes().Head(2, 5, {{"NAZEV", DW_INTCSTRING}})
-                                          .I32(3).U32(DW_REC_SHOWN).Text("Tatra")
-                                          .I32(5).U32(DW_REC_SHOWN).Text("Škoda").str());
+        WriteFile("data\\VYROBCI.dw", DwBytes()
+                                          .Head(2, 5, {{"NAZEV", DW_INTCSTRING}})
+                                          .I32(3)
+                                          .U32(DW_REC_SHOWN)
+                                          .Text("Tatra")
+                                          .I32(5)
+                                          .U32(DW_REC_SHOWN)
+                                          .Text("Škoda")
+                                          .str());
         // Cards: name, manufacturer key; keys 5, 0 and 4 (4 is gone).
-        WriteFile("data\\KARTY.dw", DwBytes().Head(3, 3, {{"NAZEV", DW_INTCSTRING}, {"VYROBCE", DW_INT}})
-                                        .I32(1).U32(DW_REC_SHOWN).Text("auto").I32(5)
-                                        .I32(2).U32(DW_REC_SHOWN).Text("kolo").I32(0)
-                                        .I32(3).U32(DW_REC_SHOWN).Text("vlak").I32(4).str());
+        WriteFile("data\\KARTY.dw", DwBytes()
+                                        .Head(3, 3, {{"NAZEV", DW_INTCSTRING}, {"VYROBCE", DW_INT}})
+                                        .I32(1)
+                                        .U32(DW_REC_SHOWN)
+                                        .Text("auto")
+                                        .I32(5)
+                                        .I32(2)
+                                        .U32(DW_REC_SHOWN)
+                                        .Text("kolo")
+                                        .I32(0)
+                                        .I32(3)
+                                        .U32(DW_REC_SHOWN)
+                                        .Text("vlak")
+                                        .I32(4)
+                                        .str());
         makers = std::make_unique<QuorvelDw>("data\\VYROBCI.dw", -1);
         cards = std::make_unique<QuorvelDw>("data\\KARTY.dw", -1);
         cards->relatedStore[0] = makers.get();
@@ -339,17 +392,19 @@ protected:
     }
     std::vector<std::string> Resolved(int position) {
         std::vector<std::string> out;
-        for (const CString& t : cards->GetRecord(position)) out.push_back(plat::Cp1250ToUtf8(t.str()));
+        for (const CString& t : cards->GetRecord(position))
+            out.push_back(plat::Cp1250ToUtf8(t.str()));
         return out;
     }
-    const char* question = u8"Důležitý relační záznam s indexem 4 v databázi VYROBCI.dw , na který se odkazuje databáze "
-                           u8"KARTY.dw, byl zřejmě uživatelem smazán.";
+    const char* question =
+        u8"Důležitý relační záznam s indexem 4 v databázi VYROBCI.dw , na který se odkazuje databáze "
+        u8"KARTY.dw, byl zřejmě uživatelem smazán.";
     std::unique_ptr<QuorvelDw> makers, cards;
 };
 
 TEST_F(DwRelationTest, KeyColumnShowsTheRelatedText) {
     EXPECT_EQ((std::vector<std::string>{"auto", u8"Škoda"}), Resolved(0));
-    EXPECT_EQ((std::vector<std::string>{"kolo", ""}), Resolved(1));  // key 0: empty, no question
+    EXPECT_EQ((std::vector<std::string>{"kolo", ""}), Resolved(1)); // key 0: empty, no question
     EXPECT_EQ(0, cards->FindInColumn("Škoda", 1));
     cards->currentPosition = 1;
     // The current record looks key 0 up and, finding nothing, shows the key itself.
@@ -383,8 +438,12 @@ TEST_F(DwRelationTest, RestoreAnsweredNoAddsAPlaceholderToTheRelatedFile) {
 TEST_F(DwRelationTest, RestoreAnsweredYesTakesTheRecordBackFromTheArchive) {
     {
         // Tatra is deleted (archived) and a record 4 "Liaz" sits in the archive from earlier.
-        WriteFile("data\\VYROBCI.dwz", DwBytes().Head(1, 5, {{"NAZEV", DW_INTCSTRING}})
-                                           .I32(4).U32(DW_REC_SHOWN | DW_REC_SELECTED).Text("Liaz").str());
+        WriteFile("data\\VYROBCI.dwz", DwBytes()
+                                           .Head(1, 5, {{"NAZEV", DW_INTCSTRING}})
+                                           .I32(4)
+                                           .U32(DW_REC_SHOWN | DW_REC_SELECTED)
+                                           .Text("Liaz")
+                                           .str());
     }
     responder.Answer(question, IDYES);
     EXPECT_EQ((std::vector<std::string>{"vlak", "Liaz"}), Resolved(2));
@@ -412,4 +471,4 @@ TEST_F(DwRelationTest, RestoreAnsweredYesWithoutAnArchiveAddsAPlaceholder) {
     EXPECT_EQ(3, makers->recordCount);
 }
 
-}  // namespace
+} // namespace

@@ -22,4 +22,4 @@ void SetUiTaskPoster(UiTaskPoster poster);
 // for the next call.
 int RunQueuedUiTasks();
 
-}  // namespace plat
+} // namespace plat

@@ -56,14 +56,14 @@ public:
     explicit COleVariant(const CString& text) : dblVal(0), strVal(text) {}
 
     union {
-        char cVal;      // DW_CHAR
-        short iVal;     // DW_SHORT_INT
-        short boolVal;  // DW_BOOL: 0 or not 0
-        LONG lVal;      // DW_INT, DW_LONG_INT
-        float fltVal;   // DW_FLOAT, DW_LONG_DOUBLE
-        double dblVal;  // DW_DOUBLE
+        char cVal;     // DW_CHAR
+        short iVal;    // DW_SHORT_INT
+        short boolVal; // DW_BOOL: 0 or not 0
+        LONG lVal;     // DW_INT, DW_LONG_INT
+        float fltVal;  // DW_FLOAT, DW_LONG_DOUBLE
+        double dblVal; // DW_DOUBLE
     };
-    CString strVal;  // DW_INTCSTRING
+    CString strVal; // DW_INTCSTRING
 };
 
 // One record: its INDEXZAZNAMU key, its QuorvelRecordFlag bits and one cell per column.
@@ -87,24 +87,24 @@ struct QuorvelRelationSettings {
 
 // The file image a background save writes, taken on the GUI thread.
 struct QuorvelDwSnapshot {
-    std::string image;  // the whole ".dw" file
+    std::string image; // the whole ".dw" file
     CString path;
     CString backupPath;
-    CString fileName;  // for the failure message
+    CString fileName; // for the failure message
     int backupInterval = 5;
-    bool refused = false;  // the store's file was refused when read: never overwrite it
+    bool refused = false; // the store's file was refused when read: never overwrite it
     uint64_t seq = 0;
 };
 
 // What a store shares with its background saves; it lives on while a save of a deleted store
 // finishes.
 struct QuorvelDwSaveState {
-    std::mutex mutex;  // guards latest, writtenSeq and saveCounter
+    std::mutex mutex; // guards latest, writtenSeq and saveCounter
     std::shared_ptr<const QuorvelDwSnapshot> latest;
-    uint64_t writtenSeq = 0;       // seq of the newest image the file holds
-    int saveCounter = 0;           // saves since the last ".dwb" copy
-    std::atomic<int> saveBusy{0};  // 1 while a save of this store writes
-    std::atomic<int> pending{0};   // saves started and not ended
+    uint64_t writtenSeq = 0;      // seq of the newest image the file holds
+    int saveCounter = 0;          // saves since the last ".dwb" copy
+    std::atomic<int> saveBusy{0}; // 1 while a save of this store writes
+    std::atomic<int> pending{0};  // saves started and not ended
 };
 
 class QuorvelDw {
@@ -229,7 +229,7 @@ public:
     int32_t backupInterval = 5;
     int32_t newRecordReserve = 100000;
     int32_t addedThisSession = 0;
-    int32_t busy = 0;  // 1 while SaveNewRecord writes to the file
+    int32_t busy = 0; // 1 while SaveNewRecord writes to the file
     CFile file;
     int32_t recordCount = 0;
     int32_t lastIndex = 0;
@@ -237,8 +237,8 @@ public:
     uint32_t typeWords[25] = {};
     int32_t columnCount = 0;
     std::vector<QuorvelDwColumnName> columnNames;
-    std::vector<QuorvelDwRecord> records;     // storage order
-    std::vector<QuorvelDwRecord*> viewOrder;  // display order; positions index it
+    std::vector<QuorvelDwRecord> records;    // storage order
+    std::vector<QuorvelDwRecord*> viewOrder; // display order; positions index it
     QuorvelDwRecord copiedRecord;
     QuorvelDwRecord lastRemovedRecord;
     std::vector<int> columnTypes;
@@ -357,7 +357,7 @@ public:
 extern int32_t gFbDatabaseUsers[4];
 extern int32_t gDwInstanceCounter;
 
-}  // namespace QuorvelUniDLL
+} // namespace QuorvelUniDLL
 
 // 1 while any background save of a record file runs (from its start, before it waits for the
 // mutex, until it ends), else 0. Read only; the saves count themselves.
