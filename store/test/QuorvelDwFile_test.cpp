@@ -325,6 +325,19 @@ TEST_F(DwFileTest, FirstDeletionCreatesTheArchiveWithTheColumnsAndOneRecord) {
     EXPECT_EQ(2, file.recordCount);
 }
 
+TEST_F(DwFileTest, ADamagedArchiveIsNotAppendedToAndTheLossIsReported) {
+    std::string damaged = DwBytes().Head(3, 9, {{"N", DW_INT}}).I32(1).U32(DW_REC_SHOWN).str();
+    WriteFile("data\\a.dwz", damaged);
+    WriteFile("data\\a.dw", DwBytes().Head(1, 1, {{"N", DW_INT}}).I32(1).U32(DW_REC_SHOWN).I32(10).str());
+    responder.Answer(u8"předčasně dosažen", IDOK);
+    responder.Answer(u8"Soubor a.dwz nebyl uložen", IDOK);
+    QuorvelDw store("data\\a.dw", -1);
+    store.RemoveRecord(1);
+    plat::RunQueuedUiTasks();
+    EXPECT_EQ(0, store.recordCount);
+    EXPECT_EQ(damaged, ReadFile("data\\a.dwz"));
+}
+
 TEST_F(DwFileTest, DeleteRecordArchivesAndSavesTheStore) {
     WriteFile("data\\a.dw", DwBytes()
                                 .Head(2, 2, {{"N", DW_INT}})

@@ -166,6 +166,21 @@ TEST_F(DwSaveTest, SaveWaitsForTheMutexAndOutlivesItsStore) {
     EXPECT_EQ(3, Count("data\\S.dw"));
 }
 
+TEST_F(DwSaveTest, SaveNewRecordDoesNotAppendWhileAnEarlierSaveIsPending) {
+    plat::NamedMutex mutex("QuorvelDwMutex");
+    {
+        plat::NamedMutexLock hold(mutex);
+        QuorvelDw store("data\\S.dw", -1);
+        Add(store, 20, "b");
+        store.Save(); // waits for the mutex with two records
+        Add(store, 30, "c");
+        // An append now would be undone when the pending save renames its older image.
+        store.SaveNewRecord();
+    }
+    FinishSaves();
+    EXPECT_EQ(3, Count("data\\S.dw"));
+}
+
 TEST_F(DwSaveTest, AnotherProcessHoldingTheMutexHoldsTheSaveBack) {
     int toChild[2], toParent[2];
     ASSERT_EQ(0, pipe(toChild));
