@@ -1,0 +1,54 @@
+// The exceptions of the client layer and the check of the engine's status vector.
+#include <cstdio>
+
+#include "FbInternal.h"
+
+namespace IBPP {
+
+Exception::Exception(std::string context, std::string message)
+    : context_(std::move(context)), text_(context_.empty() ? message : context_ + ": " + message) {}
+
+namespace {
+std::string SqlText(int sqlCode, int engineCode, const std::string& engineMessage) {
+    char codes[80];
+    std::snprintf(codes, sizeof codes, "\nSQL code: %d, engine code: %d", sqlCode, engineCode);
+    return engineMessage + codes;
+}
+}  // namespace
+
+SQLException::SQLException(std::string context, int sqlCode, int engineCode, std::string engineMessage)
+    : Exception(std::move(context), SqlText(sqlCode, engineCode, engineMessage)),
+      sqlCode_(sqlCode),
+      engineCode_(engineCode),
+      engineMessage_(std::move(engineMessage)) {}
+
+namespace detail {
+
+std::string InterpretStatus(const ISC_STATUS* status) {
+    std::string text;
+    const ISC_STATUS* vector = status;
+    char line[1024];
+    while (fb_interpret(line, sizeof line, &vector) > 0) {
+        if (!text.empty()) text += '\n';
+        text += line;
+    }
+    return text;
+}
+
+void Check(const ISC_STATUS* status, const char* context) {
+    if (status[0] != 1 || status[1] == 0) return;
+    // isc_sqlcode takes a non-const vector in older headers.
+    int sqlCode = static_cast<int>(isc_sqlcode(const_cast<ISC_STATUS*>(status)));
+    throw SQLException(context, sqlCode, static_cast<int>(status[1]), InterpretStatus(status));
+}
+
+void ThrowLogic(const std::string& context, const std::string& message) {
+    throw LogicException(context, message);
+}
+
+void ThrowWrongType(const std::string& context, const std::string& message) {
+    throw WrongType(context, message);
+}
+
+}  // namespace detail
+}  // namespace IBPP

@@ -1,0 +1,135 @@
+// Databases and transactions on embedded database files in a temporary folder.
+#include <gtest/gtest.h>
+
+#include "FbTestSupport.h"
+#include "fb/ibpp.h"
+
+namespace {
+
+using fbtest::Exec;
+using fbtest::Scalar;
+
+class DatabaseTest : public ::testing::Test {
+protected:
+    fbtest::TempFolder folder;
+    std::string file = folder.File("test.fdb");
+};
+
+TEST_F(DatabaseTest, CreateMakesConnectedDatabaseWithGivenPageSizeAndCharacterSet) {
+    IBPP::Database db = fbtest::CreateEmbedded(file);
+    EXPECT_TRUE(db->Connected());
+    EXPECT_EQ("4096", Scalar(db, "SELECT MON$PAGE_SIZE FROM MON$DATABASE"));
+    EXPECT_EQ("WIN1250", Scalar(db, "SELECT TRIM(RDB$CHARACTER_SET_NAME) FROM RDB$DATABASE"));
+    EXPECT_EQ("3", Scalar(db, "SELECT MON$SQL_DIALECT FROM MON$DATABASE"));
+}
+
+TEST_F(DatabaseTest, DataSurvivesDisconnectAndConnect) {
+    IBPP::Database db = fbtest::CreateEmbedded(file);
+    Exec(db, "CREATE TABLE T (A INTEGER)");
+    Exec(db, "INSERT INTO T VALUES (7)");
+    db->Disconnect();
+    EXPECT_FALSE(db->Connected());
+    db->Disconnect();  // a second time is harmless
+    db->Connect();
+    EXPECT_TRUE(db->Connected());
+    EXPECT_EQ("7", Scalar(db, "SELECT A FROM T"));
+}
+
+TEST_F(DatabaseTest, EmbeddedEngineTakesAnyPasswordAndDefaultsToSysdba) {
+    fbtest::CreateEmbedded(file)->Disconnect();
+    struct Case {
+        const char* user;
+        const char* password;
+    } cases[] = {{"SYSDBA", "wrong"}, {"", ""}, {"SYSDBA", ""}};
+    for (const Case& c : cases) {
+        IBPP::Database db = IBPP::DatabaseFactory("", file, c.user, c.password, "", "WIN1250", "");
+        db->Connect();
+        EXPECT_EQ("SYSDBA", Scalar(db, "SELECT TRIM(CURRENT_USER) FROM RDB$DATABASE")) << c.user << "/" << c.password;
+    }
+}
+
+TEST_F(DatabaseTest, MissingFileGivesIoErrorWithCodeAndText) {
+    fbtest::PrepareLockFolder();
+    IBPP::Database db = IBPP::DatabaseFactory("", folder.File("missing.fdb"), "SYSDBA", "", "", "WIN1250", "");
+    try {
+        db->Connect();
+        FAIL() << "connect to a missing file succeeded";
+    } catch (const IBPP::SQLException& e) {
+        EXPECT_EQ(335544344, e.EngineCode());  // isc_io_error
+        EXPECT_EQ(-902, e.SqlCode());
+        EXPECT_NE(std::string::npos, std::string(e.EngineMessage()).find("missing.fdb")) << e.EngineMessage();
+        EXPECT_NE(std::string::npos, std::string(e.ErrorMessage()).find("335544344")) << e.ErrorMessage();
+        EXPECT_STREQ("Database::Connect", e.Origin());
+    }
+    EXPECT_FALSE(db->Connected());
+}
+
+TEST_F(DatabaseTest, CreatingOverAnExistingFileFails) {
+    fbtest::CreateEmbedded(file)->Disconnect();
+    IBPP::Database again = IBPP::DatabaseFactory("", file, "SYSDBA", "", "", "", "PAGE_SIZE = 4096");
+    EXPECT_THROW(again->Create(3), IBPP::SQLException);
+    EXPECT_FALSE(again->Connected());
+}
+
+TEST_F(DatabaseTest, UnknownCreateParameterIsRefused) {
+    IBPP::Database db = IBPP::DatabaseFactory("", file, "SYSDBA", "", "", "", "PAGE_SIZE = 4096 FILE 'x'");
+    EXPECT_THROW(db->Create(3), IBPP::LogicException);
+    EXPECT_FALSE(db->Connected());
+}
+
+TEST_F(DatabaseTest, WorkOnUnconnectedDatabaseIsAUsageError) {
+    IBPP::Database db = IBPP::DatabaseFactory("", file, "SYSDBA", "", "", "", "");
+    IBPP::Transaction tr = IBPP::TransactionFactory(db);
+    EXPECT_THROW(tr->Start(), IBPP::LogicException);
+    IBPP::Statement st = IBPP::StatementFactory(db, tr);
+    EXPECT_THROW(st->Prepare("SELECT 1 FROM RDB$DATABASE"), IBPP::LogicException);
+    EXPECT_THROW(tr->Commit(), IBPP::LogicException);
+}
+
+TEST_F(DatabaseTest, RollbackDiscardsAndCommitKeeps) {
+    IBPP::Database db = fbtest::CreateEmbedded(file);
+    Exec(db, "CREATE TABLE T (A INTEGER)");
+    {
+        IBPP::Transaction tr = IBPP::TransactionFactory(db);
+        tr->Start();
+        IBPP::StatementFactory(db, tr)->ExecuteImmediate("INSERT INTO T VALUES (1)");
+        tr->Rollback();
+        EXPECT_FALSE(tr->Started());
+    }
+    EXPECT_EQ("0", Scalar(db, "SELECT COUNT(*) FROM T"));
+    {
+        IBPP::Transaction tr = IBPP::TransactionFactory(db, IBPP::amWrite, IBPP::ilConcurrency, IBPP::lrWait);
+        tr->Start();
+        IBPP::Statement st = IBPP::StatementFactory(db, tr);
+        st->ExecuteImmediate("INSERT INTO T VALUES (2)");
+        tr->CommitRetain();
+        EXPECT_TRUE(tr->Started());
+        // Committed although the transaction goes on: another transaction sees the row.
+        EXPECT_EQ("1", Scalar(db, "SELECT COUNT(*) FROM T"));
+        st->ExecuteImmediate("INSERT INTO T VALUES (3)");
+        // Dropped while started: rolled back.
+    }
+    EXPECT_EQ("2", Scalar(db, "SELECT MAX(A) FROM T"));
+}
+
+TEST_F(DatabaseTest, DisconnectRollsBackRunningTransactionsAndEndsStatements) {
+    IBPP::Database db = fbtest::CreateEmbedded(file);
+    Exec(db, "CREATE TABLE T (A INTEGER)");
+    IBPP::Transaction tr = IBPP::TransactionFactory(db);
+    tr->Start();
+    IBPP::Statement st = IBPP::StatementFactory(db, tr);
+    st->ExecuteImmediate("INSERT INTO T VALUES (1)");
+    st->Prepare("SELECT A FROM T");
+    st->Execute();
+    db->Disconnect();
+    EXPECT_FALSE(tr->Started());
+    EXPECT_THROW(st->Execute(), IBPP::LogicException);
+    db->Connect();
+    EXPECT_EQ("0", Scalar(db, "SELECT COUNT(*) FROM T"));
+    // The old objects work again once restarted and prepared anew.
+    tr->Start();
+    st->Execute("SELECT COUNT(*) FROM T");
+    ASSERT_TRUE(st->Fetch());
+}
+
+}  // namespace
