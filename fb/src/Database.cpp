@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "FbInternal.h"
+#include "plat/cstring.h"
 
 namespace IBPP {
 namespace detail {
@@ -79,19 +80,24 @@ DatabaseImpl::~DatabaseImpl() {
 }
 
 std::string DatabaseImpl::AttachName() const {
-    return server_.empty() ? database_ : server_ + ":" + database_;
+    // Our texts are code page 1250; the engine takes names as UTF-8 (see Dpb).
+    std::string name = server_.empty() ? database_ : server_ + ":" + database_;
+    return plat::Cp1250ToUtf8(name);
 }
 
 ParamBuffer DatabaseImpl::Dpb(bool create, int dialect) const {
     const char* context = create ? "Database::Create" : "Database::Connect";
     ParamBuffer dpb;
     dpb.Byte(isc_dpb_version1);
+    // File name, login and role go as UTF-8, whatever the process locale is; without this
+    // the client converts them from the locale's character set and refuses Czech letters.
+    dpb.String8(isc_dpb_utf8_filename, "", context);
     bool embedded = server_.empty();
     std::string user = user_.empty() && embedded ? EMBEDDED_USER : user_;
-    if (!user.empty()) dpb.String8(isc_dpb_user_name, user, context);
-    if (!password_.empty()) dpb.String8(isc_dpb_password, password_, context);
+    if (!user.empty()) dpb.String8(isc_dpb_user_name, plat::Cp1250ToUtf8(user), context);
+    if (!password_.empty()) dpb.String8(isc_dpb_password, plat::Cp1250ToUtf8(password_), context);
     if (!charset_.empty()) dpb.String8(isc_dpb_lc_ctype, charset_, context);
-    if (!role_.empty()) dpb.String8(isc_dpb_sql_role_name, role_, context);
+    if (!role_.empty()) dpb.String8(isc_dpb_sql_role_name, plat::Cp1250ToUtf8(role_), context);
     // Without it a plain path may be served by a running local server instead of this process.
     if (embedded) dpb.String8(isc_dpb_config, EMBEDDED_CONFIG, context);
     if (create) {

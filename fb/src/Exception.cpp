@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "FbInternal.h"
+#include "plat/cstring.h"
 
 namespace IBPP {
 
@@ -24,6 +25,21 @@ SQLException::SQLException(std::string context, int sqlCode, int engineCode, std
 
 namespace detail {
 
+namespace {
+bool IsUtf8(const std::string& text) {
+    size_t i = 0;
+    while (i < text.size()) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        int follow = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+        if (follow < 0 || i + follow >= text.size() + (follow ? 0 : 1)) return false;
+        for (int k = 1; k <= follow; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) >> 6) != 2) return false;
+        i += follow + 1;
+    }
+    return true;
+}
+}  // namespace
+
 std::string InterpretStatus(const ISC_STATUS* status) {
     std::string text;
     const ISC_STATUS* vector = status;
@@ -32,7 +48,8 @@ std::string InterpretStatus(const ISC_STATUS* status) {
         if (!text.empty()) text += '\n';
         text += line;
     }
-    return text;
+    // The engine writes names (files, users) as UTF-8; the program shows code page 1250.
+    return IsUtf8(text) ? plat::Utf8ToCp1250(text) : text;
 }
 
 void Check(const ISC_STATUS* status, const char* context) {

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "FbInternal.h"
+#include "plat/cstring.h"
 
 namespace IBPP {
 namespace detail {
@@ -23,13 +24,15 @@ public:
         const char* context = "Service::Connect";
         if (handle_) return;
         bool embedded = server_.empty();
-        std::string name = embedded ? "service_mgr" : server_ + ":service_mgr";
+        std::string name = embedded ? "service_mgr" : plat::Cp1250ToUtf8(server_) + ":service_mgr";
         ParamBuffer spb;
         spb.Byte(isc_spb_version);
         spb.Byte(isc_spb_current_version);
+        // Every text of this service, the requests' too, goes as UTF-8.
+        spb.String8(isc_spb_utf8_filename, "", context);
         std::string user = user_.empty() && embedded ? EMBEDDED_USER : user_;
-        if (!user.empty()) spb.String8(isc_spb_user_name, user, context);
-        if (!password_.empty()) spb.String8(isc_spb_password, password_, context);
+        if (!user.empty()) spb.String8(isc_spb_user_name, plat::Cp1250ToUtf8(user), context);
+        if (!password_.empty()) spb.String8(isc_spb_password, plat::Cp1250ToUtf8(password_), context);
         if (embedded) spb.String8(isc_spb_config, EMBEDDED_CONFIG, context);
         ISC_STATUS_ARRAY status;
         isc_service_attach(status, 0, name.c_str(), &handle_, static_cast<unsigned short>(spb.Size()), spb.Data());
@@ -57,7 +60,7 @@ public:
         const char* context = "Service::RemoveUser";
         ParamBuffer request;
         request.Byte(isc_action_svc_delete_user);
-        request.String16(isc_spb_sec_username, username, context);
+        request.String16(isc_spb_sec_username, plat::Cp1250ToUtf8(username), context);
         Run(request, context);
     }
 
@@ -65,8 +68,8 @@ public:
         const char* context = "Service::Backup";
         ParamBuffer request;
         request.Byte(isc_action_svc_backup);
-        request.String16(isc_spb_dbname, database, context);
-        request.String16(isc_spb_bkp_file, backupFile, context);
+        request.String16(isc_spb_dbname, plat::Cp1250ToUtf8(database), context);
+        request.String16(isc_spb_bkp_file, plat::Cp1250ToUtf8(backupFile), context);
         if (verbose) request.Byte(isc_spb_verbose);
         Run(request, context);
     }
@@ -75,8 +78,8 @@ public:
         const char* context = "Service::Restore";
         ParamBuffer request;
         request.Byte(isc_action_svc_restore);
-        request.String16(isc_spb_bkp_file, backupFile, context);
-        request.String16(isc_spb_dbname, database, context);
+        request.String16(isc_spb_bkp_file, plat::Cp1250ToUtf8(backupFile), context);
+        request.String16(isc_spb_dbname, plat::Cp1250ToUtf8(database), context);
         // Create only: an existing file is never replaced.
         request.Int32(isc_spb_options, isc_spb_res_create);
         if (pageSize > 0) request.Int32(isc_spb_res_page_size, static_cast<uint32_t>(pageSize));
@@ -90,11 +93,11 @@ private:
     void UserAction(unsigned char action, const User& user, const char* context) {
         ParamBuffer request;
         request.Byte(action);
-        request.String16(isc_spb_sec_username, user.username, context);
-        if (!user.password.empty()) request.String16(isc_spb_sec_password, user.password, context);
-        if (!user.firstname.empty()) request.String16(isc_spb_sec_firstname, user.firstname, context);
-        if (!user.middlename.empty()) request.String16(isc_spb_sec_middlename, user.middlename, context);
-        if (!user.lastname.empty()) request.String16(isc_spb_sec_lastname, user.lastname, context);
+        request.String16(isc_spb_sec_username, plat::Cp1250ToUtf8(user.username), context);
+        if (!user.password.empty()) request.String16(isc_spb_sec_password, plat::Cp1250ToUtf8(user.password), context);
+        if (!user.firstname.empty()) request.String16(isc_spb_sec_firstname, plat::Cp1250ToUtf8(user.firstname), context);
+        if (!user.middlename.empty()) request.String16(isc_spb_sec_middlename, plat::Cp1250ToUtf8(user.middlename), context);
+        if (!user.lastname.empty()) request.String16(isc_spb_sec_lastname, plat::Cp1250ToUtf8(user.lastname), context);
         Run(request, context);
     }
 

@@ -1,8 +1,11 @@
 // Databases and transactions on embedded database files in a temporary folder.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "FbTestSupport.h"
 #include "fb/ibpp.h"
+#include "plat/cstring.h"
 
 namespace {
 
@@ -62,6 +65,24 @@ TEST_F(DatabaseTest, MissingFileGivesIoErrorWithCodeAndText) {
         EXPECT_STREQ("Database::Connect", e.Origin());
     }
     EXPECT_FALSE(db->Connected());
+}
+
+TEST_F(DatabaseTest, CzechFileNamesAreUtf8OnDiskAndInMessages) {
+    // Program texts are code page 1250; the file on disk carries the UTF-8 name. The engine
+    // passes non-ASCII file names only under a UTF-8 character type locale (set for all tests).
+    std::string czech = folder.File("Účetní jednotka.fdb");
+    fbtest::CreateEmbedded(czech)->Disconnect();
+    EXPECT_TRUE(std::filesystem::exists(plat::Cp1250ToUtf8(czech)));
+    IBPP::Database db = IBPP::DatabaseFactory("", czech, "SYSDBA", "", "", "WIN1250", "");
+    db->Connect();
+    EXPECT_TRUE(db->Connected());
+    IBPP::Database missing = IBPP::DatabaseFactory("", folder.File("Chybějící.fdb"), "", "", "", "", "");
+    try {
+        missing->Connect();
+        FAIL() << "connect to a missing file succeeded";
+    } catch (const IBPP::SQLException& e) {
+        EXPECT_NE(std::string::npos, std::string(e.EngineMessage()).find("Chybějící.fdb")) << e.EngineMessage();
+    }
 }
 
 TEST_F(DatabaseTest, CreatingOverAnExistingFileFails) {
