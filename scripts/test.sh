@@ -3,6 +3,7 @@
 # loopback Firebird server that lives only while ctest runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+top=$(pwd)
 bash scripts/setup.sh --server
 bash scripts/build.sh "$@"
 
@@ -10,7 +11,7 @@ server_env=$(bash scripts/fb-test-server.sh start)
 eval "$server_env"
 unset server_env
 # The server stops and its folder goes whatever happens to the tests.
-trap 'bash scripts/fb-test-server.sh stop "$QV_FB_TEST_ROOT"' EXIT
+trap 'bash "$top/scripts/fb-test-server.sh" stop "$QV_FB_TEST_ROOT"' EXIT
 
 cd "${QV_BUILD_DIR:-build}"
 ctest --output-on-failure -j"$(nproc)"
