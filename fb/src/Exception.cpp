@@ -17,10 +17,11 @@ std::string SqlText(int sqlCode, int engineCode, const std::string& engineMessag
 }
 }  // namespace
 
-SQLException::SQLException(std::string context, int sqlCode, int engineCode, std::string engineMessage)
-    : Exception(std::move(context), SqlText(sqlCode, engineCode, engineMessage)),
+SQLException::SQLException(std::string context, int sqlCode, std::vector<int> engineCodes,
+                           std::string engineMessage)
+    : Exception(std::move(context), SqlText(sqlCode, engineCodes.empty() ? 0 : engineCodes.front(), engineMessage)),
       sqlCode_(sqlCode),
-      engineCode_(engineCode),
+      engineCodes_(std::move(engineCodes)),
       engineMessage_(std::move(engineMessage)) {}
 
 namespace detail {
@@ -56,7 +57,14 @@ void Check(const ISC_STATUS* status, const char* context) {
     if (status[0] != 1 || status[1] == 0) return;
     // isc_sqlcode takes a non-const vector in older headers.
     int sqlCode = static_cast<int>(isc_sqlcode(const_cast<ISC_STATUS*>(status)));
-    throw SQLException(context, sqlCode, static_cast<int>(status[1]), InterpretStatus(status));
+    // The vector holds clusters: isc_arg_gds code, then arguments (strings, numbers) of it.
+    std::vector<int> codes;
+    for (const ISC_STATUS* p = status; *p != isc_arg_end;) {
+        ISC_STATUS kind = *p++;
+        if (kind == isc_arg_gds) codes.push_back(static_cast<int>(*p));
+        p += kind == isc_arg_cstring ? 2 : 1;
+    }
+    throw SQLException(context, sqlCode, std::move(codes), InterpretStatus(status));
 }
 
 void ThrowLogic(const std::string& context, const std::string& message) {

@@ -39,14 +39,18 @@ protected:
 // which fb_interpret gives line by line.
 class SQLException : public Exception {
 public:
-    SQLException(std::string context, int sqlCode, int engineCode, std::string engineMessage);
+    SQLException(std::string context, int sqlCode, std::vector<int> engineCodes, std::string engineMessage);
     int SqlCode() const noexcept { return sqlCode_; }
-    int EngineCode() const noexcept { return engineCode_; }
+    // The first engine code, the one that names the error.
+    int EngineCode() const noexcept { return engineCodes_.empty() ? 0 : engineCodes_.front(); }
+    // Every engine code of the error in order: the later ones tell the cause (a file that is
+    // missing and one that another process holds both give isc_io_error first).
+    const std::vector<int>& EngineCodes() const noexcept { return engineCodes_; }
     const char* EngineMessage() const noexcept { return engineMessage_.c_str(); }
 
 private:
     int sqlCode_;
-    int engineCode_;
+    std::vector<int> engineCodes_;
     std::string engineMessage_;
 };
 
