@@ -207,5 +207,5 @@ private:
     std::vector<bool> paramSet_;
 };
 
-}  // namespace detail
-}  // namespace IBPP
+} // namespace detail
+} // namespace IBPP

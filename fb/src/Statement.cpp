@@ -16,33 +16,38 @@ namespace {
 
 const int DIALECT = 3;
 
-int BaseType(const XSQLVAR& var) { return var.sqltype & ~1; }
+int BaseType(const XSQLVAR& var) {
+    return var.sqltype & ~1;
+}
 
-bool IsInteger(int type) { return type == SQL_SHORT || type == SQL_LONG || type == SQL_INT64; }
+bool IsInteger(int type) {
+    return type == SQL_SHORT || type == SQL_LONG || type == SQL_INT64;
+}
 
 int64_t ReadInteger(const XSQLVAR& var) {
     switch (BaseType(var)) {
-        case SQL_SHORT: {
-            int16_t v;
-            std::memcpy(&v, var.sqldata, sizeof v);
-            return v;
-        }
-        case SQL_LONG: {
-            int32_t v;
-            std::memcpy(&v, var.sqldata, sizeof v);
-            return v;
-        }
-        default: {
-            int64_t v;
-            std::memcpy(&v, var.sqldata, sizeof v);
-            return v;
-        }
+    case SQL_SHORT: {
+        int16_t v;
+        std::memcpy(&v, var.sqldata, sizeof v);
+        return v;
+    }
+    case SQL_LONG: {
+        int32_t v;
+        std::memcpy(&v, var.sqldata, sizeof v);
+        return v;
+    }
+    default: {
+        int64_t v;
+        std::memcpy(&v, var.sqldata, sizeof v);
+        return v;
+    }
     }
 }
 
 double PowerOfTen(int n) {
     double p = 1;
-    for (int i = 0; i < n; ++i) p *= 10;
+    for (int i = 0; i < n; ++i)
+        p *= 10;
     return p;
 }
 
@@ -56,7 +61,8 @@ std::string ScaledText(int64_t value, int scale) {
     std::string text = digits;
     if (scale < 0) {
         size_t places = static_cast<size_t>(-scale);
-        if (text.size() <= places) text.insert(0, places - text.size() + 1, '0');
+        if (text.size() <= places)
+            text.insert(0, places - text.size() + 1, '0');
         text.insert(text.size() - places, 1, '.');
     } else {
         text.append(static_cast<size_t>(scale), '0');
@@ -91,7 +97,8 @@ ISC_DATE EncodeDate(const Date& d, const char* context) {
     t.tm_mday = d.day;
     ISC_DATE value;
     isc_encode_sql_date(&t, &value);
-    if (DecodeDate(value).day != d.day) ThrowWrongType(context, "invalid date");
+    if (DecodeDate(value).day != d.day)
+        ThrowWrongType(context, "invalid date");
     return value;
 }
 
@@ -122,14 +129,16 @@ int StatementType(isc_stmt_handle* handle) {
     ISC_STATUS_ARRAY status;
     isc_dsql_sql_info(status, handle, 1, &item, sizeof buffer, buffer);
     Check(status, "Statement::Prepare");
-    if (buffer[0] != isc_info_sql_stmt_type) return 0;
+    if (buffer[0] != isc_info_sql_stmt_type)
+        return 0;
     short length = static_cast<short>(isc_vax_integer(buffer + 1, 2));
     return static_cast<int>(isc_vax_integer(buffer + 3, length));
 }
 
-}  // namespace
+} // namespace
 
-StatementImpl::StatementImpl(std::shared_ptr<DatabaseImpl> database, std::shared_ptr<TransactionImpl> transaction)
+StatementImpl::StatementImpl(std::shared_ptr<DatabaseImpl> database,
+                             std::shared_ptr<TransactionImpl> transaction)
     : database_(std::move(database)), transaction_(std::move(transaction)) {
     database_->Attach(this);
 }
@@ -148,11 +157,15 @@ void StatementImpl::ReleaseHandle() {
     prepared_ = cursorOpen_ = singletonPending_ = rowReady_ = false;
 }
 
-void StatementImpl::Abandon() { ReleaseHandle(); }
+void StatementImpl::Abandon() {
+    ReleaseHandle();
+}
 
 void StatementImpl::RequireReady(const char* context) const {
-    if (!database_->Connected()) ThrowLogic(context, "the database is not connected");
-    if (!transaction_->Started()) ThrowLogic(context, "the transaction is not started");
+    if (!database_->Connected())
+        ThrowLogic(context, "the database is not connected");
+    if (!transaction_->Started())
+        ThrowLogic(context, "the transaction is not started");
 }
 
 void StatementImpl::ExecuteImmediate(const std::string& sql) {
@@ -211,10 +224,12 @@ void StatementImpl::Close() {
 
 void StatementImpl::Execute() {
     const char* context = "Statement::Execute";
-    if (!prepared_) ThrowLogic(context, "no statement prepared");
+    if (!prepared_)
+        ThrowLogic(context, "no statement prepared");
     RequireReady(context);
     for (size_t i = 0; i < paramSet_.size(); ++i)
-        if (!paramSet_[i]) ThrowLogic(context, "parameter " + std::to_string(i + 1) + " has no value");
+        if (!paramSet_[i])
+            ThrowLogic(context, "parameter " + std::to_string(i + 1) + " has no value");
     Close();
     ISC_STATUS_ARRAY status;
     XSQLDA* in = in_.Count() ? in_.Get() : nullptr;
@@ -265,13 +280,15 @@ bool StatementImpl::Fetch() {
 
 int StatementImpl::AffectedRows() {
     const char* context = "Statement::AffectedRows";
-    if (!prepared_) ThrowLogic(context, "no statement prepared");
+    if (!prepared_)
+        ThrowLogic(context, "no statement prepared");
     char item = isc_info_sql_records;
     char buffer[64];
     ISC_STATUS_ARRAY status;
     isc_dsql_sql_info(status, &handle_, 1, &item, sizeof buffer, buffer);
     Check(status, context);
-    if (buffer[0] != isc_info_sql_records) return 0;
+    if (buffer[0] != isc_info_sql_records)
+        return 0;
     int count = 0;
     const char* p = buffer + 3;
     const char* end = buffer + 3 + isc_vax_integer(buffer + 1, 2);
@@ -291,10 +308,13 @@ int StatementImpl::AffectedRows() {
 // ------------------------------------------------------------------------------------------
 // Parameters
 
-int StatementImpl::Parameters() const { return prepared_ ? in_.Count() : 0; }
+int StatementImpl::Parameters() const {
+    return prepared_ ? in_.Count() : 0;
+}
 
 char* StatementImpl::Bind(int param, short sqltype, short scale, size_t size, const char* context) {
-    if (!prepared_) ThrowLogic(context, "no statement prepared");
+    if (!prepared_)
+        ThrowLogic(context, "no statement prepared");
     if (param < 1 || param > in_.Count())
         ThrowLogic(context, "parameter " + std::to_string(param) + " out of range");
     XSQLVAR& var = in_.Var(param - 1);
@@ -310,7 +330,8 @@ char* StatementImpl::Bind(int param, short sqltype, short scale, size_t size, co
 
 void StatementImpl::SetNull(int param) {
     const char* context = "Statement::SetNull";
-    if (!prepared_) ThrowLogic(context, "no statement prepared");
+    if (!prepared_)
+        ThrowLogic(context, "no statement prepared");
     if (param < 1 || param > in_.Count())
         ThrowLogic(context, "parameter " + std::to_string(param) + " out of range");
     XSQLVAR& var = in_.Var(param - 1);
@@ -345,7 +366,8 @@ void StatementImpl::Set(int param, double value) {
 }
 
 void StatementImpl::Set(int param, const Numeric& value) {
-    if (value.scale > 0 || value.scale < -18) ThrowWrongType("Statement::Set", "numeric scale out of range");
+    if (value.scale > 0 || value.scale < -18)
+        ThrowWrongType("Statement::Set", "numeric scale out of range");
     std::memcpy(Bind(param, SQL_INT64, static_cast<short>(value.scale), sizeof value.value, "Statement::Set"),
                 &value.value, sizeof value.value);
 }
@@ -360,9 +382,10 @@ void StatementImpl::Set(int param, const char* value) {
 
 void StatementImpl::Set(int param, const std::string& value) {
     const char* context = "Statement::Set";
-    if (value.size() > 32765) ThrowWrongType(context, "text longer than 32765 bytes");
+    if (value.size() > 32765)
+        ThrowWrongType(context, "text longer than 32765 bytes");
     if (!prepared_ || param < 1 || param > in_.Count()) {
-        Bind(param, SQL_TEXT, 0, 0, context);  // throws the usage error
+        Bind(param, SQL_TEXT, 0, 0, context); // throws the usage error
     }
     XSQLVAR& var = in_.Var(param - 1);
     int described = BaseType(var);
@@ -371,7 +394,8 @@ void StatementImpl::Set(int param, const std::string& value) {
     short charset = (described == SQL_TEXT || described == SQL_VARYING) ? var.sqlsubtype : 0;
     char* data = Bind(param, SQL_TEXT, 0, value.size(), context);
     var.sqlsubtype = charset;
-    if (!value.empty()) std::memcpy(data, value.data(), value.size());
+    if (!value.empty())
+        std::memcpy(data, value.data(), value.size());
 }
 
 void StatementImpl::Set(int param, const Date& value) {
@@ -394,10 +418,13 @@ void StatementImpl::Set(int param, const Timestamp& value) {
 // ------------------------------------------------------------------------------------------
 // Columns
 
-int StatementImpl::Columns() const { return prepared_ ? out_.Count() : 0; }
+int StatementImpl::Columns() const {
+    return prepared_ ? out_.Count() : 0;
+}
 
 const XSQLVAR& StatementImpl::Column(int column, const char* context) const {
-    if (!prepared_) ThrowLogic(context, "no statement prepared");
+    if (!prepared_)
+        ThrowLogic(context, "no statement prepared");
     if (column < 1 || column > out_.Count())
         ThrowLogic(context, "column " + std::to_string(column) + " out of range");
     return out_.Var(column - 1);
@@ -409,36 +436,56 @@ const char* StatementImpl::ColumnName(int column) const {
     return var.aliasname_length > 0 ? var.aliasname : var.sqlname;
 }
 
-const char* StatementImpl::ColumnTable(int column) const { return Column(column, "Statement::ColumnTable").relname; }
+const char* StatementImpl::ColumnTable(int column) const {
+    return Column(column, "Statement::ColumnTable").relname;
+}
 
 SDT StatementImpl::ColumnType(int column) const {
     switch (BaseType(Column(column, "Statement::ColumnType"))) {
-        case SQL_ARRAY: return sdArray;
-        case SQL_BLOB: return sdBlob;
-        case SQL_TYPE_DATE: return sdDate;
-        case SQL_TYPE_TIME: return sdTime;
-        case SQL_TIMESTAMP: return sdTimestamp;
-        case SQL_SHORT: return sdSmallint;
-        case SQL_LONG: return sdInteger;
-        case SQL_INT64: return sdLargeint;
-        case SQL_FLOAT: return sdFloat;
-        case SQL_DOUBLE:
-        case SQL_D_FLOAT: return sdDouble;
-        case SQL_BOOLEAN: return sdBoolean;
-        default: return sdString;  // CHAR, VARCHAR and the untyped NULL
+    case SQL_ARRAY:
+        return sdArray;
+    case SQL_BLOB:
+        return sdBlob;
+    case SQL_TYPE_DATE:
+        return sdDate;
+    case SQL_TYPE_TIME:
+        return sdTime;
+    case SQL_TIMESTAMP:
+        return sdTimestamp;
+    case SQL_SHORT:
+        return sdSmallint;
+    case SQL_LONG:
+        return sdInteger;
+    case SQL_INT64:
+        return sdLargeint;
+    case SQL_FLOAT:
+        return sdFloat;
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT:
+        return sdDouble;
+    case SQL_BOOLEAN:
+        return sdBoolean;
+    default:
+        return sdString; // CHAR, VARCHAR and the untyped NULL
     }
 }
 
-int StatementImpl::ColumnScale(int column) const { return Column(column, "Statement::ColumnScale").sqlscale; }
+int StatementImpl::ColumnScale(int column) const {
+    return Column(column, "Statement::ColumnScale").sqlscale;
+}
 
-int StatementImpl::ColumnSize(int column) const { return Column(column, "Statement::ColumnSize").sqllen; }
+int StatementImpl::ColumnSize(int column) const {
+    return Column(column, "Statement::ColumnSize").sqllen;
+}
 
 int StatementImpl::ColumnNum(const std::string& name) const {
-    if (!prepared_) ThrowLogic("Statement::ColumnNum", "no statement prepared");
+    if (!prepared_)
+        ThrowLogic("Statement::ColumnNum", "no statement prepared");
     for (int i = 0; i < out_.Count(); ++i) {
         const XSQLVAR& var = out_.Var(i);
         const char* alias = var.aliasname_length > 0 ? var.aliasname : var.sqlname;
-        if (strcasecmp(alias, name.c_str()) == 0) return i + 1;
+        if (strcasecmp(alias, name.c_str()) == 0)
+            return i + 1;
     }
     ThrowLogic("Statement::ColumnNum", "no column named " + name);
 }
@@ -448,19 +495,25 @@ int StatementImpl::ColumnNum(const std::string& name) const {
 
 const XSQLVAR* StatementImpl::Value(int column, const char* context) {
     const XSQLVAR& var = Column(column, context);
-    if (!rowReady_) ThrowLogic(context, "no current row");
+    if (!rowReady_)
+        ThrowLogic(context, "no current row");
     return &var;
 }
 
 namespace {
-bool Null(const XSQLVAR* var) { return (var->sqltype & 1) && *var->sqlind < 0; }
-}  // namespace
+bool Null(const XSQLVAR* var) {
+    return (var->sqltype & 1) && *var->sqlind < 0;
+}
+} // namespace
 
-bool StatementImpl::IsNull(int column) { return Null(Value(column, "Statement::IsNull")); }
+bool StatementImpl::IsNull(int column) {
+    return Null(Value(column, "Statement::IsNull"));
+}
 
 void StatementImpl::RequireType(bool fits, int column, const char* what) const {
     // The type is checked before NULL, so a wrong read shows on every row, not only on data.
-    if (!fits) ThrowWrongType("Statement::Get", std::string("column ") + ColumnName(column) + " " + what);
+    if (!fits)
+        ThrowWrongType("Statement::Get", std::string("column ") + ColumnName(column) + " " + what);
 }
 
 bool StatementImpl::Get(int column, int64_t& value) {
@@ -468,14 +521,16 @@ bool StatementImpl::Get(int column, int64_t& value) {
     int type = BaseType(*var);
     RequireType(IsInteger(type) || type == SQL_BOOLEAN, column, "is not an integer");
     RequireType(var->sqlscale == 0, column, "has decimals");
-    if (Null(var)) return true;
+    if (Null(var))
+        return true;
     value = type == SQL_BOOLEAN ? (*var->sqldata ? 1 : 0) : ReadInteger(*var);
     return false;
 }
 
 bool StatementImpl::Get(int column, int32_t& value) {
     int64_t v = 0;
-    if (Get(column, v)) return true;
+    if (Get(column, v))
+        return true;
     RequireType(v >= INT32_MIN && v <= INT32_MAX, column, "holds a value out of the 32-bit range");
     value = static_cast<int32_t>(v);
     return false;
@@ -483,7 +538,8 @@ bool StatementImpl::Get(int column, int32_t& value) {
 
 bool StatementImpl::Get(int column, int16_t& value) {
     int64_t v = 0;
-    if (Get(column, v)) return true;
+    if (Get(column, v))
+        return true;
     RequireType(v >= INT16_MIN && v <= INT16_MAX, column, "holds a value out of the 16-bit range");
     value = static_cast<int16_t>(v);
     return false;
@@ -491,7 +547,8 @@ bool StatementImpl::Get(int column, int16_t& value) {
 
 bool StatementImpl::Get(int column, bool& value) {
     int64_t v = 0;
-    if (Get(column, v)) return true;
+    if (Get(column, v))
+        return true;
     value = v != 0;
     return false;
 }
@@ -501,7 +558,8 @@ bool StatementImpl::Get(int column, double& value) {
     int type = BaseType(*var);
     RequireType(IsInteger(type) || type == SQL_FLOAT || type == SQL_DOUBLE || type == SQL_D_FLOAT, column,
                 "is not a number");
-    if (Null(var)) return true;
+    if (Null(var))
+        return true;
     if (IsInteger(type)) {
         double v = static_cast<double>(ReadInteger(*var));
         value = var->sqlscale < 0 ? v / PowerOfTen(-var->sqlscale) : v * PowerOfTen(var->sqlscale);
@@ -517,7 +575,8 @@ bool StatementImpl::Get(int column, double& value) {
 
 bool StatementImpl::Get(int column, float& value) {
     double v = 0;
-    if (Get(column, v)) return true;
+    if (Get(column, v))
+        return true;
     value = static_cast<float>(v);
     return false;
 }
@@ -525,7 +584,8 @@ bool StatementImpl::Get(int column, float& value) {
 bool StatementImpl::Get(int column, Numeric& value) {
     const XSQLVAR* var = Value(column, "Statement::Get");
     RequireType(IsInteger(BaseType(*var)), column, "is not an exact number");
-    if (Null(var)) return true;
+    if (Null(var))
+        return true;
     value.value = ReadInteger(*var);
     value.scale = var->sqlscale;
     return false;
@@ -535,55 +595,63 @@ bool StatementImpl::Get(int column, std::string& value) {
     const XSQLVAR* var = Value(column, "Statement::Get");
     int type = BaseType(*var);
     RequireType(type != SQL_BLOB && type != SQL_ARRAY && type != SQL_QUAD, column, "cannot be read as text");
-    if (Null(var)) return true;
+    if (Null(var))
+        return true;
     switch (type) {
-        case SQL_TEXT: {
-            size_t length = static_cast<size_t>(var->sqllen);
-            // CHAR comes padded with blanks; binary (OCTETS, subtype 1) keeps every byte.
-            if (var->sqlsubtype != 1)
-                while (length > 0 && var->sqldata[length - 1] == ' ') --length;
-            value.assign(var->sqldata, length);
-            break;
-        }
-        case SQL_VARYING: {
-            unsigned short length;
-            std::memcpy(&length, var->sqldata, sizeof length);
-            value.assign(var->sqldata + 2, length);
-            break;
-        }
-        case SQL_SHORT:
-        case SQL_LONG:
-        case SQL_INT64: value = ScaledText(ReadInteger(*var), var->sqlscale); break;
-        case SQL_FLOAT:
-        case SQL_DOUBLE:
-        case SQL_D_FLOAT: {
-            double v = 0;
-            Get(column, v);
-            char text[40];
-            std::snprintf(text, sizeof text, type == SQL_FLOAT ? "%.7g" : "%.15g", v);
-            value = text;
-            break;
-        }
-        case SQL_BOOLEAN: value = *var->sqldata ? "1" : "0"; break;
-        case SQL_TYPE_DATE: {
-            Date d;
-            Get(column, d);
-            value = DateText(d);
-            break;
-        }
-        case SQL_TYPE_TIME: {
-            Time t;
-            Get(column, t);
-            value = TimeText(t);
-            break;
-        }
-        case SQL_TIMESTAMP: {
-            Timestamp ts;
-            Get(column, ts);
-            value = DateText(ts.date) + " " + TimeText(ts.time);
-            break;
-        }
-        default: value.clear(); break;  // the untyped NULL column is always NULL
+    case SQL_TEXT: {
+        size_t length = static_cast<size_t>(var->sqllen);
+        // CHAR comes padded with blanks; binary (OCTETS, subtype 1) keeps every byte.
+        if (var->sqlsubtype != 1)
+            while (length > 0 && var->sqldata[length - 1] == ' ')
+                --length;
+        value.assign(var->sqldata, length);
+        break;
+    }
+    case SQL_VARYING: {
+        unsigned short length;
+        std::memcpy(&length, var->sqldata, sizeof length);
+        value.assign(var->sqldata + 2, length);
+        break;
+    }
+    case SQL_SHORT:
+    case SQL_LONG:
+    case SQL_INT64:
+        value = ScaledText(ReadInteger(*var), var->sqlscale);
+        break;
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT: {
+        double v = 0;
+        Get(column, v);
+        char text[40];
+        std::snprintf(text, sizeof text, type == SQL_FLOAT ? "%.7g" : "%.15g", v);
+        value = text;
+        break;
+    }
+    case SQL_BOOLEAN:
+        value = *var->sqldata ? "1" : "0";
+        break;
+    case SQL_TYPE_DATE: {
+        Date d;
+        Get(column, d);
+        value = DateText(d);
+        break;
+    }
+    case SQL_TYPE_TIME: {
+        Time t;
+        Get(column, t);
+        value = TimeText(t);
+        break;
+    }
+    case SQL_TIMESTAMP: {
+        Timestamp ts;
+        Get(column, ts);
+        value = DateText(ts.date) + " " + TimeText(ts.time);
+        break;
+    }
+    default:
+        value.clear();
+        break; // the untyped NULL column is always NULL
     }
     return false;
 }
@@ -592,7 +660,8 @@ bool StatementImpl::Get(int column, Date& value) {
     const XSQLVAR* var = Value(column, "Statement::Get");
     int type = BaseType(*var);
     RequireType(type == SQL_TYPE_DATE || type == SQL_TIMESTAMP, column, "is not a date");
-    if (Null(var)) return true;
+    if (Null(var))
+        return true;
     if (type == SQL_TYPE_DATE) {
         ISC_DATE d;
         std::memcpy(&d, var->sqldata, sizeof d);
@@ -609,7 +678,8 @@ bool StatementImpl::Get(int column, Time& value) {
     const XSQLVAR* var = Value(column, "Statement::Get");
     int type = BaseType(*var);
     RequireType(type == SQL_TYPE_TIME || type == SQL_TIMESTAMP, column, "is not a time");
-    if (Null(var)) return true;
+    if (Null(var))
+        return true;
     if (type == SQL_TYPE_TIME) {
         ISC_TIME t;
         std::memcpy(&t, var->sqldata, sizeof t);
@@ -626,7 +696,8 @@ bool StatementImpl::Get(int column, Timestamp& value) {
     const XSQLVAR* var = Value(column, "Statement::Get");
     int type = BaseType(*var);
     RequireType(type == SQL_TYPE_DATE || type == SQL_TIMESTAMP, column, "is not a timestamp");
-    if (Null(var)) return true;
+    if (Null(var))
+        return true;
     if (type == SQL_TIMESTAMP) {
         ISC_TIMESTAMP ts;
         std::memcpy(&ts, var->sqldata, sizeof ts);
@@ -641,13 +712,15 @@ bool StatementImpl::Get(int column, Timestamp& value) {
     return false;
 }
 
-}  // namespace detail
+} // namespace detail
 
 Statement StatementFactory(Database database, Transaction transaction) {
     auto db = std::dynamic_pointer_cast<detail::DatabaseImpl>(database);
     auto tr = std::dynamic_pointer_cast<detail::TransactionImpl>(transaction);
-    if (!db || !tr) detail::ThrowLogic("StatementFactory", "no database or transaction");
-    if (tr->DatabasePtr() != database) detail::ThrowLogic("StatementFactory", "the transaction is on another database");
+    if (!db || !tr)
+        detail::ThrowLogic("StatementFactory", "no database or transaction");
+    if (tr->DatabasePtr() != database)
+        detail::ThrowLogic("StatementFactory", "the transaction is on another database");
     return std::make_shared<detail::StatementImpl>(db, tr);
 }
 
@@ -657,4 +730,4 @@ Statement StatementFactory(Database database, Transaction transaction, const std
     return statement;
 }
 
-}  // namespace IBPP
+} // namespace IBPP

@@ -35,7 +35,7 @@ TEST_F(DatabaseTest, DataSurvivesDisconnectAndConnect) {
     Exec(db, "INSERT INTO T VALUES (7)");
     db->Disconnect();
     EXPECT_FALSE(db->Connected());
-    db->Disconnect();  // a second time is harmless
+    db->Disconnect(); // a second time is harmless
     db->Connect();
     EXPECT_TRUE(db->Connected());
     EXPECT_EQ("7", Scalar(db, "SELECT A FROM T"));
@@ -50,18 +50,20 @@ TEST_F(DatabaseTest, EmbeddedEngineTakesAnyPasswordAndDefaultsToSysdba) {
     for (const Case& c : cases) {
         IBPP::Database db = IBPP::DatabaseFactory("", file, c.user, c.password, "", "WIN1250", "");
         db->Connect();
-        EXPECT_EQ("SYSDBA", Scalar(db, "SELECT TRIM(CURRENT_USER) FROM RDB$DATABASE")) << c.user << "/" << c.password;
+        EXPECT_EQ("SYSDBA", Scalar(db, "SELECT TRIM(CURRENT_USER) FROM RDB$DATABASE"))
+            << c.user << "/" << c.password;
     }
 }
 
 TEST_F(DatabaseTest, MissingFileGivesIoErrorWithCodeAndText) {
     fbtest::PrepareLockFolder();
-    IBPP::Database db = IBPP::DatabaseFactory("", folder.File("missing.fdb"), "SYSDBA", "", "", "WIN1250", "");
+    IBPP::Database db =
+        IBPP::DatabaseFactory("", folder.File("missing.fdb"), "SYSDBA", "", "", "WIN1250", "");
     try {
         db->Connect();
         FAIL() << "connect to a missing file succeeded";
     } catch (const IBPP::SQLException& e) {
-        EXPECT_EQ(335544344, e.EngineCode());  // isc_io_error
+        EXPECT_EQ(335544344, e.EngineCode()); // isc_io_error
         EXPECT_EQ(-902, e.SqlCode());
         EXPECT_NE(std::string::npos, std::string(e.EngineMessage()).find("missing.fdb")) << e.EngineMessage();
         EXPECT_NE(std::string::npos, std::string(e.ErrorMessage()).find("335544344")) << e.ErrorMessage();
@@ -84,7 +86,8 @@ TEST_F(DatabaseTest, CzechFileNamesAreUtf8OnDiskAndInMessages) {
         missing->Connect();
         FAIL() << "connect to a missing file succeeded";
     } catch (const IBPP::SQLException& e) {
-        EXPECT_NE(std::string::npos, std::string(e.EngineMessage()).find("Chybějící.fdb")) << e.EngineMessage();
+        EXPECT_NE(std::string::npos, std::string(e.EngineMessage()).find("Chybějící.fdb"))
+            << e.EngineMessage();
     }
 }
 
@@ -161,7 +164,8 @@ class OtherProcess {
 public:
     explicit OtherProcess(const std::string& file) {
         int in[2], out[2];
-        if (pipe(in) != 0 || pipe(out) != 0) return;
+        if (pipe(in) != 0 || pipe(out) != 0)
+            return;
         pid_ = fork();
         if (pid_ == 0) {
             dup2(in[0], 0);
@@ -177,18 +181,23 @@ public:
         input_ = in[1];
         output_ = out[0];
         const char ask[] = "SELECT 'attached' || 'now' FROM RDB$DATABASE;\n";
-        if (write(input_, ask, sizeof ask - 1) < 0) return;
+        if (write(input_, ask, sizeof ask - 1) < 0)
+            return;
         // Its answer shows that it holds the file.
         std::string seen;
         char buffer[256];
-        for (ssize_t n; seen.find("attachednow") == std::string::npos && (n = read(output_, buffer, sizeof buffer)) > 0;)
+        for (ssize_t n;
+             seen.find("attachednow") == std::string::npos && (n = read(output_, buffer, sizeof buffer)) > 0;)
             seen.append(buffer, n);
         attached_ = seen.find("attachednow") != std::string::npos;
     }
     ~OtherProcess() {
-        if (input_ >= 0) close(input_);  // end of input ends isql
-        if (output_ >= 0) close(output_);
-        if (pid_ > 0) waitpid(pid_, nullptr, 0);
+        if (input_ >= 0)
+            close(input_); // end of input ends isql
+        if (output_ >= 0)
+            close(output_);
+        if (pid_ > 0)
+            waitpid(pid_, nullptr, 0);
     }
     bool Attached() const { return attached_; }
 
@@ -207,9 +216,9 @@ TEST_F(DatabaseTest, FileHeldByAnotherProcessIsRefusedWithItsOwnCause) {
         db->Connect();
         FAIL() << "a second process opened the embedded database";
     } catch (const IBPP::SQLException& e) {
-        EXPECT_EQ(335544344, e.EngineCode()) << e.ErrorMessage();  // isc_io_error, as for a missing file
+        EXPECT_EQ(335544344, e.EngineCode()) << e.ErrorMessage(); // isc_io_error, as for a missing file
         ASSERT_GE(e.EngineCodes().size(), 2u);
-        EXPECT_EQ(335545107, e.EngineCodes()[1]) << e.ErrorMessage();  // isc_already_opened
+        EXPECT_EQ(335545107, e.EngineCodes()[1]) << e.ErrorMessage(); // isc_already_opened
     }
     IBPP::Database missing = IBPP::DatabaseFactory("", folder.File("missing.fdb"), "", "", "", "", "");
     try {
@@ -222,4 +231,4 @@ TEST_F(DatabaseTest, FileHeldByAnotherProcessIsRefusedWithItsOwnCause) {
     }
 }
 
-}  // namespace
+} // namespace

@@ -18,4 +18,4 @@ public:
 
 const auto* const environment = ::testing::AddGlobalTestEnvironment(new FirebirdEnvironment);
 
-}  // namespace
+} // namespace

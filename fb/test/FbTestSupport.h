@@ -14,7 +14,8 @@ namespace fbtest {
 // The embedded engine keeps its lock files in FIREBIRD_LOCK (default /tmp/firebird, which
 // belongs to root once root used it): a user other than root gets a folder of their own.
 inline void PrepareLockFolder() {
-    if (std::getenv("FIREBIRD_LOCK") || getuid() == 0) return;
+    if (std::getenv("FIREBIRD_LOCK") || getuid() == 0)
+        return;
     std::string folder = "/tmp/firebird-" + std::to_string(getuid());
     std::filesystem::create_directories(folder);
     setenv("FIREBIRD_LOCK", folder.c_str(), 1);
@@ -30,7 +31,8 @@ public:
     }
     ~TempFolder() {
         std::error_code ignored;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+        if (!path_.empty())
+            std::filesystem::remove_all(path_, ignored);
     }
     const std::string& Path() const { return path_; }
     std::string File(const std::string& name) const { return path_ + "/" + name; }
@@ -63,10 +65,12 @@ inline std::string Scalar(const IBPP::Database& db, const std::string& sql) {
     tr->Start();
     IBPP::Statement st = IBPP::StatementFactory(db, tr);
     st->Execute(sql);
-    if (!st->Fetch()) return "<none>";
+    if (!st->Fetch())
+        return "<none>";
     std::string value;
-    if (st->Get(1, value)) return "<null>";
+    if (st->Get(1, value))
+        return "<null>";
     return value;
 }
 
-}  // namespace fbtest
+} // namespace fbtest

@@ -23,7 +23,8 @@ class NetworkTest : public ::testing::Test {
 protected:
     void SetUp() override {
         server = Env("FB_TEST_SERVER");
-        if (server.empty()) GTEST_SKIP() << "FB_TEST_SERVER is not set: no loopback Firebird server to test against";
+        if (server.empty())
+            GTEST_SKIP() << "FB_TEST_SERVER is not set: no loopback Firebird server to test against";
         user = Env("FB_TEST_USER");
         password = Env("FB_TEST_PASSWORD");
         std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
@@ -31,7 +32,8 @@ protected:
     }
 
     void TearDown() override {
-        if (db && db->Connected()) db->Drop();
+        if (db && db->Connected())
+            db->Drop();
     }
 
     IBPP::Database Create() {
@@ -74,7 +76,7 @@ TEST_F(NetworkTest, ServerChecksThePassword) {
         wrong->Connect();
         FAIL() << "a wrong password was accepted";
     } catch (const IBPP::SQLException& e) {
-        EXPECT_EQ(335544472, e.EngineCode()) << e.ErrorMessage();  // isc_login
+        EXPECT_EQ(335544472, e.EngineCode()) << e.ErrorMessage(); // isc_login
     }
 }
 
@@ -119,4 +121,4 @@ TEST_F(NetworkTest, ServerBacksUpAndRestoresThroughServices) {
     // The backup file belongs to the server's user; it goes with the test folder.
 }
 
-}  // namespace
+} // namespace

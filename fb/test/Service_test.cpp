@@ -48,7 +48,7 @@ TEST_F(ServiceTest, BackupOfOpenDatabaseRestoresIntoNewFile) {
 
 TEST_F(ServiceTest, RestoreNeverReplacesAnExistingFile) {
     service->Backup(source, backup);
-    EXPECT_TRUE(service->Output().empty());  // quiet without verbose
+    EXPECT_TRUE(service->Output().empty()); // quiet without verbose
     try {
         service->Restore(backup, source);
         FAIL() << "restore replaced a database";
@@ -80,4 +80,4 @@ TEST_F(ServiceTest, ActionsNeedAConnectedService) {
     EXPECT_THROW(service->AddUser(IBPP::User{"NOBODY", "x", "", "", ""}), IBPP::LogicException);
 }
 
-}  // namespace
+} // namespace

@@ -17,10 +17,10 @@ protected:
     void SetUp() override {
         db = fbtest::CreateEmbedded(folder.File("test.fdb"));
         Exec(db,
-            "CREATE TABLE ITEMS (NAZEV VARCHAR(60), KOD CHAR(10), CENA NUMERIC(15,2), SAZBA NUMERIC(9,2), "
-            "MNOZSTVI NUMERIC(4,1), POCET INTEGER, MALE SMALLINT, VELKE BIGINT, KURZ DOUBLE PRECISION, "
-            "VAHA FLOAT, DATUM DATE, CAS TIME, OKAMZIK TIMESTAMP, POZNAMKA BLOB SUB_TYPE TEXT, "
-            "PLATNE BOOLEAN, VYBERZAZNAMU INTEGER, INDEXZAZNAMU INTEGER NOT NULL)");
+             "CREATE TABLE ITEMS (NAZEV VARCHAR(60), KOD CHAR(10), CENA NUMERIC(15,2), SAZBA NUMERIC(9,2), "
+             "MNOZSTVI NUMERIC(4,1), POCET INTEGER, MALE SMALLINT, VELKE BIGINT, KURZ DOUBLE PRECISION, "
+             "VAHA FLOAT, DATUM DATE, CAS TIME, OKAMZIK TIMESTAMP, POZNAMKA BLOB SUB_TYPE TEXT, "
+             "PLATNE BOOLEAN, VYBERZAZNAMU INTEGER, INDEXZAZNAMU INTEGER NOT NULL)");
         Exec(db, "CREATE SEQUENCE SI_ITEMS");
         Exec(db, "CREATE UNIQUE INDEX ITEMS_INDEX ON ITEMS (INDEXZAZNAMU)");
         tr = IBPP::TransactionFactory(db);
@@ -36,12 +36,12 @@ protected:
 
 TEST_F(StatementTest, BoundTextIsStoredAsDataWhateverItHolds) {
     const std::string texts[] = {
-        "Příliš žluťoučký kůň úpěl ďábelské ódy",  // code page 1250 in the binary
+        "Příliš žluťoučký kůň úpěl ďábelské ódy", // code page 1250 in the binary
         "'; DROP TABLE ITEMS; --",
         "O'Brien \"uvozovky\" \\ %",
         "",
     };
-    ASSERT_EQ('\xF8', texts[0][1]);  // "ř" in code page 1250
+    ASSERT_EQ('\xF8', texts[0][1]); // "ř" in code page 1250
     st->Prepare("INSERT INTO ITEMS (NAZEV, INDEXZAZNAMU) VALUES (?, ?)");
     ASSERT_EQ(2, st->Parameters());
     int index = 1;
@@ -85,7 +85,8 @@ TEST_F(StatementTest, ConnectionWithoutCharacterSetPassesCodePage1250BytesUnchan
 
 TEST_F(StatementTest, NullsBindAndReadAsNullAndLeaveTheVariable) {
     st->Prepare("INSERT INTO ITEMS (NAZEV, CENA, POCET, DATUM, INDEXZAZNAMU) VALUES (?, ?, ?, ?, 1)");
-    for (int i = 1; i <= 4; ++i) st->SetNull(i);
+    for (int i = 1; i <= 4; ++i)
+        st->SetNull(i);
     st->Execute();
     st->Execute("SELECT NAZEV, CENA, POCET, DATUM, KOD, INDEXZAZNAMU FROM ITEMS");
     ASSERT_TRUE(st->Fetch());
@@ -121,9 +122,9 @@ TEST_F(StatementTest, ExactNumbersKeepTheirScale) {
     int index = 1;
     for (const Case& c : cases) {
         Exec(db, std::string("INSERT INTO ITEMS (CENA, INDEXZAZNAMU) VALUES (") + c.literal + ", " +
-                    std::to_string(index++) + ")");
+                     std::to_string(index++) + ")");
     }
-    tr->Commit();  // a snapshot sees only what was committed before it began
+    tr->Commit(); // a snapshot sees only what was committed before it began
     tr->Start();
     st->Execute("SELECT CENA FROM ITEMS ORDER BY INDEXZAZNAMU");
     EXPECT_EQ(IBPP::sdLargeint, st->ColumnType(1));
@@ -173,11 +174,11 @@ TEST_F(StatementTest, ColumnsReportTypeNameAndTable) {
         const char* name;
         IBPP::SDT type;
     } cases[] = {
-        {"NAZEV", IBPP::sdString},      {"KOD", IBPP::sdString},        {"CENA", IBPP::sdLargeint},
-        {"SAZBA", IBPP::sdInteger},     {"MNOZSTVI", IBPP::sdSmallint}, {"POCET", IBPP::sdInteger},
-        {"MALE", IBPP::sdSmallint},     {"VELKE", IBPP::sdLargeint},    {"KURZ", IBPP::sdDouble},
-        {"VAHA", IBPP::sdFloat},        {"DATUM", IBPP::sdDate},        {"CAS", IBPP::sdTime},
-        {"OKAMZIK", IBPP::sdTimestamp}, {"POZNAMKA", IBPP::sdBlob},     {"PLATNE", IBPP::sdBoolean},
+        {"NAZEV", IBPP::sdString},         {"KOD", IBPP::sdString},           {"CENA", IBPP::sdLargeint},
+        {"SAZBA", IBPP::sdInteger},        {"MNOZSTVI", IBPP::sdSmallint},    {"POCET", IBPP::sdInteger},
+        {"MALE", IBPP::sdSmallint},        {"VELKE", IBPP::sdLargeint},       {"KURZ", IBPP::sdDouble},
+        {"VAHA", IBPP::sdFloat},           {"DATUM", IBPP::sdDate},           {"CAS", IBPP::sdTime},
+        {"OKAMZIK", IBPP::sdTimestamp},    {"POZNAMKA", IBPP::sdBlob},        {"PLATNE", IBPP::sdBoolean},
         {"VYBERZAZNAMU", IBPP::sdInteger}, {"INDEXZAZNAMU", IBPP::sdInteger},
     };
     ASSERT_EQ(static_cast<int>(std::size(cases)), st->Columns());
@@ -188,7 +189,7 @@ TEST_F(StatementTest, ColumnsReportTypeNameAndTable) {
         EXPECT_STREQ("ITEMS", st->ColumnTable(i));
         EXPECT_EQ(i, st->ColumnNum(c.name));
     }
-    EXPECT_EQ(0, st->ColumnScale(8));  // BIGINT
+    EXPECT_EQ(0, st->ColumnScale(8)); // BIGINT
     EXPECT_EQ(10, st->ColumnSize(2));
     EXPECT_THROW(st->ColumnNum("NEEXISTUJE"), IBPP::LogicException);
     EXPECT_THROW(st->ColumnName(0), IBPP::LogicException);
@@ -202,10 +203,9 @@ TEST_F(StatementTest, ColumnsReportTypeNameAndTable) {
 }
 
 TEST_F(StatementTest, ValuesReadBackByNumberAndName) {
-    Exec(db,
-        "INSERT INTO ITEMS (NAZEV, KOD, POCET, MALE, VELKE, KURZ, VAHA, DATUM, CAS, OKAMZIK, PLATNE, "
-        "VYBERZAZNAMU, INDEXZAZNAMU) VALUES ('Šroub', 'AB  ', -7, 32000, 5000000000, 25.125, 1.5, "
-        "'2025-02-03', '09:05:07', '2025-02-03 09:05:07.1234', TRUE, 1, 42)");
+    Exec(db, "INSERT INTO ITEMS (NAZEV, KOD, POCET, MALE, VELKE, KURZ, VAHA, DATUM, CAS, OKAMZIK, PLATNE, "
+             "VYBERZAZNAMU, INDEXZAZNAMU) VALUES ('Šroub', 'AB  ', -7, 32000, 5000000000, 25.125, 1.5, "
+             "'2025-02-03', '09:05:07', '2025-02-03 09:05:07.1234', TRUE, 1, 42)");
     tr->Commit();
     tr->Start();
     st->Execute("SELECT * FROM ITEMS");
@@ -318,12 +318,12 @@ TEST_F(StatementTest, BadStatementsCarryEngineCodeAndText) {
         int sqlCode;
         const char* inText;
     } cases[] = {
-        {"SELECT * FROM NEEXISTUJE WHERE INDEXZAZNAMU = 0", 335544569, -204, "NEEXISTUJE"},  // isc_dsql_error
+        {"SELECT * FROM NEEXISTUJE WHERE INDEXZAZNAMU = 0", 335544569, -204, "NEEXISTUJE"}, // isc_dsql_error
         {"SELEC 1 FROM RDB$DATABASE", 335544569, -104, "SELEC"},
-        {"INSERT INTO ITEMS (INDEXZAZNAMU) VALUES (1)", 335544349, -803, "ITEMS_INDEX"},  // isc_no_dup
-        {"INSERT INTO KEYED VALUES (1)", 335544665, -803, "KEYED"},  // isc_unique_key_violation
+        {"INSERT INTO ITEMS (INDEXZAZNAMU) VALUES (1)", 335544349, -803, "ITEMS_INDEX"}, // isc_no_dup
+        {"INSERT INTO KEYED VALUES (1)", 335544665, -803, "KEYED"}, // isc_unique_key_violation
         {"INSERT INTO ITEMS (KOD, INDEXZAZNAMU) VALUES ('12345678901', 2)", 335544321, -802, "truncation"},
-        {"INSERT INTO ITEMS (NAZEV) VALUES ('x')", 335544347, -625, "INDEXZAZNAMU"},  // isc_not_valid
+        {"INSERT INTO ITEMS (NAZEV) VALUES ('x')", 335544347, -625, "INDEXZAZNAMU"}, // isc_not_valid
     };
     for (const Case& c : cases) {
         try {
@@ -343,15 +343,15 @@ TEST_F(StatementTest, BadStatementsCarryEngineCodeAndText) {
 }
 
 TEST_F(StatementTest, UsageErrorsAreLogicExceptions) {
-    EXPECT_THROW(st->Execute(), IBPP::LogicException);  // nothing prepared
+    EXPECT_THROW(st->Execute(), IBPP::LogicException); // nothing prepared
     EXPECT_THROW(st->Fetch(), IBPP::LogicException);
     st->Prepare("INSERT INTO ITEMS (NAZEV, INDEXZAZNAMU) VALUES (?, ?)");
     st->Set(1, "a");
-    EXPECT_THROW(st->Execute(), IBPP::LogicException);  // parameter 2 has no value
+    EXPECT_THROW(st->Execute(), IBPP::LogicException); // parameter 2 has no value
     EXPECT_THROW(st->Set(3, 1), IBPP::LogicException);
     st->Execute("SELECT NAZEV FROM ITEMS");
     std::string text;
-    EXPECT_THROW(st->Get(1, text), IBPP::LogicException);  // before the first Fetch
+    EXPECT_THROW(st->Get(1, text), IBPP::LogicException); // before the first Fetch
     EXPECT_FALSE(st->Fetch());
 }
 
@@ -378,4 +378,4 @@ TEST_F(StatementTest, PreparedStatementRunsAgainWithNewValues) {
     EXPECT_EQ(50, count);
 }
 
-}  // namespace
+} // namespace

@@ -233,10 +233,7 @@ public:
     virtual bool Get(int column, Timestamp& value) = 0;
 
     bool IsNull(const std::string& name) { return IsNull(ColumnNum(name)); }
-    template <typename T>
-    bool Get(const std::string& name, T& value) {
-        return Get(ColumnNum(name), value);
-    }
+    template <typename T> bool Get(const std::string& name, T& value) { return Get(ColumnNum(name), value); }
 };
 
 Statement StatementFactory(Database database, Transaction transaction);
@@ -279,4 +276,4 @@ public:
 // server's "host:service_mgr".
 Service ServiceFactory(const std::string& server, const std::string& user, const std::string& password);
 
-}  // namespace IBPP
+} // namespace IBPP
