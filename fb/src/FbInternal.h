@@ -205,6 +205,7 @@ private:
     Sqlda in_;
     Sqlda out_;
     std::vector<bool> paramSet_;
+    std::vector<short> paramCharsets_;
 };
 
 } // namespace detail

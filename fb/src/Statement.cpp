@@ -208,6 +208,12 @@ void StatementImpl::Prepare(const std::string& sql) {
     }
     in_.AllocateDescribed();
     paramSet_.assign(in_.Count(), false);
+    paramCharsets_.assign(in_.Count(), 0);
+    for (int i = 0; i < in_.Count(); ++i) {
+        int type = BaseType(in_.Var(i));
+        if (type == SQL_TEXT || type == SQL_VARYING)
+            paramCharsets_[i] = in_.Var(i).sqlsubtype;
+    }
 
     type_ = StatementType(&handle_);
     prepared_ = true;
@@ -321,6 +327,7 @@ char* StatementImpl::Bind(int param, short sqltype, short scale, size_t size, co
     // The engine converts the value from the type given here to the parameter's own type.
     var.sqltype = static_cast<short>(sqltype | 1);
     var.sqlscale = scale;
+    var.sqlsubtype = 0;
     var.sqllen = static_cast<short>(size);
     char* data = in_.Buffer(param - 1, size);
     *var.sqlind = 0;
@@ -384,16 +391,10 @@ void StatementImpl::Set(int param, const std::string& value) {
     const char* context = "Statement::Set";
     if (value.size() > 32765)
         ThrowWrongType(context, "text longer than 32765 bytes");
-    if (!prepared_ || param < 1 || param > in_.Count()) {
-        Bind(param, SQL_TEXT, 0, 0, context); // throws the usage error
-    }
-    XSQLVAR& var = in_.Var(param - 1);
-    int described = BaseType(var);
-    // Text keeps the character set the engine described for a text parameter; for any
-    // other parameter the engine converts the text to the parameter's type.
-    short charset = (described == SQL_TEXT || described == SQL_VARYING) ? var.sqlsubtype : 0;
     char* data = Bind(param, SQL_TEXT, 0, value.size(), context);
-    var.sqlsubtype = charset;
+    // Text goes in the character set the engine described for a text parameter; for any
+    // other parameter the engine converts the text to the parameter's type.
+    in_.Var(param - 1).sqlsubtype = paramCharsets_[param - 1];
     if (!value.empty())
         std::memcpy(data, value.data(), value.size());
 }

@@ -6,6 +6,7 @@
 
 #include "FbTestSupport.h"
 #include "fb/ibpp.h"
+#include "plat/cstring.h"
 
 namespace {
 
@@ -353,6 +354,23 @@ TEST_F(StatementTest, UsageErrorsAreLogicExceptions) {
     std::string text;
     EXPECT_THROW(st->Get(1, text), IBPP::LogicException); // before the first Fetch
     EXPECT_FALSE(st->Fetch());
+}
+
+TEST_F(StatementTest, ParameterTakesValuesOfAnyTypeInTurn) {
+    st->Prepare("INSERT INTO ITEMS (NAZEV, INDEXZAZNAMU) VALUES (?, ?)");
+    st->Set(1, 12345); // the engine makes text of the number
+    st->Set(2, 1);
+    st->Execute();
+    st->Set(1, CString("čárka")); // then text again, in the parameter's character set
+    st->Set(2, std::string("2"));
+    st->Execute();
+    st->SetNull(1);
+    st->Set(2, int64_t{3});
+    st->Execute();
+    tr->Commit();
+    EXPECT_EQ("12345", Scalar(db, "SELECT NAZEV FROM ITEMS WHERE INDEXZAZNAMU = 1"));
+    EXPECT_EQ("ČÁRKA", Scalar(db, "SELECT UPPER(NAZEV) FROM ITEMS WHERE INDEXZAZNAMU = 2"));
+    EXPECT_EQ("<null>", Scalar(db, "SELECT NAZEV FROM ITEMS WHERE INDEXZAZNAMU = 3"));
 }
 
 TEST_F(StatementTest, PreparedStatementRunsAgainWithNewValues) {
