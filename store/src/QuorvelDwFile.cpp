@@ -459,7 +459,10 @@ int QuorvelDw::ArchiveDeletedRecord(QuorvelDwRecord record) {
         head.recordCount = 0;
         std::string image;
         head.WriteFileHead(image);
-        if (!WriteFileAtomically(archivePath, image)) {
+        plat::NamedMutex mutex("QuorvelDwMutex");
+        plat::NamedMutexLock lock(mutex, static_cast<DWORD>(gDwBusySteps.load()) *
+                                             static_cast<DWORD>(gDwBusyStepMs.load()));
+        if (!lock.Held() || !WriteFileAtomically(archivePath, image)) {
             PostNotSavedMessage(archiveName);
             return -1;
         }
