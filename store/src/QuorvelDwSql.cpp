@@ -1,8 +1,9 @@
 // SQL mode of the store: the SQL-mode constructor, QuorvelDw::FbSql and the shared connection.
 //
 // The statements run through the Firebird layer; until it is linked in, the operations that
-// need the database (EnsureConnected, Execute, ExistTable, SQLReadData, ReloadCurrentRecord,
-// NextSequenceValue, UpdateColumn, UpdateRecord) give their failure values, and everything
+// need the database (EnsureConnected, Execute, ExistTable, SQLReadData, FetchRecords,
+// ReloadCurrentRecord, NextSequenceValue, UpdateColumn, UpdateRecord and the shared handle in
+// the connection's constructor and destructor) give their failure values, and everything
 // built on them (InsertNewRow, UpdateSelection, SqlDeleteRecord) follows its own steps already.
 #include <algorithm>
 
@@ -190,6 +191,8 @@ CString QuorvelDw::FbSql::GetDatabaseFile() const {
 CString QuorvelDw::FbSql::GetSqlText() const {
     return selectText;
 }
+
+void QuorvelDw::FbSql::FetchRecords(std::shared_ptr<IBPP::IStatement> /*statement*/) {}
 
 void QuorvelDw::FbSql::MakeSequenceName() {
     sequenceName.Format("SI_%s", owner->GetTableName().GetString());

@@ -18,6 +18,12 @@
 #include "plat/cstring.h"
 #include "plat/files.h"
 
+// The Firebird layer (fb/ibpp.h): its Database and Statement are counted references to these.
+namespace IBPP {
+class IDatabase;
+class IStatement;
+} // namespace IBPP
+
 namespace QuorvelUniDLL {
 
 // Type of a column; the code is kept in 4 bits of the head's type words.
@@ -306,7 +312,7 @@ public:
     std::string databaseFile;
     std::string server;
     QuorvelDw::FbSql* fbSql = nullptr;
-    // The counted reference to the shared database of the kind comes with the Firebird layer.
+    std::shared_ptr<IBPP::IDatabase> database; // the shared database of the kind (IBPP::Database)
 };
 
 // The data mode of a store and, in SQL mode, its reading and writing of the table.
@@ -343,6 +349,8 @@ public:
     CString GetSqlText() const;
     void MakeSequenceName();
     void PackColumnTypes();
+    // Appends the rows of an executed SELECT (IBPP::Statement) to the owner.
+    void FetchRecords(std::shared_ptr<IBPP::IStatement> statement);
 
     std::unique_ptr<QuorvelFbConnection> connection;
     int32_t dataMode = -1;
