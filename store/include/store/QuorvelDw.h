@@ -213,9 +213,11 @@ public:
     static void CopyHead(const QuorvelDw& source, QuorvelDw& target);
     void KeepRemovedRecord(int index, uint32_t flags, const std::vector<COleVariant>& cells);
 
-    // --- Background save.
+    // --- Background save. Start it with Save (or run SaveThreadProc on PrepareSave's job);
+    // SaveThreadProc never takes a store as its parameter.
 
-    // File mode: takes the store's file image and starts the background save: 0. SQL mode: 1.
+    // File mode: takes the store's file image and starts the background save at the lowest
+    // priority: 0. SQL mode: 1, nothing started. Nobody needs to wait for it.
     int Save();
     // Takes the store's file image for a save; the result is the parameter of SaveThreadProc,
     // which owns it. nullptr in SQL mode.
