@@ -1,0 +1,98 @@
+#pragma once
+// The system's typed input field: a rich-edit control that filters typing by its kind,
+// reformats its text when left, colours itself while focused, moves the focus through its
+// group on Enter, Tab and the arrows, forwards command keys to its owner and reports focus,
+// change and leave events to the owner as notification codes (posted WM_UNICHAR).
+
+#include "plat/ctrl.h"
+#include "plat/gdi.h"
+#include "plat/kbd.h"
+#include "ui/QuorvelLabelKind.h"
+
+namespace QuorvelUniDLL {
+
+class QuorvelCLabel : public CRichEditCtrl {
+public:
+    QuorvelCLabel();
+    ~QuorvelCLabel() override;
+
+    // Sets every default of the members below; returns the field.
+    QuorvelCLabel& InitDefaults();
+    // Loads an RTF file into the field; false (after the message "Nelze načíst soubor ...")
+    // when the file is missing, a folder or unreadable.
+    bool readRTFFile(const CString& fileName);
+
+    int lookupSwitch;
+    int deleteToOwner;
+    int todaySwitch;
+    int rowLength;
+    int upStep;
+    int clearOnFocus;
+    int lastFieldSwitch;
+    int editTracking;
+    int thirdLeaveSwitch;
+    int changeNotice;
+    BYTE enterToOwner;
+    int lookupIndex;
+    int focusNotice;
+    CWnd* owner;
+    CWnd* previousField;
+    CWnd* nextField;
+    CWnd* firstField;
+    QuorvelLabelKind kind;
+    int passive;
+    int readOnly;
+    int position;
+    int groupSize;
+    int freeDate;
+    int edited;
+    int lineIndex;
+    int navigationMode;  // 0 group array, 1 previous and next links
+    int linkActive;
+    int changed;
+    BYTE changeReported;
+    CString entryText;
+    COLORREF backgroundColor;
+    COLORREF textColor;
+    COLORREF focusBackground;
+    BYTE usLayout;
+    COLORREF savedBackground;
+    HKL savedLayout;
+    int extraLeaveCode;
+    int maxLength;
+    // The owner's array of the group's fields in display order (position 1 first); not owned.
+    // Without it the field is its group's only member.
+    QuorvelCLabel* const* group;
+
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+
+protected:
+    int OnCreate(LPCREATESTRUCT cs) override;
+    void OnSetFocus(CWnd* oldWnd) override;
+    void OnKillFocus(CWnd* newWnd) override;
+    void OnChar(UINT ch, UINT repCnt, UINT flags) override;
+    void OnKeyDown(UINT ch, UINT repCnt, UINT flags) override;
+    void OnSysKeyDown(UINT ch, UINT repCnt, UINT flags) override;
+    void OnLButtonDown(UINT flags, CPoint point) override;
+    void OnMouseMove(UINT flags, CPoint point) override;
+
+private:
+    void PostToOwner(UINT code);
+    void ForwardKey(UINT key);
+    // The length check; true when it cut the text.
+    bool CheckLength();
+    void OnTextUpdate();
+    QuorvelCLabel* FieldAt(int pos) const;
+    void FocusPosition(int pos);
+    void NavigateEnter();
+    void NavigateTab();
+    void NavigateShiftTab();
+    bool NavigateUp();
+    void NavigateDown();
+
+    CFont createFont_;
+    bool justFocused_ = false;
+};
+
+}  // namespace QuorvelUniDLL

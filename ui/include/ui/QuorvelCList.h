@@ -1,0 +1,44 @@
+#pragma once
+// The list box of the pick list and the paged list: each line carries a record pointer as item
+// data; it reports mouse, choice, selection and Tab events to its parent as notification codes
+// and forwards command keys. In barcode mode it tells a reader's fast burst from a person's
+// typing and selects the line whose record holds the scanned code.
+
+#include <functional>
+
+#include "plat/ctrl.h"
+#include "plat/kbd.h"
+#include "ui/BarcodeInput.h"
+
+namespace QuorvelUniDLL {
+
+struct QuorvelDwRecord;
+
+class QuorvelCList : public CListBox {
+public:
+    QuorvelCList();
+    ~QuorvelCList() override;
+
+    // Selects the first line whose record's text cell column equals code and reports the change;
+    // false when there is none (after the reader's message, with the first line selected).
+    bool FindRecordBarcodeImput(int column, const CString& code);
+
+    BarcodeInput barcode;  // typed characters, reader flag, keystroke count and times
+    HKL savedLayout = nullptr;
+    BYTE barcodeMode = 0;
+    int barcodeColumn = -1;
+    BYTE enterChooses = 1;
+    BYTE doubleClickChooses = 1;
+    // The process clock of keystrokes in milliseconds (tests give their own).
+    std::function<DWORD()> keystrokeClock;
+
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+
+private:
+    void PostToParent(UINT code);
+    void OnCharTyped(UINT ch);
+    void OnKey(UINT key);
+};
+
+}  // namespace QuorvelUniDLL

@@ -1,0 +1,401 @@
+#include "ui/QuorvelCLabel.h"
+
+#include <cstring>
+#include <functional>
+
+#include "plat/files.h"
+#include "plat/shell.h"
+#include "plat/ui.h"
+#include "store/TextHelpers.h"
+#include "ui/AddressLinks.h"
+#include "ui/LabelRules.h"
+#include "ui/QuorvelNotifyCode.h"
+
+namespace QuorvelUniDLL {
+
+namespace {
+
+// Posted to the field itself after it got the focus: a click that gave the focus is over.
+constexpr UINT FOCUS_SETTLED_MESSAGE = WM_APP + 0x1B2;
+
+bool KeyIsDown(int vk) { return (GetKeyState(vk) & 0x8000) != 0; }
+
+DWORD ReadFileStream(DWORD_PTR cookie, BYTE* buffer, LONG count, LONG* read) {
+    auto* file = reinterpret_cast<CFile*>(cookie);
+    try {
+        *read = static_cast<LONG>(file->Read(buffer, static_cast<UINT>(count)));
+        return 0;
+    } catch (CFileException&) {
+        *read = 0;
+        return 1;
+    }
+}
+
+}  // namespace
+
+QuorvelCLabel::QuorvelCLabel() { InitDefaults(); }
+
+QuorvelCLabel::~QuorvelCLabel() {
+    owner = nullptr;
+    DestroyWindow();
+}
+
+QuorvelCLabel& QuorvelCLabel::InitDefaults() {
+    lookupSwitch = 0;
+    deleteToOwner = 0;
+    todaySwitch = 0;
+    rowLength = 1;
+    upStep = 1;
+    clearOnFocus = 0;
+    lastFieldSwitch = 0;
+    editTracking = 0;
+    thirdLeaveSwitch = 0;
+    changeNotice = 1;
+    enterToOwner = 0;
+    lookupIndex = 0;
+    focusNotice = 1;
+    owner = nullptr;
+    previousField = nullptr;
+    nextField = nullptr;
+    firstField = nullptr;
+    kind = QLK_TEXT;
+    passive = 0;
+    readOnly = 0;
+    position = 1;
+    groupSize = 1;
+    freeDate = 0;
+    edited = 0;
+    lineIndex = -1;
+    navigationMode = 0;
+    linkActive = 0;
+    changed = 0;
+    changeReported = 0;
+    entryText.Empty();
+    backgroundColor = RGB(255, 255, 255);
+    textColor = RGB(0, 0, 0);
+    focusBackground = RGB(102, 204, 255);
+    usLayout = 0;
+    savedBackground = backgroundColor;
+    savedLayout = nullptr;
+    extraLeaveCode = 0;
+    maxLength = 0;
+    group = nullptr;
+    return *this;
+}
+
+LRESULT QuorvelCLabel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == FOCUS_SETTLED_MESSAGE) {
+        justFocused_ = false;
+        return 0;
+    }
+    if (message == WM_LBUTTONDBLCLK) return Default();
+    return CRichEditCtrl::WindowProc(message, wParam, lParam);
+}
+
+BOOL QuorvelCLabel::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    if (message == WM_COMMAND && HIWORD(wParam) == EN_UPDATE) {
+        OnTextUpdate();
+        if (result) *result = 0;
+        return TRUE;
+    }
+    return CRichEditCtrl::OnChildNotify(message, wParam, lParam, result);
+}
+
+int QuorvelCLabel::OnCreate(LPCREATESTRUCT cs) {
+    if (CRichEditCtrl::OnCreate(cs) == -1) return -1;
+    LOGFONT lf{};
+    lf.lfHeight = -13;  // 10 points at 96 dpi
+    lf.lfWeight = 700;
+    std::strcpy(lf.lfFaceName, "System");
+    createFont_.CreateFontIndirect(&lf);
+    SetFont(&createFont_, FALSE);
+    savedLayout = GetKeyboardLayout(0);
+    return 0;
+}
+
+void QuorvelCLabel::PostToOwner(UINT code) {
+    if (owner && ::IsWindow(owner->m_hWnd)) owner->PostMessage(WM_UNICHAR, code, 0);
+}
+
+void QuorvelCLabel::ForwardKey(UINT key) {
+    if (owner && ::IsWindow(owner->m_hWnd)) owner->PostMessage(WM_KEYDOWN, key, 0);
+}
+
+bool QuorvelCLabel::CheckLength() {
+    const LabelLengthCheck check = CheckLabelLength(GetText(), maxLength);
+    if (!check.cut) return false;
+    ::MessageBox(m_hWnd, check.message, "Poradce", MB_OK | MB_ICONINFORMATION);
+    if (!::IsWindow(m_hWnd)) return true;
+    SetWindowText(check.text);
+    SetFocus();
+    PostMessage(WM_KEYDOWN, VK_END, 0);
+    return true;
+}
+
+void QuorvelCLabel::OnTextUpdate() {
+    CheckLength();
+    if (editTracking == 1 && edited) changed = GetText() != entryText ? 1 : 0;
+}
+
+void QuorvelCLabel::OnSetFocus(CWnd* oldWnd) {
+    entryText = GetText();
+    if (kind == QLK_EMAIL || kind == QLK_WEB) linkActive = 1;
+    justFocused_ = true;
+    PostMessage(FOCUS_SETTLED_MESSAGE, 0, 0);
+    if (readOnly == 1 || passive == 1) return;
+    SetSel(0, -1);
+    if (focusNotice == 1) PostToOwner(QN_FIELD_FOCUSED);
+    if (clearOnFocus == 1) SetWindowText("");
+    savedBackground = backgroundColor;
+    backgroundColor = focusBackground;
+    CHARFORMAT cf{};
+    cf.cbSize = sizeof cf;
+    cf.dwMask = CFM_COLOR;
+    cf.crTextColor = RGB(0, 0, 0);
+    SetDefaultCharFormat(cf);
+    SetBackgroundColor(FALSE, focusBackground);
+    CRichEditCtrl::OnSetFocus(oldWnd);
+    if (usLayout) {
+        const HKL us = LoadKeyboardLayout("00000409", KLF_REPLACELANG);
+        PostMessage(WM_INPUTLANGCHANGEREQUEST, 1, reinterpret_cast<LPARAM>(us));
+    }
+}
+
+void QuorvelCLabel::OnKillFocus(CWnd* newWnd) {
+    if (usLayout && savedLayout && owner && ::IsWindow(owner->m_hWnd))
+        owner->PostMessage(WM_INPUTLANGCHANGEREQUEST, 1, reinterpret_cast<LPARAM>(savedLayout));
+    linkActive = 0;
+    if (readOnly == 1) return;
+    edited = 0;
+    const CString t = GetText();
+    if (clearOnFocus == 1 && t.IsEmpty()) SetWindowText(entryText);
+    const CString shown = ReformatLabelOnLeave(kind, t, todaySwitch == 1);
+    if (shown != t) SetWindowText(shown);
+    if (changeNotice == 1 && changed) {
+        PostToOwner(QN_FIELD_CHANGED);
+        changed = 0;
+        changeReported = 1;
+    }
+    if (editTracking == 1) PostToOwner(QN_FIELD_LEFT);
+    if (lastFieldSwitch == 1) PostToOwner(QN_FIELD_LEFT_LAST);
+    if (thirdLeaveSwitch == 1) PostToOwner(QN_FIELD_LEFT_EXTRA);
+    if (extraLeaveCode > 0) PostToOwner(static_cast<UINT>(extraLeaveCode));
+    CHARFORMAT cf{};
+    cf.cbSize = sizeof cf;
+    cf.dwMask = CFM_COLOR;
+    cf.crTextColor = textColor;
+    SetDefaultCharFormat(cf);
+    backgroundColor = savedBackground;
+    SetBackgroundColor(FALSE, savedBackground);
+    CRichEditCtrl::OnKillFocus(newWnd);
+}
+
+void QuorvelCLabel::OnChar(UINT ch, UINT repCnt, UINT flags) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    if (c != 13) edited = 1;
+    if (!CheckLength()) {
+        CString message;
+        if (RefusedAtMaximumLength(GetText(), maxLength, c, &message)) {
+            ::MessageBox(m_hWnd, message, "Poradce", MB_OK | MB_ICONINFORMATION);
+            return;
+        }
+    }
+    if (!::IsWindow(m_hWnd)) return;
+    const LabelCharAction action = FilterLabelChar(kind, GetText(), c, freeDate == 1);
+    switch (action.action) {
+        case LabelCharAction::Refuse: return;
+        case LabelCharAction::Pass: CRichEditCtrl::OnChar(ch, repCnt, flags); return;
+        case LabelCharAction::Insert: ReplaceSel(action.text); return;
+        case LabelCharAction::ReplaceAll: {
+            SetWindowText(action.text);
+            const long n = action.text.GetLength();
+            SetSel(n, n);
+            return;
+        }
+    }
+}
+
+void QuorvelCLabel::OnKeyDown(UINT key, UINT repCnt, UINT flags) {
+    const bool shift = KeyIsDown(VK_SHIFT);
+    if (key == VK_BACK || key == VK_DELETE) edited = 1;
+    if (key == VK_F3 && shift) {
+        PostToOwner(QN_FIELD_SHIFT_F3);
+        return;
+    }
+    if (kind == QLK_VAT_CODE && (key == VK_DELETE || key == VK_BACK || key == 'V')) {
+        SetWindowText("Z");
+        return;
+    }
+    switch (key) {
+        case VK_DELETE:
+            if (deleteToOwner == 1) {
+                ForwardKey(key);
+                return;
+            }
+            if (shift) ForwardKey(key);
+            CRichEditCtrl::OnKeyDown(key, repCnt, flags);
+            return;
+        case VK_F1:
+        case VK_F2:
+        case VK_F3:
+        case VK_F4:
+        case VK_F5:
+        case VK_F6:
+        case VK_F9:
+        case VK_F10:
+        case VK_F11:
+        case VK_PRIOR:
+            ForwardKey(key);
+            if (::IsWindow(m_hWnd)) CRichEditCtrl::OnKeyDown(key, repCnt, flags);
+            return;
+        case VK_F8:
+        case VK_ESCAPE:
+        case VK_NEXT:
+        case VK_ADD:
+        case VK_SUBTRACT:
+            ForwardKey(key);
+            return;
+        case VK_F7:
+            if (lookupSwitch == 1) lookupIndex = position - 1;
+            ForwardKey(key);
+            return;
+        case VK_TAB:
+            if (shift) {
+                NavigateShiftTab();
+            } else {
+                NavigateTab();
+                ForwardKey(VK_TAB);
+            }
+            return;
+        case VK_UP:
+            if (!NavigateUp()) CRichEditCtrl::OnKeyDown(key, repCnt, flags);
+            return;
+        case VK_DOWN:
+            PostToOwner(QN_FIELD_ADVANCED);
+            NavigateDown();
+            return;
+        case VK_RETURN:
+            NavigateEnter();
+            if (enterToOwner) ForwardKey(VK_RETURN);
+            return;
+        default:
+            CRichEditCtrl::OnKeyDown(key, repCnt, flags);
+            return;
+    }
+}
+
+void QuorvelCLabel::OnSysKeyDown(UINT key, UINT repCnt, UINT flags) {
+    if (key == VK_DOWN && lookupSwitch == 1) {
+        lookupIndex = position - 1;
+        ForwardKey(VK_F7);
+    }
+    CRichEditCtrl::OnSysKeyDown(key, repCnt, flags);
+}
+
+void QuorvelCLabel::OnLButtonDown(UINT flags, CPoint point) {
+    // A click that gave the field the focus places the caret; only a click on the focused
+    // address field opens the address.
+    if (linkActive && !justFocused_) {
+        CWaitCursor wait;
+        const CString url = kind == QLK_WEB ? WebFieldUrl(GetText()) : EmailFieldUrl(GetText());
+        if (!url.IsEmpty()) ShellExecute(m_hWnd, "open", url, nullptr, nullptr, SW_SHOWNORMAL);
+        return;
+    }
+    CRichEditCtrl::OnLButtonDown(flags, point);
+}
+
+void QuorvelCLabel::OnMouseMove(UINT flags, CPoint point) {
+    if (linkActive) SetCursor(LoadCursor(nullptr, IDC_HAND));
+    CRichEditCtrl::OnMouseMove(flags, point);
+}
+
+bool QuorvelCLabel::readRTFFile(const CString& fileName) {
+    const CString message = "Nelze načíst soubor " + fileName;
+    if (!FileExists(fileName)) {
+        ::MessageBox(m_hWnd, message, "QuorvelCLabel::readRTFFile", MB_OK);
+        return false;
+    }
+    CFile file;
+    if (!file.Open(fileName, CFile::modeRead | CFile::shareDenyWrite)) {
+        ::MessageBox(m_hWnd, message, "QuorvelCLabel::readRTFFile", MB_OK);
+        return false;
+    }
+    EDITSTREAM stream{};
+    stream.dwCookie = reinterpret_cast<DWORD_PTR>(&file);
+    stream.pfnCallback = &ReadFileStream;
+    StreamIn(SF_RTF, stream);
+    file.Abort();
+    if (stream.dwError != 0) {
+        ::MessageBox(m_hWnd, message, "QuorvelCLabel::readRTFFile", MB_OK);
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Navigation through the group.
+
+QuorvelCLabel* QuorvelCLabel::FieldAt(int pos) const {
+    if (pos < 1 || pos > groupSize) return nullptr;
+    if (group) return group[pos - 1];
+    return pos == position ? const_cast<QuorvelCLabel*>(this) : nullptr;
+}
+
+void QuorvelCLabel::FocusPosition(int pos) {
+    if (QuorvelCLabel* f = FieldAt(pos)) f->SetFocus();
+}
+
+namespace {
+
+LabelGroupPlace PlaceOf(const QuorvelCLabel& field, const std::function<QuorvelCLabel*(int)>& at) {
+    LabelGroupPlace place;
+    place.position = field.position;
+    place.size = field.groupSize;
+    place.rowLength = field.rowLength;
+    place.upStep = field.upStep;
+    place.firstPosition = 1;
+    if (auto* first = dynamic_cast<QuorvelCLabel*>(field.firstField)) place.firstPosition = first->position;
+    place.readOnly = [at](int p) {
+        QuorvelCLabel* f = at(p);
+        return f && f->readOnly == 1;
+    };
+    return place;
+}
+
+}  // namespace
+
+void QuorvelCLabel::NavigateEnter() {
+    if (navigationMode == 1) {
+        if (nextField) nextField->SetFocus();
+        PostToOwner(QN_FIELD_ADVANCED);
+        return;
+    }
+    PostToOwner(QN_FIELD_ADVANCED);
+    FocusPosition(LabelNavigationTarget(LabelMove::Enter, PlaceOf(*this, [this](int p) { return FieldAt(p); })));
+}
+
+void QuorvelCLabel::NavigateTab() {
+    FocusPosition(LabelNavigationTarget(LabelMove::Tab, PlaceOf(*this, [this](int p) { return FieldAt(p); })));
+}
+
+void QuorvelCLabel::NavigateShiftTab() {
+    if (navigationMode == 1) {
+        if (previousField) previousField->SetFocus();
+        PostToOwner(QN_FIELD_ADVANCED);
+        return;
+    }
+    FocusPosition(LabelNavigationTarget(LabelMove::ShiftTab, PlaceOf(*this, [this](int p) { return FieldAt(p); })));
+}
+
+bool QuorvelCLabel::NavigateUp() {
+    const int target = LabelNavigationTarget(LabelMove::Up, PlaceOf(*this, [this](int p) { return FieldAt(p); }));
+    if (target == 0) return false;
+    FocusPosition(target);
+    return true;
+}
+
+void QuorvelCLabel::NavigateDown() {
+    FocusPosition(LabelNavigationTarget(LabelMove::Down, PlaceOf(*this, [this](int p) { return FieldAt(p); })));
+}
+
+}  // namespace QuorvelUniDLL

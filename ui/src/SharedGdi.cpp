@@ -1,0 +1,3 @@
+#include "ui/SharedGdi.h"
+
+QuorvelUniDLL::QuorvelGDI* gSharedGdi = nullptr;

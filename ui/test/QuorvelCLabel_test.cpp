@@ -1,0 +1,216 @@
+#include "ui/QuorvelCLabel.h"
+
+#include <memory>
+#include <vector>
+
+#include "TestOwner.h"
+#include "ui/QuorvelNotifyCode.h"
+
+using namespace QuorvelUniDLL;
+
+namespace {
+
+// A group of fields in one row of the owner, positions 1..n.
+class LabelTest : public WindowTest {
+protected:
+    void MakeGroup(int n, QuorvelLabelKind kind = QLK_TEXT) {
+        for (int i = 0; i < n; ++i) {
+            auto f = std::make_unique<QuorvelCLabel>();
+            f->Create(WS_CHILD | WS_VISIBLE | WS_BORDER, RECT{10 + 110 * i, 10, 110 + 110 * i, 32}, owner, 100 + i);
+            f->owner = owner;
+            f->kind = kind;
+            f->position = i + 1;
+            f->groupSize = n;
+            fields.push_back(std::move(f));
+        }
+        array.clear();
+        for (auto& f : fields) array.push_back(f.get());
+        for (auto& f : fields) f->group = array.data();
+    }
+    void TearDown() override {
+        fields.clear();
+        WindowTest::TearDown();
+    }
+    QuorvelCLabel& F(int position) { return *fields[position - 1]; }
+    void Focus(int position) {
+        F(position).SetFocus();
+        Pump();
+    }
+    void Type(int position, const char* utf8) {
+        plat::TypeText(&F(position), utf8);
+        Pump();
+    }
+    CWnd* Focused() { return CWnd::GetFocus(); }
+
+    std::vector<std::unique_ptr<QuorvelCLabel>> fields;
+    std::vector<QuorvelCLabel*> array;
+};
+
+TEST_F(LabelTest, TypedKeysAreFilteredAndReformattedOnLeaving) {
+    struct Case {
+        QuorvelLabelKind kind;
+        const char* typed;
+        const char* shown;
+        const char* left;
+    } cases[] = {
+        {QLK_AMOUNT, "12,5", "12.5", "12.50"}, {QLK_AMOUNT, ",-3", "-3", "-3.00"},
+        {QLK_AMOUNT, "1-2", "1-2", "1.00"},    {QLK_AMOUNT_3, "2.1234", "2.1234", "2.123"},
+        {QLK_WHOLE_NUMBER, "12.7", "12.7", "12"}, {QLK_VAT_CODE, "s", "S", "S"},
+        {QLK_VAT_CODE, "p", "p", "p"},         {QLK_DATE, "1.2.24", "1.2.24", "01.02.2024"},
+        {QLK_DATE, "01.02.20245", "5", nullptr}, {QLK_DATE, "1.2.3.4", "1.2.34", "01.02.2034"},
+        {QLK_TEXT, "Text 1", "Text 1", "Text 1"},
+    };
+    MakeGroup(2);
+    for (const Case& c : cases) {
+        F(1).kind = c.kind;
+        F(1).SetWindowText("");
+        Focus(1);
+        Type(1, c.typed);
+        EXPECT_EQ(plat::FromUtf8(c.shown), F(1).GetText()) << c.typed;
+        Focus(2);
+        if (c.left) EXPECT_EQ(plat::FromUtf8(c.left), F(1).GetText()) << c.typed;
+    }
+}
+
+TEST_F(LabelTest, CzechCharactersAreTypedInCodePage1250) {
+    MakeGroup(1);
+    Focus(1);
+    const CString text = plat::FromUtf8(u8"Řeřicha žluťoučká");
+    for (int i = 0; i < text.GetLength(); ++i) F(1).PostMessage(WM_CHAR, static_cast<unsigned char>(text[i]), 0);
+    Pump();
+    EXPECT_EQ(text, F(1).GetText());
+}
+
+TEST_F(LabelTest, VatFieldDeleteBackspaceAndPasteGiveZ) {
+    MakeGroup(1, QLK_VAT_CODE);
+    Focus(1);
+    Type(1, "s");
+    plat::KeyPress(&F(1), VK_BACK);
+    Pump();
+    EXPECT_EQ(CString("Z"), F(1).GetText());
+    Type(1, "n");
+    plat::KeyPress(&F(1), 'V', nullptr, true);
+    Pump();
+    EXPECT_EQ(CString("Z"), F(1).GetText());
+}
+
+TEST_F(LabelTest, LeavingAChangedFieldPostsItsCodesInOrder) {
+    MakeGroup(2);
+    QuorvelCLabel& f = F(1);
+    f.editTracking = 1;
+    f.lastFieldSwitch = 1;
+    f.thirdLeaveSwitch = 1;
+    f.extraLeaveCode = 7777;
+    f.SetWindowText("abc");
+    Focus(1);
+    owner->codes.clear();
+    plat::KeyPress(&f, VK_END);
+    Type(1, "d");
+    Focus(2);
+    const std::vector<UINT> expected = {QN_FIELD_CHANGED, QN_FIELD_LEFT, QN_FIELD_LEFT_LAST, QN_FIELD_LEFT_EXTRA, 7777,
+                                        QN_FIELD_FOCUSED};
+    EXPECT_EQ(expected, owner->codes);
+    EXPECT_EQ(1, f.changeReported);
+    EXPECT_EQ(0, f.changed);
+}
+
+TEST_F(LabelTest, ChangeUndoneBeforeLeavingIsNotReported) {
+    MakeGroup(2);
+    F(1).editTracking = 1;
+    F(1).SetWindowText("ab");
+    Focus(1);
+    plat::KeyPress(&F(1), VK_END);
+    Type(1, "c");
+    plat::KeyPress(&F(1), VK_BACK);
+    Pump();
+    owner->codes.clear();
+    Focus(2);
+    EXPECT_EQ((std::vector<UINT>{QN_FIELD_LEFT, QN_FIELD_FOCUSED}), owner->codes);
+}
+
+TEST_F(LabelTest, FocusSelectsTheTextAndColoursTheField) {
+    MakeGroup(2);
+    F(1).SetWindowText("text");
+    owner->codes.clear();
+    Focus(1);
+    long s = -1, e = -1;
+    F(1).GetSel(s, e);
+    EXPECT_EQ(0, s);
+    EXPECT_EQ(4, e);
+    EXPECT_EQ(RGB(102, 204, 255), F(1).backgroundColor);
+    EXPECT_EQ((std::vector<UINT>{QN_FIELD_FOCUSED}), owner->codes);
+    Focus(2);
+    EXPECT_EQ(RGB(255, 255, 255), F(1).backgroundColor);
+}
+
+TEST_F(LabelTest, NavigationSkipsReadOnlyFieldsAndStaysInTheGroup) {
+    MakeGroup(4);
+    F(1).readOnly = 1;
+    Focus(4);
+    plat::KeyPress(&F(4), VK_RETURN);
+    Pump();
+    EXPECT_EQ(&F(2), Focused());
+    Focus(4);
+    plat::KeyPress(&F(4), VK_TAB);
+    Pump();
+    EXPECT_EQ(&F(2), Focused());
+    F(2).readOnly = 1;
+    F(3).readOnly = 1;
+    Focus(4);
+    plat::KeyPress(&F(4), VK_TAB, nullptr, false, false, true);
+    Pump();
+    EXPECT_EQ(&F(1), Focused());
+    EXPECT_EQ(owner->keys, (std::vector<UINT>{VK_TAB}));
+}
+
+TEST_F(LabelTest, CommandKeysGoToTheOwner) {
+    MakeGroup(1);
+    F(1).lookupSwitch = 1;
+    F(1).position = 1;
+    Focus(1);
+    for (UINT vk : {VK_ESCAPE, VK_F2, VK_F7, VK_NEXT}) plat::KeyPress(&F(1), vk);
+    Pump();
+    EXPECT_EQ((std::vector<UINT>{VK_ESCAPE, VK_F2, VK_F7, VK_NEXT}), owner->keys);
+    EXPECT_EQ(0, F(1).lookupIndex);
+    owner->codes.clear();
+    plat::KeyPress(&F(1), VK_F3, nullptr, false, false, true);
+    Pump();
+    EXPECT_EQ((std::vector<UINT>{QN_FIELD_SHIFT_F3}), owner->codes);
+}
+
+TEST_F(LabelTest, OverlongTextIsCutWithAWarningAndTypingAtTheLimitRefused) {
+    MakeGroup(1);
+    F(1).maxLength = 10;
+    Focus(1);
+    responder.Answer(u8"Maximální délka textu pro toto pole je 10 znaků. Text bude zkrácen o 3 znaky.", IDOK);
+    F(1).ReplaceSel("1234567890ABC");
+    Pump();
+    EXPECT_EQ(CString("1234567890"), F(1).GetText());
+    responder.Answer(u8"Maximální počet znaků povolených pro toto pole je 10.", IDOK);
+    plat::KeyPress(&F(1), VK_END);
+    Type(1, "x");
+    EXPECT_EQ(CString("1234567890"), F(1).GetText());
+    EXPECT_TRUE(responder.PendingAnswers().empty());
+}
+
+TEST_F(LabelTest, AddressFieldsOpenOnlySafeAddresses) {
+    MakeGroup(2);
+    F(1).kind = QLK_EMAIL;
+    F(1).SetWindowText("Jan Novák, a@b.cz?bcc=x@y.cz");
+    Focus(1);
+    plat::Click(&F(1), 5, 5);
+    Pump();
+    F(2).kind = QLK_WEB;
+    F(2).SetWindowText("file:///etc/passwd");
+    Focus(2);
+    plat::Click(&F(2), 5, 5);
+    F(2).SetWindowText("www.firma.cz");
+    plat::Click(&F(2), 5, 5);
+    Pump();
+    const auto calls = responder.ShellCalls();
+    ASSERT_EQ(2u, calls.size());
+    EXPECT_EQ("mailto:a@b.cz%3Fbcc%3Dx@y.cz?subject=&body=", calls[0].fileUtf8);
+    EXPECT_EQ("http://www.firma.cz", calls[1].fileUtf8);
+}
+
+}  // namespace
