@@ -68,7 +68,9 @@ TEST_F(LabelTest, TypedKeysAreFilteredAndReformattedOnLeaving) {
         Type(1, c.typed);
         EXPECT_EQ(plat::FromUtf8(c.shown), F(1).GetText()) << c.typed;
         Focus(2);
-        if (c.left) EXPECT_EQ(plat::FromUtf8(c.left), F(1).GetText()) << c.typed;
+        if (c.left) {
+            EXPECT_EQ(plat::FromUtf8(c.left), F(1).GetText()) << c.typed;
+        }
     }
 }
 
