@@ -6,7 +6,6 @@
 #include <cstring>
 #include <mutex>
 #include <set>
-#include <sys/stat.h>
 #include <unordered_map>
 
 #include <QApplication>
@@ -1753,27 +1752,6 @@ CString MapFaceName(const char* face) {
 bool FaceIsBold(const char* face) {
     const FaceMap* f = FindFace(face);
     return f && f->bold;
-}
-
-std::string FontFile(const char* face, bool bold, bool italic) {
-    CString family = MapFaceName(face);
-    std::string base;
-    if (family == "Liberation Sans")
-        base = "LiberationSans";
-    else if (family == "Liberation Serif")
-        base = "LiberationSerif";
-    else if (family == "Liberation Mono")
-        base = "LiberationMono";
-    else
-        return std::string();
-    bold = bold || FaceIsBold(face);
-    const char* style = bold && italic ? "-BoldItalic" : bold ? "-Bold" : italic ? "-Italic" : "-Regular";
-    for (const char* dir : {"/usr/share/fonts/truetype/liberation2/", "/usr/share/fonts/truetype/liberation/"}) {
-        std::string path = std::string(dir) + base + style + ".ttf";
-        struct stat st;
-        if (::stat(path.c_str(), &st) == 0) return path;
-    }
-    return std::string();
 }
 
 }  // namespace plat

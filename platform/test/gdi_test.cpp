@@ -159,7 +159,6 @@ TEST(Gdi, FacesResolveToLiberationFamilies) {
         ASSERT_TRUE(font.CreatePointFont(100, c.face));
         mem.SelectObject(&font);
         EXPECT_EQ(mem.GetResolvedFaceName(), CString(c.family)) << c.face;
-        EXPECT_FALSE(plat::FontFile(c.face, false, false).empty()) << c.face;
         mem.SelectStockObject(SYSTEM_FONT);
     }
 }

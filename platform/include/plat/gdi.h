@@ -11,6 +11,7 @@
 
 #include "plat/afx.h"
 #include "plat/cstring.h"
+#include "plat/fonts.h"
 
 class CDC;
 class CWnd;
@@ -415,7 +416,5 @@ namespace plat {
 CString MapFaceName(const char* face);
 // True for faces that map to a bold family ("System").
 bool FaceIsBold(const char* face);
-// The TrueType file of a face (UTF-8 path), for writers that embed fonts; empty when not found.
-std::string FontFile(const char* face, bool bold, bool italic);
 
 }  // namespace plat

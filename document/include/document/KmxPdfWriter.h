@@ -1,0 +1,139 @@
+#pragma once
+// The PDF output of KMX documents over libharu: one run reads the document once and turns every
+// marker into page operations, then saves the file; OpenPdf shows the saved file.
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include <hpdf.h>
+
+#include "plat/afx.h"
+#include "plat/cstring.h"
+
+#include "store/TextHelpers.h"
+
+#include "document/KmxMarkerTable.h"
+#include "document/KmxScanner.h"
+
+// Author entry of every PDF ("QuorvelDocument Utility" until start-up sets the product caption).
+extern CString gPdfAuthor;
+// Root folder and its subfolder of the viewer's PDF files ("C:\" and "QuorvelPDF" until the main
+// window sets its own).
+extern CString gPdfFolderRoot;
+extern CString gPdfFolderName;
+
+// Writes a JPEG copy of a picture that libharu cannot load itself (BMP, GIF) to jpegPath;
+// false when it could not. The image layer of the window library installs it; until then such
+// pictures cannot be drawn into a PDF.
+using KmxJpegConverter = std::function<bool(const CString& picturePath, const CString& jpegPath)>;
+void SetKmxJpegConverter(KmxJpegConverter converter);
+// Where the JPEG copy of a picture lives: the picture's path with the extension of its file
+// name replaced by ".jpg" (".jpg" appended when the name has none).
+CString KmxJpegCopyPath(const CString& picturePath);
+
+// What a PDF run takes from the viewer that shows the document.
+struct KmxPdfSource {
+    CString text;                        // the KMX document
+    CString title = "Dokument";          // the document's title: the PDF's title entry
+    HWND owner = nullptr;                // owner of the run's message boxes and of the shell call
+    double horzMmPerPixel = 25.4 / 96.0; // the screen's horizontal millimetres per pixel
+    int* alignment = nullptr;            // the viewer's alignment (0 left, 1 centre, 2 right),
+                                         // which the screen and printer passes share; the
+                                         // writer's own when none is given
+};
+
+// KMX document units (tenths of a millimetre) to PDF points. The fraction of a millimetre is
+// dropped first; 2.94 points per millimetre across, 2.91 down. The y is the negated document y
+// that ParseRectText gives; the result counts upwards from the bottom of the page.
+float KmxToPdfX(int x);
+float KmxToPdfY(float pageHeight, int negatedY);
+float KmxToPdfY(HPDF_Page page, int negatedY);
+
+class KmxPdfWriter : private KmxReader {
+public:
+    KmxPdfWriter();
+    ~KmxPdfWriter() override;
+    KmxPdfWriter(const KmxPdfWriter&) = delete;
+    KmxPdfWriter& operator=(const KmxPdfWriter&) = delete;
+
+    // Converts the document to rootFolder\subFolder\fileName. Returns false, after a message,
+    // when libharu cannot make a document, a folder cannot be created, the run fails outside a
+    // drawing command or the file cannot be saved; nothing is written then.
+    bool CreatePdf(const KmxPdfSource& source, CString rootFolder, CString subFolder, CString fileName);
+    // Reads the source document once and executes its markers; always 0.
+    int RenderPdfDocument();
+    // Executes one marker (a switch as written, "<đPAGEĐ>", or a command name, "<đRECT", with
+    // its argument text); a TEXT command draws the current text.
+    void ExecutePdfCommand(CString marker, CString arguments);
+    // Saves the document and frees it; false after a message when a folder cannot be created or
+    // the file cannot be written.
+    bool SavePdf(CString rootFolder, CString subFolder, CString fileName);
+    // Opens the last saved PDF with the shell's "open" verb; a message when there is none.
+    void OpenPdf();
+    // Width of the text in points estimated from the average character width of the current
+    // family and size; 0 for sizes without a table entry.
+    double EstimateTextWidth(CString text) const;
+    // The base-14 name of the current family, bold and italic parts ("Times-BoldItalic").
+    CString BuildFontName();
+
+    // The libharu font for a base-14 name: the Liberation TrueType file of the same family and
+    // cut, embedded once per document, or the base-14 font itself when the file is missing.
+    HPDF_Font GetPdfFont(const CString& base14Name);
+
+    // Drawing state of the run, kept between markers.
+    HWND owner = nullptr;
+    CString path; // the PDF saved by the last successful run
+    HPDF_Page page = nullptr;
+    HPDF_Doc document = nullptr;
+    HPDF_Font font = nullptr;
+    CString fontName;
+    CString family;
+    CString boldPart;
+    CString italicPart;
+    float size = 10.0f;
+    float lineWidth = 0.0f;
+    float textColor[3] = {0, 0, 0};
+    float fillColor[3] = {1, 1, 1};
+    float outlineColor[3] = {0, 0, 0};
+    bool underline = false;
+    bool noFill = true;
+    bool noOutline = false;
+    double underlineOffset = 0.0;
+    CString currentText; // the text run of the TEXT command being executed
+    int alignment = 0;   // used when the source gives no alignment of its own
+
+    // The first error libharu reported since the last check (0 when none).
+    HPDF_STATUS ErrorNo() const { return errorNo_; }
+
+private:
+    static void PdfErrorHandler(HPDF_STATUS errorNo, HPDF_STATUS detailNo, void* userData);
+
+    bool OnSwitch(KmxMarkerSlot slot, const CString& marker) override;
+    bool OnCommand(KmxMarkerSlot slot, const CString& marker, const CString& arguments,
+                   const CString& run) override;
+    void OnUnfinishedCommand(KmxMarkerSlot slot, const CString& marker) override;
+
+    void Execute(int slot, const CString& arguments);
+    void ApplyFont();
+    void SetFamily(const char* newFamily);
+    void DrawLine(const RectArgs& a);
+    void DrawRect(const RectArgs& a);
+    void DrawText(const RectArgs& a);
+    void DrawPicture(const CString& arguments);
+    int& Alignment() { return alignment_ ? *alignment_ : alignment; }
+    // Shows the message of a command's group in a box owned by the viewer.
+    void ReportCommand(int slot, const CString& marker);
+    void ClearError();
+    void FreeDocument();
+    void ReportRunFailure();
+
+    KmxMarkerTable markers_;
+    const KmxPdfSource* source_ = nullptr;
+    int* alignment_ = nullptr;
+    double horzMmPerPixel_ = 25.4 / 96.0;
+    HPDF_STATUS errorNo_ = 0;
+    HPDF_STATUS detailNo_ = 0;
+    bool runFailed_ = false;
+    std::map<std::string, std::string> loadedFonts_; // font file -> libharu font name
+};

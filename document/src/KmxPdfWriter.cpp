@@ -1,0 +1,587 @@
+#include "document/KmxPdfWriter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
+#include "plat/files.h"
+#include "plat/fonts.h"
+#include "plat/shell.h"
+#include "plat/ui.h"
+
+#include "store/TextHelpers.h"
+
+#include "document/KmxDocument.h"
+
+CString gPdfAuthor = "QuorvelDocument Utility";
+CString gPdfFolderRoot = "C:\\";
+CString gPdfFolderName = "QuorvelPDF";
+
+namespace {
+
+const char kEncoding[] = "CP1250";
+const char kCaption[] = "QuorvelDocument";
+
+KmxJpegConverter& JpegConverter() {
+    static KmxJpegConverter converter;
+    return converter;
+}
+
+enum class PictureKind { Jpeg, Png, Other };
+
+PictureKind KindOfPicture(const CString& path) {
+    unsigned char head[8] = {0};
+    FILE* f = std::fopen(plat::NativePath(path).c_str(), "rb");
+    if (!f)
+        return PictureKind::Other;
+    const size_t n = std::fread(head, 1, sizeof head, f);
+    std::fclose(f);
+    if (n >= 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF)
+        return PictureKind::Jpeg;
+    static const unsigned char png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (n == 8 && std::memcmp(head, png, 8) == 0)
+        return PictureKind::Png;
+    return PictureKind::Other;
+}
+
+// A colour component as written (0 to 255) to PDF's 0.0 to 1.0; out-of-range values are clamped.
+float ColorComponent(int value) {
+    float c = static_cast<float>(value / 2.55 / 100.0);
+    if (c < 0.0f)
+        c = 0.0f;
+    if (c > 1.0f)
+        c = 1.0f;
+    return c;
+}
+
+// The numbers of a colour command as the document writes them (ParseRectText negates the second
+// and the fourth).
+RectArgs AsWritten(RectArgs a) {
+    a.values[1] = -a.values[1];
+    a.values[3] = -a.values[3];
+    return a;
+}
+
+float PointSizeOfSlot(int slot) {
+    static const float kSizes[] = {5.0f, 6.0f, 8.0f, 10.0f, 12.0f, 15.0f, 18.5f};
+    return kSizes[slot - KMX_SIZE0];
+}
+
+} // namespace
+
+void SetKmxJpegConverter(KmxJpegConverter converter) {
+    JpegConverter() = std::move(converter);
+}
+
+CString KmxJpegCopyPath(const CString& picturePath) {
+    const int slash = std::max(picturePath.ReverseFind('\\'), picturePath.ReverseFind('/'));
+    const int dot = picturePath.ReverseFind('.');
+    if (dot > slash + 1)
+        return picturePath.Left(dot) + ".jpg";
+    return picturePath + ".jpg";
+}
+
+float KmxToPdfX(int x) {
+    return static_cast<float>((x / 10) * 2.94);
+}
+
+float KmxToPdfY(float pageHeight, int negatedY) {
+    return pageHeight - static_cast<float>((negatedY / -10) * 2.91);
+}
+
+float KmxToPdfY(HPDF_Page page, int negatedY) {
+    return KmxToPdfY(HPDF_Page_GetHeight(page), negatedY);
+}
+
+KmxPdfWriter::KmxPdfWriter() = default;
+
+KmxPdfWriter::~KmxPdfWriter() {
+    FreeDocument();
+}
+
+void KmxPdfWriter::PdfErrorHandler(HPDF_STATUS errorNo, HPDF_STATUS detailNo, void* userData) {
+    std::printf("ERROR: error_no=%04X, detail_no=%d\n", static_cast<unsigned>(errorNo),
+                static_cast<int>(detailNo));
+    auto* writer = static_cast<KmxPdfWriter*>(userData);
+    if (writer && writer->errorNo_ == 0) {
+        writer->errorNo_ = errorNo;
+        writer->detailNo_ = detailNo;
+    }
+}
+
+void KmxPdfWriter::ClearError() {
+    if (document)
+        HPDF_ResetError(document);
+    errorNo_ = 0;
+    detailNo_ = 0;
+}
+
+void KmxPdfWriter::FreeDocument() {
+    if (document)
+        HPDF_Free(document);
+    document = nullptr;
+    page = nullptr;
+    font = nullptr;
+    loadedFonts_.clear();
+}
+
+void KmxPdfWriter::ReportRunFailure() {
+    CString message;
+    message.Format("Dokument PDF se nepodařilo vytvořit (chyba %04X, %u)", static_cast<unsigned>(errorNo_),
+                   static_cast<unsigned>(detailNo_));
+    MessageBox(owner, message, kCaption, MB_OK);
+}
+
+bool KmxPdfWriter::CreatePdf(const KmxPdfSource& source, CString rootFolder, CString subFolder,
+                             CString fileName) {
+    FreeDocument();
+    owner = source.owner;
+    path.Empty();
+    page = nullptr;
+    source_ = &source;
+    alignment_ = source.alignment;
+    horzMmPerPixel_ = source.horzMmPerPixel;
+    errorNo_ = detailNo_ = 0;
+    runFailed_ = false;
+
+    document = HPDF_New(&KmxPdfWriter::PdfErrorHandler, this);
+    if (!document) {
+        MessageBox(owner, "\nerror: cannot create PdfDoc object\n", kCaption, MB_OK);
+        source_ = nullptr;
+        alignment_ = nullptr;
+        return false;
+    }
+    HPDF_SetCompressionMode(document, HPDF_COMP_ALL);
+    // The information entries are code page 1250 texts like everything else.
+    HPDF_SetCurrentEncoder(document, kEncoding);
+    HPDF_SetInfoAttr(document, HPDF_INFO_AUTHOR, gPdfAuthor);
+    HPDF_SetInfoAttr(document, HPDF_INFO_CREATOR, "QuorvelDocument PDF Utility");
+    HPDF_SetInfoAttr(document, HPDF_INFO_TITLE, source.title);
+    HPDF_SetInfoAttr(document, HPDF_INFO_SUBJECT, "Dokument aplikace Quorvel");
+    HPDF_SetInfoAttr(document, HPDF_INFO_KEYWORDS, "PDF dokument");
+    HPDF_SetPageMode(document, HPDF_PAGE_MODE_USE_THUMBS);
+
+    fontName = "Times-Roman";
+    family = "Times";
+    boldPart.Empty();
+    italicPart.Empty();
+    font = GetPdfFont(fontName);
+    size = 10.0f;
+    lineWidth = 0.0f;
+    for (int i = 0; i < 3; ++i) {
+        textColor[i] = 0.0f;
+        fillColor[i] = 1.0f;
+        outlineColor[i] = 0.0f;
+    }
+    underline = false;
+    noFill = true;
+    noOutline = false;
+    underlineOffset = 0.0;
+
+    if (errorNo_ == 0)
+        RenderPdfDocument();
+    source_ = nullptr;
+    alignment_ = nullptr;
+    if (errorNo_ != 0 || runFailed_) {
+        ReportRunFailure();
+        FreeDocument();
+        return false;
+    }
+    return SavePdf(rootFolder, subFolder, fileName);
+}
+
+int KmxPdfWriter::RenderPdfDocument() {
+    if (source_)
+        ScanKmxDocument(source_->text, markers_, *this);
+    return 0;
+}
+
+bool KmxPdfWriter::OnSwitch(KmxMarkerSlot slot, const CString&) {
+    Execute(slot, CString());
+    if (errorNo_ != 0) {
+        runFailed_ = true;
+        return false;
+    }
+    return true;
+}
+
+bool KmxPdfWriter::OnCommand(KmxMarkerSlot slot, const CString& marker, const CString& arguments,
+                             const CString& run) {
+    currentText = run;
+    Execute(slot, arguments);
+    if (errorNo_ != 0) {
+        ReportCommand(slot, marker);
+        ClearError();
+    }
+    return true;
+}
+
+void KmxPdfWriter::OnUnfinishedCommand(KmxMarkerSlot slot, const CString& marker) {
+    ReportCommand(slot, marker);
+}
+
+void KmxPdfWriter::ReportCommand(int slot, const CString& marker) {
+    CString message;
+    switch (slot) {
+    case KMX_LINE:
+        message = "QuorvelDocument: Nedokončený příkaz PDF - LINE";
+        break;
+    case KMX_TEXT:
+        message = "QuorvelDocument: Nedokončený příkaz TEXT";
+        break;
+    case KMX_PICTURE:
+        message = "QuorvelDocument: Nedokončený příkaz PICTURE";
+        break;
+    default:
+        message.Format("QuorvelDocument: Chyba v příkazu %s", marker.GetString());
+        break;
+    }
+    MessageBox(owner, message, plat::ApplicationTitle(), MB_OK);
+}
+
+void KmxPdfWriter::ExecutePdfCommand(CString marker, CString arguments) {
+    for (int slot = 0; slot < KMX_MARKER_COUNT; ++slot) {
+        if (markers_[slot] == marker) {
+            Execute(slot, arguments);
+            return;
+        }
+    }
+}
+
+HPDF_Font KmxPdfWriter::GetPdfFont(const CString& base14Name) {
+    if (!document)
+        return nullptr;
+    const bool helvetica = base14Name.Left(9) == "Helvetica";
+    const bool bold = base14Name.Find("Bold") >= 0;
+    const bool italic = base14Name.Find("Italic") >= 0 || base14Name.Find("Oblique") >= 0;
+    const std::string file = plat::FontFile(helvetica ? "Arial CE" : "Times New Roman CE", bold, italic);
+    if (!file.empty() && access(file.c_str(), R_OK) == 0) {
+        auto it = loadedFonts_.find(file);
+        if (it == loadedFonts_.end()) {
+            const char* name = HPDF_LoadTTFontFromFile(document, file.c_str(), HPDF_TRUE);
+            if (!name)
+                return nullptr;
+            it = loadedFonts_.emplace(file, name).first;
+        }
+        return HPDF_GetFont(document, it->second.c_str(), kEncoding);
+    }
+    return HPDF_GetFont(document, base14Name, kEncoding);
+}
+
+CString KmxPdfWriter::BuildFontName() {
+    fontName = family;
+    if (!boldPart.IsEmpty() || !italicPart.IsEmpty()) {
+        fontName.Format("%s-%s%s", family.GetString(), boldPart.GetString(), italicPart.GetString());
+    } else if (fontName == "Times") {
+        fontName += "-Roman";
+    }
+    return fontName;
+}
+
+void KmxPdfWriter::ApplyFont() {
+    BuildFontName();
+    font = GetPdfFont(fontName);
+    if (page && font)
+        HPDF_Page_SetFontAndSize(page, font, size);
+}
+
+void KmxPdfWriter::SetFamily(const char* newFamily) {
+    family = newFamily;
+    const bool helvetica = family == "Helvetica";
+    if (helvetica && italicPart == "Italic")
+        italicPart = "Oblique";
+    if (!helvetica && italicPart == "Oblique")
+        italicPart = "Italic";
+    BuildFontName();
+    if (page)
+        HPDF_Page_SetCharSpace(page, helvetica ? -0.45f : 0.0f);
+    font = GetPdfFont(fontName);
+    if (page && font)
+        HPDF_Page_SetFontAndSize(page, font, size);
+    underlineOffset = helvetica ? size * 0.125 : size / 10.0;
+}
+
+double KmxPdfWriter::EstimateTextWidth(CString text) const {
+    struct Factor {
+        float size;
+        double times, helvetica;
+    };
+    static const Factor kFactors[] = {
+        {6.0f, 37.0 / 42, 31.0 / 42},  {8.0f, 49.0 / 42, 43.0 / 42},  {10.0f, 60.0 / 42, 56.0 / 42},
+        {12.0f, 73.0 / 42, 68.0 / 42}, {15.0f, 91.0 / 42, 87.0 / 42}, {18.5f, 112.0 / 42, 108.0 / 42},
+    };
+    double f = 0.0;
+    for (const Factor& k : kFactors) {
+        if (k.size != size)
+            continue;
+        if (family == "Times")
+            f = k.times;
+        else if (family == "Helvetica")
+            f = k.helvetica;
+    }
+    return (f * 0.45 * CountWideChars(text) + f * text.GetLength()) * 2.94;
+}
+
+void KmxPdfWriter::Execute(int slot, const CString& arguments) {
+    switch (slot) {
+    case KMX_PAGE:
+        page = HPDF_AddPage(document);
+        if (!page)
+            return;
+        if (font)
+            HPDF_Page_SetFontAndSize(page, font, size);
+        HPDF_Page_SetLineWidth(page, lineWidth);
+        HPDF_Page_SetRGBFill(page, textColor[0], textColor[1], textColor[2]);
+        HPDF_Page_SetRGBStroke(page, outlineColor[0], outlineColor[1], outlineColor[2]);
+        return;
+    case KMX_ALIGN_LEFT:
+        Alignment() = 0;
+        return;
+    case KMX_ALIGN_CENTER:
+        Alignment() = 1;
+        return;
+    case KMX_ALIGN_RIGHT:
+        Alignment() = 2;
+        return;
+    case KMX_ITALIC:
+        italicPart = family == "Times" ? "Italic" : "Oblique";
+        ApplyFont();
+        return;
+    case KMX_ITALIC_OFF:
+        italicPart.Empty();
+        ApplyFont();
+        return;
+    case KMX_BOLD:
+        boldPart = "Bold";
+        ApplyFont();
+        return;
+    case KMX_BOLD_OFF:
+        boldPart.Empty();
+        ApplyFont();
+        return;
+    case KMX_UNDERLINE:
+        underline = true;
+        return;
+    case KMX_UNDERLINE_OFF:
+        underline = false;
+        return;
+    case KMX_SIZE0:
+    case KMX_SIZE1:
+    case KMX_SIZE2:
+    case KMX_SIZE3:
+    case KMX_SIZE4:
+    case KMX_SIZE5:
+    case KMX_SIZE6:
+        size = PointSizeOfSlot(slot);
+        if (page && font)
+            HPDF_Page_SetFontAndSize(page, font, size);
+        return;
+    case KMX_ARIAL:
+        SetFamily("Helvetica");
+        return;
+    case KMX_TIMES:
+    case KMX_DEFAULT:
+        SetFamily("Times");
+        return;
+    case KMX_FONTCOLOR: {
+        const RectArgs a = AsWritten(ParseRectText(arguments));
+        for (int i = 0; i < 3; ++i)
+            textColor[i] = ColorComponent(a.values[i]);
+        return;
+    }
+    case KMX_BRUSHCOLOR: {
+        const RectArgs a = AsWritten(ParseRectText(arguments));
+        if (a.values[0] == -1) {
+            noFill = true;
+            return;
+        }
+        noFill = false;
+        for (int i = 0; i < 3; ++i)
+            fillColor[i] = ColorComponent(a.values[i]);
+        return;
+    }
+    case KMX_PENCOLOR: {
+        const RectArgs a = AsWritten(ParseRectText(arguments));
+        if (a.values[0] == -1) {
+            noOutline = true;
+            return;
+        }
+        noOutline = false;
+        const int w = a.values[3] <= 0 ? 1 : a.values[3];
+        lineWidth = static_cast<float>((w - 1) * horzMmPerPixel_);
+        for (int i = 0; i < 3; ++i)
+            outlineColor[i] = ColorComponent(a.values[i]);
+        return;
+    }
+    case KMX_LINE:
+        if (page)
+            DrawLine(ParseRectText(arguments));
+        return;
+    case KMX_RECT:
+        if (page)
+            DrawRect(ParseRectText(arguments));
+        return;
+    case KMX_TEXT:
+        if (page)
+            DrawText(ParseRectText(arguments));
+        return;
+    case KMX_PICTURE:
+        if (page)
+            DrawPicture(arguments);
+        return;
+    default: // DOC, DOCEND, ENDPAGE
+        return;
+    }
+}
+
+void KmxPdfWriter::DrawLine(const RectArgs& a) {
+    HPDF_Page_SetLineWidth(page, lineWidth);
+    HPDF_Page_SetRGBStroke(page, outlineColor[0], outlineColor[1], outlineColor[2]);
+    HPDF_Page_MoveTo(page, KmxToPdfX(a.values[0]), KmxToPdfY(page, a.values[1]));
+    HPDF_Page_LineTo(page, KmxToPdfX(a.values[2]), KmxToPdfY(page, a.values[3]));
+    HPDF_Page_Stroke(page);
+}
+
+void KmxPdfWriter::DrawRect(const RectArgs& a) {
+    const int r = a.values[4];
+    // A path that is neither filled nor stroked would stay open and spoil the next operation.
+    if (r < 0 || (noFill && noOutline))
+        return;
+    const float x1 = KmxToPdfX(a.values[0]), x2 = KmxToPdfX(a.values[2]);
+    const float y1 = KmxToPdfY(page, a.values[1]), y2 = KmxToPdfY(page, a.values[3]);
+    HPDF_Page_SetLineWidth(page, lineWidth);
+    HPDF_Page_SetRGBFill(page, fillColor[0], fillColor[1], fillColor[2]);
+    HPDF_Page_SetRGBStroke(page, outlineColor[0], outlineColor[1], outlineColor[2]);
+    if (r == 0) {
+        HPDF_Page_Rectangle(page, x1, y1, x2 - x1, y2 - y1);
+    } else {
+        const double rr = r / 10.0;
+        const double c = rr * 4 * (static_cast<double>(std::sqrt(2.0f)) - 1) / 3;
+        const double l = x1, b = y2;
+        const double right = l + std::trunc(static_cast<double>(x2) - x1);
+        const double t = b + std::trunc(static_cast<double>(y1) - y2);
+        auto F = [](double v) { return static_cast<HPDF_REAL>(v); };
+        HPDF_Page_MoveTo(page, F(l), F(b + rr));
+        HPDF_Page_LineTo(page, F(l), F(t - rr));
+        HPDF_Page_CurveTo(page, F(l), F(t - rr + c), F(l + rr - c), F(t), F(l + rr), F(t));
+        HPDF_Page_LineTo(page, F(right - rr), F(t));
+        HPDF_Page_CurveTo(page, F(right - rr + c), F(t), F(right), F(t - rr + c), F(right), F(t - rr));
+        HPDF_Page_LineTo(page, F(right), F(b + rr));
+        HPDF_Page_CurveTo(page, F(right), F(b + rr - c), F(right - rr + c), F(b), F(right - rr), F(b));
+        HPDF_Page_LineTo(page, F(l + rr), F(b));
+        HPDF_Page_CurveTo(page, F(l + rr - c), F(b), F(l), F(b + rr - c), F(l), F(b + rr));
+    }
+    if (noFill)
+        HPDF_Page_Stroke(page);
+    else if (noOutline)
+        HPDF_Page_Fill(page);
+    else
+        HPDF_Page_FillStroke(page);
+}
+
+void KmxPdfWriter::DrawText(const RectArgs& a) {
+    const int m = a.values[4];
+    if (m != 0 && m != 1)
+        return;
+    const char* text = currentText.GetString();
+    HPDF_Page_SetRGBFill(page, textColor[0], textColor[1], textColor[2]);
+    HPDF_Page_SetTextRenderingMode(page, HPDF_FILL);
+    const float x = KmxToPdfX(a.values[0]);
+    const float y = KmxToPdfY(page, a.values[1]) - size;
+    const float lw = static_cast<float>(currentText.GetLength()) * size;
+    const int align = Alignment();
+    HPDF_Page_BeginText(page);
+    if (m == 1) {
+        HPDF_Page_SetTextLeading(page, size);
+        const HPDF_TextAlignment how =
+            align == 1 ? HPDF_TALIGN_CENTER : (align == 2 ? HPDF_TALIGN_RIGHT : HPDF_TALIGN_LEFT);
+        HPDF_Page_TextRect(page, x, y + size, KmxToPdfX(a.values[2]), KmxToPdfY(page, a.values[3]), text, how,
+                           nullptr);
+    } else if (align == 1) {
+        HPDF_Page_TextRect(page, x - lw / 2, y + size, x + lw / 2, y, text, HPDF_TALIGN_CENTER, nullptr);
+    } else if (align == 2) {
+        HPDF_Page_TextRect(page, x - lw, y + size, x, y, text, HPDF_TALIGN_RIGHT, nullptr);
+    } else {
+        HPDF_Page_TextOut(page, x, y, text);
+    }
+    HPDF_Page_EndText(page);
+    if (m != 0 || !underline)
+        return;
+    const double w = EstimateTextWidth(currentText);
+    double from = x, to = x + w;
+    if (align == 1) {
+        from = x - w / 2;
+        to = x + w / 2;
+    } else if (align == 2) {
+        from = x - w;
+        to = x;
+    }
+    const float uy = static_cast<float>(y - underlineOffset);
+    HPDF_Page_SetLineWidth(page, 0.1f);
+    HPDF_Page_MoveTo(page, static_cast<float>(from), uy);
+    HPDF_Page_LineTo(page, static_cast<float>(to), uy);
+    HPDF_Page_Stroke(page);
+}
+
+void KmxPdfWriter::DrawPicture(const CString& arguments) {
+    const RectArgs a = ParseRectText(arguments);
+    const float x = KmxToPdfX(a.values[0]);
+    const float y = KmxToPdfY(page, a.values[1]);
+    const int eq = arguments.Find('=');
+    const CString picture = eq >= 0 ? arguments.Mid(eq + 1) : arguments;
+    if (!FileExists(picture))
+        return;
+    HPDF_Image image = nullptr;
+    const PictureKind kind = KindOfPicture(picture);
+    if (kind == PictureKind::Jpeg) {
+        image = HPDF_LoadJpegImageFromFile(document, plat::NativePath(picture).c_str());
+    } else if (kind == PictureKind::Png) {
+        image = HPDF_LoadPngImageFromFile(document, plat::NativePath(picture).c_str());
+    } else {
+        const CString jpeg = KmxJpegCopyPath(picture);
+        if (!FileExists(jpeg) && JpegConverter())
+            JpegConverter()(picture, jpeg);
+        image = HPDF_LoadJpegImageFromFile(document, plat::NativePath(jpeg).c_str());
+    }
+    if (!image)
+        return;
+    const HPDF_UINT w = HPDF_Image_GetWidth(image);
+    const HPDF_UINT h = HPDF_Image_GetHeight(image);
+    HPDF_Page_DrawImage(page, image, x, y - h, w, h);
+}
+
+bool KmxPdfWriter::SavePdf(CString rootFolder, CString subFolder, CString fileName) {
+    CString folder, fullPath, message;
+    if (!EnsureDocumentFolder(rootFolder, subFolder, folder)) {
+        FreeDocument();
+        return false;
+    }
+    fullPath.Format("%s\\%s", folder.GetString(), fileName.GetString());
+    ClearError();
+    const HPDF_STATUS status = document ? HPDF_SaveToFile(document, plat::NativePath(fullPath).c_str()) : 1;
+    const bool saved = status == HPDF_OK && errorNo_ == 0;
+    FreeDocument();
+    if (!saved) {
+        message.Format("Soubor %s se nepodařilo uložit", fullPath.GetString());
+        MessageBox(owner, message, kCaption, MB_OK);
+        return false;
+    }
+    path = fullPath;
+    return true;
+}
+
+void KmxPdfWriter::OpenPdf() {
+    if (path.IsEmpty()) {
+        MessageBox(nullptr, "Nebyla inicializována cesta a název PDF souboru", kCaption, MB_OK);
+        return;
+    }
+    if (FileExists(path)) {
+        ShellExecute(owner, "open", path, nullptr, nullptr, SW_SHOW);
+        return;
+    }
+    CString message;
+    message.Format("Soubor %s nebyl nalezen", path.GetString());
+    MessageBox(nullptr, message, kCaption, MB_OK);
+}

@@ -1,0 +1,158 @@
+// The services API: users of the security database, backup and restore by the engine itself.
+#include <cstring>
+
+#include "FbInternal.h"
+#include "plat/cstring.h"
+
+namespace IBPP {
+namespace detail {
+
+namespace {
+
+class ServiceImpl : public IService {
+public:
+    ServiceImpl(std::string server, std::string user, std::string password)
+        : server_(std::move(server)), user_(std::move(user)), password_(std::move(password)) {}
+    ~ServiceImpl() override {
+        try {
+            Disconnect();
+        } catch (const Exception&) {
+        }
+    }
+
+    void Connect() override {
+        const char* context = "Service::Connect";
+        if (handle_)
+            return;
+        bool embedded = server_.empty();
+        std::string name = embedded ? "service_mgr" : plat::Cp1250ToUtf8(server_) + ":service_mgr";
+        ParamBuffer spb;
+        spb.Byte(isc_spb_version);
+        spb.Byte(isc_spb_current_version);
+        // Every text of this service, the requests' too, goes as UTF-8.
+        spb.String8(isc_spb_utf8_filename, "", context);
+        std::string user = user_.empty() && embedded ? EMBEDDED_USER : user_;
+        if (!user.empty())
+            spb.String8(isc_spb_user_name, plat::Cp1250ToUtf8(user), context);
+        if (!password_.empty())
+            spb.String8(isc_spb_password, plat::Cp1250ToUtf8(password_), context);
+        if (embedded)
+            spb.String8(isc_spb_config, EMBEDDED_CONFIG, context);
+        ISC_STATUS_ARRAY status;
+        isc_service_attach(status, 0, name.c_str(), &handle_, static_cast<unsigned short>(spb.Size()),
+                           spb.Data());
+        if (status[0] == 1 && status[1])
+            handle_ = 0;
+        Check(status, context);
+    }
+
+    bool Connected() const override { return handle_ != 0; }
+
+    void Disconnect() override {
+        if (!handle_)
+            return;
+        ISC_STATUS_ARRAY status;
+        isc_service_detach(status, &handle_);
+        handle_ = 0;
+        Check(status, "Service::Disconnect");
+    }
+
+    void AddUser(const User& user) override { UserAction(isc_action_svc_add_user, user, "Service::AddUser"); }
+
+    void ModifyUser(const User& user) override {
+        UserAction(isc_action_svc_modify_user, user, "Service::ModifyUser");
+    }
+
+    void RemoveUser(const std::string& username) override {
+        const char* context = "Service::RemoveUser";
+        ParamBuffer request;
+        request.Byte(isc_action_svc_delete_user);
+        request.String16(isc_spb_sec_username, plat::Cp1250ToUtf8(username), context);
+        Run(request, context);
+    }
+
+    void Backup(const std::string& database, const std::string& backupFile, bool verbose) override {
+        const char* context = "Service::Backup";
+        ParamBuffer request;
+        request.Byte(isc_action_svc_backup);
+        request.String16(isc_spb_dbname, plat::Cp1250ToUtf8(database), context);
+        request.String16(isc_spb_bkp_file, plat::Cp1250ToUtf8(backupFile), context);
+        if (verbose)
+            request.Byte(isc_spb_verbose);
+        Run(request, context);
+    }
+
+    void Restore(const std::string& backupFile, const std::string& database, int pageSize,
+                 bool verbose) override {
+        const char* context = "Service::Restore";
+        ParamBuffer request;
+        request.Byte(isc_action_svc_restore);
+        request.String16(isc_spb_bkp_file, plat::Cp1250ToUtf8(backupFile), context);
+        request.String16(isc_spb_dbname, plat::Cp1250ToUtf8(database), context);
+        // Create only: an existing file is never replaced.
+        request.Int32(isc_spb_options, isc_spb_res_create);
+        if (pageSize > 0)
+            request.Int32(isc_spb_res_page_size, static_cast<uint32_t>(pageSize));
+        if (verbose)
+            request.Byte(isc_spb_verbose);
+        Run(request, context);
+    }
+
+    const std::vector<std::string>& Output() const override { return output_; }
+
+private:
+    void UserAction(unsigned char action, const User& user, const char* context) {
+        ParamBuffer request;
+        request.Byte(action);
+        request.String16(isc_spb_sec_username, plat::Cp1250ToUtf8(user.username), context);
+        if (!user.password.empty())
+            request.String16(isc_spb_sec_password, plat::Cp1250ToUtf8(user.password), context);
+        if (!user.firstname.empty())
+            request.String16(isc_spb_sec_firstname, plat::Cp1250ToUtf8(user.firstname), context);
+        if (!user.middlename.empty())
+            request.String16(isc_spb_sec_middlename, plat::Cp1250ToUtf8(user.middlename), context);
+        if (!user.lastname.empty())
+            request.String16(isc_spb_sec_lastname, plat::Cp1250ToUtf8(user.lastname), context);
+        Run(request, context);
+    }
+
+    // Starts a service action and reads its output until it has finished; the action's own
+    // failure arrives in the status of the query that ends it.
+    void Run(const ParamBuffer& request, const char* context) {
+        if (!handle_)
+            ThrowLogic(context, "the service is not connected");
+        output_.clear();
+        ISC_STATUS_ARRAY status;
+        isc_service_start(status, &handle_, nullptr, static_cast<unsigned short>(request.Size()),
+                          request.Data());
+        Check(status, context);
+        char item = isc_info_svc_line;
+        std::vector<char> buffer(16384);
+        std::string partial;
+        for (;;) {
+            isc_service_query(status, &handle_, nullptr, 0, nullptr, 1, &item,
+                              static_cast<unsigned short>(buffer.size()), buffer.data());
+            Check(status, context);
+            const char* p = buffer.data();
+            if (*p != isc_info_svc_line)
+                break;
+            unsigned short length = static_cast<unsigned short>(isc_vax_integer(p + 1, 2));
+            if (length == 0)
+                break;
+            output_.emplace_back(p + 3, length);
+        }
+    }
+
+    std::string server_, user_, password_;
+    isc_svc_handle handle_ = 0;
+    std::vector<std::string> output_;
+};
+
+} // namespace
+} // namespace detail
+
+Service ServiceFactory(const std::string& server, const std::string& user, const std::string& password) {
+    return std::make_shared<detail::ServiceImpl>(server, user, password);
+}
+
+} // namespace IBPP

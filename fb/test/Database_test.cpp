@@ -1,0 +1,234 @@
+// Databases and transactions on embedded database files in a temporary folder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "FbTestSupport.h"
+#include "fb/ibpp.h"
+#include "plat/cstring.h"
+
+namespace {
+
+using fbtest::Exec;
+using fbtest::Scalar;
+
+class DatabaseTest : public ::testing::Test {
+protected:
+    fbtest::TempFolder folder;
+    std::string file = folder.File("test.fdb");
+};
+
+TEST_F(DatabaseTest, CreateMakesConnectedDatabaseWithGivenPageSizeAndCharacterSet) {
+    IBPP::Database db = fbtest::CreateEmbedded(file);
+    EXPECT_TRUE(db->Connected());
+    EXPECT_EQ("4096", Scalar(db, "SELECT MON$PAGE_SIZE FROM MON$DATABASE"));
+    EXPECT_EQ("WIN1250", Scalar(db, "SELECT TRIM(RDB$CHARACTER_SET_NAME) FROM RDB$DATABASE"));
+    EXPECT_EQ("3", Scalar(db, "SELECT MON$SQL_DIALECT FROM MON$DATABASE"));
+}
+
+TEST_F(DatabaseTest, DataSurvivesDisconnectAndConnect) {
+    IBPP::Database db = fbtest::CreateEmbedded(file);
+    Exec(db, "CREATE TABLE T (A INTEGER)");
+    Exec(db, "INSERT INTO T VALUES (7)");
+    db->Disconnect();
+    EXPECT_FALSE(db->Connected());
+    db->Disconnect(); // a second time is harmless
+    db->Connect();
+    EXPECT_TRUE(db->Connected());
+    EXPECT_EQ("7", Scalar(db, "SELECT A FROM T"));
+}
+
+TEST_F(DatabaseTest, EmbeddedEngineTakesAnyPasswordAndDefaultsToSysdba) {
+    fbtest::CreateEmbedded(file)->Disconnect();
+    struct Case {
+        const char* user;
+        const char* password;
+    } cases[] = {{"SYSDBA", "wrong"}, {"", ""}, {"SYSDBA", ""}};
+    for (const Case& c : cases) {
+        IBPP::Database db = IBPP::DatabaseFactory("", file, c.user, c.password, "", "WIN1250", "");
+        db->Connect();
+        EXPECT_EQ("SYSDBA", Scalar(db, "SELECT TRIM(CURRENT_USER) FROM RDB$DATABASE"))
+            << c.user << "/" << c.password;
+    }
+}
+
+TEST_F(DatabaseTest, MissingFileGivesIoErrorWithCodeAndText) {
+    fbtest::PrepareLockFolder();
+    IBPP::Database db =
+        IBPP::DatabaseFactory("", folder.File("missing.fdb"), "SYSDBA", "", "", "WIN1250", "");
+    try {
+        db->Connect();
+        FAIL() << "connect to a missing file succeeded";
+    } catch (const IBPP::SQLException& e) {
+        EXPECT_EQ(335544344, e.EngineCode()); // isc_io_error
+        EXPECT_EQ(-902, e.SqlCode());
+        EXPECT_NE(std::string::npos, std::string(e.EngineMessage()).find("missing.fdb")) << e.EngineMessage();
+        EXPECT_NE(std::string::npos, std::string(e.ErrorMessage()).find("335544344")) << e.ErrorMessage();
+        EXPECT_STREQ("Database::Connect", e.Origin());
+    }
+    EXPECT_FALSE(db->Connected());
+}
+
+TEST_F(DatabaseTest, CzechFileNamesAreUtf8OnDiskAndInMessages) {
+    // Program texts are code page 1250; the file on disk carries the UTF-8 name. The engine
+    // passes non-ASCII file names only under a UTF-8 character type locale (set for all tests).
+    std::string czech = folder.File("Účetní jednotka.fdb");
+    fbtest::CreateEmbedded(czech)->Disconnect();
+    EXPECT_TRUE(std::filesystem::exists(plat::Cp1250ToUtf8(czech)));
+    IBPP::Database db = IBPP::DatabaseFactory("", czech, "SYSDBA", "", "", "WIN1250", "");
+    db->Connect();
+    EXPECT_TRUE(db->Connected());
+    IBPP::Database missing = IBPP::DatabaseFactory("", folder.File("Chybějící.fdb"), "", "", "", "", "");
+    try {
+        missing->Connect();
+        FAIL() << "connect to a missing file succeeded";
+    } catch (const IBPP::SQLException& e) {
+        EXPECT_NE(std::string::npos, std::string(e.EngineMessage()).find("Chybějící.fdb"))
+            << e.EngineMessage();
+    }
+}
+
+TEST_F(DatabaseTest, CreatingOverAnExistingFileFails) {
+    fbtest::CreateEmbedded(file)->Disconnect();
+    IBPP::Database again = IBPP::DatabaseFactory("", file, "SYSDBA", "", "", "", "PAGE_SIZE = 4096");
+    EXPECT_THROW(again->Create(3), IBPP::SQLException);
+    EXPECT_FALSE(again->Connected());
+}
+
+TEST_F(DatabaseTest, UnknownCreateParameterIsRefused) {
+    IBPP::Database db = IBPP::DatabaseFactory("", file, "SYSDBA", "", "", "", "PAGE_SIZE = 4096 FILE 'x'");
+    EXPECT_THROW(db->Create(3), IBPP::LogicException);
+    EXPECT_FALSE(db->Connected());
+}
+
+TEST_F(DatabaseTest, WorkOnUnconnectedDatabaseIsAUsageError) {
+    IBPP::Database db = IBPP::DatabaseFactory("", file, "SYSDBA", "", "", "", "");
+    IBPP::Transaction tr = IBPP::TransactionFactory(db);
+    EXPECT_THROW(tr->Start(), IBPP::LogicException);
+    IBPP::Statement st = IBPP::StatementFactory(db, tr);
+    EXPECT_THROW(st->Prepare("SELECT 1 FROM RDB$DATABASE"), IBPP::LogicException);
+    EXPECT_THROW(tr->Commit(), IBPP::LogicException);
+}
+
+TEST_F(DatabaseTest, RollbackDiscardsAndCommitKeeps) {
+    IBPP::Database db = fbtest::CreateEmbedded(file);
+    Exec(db, "CREATE TABLE T (A INTEGER)");
+    {
+        IBPP::Transaction tr = IBPP::TransactionFactory(db);
+        tr->Start();
+        IBPP::StatementFactory(db, tr)->ExecuteImmediate("INSERT INTO T VALUES (1)");
+        tr->Rollback();
+        EXPECT_FALSE(tr->Started());
+    }
+    EXPECT_EQ("0", Scalar(db, "SELECT COUNT(*) FROM T"));
+    {
+        IBPP::Transaction tr = IBPP::TransactionFactory(db, IBPP::amWrite, IBPP::ilConcurrency, IBPP::lrWait);
+        tr->Start();
+        IBPP::Statement st = IBPP::StatementFactory(db, tr);
+        st->ExecuteImmediate("INSERT INTO T VALUES (2)");
+        tr->CommitRetain();
+        EXPECT_TRUE(tr->Started());
+        // Committed although the transaction goes on: another transaction sees the row.
+        EXPECT_EQ("1", Scalar(db, "SELECT COUNT(*) FROM T"));
+        st->ExecuteImmediate("INSERT INTO T VALUES (3)");
+        // Dropped while started: rolled back.
+    }
+    EXPECT_EQ("2", Scalar(db, "SELECT MAX(A) FROM T"));
+}
+
+TEST_F(DatabaseTest, DisconnectRollsBackRunningTransactionsAndEndsStatements) {
+    IBPP::Database db = fbtest::CreateEmbedded(file);
+    Exec(db, "CREATE TABLE T (A INTEGER)");
+    IBPP::Transaction tr = IBPP::TransactionFactory(db);
+    tr->Start();
+    IBPP::Statement st = IBPP::StatementFactory(db, tr);
+    st->ExecuteImmediate("INSERT INTO T VALUES (1)");
+    st->Prepare("SELECT A FROM T");
+    st->Execute();
+    db->Disconnect();
+    EXPECT_FALSE(tr->Started());
+    EXPECT_THROW(st->Execute(), IBPP::LogicException);
+    db->Connect();
+    EXPECT_EQ("0", Scalar(db, "SELECT COUNT(*) FROM T"));
+    // The old objects work again once restarted and prepared anew.
+    tr->Start();
+    st->Execute("SELECT COUNT(*) FROM T");
+    ASSERT_TRUE(st->Fetch());
+}
+
+// Another process holding an embedded database: isql-fb attached and waiting on its input.
+class OtherProcess {
+public:
+    explicit OtherProcess(const std::string& file) {
+        int in[2], out[2];
+        if (pipe(in) != 0 || pipe(out) != 0)
+            return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(in[0], 0);
+            dup2(out[1], 1);
+            dup2(out[1], 2);
+            close(in[1]);
+            close(out[0]);
+            execlp("isql-fb", "isql-fb", "-q", "-user", "SYSDBA", file.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(in[0]);
+        close(out[1]);
+        input_ = in[1];
+        output_ = out[0];
+        const char ask[] = "SELECT 'attached' || 'now' FROM RDB$DATABASE;\n";
+        if (write(input_, ask, sizeof ask - 1) < 0)
+            return;
+        // Its answer shows that it holds the file.
+        std::string seen;
+        char buffer[256];
+        for (ssize_t n;
+             seen.find("attachednow") == std::string::npos && (n = read(output_, buffer, sizeof buffer)) > 0;)
+            seen.append(buffer, n);
+        attached_ = seen.find("attachednow") != std::string::npos;
+    }
+    ~OtherProcess() {
+        if (input_ >= 0)
+            close(input_); // end of input ends isql
+        if (output_ >= 0)
+            close(output_);
+        if (pid_ > 0)
+            waitpid(pid_, nullptr, 0);
+    }
+    bool Attached() const { return attached_; }
+
+private:
+    pid_t pid_ = -1;
+    int input_ = -1, output_ = -1;
+    bool attached_ = false;
+};
+
+TEST_F(DatabaseTest, FileHeldByAnotherProcessIsRefusedWithItsOwnCause) {
+    fbtest::CreateEmbedded(file)->Disconnect();
+    OtherProcess other(file);
+    ASSERT_TRUE(other.Attached());
+    IBPP::Database db = IBPP::DatabaseFactory("", file, "SYSDBA", "", "", "WIN1250", "");
+    try {
+        db->Connect();
+        FAIL() << "a second process opened the embedded database";
+    } catch (const IBPP::SQLException& e) {
+        EXPECT_EQ(335544344, e.EngineCode()) << e.ErrorMessage(); // isc_io_error, as for a missing file
+        ASSERT_GE(e.EngineCodes().size(), 2u);
+        EXPECT_EQ(335545107, e.EngineCodes()[1]) << e.ErrorMessage(); // isc_already_opened
+    }
+    IBPP::Database missing = IBPP::DatabaseFactory("", folder.File("missing.fdb"), "", "", "", "", "");
+    try {
+        missing->Connect();
+        FAIL() << "connect to a missing file succeeded";
+    } catch (const IBPP::SQLException& e) {
+        ASSERT_GE(e.EngineCodes().size(), 2u);
+        EXPECT_EQ(335544344, e.EngineCodes()[0]);
+        EXPECT_NE(335545107, e.EngineCodes()[1]);
+    }
+}
+
+} // namespace

@@ -1,0 +1,83 @@
+// The services API of the embedded engine: backup and restore of a database file in-process.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "FbTestSupport.h"
+#include "fb/ibpp.h"
+
+namespace {
+
+using fbtest::Exec;
+using fbtest::Scalar;
+
+class ServiceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        db = fbtest::CreateEmbedded(source);
+        Exec(db, "CREATE TABLE T (NAZEV VARCHAR(40), CENA NUMERIC(15,2))");
+        Exec(db, "INSERT INTO T VALUES ('Žebřík', 1499.90)");
+        Exec(db, "INSERT INTO T VALUES ('Čerpadlo', 0.05)");
+        service = IBPP::ServiceFactory("", "SYSDBA", "");
+        service->Connect();
+    }
+
+    fbtest::TempFolder folder;
+    std::string source = folder.File("data.fdb");
+    std::string backup = folder.File("data.fbk");
+    std::string restored = folder.File("restored.fdb");
+    IBPP::Database db;
+    IBPP::Service service;
+};
+
+TEST_F(ServiceTest, BackupOfOpenDatabaseRestoresIntoNewFile) {
+    ASSERT_TRUE(service->Connected());
+    // The program holds its database open while the engine's own backup runs beside it.
+    service->Backup(source, backup, true);
+    EXPECT_TRUE(std::filesystem::exists(backup));
+    EXPECT_FALSE(service->Output().empty());
+    service->Restore(backup, restored, 4096);
+    IBPP::Database copy = IBPP::DatabaseFactory("", restored, "SYSDBA", "", "", "WIN1250", "");
+    copy->Connect();
+    EXPECT_EQ("2", Scalar(copy, "SELECT COUNT(*) FROM T"));
+    EXPECT_EQ("1499.90", Scalar(copy, "SELECT CENA FROM T WHERE NAZEV = 'Žebřík'"));
+    EXPECT_EQ("4096", Scalar(copy, "SELECT MON$PAGE_SIZE FROM MON$DATABASE"));
+    // The source is untouched and still usable.
+    EXPECT_EQ("2", Scalar(db, "SELECT COUNT(*) FROM T"));
+}
+
+TEST_F(ServiceTest, RestoreNeverReplacesAnExistingFile) {
+    service->Backup(source, backup);
+    EXPECT_TRUE(service->Output().empty()); // quiet without verbose
+    try {
+        service->Restore(backup, source);
+        FAIL() << "restore replaced a database";
+    } catch (const IBPP::SQLException& e) {
+        EXPECT_NE(0, e.EngineCode());
+        EXPECT_NE(std::string::npos, std::string(e.EngineMessage()).find("data.fdb")) << e.EngineMessage();
+    }
+    EXPECT_EQ("2", Scalar(db, "SELECT COUNT(*) FROM T"));
+}
+
+TEST_F(ServiceTest, BackupOfMissingDatabaseFails) {
+    try {
+        service->Backup(folder.File("missing.fdb"), backup);
+        FAIL() << "backup of a missing database succeeded";
+    } catch (const IBPP::SQLException& e) {
+        EXPECT_NE(std::string::npos, std::string(e.EngineMessage()).find("missing.fdb")) << e.EngineMessage();
+    }
+}
+
+TEST_F(ServiceTest, RestoreOfMissingBackupFails) {
+    EXPECT_THROW(service->Restore(folder.File("missing.fbk"), restored), IBPP::SQLException);
+    EXPECT_FALSE(std::filesystem::exists(restored));
+}
+
+TEST_F(ServiceTest, ActionsNeedAConnectedService) {
+    service->Disconnect();
+    EXPECT_FALSE(service->Connected());
+    EXPECT_THROW(service->Backup(source, backup), IBPP::LogicException);
+    EXPECT_THROW(service->AddUser(IBPP::User{"NOBODY", "x", "", "", ""}), IBPP::LogicException);
+}
+
+} // namespace

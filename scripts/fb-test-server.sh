@@ -1,0 +1,147 @@
+#!/usr/bin/env bash
+# The loopback Firebird server of the network-mode tests. Run as root.
+#
+#   eval "$(bash scripts/fb-test-server.sh start)"
+#       Builds a private server folder under /tmp (its own firebird.conf, databases.conf and a
+#       copy of the security database), gives SYSDBA a random password through the embedded
+#       engine while no server runs on that copy, starts the server as user firebird listening
+#       on 127.0.0.1 only, and prints the exports the tests read: FB_TEST_SERVER, FB_TEST_USER,
+#       FB_TEST_PASSWORD, FB_TEST_DIR (a folder owned by firebird) and QV_FB_TEST_ROOT.
+#   bash scripts/fb-test-server.sh stop [ROOT]
+#       Stops that server (ROOT defaults to $QV_FB_TEST_ROOT) and removes its folder.
+#
+# The system's Firebird configuration and security database are never changed.
+set -euo pipefail
+
+fb_root=/usr/lib/x86_64-linux-gnu/firebird/3.0
+system_security=/var/lib/firebird/3.0/system/security3.fdb
+server_bin=/usr/sbin/firebird
+
+die() {
+    echo "fb-test-server: $*" >&2
+    exit 1
+}
+
+port_busy() {
+    (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null
+}
+
+stop_server() {
+    local root=$1
+    case "$root" in
+        /tmp/qv-fbtest-*) ;;
+        *) die "not a test server folder: '$root'" ;;
+    esac
+    [ -d "$root" ] || return 0
+    if [ -f "$root/server.pid" ]; then
+        local pid
+        pid=$(cat "$root/server.pid")
+        # Only the process this script started, and only while it still is our server.
+        if [ -n "$pid" ] && [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = firebird ]; then
+            kill "$pid" 2>/dev/null || true
+            for _ in $(seq 1 50); do
+                [ -d "/proc/$pid" ] || break
+                sleep 0.2
+            done
+            if [ -d "/proc/$pid" ]; then
+                kill -9 "$pid" 2>/dev/null || true
+            fi
+        fi
+    fi
+    rm -rf "$root"
+}
+
+start_server() {
+    [ "$(id -u)" = 0 ] || die "must run as root (the server runs as user firebird)"
+    [ -x "$server_bin" ] || die "$server_bin missing: run scripts/setup.sh --server"
+    id firebird >/dev/null 2>&1 || die "user firebird missing: run scripts/setup.sh --server"
+    [ -f "$system_security" ] || die "$system_security missing"
+    command -v isql-fb >/dev/null || die "isql-fb missing: run scripts/setup.sh"
+
+    local port=""
+    for p in $(seq 3050 3099); do
+        if ! port_busy "$p"; then
+            port=$p
+            break
+        fi
+    done
+    [ -n "$port" ] || die "no free port in 3050-3099"
+
+    local root
+    root=$(mktemp -d /tmp/qv-fbtest-XXXXXX)
+    # From here on a failure removes what was made.
+    cleanup_root=$root
+    trap '[ -z "$cleanup_root" ] || stop_server "$cleanup_root"' EXIT
+    mkdir "$root/lock" "$root/data" "$root/intl"
+    for f in plugins.conf fbtrace.conf firebird.msg plugins lib UDF intl/fbintl.conf; do
+        ln -s "$fb_root/$f" "$root/$f"
+    done
+    # The character sets module must be a real file under the root: through a symbolic link
+    # the engine loads it but knows no character set (WIN1250 "is not defined").
+    cp "$fb_root/intl/libfbintl.so" "$root/intl/"
+    cp "$system_security" "$root/security3.fdb"
+    cat > "$root/firebird.conf" <<EOF
+RemoteBindAddress = 127.0.0.1
+RemoteServicePort = $port
+SecurityDatabase = $root/security3.fdb
+UdfAccess = None
+EOF
+    cat > "$root/databases.conf" <<EOF
+security.db = $root/security3.fdb
+{
+	RemoteAccess = false
+}
+EOF
+    chown -R firebird:firebird "$root"
+    chmod 0750 "$root"
+    chmod 0700 "$root/lock"
+
+    local raw password
+    raw=$(head -c 512 /dev/urandom | tr -dc 'A-Za-z0-9')
+    password=${raw:0:24}
+    [ "${#password}" -ge 16 ] || die "could not make a password"
+
+    # SYSDBA's password is set by the embedded engine on the private security database, as
+    # user firebird so that every file and lock stays the server's. The statement goes on
+    # standard input, never on a command line.
+    printf "create or alter user SYSDBA password '%s' using plugin Srp;\ncommit;\nquit;\n" "$password" |
+        setpriv --reuid=firebird --regid=firebird --init-groups \
+            env FIREBIRD="$root" FIREBIRD_LOCK="$root/lock" isql-fb -q -user SYSDBA "$root/security3.fdb" \
+            > "$root/isql.out" 2>&1 || {
+        cat "$root/isql.out" >&2
+        die "setting the SYSDBA password failed"
+    }
+
+    # The server itself (no guardian, no -p: -p would ignore the bind address).
+    setpriv --reuid=firebird --regid=firebird --init-groups \
+        env FIREBIRD="$root" FIREBIRD_LOCK="$root/lock" "$server_bin" \
+        < /dev/null > "$root/server.out" 2>&1 &
+    echo $! > "$root/server.pid"
+
+    for _ in $(seq 1 50); do
+        port_busy "$port" && break
+        sleep 0.2
+    done
+    if ! port_busy "$port"; then
+        cat "$root/server.out" >&2 || true
+        die "the server did not start listening on 127.0.0.1:$port"
+    fi
+    cleanup_root=""
+
+    local server=127.0.0.1
+    [ "$port" = 3050 ] || server="127.0.0.1/$port"
+    printf 'export FB_TEST_SERVER=%q\n' "$server"
+    printf 'export FB_TEST_USER=SYSDBA\n'
+    printf 'export FB_TEST_PASSWORD=%q\n' "$password"
+    printf 'export FB_TEST_DIR=%q\n' "$root/data"
+    printf 'export QV_FB_TEST_ROOT=%q\n' "$root"
+}
+
+case "${1:-}" in
+    start) start_server ;;
+    stop) stop_server "${2:-${QV_FB_TEST_ROOT:-}}" ;;
+    *)
+        echo "usage: $0 start | stop [ROOT]" >&2
+        exit 2
+        ;;
+esac
