@@ -12,6 +12,9 @@
 #include "plat/files.h"
 #include "plat/wnd.h"
 
+// The offscreen platform plugin leaks its screen object at exit; LeakSanitizer is told so.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libqoffscreen.so\n"; }
+
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     setenv("QT_FONT_DPI", "96", 1);
