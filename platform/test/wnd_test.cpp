@@ -175,6 +175,30 @@ TEST_F(WndTest, OwnedWindowsAreDestroyedFirstNewestFirst) {
     EXPECT_EQ(log, (Log{"second destroy", "first destroy", "owner destroy"}));
 }
 
+TEST_F(WndTest, ChildWindowsGoWithTheirParentAndTheirObjectsStay) {
+    class Child : public CWnd {
+    public:
+        explicit Child(Log* log) : log_(log) {}
+        void OnDestroy() override { log_->push_back("child destroy"); }
+        Log* log_;
+    };
+    auto* parent = new RecordingFrame("parent", &log);
+    ASSERT_TRUE(parent->Open());
+    Child child(&log);
+    ASSERT_TRUE(child.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(10, 10, 60, 40), parent, 77));
+    EXPECT_EQ(parent->GetDlgItem(77), &child);
+    EXPECT_EQ(child.GetParent(), parent);
+    EXPECT_TRUE(parent->IsChild(&child));
+    RECT r;
+    child.GetClientRect(&r);
+    EXPECT_EQ(r.right, 50);
+    EXPECT_EQ(r.bottom, 30);
+    log.clear();
+    parent->DestroyWindow();
+    EXPECT_EQ(log, (Log{"parent destroy", "child destroy"}));
+    EXPECT_EQ(child.m_hWnd, nullptr) << "the child object is not deleted, its window is gone";
+}
+
 TEST_F(WndTest, ToolWindowHoldsItsOwnerModalAndItsEscReachesTheOwner) {
     auto* owner = new RecordingFrame("owner", &log);
     ASSERT_TRUE(owner->Open());
