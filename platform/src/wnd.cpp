@@ -1567,7 +1567,8 @@ CWnd* CWnd::SetFocus() {
     CWnd* old = GetFocus();
     if (!impl_ || !impl_->client) return old;
     QWidget* top = impl_->client->window();
-    if (top && !top->isActiveWindow() && top->isVisible()) top->activateWindow();
+    // Asked even when it looks active: an activation still queued for another window would win.
+    if (top && top->isVisible()) top->activateWindow();
     impl_->client->setFocus(Qt::OtherFocusReason);
     return old;
 }

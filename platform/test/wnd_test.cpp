@@ -386,6 +386,71 @@ TEST_F(WndTest, MenuEntryPostsItsCommand) {
     f->DestroyWindow();
 }
 
+TEST_F(WndTest, MouseAndFocusReachTheWindowUnderThem) {
+    class Input : public RecordingFrame {
+    public:
+        using RecordingFrame::RecordingFrame;
+        void OnLButtonDown(UINT, CPoint p) override { events.push_back("down " + std::to_string(p.x) + "," + std::to_string(p.y)); }
+        void OnLButtonDblClk(UINT, CPoint p) override { events.push_back("dbl " + std::to_string(p.x) + "," + std::to_string(p.y)); }
+        void OnRButtonDown(UINT, CPoint) override { events.push_back("right"); }
+        void OnSetFocus(CWnd*) override { events.push_back("focus"); }
+        void OnKillFocus(CWnd*) override { events.push_back("unfocus"); }
+        Log events;
+    };
+    auto* a = new Input("a", nullptr);
+    auto* b = new Input("b", nullptr);
+    ASSERT_TRUE(a->Open());
+    ASSERT_TRUE(b->Open());
+    plat::PumpMessages();
+    a->events.clear();
+    b->events.clear();
+    a->SetFocus();
+    plat::PumpMessages();
+    EXPECT_EQ(CWnd::GetFocus(), a);
+    b->SetFocus();
+    plat::PumpMessages();
+    EXPECT_EQ(CWnd::GetFocus(), b);
+    EXPECT_EQ(a->events, (Log{"focus", "unfocus"}));
+    plat::Click(b, 30, 40);
+    plat::Click(b, 31, 41, false, true);
+    plat::Click(b, 5, 5, true);
+    EXPECT_EQ(b->events, (Log{"unfocus", "focus", "down 30,40", "down 31,41", "dbl 31,41", "right"}));
+    a->DestroyWindow();
+    b->DestroyWindow();
+}
+
+TEST_F(WndTest, FrameScrollBarKeepsItsPositionInRange) {
+    auto* w = new RecordingFrame("w", nullptr);
+    ASSERT_TRUE(w->Open(nullptr, WS_OVERLAPPEDWINDOW | WS_VSCROLL | WS_VISIBLE));
+    RECT client;
+    w->GetClientRect(&client);
+    EXPECT_EQ(client.right, 400 - 16 - 17) << "the bar takes its width from the client";
+    SCROLLINFO si{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS, 0, 100, 10, 5, 0};
+    w->SetScrollInfo(SB_VERT, &si);
+    EXPECT_EQ(w->GetScrollPos(SB_VERT), 5);
+    w->SetScrollPos(SB_VERT, 200);
+    EXPECT_EQ(w->GetScrollPos(SB_VERT), 91) << "at most max - page + 1";
+    SCROLLINFO out{sizeof(SCROLLINFO), SIF_ALL, 0, 0, 0, 0, 0};
+    ASSERT_TRUE(w->GetScrollInfo(SB_VERT, &out));
+    EXPECT_EQ(out.nMax, 100);
+    EXPECT_EQ(out.nPage, 10u);
+    w->DestroyWindow();
+}
+
+TEST_F(WndTest, RegisteredIconIsLoadedAndSet) {
+    auto* w = new RecordingFrame("w", nullptr);
+    ASSERT_TRUE(w->Open());
+    const std::string png = std::string(QV_TEST_OUTPUT_DIR) + "/icon.png";
+    ASSERT_TRUE(plat::Grab(w).SavePng(png));
+    ASSERT_TRUE(plat::RegisterIcon(128, png.c_str()));
+    HICON icon = AfxGetApp()->LoadIcon(128);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(AfxGetApp()->LoadIcon(129), nullptr);
+    w->SetIcon(icon, TRUE);
+    EXPECT_EQ(w->GetIcon(TRUE), icon);
+    w->DestroyWindow();
+}
+
 TEST_F(WndTest, OuterRectangleKeepsTheNominalFrame) {
     auto* w = new RecordingFrame("w", nullptr);
     ASSERT_TRUE(w->Open(nullptr, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_VISIBLE));
