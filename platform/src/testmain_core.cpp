@@ -12,6 +12,8 @@
 
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "C");
+    // The database engine reads file names in the character type of the process: UTF-8.
+    std::setlocale(LC_CTYPE, "C.UTF-8");
     ::testing::InitGoogleTest(&argc, argv);
     char tmpl[] = "/tmp/quorvel-test-XXXXXX";
     const char* dir = mkdtemp(tmpl);

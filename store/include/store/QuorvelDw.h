@@ -1,0 +1,383 @@
+#pragma once
+// The table object: one table held in memory as records of typed cells, over a ".dw" record
+// file (file mode) or a Firebird table (SQL mode), with a view order, a current record,
+// relations to other stores and the background save of record files.
+//
+// Every operation runs on the GUI thread. The background save works on a copy of the store's
+// file image taken by Save on the GUI thread, so a store may change or be deleted while its
+// save runs.
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "plat/afx.h"
+#include "plat/cstring.h"
+#include "plat/files.h"
+
+// The Firebird layer (fb/ibpp.h): its Database and Statement are counted references to these.
+namespace IBPP {
+class IDatabase;
+class IStatement;
+} // namespace IBPP
+
+namespace QuorvelUniDLL {
+
+// Type of a column; the code is kept in 4 bits of the head's type words.
+enum QuorvelDwColumnType {
+    DW_EMPTY = 0,
+    DW_CHAR = 1,
+    DW_INT = 2,
+    DW_FLOAT = 3,
+    DW_DOUBLE = 4,
+    DW_INTCSTRING = 5,
+    DW_SHORT_INT = 6,
+    DW_LONG_INT = 7,
+    DW_LONG_DOUBLE = 8,
+    DW_BOOL = 9,
+};
+
+// Bits of a record's flags word.
+enum QuorvelRecordFlag : uint32_t {
+    DW_REC_SELECTED = 0x04,
+    DW_REC_FOUND = 0x08,
+    DW_REC_SHOWN = 0x100,
+    DW_REC_SHOWN_SAVED = 0x200,
+};
+
+enum QuorvelDataMode { QV_DATA_DW_FILE = 0, QV_DATA_FB_SQL = 1 };
+
+// Which shared Firebird connection a SQL-mode store uses (values 0 to 3).
+enum QuorvelDbKind { DB_KIND_COMPANY = 0, DB_KIND_UNITS = 1, DB_KIND_USERS = 2 };
+
+// One cell of a record. The value lies in the data part and is read and written by the
+// column's type (cVal, iVal, lVal, fltVal, dblVal, boolVal), never by a tag; text cells hold
+// their text in strVal.
+class COleVariant {
+public:
+    COleVariant() : dblVal(0) {}
+    explicit COleVariant(const CString& text) : dblVal(0), strVal(text) {}
+
+    union {
+        char cVal;     // DW_CHAR
+        short iVal;    // DW_SHORT_INT
+        short boolVal; // DW_BOOL: 0 or not 0
+        LONG lVal;     // DW_INT, DW_LONG_INT
+        float fltVal;  // DW_FLOAT, DW_LONG_DOUBLE
+        double dblVal; // DW_DOUBLE
+    };
+    CString strVal; // DW_INTCSTRING
+};
+
+// One record: its INDEXZAZNAMU key, its QuorvelRecordFlag bits and one cell per column.
+struct QuorvelDwRecord {
+    int32_t index = -1;
+    uint32_t flags = 0;
+    std::vector<COleVariant> cells;
+};
+
+struct QuorvelDwColumnName {
+    int32_t length = 0;
+    CString name;
+};
+
+// Copy of the relation settings: arrays indexed 0 to 4 for slots 1 to 5.
+struct QuorvelRelationSettings {
+    int keyColumn[5];
+    int shownColumn[5];
+    int on[5];
+};
+
+// The file image a background save writes, taken on the GUI thread.
+struct QuorvelDwSnapshot {
+    std::string image; // the whole ".dw" file
+    CString path;
+    CString backupPath;
+    CString fileName; // for the failure message
+    int backupInterval = 5;
+    bool refused = false; // the store's file was refused when read: never overwrite it
+    uint64_t seq = 0;
+};
+
+// What a store shares with its background saves; it lives on while a save of a deleted store
+// finishes.
+struct QuorvelDwSaveState {
+    std::mutex mutex; // guards latest, writtenSeq and saveCounter
+    std::shared_ptr<const QuorvelDwSnapshot> latest;
+    uint64_t writtenSeq = 0;      // seq of the newest image the file holds
+    int saveCounter = 0;          // saves since the last ".dwb" copy
+    std::atomic<int> saveBusy{0}; // 1 while a save of this store writes
+    std::atomic<int> pending{0};  // saves started and not ended
+};
+
+class QuorvelDw {
+public:
+    class FbSql;
+    struct SaveJob;
+
+    // SQL mode: all rows of the SELECT over the table (columns first, then VYBERZAZNAMU and
+    // INDEXZAZNAMU), on the shared connection of the kind.
+    QuorvelDw(CString tableName, CString selectText, CString user, CString password, CString server,
+              CString databaseFile, int kind, bool loadNow);
+    // File mode: all records of a ".dw" file, sorted by a column (-1 none). Shows "Soubor %s
+    // nebyl nalezen" and throws int 4444451 when no file is at the path.
+    QuorvelDw(CString path, int sortColumn);
+    // An empty store without a file, columns or FbSql.
+    QuorvelDw();
+    // Frees what the store owns and saves nothing; a save already started still finishes.
+    ~QuorvelDw();
+    QuorvelDw(const QuorvelDw&) = delete;
+    QuorvelDw& operator=(const QuorvelDw&) = delete;
+
+    // --- Reading. The text arrays returned are the store's own `texts`, one entry per column,
+    // valid until the next GetRecord, GetRecordTexts or GetCurrentRecord on this store.
+
+    // Texts of the record at a view position with relation columns resolved (a missing related
+    // record brings up the restore question); all empty for a position outside the records.
+    std::vector<CString>& GetRecord(int position);
+    // Texts of the current record with relation columns resolved, without questions.
+    std::vector<CString>& GetCurrentRecord();
+    // Plain cell texts of the record at a view position.
+    std::vector<CString>& GetRecordTexts(int position);
+    // Text of a cell by its column's type ("Ano"/"Ne" for booleans, "%f" for floats).
+    CString CellToText(int column, const COleVariant& cell) const;
+    // INDEXZAZNAMU of the current record, -1 when there is none.
+    int GetCurrentIndex() const;
+    // View position of the record with the index; -1 for an empty store, -2 when none has it.
+    int FindPosition(int index) const;
+    // First view position whose column text contains the text (case-sensitive); -1 for none.
+    int FindInColumn(CString text, int column);
+    // Marks shown records containing the text in any column DW_REC_FOUND; returns their number.
+    int SearchText(CString text);
+    // Column type; -1 for a negative column, -2 for a column above 199.
+    int GetColumnType(int column) const;
+    // File name without folder and extension (SQL mode: the table name).
+    CString GetTableName() const;
+    // File name without folder.
+    CString GetFileName() const;
+    QuorvelRelationSettings GetRelationSettings() const;
+    // In SQL mode shows the text as a warning and returns 1; -1 in file mode.
+    int WarnIfSqlMode(CString text);
+
+    // --- Changing, in memory (SQL mode writes through where stated).
+
+    // Converts each text i into cell columns[i] of the current record by the column's type.
+    void SetCurrentRecordTexts(std::vector<CString> texts, std::vector<int> columns);
+    // Appends a new record and makes it current: 0; 2 when nothing could be added.
+    int NewRecord();
+    // Inserts an empty record at the current position, then re-sorts.
+    void InsertEmptyRecord();
+    void CopyCurrentRecord();
+    // Inserts the copied record as a new one at the current position, then re-sorts.
+    void PasteCopiedRecord();
+    // Removes the record from memory; file mode also archives it in the ".dwz" file.
+    void RemoveRecord(int index);
+    // File mode: removes and archives the record and starts the background save; SQL mode
+    // shows a warning and deletes nothing.
+    void DeleteRecord(int index);
+    // Rebuilds the view order sorted by a DW_INT or DW_INTCSTRING column (texts ignore case);
+    // equal keys keep their storage order; -1 and other types give the storage order.
+    void SortByColumn(int column);
+    // 0 while records may be added; -1 after the reserve warning.
+    int CheckNewRecordReserve();
+
+    // --- Record file.
+
+    // Opens `file` on the path for reading and writing: 0; 3 when it did not open.
+    int OpenDataFileDw(CString path);
+    // Reads head and records of `path`, then sorts by loadSortColumn. A damaged or truncated
+    // file is refused: the store then holds no records and never saves over the file.
+    void LoadDataFile();
+    void UnpackColumnTypes();
+    // Appends the head and the records in storage order to a file image.
+    void WriteFileHead(std::string& out) const;
+    void WriteRecords(std::string& out) const;
+    // Writes the current record, the new last one, to the file at once: appended when the file
+    // held every other record, else by a full save. SQL mode: warning, nothing written.
+    void SaveNewRecord();
+    // Appends a copy of a removed record to the ".dwz" archive: 0; -1 in SQL mode or when the
+    // archive could not be written (reported).
+    int ArchiveDeletedRecord(QuorvelDwRecord record);
+    // Adds a stand-in record with the index for a related record that is gone.
+    bool AddRemovedPlaceholder(int index);
+    // Restore of a related record of slot 1 to 5 that the key names: true when the related
+    // store holds a record with that index afterwards.
+    bool RestoreRelatedRecord1(int key);
+    bool RestoreRelatedRecord2(int key);
+    bool RestoreRelatedRecord3(int key);
+    bool RestoreRelatedRecord4(int key);
+    bool RestoreRelatedRecord5(int key);
+    static void CopyHead(const QuorvelDw& source, QuorvelDw& target);
+    void KeepRemovedRecord(int index, uint32_t flags, const std::vector<COleVariant>& cells);
+
+    // --- Background save. Start it with Save (or run SaveThreadProc on PrepareSave's job);
+    // SaveThreadProc never takes a store as its parameter.
+
+    // File mode: takes the store's file image and starts the background save at the lowest
+    // priority: 0. SQL mode: 1, nothing started. Nobody needs to wait for it.
+    int Save();
+    // Takes the store's file image for a save; the result is the parameter of SaveThreadProc,
+    // which owns it. nullptr in SQL mode.
+    SaveJob* PrepareSave();
+    // The background save: 0 written, 1 file not opened or not written (message queued to the
+    // GUI thread), 2 given up because another save of the store did not finish.
+    static UINT SaveThreadProc(LPVOID job);
+
+    // SQL mode: appends a record read from the database and makes it current.
+    bool AppendFetchedRecord(int index, int selected);
+
+    // --- Members.
+    std::unique_ptr<FbSql> fbSql;
+    int32_t instanceNumber = -1;
+    int32_t shownCount = 0;
+    int32_t searchActive = 0;
+    int32_t backupInterval = 5;
+    int32_t newRecordReserve = 100000;
+    int32_t addedThisSession = 0;
+    int32_t busy = 0; // 1 while SaveNewRecord writes to the file
+    CFile file;
+    int32_t recordCount = 0;
+    int32_t lastIndex = 0;
+    int32_t headConstant = 8930;
+    uint32_t typeWords[25] = {};
+    int32_t columnCount = 0;
+    std::vector<QuorvelDwColumnName> columnNames;
+    std::vector<QuorvelDwRecord> records;    // storage order
+    std::vector<QuorvelDwRecord*> viewOrder; // display order; positions index it
+    QuorvelDwRecord copiedRecord;
+    QuorvelDwRecord lastRemovedRecord;
+    std::vector<int> columnTypes;
+    std::vector<CString> texts;
+    int32_t lastAddedIndex = 0;
+    int32_t currentPosition = -1;
+    CString path;
+    CString backupPath;
+    CString archivePath;
+    // Relation slots 1 to 5 at indexes 0 to 4.
+    QuorvelDw* relatedStore[5] = {};
+    int32_t relationShownColumn[5] = {-1, -1, -1, -1, -1};
+    int32_t relationKeyColumn[5] = {-1, -1, -1, -1, -1};
+    int32_t relationOn[5] = {};
+    int32_t loadSortColumn = -1;
+    int32_t sortColumn = -1;
+    bool deleteAllowed = true;
+    // Shared with the running background saves: saveBusy and saveCounter live there.
+    std::shared_ptr<QuorvelDwSaveState> saveState;
+
+private:
+    bool IsSqlMode() const;
+    void InitFileDefaults();
+    void InitSqlDefaults();
+    void ClearTexts();
+    QuorvelDwRecord MakeEmptyRecord(int index) const;
+    void FillNewRecordCells(QuorvelDwRecord& record, bool placeholder) const;
+    // Makes room for one more record without moving records that the view points at.
+    void EnsureRoomForOneMore();
+    int StoragePosition(const QuorvelDwRecord* record) const;
+    bool RestoreRelatedRecord(int slot, int key);
+    bool ParseFile(const std::string& bytes, bool& headRead);
+    bool AppendRecordToFile();
+    // The file image of the store as it is now.
+    std::string BuildFileImage() const;
+
+    // The file holds the first recordsInFile records of `records` and nothing changed in them
+    // since; SaveNewRecord appends only then.
+    int32_t recordsInFile = 0;
+    bool unsavedChange = false;
+    bool loadRefused = false;
+    int getRecordDepth = 0;
+};
+
+// Wait steps of the background save (saveBusy) and of SaveNewRecord (busy); tests shorten them.
+void SetDwSaveWaitsForTesting(int saveBusySteps, int saveBusyStepMs, int busySteps, int busyStepMs);
+
+// The login and the shared database of a SQL-mode store. A file-mode store's connection is
+// uncounted and never connects.
+class QuorvelFbConnection {
+public:
+    QuorvelFbConnection();
+    QuorvelFbConnection(const std::string& user, const std::string& password, const std::string& server,
+                        const std::string& databaseFile, QuorvelDw::FbSql* fbSql);
+    ~QuorvelFbConnection();
+    QuorvelFbConnection(const QuorvelFbConnection&) = delete;
+    QuorvelFbConnection& operator=(const QuorvelFbConnection&) = delete;
+
+    // Connects the shared database when it is not connected; the caller goes on in every case.
+    void EnsureConnected();
+
+    int32_t counted = 0;
+    std::string password;
+    std::string user;
+    std::string databaseFile;
+    std::string server;
+    QuorvelDw::FbSql* fbSql = nullptr;
+    std::shared_ptr<IBPP::IDatabase> database; // the shared database of the kind (IBPP::Database)
+};
+
+// The data mode of a store and, in SQL mode, its reading and writing of the table.
+class QuorvelDw::FbSql {
+public:
+    // The FbSql of a file-mode store: never connects.
+    FbSql();
+    // SQL mode: connects through the shared connection of the kind and reads the table.
+    FbSql(CString user, CString password, CString server, CString databaseFile, CString selectText,
+          QuorvelDw* owner, int kind);
+    ~FbSql();
+    FbSql(const FbSql&) = delete;
+    FbSql& operator=(const FbSql&) = delete;
+
+    // Runs one statement in a transaction of its own; always 1 (errors are shown).
+    int Execute(CString statement);
+    bool ExistTable(CString tableName);
+    // Reads the table into the owner: 0; -1 without reading when loadNow is false.
+    int SQLReadData();
+    void ReloadCurrentRecord();
+    // Next value of the table's sequence, or -1.
+    int NextSequenceValue();
+    // Inserts an empty row with a new key: the key, or -1.
+    int InsertNewRow();
+    int UpdateSelection(int index);
+    // 1 done, 2 deleting not allowed.
+    int SqlDeleteRecord(int index);
+    int UpdateColumn(int index, int column);
+    int UpdateRecord(int index);
+    CString GetUser() const;
+    CString GetPassword() const;
+    CString GetServer() const;
+    CString GetDatabaseFile() const;
+    CString GetSqlText() const;
+    void MakeSequenceName();
+    void PackColumnTypes();
+    // Appends the rows of an executed SELECT (IBPP::Statement) to the owner.
+    void FetchRecords(std::shared_ptr<IBPP::IStatement> statement);
+
+    std::unique_ptr<QuorvelFbConnection> connection;
+    int32_t dataMode = -1;
+    CString selectText;
+    bool loadNow = true;
+    CString sequenceName;
+    QuorvelDw* owner = nullptr;
+    int32_t kind = DB_KIND_COMPANY;
+};
+
+// Shared connection bookkeeping of SQL mode.
+extern int32_t gFbDatabaseUsers[4];
+extern int32_t gDwInstanceCounter;
+
+} // namespace QuorvelUniDLL
+
+// 1 while any background save of a record file runs (from its start, before it waits for the
+// mutex, until it ends), else 0. Read only; the saves count themselves.
+class DwSaveRunningFlag {
+public:
+    operator int() const { return running_.load() > 0 ? 1 : 0; }
+    void Enter() { running_.fetch_add(1); }
+    void Leave() { running_.fetch_sub(1); }
+
+private:
+    std::atomic<int> running_{0};
+};
+extern DwSaveRunningFlag gDwSaveRunning;

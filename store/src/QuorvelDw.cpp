@@ -1,0 +1,576 @@
+#include "store/QuorvelDw.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+
+#include "QuorvelDwInternal.h"
+#include "plat/ui.h"
+
+namespace QuorvelUniDLL {
+
+namespace {
+
+const int kMissingFileException = 4444451;
+
+// Text up to its last '.'; empty when it has none.
+CString WithoutExtension(const CString& path) {
+    int dot = path.ReverseFind('.');
+    return dot >= 0 ? path.Left(dot) : CString();
+}
+
+// The text's integer value in the manner of atol: blanks, sign, digits; 0 for none.
+long TextToLong(const CString& text) {
+    errno = 0;
+    long v = std::strtol(text, nullptr, 10);
+    return v;
+}
+
+} // namespace
+
+// --- Construction
+
+QuorvelDw::QuorvelDw() : saveState(std::make_shared<QuorvelDwSaveState>()) {
+    InitFileDefaults();
+}
+
+QuorvelDw::QuorvelDw(CString path_, int sortColumn_) : saveState(std::make_shared<QuorvelDwSaveState>()) {
+    path = path_;
+    if (!IsRegularFile(path)) {
+        CString text;
+        text.Format("Soubor %s nebyl nalezen", path.GetString());
+        MessageBox(nullptr, text, "QuorvelDw", MB_OK);
+        throw kMissingFileException;
+    }
+    CString stem = WithoutExtension(path);
+    backupPath = stem + ".dwb";
+    archivePath = stem + ".dwz";
+    InitFileDefaults();
+    loadSortColumn = sortColumn_;
+    LoadDataFile();
+    if (columnCount < 1) {
+        CString text;
+        text.Format("Hlavička tabulky %s nebyla načtena.", GetTableName().GetString());
+        MessageBox(nullptr, text, "Error: Dw::Konstruktor", MB_OK);
+        texts.assign(1, CString());
+    } else {
+        texts.assign(columnCount, CString());
+    }
+    fbSql = std::make_unique<FbSql>();
+    fbSql->owner = this;
+    fbSql->dataMode = QV_DATA_DW_FILE;
+}
+
+QuorvelDw::~QuorvelDw() {
+    if (file.IsOpen())
+        file.Abort();
+}
+
+void QuorvelDw::InitFileDefaults() {
+    for (int k = 0; k < 5; ++k) {
+        relationOn[k] = 0;
+        relationShownColumn[k] = -1;
+        relationKeyColumn[k] = -1;
+        relatedStore[k] = nullptr;
+    }
+    copiedRecord = QuorvelDwRecord();
+    copiedRecord.index = -1;
+    loadSortColumn = -1;
+    sortColumn = -1;
+    newRecordReserve = 100000;
+    addedThisSession = busy = searchActive = lastAddedIndex = recordCount = lastIndex = columnCount = 0;
+    saveState->saveBusy = 0;
+    saveState->saveCounter = 0;
+    std::fill(std::begin(typeWords), std::end(typeWords), 0u);
+    deleteAllowed = true;
+    headConstant = 8930;
+    backupInterval = 5;
+    instanceNumber = -1;
+    currentPosition = -1;
+}
+
+void QuorvelDw::InitSqlDefaults() {
+    InitFileDefaults();
+    backupInterval = 0;
+}
+
+bool QuorvelDw::IsSqlMode() const {
+    return fbSql && fbSql->dataMode == QV_DATA_FB_SQL;
+}
+
+// --- Reading
+
+void QuorvelDw::ClearTexts() {
+    for (CString& t : texts)
+        t.Empty();
+}
+
+CString QuorvelDw::CellToText(int column, const COleVariant& cell) const {
+    int type =
+        (column >= 0 && column < static_cast<int>(columnTypes.size())) ? columnTypes[column] : DW_EMPTY;
+    CString text;
+    switch (type) {
+    case DW_CHAR:
+        if (cell.cVal != 0)
+            text = CString(cell.cVal, 1);
+        break;
+    case DW_INT:
+    case DW_LONG_INT:
+        text.Format("%d", static_cast<int>(cell.lVal));
+        break;
+    case DW_SHORT_INT:
+        text.Format("%d", static_cast<int>(cell.iVal));
+        break;
+    case DW_FLOAT:
+    case DW_LONG_DOUBLE:
+        text.Format("%f", static_cast<double>(cell.fltVal));
+        break;
+    case DW_DOUBLE:
+        text.Format("%f", cell.dblVal);
+        break;
+    case DW_INTCSTRING:
+        text = cell.strVal;
+        break;
+    case DW_BOOL:
+        text = cell.boolVal != 0 ? "Ano" : "Ne";
+        break;
+    default:
+        break;
+    }
+    return text;
+}
+
+std::vector<CString>& QuorvelDw::GetRecord(int position) {
+    ClearTexts();
+    if (recordCount <= 0 || position < 0 || position >= recordCount)
+        return texts;
+    const QuorvelDwRecord* record = viewOrder[position];
+    int columns = std::min<int>(columnCount, static_cast<int>(texts.size()));
+    for (int c = 0; c < columns; ++c) {
+        texts[c] = c < static_cast<int>(record->cells.size()) ? CellToText(c, record->cells[c]) : CString();
+        for (int k = 0; k < 5; ++k) {
+            if (!relationOn[k] || relationKeyColumn[k] != c || !relatedStore[k])
+                continue;
+            int key = c < static_cast<int>(record->cells.size()) ? record->cells[c].lVal : 0;
+            if (key <= 0) {
+                texts[c].Empty();
+                continue;
+            }
+            QuorvelDw* related = relatedStore[k];
+            int found = -1;
+            for (int j = 0; j < related->recordCount; ++j) {
+                if (related->viewOrder[j]->index == key) {
+                    found = j;
+                    break;
+                }
+            }
+            if (found >= 0) {
+                std::vector<CString>& relatedTexts = related->GetRecord(found);
+                int shown = relationShownColumn[k];
+                texts[c] = shown >= 0 && shown < static_cast<int>(relatedTexts.size()) ? relatedTexts[shown]
+                                                                                       : CString();
+            } else if (getRecordDepth < 8 && RestoreRelatedRecord(k + 1, key)) {
+                ++getRecordDepth;
+                GetRecord(position);
+                --getRecordDepth;
+                // A restore into this very store may have moved its records.
+                record = viewOrder[position];
+                break;
+            } else {
+                texts[c].Empty();
+            }
+        }
+    }
+    return texts;
+}
+
+std::vector<CString>& QuorvelDw::GetCurrentRecord() {
+    ClearTexts();
+    if (currentPosition < 0 || currentPosition >= recordCount)
+        return texts;
+    const QuorvelDwRecord* record = viewOrder[currentPosition];
+    int columns = std::min<int>(columnCount, static_cast<int>(texts.size()));
+    for (int c = 0; c < columns; ++c) {
+        texts[c] = c < static_cast<int>(record->cells.size()) ? CellToText(c, record->cells[c]) : CString();
+        for (int k = 0; k < 5; ++k) {
+            if (!relationOn[k] || relationKeyColumn[k] != c || !relatedStore[k])
+                continue;
+            int key = c < static_cast<int>(record->cells.size()) ? record->cells[c].lVal : 0;
+            if (key < 0)
+                continue;
+            QuorvelDw* related = relatedStore[k];
+            int found = related->FindPosition(key);
+            if (found < 0)
+                continue;
+            // Read the related text before this store's texts could be touched again.
+            CString shownText;
+            std::vector<CString>& relatedTexts = related->GetRecord(found);
+            int shown = relationShownColumn[k];
+            if (shown >= 0 && shown < static_cast<int>(relatedTexts.size()))
+                shownText = relatedTexts[shown];
+            texts[c] = shownText;
+        }
+    }
+    return texts;
+}
+
+std::vector<CString>& QuorvelDw::GetRecordTexts(int position) {
+    ClearTexts();
+    if (recordCount < 1 || position < 0 || position >= recordCount)
+        return texts;
+    const QuorvelDwRecord* record = viewOrder[position];
+    int columns =
+        std::min<int>({columnCount, static_cast<int>(texts.size()), static_cast<int>(record->cells.size())});
+    for (int c = 0; c < columns; ++c)
+        texts[c] = CellToText(c, record->cells[c]);
+    return texts;
+}
+
+int QuorvelDw::GetCurrentIndex() const {
+    if (currentPosition < 0 || currentPosition >= recordCount)
+        return -1;
+    return viewOrder[currentPosition]->index;
+}
+
+int QuorvelDw::FindPosition(int index) const {
+    if (recordCount <= 0)
+        return -1;
+    for (int p = 0; p < recordCount; ++p)
+        if (viewOrder[p]->index == index)
+            return p;
+    return -2;
+}
+
+int QuorvelDw::FindInColumn(CString text, int column) {
+    if (text.IsEmpty() || recordCount <= 0)
+        return -1;
+    if (column < 0 || column >= columnCount)
+        return -1;
+    for (int p = 0; p < recordCount; ++p) {
+        std::vector<CString>& row = GetRecord(p);
+        if (column < static_cast<int>(row.size()) && row[column].Find(text) >= 0)
+            return p;
+    }
+    return -1;
+}
+
+int QuorvelDw::SearchText(CString text) {
+    searchActive = 0;
+    for (QuorvelDwRecord& r : records)
+        r.flags &= ~static_cast<uint32_t>(DW_REC_FOUND);
+    int count = 0;
+    for (int p = 0; p < recordCount; ++p) {
+        if (!(viewOrder[p]->flags & DW_REC_SHOWN))
+            continue;
+        for (int c = 0; c < columnCount; ++c) {
+            std::vector<CString>& row = GetRecord(p);
+            if (c < static_cast<int>(row.size()) && row[c].Find(text) >= 0) {
+                viewOrder[p]->flags |= DW_REC_FOUND;
+                ++count;
+                break;
+            }
+        }
+    }
+    if (count > 0)
+        searchActive = 1;
+    return count;
+}
+
+int QuorvelDw::GetColumnType(int column) const {
+    if (column < 0)
+        return -1;
+    if (column > 199)
+        return -2;
+    return static_cast<int>((typeWords[column / 8] >> (4 * (column % 8))) & 0xFu);
+}
+
+CString QuorvelDw::GetFileName() const {
+    int slash = std::max(path.ReverseFind('\\'), path.ReverseFind('/'));
+    if (slash >= 2)
+        return path.Mid(slash + 1);
+    return path;
+}
+
+CString QuorvelDw::GetTableName() const {
+    CString name = GetFileName();
+    int dot = name.Find('.');
+    if (dot >= 2)
+        return name.Left(dot);
+    return name;
+}
+
+QuorvelRelationSettings QuorvelDw::GetRelationSettings() const {
+    QuorvelRelationSettings s;
+    for (int k = 0; k < 5; ++k) {
+        s.keyColumn[k] = relationKeyColumn[k];
+        s.shownColumn[k] = relationShownColumn[k];
+        s.on[k] = relationOn[k];
+    }
+    return s;
+}
+
+int QuorvelDw::WarnIfSqlMode(CString text) {
+    if (!IsSqlMode())
+        return -1;
+    MessageBox(nullptr, text, "Použití funkce DW v FB módu", MB_OK);
+    return 1;
+}
+
+// --- Changing
+
+int QuorvelDw::StoragePosition(const QuorvelDwRecord* record) const {
+    if (records.empty() || record < records.data() || record >= records.data() + records.size())
+        return -1;
+    return static_cast<int>(record - records.data());
+}
+
+void QuorvelDw::EnsureRoomForOneMore() {
+    if (records.size() < records.capacity())
+        return;
+    const QuorvelDwRecord* oldBase = records.data();
+    std::vector<size_t> positions;
+    positions.reserve(viewOrder.size());
+    for (QuorvelDwRecord* r : viewOrder)
+        positions.push_back(static_cast<size_t>(r - oldBase));
+    records.reserve(records.size() + 1 + static_cast<size_t>(std::max(newRecordReserve, 0)));
+    for (size_t i = 0; i < viewOrder.size(); ++i)
+        viewOrder[i] = records.data() + positions[i];
+    viewOrder.reserve(records.capacity());
+}
+
+void QuorvelDw::SetCurrentRecordTexts(std::vector<CString> newTexts, std::vector<int> columns) {
+    if (currentPosition < 0 || currentPosition >= recordCount)
+        return;
+    QuorvelDwRecord* record = viewOrder[currentPosition];
+    if (StoragePosition(record) < recordsInFile)
+        unsavedChange = true;
+    for (int i = 0; i < columnCount; ++i) {
+        if (i >= static_cast<int>(newTexts.size()) || i >= static_cast<int>(columns.size()))
+            break;
+        int c = columns[i];
+        if (c < 0 || c >= columnCount || c >= static_cast<int>(record->cells.size()))
+            break;
+        const CString& text = newTexts[i];
+        COleVariant& cell = record->cells[c];
+        switch (columnTypes[c]) {
+        case DW_CHAR:
+            cell.cVal = text.GetAt(0);
+            break;
+        case DW_INT:
+        case DW_LONG_INT:
+            cell.lVal = static_cast<LONG>(TextToLong(text));
+            break;
+        case DW_DOUBLE:
+            cell.dblVal = std::strtod(text, nullptr);
+            break;
+        case DW_FLOAT:
+        case DW_LONG_DOUBLE:
+            cell.fltVal = static_cast<float>(std::strtod(text, nullptr));
+            break;
+        case DW_SHORT_INT:
+            cell.iVal = static_cast<short>(TextToLong(text));
+            break;
+        case DW_INTCSTRING:
+            cell.strVal = text;
+            break;
+        case DW_BOOL: {
+            static const char* const kFalse[] = {"false", "FALSE", "n", "N", "ne", "Ne", "NE"};
+            static const char* const kTrue[] = {"true", "TRUE", "a", "A", "ano", "Ano", "ANO"};
+            short value = -1;
+            for (const char* f : kFalse)
+                if (text == f)
+                    value = 0;
+            for (const char* t : kTrue)
+                if (text == t)
+                    value = 1;
+            if (value < 0)
+                value = TextToLong(text) >= 1 ? 1 : 0;
+            cell.boolVal = value;
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
+void QuorvelDw::FillNewRecordCells(QuorvelDwRecord& record, bool placeholder) const {
+    record.cells.assign(columnCount, COleVariant());
+    for (int c = 0; c < columnCount; ++c) {
+        COleVariant& cell = record.cells[c];
+        switch (columnTypes[c]) {
+        case DW_CHAR:
+            cell.cVal = '0';
+            break;
+        case DW_INTCSTRING:
+            if (placeholder)
+                cell.strVal = "Odstraněno uživatelem";
+            break;
+        case DW_BOOL:
+            cell.boolVal = 1;
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+QuorvelDwRecord QuorvelDw::MakeEmptyRecord(int index) const {
+    QuorvelDwRecord record;
+    record.index = index;
+    record.flags = DW_REC_SHOWN;
+    record.cells.assign(columnCount, COleVariant());
+    return record;
+}
+
+int QuorvelDw::NewRecord() {
+    if (CheckNewRecordReserve() == -1)
+        return 2;
+    if (IsSqlMode()) {
+        if (fbSql->InsertNewRow() == -1)
+            return 2;
+    }
+    ++addedThisSession;
+    EnsureRoomForOneMore();
+    ++recordCount;
+    ++shownCount;
+    ++lastIndex;
+    currentPosition = recordCount - 1;
+    QuorvelDwRecord record = MakeEmptyRecord(lastIndex);
+    FillNewRecordCells(record, false);
+    records.push_back(std::move(record));
+    viewOrder.push_back(&records.back());
+    lastAddedIndex = lastIndex;
+    return 0;
+}
+
+void QuorvelDw::InsertEmptyRecord() {
+    ++addedThisSession;
+    if (CheckNewRecordReserve() == -1)
+        return;
+    if (currentPosition < 0 || currentPosition > recordCount)
+        return;
+    EnsureRoomForOneMore();
+    ++lastIndex;
+    ++recordCount;
+    ++shownCount;
+    lastAddedIndex = lastIndex;
+    records.insert(records.begin() + currentPosition, MakeEmptyRecord(lastIndex));
+    unsavedChange = true;
+    SortByColumn(sortColumn);
+}
+
+void QuorvelDw::CopyCurrentRecord() {
+    if (currentPosition < 0 || currentPosition >= recordCount)
+        return;
+    copiedRecord = *viewOrder[currentPosition];
+}
+
+void QuorvelDw::PasteCopiedRecord() {
+    ++addedThisSession;
+    if (CheckNewRecordReserve() == -1 || copiedRecord.index < 0)
+        return;
+    if (currentPosition < 0 || currentPosition > recordCount)
+        return;
+    int newIndex;
+    if (IsSqlMode()) {
+        newIndex = fbSql->InsertNewRow();
+        if (newIndex == -1)
+            return;
+    } else {
+        newIndex = ++lastIndex;
+    }
+    EnsureRoomForOneMore();
+    ++recordCount;
+    ++shownCount;
+    lastAddedIndex = newIndex;
+    QuorvelDwRecord record = copiedRecord;
+    record.index = newIndex;
+    records.insert(records.begin() + currentPosition, std::move(record));
+    unsavedChange = true;
+    SortByColumn(sortColumn);
+    if (IsSqlMode())
+        fbSql->UpdateRecord(newIndex);
+}
+
+void QuorvelDw::RemoveRecord(int index) {
+    if (!deleteAllowed || recordCount <= 0)
+        return;
+    auto inView = std::find_if(viewOrder.begin(), viewOrder.end(),
+                               [index](const QuorvelDwRecord* r) { return r->index == index; });
+    if (inView != viewOrder.end())
+        viewOrder.erase(inView);
+    auto stored = std::find_if(records.begin(), records.end(),
+                               [index](const QuorvelDwRecord& r) { return r.index == index; });
+    if (stored == records.end())
+        return;
+    if (IsSqlMode())
+        lastRemovedRecord = *stored;
+    else
+        ArchiveDeletedRecord(*stored);
+    if (stored - records.begin() < recordsInFile) {
+        unsavedChange = true;
+        --recordsInFile;
+    }
+    records.erase(stored);
+    recordCount = static_cast<int32_t>(records.size());
+    --shownCount;
+    SortByColumn(sortColumn);
+}
+
+void QuorvelDw::DeleteRecord(int index) {
+    if (IsSqlMode()) {
+        CString text;
+        text.Format("QuorvelDw::DeleteRecord je třeba zavolat SQL variantu mazání recordu na tabulce %s",
+                    GetTableName().GetString());
+        MessageBox(nullptr, text, "Debug", MB_OK);
+        return;
+    }
+    if (!deleteAllowed || recordCount <= 0)
+        return;
+    bool found = std::any_of(records.begin(), records.end(),
+                             [index](const QuorvelDwRecord& r) { return r.index == index; });
+    RemoveRecord(index);
+    if (found)
+        Save();
+}
+
+void QuorvelDw::SortByColumn(int column) {
+    sortColumn = column;
+    viewOrder.clear();
+    viewOrder.reserve(records.capacity());
+    for (QuorvelDwRecord& r : records)
+        viewOrder.push_back(&r);
+    if (column < 0 || column >= columnCount || column >= static_cast<int>(columnTypes.size()))
+        return;
+    const size_t c = static_cast<size_t>(column);
+    auto hasCell = [c](const QuorvelDwRecord* r) { return c < r->cells.size(); };
+    if (!std::all_of(viewOrder.begin(), viewOrder.end(), hasCell))
+        return;
+    if (columnTypes[column] == DW_INT) {
+        std::stable_sort(viewOrder.begin(), viewOrder.end(),
+                         [c](const QuorvelDwRecord* a, const QuorvelDwRecord* b) {
+                             return a->cells[c].lVal < b->cells[c].lVal;
+                         });
+    } else if (columnTypes[column] == DW_INTCSTRING) {
+        std::stable_sort(viewOrder.begin(), viewOrder.end(),
+                         [c](const QuorvelDwRecord* a, const QuorvelDwRecord* b) {
+                             return plat::CompareNoCaseCp1250(a->cells[c].strVal, b->cells[c].strVal) < 0;
+                         });
+    }
+}
+
+int QuorvelDw::CheckNewRecordReserve() {
+    if (addedThisSession < newRecordReserve - 10)
+        return 0;
+    CString text;
+    text.Format(
+        "Omlouváme se, ale aktuální nastavení databáze %s umožňuje jednorázově pořídit %d nových vět. "
+        "Nyní bylo pořízeno %d nových vět. Ukončete prosím aplikaci a znovu ji spusťte. Pak můžete "
+        "dále pokračovat v práci. ",
+        GetFileName().GetString(), static_cast<int>(newRecordReserve), static_cast<int>(addedThisSession));
+    MessageBox(nullptr, text, "Výstražné hlášení QuorvelDw!", MB_OK);
+    return -1;
+}
+
+} // namespace QuorvelUniDLL

@@ -1,0 +1,26 @@
+#pragma once
+// Helpers shared by the record-file and background-save sources of QuorvelDw.
+
+#include <atomic>
+#include <string>
+
+#include "plat/cstring.h"
+
+namespace QuorvelUniDLL {
+
+// Waits of the background save for saveBusy (500 x 50 ms) and of SaveNewRecord for busy
+// (100 x 250 ms).
+extern std::atomic<int> gDwSaveBusySteps, gDwSaveBusyStepMs, gDwBusySteps, gDwBusyStepMs;
+
+// Writes the bytes to a temporary file beside the path, flushes it to the disk and renames it
+// over the path (keeping the old file's permissions); false when any step failed, the old
+// file then unchanged.
+bool WriteFileAtomically(const CString& path, const std::string& bytes);
+
+// True when a regular file (not a folder) exists at the path.
+bool IsRegularFile(const CString& path);
+
+// "Soubor %s nebyl uložen" for the file name, shown on the GUI thread; the caller goes on.
+void PostNotSavedMessage(const CString& fileName);
+
+} // namespace QuorvelUniDLL

@@ -1,0 +1,206 @@
+// The background save of record files: Save takes the store's file image on the GUI thread and
+// a worker writes it under the system-wide mutex "QuorvelDwMutex".
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "QuorvelDwInternal.h"
+#include "plat/thread.h"
+#include "plat/ui.h"
+#include "plat/uithread.h"
+#include "store/QuorvelDw.h"
+
+DwSaveRunningFlag gDwSaveRunning;
+
+namespace QuorvelUniDLL {
+
+std::atomic<int> gDwSaveBusySteps{500}, gDwSaveBusyStepMs{50}, gDwBusySteps{100}, gDwBusyStepMs{250};
+
+void SetDwSaveWaitsForTesting(int saveBusySteps, int saveBusyStepMs, int busySteps, int busyStepMs) {
+    gDwSaveBusySteps = saveBusySteps;
+    gDwSaveBusyStepMs = saveBusyStepMs;
+    gDwBusySteps = busySteps;
+    gDwBusyStepMs = busyStepMs;
+}
+
+// One started save; counts itself in gDwSaveRunning and in its store's pending saves from its
+// creation on the GUI thread until the worker is done with it.
+struct QuorvelDw::SaveJob {
+    explicit SaveJob(std::shared_ptr<QuorvelDwSaveState> s) : state(std::move(s)) {
+        gDwSaveRunning.Enter();
+        state->pending.fetch_add(1);
+    }
+    ~SaveJob() {
+        state->pending.fetch_sub(1);
+        gDwSaveRunning.Leave();
+    }
+    SaveJob(const SaveJob&) = delete;
+    SaveJob& operator=(const SaveJob&) = delete;
+
+    std::shared_ptr<QuorvelDwSaveState> state;
+};
+
+void PostNotSavedMessage(const CString& fileName) {
+    CString text;
+    text.Format("Soubor %s nebyl uložen", fileName.GetString());
+    plat::PostToUiThread([text]() { MessageBox(nullptr, text, "QuorvelDw", MB_OK); });
+}
+
+bool WriteFileAtomically(const CString& path, const std::string& bytes) {
+    CString tempPath = path + ".tmp";
+    CFile out;
+    if (!out.Open(tempPath, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary))
+        return false;
+    std::string nativeTemp = plat::NativePath(tempPath);
+    try {
+        if (!bytes.empty())
+            out.Write(bytes.data(), static_cast<UINT>(bytes.size()));
+        out.Flush();
+        out.Close();
+    } catch (CFileException&) {
+        out.Abort();
+        ::unlink(nativeTemp.c_str());
+        return false;
+    }
+    std::string nativeTarget = plat::NativePath(path);
+    struct stat old;
+    if (::stat(nativeTarget.c_str(), &old) == 0)
+        ::chmod(nativeTemp.c_str(), old.st_mode & 07777);
+    if (std::rename(nativeTemp.c_str(), nativeTarget.c_str()) != 0) {
+        ::unlink(nativeTemp.c_str());
+        return false;
+    }
+    // Make the rename itself durable.
+    size_t slash = nativeTarget.find_last_of('/');
+    std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : nativeTarget.substr(0, slash);
+    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
+QuorvelDw::SaveJob* QuorvelDw::PrepareSave() {
+    if (IsSqlMode())
+        return nullptr;
+    auto snapshot = std::make_shared<QuorvelDwSnapshot>();
+    snapshot->refused = loadRefused;
+    if (!loadRefused)
+        snapshot->image = BuildFileImage();
+    snapshot->path = path;
+    snapshot->backupPath = backupPath;
+    snapshot->fileName = GetFileName();
+    snapshot->backupInterval = backupInterval;
+    {
+        std::lock_guard<std::mutex> lock(saveState->mutex);
+        uint64_t newest = saveState->latest ? saveState->latest->seq : saveState->writtenSeq;
+        snapshot->seq = newest + 1;
+        saveState->latest = std::move(snapshot);
+    }
+    recordsInFile = recordCount;
+    unsavedChange = false;
+    return new SaveJob(saveState);
+}
+
+int QuorvelDw::Save() {
+    if (IsSqlMode())
+        return 1;
+    SaveJob* job = PrepareSave();
+    // Without a worker the save runs here rather than being lost.
+    if (!AfxBeginThread(SaveThreadProc, job, THREAD_PRIORITY_LOWEST, 0, 0, nullptr))
+        SaveThreadProc(job);
+    return 0;
+}
+
+namespace {
+
+// The backup step: every backupInterval-th save copies the file to ".dwb" first.
+void BackupStep(const QuorvelDwSnapshot& snapshot, int& saveCounter) {
+    if (!snapshot.path.IsEmpty() && saveCounter >= snapshot.backupInterval) {
+        bool copied = CopyFile(snapshot.path, snapshot.backupPath, FALSE) != 0;
+        if (!copied) {
+            Sleep(500);
+            copied = CopyFile(snapshot.path, snapshot.backupPath, FALSE) != 0;
+        }
+        if (copied)
+            saveCounter = 0;
+    }
+    ++saveCounter;
+}
+
+// The file must exist and open for writing, as the store's own file would.
+bool FileOpensForWriting(const CString& path) {
+    if (path.IsEmpty() || !IsRegularFile(path))
+        return false;
+    CFile probe;
+    if (!probe.Open(path, CFile::modeReadWrite | CFile::shareDenyNone | CFile::typeBinary))
+        return false;
+    probe.Abort();
+    return true;
+}
+
+} // namespace
+
+UINT QuorvelDw::SaveThreadProc(LPVOID parameter) {
+    std::unique_ptr<SaveJob> job(static_cast<SaveJob*>(parameter));
+    if (!job)
+        return 1;
+    QuorvelDwSaveState& state = *job->state;
+
+    plat::NamedMutex mutex("QuorvelDwMutex");
+    mutex.Lock(INFINITE);
+    for (int i = 0; state.saveBusy.load() == 1 && i < gDwSaveBusySteps.load(); ++i)
+        Sleep(static_cast<DWORD>(gDwSaveBusyStepMs.load()));
+    if (state.saveBusy.load() == 1) {
+        // The save that holds the store writes its newest image before it lets go.
+        mutex.Unlock();
+        return 2;
+    }
+    state.saveBusy = 1;
+
+    UINT result = 0;
+    CString failedName;
+    for (;;) {
+        std::shared_ptr<const QuorvelDwSnapshot> snapshot;
+        int saveCounter;
+        {
+            std::lock_guard<std::mutex> lock(state.mutex);
+            if (!state.latest || state.latest->seq <= state.writtenSeq) {
+                state.saveBusy = 0;
+                break;
+            }
+            snapshot = state.latest;
+            saveCounter = state.saveCounter;
+        }
+        bool written = false;
+        if (!snapshot->refused) {
+            BackupStep(*snapshot, saveCounter);
+            {
+                std::lock_guard<std::mutex> lock(state.mutex);
+                state.saveCounter = saveCounter;
+            }
+            written =
+                FileOpensForWriting(snapshot->path) && WriteFileAtomically(snapshot->path, snapshot->image);
+        }
+        if (!written) {
+            // The image stays the newest unwritten one: the next save tries again.
+            result = 1;
+            failedName = snapshot->fileName;
+            state.saveBusy = 0;
+            break;
+        }
+        std::lock_guard<std::mutex> lock(state.mutex);
+        state.writtenSeq = snapshot->seq;
+    }
+    mutex.Unlock();
+    if (result == 1)
+        PostNotSavedMessage(failedName);
+    job.reset();
+    return result;
+}
+
+} // namespace QuorvelUniDLL

@@ -1,0 +1,375 @@
+// The ".dw" record file: its bytes, reading, writing back, refusal of damaged files, the append
+// of one new record and the ".dwz" archive.
+#include <gtest/gtest.h>
+
+#include "DwFixture.h"
+
+namespace {
+
+using namespace dwtest;
+
+const char kGolden[] = QV_TEST_DATA_DIR "/alltypes.dw";
+
+std::string Golden() {
+    std::ifstream in(kGolden, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class DwFileTest : public StoreTest {};
+
+TEST_F(DwFileTest, GoldenFileReadsEveryColumnTypeIntoItsCells) {
+    WriteFile("data\\alltypes.dw", Golden());
+    QuorvelDw store("data\\alltypes.dw", -1);
+    ASSERT_EQ(11, store.columnCount);
+    EXPECT_EQ(3, store.recordCount);
+    EXPECT_EQ(9, store.lastIndex);
+    EXPECT_EQ(8930, store.headConstant);
+    EXPECT_EQ(u8"ČÍSLO", plat::Cp1250ToUtf8(store.columnNames[2].name.str()));
+    EXPECT_EQ(5, store.columnNames[2].length);
+    const int types[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 12};
+    for (int c = 0; c < 11; ++c)
+        EXPECT_EQ(types[c], store.columnTypes[c]) << c;
+
+    const QuorvelDwRecord& r = store.records[0];
+    EXPECT_EQ(3, r.index);
+    EXPECT_EQ(0x104u, r.flags);
+    EXPECT_EQ('A', r.cells[1].cVal);
+    EXPECT_EQ(-5, r.cells[2].lVal);
+    EXPECT_EQ(1.5f, r.cells[3].fltVal);
+    EXPECT_EQ(2.25, r.cells[4].dblVal);
+    EXPECT_EQ(u8"Žluťoučký kůň", plat::Cp1250ToUtf8(r.cells[5].strVal.str()));
+    EXPECT_EQ(-2, r.cells[6].iVal);
+    EXPECT_EQ(123456, r.cells[7].lVal);
+    EXPECT_EQ(0.25f, r.cells[8].fltVal);
+    EXPECT_EQ(1, r.cells[9].boolVal);
+
+    EXPECT_EQ((std::vector<std::string>{"", "z", "2147483647", "-0.500000", "-10000000000.000000", "",
+                                        "32767", "-1", "3.000000", "Ne", ""}),
+              Row(store, 1));
+    EXPECT_EQ(0x108u | DW_REC_SHOWN, store.records[2].flags);
+}
+
+TEST_F(DwFileTest, GoldenFileWritesBackIdentical) {
+    WriteFile("data\\alltypes.dw", Golden());
+    {
+        QuorvelDw store("data\\alltypes.dw", 2);
+        EXPECT_EQ(0, store.Save());
+    }
+    FinishSaves();
+    EXPECT_EQ(Golden(), ReadFile("data\\alltypes.dw"));
+}
+
+TEST_F(DwFileTest, RoundTripKeepsEveryValueAnEditSets) {
+    WriteFile("data\\alltypes.dw", Golden());
+    {
+        QuorvelDw store("data\\alltypes.dw", -1);
+        store.currentPosition = 1;
+        std::vector<int> columns = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+        store.SetCurrentRecordTexts(
+            {"x", "q", "-77", "2.5", "0.125", "Přílišný", "70000", "99", "-4.75", "Ano", "y"}, columns);
+        store.Save();
+    }
+    FinishSaves();
+    QuorvelDw again("data\\alltypes.dw", -1);
+    EXPECT_EQ((std::vector<std::string>{"", "q", "-77", "2.500000", "0.125000", u8"Přílišný", "4464", "99",
+                                        "-4.750000", "Ano", ""}),
+              Row(again, 1));
+}
+
+TEST_F(DwFileTest, HeadConstantIsWrittenBackAsRead) {
+    std::string bytes = DwBytes().Head(0, 4, {{"A", DW_INT}}, 777).str();
+    WriteFile("data\\k.dw", bytes);
+    {
+        QuorvelDw store("data\\k.dw", -1);
+        EXPECT_EQ(777, store.headConstant);
+        store.Save();
+    }
+    FinishSaves();
+    EXPECT_EQ(bytes, ReadFile("data\\k.dw"));
+}
+
+TEST_F(DwFileTest, BoolByteTwoReadsTrueAndIsWrittenAsOne) {
+    WriteFile("data\\b.dw", DwBytes().Head(1, 1, {{"B", DW_BOOL}}).I32(1).U32(DW_REC_SHOWN).Byte(2).str());
+    {
+        QuorvelDw store("data\\b.dw", -1);
+        EXPECT_EQ("Ano", Row(store, 0)[0]);
+        store.Save();
+    }
+    FinishSaves();
+    EXPECT_EQ(DwBytes().Head(1, 1, {{"B", DW_BOOL}}).I32(1).U32(DW_REC_SHOWN).Byte(1).str(),
+              ReadFile("data\\b.dw"));
+}
+
+TEST_F(DwFileTest, TextIsReadUpToAZeroByteInside) {
+    WriteFile("data\\z.dw", DwBytes()
+                                .Head(1, 1, {{"T", DW_INTCSTRING}, {"N", DW_INT}})
+                                .I32(1)
+                                .U32(0)
+                                .Text(std::string("ab\0cd", 5))
+                                .I32(42)
+                                .str());
+    QuorvelDw store("data\\z.dw", -1);
+    EXPECT_EQ((std::vector<std::string>{"ab", "42"}), Row(store, 0));
+    EXPECT_EQ(DW_REC_SHOWN, store.records[0].flags);
+}
+
+TEST_F(DwFileTest, EmptyTableHasColumnsNoRecordsAndRoomForTheReserve) {
+    WriteFile("data\\e.dw",
+              DwBytes().Head(0, 0, {{"A", DW_INT}, {"B", DW_INTCSTRING}, {"C", DW_DOUBLE}}).str());
+    QuorvelDw store("data\\e.dw", 0);
+    EXPECT_EQ(3, store.columnCount);
+    EXPECT_EQ(0, store.recordCount);
+    EXPECT_TRUE(store.viewOrder.empty());
+    EXPECT_GE(store.records.capacity(), 100000u);
+    EXPECT_EQ(3u, store.texts.size());
+}
+
+TEST_F(DwFileTest, CompanionNamesComeFromThePathUpToItsLastDot) {
+    WriteFile("data\\ADRESY.dw", DwBytes().Head(0, 0, {{"A", DW_INT}}).str());
+    WriteFile("data\\bezpripony", DwBytes().Head(0, 0, {{"A", DW_INT}}).str());
+    QuorvelDw withDot("data\\ADRESY.dw", -1);
+    EXPECT_EQ(CString("data\\ADRESY.dwb"), withDot.backupPath);
+    EXPECT_EQ(CString("data\\ADRESY.dwz"), withDot.archivePath);
+    QuorvelDw withoutDot("data\\bezpripony", -1);
+    EXPECT_EQ(CString(".dwb"), withoutDot.backupPath);
+    EXPECT_EQ(CString(".dwz"), withoutDot.archivePath);
+}
+
+TEST_F(DwFileTest, MissingFileShowsItsPathAndThrows) {
+    responder.Answer(u8"Soubor data\\chybi.dw nebyl nalezen", IDOK);
+    try {
+        QuorvelDw store("data\\chybi.dw", -1);
+        ADD_FAILURE() << "no exception";
+    } catch (int e) {
+        EXPECT_EQ(4444451, e);
+    }
+}
+
+// Damaged files: every one is refused with its message, holds no records, and a save never
+// writes over it.
+struct DamagedCase {
+    const char* name;
+    std::string bytes;
+    const char* message; // UTF-8 fragment
+    int columns;
+};
+
+std::vector<DamagedCase> DamagedCases() {
+    const std::string golden = Golden();
+    std::vector<DamagedCase> cases;
+    cases.push_back({"empty file", "", u8"Hlavička tabulky", 0});
+    cases.push_back({"cut inside the type words", golden.substr(0, 60), u8"Hlavička tabulky", 0});
+    cases.push_back({"cut inside the column names", golden.substr(0, 140), u8"Hlavička tabulky", 0});
+    cases.push_back({"cut inside a record", golden.substr(0, golden.size() - 7), u8"předčasně dosažen", 11});
+    cases.push_back(
+        {"cut early in the second record", golden.substr(0, 0xF0 + 0x30), u8"předčasně dosažen", 11});
+    cases.push_back({"column count above 200",
+                     DwBytes().Head(0, 0, {}).str().substr(0, 112) + DwBytes().I32(201).str(),
+                     u8"Hlavička tabulky", 0});
+    cases.push_back(
+        {"column name longer than the file",
+         DwBytes().Head(0, 0, {}).str().substr(0, 112) + DwBytes().I32(1).I32(0x7FFFFFF0).str() + "ABC",
+         u8"Hlavička tabulky", 0});
+    cases.push_back({"text longer than the file",
+                     DwBytes().Head(1, 1, {{"T", DW_INTCSTRING}}).I32(1).U32(0).I32(0x7FFFFFFF).str() + "abc",
+                     u8"předčasně dosažen", 1});
+    cases.push_back({"negative text length",
+                     DwBytes().Head(1, 1, {{"T", DW_INTCSTRING}}).I32(1).U32(0).I32(-5).str(),
+                     u8"neznámé chybě", 1});
+    cases.push_back({"record count far above the file",
+                     DwBytes().Head(0x7FFFFFFF, 1, {{"A", DW_INT}}).I32(1).U32(0).I32(5).str(),
+                     u8"předčasně dosažen", 1});
+    return cases;
+}
+
+TEST_F(DwFileTest, DamagedFileIsRefusedAndNeverOverwritten) {
+    for (const DamagedCase& c : DamagedCases()) {
+        SCOPED_TRACE(c.name);
+        plat::ScriptedResponder local;
+        plat::ScopedResponder use(local);
+        local.Answer(c.message, IDOK);
+        local.Answer(u8"Soubor d.dw nebyl uložen", IDOK);
+        WriteFile("data\\d.dw", c.bytes);
+        {
+            QuorvelDw store("data\\d.dw", 0);
+            EXPECT_EQ(c.columns, store.columnCount);
+            EXPECT_EQ(0, store.recordCount);
+            EXPECT_TRUE(store.records.empty());
+            EXPECT_EQ(std::vector<std::string>(std::max(c.columns, 1), ""), Row(store, 0));
+            store.Save();
+        }
+        FinishSaves();
+        EXPECT_EQ(c.bytes, ReadFile("data\\d.dw"));
+        EXPECT_TRUE(local.Unexpected().empty());
+        EXPECT_TRUE(local.PendingAnswers().empty());
+    }
+}
+
+TEST_F(DwFileTest, SaveNewRecordAppendsTheNewRecordAndCountsItInTheHead) {
+    std::string bytes = DwBytes()
+                            .Head(2, 5, {{"N", DW_INT}, {"T", DW_INTCSTRING}})
+                            .I32(2)
+                            .U32(DW_REC_SHOWN)
+                            .I32(10)
+                            .Text("a")
+                            .I32(5)
+                            .U32(DW_REC_SHOWN)
+                            .I32(20)
+                            .Text("b")
+                            .str();
+    WriteFile("data\\n.dw", bytes);
+    QuorvelDw store("data\\n.dw", -1);
+    ASSERT_EQ(0, store.NewRecord());
+    store.SetCurrentRecordTexts({"30", "c"}, {0, 1});
+    store.SaveNewRecord();
+    EXPECT_EQ(0, static_cast<int>(gDwSaveRunning)); // appended at once, no background save
+    std::string expected =
+        DwBytes().Head(3, 6, {{"N", DW_INT}, {"T", DW_INTCSTRING}}).str() +
+        bytes.substr(DwBytes().Head(2, 5, {{"N", DW_INT}, {"T", DW_INTCSTRING}}).str().size()) +
+        DwBytes().I32(6).U32(DW_REC_SHOWN).I32(30).Text("c").str();
+    EXPECT_EQ(expected, ReadFile("data\\n.dw"));
+}
+
+TEST_F(DwFileTest, SaveNewRecordSavesEverythingWhenTheStoreHadOtherChanges) {
+    WriteFile("data\\n.dw", DwBytes()
+                                .Head(2, 2, {{"N", DW_INT}})
+                                .I32(1)
+                                .U32(DW_REC_SHOWN)
+                                .I32(10)
+                                .I32(2)
+                                .U32(DW_REC_SHOWN)
+                                .I32(20)
+                                .str());
+    {
+        QuorvelDw store("data\\n.dw", -1);
+        store.currentPosition = 0;
+        store.SetCurrentRecordTexts({"11"}, {0}); // an unsaved edit of a record in the file
+        ASSERT_EQ(0, store.NewRecord());
+        store.SetCurrentRecordTexts({"30"}, {0});
+        store.SaveNewRecord();
+    }
+    FinishSaves();
+    QuorvelDw again("data\\n.dw", -1);
+    ASSERT_EQ(3, again.recordCount);
+    EXPECT_EQ("11", Row(again, 0)[0]);
+    EXPECT_EQ("20", Row(again, 1)[0]);
+    EXPECT_EQ("30", Row(again, 2)[0]);
+}
+
+TEST_F(DwFileTest, SaveNewRecordThatGivesUpWaitingStillSavesTheRecord) {
+    SetDwSaveWaitsForTesting(500, 50, 2, 1);
+    WriteFile("data\\n.dw", DwBytes().Head(0, 0, {{"N", DW_INT}}).str());
+    {
+        QuorvelDw store("data\\n.dw", -1);
+        ASSERT_EQ(0, store.NewRecord());
+        store.busy = 1; // somebody else holds the file
+        store.SaveNewRecord();
+    }
+    SetDwSaveWaitsForTesting(500, 50, 100, 250);
+    FinishSaves();
+    QuorvelDw again("data\\n.dw", -1);
+    EXPECT_EQ(1, again.recordCount);
+}
+
+TEST_F(DwFileTest, SaveNewRecordNeverAppendsToAFileChangedBehindTheStore) {
+    WriteFile("data\\n.dw", DwBytes().Head(1, 1, {{"N", DW_INT}}).I32(1).U32(DW_REC_SHOWN).I32(10).str());
+    QuorvelDw store("data\\n.dw", -1);
+    // Another store wrote the file meanwhile: appending would leave a wrong count.
+    WriteFile("data\\n.dw", DwBytes().Head(0, 1, {{"N", DW_INT}}).str());
+    ASSERT_EQ(0, store.NewRecord());
+    store.SaveNewRecord();
+    FinishSaves();
+    QuorvelDw again("data\\n.dw", -1);
+    EXPECT_EQ(2, again.recordCount);
+}
+
+TEST_F(DwFileTest, SaveNewRecordInSqlModeWarnsAndWritesNothing) {
+    responder.Answer(u8"QuorvelDw::SaveNewRecord()", IDOK);
+    QuorvelDw store("ADRESY", "SELECT * FROM ADRESY", "u", "p", "localhost", "db.fdb", DB_KIND_COMPANY, true);
+    store.SaveNewRecord();
+    ASSERT_EQ(1u, responder.Boxes().size());
+    EXPECT_EQ(u8"Použití funkce DW v FB módu", responder.Boxes()[0].captionUtf8);
+}
+
+TEST_F(DwFileTest, FirstDeletionCreatesTheArchiveWithTheColumnsAndOneRecord) {
+    WriteFile("data\\a.dw", DwBytes()
+                                .Head(2, 8, {{"N", DW_INT}, {"T", DW_INTCSTRING}})
+                                .I32(4)
+                                .U32(DW_REC_SHOWN)
+                                .I32(10)
+                                .Text("x")
+                                .I32(8)
+                                .U32(DW_REC_SHOWN | DW_REC_SELECTED)
+                                .I32(20)
+                                .Text("y")
+                                .str());
+    QuorvelDw store("data\\a.dw", -1);
+    store.RemoveRecord(8);
+    EXPECT_EQ(1, store.recordCount);
+    EXPECT_EQ(8, store.lastRemovedRecord.index);
+    EXPECT_EQ(DwBytes()
+                  .Head(1, 9, {{"N", DW_INT}, {"T", DW_INTCSTRING}})
+                  .I32(8)
+                  .U32(DW_REC_SHOWN | DW_REC_SELECTED)
+                  .I32(20)
+                  .Text("y")
+                  .str(),
+              ReadFile("data\\a.dwz"));
+    store.RemoveRecord(4);
+    QuorvelDw archive("data\\a.dwz", -1);
+    EXPECT_EQ(2, archive.recordCount);
+    EXPECT_EQ(10, archive.lastIndex);
+    EXPECT_EQ(4, archive.records[1].index);
+    // RemoveRecord leaves the ".dw" file alone.
+    QuorvelDw file("data\\a.dw", -1);
+    EXPECT_EQ(2, file.recordCount);
+}
+
+TEST_F(DwFileTest, ADamagedArchiveIsNotAppendedToAndTheLossIsReported) {
+    std::string damaged = DwBytes().Head(3, 9, {{"N", DW_INT}}).I32(1).U32(DW_REC_SHOWN).str();
+    WriteFile("data\\a.dwz", damaged);
+    WriteFile("data\\a.dw", DwBytes().Head(1, 1, {{"N", DW_INT}}).I32(1).U32(DW_REC_SHOWN).I32(10).str());
+    responder.Answer(u8"předčasně dosažen", IDOK);
+    responder.Answer(u8"Soubor a.dwz nebyl uložen", IDOK);
+    QuorvelDw store("data\\a.dw", -1);
+    store.RemoveRecord(1);
+    plat::RunQueuedUiTasks();
+    EXPECT_EQ(0, store.recordCount);
+    EXPECT_EQ(damaged, ReadFile("data\\a.dwz"));
+}
+
+TEST_F(DwFileTest, DeleteRecordArchivesAndSavesTheStore) {
+    WriteFile("data\\a.dw", DwBytes()
+                                .Head(2, 2, {{"N", DW_INT}})
+                                .I32(1)
+                                .U32(DW_REC_SHOWN)
+                                .I32(10)
+                                .I32(2)
+                                .U32(DW_REC_SHOWN)
+                                .I32(20)
+                                .str());
+    {
+        QuorvelDw store("data\\a.dw", -1);
+        store.DeleteRecord(1);
+        store.DeleteRecord(99); // nobody has it: nothing archived, nothing saved
+    }
+    FinishSaves();
+    QuorvelDw file("data\\a.dw", -1);
+    ASSERT_EQ(1, file.recordCount);
+    EXPECT_EQ(2, file.records[0].index);
+    QuorvelDw archive("data\\a.dwz", -1);
+    ASSERT_EQ(1, archive.recordCount);
+    EXPECT_EQ(1, archive.records[0].index);
+}
+
+TEST_F(DwFileTest, NothingIsRemovedWhileDeletingIsNotAllowed) {
+    WriteFile("data\\a.dw", DwBytes().Head(1, 1, {{"N", DW_INT}}).I32(1).U32(DW_REC_SHOWN).I32(10).str());
+    QuorvelDw store("data\\a.dw", -1);
+    store.deleteAllowed = false;
+    store.DeleteRecord(1);
+    store.RemoveRecord(1);
+    EXPECT_EQ(1, store.recordCount);
+    EXPECT_FALSE(Exists("data\\a.dwz"));
+}
+
+} // namespace

@@ -1,0 +1,285 @@
+// The background save: its results, the ".dwb" cadence, the mutex, the file never left short,
+// the saves' count, boxes queued to the GUI thread, and saves racing the GUI thread's edits.
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "DwFixture.h"
+
+namespace {
+
+using namespace dwtest;
+
+class DwSaveTest : public StoreTest {
+protected:
+    void SetUp() override {
+        StoreTest::SetUp();
+        WriteFile("data\\S.dw", DwBytes()
+                                    .Head(1, 1, {{"N", DW_INT}, {"T", DW_INTCSTRING}})
+                                    .I32(1)
+                                    .U32(DW_REC_SHOWN)
+                                    .I32(10)
+                                    .Text("a")
+                                    .str());
+    }
+    void TearDown() override {
+        SetDwSaveWaitsForTesting(500, 50, 100, 250);
+        StoreTest::TearDown();
+    }
+    // Adds a record with the number and text to the store.
+    static void Add(QuorvelDw& store, int n, const char* text) {
+        ASSERT_EQ(0, store.NewRecord());
+        store.SetCurrentRecordTexts({std::to_string(n).c_str(), text}, {0, 1});
+    }
+    static int Count(const char* path) {
+        QuorvelDw store(path, -1);
+        return store.recordCount;
+    }
+};
+
+TEST_F(DwSaveTest, SaveWritesTheStateTakenWhenItWasStarted) {
+    auto store = std::make_unique<QuorvelDw>("data\\S.dw", -1);
+    Add(*store, 20, "b");
+    EXPECT_EQ(0, store->Save());
+    // Changes after the start belong to the next save.
+    Add(*store, 30, "c");
+    FinishSaves();
+    EXPECT_EQ(2, Count("data\\S.dw"));
+    store->Save();
+    FinishSaves();
+    EXPECT_EQ(3, Count("data\\S.dw"));
+}
+
+TEST_F(DwSaveTest, ResultZeroWhenWrittenAndTheFlagDropsAfterwards) {
+    QuorvelDw store("data\\S.dw", -1);
+    Add(store, 20, "b");
+    QuorvelDw::SaveJob* job = store.PrepareSave();
+    EXPECT_EQ(1, static_cast<int>(gDwSaveRunning));
+    EXPECT_EQ(0u, QuorvelDw::SaveThreadProc(job));
+    EXPECT_EQ(0, static_cast<int>(gDwSaveRunning));
+    EXPECT_EQ(0, store.saveState->saveBusy.load());
+    EXPECT_EQ(2, Count("data\\S.dw"));
+    EXPECT_FALSE(Exists("data\\S.dw.tmp"));
+    // The mutex is free again.
+    plat::NamedMutex mutex("QuorvelDwMutex");
+    plat::NamedMutexLock lock(mutex, 10000);
+    EXPECT_TRUE(lock.Held());
+}
+
+TEST_F(DwSaveTest, ResultOneWhenTheFileIsGoneWithTheBoxQueuedToTheGuiThread) {
+    responder.Answer(u8"Soubor S.dw nebyl uložen", IDOK);
+    QuorvelDw store("data\\S.dw", -1);
+    DeleteFile("data\\S.dw");
+    EXPECT_EQ(1u, QuorvelDw::SaveThreadProc(store.PrepareSave()));
+    EXPECT_EQ(0, static_cast<int>(gDwSaveRunning));
+    // The worker did not wait for the box: it is shown when the GUI thread runs its tasks.
+    EXPECT_TRUE(responder.Boxes().empty());
+    EXPECT_EQ(1, plat::RunQueuedUiTasks());
+    ASSERT_EQ(1u, responder.Boxes().size());
+    EXPECT_EQ("QuorvelDw", responder.Boxes()[0].captionUtf8);
+    EXPECT_FALSE(Exists("data\\S.dw"));
+}
+
+TEST_F(DwSaveTest, AFailedWriteLeavesTheOldFileWholeAndIsReported) {
+    responder.Answer(u8"Soubor S.dw nebyl uložen", IDOK);
+    std::string before = ReadFile("data\\S.dw");
+    CreateDirectory("data\\S.dw.tmp"); // the temporary file cannot be made
+    QuorvelDw store("data\\S.dw", -1);
+    Add(store, 20, "b");
+    EXPECT_EQ(1u, QuorvelDw::SaveThreadProc(store.PrepareSave()));
+    plat::RunQueuedUiTasks();
+    EXPECT_EQ(before, ReadFile("data\\S.dw"));
+    // A later save tries again.
+    RemoveDirectory("data\\S.dw.tmp");
+    store.SaveNewRecord();
+    FinishSaves();
+    EXPECT_EQ(2, Count("data\\S.dw"));
+}
+
+TEST_F(DwSaveTest, ResultTwoWhenAnotherSaveOfTheStoreHoldsItAndTheChangeIsKept) {
+    SetDwSaveWaitsForTesting(3, 1, 100, 250);
+    QuorvelDw store("data\\S.dw", -1);
+    Add(store, 20, "b");
+    store.saveState->saveBusy = 1;
+    std::string before = ReadFile("data\\S.dw");
+    EXPECT_EQ(2u, QuorvelDw::SaveThreadProc(store.PrepareSave()));
+    EXPECT_EQ(before, ReadFile("data\\S.dw"));
+    EXPECT_EQ(0, static_cast<int>(gDwSaveRunning));
+    // The image stays pending: the store's next save writes it even with nothing new.
+    store.saveState->saveBusy = 0;
+    QuorvelDw::SaveJob* job = store.PrepareSave();
+    EXPECT_EQ(0u, QuorvelDw::SaveThreadProc(job));
+    EXPECT_EQ(2, Count("data\\S.dw"));
+}
+
+TEST_F(DwSaveTest, RunningFlagStaysUpWhileAnySaveRuns) {
+    QuorvelDw first("data\\S.dw", -1);
+    WriteFile("data\\R.dw", ReadFile("data\\S.dw"));
+    QuorvelDw second("data\\R.dw", -1);
+    QuorvelDw::SaveJob* a = first.PrepareSave();
+    QuorvelDw::SaveJob* b = second.PrepareSave();
+    EXPECT_EQ(0u, QuorvelDw::SaveThreadProc(a));
+    EXPECT_EQ(1, static_cast<int>(gDwSaveRunning));
+    EXPECT_EQ(0u, QuorvelDw::SaveThreadProc(b));
+    EXPECT_EQ(0, static_cast<int>(gDwSaveRunning));
+}
+
+TEST_F(DwSaveTest, BackupCopyIsMadeBeforeTheSixthAndEleventhSave) {
+    QuorvelDw store("data\\S.dw", -1);
+    for (int save = 1; save <= 11; ++save) {
+        SCOPED_TRACE(save);
+        std::string before = ReadFile("data\\S.dw");
+        Add(store, save, "x");
+        EXPECT_EQ(0u, QuorvelDw::SaveThreadProc(store.PrepareSave()));
+        if (save < 6) {
+            EXPECT_FALSE(Exists("data\\S.dwb"));
+        } else if (save == 6 || save == 11) {
+            EXPECT_EQ(before, ReadFile("data\\S.dwb"));
+        } else {
+            EXPECT_NE(ReadFile("data\\S.dw"), ReadFile("data\\S.dwb"));
+        }
+    }
+    EXPECT_EQ(12, Count("data\\S.dw"));
+}
+
+TEST_F(DwSaveTest, SaveWaitsForTheMutexAndOutlivesItsStore) {
+    plat::NamedMutex mutex("QuorvelDwMutex");
+    std::string before = ReadFile("data\\S.dw");
+    {
+        plat::NamedMutexLock hold(mutex);
+        auto store = std::make_unique<QuorvelDw>("data\\S.dw", -1);
+        Add(*store, 20, "b");
+        store->Save();
+        Add(*store, 30, "c");
+        store->Save();
+        store.reset(); // the owner deletes the store at once
+        Sleep(50);
+        EXPECT_EQ(1, static_cast<int>(gDwSaveRunning));
+        EXPECT_EQ(before, ReadFile("data\\S.dw"));
+    }
+    FinishSaves();
+    EXPECT_EQ(3, Count("data\\S.dw"));
+}
+
+TEST_F(DwSaveTest, SaveNewRecordDoesNotAppendWhileAnEarlierSaveIsPending) {
+    plat::NamedMutex mutex("QuorvelDwMutex");
+    {
+        plat::NamedMutexLock hold(mutex);
+        QuorvelDw store("data\\S.dw", -1);
+        Add(store, 20, "b");
+        store.Save(); // waits for the mutex with two records
+        Add(store, 30, "c");
+        // An append now would be undone when the pending save renames its older image.
+        store.SaveNewRecord();
+    }
+    FinishSaves();
+    EXPECT_EQ(3, Count("data\\S.dw"));
+}
+
+TEST_F(DwSaveTest, AnotherProcessHoldingTheMutexHoldsTheSaveBack) {
+    int toChild[2], toParent[2];
+    ASSERT_EQ(0, pipe(toChild));
+    ASSERT_EQ(0, pipe(toParent));
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        plat::NamedMutex mutex("QuorvelDwMutex");
+        mutex.Lock(INFINITE);
+        char c = 'L';
+        if (write(toParent[1], &c, 1) != 1)
+            _exit(2);
+        if (read(toChild[0], &c, 1) != 1)
+            _exit(3);
+        mutex.Unlock();
+        _exit(0);
+    }
+    char c;
+    ASSERT_EQ(1, read(toParent[0], &c, 1));
+    std::string before = ReadFile("data\\S.dw");
+    {
+        QuorvelDw store("data\\S.dw", -1);
+        Add(store, 20, "b");
+        store.Save();
+    }
+    Sleep(100);
+    EXPECT_EQ(before, ReadFile("data\\S.dw"));
+    EXPECT_EQ(1, static_cast<int>(gDwSaveRunning));
+    c = 'U';
+    ASSERT_EQ(1, write(toChild[1], &c, 1));
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_EQ(0, WEXITSTATUS(status));
+    FinishSaves();
+    EXPECT_EQ(2, Count("data\\S.dw"));
+    for (int fd : {toChild[0], toChild[1], toParent[0], toParent[1]})
+        close(fd);
+}
+
+TEST_F(DwSaveTest, ManySavesWhileTheStoreChangesLeaveOnlyWholeFilesAndTheLastState) {
+    std::atomic<bool> done{false};
+    std::atomic<int> damaged{0}, reads{0};
+    // A reader checks the bytes on disk all the time: each must be a whole table.
+    std::thread reader([&] {
+        while (!done) {
+            std::string bytes = ReadFile("data\\S.dw");
+            if (bytes.size() < 116) {
+                ++damaged;
+                continue;
+            }
+            int32_t count;
+            std::memcpy(&count, bytes.data(), 4);
+            // Head of this table: 116 + 5 ("N") + 5 ("T"); each record 8 + 4 + 4 + text.
+            size_t pos = 126;
+            bool whole = true;
+            for (int32_t r = 0; r < count && whole; ++r) {
+                pos += 12;
+                int32_t length;
+                if (pos + 4 > bytes.size()) {
+                    whole = false;
+                    break;
+                }
+                std::memcpy(&length, bytes.data() + pos, 4);
+                pos += 4 + static_cast<size_t>(length);
+                whole = pos <= bytes.size();
+            }
+            if (!whole || pos != bytes.size())
+                ++damaged;
+            ++reads;
+        }
+    });
+    auto store = std::make_unique<QuorvelDw>("data\\S.dw", 1);
+    for (int i = 0; i < 300; ++i) {
+        Add(*store, i, i % 2 ? "lichy" : "sudy");
+        if (i % 7 == 3)
+            store->RemoveRecord(store->viewOrder[0]->index);
+        if (i % 11 == 5) {
+            store->currentPosition = 0;
+            store->CopyCurrentRecord();
+            store->PasteCopiedRecord();
+        }
+        store->Save();
+    }
+    int expected = store->recordCount;
+    std::vector<std::pair<int, std::string>> lastRecords;
+    for (const QuorvelDwRecord& r : store->records)
+        lastRecords.push_back({r.index, r.cells[1].strVal.str()});
+    store.reset();
+    FinishSaves();
+    done = true;
+    reader.join();
+    EXPECT_EQ(0, damaged.load());
+    EXPECT_GT(reads.load(), 0);
+    QuorvelDw again("data\\S.dw", 1);
+    ASSERT_EQ(expected, again.recordCount);
+    std::vector<std::pair<int, std::string>> onDisk;
+    for (const QuorvelDwRecord& r : again.records)
+        onDisk.push_back({r.index, r.cells[1].strVal.str()});
+    EXPECT_EQ(lastRecords, onDisk);
+}
+
+} // namespace
