@@ -28,6 +28,8 @@ int main(int argc, char** argv) {
     if (!dir || !plat::PrepareDataFolder(dir)) return 2;
     plat::InitPlatform(argc, argv);
     std::setlocale(LC_ALL, "C");
+    // The database engine reads file names in the character type of the process: UTF-8.
+    std::setlocale(LC_CTYPE, "C.UTF-8");
     plat::PinScreen(1280, 1024, 96);
     int rc = RUN_ALL_TESTS();
     plat::ShutdownPlatform();

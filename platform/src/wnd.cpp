@@ -30,6 +30,7 @@
 #include <QWindow>
 
 #include "plat/gdi.h"
+#include "plat/uithread.h"
 #include "qtbridge.h"
 #include "wndimpl.h"
 
@@ -108,6 +109,11 @@ public:
         return QObject::event(e);
     }
 };
+
+// Tasks that workers hand to the GUI thread run from its event loop, never at once.
+void PostUiTask(plat::UiTask task) {
+    if (QObject* d = gDispatcher.load()) QCoreApplication::postEvent(d, new PostedCall(std::move(task)));
+}
 
 bool IsOffscreen() { return QGuiApplication::platformName() == QStringLiteral("offscreen"); }
 
@@ -711,6 +717,9 @@ bool InitPlatform(int& argc, char** argv) {
     gGuiThread = std::this_thread::get_id();
     gDispatcher = new Dispatcher();
     gQuitRequested = false;
+    plat::SetUiTaskPoster(&PostUiTask);
+    // Tasks posted before the event loop existed run first.
+    PostUiTask([]() { plat::RunQueuedUiTasks(); });
     return true;
 }
 
@@ -724,6 +733,7 @@ void ShutdownPlatform() {
             if (CWnd* w = Lookup(*it)) w->DestroyWindow();
     }
     ProcessEvents(0);
+    SetUiTaskPoster(nullptr);
     QObject* d = gDispatcher.exchange(nullptr);
     delete d;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

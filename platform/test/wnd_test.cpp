@@ -16,6 +16,7 @@
 
 #include "plat/testing.h"
 #include "plat/ui.h"
+#include "plat/uithread.h"
 
 namespace {
 
@@ -486,3 +487,21 @@ TEST_F(WndTest, DestroyingTheMainWindowEndsRun) {
 
 // The tests' application object.
 static CWinApp theTestApp("platgui");
+
+namespace {
+
+TEST(UiTasks, WorkerTaskRunsLaterOnTheGuiThread) {
+    bool ran = false, onGui = false;
+    std::thread([&]() {
+        plat::PostToUiThread([&]() {
+            ran = true;
+            onGui = plat::IsGuiThread();
+        });
+    }).join();
+    EXPECT_FALSE(ran);
+    plat::PumpMessages();
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(onGui);
+}
+
+}  // namespace
