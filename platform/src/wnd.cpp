@@ -432,6 +432,8 @@ private:
 
     void Mouse(QMouseEvent* e, UINT message) {
         e->accept();
+        // A cursor set by SetCursor lasts until the mouse moves, as with a class cursor.
+        if (message == WM_MOUSEMOVE && testAttribute(Qt::WA_SetCursor)) unsetCursor();
         gKeyModifiers = e->modifiers();
         gMouseButtons = e->buttons();
         Dispatch(hwnd_, message, MouseKeyFlags(e->buttons(), e->modifiers()),

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QTimer>
 #include <QWidget>
 
@@ -353,6 +354,30 @@ TEST_F(WndTest, WorkersOkBoxDoesNotWaitForTheUser) {
     plat::PumpMessages(200);
     plat::SetResponder(&responder);
     EXPECT_TRUE(shown);
+}
+
+TEST_F(WndTest, RealBoxIsModalWhilePostedCodesKeepArriving) {
+    auto* w = new RecordingFrame("w", &log);
+    ASSERT_TRUE(w->Open());
+    const HWND h = w->m_hWnd;
+    log.clear();
+    plat::InstallDesktopResponder();
+    QTimer::singleShot(30, [h]() { PostMessage(h, WM_UNICHAR, 5994, 0); });
+    bool modal = false;
+    QTimer::singleShot(150, [&]() {
+        QWidget* box = QApplication::activeModalWidget();
+        modal = box != nullptr;
+        if (box) {
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+            QApplication::sendEvent(box->focusWidget() ? box->focusWidget() : box, &enter);
+        }
+    });
+    const int answer = MessageBox(h, "Ukončit program?", "Průvodce", MB_YESNO | MB_ICONQUESTION);
+    plat::SetResponder(&responder);
+    EXPECT_TRUE(modal);
+    EXPECT_EQ(answer, IDYES) << "Enter takes the first button, Ano";
+    EXPECT_EQ(log, (Log{"w 5994"})) << "handled while the box was open";
+    w->DestroyWindow();
 }
 
 TEST_F(WndTest, MenuEntryPostsItsCommand) {
