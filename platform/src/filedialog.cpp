@@ -4,8 +4,8 @@
 
 #include "plat/wnd.h"
 
-CFileDialog::CFileDialog(BOOL openFileDialog, LPCSTR defaultExtension, LPCSTR fileName, DWORD flags, LPCSTR filter,
-                         CWnd* parent) {
+CFileDialog::CFileDialog(BOOL openFileDialog, LPCSTR defaultExtension, LPCSTR fileName, DWORD flags,
+                         LPCSTR filter, CWnd* parent) {
     request_.owner = parent ? parent->m_hWnd : nullptr;
     request_.open = openFileDialog != FALSE;
     request_.defaultExtension = defaultExtension ? defaultExtension : "";
@@ -16,7 +16,8 @@ CFileDialog::CFileDialog(BOOL openFileDialog, LPCSTR defaultExtension, LPCSTR fi
 
 INT_PTR CFileDialog::DoModal() {
     CString chosen;
-    if (!plat::Responder().FileDialog(request_, chosen) || chosen.IsEmpty()) return IDCANCEL;
+    if (!plat::Responder().FileDialog(request_, chosen) || chosen.IsEmpty())
+        return IDCANCEL;
     path_ = chosen;
     return IDOK;
 }

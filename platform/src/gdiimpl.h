@@ -46,8 +46,8 @@ struct PrintJob {
 // A new printer DC owning the printer; the caller attaches it to a CDC.
 HDC NewPrinterDC(std::unique_ptr<QPrinter> printer);
 
-}  // namespace detail
-}  // namespace plat
+} // namespace detail
+} // namespace plat
 
 struct CDC::State {
     enum Kind { None, Window, Memory, Printer } kind = None;
@@ -55,13 +55,13 @@ struct CDC::State {
     bool usingSurface = false;
     std::shared_ptr<plat::detail::PrintJob> job;
     HWND hwnd = nullptr;
-    QPoint surfaceOffset;  // nothing yet; reserved for DCs on part of a surface
+    QPoint surfaceOffset; // nothing yet; reserved for DCs on part of a surface
 
     int dpiX = 96, dpiY = 96;
     int horzRes = 0, vertRes = 0, horzSizeMm = 0, vertSizeMm = 0;
     int physWidth = 0, physHeight = 0, physOffsetX = 0, physOffsetY = 0;
 
-    QRegion baseClip;  // device; the update region of a paint DC
+    QRegion baseClip; // device; the update region of a paint DC
     bool hasBaseClip = false;
     QRegion userClip;
     bool hasUserClip = false;

@@ -23,29 +23,34 @@ class UnexpectedBoxes : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo&) override { plat::DefaultResponder().Clear(); }
     void OnTestEnd(const ::testing::TestInfo& info) override {
         for (const plat::MessageBoxRecord& box : plat::DefaultResponder().Boxes()) {
-            std::fprintf(stderr, "%s.%s: unexpected message box \"%s\" (%s)\n", info.test_suite_name(), info.name(),
-                         box.textUtf8.c_str(), box.captionUtf8.c_str());
+            std::fprintf(stderr, "%s.%s: unexpected message box \"%s\" (%s)\n", info.test_suite_name(),
+                         info.name(), box.textUtf8.c_str(), box.captionUtf8.c_str());
             gUnexpectedBox = true;
         }
     }
 };
 
-}  // namespace
+} // namespace
 
 // The offscreen platform plugin leaks its screen object at exit; LeakSanitizer is told so.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libqoffscreen.so\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libqoffscreen.so\n";
+}
 
 int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
     setenv("QT_FONT_DPI", "96", 1);
     char runtime[] = "/tmp/quorvel-xdg-XXXXXX";
     const char* runtimeDir = mkdtemp(runtime);
-    if (!runtimeDir) return 2;
+    if (!runtimeDir)
+        return 2;
     setenv("XDG_RUNTIME_DIR", runtimeDir, 1);
     ::testing::InitGoogleTest(&argc, argv);
     char tmpl[] = "/tmp/quorvel-test-XXXXXX";
     const char* dir = mkdtemp(tmpl);
-    if (!dir || !plat::PrepareDataFolder(dir)) return 2;
+    if (!dir || !plat::PrepareDataFolder(dir))
+        return 2;
     plat::InitPlatform(argc, argv);
     std::setlocale(LC_ALL, "C");
     // The database engine reads file names in the character type of the process: UTF-8.
@@ -53,7 +58,8 @@ int main(int argc, char** argv) {
     plat::PinScreen(1280, 1024, 96);
     ::testing::UnitTest::GetInstance()->listeners().Append(new UnexpectedBoxes);
     int rc = RUN_ALL_TESTS();
-    if (gUnexpectedBox) rc = 1;
+    if (gUnexpectedBox)
+        rc = 1;
     plat::ShutdownPlatform();
     plat::DeleteFolder(CString(dir));
     plat::DeleteFolder(CString(runtimeDir));

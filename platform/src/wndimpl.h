@@ -26,7 +26,8 @@ struct Surface {
     int users = 0;
 
     QPainter* Painter() {
-        if (image.isNull()) return nullptr;
+        if (image.isNull())
+            return nullptr;
         if (!painter) {
             painter = std::make_unique<QPainter>();
             if (!painter->begin(&image)) {
@@ -59,20 +60,20 @@ struct ScrollBarState {
     bool shown = false;
 };
 
-}  // namespace detail
-}  // namespace plat
+} // namespace detail
+} // namespace plat
 
 struct CWnd::Impl {
     HWND hwnd = nullptr;
     unsigned long long serial = 0;
-    QPointer<QWidget> outer;   // the top-level window, or the child widget itself
-    QPointer<QWidget> client;  // the client area: painting, input, children
+    QPointer<QWidget> outer;  // the top-level window, or the child widget itself
+    QPointer<QWidget> client; // the client area: painting, input, children
     bool topLevel = true;
     DWORD style = 0;
     DWORD exStyle = 0;
     UINT id = 0;
-    HWND owner = nullptr;   // top-level windows
-    HWND parent = nullptr;  // child windows
+    HWND owner = nullptr;  // top-level windows
+    HWND parent = nullptr; // child windows
     CString text;
     std::shared_ptr<plat::detail::Surface> surface;
     QRegion updateRegion;
@@ -84,7 +85,7 @@ struct CWnd::Impl {
     HICON smallIcon = nullptr;
     CMenu* menu = nullptr;
     QPointer<QMenuBar> menuBar;
-    plat::detail::ScrollBarState scroll[2];  // SB_HORZ, SB_VERT
+    plat::detail::ScrollBarState scroll[2]; // SB_HORZ, SB_VERT
     COLORREF background = 0;
     bool hasBackground = false;
 };
@@ -122,5 +123,5 @@ void AttachWidgets(CWnd* wnd, QWidget* outer, QWidget* client);
 void LayoutFrame(CWnd::Impl* impl);
 int ScreenDpi();
 
-}  // namespace detail
-}  // namespace plat
+} // namespace detail
+} // namespace plat

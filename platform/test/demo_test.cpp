@@ -80,7 +80,8 @@ public:
 
         dc.SelectObject(&box_);
         dc.RoundRect(kRound.left, kRound.top, kRound.right, kRound.bottom, 16, 16);
-        dc.DrawText(CString("Uložit (F5)"), const_cast<RECT*>(&kRound), DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        dc.DrawText(CString("Uložit (F5)"), const_cast<RECT*>(&kRound),
+                    DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 
         dc.SelectObject(oldFont);
         dc.SelectObject(oldBrush);
@@ -114,16 +115,19 @@ TEST(Demo, WindowDrawsLikeTheProgramsWindows) {
     // The 3-pixel line.
     EXPECT_EQ(px.CountColor(RECT{100, 75, 101, 86}, kLine), 3);
     // The amount ends 6 pixels inside its box.
-    RECT amount = px.InkBounds(RECT{kAmountBox.left + 2, kAmountBox.top + 2, kAmountBox.right - 2, kAmountBox.bottom - 2}, kPanel);
+    RECT amount = px.InkBounds(
+        RECT{kAmountBox.left + 2, kAmountBox.top + 2, kAmountBox.right - 2, kAmountBox.bottom - 2}, kPanel);
     EXPECT_NEAR(amount.right, kAmountBox.right - 6, 2);
     // The rounded rectangle: filled, its corner left to the panel, its caption centred.
     EXPECT_EQ(px.At(kRound.left + 20, kRound.top + 3), kBox);
     EXPECT_EQ(px.At(kRound.left, kRound.top), kPanel);
-    RECT caption = px.InkBounds(RECT{kRound.left + 2, kRound.top + 2, kRound.right - 2, kRound.bottom - 2}, kBox);
+    RECT caption =
+        px.InkBounds(RECT{kRound.left + 2, kRound.top + 2, kRound.right - 2, kRound.bottom - 2}, kBox);
     EXPECT_NEAR((caption.left + caption.right) / 2, (kRound.left + kRound.right) / 2, 3);
 
-    if (const char* hold = std::getenv("QV_DEMO_SHOW_MS")) plat::PumpMessages(std::atoi(hold));
+    if (const char* hold = std::getenv("QV_DEMO_SHOW_MS"))
+        plat::PumpMessages(std::atoi(hold));
     w->DestroyWindow();
 }
 
-}  // namespace
+} // namespace

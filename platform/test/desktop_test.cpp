@@ -38,13 +38,15 @@ TEST(DesktopShell, ProgramArgumentsReachTheProgramUnparsed) {
     }
     ASSERT_EQ(chmod("args.sh", 0700), 0);
     plat::InstallDesktopResponder();
-    const INT_PTR r = ShellExecute(nullptr, "open", "args.sh", "\"a; touch pwned\" \"Žluťoučký kůň\" b", nullptr, SW_SHOW);
+    const INT_PTR r =
+        ShellExecute(nullptr, "open", "args.sh", "\"a; touch pwned\" \"Žluťoučký kůň\" b", nullptr, SW_SHOW);
     const INT_PTR missing = ShellExecute(nullptr, "open", "neni-tu.exe", nullptr, nullptr, SW_SHOW);
     plat::SetResponder(nullptr);
     EXPECT_GT(r, 32);
     EXPECT_EQ(missing, 2);
     struct stat st;
-    for (int i = 0; i < 500 && stat("args.txt", &st) != 0; ++i) plat::PumpMessages(10);
+    for (int i = 0; i < 500 && stat("args.txt", &st) != 0; ++i)
+        plat::PumpMessages(10);
     std::ifstream in("args.txt");
     std::stringstream got;
     got << in.rdbuf();
@@ -52,4 +54,4 @@ TEST(DesktopShell, ProgramArgumentsReachTheProgramUnparsed) {
     EXPECT_NE(stat("pwned", &st), 0);
 }
 
-}  // namespace
+} // namespace

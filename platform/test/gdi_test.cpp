@@ -27,8 +27,10 @@ public:
         RECT r;
         GetClientRect(&r);
         dc.FillSolidRect(&r, kWhite);
-        if (paint_) paint_(dc);
-        if (duringPaint) duringPaint();
+        if (paint_)
+            paint_(dc);
+        if (duringPaint)
+            duringPaint();
     }
     int paints = 0;
     std::function<void()> duringPaint;
@@ -46,7 +48,9 @@ plat::Pixels PaintAndGrab(std::function<void(CDC&)> paint) {
 }
 
 // Ink rows of a glyph box: the count in its top and bottom rows tells upright from mirrored.
-int RowInk(const plat::Pixels& px, const RECT& box, int y) { return px.CountInk(RECT{box.left, y, box.right, y + 1}, kWhite); }
+int RowInk(const plat::Pixels& px, const RECT& box, int y) {
+    return px.CountInk(RECT{box.left, y, box.right, y + 1}, kWhite);
+}
 
 TEST(Gdi, TextModePutsLinesAndTextAtThePixelsGiven) {
     plat::Pixels px = PaintAndGrab([](CDC& dc) {
@@ -66,7 +70,8 @@ TEST(Gdi, TextModePutsLinesAndTextAtThePixelsGiven) {
     // "L" at em 40: its stem starts about 0.08 em right of x, its top about 0.2 em below the cell top.
     EXPECT_NEAR(ink.left, 20 + 3, 2);
     EXPECT_NEAR(ink.top, 100 + 8, 3);
-    EXPECT_GT(RowInk(px, ink, ink.bottom - 1), 2 * RowInk(px, ink, ink.top)) << "upright: the bar is at the bottom";
+    EXPECT_GT(RowInk(px, ink, ink.bottom - 1), 2 * RowInk(px, ink, ink.top))
+        << "upright: the bar is at the bottom";
 }
 
 TEST(Gdi, LometricMapsTenthsOfMillimetresUpwardsWithoutMirroringText) {
@@ -85,7 +90,7 @@ TEST(Gdi, LometricMapsTenthsOfMillimetresUpwardsWithoutMirroringText) {
     EXPECT_EQ(px.At(50, 95), kWhite);
     EXPECT_EQ(px.At(50, 97), kWhite);
     RECT ink = px.InkBounds(RECT{0, 150, 400, 400}, kWhite);
-    const int em = 38;  // 100 units = 37.8 pixels
+    const int em = 38; // 100 units = 37.8 pixels
     EXPECT_NEAR(ink.left, 96 + em * 8 / 100, 2);
     EXPECT_NEAR(ink.top, 192 + em * 20 / 100, 3);
     EXPECT_GT(RowInk(px, ink, ink.bottom - 1), 2 * RowInk(px, ink, ink.top));
@@ -110,7 +115,7 @@ TEST(Gdi, TextAlignmentPlacesTheTextBox) {
     struct Case {
         UINT align;
         int x, y;
-        int left, right, top, bottom;  // expected ink box, -1: do not check
+        int left, right, top, bottom; // expected ink box, -1: do not check
     };
     // Em 40 px of Liberation Sans: ascent 36, descent 9 (cell 45).
     const Case cases[] = {
@@ -148,9 +153,12 @@ TEST(Gdi, FacesResolveToLiberationFamilies) {
         const char* face;
         const char* family;
     };
-    const Case cases[] = {{"Arial CE", "Liberation Sans"},      {"Arial", "Liberation Sans"},
-                          {"Times New Roman CE", "Liberation Serif"}, {"Times New Roman", "Liberation Serif"},
-                          {"Courier", "Liberation Mono"},       {"Courier New", "Liberation Mono"},
+    const Case cases[] = {{"Arial CE", "Liberation Sans"},
+                          {"Arial", "Liberation Sans"},
+                          {"Times New Roman CE", "Liberation Serif"},
+                          {"Times New Roman", "Liberation Serif"},
+                          {"Courier", "Liberation Mono"},
+                          {"Courier New", "Liberation Mono"},
                           {"System", "Liberation Sans"}};
     CDC mem;
     ASSERT_TRUE(mem.CreateCompatibleDC(nullptr));
@@ -174,7 +182,8 @@ TEST(Gdi, AdvancesEqualDesignUnitsWithoutKerning) {
         int width;
     };
     const Case cases[] = {{"W", 1933}, {"a", 1139}, {"m", 1706}, {"i", 455}, {" ", 569}, {"Wami ", 5802}};
-    for (const Case& c : cases) EXPECT_EQ(mem.GetTextExtent(c.text).cx, c.width) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(mem.GetTextExtent(c.text).cx, c.width) << c.text;
 }
 
 TEST(Gdi, PointFontHeightFollowsTheResolution) {
@@ -182,7 +191,7 @@ TEST(Gdi, PointFontHeightFollowsTheResolution) {
     ASSERT_TRUE(font.CreatePointFont(100, "Arial CE"));
     LOGFONT lf;
     font.GetLogFont(&lf);
-    EXPECT_EQ(lf.lfHeight, -13);  // 96 * 100 / 720, truncated
+    EXPECT_EQ(lf.lfHeight, -13); // 96 * 100 / 720, truncated
 }
 
 TEST(Gdi, RectangleLeavesOutRightAndBottomEdges) {
@@ -306,4 +315,4 @@ TEST(Gdi, DrawTextWrapsAndAlignsInItsRectangle) {
     EXPECT_NEAR(amount.right, 390, 2);
 }
 
-}  // namespace
+} // namespace

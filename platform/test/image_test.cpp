@@ -13,7 +13,8 @@
 namespace {
 
 void Put32(std::vector<unsigned char>& b, size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<unsigned char>(v >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = static_cast<unsigned char>(v >> (8 * i));
 }
 
 // A 2 x 2 BMP, 24 bits, rows bottom-up: top row red, bottom row blue.
@@ -32,7 +33,7 @@ void WriteBmp(const std::string& path, int32_t pixelsPerMeter) {
     Put32(b, 42, static_cast<uint32_t>(pixelsPerMeter));
     const unsigned char blue[3] = {255, 0, 0}, red[3] = {0, 0, 255};
     for (int x = 0; x < 2; ++x) {
-        std::copy(blue, blue + 3, b.begin() + 54 + x * 3);      // bottom row first
+        std::copy(blue, blue + 3, b.begin() + 54 + x * 3); // bottom row first
         std::copy(red, red + 3, b.begin() + 54 + 8 + x * 3);
     }
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), b.size());
@@ -80,11 +81,11 @@ TEST(Image, DrawsUprightOrFlippedThroughTheDcMapping) {
     ASSERT_TRUE(img.Load("barvy.bmp"));
     struct Case {
         bool flip;
-        int mode;  // 0 MM_TEXT; 1 MM_LOMETRIC, height downwards; 2 MM_LOMETRIC, height upwards
+        int mode; // 0 MM_TEXT; 1 MM_LOMETRIC, height downwards; 2 MM_LOMETRIC, height upwards
         COLORREF top;
     };
     // A height that points up on the device mirrors the picture, as StretchBlt does; flip undoes it.
-    const Case cases[] = {{false, 0, RGB(255, 0, 0)}, {true, 0, RGB(0, 0, 255)}, {false, 1, RGB(255, 0, 0)},
+    const Case cases[] = {{false, 0, RGB(255, 0, 0)}, {true, 0, RGB(0, 0, 255)},  {false, 1, RGB(255, 0, 0)},
                           {true, 1, RGB(0, 0, 255)},  {false, 2, RGB(0, 0, 255)}, {true, 2, RGB(255, 0, 0)}};
     for (const Case& c : cases) {
         CDC mem;
@@ -92,14 +93,17 @@ TEST(Image, DrawsUprightOrFlippedThroughTheDcMapping) {
         CBitmap bmp;
         ASSERT_TRUE(bmp.CreateCompatibleBitmap(&mem, 40, 40));
         mem.SelectObject(&bmp);
-        if (c.mode == 0) img.Draw(&mem, 0, 0, 38, 38, c.flip);
-        mem.SetMapMode(MM_LOMETRIC);  // 100 units = 38 pixels
-        if (c.mode == 1) img.Draw(&mem, 0, 0, 100, -100, c.flip);
-        if (c.mode == 2) img.Draw(&mem, 0, -100, 100, 100, c.flip);
+        if (c.mode == 0)
+            img.Draw(&mem, 0, 0, 38, 38, c.flip);
+        mem.SetMapMode(MM_LOMETRIC); // 100 units = 38 pixels
+        if (c.mode == 1)
+            img.Draw(&mem, 0, 0, 100, -100, c.flip);
+        if (c.mode == 2)
+            img.Draw(&mem, 0, -100, 100, 100, c.flip);
         mem.SetMapMode(MM_TEXT);
         EXPECT_EQ(mem.GetPixel(10, 3), c.top) << c.flip << c.mode;
         EXPECT_NE(mem.GetPixel(10, 34), c.top) << c.flip << c.mode;
     }
 }
 
-}  // namespace
+} // namespace

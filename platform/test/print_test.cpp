@@ -18,10 +18,12 @@ namespace {
 std::string RunTool(const std::string& command) {
     std::string out;
     FILE* p = popen(command.c_str(), "r");
-    if (!p) return out;
+    if (!p)
+        return out;
     char buf[4096];
     size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
+        out.append(buf, n);
     pclose(p);
     return out;
 }
@@ -90,7 +92,8 @@ TEST(Print, TwoPageLometricJobPlacesTextInPdfWithinHalfAPoint) {
             EXPECT_NEAR(w.xMin, 25 * mm, 0.5);
             EXPECT_NEAR(w.yMin, 35 * mm, 0.5);
         }
-        if (w.text == u8"žluťoučký") czech = true;
+        if (w.text == u8"žluťoučký")
+            czech = true;
         if (w.text == "Strana" && w.page == 2) {
             second = true;
             EXPECT_NEAR(w.xMin, 25 * mm, 0.5);
@@ -111,4 +114,4 @@ TEST(Print, CancelledDialogGivesNoPrinter) {
     EXPECT_EQ(dialog.CreatePrinterDC(), nullptr);
 }
 
-}  // namespace
+} // namespace

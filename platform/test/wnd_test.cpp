@@ -28,7 +28,8 @@ class RecordingFrame : public CFrameWnd {
 public:
     RecordingFrame(std::string name, Log* log) : name_(std::move(name)), log_(log) {}
     ~RecordingFrame() override {
-        if (deleted) *deleted = true;
+        if (deleted)
+            *deleted = true;
     }
 
     BOOL Open(CWnd* owner = nullptr, DWORD style = WS_OVERLAPPEDWINDOW | WS_VISIBLE) {
@@ -37,21 +38,25 @@ public:
 
     int OnCreate(LPCREATESTRUCT cs) override {
         Add("create" + std::string(IsWindow(m_hWnd) ? "+live" : ""));
-        if (onCreate) return onCreate();
+        if (onCreate)
+            return onCreate();
         return CFrameWnd::OnCreate(cs);
     }
     void OnDestroy() override {
         Add("destroy");
-        if (onDestroy) onDestroy();
+        if (onDestroy)
+            onDestroy();
         CFrameWnd::OnDestroy();
     }
     void OnUniChar(UINT code, UINT, UINT) override {
         Add(std::to_string(code));
-        if (onCode) onCode(code);
+        if (onCode)
+            onCode(code);
     }
     void OnKeyDown(UINT vk, UINT, UINT) override {
         Add("key " + std::to_string(vk));
-        if (onKey) onKey(vk);
+        if (onKey)
+            onKey(vk);
     }
     void OnSysKeyDown(UINT vk, UINT, UINT) override { Add("syskey " + std::to_string(vk)); }
     void OnChar(UINT ch, UINT, UINT) override { Add("char " + std::to_string(ch)); }
@@ -64,7 +69,8 @@ public:
 
 private:
     void Add(const std::string& what) {
-        if (log_) log_->push_back(name_ + " " + what);
+        if (log_)
+            log_->push_back(name_ + " " + what);
     }
     std::string name_;
     Log* log_;
@@ -213,7 +219,8 @@ TEST_F(WndTest, ToolWindowHoldsItsOwnerModalAndItsEscReachesTheOwner) {
         return 0;
     };
     tool->onKey = [&](UINT vk) {
-        if (vk == VK_ESCAPE) tool->DestroyWindow();
+        if (vk == VK_ESCAPE)
+            tool->DestroyWindow();
     };
     tool->onDestroy = [&]() {
         auto* frame = static_cast<CFrameWnd*>(CWnd::FromHandle(ownerHandle));
@@ -246,7 +253,7 @@ TEST_F(WndTest, ModalStateIsCounted) {
     EXPECT_FALSE(owner->IsWindowEnabled());
     owner->EndModalState();
     EXPECT_TRUE(owner->IsWindowEnabled());
-    owner->EndModalState();  // one too many changes nothing
+    owner->EndModalState(); // one too many changes nothing
     EXPECT_TRUE(owner->IsWindowEnabled());
     owner->DestroyWindow();
 }
@@ -313,7 +320,8 @@ TEST_F(WndTest, SendMessageFromWorkerRunsOnGuiThreadAndReturnsResult) {
     ASSERT_TRUE(a->Create(nullptr, "Adder"));
     const HWND h = a->m_hWnd;
     auto result = std::async(std::launch::async, [h]() { return SendMessage(h, WM_USER + 1, 40, 2); });
-    while (result.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) plat::PumpMessages();
+    while (result.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready)
+        plat::PumpMessages();
     EXPECT_EQ(result.get(), 42);
     EXPECT_TRUE(a->onGui);
     a->DestroyWindow();
@@ -339,7 +347,8 @@ TEST_F(WndTest, ScriptedBoxesAreRecordedAndSurprisesFlagged) {
 
 TEST_F(WndTest, WorkersOkBoxDoesNotWaitForTheUser) {
     plat::InstallDesktopResponder();
-    auto box = std::async(std::launch::async, []() { return MessageBox(nullptr, "Uloženo", "Záloha", MB_OK); });
+    auto box =
+        std::async(std::launch::async, []() { return MessageBox(nullptr, "Uloženo", "Záloha", MB_OK); });
     // The worker gets its answer while the GUI thread is not even looking.
     ASSERT_EQ(box.wait_for(std::chrono::seconds(5)), std::future_status::ready);
     EXPECT_EQ(box.get(), IDOK);
@@ -416,8 +425,12 @@ TEST_F(WndTest, MouseAndFocusReachTheWindowUnderThem) {
     class Input : public RecordingFrame {
     public:
         using RecordingFrame::RecordingFrame;
-        void OnLButtonDown(UINT, CPoint p) override { events.push_back("down " + std::to_string(p.x) + "," + std::to_string(p.y)); }
-        void OnLButtonDblClk(UINT, CPoint p) override { events.push_back("dbl " + std::to_string(p.x) + "," + std::to_string(p.y)); }
+        void OnLButtonDown(UINT, CPoint p) override {
+            events.push_back("down " + std::to_string(p.x) + "," + std::to_string(p.y));
+        }
+        void OnLButtonDblClk(UINT, CPoint p) override {
+            events.push_back("dbl " + std::to_string(p.x) + "," + std::to_string(p.y));
+        }
         void OnRButtonDown(UINT, CPoint) override { events.push_back("right"); }
         void OnSetFocus(CWnd*) override { events.push_back("focus"); }
         void OnKillFocus(CWnd*) override { events.push_back("unfocus"); }
@@ -508,7 +521,7 @@ TEST_F(WndTest, DestroyingTheMainWindowEndsRun) {
     EXPECT_EQ(app->Run(), 0) << "without a main window Run returns at once";
 }
 
-}  // namespace
+} // namespace
 
 // The tests' application object.
 static CWinApp theTestApp("platgui");
@@ -529,4 +542,4 @@ TEST(UiTasks, WorkerTaskRunsLaterOnTheGuiThread) {
     EXPECT_TRUE(onGui);
 }
 
-}  // namespace
+} // namespace

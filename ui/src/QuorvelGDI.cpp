@@ -11,8 +11,8 @@ namespace QuorvelUniDLL {
 namespace {
 
 struct FontSpec {
-    int height;   // tenths of a point, before the factor
-    int weight;   // before the factor when scaled
+    int height; // tenths of a point, before the factor
+    int weight; // before the factor when scaled
     bool scaledWeight;
     bool italic;
     bool underline;
@@ -20,58 +20,66 @@ struct FontSpec {
 };
 
 const FontSpec kScreenFonts[QuorvelGDI::SCREEN_FONTS] = {
-    {80, 700, false, true, false, "Times New Roman"},
-    {90, 700, false, true, false, "Times New Roman CE"},
-    {100, 500, true, false, false, "Arial CE"},
-    {100, 500, true, false, true, "Arial CE"},
-    {110, 500, true, false, false, "Arial CE"},
-    {80, 80, true, false, false, "Arial CE"},
-    {100, 700, true, false, false, "Arial CE"},
-    {90, 90, true, false, false, "Arial CE"},
-    {100, 700, true, false, true, "Arial CE"},
-    {140, 500, true, false, false, "Arial CE"},
-    {140, 500, true, false, true, "Arial CE"},
-    {140, 700, true, false, false, "Arial CE"},
-    {160, 700, false, false, false, "Arial CE"},
-    {180, 800, false, false, false, "Arial CE"},
-    {80, 0, false, true, false, "Arial CE"},
-    {100, 0, false, true, false, "Arial CE"},
-    {80, 0, false, false, false, "Arial CE"},
-    {100, 0, false, false, false, "Arial CE"},
-    {110, 0, false, false, false, "Arial CE"},
-    {120, 0, false, false, false, "Arial CE"},
-    {90, 0, false, false, false, "Arial CE"},
-    {100, 800, false, false, false, "Arial CE"},
-    {280, 700, true, false, false, "Arial CE"},
-    {240, 600, true, false, false, "Arial CE"},
+    {80, 700, false, true, false, "Times New Roman"}, {90, 700, false, true, false, "Times New Roman CE"},
+    {100, 500, true, false, false, "Arial CE"},       {100, 500, true, false, true, "Arial CE"},
+    {110, 500, true, false, false, "Arial CE"},       {80, 80, true, false, false, "Arial CE"},
+    {100, 700, true, false, false, "Arial CE"},       {90, 90, true, false, false, "Arial CE"},
+    {100, 700, true, false, true, "Arial CE"},        {140, 500, true, false, false, "Arial CE"},
+    {140, 500, true, false, true, "Arial CE"},        {140, 700, true, false, false, "Arial CE"},
+    {160, 700, false, false, false, "Arial CE"},      {180, 800, false, false, false, "Arial CE"},
+    {80, 0, false, true, false, "Arial CE"},          {100, 0, false, true, false, "Arial CE"},
+    {80, 0, false, false, false, "Arial CE"},         {100, 0, false, false, false, "Arial CE"},
+    {110, 0, false, false, false, "Arial CE"},        {120, 0, false, false, false, "Arial CE"},
+    {90, 0, false, false, false, "Arial CE"},         {100, 800, false, false, false, "Arial CE"},
+    {280, 700, true, false, false, "Arial CE"},       {240, 600, true, false, false, "Arial CE"},
     {280, 700, true, false, false, "Courier"},
 };
 
 const FontSpec kPrintFonts[QuorvelGDI::PRINT_FONTS] = {
-    {160, 700, false, true, false, "Times New Roman"},
-    {180, 700, false, true, false, "Times New Roman"},
-    {200, 0, false, false, false, "Arial CE"},
-    {200, 0, false, false, true, "Arial CE"},
-    {220, 0, false, false, false, "Arial CE"},
-    {160, 0, false, false, false, "Arial CE"},
-    {200, 0, false, false, false, "Arial CE"},
-    {200, 0, false, false, true, "Arial CE"},
-    {280, 0, false, false, false, "Arial CE"},
-    {280, 0, false, false, true, "Arial CE"},
-    {280, 0, false, false, false, "Arial CE"},
-    {320, 700, false, false, false, "Arial CE"},
+    {160, 700, false, true, false, "Times New Roman"}, {180, 700, false, true, false, "Times New Roman"},
+    {200, 0, false, false, false, "Arial CE"},         {200, 0, false, false, true, "Arial CE"},
+    {220, 0, false, false, false, "Arial CE"},         {160, 0, false, false, false, "Arial CE"},
+    {200, 0, false, false, false, "Arial CE"},         {200, 0, false, false, true, "Arial CE"},
+    {280, 0, false, false, false, "Arial CE"},         {280, 0, false, false, true, "Arial CE"},
+    {280, 0, false, false, false, "Arial CE"},         {320, 700, false, false, false, "Arial CE"},
     {360, 800, false, false, false, "Arial CE"},
 };
 
 const COLORREF kColors[QuorvelGDI::COLORS] = {
-    0,  // the button face, read at construction
-    RGB(150, 150, 150), RGB(241, 239, 226), RGB(102, 204, 255), RGB(255, 255, 255), RGB(0, 0, 255),
-    RGB(0, 0, 0),       RGB(51, 51, 0),     RGB(172, 168, 153), RGB(240, 240, 255), RGB(122, 138, 147),
-    RGB(245, 197, 146), RGB(149, 129, 103), RGB(219, 33, 77),   RGB(87, 215, 20),   RGB(247, 225, 225),
-    RGB(218, 223, 230), RGB(227, 227, 227), RGB(223, 223, 222), RGB(176, 237, 220), RGB(237, 236, 176),
-    RGB(243, 242, 201), RGB(248, 248, 248), RGB(206, 214, 233), RGB(51, 153, 255),  RGB(151, 217, 252),
-    RGB(252, 201, 33),  RGB(221, 19, 73),   RGB(19, 221, 75),   RGB(156, 75, 26),   RGB(239, 240, 183),
-    RGB(255, 226, 180), RGB(0, 147, 221),   RGB(93, 158, 58),
+    0, // the button face, read at construction
+    RGB(150, 150, 150),
+    RGB(241, 239, 226),
+    RGB(102, 204, 255),
+    RGB(255, 255, 255),
+    RGB(0, 0, 255),
+    RGB(0, 0, 0),
+    RGB(51, 51, 0),
+    RGB(172, 168, 153),
+    RGB(240, 240, 255),
+    RGB(122, 138, 147),
+    RGB(245, 197, 146),
+    RGB(149, 129, 103),
+    RGB(219, 33, 77),
+    RGB(87, 215, 20),
+    RGB(247, 225, 225),
+    RGB(218, 223, 230),
+    RGB(227, 227, 227),
+    RGB(223, 223, 222),
+    RGB(176, 237, 220),
+    RGB(237, 236, 176),
+    RGB(243, 242, 201),
+    RGB(248, 248, 248),
+    RGB(206, 214, 233),
+    RGB(51, 153, 255),
+    RGB(151, 217, 252),
+    RGB(252, 201, 33),
+    RGB(221, 19, 73),
+    RGB(19, 221, 75),
+    RGB(156, 75, 26),
+    RGB(239, 240, 183),
+    RGB(255, 226, 180),
+    RGB(0, 147, 221),
+    RGB(93, 158, 58),
 };
 
 // The colour index of each solid brush; -1 a hatch, -2 no brush, -3 RGB(150, 150, 150).
@@ -89,7 +97,7 @@ LOGFONT Description(const FontSpec& spec, int height, int weight) {
     return lf;
 }
 
-}  // namespace
+} // namespace
 
 double QuorvelGDI::ScreenFactor(int logPixelsX, int width) {
     const double d = logPixelsX <= 110 ? 1.0 : logPixelsX <= 130 ? 0.75 : 0.65;
@@ -130,17 +138,22 @@ QuorvelGDI::QuorvelGDI(int width, int height) {
 
 QuorvelGDI::~QuorvelGDI() {
     for (CBrush& b : brushes)
-        if (b.GetSafeHandle()) b.DeleteObject();
+        if (b.GetSafeHandle())
+            b.DeleteObject();
     for (CPen& p : pens)
-        if (p.GetSafeHandle()) p.DeleteObject();
+        if (p.GetSafeHandle())
+            p.DeleteObject();
     for (CFont& f : printFonts)
-        if (f.GetSafeHandle()) f.DeleteObject();
+        if (f.GetSafeHandle())
+            f.DeleteObject();
     for (CFont& f : screenFonts)
-        if (f.GetSafeHandle()) f.DeleteObject();
+        if (f.GetSafeHandle())
+            f.DeleteObject();
 }
 
 void QuorvelGDI::Build() {
-    for (int i = 0; i < COLORS; ++i) colors[i] = kColors[i];
+    for (int i = 0; i < COLORS; ++i)
+        colors[i] = kColors[i];
     colors[0] = GetSysColor(COLOR_BTNFACE);
 
     for (int i = 0; i < BRUSHES; ++i) {
@@ -180,19 +193,31 @@ void QuorvelGDI::Build() {
 
 CString SystemVersionName(int major, int minor) {
     CString name("nepodařilo se zjistit verzi opeačního systému");
-    if (major <= 4) name = "WIN NT";
-    if (major == 5 && minor == 0) name = "WIN 2000";
-    if (major == 5 && minor == 1) name = "WIN XP";
-    if (major == 6 && minor == 0) name = "WIN Vista";
-    if (major == 6 && minor == 1) name = "WIN 7";
-    if (major == 6 && minor == 2) name = "WIN 8";
-    if (major == 6 && minor == 3) name = "WIN 8.1";
-    if (major == 4 && minor == 0) name = "WIN 95";
-    if (major == 4 && minor == 10) name = "WIN 98";
-    if (major == 4 && minor == 90) name = "WIN ME";
+    if (major <= 4)
+        name = "WIN NT";
+    if (major == 5 && minor == 0)
+        name = "WIN 2000";
+    if (major == 5 && minor == 1)
+        name = "WIN XP";
+    if (major == 6 && minor == 0)
+        name = "WIN Vista";
+    if (major == 6 && minor == 1)
+        name = "WIN 7";
+    if (major == 6 && minor == 2)
+        name = "WIN 8";
+    if (major == 6 && minor == 3)
+        name = "WIN 8.1";
+    if (major == 4 && minor == 0)
+        name = "WIN 95";
+    if (major == 4 && minor == 10)
+        name = "WIN 98";
+    if (major == 4 && minor == 90)
+        name = "WIN ME";
     return name;
 }
 
-CString GetSystemVersionName() { return plat::OsVersionName(); }
+CString GetSystemVersionName() {
+    return plat::OsVersionName();
+}
 
-}  // namespace QuorvelUniDLL
+} // namespace QuorvelUniDLL

@@ -27,7 +27,7 @@ TEST(QuorvelGDI, ScreenFactorFollowsResolutionAndWidth) {
         int dpi, width;
         double factor;
     };
-    const Case cases[] = {{96, 1280, 1.0},   {110, 1280, 1.0}, {111, 1280, 0.75}, {120, 1024, 0.75},
+    const Case cases[] = {{96, 1280, 1.0},   {110, 1280, 1.0},  {111, 1280, 0.75},  {120, 1024, 0.75},
                           {130, 1280, 0.75}, {131, 1280, 0.65}, {144, 800, 0.4875}, {96, 1000, 0.75},
                           {96, 1001, 1.0},   {1, 1280, 1.0},    {1, 800, 0.75}};
     for (const Case& c : cases)
@@ -37,15 +37,15 @@ TEST(QuorvelGDI, ScreenFactorFollowsResolutionAndWidth) {
 TEST(QuorvelGDI, ScreenFontTwoScalesWithTheScreen) {
     struct Case {
         int width, height, dpi;
-        int lfHeight;  // tenths of a point times dpi / 720, truncated
+        int lfHeight; // tenths of a point times dpi / 720, truncated
         int weight;
         int baseFontSize;
     };
     const Case cases[] = {
-        {1280, 1024, 96, -13, 500, 10},  // 10.0 points
-        {1024, 768, 120, -12, 375, 10},  // 7.5 points
-        {800, 600, 144, -9, 243, 7},     // 4.8 points
-        {1000, 800, 96, -10, 375, 10},   // exactly 1000 pixels: base 10, factor reduced
+        {1280, 1024, 96, -13, 500, 10}, // 10.0 points
+        {1024, 768, 120, -12, 375, 10}, // 7.5 points
+        {800, 600, 144, -9, 243, 7},    // 4.8 points
+        {1000, 800, 96, -10, 375, 10},  // exactly 1000 pixels: base 10, factor reduced
     };
     for (const Case& c : cases) {
         PinnedScreen pin(c.width, c.height, c.dpi);
@@ -73,12 +73,9 @@ TEST(QuorvelGDI, FontTableKeepsFixedWeightsFacesAndStyles) {
         int charSet;
     };
     const Case cases[] = {
-        {0, -10, 700, true, false, "Times New Roman", 0},
-        {3, -13, 500, false, true, "Arial CE", 0},
-        {5, -10, 80, false, false, "Arial CE", 0},
-        {12, -21, 700, false, false, "Arial CE", 0},
-        {17, -13, 0, false, false, "Arial CE", 1},
-        {24, -37, 700, false, false, "Courier", 0},
+        {0, -10, 700, true, false, "Times New Roman", 0}, {3, -13, 500, false, true, "Arial CE", 0},
+        {5, -10, 80, false, false, "Arial CE", 0},        {12, -21, 700, false, false, "Arial CE", 0},
+        {17, -13, 0, false, false, "Arial CE", 1},        {24, -37, 700, false, false, "Courier", 0},
     };
     for (const Case& c : cases) {
         LOGFONT lf = FontOf(gdi.screenFonts[c.index]);
@@ -90,7 +87,7 @@ TEST(QuorvelGDI, FontTableKeepsFixedWeightsFacesAndStyles) {
         EXPECT_EQ(lf.lfCharSet, c.charSet) << c.index;
     }
     LOGFONT big = FontOf(gdi.printFonts[12]);
-    EXPECT_EQ(big.lfHeight, -48);  // 360 tenths at 96 dpi
+    EXPECT_EQ(big.lfHeight, -48); // 360 tenths at 96 dpi
     EXPECT_EQ(big.lfWeight, 800);
 }
 
@@ -158,14 +155,23 @@ TEST(QuorvelGDI, VersionNamesFollowTheRules) {
         int major, minor;
         const char* name;
     };
-    const Case cases[] = {{3, 51, "WIN NT"},   {4, 0, "WIN 95"},    {4, 10, "WIN 98"}, {4, 90, "WIN ME"},
-                          {5, 0, "WIN 2000"},  {5, 1, "WIN XP"},    {5, 2, "nepodařilo se zjistit verzi opeačního systému"},
-                          {6, 0, "WIN Vista"}, {6, 1, "WIN 7"},     {6, 2, "WIN 8"},   {6, 3, "WIN 8.1"},
+    const Case cases[] = {{3, 51, "WIN NT"},
+                          {4, 0, "WIN 95"},
+                          {4, 10, "WIN 98"},
+                          {4, 90, "WIN ME"},
+                          {5, 0, "WIN 2000"},
+                          {5, 1, "WIN XP"},
+                          {5, 2, "nepodařilo se zjistit verzi opeačního systému"},
+                          {6, 0, "WIN Vista"},
+                          {6, 1, "WIN 7"},
+                          {6, 2, "WIN 8"},
+                          {6, 3, "WIN 8.1"},
                           {6, 4, "nepodařilo se zjistit verzi opeačního systému"},
                           {10, 0, "nepodařilo se zjistit verzi opeačního systému"}};
-    for (const Case& c : cases) EXPECT_EQ(SystemVersionName(c.major, c.minor), CString(c.name)) << c.major << "." << c.minor;
+    for (const Case& c : cases)
+        EXPECT_EQ(SystemVersionName(c.major, c.minor), CString(c.name)) << c.major << "." << c.minor;
     EXPECT_EQ(GetSystemVersionName().Find("WIN"), -1);
     EXPECT_FALSE(GetSystemVersionName().IsEmpty());
 }
 
-}  // namespace
+} // namespace

@@ -11,7 +11,8 @@ class CFileDialog {
 public:
     // filter: "Text|*.x|Text|*.y;*.z||".
     CFileDialog(BOOL openFileDialog, LPCSTR defaultExtension = nullptr, LPCSTR fileName = nullptr,
-                DWORD flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, LPCSTR filter = nullptr, CWnd* parent = nullptr);
+                DWORD flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, LPCSTR filter = nullptr,
+                CWnd* parent = nullptr);
     virtual ~CFileDialog() = default;
 
     // IDOK with the chosen path, IDCANCEL when the user gave none.

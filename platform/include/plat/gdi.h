@@ -183,7 +183,8 @@ public:
     CPen(int style, int width, COLORREF color) { CreatePen(style, width, color); }
     // Width 0 is a cosmetic one-pixel pen; otherwise the width is in logical units.
     BOOL CreatePen(int style, int width, COLORREF color);
-    BOOL CreatePen(int style, int width, const LOGBRUSH* brush, int styleCount = 0, const DWORD* styles = nullptr);
+    BOOL CreatePen(int style, int width, const LOGBRUSH* brush, int styleCount = 0,
+                   const DWORD* styles = nullptr);
     BOOL CreatePenIndirect(const LOGPEN* pen);
     int GetLogPen(LOGPEN* pen) const;
 };
@@ -204,9 +205,9 @@ public:
 class CFont : public CGdiObject {
 public:
     BOOL CreateFontIndirect(const LOGFONT* font);
-    BOOL CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic, BYTE underline,
-                    BYTE strikeOut, BYTE charSet, BYTE outPrecision, BYTE clipPrecision, BYTE quality,
-                    BYTE pitchAndFamily, LPCSTR faceName);
+    BOOL CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic,
+                    BYTE underline, BYTE strikeOut, BYTE charSet, BYTE outPrecision, BYTE clipPrecision,
+                    BYTE quality, BYTE pitchAndFamily, LPCSTR faceName);
     // Height in tenths of a point, converted with the DC's (else the screen's) vertical resolution.
     BOOL CreatePointFont(int pointSize, LPCSTR faceName, CDC* dc = nullptr);
     BOOL CreatePointFontIndirect(const LOGFONT* font, CDC* dc = nullptr);
@@ -228,7 +229,8 @@ public:
 
 // A bitmap whose pixels the caller fills through *bits (rows bottom-up when biHeight > 0, as in a
 // BMP file); 24 and 32 bits per pixel.
-HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section, DWORD offset);
+HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section,
+                         DWORD offset);
 BOOL DeleteObject(HGDIOBJ object);
 HGDIOBJ GetStockObject(int index);
 COLORREF GetSysColor(int index);
@@ -335,7 +337,8 @@ public:
     // Text.
     BOOL TextOut(int x, int y, LPCSTR text, int count);
     BOOL TextOut(int x, int y, const CString& text);
-    BOOL ExtTextOut(int x, int y, UINT options, LPCRECT rect, LPCSTR text, UINT count, LPINT widths = nullptr);
+    BOOL ExtTextOut(int x, int y, UINT options, LPCRECT rect, LPCSTR text, UINT count,
+                    LPINT widths = nullptr);
     // Height of the drawn text in logical units; DT_CALCRECT measures only and adjusts rect.
     int DrawText(LPCSTR text, int count, LPRECT rect, UINT format);
     int DrawText(const CString& text, LPRECT rect, UINT format);
@@ -417,4 +420,4 @@ CString MapFaceName(const char* face);
 // True for faces that map to a bold family ("System").
 bool FaceIsBold(const char* face);
 
-}  // namespace plat
+} // namespace plat

@@ -11,8 +11,9 @@ class CWnd;
 
 class CPrintDialog {
 public:
-    CPrintDialog(BOOL printSetupOnly, DWORD flags = PD_ALLPAGES | PD_USEDEVMODECOPIES | PD_NOPAGENUMS |
-                                                    PD_HIDEPRINTTOFILE | PD_NOSELECTION,
+    CPrintDialog(BOOL printSetupOnly,
+                 DWORD flags = PD_ALLPAGES | PD_USEDEVMODECOPIES | PD_NOPAGENUMS | PD_HIDEPRINTTOFILE |
+                               PD_NOSELECTION,
                  CWnd* parent = nullptr);
     virtual ~CPrintDialog();
 
@@ -41,4 +42,4 @@ namespace plat {
 // A printer DC for a choice made elsewhere (a printer name, or a PDF path); nullptr on failure.
 HDC CreatePrinterDC(const PrintChoice& choice);
 
-}  // namespace plat
+} // namespace plat

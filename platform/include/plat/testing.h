@@ -50,4 +50,4 @@ Pixels Grab(CWnd* wnd);
 // Processes events and posted messages for ms milliseconds (0: what is pending now).
 void PumpMessages(int ms = 0);
 
-}  // namespace plat
+} // namespace plat

@@ -278,8 +278,9 @@ public:
     static const RECT rectDefault;
 
     // A top-level frame; parent is its owner. The menu name is unused (menus are built in code).
-    BOOL Create(LPCSTR className, LPCSTR title, DWORD style = WS_OVERLAPPEDWINDOW, const RECT& rect = rectDefault,
-                CWnd* parent = nullptr, LPCSTR menuName = nullptr, DWORD exStyle = 0, void* context = nullptr);
+    BOOL Create(LPCSTR className, LPCSTR title, DWORD style = WS_OVERLAPPEDWINDOW,
+                const RECT& rect = rectDefault, CWnd* parent = nullptr, LPCSTR menuName = nullptr,
+                DWORD exStyle = 0, void* context = nullptr);
     using CWnd::Create;
 
     // Counted: the first level disables this frame and its owned windows except the newest
@@ -397,4 +398,4 @@ void ProcessEvents(int ms = 0);
 // True on the GUI thread.
 bool IsGuiThread();
 
-}  // namespace plat
+} // namespace plat

@@ -53,4 +53,4 @@ CString GetSystemVersionName();
 // "nepodařilo se zjistit verzi opeačního systému".
 CString SystemVersionName(int major, int minor);
 
-}  // namespace QuorvelUniDLL
+} // namespace QuorvelUniDLL

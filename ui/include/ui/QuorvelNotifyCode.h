@@ -41,4 +41,4 @@ inline BOOL PostNotifyCode(HWND receiver, int code) {
     return ::PostMessage(receiver, WM_UNICHAR, static_cast<WPARAM>(code), 0);
 }
 
-}  // namespace QuorvelUniDLL
+} // namespace QuorvelUniDLL
