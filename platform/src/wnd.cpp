@@ -513,40 +513,7 @@ protected:
 private:
     void Key(QKeyEvent* e, bool down) {
         e->accept();
-        Qt::KeyboardModifiers mods = e->modifiers();
-        const UINT vk = VkFromEvent(e);
-        if (!down) {
-            if (vk == VK_SHIFT)
-                mods &= ~Qt::ShiftModifier;
-            if (vk == VK_CONTROL)
-                mods &= ~Qt::ControlModifier;
-            if (vk == VK_MENU)
-                mods &= ~Qt::AltModifier;
-        } else {
-            if (vk == VK_SHIFT)
-                mods |= Qt::ShiftModifier;
-            if (vk == VK_CONTROL)
-                mods |= Qt::ControlModifier;
-            if (vk == VK_MENU)
-                mods |= Qt::AltModifier;
-        }
-        gKeyModifiers = mods;
-        if (vk == 0)
-            return;
-        // AltGr is a group switch, not Alt: it types characters and never makes a system key.
-        const bool alt = (mods & Qt::AltModifier) && !(mods & Qt::GroupSwitchModifier);
-        const bool ctrl = mods & Qt::ControlModifier;
-        const bool sys = alt || vk == VK_F10 || (vk == VK_MENU);
-        if (down) {
-            // TranslateMessage posts the character before the key message is dispatched.
-            int ch = CharFromEvent(e, vk, ctrl, alt);
-            if (ch >= 0)
-                ::PostMessage(hwnd_, alt ? WM_SYSCHAR : WM_CHAR, static_cast<WPARAM>(ch),
-                              KeyLParam(e, false, alt));
-            Dispatch(hwnd_, sys ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, KeyLParam(e, false, alt));
-        } else {
-            Dispatch(hwnd_, sys ? WM_SYSKEYUP : WM_KEYUP, vk, KeyLParam(e, true, alt));
-        }
+        plat::detail::DispatchKey(hwnd_, e, down);
     }
 
     void Mouse(QMouseEvent* e, UINT message) {
@@ -765,14 +732,58 @@ struct StackGuard {
     ~StackGuard() { tMessageStack.pop_back(); }
 };
 
-LRESULT Dispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT Dispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, bool* defaultCalled) {
+    if (defaultCalled)
+        *defaultCalled = false;
     CWnd* wnd = Lookup(hwnd);
     if (!wnd)
         return 0;
     MessageFrame frame{hwnd, message, wParam, lParam};
     StackGuard guard(&frame);
     // The window may destroy and delete itself here; nothing touches it afterwards.
-    return wnd->WindowProc(message, wParam, lParam);
+    const LRESULT result = wnd->WindowProc(message, wParam, lParam);
+    if (defaultCalled)
+        *defaultCalled = frame.defaultCalled;
+    return result;
+}
+
+bool DispatchKey(HWND hwnd, QKeyEvent* e, bool down) {
+    Qt::KeyboardModifiers mods = e->modifiers();
+    const UINT vk = VkFromEvent(e);
+    if (!down) {
+        if (vk == VK_SHIFT)
+            mods &= ~Qt::ShiftModifier;
+        if (vk == VK_CONTROL)
+            mods &= ~Qt::ControlModifier;
+        if (vk == VK_MENU)
+            mods &= ~Qt::AltModifier;
+    } else {
+        if (vk == VK_SHIFT)
+            mods |= Qt::ShiftModifier;
+        if (vk == VK_CONTROL)
+            mods |= Qt::ControlModifier;
+        if (vk == VK_MENU)
+            mods |= Qt::AltModifier;
+    }
+    gKeyModifiers = mods;
+    if (vk == 0)
+        return true;
+    // AltGr is a group switch, not Alt: it types characters and never makes a system key.
+    const bool alt = (mods & Qt::AltModifier) && !(mods & Qt::GroupSwitchModifier);
+    const bool ctrl = mods & Qt::ControlModifier;
+    const bool sys = alt || vk == VK_F10 || vk == VK_MENU;
+    bool defaultCalled = false;
+    if (down) {
+        // TranslateMessage posts the character before the key message is dispatched.
+        const int ch = CharFromEvent(e, vk, ctrl, alt);
+        if (ch >= 0)
+            ::PostMessage(hwnd, alt ? WM_SYSCHAR : WM_CHAR, static_cast<WPARAM>(ch),
+                          KeyLParam(e, false, alt));
+        Dispatch(hwnd, sys ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, KeyLParam(e, false, alt), &defaultCalled);
+    } else {
+        Dispatch(hwnd, sys ? WM_SYSKEYUP : WM_KEYUP, vk, KeyLParam(e, true, alt), &defaultCalled);
+    }
+    return defaultCalled;
 }
 
 MessageFrame* CurrentMessage() {

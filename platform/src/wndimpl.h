@@ -12,6 +12,7 @@
 
 #include "plat/wnd.h"
 
+class QKeyEvent;
 class QMenuBar;
 class QScrollBar;
 
@@ -103,8 +104,13 @@ void TagWidget(QWidget* widget, HWND hwnd);
 std::vector<HWND> AllWindows();
 
 // Dispatches a message to a window's WindowProc with the message on the thread's stack;
-// 0 for a dead handle.
-LRESULT Dispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// 0 for a dead handle. *defaultCalled tells whether the handler asked for default processing
+// (Default() or DefWindowProc of the same message): a control then runs its own Qt handling.
+LRESULT Dispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, bool* defaultCalled = nullptr);
+// A Qt key event as the window's key messages: on a press WM_CHAR (WM_SYSCHAR with Alt) is posted
+// as TranslateMessage does, then WM_KEYDOWN (WM_SYSKEYDOWN) is dispatched; a release dispatches
+// WM_KEYUP (WM_SYSKEYUP). True when the handler asked for default processing.
+bool DispatchKey(HWND hwnd, QKeyEvent* event, bool down);
 // True when Default() was called for the message being dispatched with this frame.
 struct MessageFrame {
     HWND hwnd;
