@@ -184,6 +184,12 @@ TEST(Gdi, AdvancesEqualDesignUnitsWithoutKerning) {
     const Case cases[] = {{"W", 1933}, {"a", 1139}, {"m", 1706}, {"i", 455}, {" ", 569}, {"Wami ", 5802}};
     for (const Case& c : cases)
         EXPECT_EQ(mem.GetTextExtent(c.text).cx, c.width) << c.text;
+    // A positive height is the cell (ascent 1854 + descent 434 at em 2048).
+    CFont cell;
+    cell.CreateFont(2288, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "Arial CE");
+    mem.SelectObject(&cell);
+    EXPECT_NEAR(mem.GetTextExtent("W").cx, 1933, 2);
+    EXPECT_NEAR(mem.GetTextExtent("W").cy, 2288, 2);
 }
 
 TEST(Gdi, PointFontHeightFollowsTheResolution) {
@@ -257,6 +263,19 @@ TEST(Gdi, InvalidationDuringPaintGivesExactlyOneMorePaint) {
     EXPECT_EQ(f->paints, before + 2);
     plat::PumpMessages(50);
     EXPECT_EQ(f->paints, before + 2);
+    f->DestroyWindow();
+}
+
+TEST(Gdi, UpdateWindowPaintsAtOnce) {
+    auto* f = new PaintFrame(nullptr);
+    plat::PumpMessages();
+    const int before = f->paints;
+    f->UpdateWindow();
+    EXPECT_EQ(f->paints, before) << "nothing to paint";
+    RECT r{0, 0, 10, 10};
+    f->InvalidateRect(&r);
+    f->UpdateWindow();
+    EXPECT_EQ(f->paints, before + 1);
     f->DestroyWindow();
 }
 

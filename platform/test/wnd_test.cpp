@@ -509,6 +509,22 @@ TEST_F(WndTest, OuterRectangleKeepsTheNominalFrame) {
     w->DestroyWindow();
 }
 
+TEST_F(WndTest, CenterWindowCentresOnTheOwner) {
+    auto* owner = new RecordingFrame("owner", nullptr);
+    ASSERT_TRUE(owner->Open());
+    auto* tool = new RecordingFrame("tool", nullptr);
+    ASSERT_TRUE(
+        tool->Create(nullptr, "Nástroj", WS_POPUP | WS_BORDER | WS_VISIBLE, CRect(0, 0, 200, 100), owner));
+    tool->CenterWindow();
+    RECT r;
+    tool->GetWindowRect(&r);
+    EXPECT_EQ(r.left, 140);
+    EXPECT_EQ(r.top, 140);
+    EXPECT_EQ(r.right - r.left, 200);
+    EXPECT_EQ(r.bottom - r.top, 100);
+    owner->DestroyWindow();
+}
+
 TEST_F(WndTest, DestroyingTheMainWindowEndsRun) {
     CWinApp* app = AfxGetApp();
     ASSERT_NE(app, nullptr);
