@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <clocale>
 #include <cstring>
 #include <future>
 #include <map>
@@ -875,6 +876,8 @@ bool InitPlatform(int& argc, char** argv) {
     gArgv.assign(argv, argv + argc);
     gArgv.push_back(nullptr);
     gApp = std::make_unique<QApplication>(gArgc, gArgv.data());
+    // Qt takes the locale from the environment; "%f" and atof must keep their decimal point.
+    std::setlocale(LC_NUMERIC, "C");
     QApplication::setQuitOnLastWindowClosed(false);
     gGuiThread = std::this_thread::get_id();
     gDispatcher = new Dispatcher();
