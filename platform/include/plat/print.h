@@ -1,0 +1,45 @@
+#pragma once
+// The print dialog and printer DCs. A printer DC is A4 at 600 dpi with its origin at the
+// printable area, as on a Windows printer; when the user chose a PDF file, it writes that file.
+
+#include "plat/afx.h"
+#include "plat/cstring.h"
+#include "plat/gdi.h"
+#include "plat/ui.h"
+
+class CWnd;
+
+class CPrintDialog {
+public:
+    CPrintDialog(BOOL printSetupOnly,
+                 DWORD flags = PD_ALLPAGES | PD_USEDEVMODECOPIES | PD_NOPAGENUMS | PD_HIDEPRINTTOFILE |
+                               PD_NOSELECTION,
+                 CWnd* parent = nullptr);
+    virtual ~CPrintDialog();
+
+    // IDOK when the user chose a printer (or a PDF file), else IDCANCEL.
+    virtual INT_PTR DoModal();
+    int GetCopies() const;
+    CString GetDeviceName() const;
+    // A new printer DC for the choice (the caller attaches it to a CDC and deletes it), or nullptr.
+    HDC CreatePrinterDC();
+    HDC GetPrinterDC() const { return printerDC_; }
+
+    struct {
+        DWORD Flags;
+        WORD nCopies;
+        HDC hDC;
+    } m_pd;
+
+private:
+    plat::PrintRequest request_;
+    plat::PrintChoice choice_;
+    HDC printerDC_ = nullptr;
+};
+
+namespace plat {
+
+// A printer DC for a choice made elsewhere (a printer name, or a PDF path); nullptr on failure.
+HDC CreatePrinterDC(const PrintChoice& choice);
+
+} // namespace plat

@@ -1,0 +1,53 @@
+#pragma once
+// Test helpers for windows: input through a widget's own event path, grabbing the client area,
+// and pumping messages. The test main (plattest) runs offscreen on a pinned 1280 x 1024, 96 dpi
+// screen unless QT_QPA_PLATFORM says otherwise.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "plat/afx.h"
+#include "plat/wnd.h"
+
+namespace plat {
+
+// A key pressed and released in the window's focused widget (or the window itself). vk is the
+// virtual key; textUtf8 the text the keyboard types (for letters and symbols).
+void KeyPress(CWnd* wnd, UINT vk, const char* textUtf8 = nullptr, bool ctrl = false, bool alt = false,
+              bool shift = false);
+// Types UTF-8 text character by character.
+void TypeText(CWnd* wnd, const char* textUtf8);
+// A left (or right) click, or a double click, at client coordinates.
+void Click(CWnd* wnd, int x, int y, bool right = false, bool doubleClick = false);
+
+// Pixels of a window's client area (children included) as painted now.
+class Pixels {
+public:
+    Pixels() = default;
+    Pixels(int w, int h, std::vector<uint32_t> argb) : width_(w), height_(h), argb_(std::move(argb)) {}
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    bool Empty() const { return argb_.empty(); }
+    // The colour at a point; 0xFFFFFFFF outside.
+    COLORREF At(int x, int y) const;
+    // Pixels in the rectangle that differ from the background colour by more than tolerance
+    // in any channel.
+    int CountInk(const RECT& area, COLORREF background, int tolerance = 40) const;
+    // Pixels in the rectangle of exactly this colour (within tolerance).
+    int CountColor(const RECT& area, COLORREF color, int tolerance = 0) const;
+    // The bounding box of ink in the rectangle; empty when none.
+    RECT InkBounds(const RECT& area, COLORREF background, int tolerance = 40) const;
+    bool SavePng(const std::string& pathUtf8) const;
+
+private:
+    int width_ = 0, height_ = 0;
+    std::vector<uint32_t> argb_;
+};
+
+// Paints what is pending and grabs the client area.
+Pixels Grab(CWnd* wnd);
+// Processes events and posted messages for ms milliseconds (0: what is pending now).
+void PumpMessages(int ms = 0);
+
+} // namespace plat

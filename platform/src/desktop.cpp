@@ -1,0 +1,211 @@
+// The desktop implementation of the responder: real message boxes, print and file dialogs, and
+// shell calls without a shell.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QUrl>
+
+#include "plat/files.h"
+#include "plat/shell.h"
+#include "plat/ui.h"
+#include "plat/wnd.h"
+#include "qtbridge.h"
+#include "wndimpl.h"
+
+namespace plat {
+namespace {
+
+QWidget* ParentOf(HWND owner) {
+    CWnd* w = CWnd::FromHandle(owner);
+    if (w && w->GetImpl() && w->GetImpl()->outer)
+        return w->GetImpl()->outer->window();
+    return QApplication::activeWindow();
+}
+
+int ShowBox(HWND owner, const CString& text, const CString& caption, UINT type) {
+    QMessageBox box(ParentOf(owner));
+    box.setWindowTitle(ToQt(caption));
+    box.setText(ToQt(text));
+    switch (type & MB_ICONMASK) {
+    case MB_ICONERROR:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case MB_ICONQUESTION:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case MB_ICONWARNING:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case MB_ICONINFORMATION:
+        box.setIcon(QMessageBox::Information);
+        break;
+    default:
+        break;
+    }
+    struct Choice {
+        QMessageBox::StandardButton button;
+        const char* label;
+        int answer;
+    };
+    std::vector<Choice> choices;
+    switch (type & MB_TYPEMASK) {
+    case MB_YESNO:
+        choices = {{QMessageBox::Yes, "Ano", IDYES}, {QMessageBox::No, "Ne", IDNO}};
+        break;
+    case MB_OKCANCEL:
+        choices = {{QMessageBox::Ok, "OK", IDOK}, {QMessageBox::Cancel, "Storno", IDCANCEL}};
+        break;
+    default:
+        choices = {{QMessageBox::Ok, "OK", IDOK}};
+        break;
+    }
+    QMessageBox::StandardButtons buttons;
+    for (const Choice& c : choices)
+        buttons |= c.button;
+    box.setStandardButtons(buttons);
+    for (const Choice& c : choices)
+        box.button(c.button)->setText(ToQt(c.label));
+    box.setDefaultButton(choices.front().button);
+    box.setEscapeButton(choices.back().button);
+    const int result = box.exec();
+    for (const Choice& c : choices)
+        if (result == c.button)
+            return c.answer;
+    return choices.back().answer;
+}
+
+PrintChoice ShowPrintDialog(const PrintRequest& request) {
+    PrintChoice choice;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setCopyCount(std::max(1, request.copies));
+    QPrintDialog dialog(&printer, ParentOf(request.owner));
+    QAbstractPrintDialog::PrintDialogOptions options = dialog.options();
+    if (request.flags & PD_NOSELECTION)
+        options &= ~QAbstractPrintDialog::PrintSelection;
+    if (request.flags & PD_NOPAGENUMS)
+        options &= ~QAbstractPrintDialog::PrintPageRange;
+    // Printing to a PDF file stays offered: on a desktop without a printer it is the only way out.
+    options |= QAbstractPrintDialog::PrintToFile;
+    dialog.setOptions(options);
+    if (dialog.exec() != QDialog::Accepted)
+        return choice;
+    choice.accepted = true;
+    choice.copies = std::max(1, printer.copyCount());
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+        choice.pdfPath = QtToUtf8(printer.outputFileName());
+    else
+        choice.printerName = QtToUtf8(printer.printerName());
+    return choice;
+}
+
+// "Text|*.a;*.b|Text|*.c||" as Qt name filters.
+QStringList NameFilters(const CString& filter) {
+    QStringList parts = ToQt(filter).split(QLatin1Char('|'));
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        if (parts[i].isEmpty())
+            break;
+        QString patterns = parts[i + 1];
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        out << parts[i] + QStringLiteral(" (") + patterns + QLatin1Char(')');
+    }
+    return out;
+}
+
+bool ShowFileDialog(const FileRequest& request, CString& chosenPath) {
+    QFileDialog dialog(ParentOf(request.owner));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dialog.setFileMode(request.open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    if (!request.open && (request.flags & OFN_OVERWRITEPROMPT) == 0)
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    QStringList filters = NameFilters(request.filter);
+    if (!filters.isEmpty())
+        dialog.setNameFilters(filters);
+    if (!request.defaultExtension.IsEmpty())
+        dialog.setDefaultSuffix(ToQt(request.defaultExtension));
+    dialog.setDirectory(QString::fromUtf8(DataFolder().c_str()));
+    if (!request.fileName.IsEmpty()) {
+        QFileInfo info(QString::fromUtf8(NativePath(request.fileName).c_str()));
+        if (info.isAbsolute())
+            dialog.setDirectory(info.absolutePath());
+        dialog.selectFile(info.fileName());
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    chosenPath = FromUtf8(QtToUtf8(dialog.selectedFiles().first()));
+    return true;
+}
+
+INT_PTR RunShell(const ShellRequest& request) {
+    const QString target = ToQt(request.file).trimmed();
+    const QString lower = target.toLower();
+    if (lower.startsWith(QStringLiteral("http://")) || lower.startsWith(QStringLiteral("https://")) ||
+        lower.startsWith(QStringLiteral("mailto:"))) {
+        QUrl url = QUrl(target, QUrl::TolerantMode);
+        return url.isValid() && QDesktopServices::openUrl(url) ? 42 : 31;
+    }
+    const QString native = QString::fromUtf8(NativePath(request.file).c_str());
+    QFileInfo info(native);
+    if (!info.exists())
+        return 2;
+    if (info.isFile() && (info.isExecutable() || !request.parameters.IsEmpty())) {
+        QStringList args;
+        for (const CString& a : SplitWindowsCommandLine(request.parameters))
+            args << ToQt(a);
+        QString dir;
+        if (!request.directory.IsEmpty())
+            dir = QString::fromUtf8(NativePath(request.directory).c_str());
+        return QProcess::startDetached(info.absoluteFilePath(), args, dir) ? 42 : 5;
+    }
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath())) ? 42 : 31;
+}
+
+class DesktopResponder : public UiResponder {
+public:
+    int MessageBox(HWND owner, const CString& text, const CString& caption, UINT type) override {
+        if (IsGuiThread())
+            return ShowBox(owner, text, caption, type);
+        // A worker's OK box is shown on the GUI thread and does not hold the worker up.
+        if ((type & MB_TYPEMASK) == MB_OK) {
+            detail::RunOnGui([owner, text, caption, type]() { ShowBox(owner, text, caption, type); }, false);
+            return IDOK;
+        }
+        int answer = (type & MB_TYPEMASK) == MB_YESNO ? IDNO : IDCANCEL;
+        detail::RunOnGui([&]() { answer = ShowBox(owner, text, caption, type); }, true);
+        return answer;
+    }
+    PrintChoice PrintDialog(const PrintRequest& request) override {
+        PrintChoice c;
+        detail::RunOnGui([&]() { c = ShowPrintDialog(request); }, true);
+        return c;
+    }
+    bool FileDialog(const FileRequest& request, CString& chosenPath) override {
+        bool ok = false;
+        CString path;
+        detail::RunOnGui([&]() { ok = ShowFileDialog(request, path); }, true);
+        if (ok)
+            chosenPath = path;
+        return ok;
+    }
+    INT_PTR Shell(const ShellRequest& request) override {
+        INT_PTR r = 31;
+        detail::RunOnGui([&]() { r = RunShell(request); }, true);
+        return r;
+    }
+};
+
+} // namespace
+
+void InstallDesktopResponder() {
+    static DesktopResponder responder;
+    SetResponder(&responder);
+}
+
+} // namespace plat

@@ -1,0 +1,57 @@
+// The desktop responder's shell calls and the file dialog through the responder.
+#include "plat/filedialog.h"
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "plat/shell.h"
+#include "plat/testing.h"
+#include "plat/ui.h"
+
+namespace {
+
+TEST(FileDialog, GivesTheChosenPathAndItsParts) {
+    plat::ScriptedResponder responder;
+    plat::ScopedResponder scoped(responder);
+    responder.ChooseFile(u8"Export/Odběratelé.csv");
+    CFileDialog save(FALSE, "csv", "export.csv", OFN_OVERWRITEPROMPT, "Excel ( CSV )|*.csv||");
+    ASSERT_EQ(save.DoModal(), IDOK);
+    EXPECT_EQ(save.GetPathName(), CString("Export/Odběratelé.csv"));
+    EXPECT_EQ(save.GetFileName(), CString("Odběratelé.csv"));
+    EXPECT_EQ(save.GetFileExt(), CString("csv"));
+
+    CFileDialog open(TRUE, nullptr, nullptr, OFN_FILEMUSTEXIST, "Obrázky|*.bmp;*.jpg||");
+    EXPECT_EQ(open.DoModal(), IDCANCEL) << "nothing scripted: the user cancelled";
+}
+
+// A program started through the shell gets its arguments as a vector: no shell ever sees them.
+TEST(DesktopShell, ProgramArgumentsReachTheProgramUnparsed) {
+    {
+        std::ofstream script("args.sh");
+        script << "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/args.tmp\"\n"
+                  "mv \"$(dirname \"$0\")/args.tmp\" \"$(dirname \"$0\")/args.txt\"\n";
+    }
+    ASSERT_EQ(chmod("args.sh", 0700), 0);
+    plat::InstallDesktopResponder();
+    const INT_PTR r =
+        ShellExecute(nullptr, "open", "args.sh", "\"a; touch pwned\" \"Žluťoučký kůň\" b", nullptr, SW_SHOW);
+    const INT_PTR missing = ShellExecute(nullptr, "open", "neni-tu.exe", nullptr, nullptr, SW_SHOW);
+    plat::SetResponder(nullptr);
+    EXPECT_GT(r, 32);
+    EXPECT_EQ(missing, 2);
+    struct stat st;
+    for (int i = 0; i < 500 && stat("args.txt", &st) != 0; ++i)
+        plat::PumpMessages(10);
+    std::ifstream in("args.txt");
+    std::stringstream got;
+    got << in.rdbuf();
+    EXPECT_EQ(got.str(), u8"a; touch pwned\nŽluťoučký kůň\nb\n");
+    EXPECT_NE(stat("pwned", &st), 0);
+}
+
+} // namespace

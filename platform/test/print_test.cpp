@@ -1,0 +1,117 @@
+// Printing: a two-page job in tenths of a millimetre written to a PDF file.
+#include "plat/print.h"
+
+#include <cstdio>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "plat/testing.h"
+#include "plat/ui.h"
+
+namespace {
+
+std::string RunTool(const std::string& command) {
+    std::string out;
+    FILE* p = popen(command.c_str(), "r");
+    if (!p)
+        return out;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
+        out.append(buf, n);
+    pclose(p);
+    return out;
+}
+
+struct Word {
+    double xMin, yMin;
+    std::string text;
+    int page;
+};
+
+// Words of a PDF with their boxes in points from the page's top left (pdftotext -bbox).
+std::vector<Word> PdfWords(const std::string& pdf) {
+    std::string html = RunTool("pdftotext -bbox '" + pdf + "' - 2>/dev/null");
+    std::vector<Word> words;
+    int page = 0;
+    std::regex re("<page |<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>([^<]*)</word>");
+    for (auto it = std::sregex_iterator(html.begin(), html.end(), re); it != std::sregex_iterator(); ++it) {
+        if ((*it)[0].str() == "<page ") {
+            ++page;
+            continue;
+        }
+        words.push_back(Word{std::stod((*it)[1]), std::stod((*it)[2]), (*it)[3], page});
+    }
+    return words;
+}
+
+TEST(Print, TwoPageLometricJobPlacesTextInPdfWithinHalfAPoint) {
+    const std::string pdf = std::string(QV_TEST_OUTPUT_DIR) + "/print_two_pages.pdf";
+    std::remove(pdf.c_str());
+    plat::ScriptedResponder responder;
+    plat::ScopedResponder scoped(responder);
+    responder.PrintTo(pdf);
+
+    CPrintDialog dialog(FALSE, PD_USEDEVMODECOPIES | PD_NOPAGENUMS | PD_HIDEPRINTTOFILE | PD_NOSELECTION);
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    CDC dc;
+    ASSERT_TRUE(dc.Attach(dialog.CreatePrinterDC()));
+    EXPECT_EQ(dc.GetDeviceCaps(LOGPIXELSY), 600);
+    DOCINFO di{sizeof(DOCINFO), "Faktura", nullptr, nullptr, 0};
+    ASSERT_GT(dc.StartDoc(&di), 0);
+    const char* texts[] = {"Příliš žluťoučký kůň", "Strana druhá"};
+    for (const char* text : texts) {
+        ASSERT_GT(dc.StartPage(), 0);
+        dc.SetMapMode(MM_LOMETRIC);
+        CFont font;
+        font.CreateFont(-50, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "Arial CE");
+        CFont* old = dc.SelectObject(&font);
+        dc.SetBkMode(TRANSPARENT);
+        // 20 mm right and 30 mm down from the printable area, which starts 5 mm in.
+        dc.TextOut(200, -300, text);
+        dc.MoveTo(200, -400);
+        dc.LineTo(1000, -400);
+        dc.SelectObject(old);
+        ASSERT_GT(dc.EndPage(), 0);
+    }
+    ASSERT_GT(dc.EndDoc(), 0);
+    dc.DeleteDC();
+
+    std::vector<Word> words = PdfWords(pdf);
+    ASSERT_FALSE(words.empty()) << "pdftotext found no words in " << pdf;
+    const double mm = 72.0 / 25.4;
+    bool first = false, second = false, czech = false;
+    for (const Word& w : words) {
+        if (w.text == u8"Příliš" && w.page == 1) {
+            first = true;
+            EXPECT_NEAR(w.xMin, 25 * mm, 0.5);
+            EXPECT_NEAR(w.yMin, 35 * mm, 0.5);
+        }
+        if (w.text == u8"žluťoučký")
+            czech = true;
+        if (w.text == "Strana" && w.page == 2) {
+            second = true;
+            EXPECT_NEAR(w.xMin, 25 * mm, 0.5);
+            EXPECT_NEAR(w.yMin, 35 * mm, 0.5);
+        }
+    }
+    EXPECT_TRUE(first);
+    EXPECT_TRUE(second);
+    EXPECT_TRUE(czech) << "Czech text is extractable";
+    EXPECT_NE(RunTool("pdfinfo '" + pdf + "'").find("(A4)"), std::string::npos) << "A4";
+}
+
+TEST(Print, CancelledDialogGivesNoPrinter) {
+    plat::ScriptedResponder responder;
+    plat::ScopedResponder scoped(responder);
+    CPrintDialog dialog(FALSE);
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(dialog.CreatePrinterDC(), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Starts a program or test under a virtual X screen (1280 x 1024, 96 dpi) and saves a PNG of the
+# screen while it runs.
+#   scripts/screenshot.sh OUTPUT.png [--wait SECONDS] COMMAND [ARGUMENTS...]
+# Example (the demo window of the platform tests):
+#   scripts/screenshot.sh demo.png build/platform/platgui_tests --gtest_filter=Demo.*
+# Needs xvfb, x11-apps and imagemagick: scripts/setup.sh --screen installs them.
+set -euo pipefail
+
+if [ "$#" -lt 2 ]; then
+    echo "usage: $0 OUTPUT.png [--wait SECONDS] COMMAND [ARGUMENTS...]" >&2
+    exit 2
+fi
+output=$1
+shift
+wait_s=3
+if [ "$1" = "--wait" ]; then
+    wait_s=$2
+    shift 2
+fi
+for tool in Xvfb xwd /usr/bin/convert; do
+    command -v "$tool" >/dev/null 2>&1 || { echo "$0: $tool is missing; run scripts/setup.sh --screen" >&2; exit 1; }
+done
+
+# A free display number, chosen by the server itself.
+fdfile=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3>"$fdfile" 2>/dev/null &
+xvfb_pid=$!
+for _ in $(seq 50); do
+    [ -s "$fdfile" ] && break
+    sleep 0.1
+done
+display=":$(head -n1 "$fdfile")"
+rm -f "$fdfile"
+cleanup() {
+    [ -n "${app_pid:-}" ] && kill "$app_pid" 2>/dev/null || true
+    kill "$xvfb_pid" 2>/dev/null || true
+}
+trap cleanup EXIT
+
+# The program gets the real display and keeps its demo window up a little longer than we wait.
+hold_ms=$(( (wait_s + 2) * 1000 ))
+DISPLAY=$display QT_QPA_PLATFORM=xcb QV_DEMO_SHOW_MS=$hold_ms "$@" &
+app_pid=$!
+sleep "$wait_s"
+xwd -root -display "$display" -silent | /usr/bin/convert xwd:- png:"$output"
+echo "saved $output"
+wait "$app_pid" || true
+app_pid=
