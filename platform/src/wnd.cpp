@@ -1,4 +1,5 @@
 #include "plat/wnd.h"
+#include "plat/kbd.h"
 
 #include <algorithm>
 #include <atomic>
@@ -338,6 +339,12 @@ int CharFromEvent(const QKeyEvent* e, UINT vk, bool ctrl, bool alt) {
     }
     if (ctrl && !alt)
         return (vk >= 'A' && vk <= 'Z') ? int(vk - 'A' + 1) : -1;
+    // While the thread has asked for the US layout, the key's position decides the character.
+    if (plat::UsLayoutActive() && e->nativeScanCode() != 0) {
+        const int us = plat::UsLayoutChar(e->nativeScanCode(), e->modifiers() & Qt::ShiftModifier);
+        if (us >= 0)
+            return us;
+    }
     const QString text = e->text();
     if (text.isEmpty())
         return -1;
@@ -1583,6 +1590,9 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
+    case WM_INPUTLANGCHANGEREQUEST:
+        ActivateKeyboardLayout(reinterpret_cast<HKL>(lParam));
+        return 0;
     case WM_CLOSE:
         DestroyWindow();
         return 0;

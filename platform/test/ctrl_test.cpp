@@ -1,0 +1,206 @@
+#include "plat/ctrl.h"
+
+#include <vector>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include "plat/kbd.h"
+#include "plat/rtf.h"
+#include "plat/testing.h"
+#include "plat/wnd.h"
+
+namespace {
+
+// A parent that records the notifications its controls send.
+class Parent : public CFrameWnd {
+public:
+    Parent() { Create(nullptr, "Rodič", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{10, 10, 510, 410}); }
+    std::vector<WPARAM> commands;
+
+protected:
+    BOOL OnCommand(WPARAM wParam, LPARAM) override {
+        commands.push_back(wParam);
+        return TRUE;
+    }
+    void PostNcDestroy() override {}
+};
+
+class CtrlTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        parent = new Parent();
+        plat::PumpMessages(0);
+    }
+    void TearDown() override {
+        if (::IsWindow(parent->m_hWnd)) parent->DestroyWindow();
+        delete parent;
+    }
+    Parent* parent = nullptr;
+};
+
+TEST_F(CtrlTest, EditFieldTypesEditsAndReportsUpdates) {
+    CRichEditCtrl edit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, RECT{10, 10, 200, 32}, parent, 5));
+    edit.SetFocus();
+    // Characters are posted as the keyboard types them; each step is pumped as a person's pace
+    // would allow.
+    plat::TypeText(&edit, "abcd");
+    plat::KeyPress(&edit, VK_BACK);
+    plat::PumpMessages(0);
+    plat::KeyPress(&edit, VK_HOME);
+    plat::KeyPress(&edit, VK_DELETE);
+    plat::KeyPress(&edit, VK_TAB);  // Tab types nothing
+    plat::PumpMessages(0);
+    EXPECT_EQ(CString("bc"), edit.GetText());
+    CString viaWindow;
+    static_cast<CWnd&>(edit).GetWindowText(viaWindow);
+    EXPECT_EQ(CString("bc"), viaWindow);
+    EXPECT_NE(parent->commands.end(),
+              std::find(parent->commands.begin(), parent->commands.end(), MAKEWPARAM(5, EN_UPDATE)));
+    edit.SetSel(0, -1);
+    edit.ReplaceSel("xyz");
+    long s = 0, e = 0;
+    edit.GetSel(s, e);
+    EXPECT_EQ(3, s);
+    EXPECT_EQ(3, e);
+    edit.SetReadOnly(TRUE);
+    plat::TypeText(&edit, "q");
+    plat::PumpMessages(0);
+    EXPECT_EQ(CString("xyz"), edit.GetText());
+}
+
+TEST_F(CtrlTest, MultiLineFieldBreaksLinesOnlyOnEnterKey) {
+    CRichEditCtrl edit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | ES_MULTILINE, RECT{10, 10, 200, 100}, parent, 6));
+    edit.SetFocus();
+    plat::TypeText(&edit, "ab");
+    plat::PumpMessages(0);
+    plat::KeyPress(&edit, VK_RETURN);
+    plat::PumpMessages(0);
+    plat::TypeText(&edit, "c");
+    edit.PostMessage(WM_CHAR, 13, 0);  // a character 13 alone breaks no line
+    plat::PumpMessages(0);
+    EXPECT_EQ(CString("ab\nc"), edit.GetText());
+}
+
+TEST_F(CtrlTest, StreamedRtfIsShownAsText) {
+    CRichEditCtrl edit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_READONLY, RECT{10, 10, 200, 100}, parent, 7));
+    struct Source {
+        const char* text;
+        size_t at;
+    } src{"{\\rtf1 {\\b Tu\\'e8n\\'e9}\\par dal\\'9a\\'ed}", 0};
+    EDITSTREAM es{};
+    es.dwCookie = reinterpret_cast<DWORD_PTR>(&src);
+    es.pfnCallback = [](DWORD_PTR cookie, BYTE* buf, LONG cb, LONG* read) -> DWORD {
+        auto* s = reinterpret_cast<Source*>(cookie);
+        LONG n = 0;
+        while (n < cb && s->text[s->at]) buf[n++] = static_cast<BYTE>(s->text[s->at++]);
+        *read = n;
+        return 0;
+    };
+    edit.StreamIn(SF_RTF, es);
+    EXPECT_EQ(plat::FromUtf8(u8"Tučné\ndalší"), edit.GetText());
+}
+
+TEST_F(CtrlTest, CheckBoxTogglesAndReportsClicks) {
+    CButton box;
+    ASSERT_TRUE(box.Create("Vybrat", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, RECT{10, 50, 120, 70}, parent, 9));
+    plat::Click(&box, 5, 5);
+    plat::PumpMessages(0);
+    EXPECT_EQ(BST_CHECKED, box.GetCheck());
+    box.SetFocus();
+    plat::KeyPress(&box, VK_SPACE);
+    plat::PumpMessages(0);
+    EXPECT_EQ(BST_UNCHECKED, box.GetCheck());
+    EXPECT_EQ((std::vector<WPARAM>{MAKEWPARAM(9, BN_CLICKED), MAKEWPARAM(9, BN_CLICKED)}), parent->commands);
+}
+
+TEST_F(CtrlTest, ListBoxSortsKeepsItemDataAndNotifies) {
+    CListBox list;
+    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LBS_SORT | LBS_NOTIFY, RECT{10, 80, 200, 200}, parent, 11));
+    int data[3] = {1, 2, 3};
+    const char* names[3] = {"pivo", "Ananas", "citron"};
+    for (int i = 0; i < 3; ++i) list.SetItemDataPtr(list.AddString(names[i]), &data[i]);
+    CString first;
+    list.GetText(0, first);
+    EXPECT_EQ(CString("Ananas"), first);
+    EXPECT_EQ(&data[0], list.GetItemDataPtr(2));
+    EXPECT_EQ(LB_ERR, list.SetCurSel(5));
+    EXPECT_EQ(LB_ERR, list.GetCurSel());
+    list.SetCurSel(0);
+    EXPECT_TRUE(parent->commands.empty());  // a program's selection notifies nothing
+    list.SetFocus();
+    plat::KeyPress(&list, VK_DOWN);
+    list.PostMessage(WM_CHAR, 'p', 0);
+    plat::PumpMessages(0);
+    EXPECT_EQ(2, list.GetCurSel());
+    EXPECT_EQ((std::vector<WPARAM>{MAKEWPARAM(11, LBN_SELCHANGE), MAKEWPARAM(11, LBN_SELCHANGE)}), parent->commands);
+    list.DeleteString(0);
+    EXPECT_EQ(2, list.GetCount());
+}
+
+TEST_F(CtrlTest, ToolTipTextIsRegisteredByTheControlsHandle) {
+    CToolTipCtrl tip;
+    ASSERT_TRUE(tip.Create(parent));
+    CButton b;
+    b.Create("OK", WS_CHILD | WS_VISIBLE, RECT{300, 10, 380, 40}, parent, 12);
+    TOOLINFO ti{};
+    ti.cbSize = sizeof ti;
+    ti.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    ti.uId = reinterpret_cast<UINT_PTR>(b.m_hWnd);
+    char text[] = "Potvrdí volbu";
+    ti.lpszText = text;
+    EXPECT_TRUE(tip.SendMessage(TTM_ADDTOOL, 0, reinterpret_cast<LPARAM>(&ti)));
+    EXPECT_EQ(CString("Potvrdí volbu"), tip.GetToolText(&b));
+}
+
+TEST(KeyboardLayoutTest, UsLayoutTypesByKeyPosition) {
+    const HKL before = GetKeyboardLayout(0);
+    EXPECT_FALSE(plat::UsLayoutActive());
+    const HKL us = LoadKeyboardLayout("00000409", KLF_REPLACELANG);
+    ASSERT_NE(nullptr, us);
+    EXPECT_EQ(before, GetKeyboardLayout(0));  // loading alone changes nothing
+    EXPECT_EQ(before, ActivateKeyboardLayout(us));
+    EXPECT_TRUE(plat::UsLayoutActive());
+    // The top row of a Czech keyboard types digits on the US layout.
+    const char digits[] = "1234567890";
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(digits[i], plat::UsLayoutChar(10 + i, false));
+    EXPECT_EQ('!', plat::UsLayoutChar(10, true));
+    EXPECT_EQ('y', plat::UsLayoutChar(29, false));
+    EXPECT_EQ('z', plat::UsLayoutChar(52, false));
+    EXPECT_EQ(-1, plat::UsLayoutChar(9, false));  // Esc types nothing
+    ActivateKeyboardLayout(before);
+    EXPECT_FALSE(plat::UsLayoutActive());
+    EXPECT_EQ(nullptr, LoadKeyboardLayout("409", 0));
+}
+
+// The key left of "2" on a Czech keyboard types "+"; on the US layout it types "1".
+TEST_F(CtrlTest, FieldOnTheUsLayoutTypesByKeyPosition) {
+    CRichEditCtrl edit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, RECT{10, 10, 200, 32}, parent, 5));
+    edit.SetFocus();
+    plat::PumpMessages(0);
+    auto press = [] {
+        QWidget* target = QApplication::focusWidget();
+        ASSERT_NE(nullptr, target);
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Plus, Qt::NoModifier, 10, 0, 0, QStringLiteral("+"));
+        QApplication::sendEvent(target, &down);
+        plat::PumpMessages(0);
+    };
+    press();
+    const HKL us = LoadKeyboardLayout("00000409", KLF_REPLACELANG);
+    edit.PostMessage(WM_INPUTLANGCHANGEREQUEST, 1, reinterpret_cast<LPARAM>(us));
+    plat::PumpMessages(0);
+    press();
+    parent->PostMessage(WM_INPUTLANGCHANGEREQUEST, 1, reinterpret_cast<LPARAM>(plat::SystemKeyboardLayout()));
+    plat::PumpMessages(0);
+    press();
+    EXPECT_EQ(CString("+1+"), edit.GetText());
+    EXPECT_FALSE(plat::UsLayoutActive());
+}
+
+}  // namespace
