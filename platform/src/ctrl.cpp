@@ -136,6 +136,12 @@ struct CRichEditCtrl::Data {
 };
 
 CRichEditCtrl::CRichEditCtrl() : d_(std::make_unique<Data>()) {}
+
+void CRichEditCtrl::NotifyUpdate() {
+    CWnd::Impl* impl = GetImpl();
+    if (d_->settingText || !impl) return;
+    ::SendMessage(impl->parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(), EN_UPDATE), reinterpret_cast<LPARAM>(m_hWnd));
+}
 CRichEditCtrl::~CRichEditCtrl() { DestroyWindow(); }
 
 BOOL CRichEditCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
@@ -159,8 +165,7 @@ void CRichEditCtrl::CreatePlatformWindow(const CREATESTRUCT& cs) {
         w = d_->multi;
         QObject::connect(d_->multi, &QTextEdit::textChanged, client, [this]() {
             if (CWnd::Impl* i = GetImpl()) i->text = plat::FromQt(d_->multi->toPlainText());
-            if (!d_->settingText) ::SendMessage(GetImpl()->parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(), EN_UPDATE),
-                                                reinterpret_cast<LPARAM>(m_hWnd));
+            NotifyUpdate();
         });
     } else {
         d_->line = new QLineEdit(client);
@@ -172,8 +177,7 @@ void CRichEditCtrl::CreatePlatformWindow(const CREATESTRUCT& cs) {
         w = d_->line;
         QObject::connect(d_->line, &QLineEdit::textChanged, client, [this](const QString& t) {
             if (CWnd::Impl* i = GetImpl()) i->text = plat::FromQt(t);
-            if (!d_->settingText) ::SendMessage(GetImpl()->parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(), EN_UPDATE),
-                                                reinterpret_cast<LPARAM>(m_hWnd));
+            NotifyUpdate();
         });
     }
     d_->readOnly = (style & ES_READONLY) != 0;
@@ -808,6 +812,15 @@ void CListBox::SetRedraw(BOOL redraw) {
     if (!d_->list) return;
     d_->list->setUpdatesEnabled(redraw != FALSE);
     if (redraw) d_->list->viewport()->update();
+}
+
+LRESULT CListBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT r = CWnd::WindowProc(message, wParam, lParam);
+    if (message == WM_SETFONT && d_->list) {
+        d_->list->setFont(ControlFont(reinterpret_cast<HFONT>(wParam)));
+        d_->ComputeTabStops();
+    }
+    return r;
 }
 
 LRESULT CListBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

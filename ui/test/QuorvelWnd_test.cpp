@@ -57,6 +57,7 @@ TEST_F(MsgBoxTest, PaintsHatchedBackgroundAndTheLightPanel) {
     plat::Pixels px = plat::Grab(wnd);
     EXPECT_GT(px.CountColor(RECT{20, 20, 200, 150}, RGB(243, 242, 201), 2), 20000);  // brush 19
     EXPECT_GT(px.CountColor(RECT{0, 0, 9, 200}, RGB(200, 200, 200), 2), 100);       // the hatch
+    EXPECT_EQ(plat::FromUtf8(u8"Zavře okno"), wnd->toolTip.GetToolText(&wnd->closeButton));
     wnd->DestroyWindow();
 }
 

@@ -162,6 +162,8 @@ protected:
     void CreatePlatformWindow(const CREATESTRUCT& cs) override;
 
 private:
+    // EN_UPDATE to the parent (reflected to the control first).
+    void NotifyUpdate();
     std::unique_ptr<Data> d_;
 };
 
@@ -228,6 +230,7 @@ public:
     // Redraw off: changes are shown when it is turned on again.
     void SetRedraw(BOOL redraw = TRUE);
 
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     struct Data;
