@@ -52,8 +52,11 @@ QFont ControlFont(HFONT handle) {
 // Mouse presses reach the inner widget's own handling only when the handler called Default().
 class InputRouter : public QObject {
 public:
-    InputRouter(QWidget* client, bool* mouseDefault, bool routeMouse)
-        : client_(client), mouseDefault_(mouseDefault), routeMouse_(routeMouse) {}
+    // Owned by the inner widget it watches.
+    InputRouter(QWidget* client, QWidget* inner) : QObject(inner), client_(client) {}
+
+    // Set by the control's default processing of the mouse message being routed.
+    bool mouseDefault = false;
 
     bool eventFilter(QObject* watched, QEvent* e) override {
         if (!client_) return false;
@@ -72,17 +75,16 @@ public:
             case QEvent::MouseButtonDblClick:
             case QEvent::MouseButtonRelease:
             case QEvent::MouseMove: {
-                if (!routeMouse_) return false;
                 auto* me = static_cast<QMouseEvent*>(e);
                 auto* w = static_cast<QWidget*>(watched);
                 const QPoint pos = w->mapTo(client_->window(), me->pos()) - client_->mapTo(client_->window(), QPoint());
                 QMouseEvent copy(me->type(), pos, me->windowPos(), me->screenPos(), me->button(), me->buttons(),
                                  me->modifiers());
-                *mouseDefault_ = false;
-                QPointer<QObject> alive(watched);
+                mouseDefault = false;
+                QPointer<QObject> alive(this);
                 QCoreApplication::sendEvent(client_, &copy);
                 if (!alive) return true;
-                return !*mouseDefault_;
+                return !mouseDefault;
             }
             default:
                 return false;
@@ -91,8 +93,6 @@ public:
 
 private:
     QPointer<QWidget> client_;
-    bool* mouseDefault_;
-    bool routeMouse_;
 };
 
 bool IsMouseMessage(UINT message) {
@@ -108,8 +108,7 @@ bool IsMouseMessage(UINT message) {
 struct CRichEditCtrl::Data {
     QLineEdit* line = nullptr;
     QTextEdit* multi = nullptr;
-    InputRouter* router = nullptr;
-    bool mouseDefault = false;
+    QPointer<InputRouter> router;
     bool readOnly = false;
     long limit = 32767;
     COLORREF background = RGB(255, 255, 255);
@@ -185,7 +184,7 @@ void CRichEditCtrl::CreatePlatformWindow(const CREATESTRUCT& cs) {
     if (d_->multi) d_->multi->setReadOnly(d_->readOnly);
     w->setGeometry(0, 0, cs.cx, cs.cy);
     w->setMouseTracking(true);
-    d_->router = new InputRouter(client, &d_->mouseDefault, true);
+    d_->router = new InputRouter(client, w);
     w->installEventFilter(d_->router);
     if (d_->multi) d_->multi->viewport()->installEventFilter(d_->router);
     if (d_->multi) d_->multi->viewport()->setMouseTracking(true);
@@ -225,7 +224,7 @@ LRESULT CRichEditCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     QLineEdit* line = d_->line;
     QTextEdit* multi = d_->multi;
     if (IsMouseMessage(message)) {
-        d_->mouseDefault = true;
+        if (d_->router) d_->router->mouseDefault = true;
         return 0;
     }
     switch (message) {
@@ -646,8 +645,7 @@ private:
 
 struct CListBox::Data {
     QListWidget* list = nullptr;
-    InputRouter* router = nullptr;
-    bool mouseDefault = false;
+    QPointer<InputRouter> router;
     std::vector<int> tabStopsDu;
     std::vector<int> tabStopsPx;
     DWORD style = 0;
@@ -683,7 +681,7 @@ void CListBox::CreatePlatformWindow(const CREATESTRUCT& cs) {
     list->setUniformItemSizes(true);
     list->setVerticalScrollBarPolicy((d_->style & LBS_DISABLENOSCROLL) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
     list->setItemDelegate(new TabStopDelegate(&d_->tabStopsPx, list));
-    d_->router = new InputRouter(client, &d_->mouseDefault, true);
+    d_->router = new InputRouter(client, list);
     list->installEventFilter(d_->router);
     list->viewport()->installEventFilter(d_->router);
     client->setFocusProxy(list);
