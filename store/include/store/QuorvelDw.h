@@ -17,6 +17,7 @@
 #include "plat/afx.h"
 #include "plat/cstring.h"
 #include "plat/files.h"
+#include "plat/thread.h"
 
 // The Firebird layer (fb/ibpp.h): its Database and Statement are counted references to these.
 namespace IBPP {
@@ -374,8 +375,14 @@ extern int32_t gDwInstanceCounter;
 class DwSaveRunningFlag {
 public:
     operator int() const { return running_.load() > 0 ? 1 : 0; }
-    void Enter() { running_.fetch_add(1); }
-    void Leave() { running_.fetch_sub(1); }
+    void Enter() {
+        running_.fetch_add(1);
+        plat::BeginBackgroundWork();
+    }
+    void Leave() {
+        running_.fetch_sub(1);
+        plat::EndBackgroundWork();
+    }
 
 private:
     std::atomic<int> running_{0};
