@@ -378,6 +378,9 @@ void QuorvelDw::FbSql::FetchRecords(std::shared_ptr<IBPP::IStatement> statement)
     const int columns = owner->columnCount;
     std::vector<int> types(owner->columnTypes.begin(), owner->columnTypes.end());
     std::string text;
+    // The store sets aside room for its reserve of new records after the read anyway: taking it
+    // now spares the moves of a growing table.
+    owner->records.reserve(owner->records.size() + static_cast<size_t>(std::max(owner->newRecordReserve, 0)));
     while (statement->Fetch()) {
         int32_t index = 0;
         int32_t selected = 0;
