@@ -21,7 +21,7 @@ namespace {
 
 // Engine codes the store tells apart.
 const int kIscIoError = 335544344;         // the database file cannot be opened
-const int kIscAlreadyOpened = 335545107;   // ... because another process holds it
+const int kIscIoOpenError = 335544734;     // ... because opening it failed (no such file)
 const int kIscNoDup = 335544349;           // duplicate value in a unique index
 const int kIscUniqueViolation = 335544665; // duplicate under a PRIMARY KEY or UNIQUE constraint
 const int kIscDsqlError = 335544569;       // a statement naming a table that does not exist
@@ -222,8 +222,10 @@ void QuorvelFbConnection::EnsureConnected() {
     try {
         database->Connect();
     } catch (const IBPP::SQLException& e) {
+        // Only a file that could not be opened is "not found"; one held by another process or
+        // one that is no database shows the engine's own text.
         const std::vector<int>& codes = e.EngineCodes();
-        if (e.EngineCode() == kIscIoError && !(codes.size() > 1 && codes[1] == kIscAlreadyOpened)) {
+        if (e.EngineCode() == kIscIoError && (codes.size() < 2 || codes[1] == kIscIoOpenError)) {
             CString text;
             text.Format("Chyba č. %d: Soubor %s nebyl na serveru %s nalezen.", e.EngineCode(),
                         databaseFile.c_str(), server.c_str());

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "DwFixture.h"
@@ -96,6 +97,14 @@ TEST_F(SqlStoreTest, EveryColumnTypeLoadsIntoItsCellAndNullGivesZeroOrEmptyText)
     EXPECT_EQ(static_cast<uint32_t>(DW_REC_SHOWN), store->viewOrder[0]->flags);
     EXPECT_EQ(static_cast<uint32_t>(DW_REC_SHOWN | DW_REC_SELECTED), store->viewOrder[1]->flags);
     EXPECT_EQ(3, store->viewOrder[0]->index);
+
+    // 64-bit and exact decimal values go back as they are.
+    store->viewOrder[0]->cells[4].llVal = -6000000000LL;
+    store->viewOrder[0]->cells[5].dblVal = 98765.43;
+    EXPECT_EQ(0, store->fbSql->UpdateRecord(3));
+    EXPECT_EQ("-6000000000", Scalar(db, "SELECT VELKE FROM TYPY WHERE INDEXZAZNAMU = 3"));
+    EXPECT_EQ("98765.43", Scalar(db, "SELECT CENA FROM TYPY WHERE INDEXZAZNAMU = 3"));
+    EXPECT_EQ("text", Scalar(db, "SELECT CAST(POZNAMKA AS VARCHAR(10)) FROM TYPY WHERE INDEXZAZNAMU = 3"));
 }
 
 TEST_F(SqlStoreTest, EmptyTableGivesNoRecordsAndLastIndexZero) {
@@ -327,6 +336,19 @@ TEST_F(SqlStoreTest, MissingDatabaseFileIsNamedAndLeavesAnEmptyStoreThatRefusesW
     EXPECT_EQ(2, store.NewRecord());
     EXPECT_EQ(0, store.recordCount);
     EXPECT_EQ(2u, responder.Boxes().size());
+}
+
+TEST_F(SqlStoreTest, FileThatIsNoDatabaseShowsTheEnginesText) {
+    const std::string bad = folder.File("poskozena.fdb");
+    { std::ofstream(bad) << "toto neni databaze"; }
+    responder.Answer("", IDOK); // the connect
+    responder.Answer("", IDOK); // the read
+    QuorvelDw store("ADRESY", "SELECT * FROM ADRESY", "UCETNI", "", "", bad.c_str(), DB_KIND_COMPANY, true);
+    ASSERT_EQ(2u, responder.Boxes().size());
+    EXPECT_EQ("FB ERR", responder.Boxes()[0].captionUtf8);
+    EXPECT_EQ(std::string::npos, responder.Boxes()[0].textUtf8.find("nebyl na serveru"));
+    EXPECT_NE(std::string::npos, responder.Boxes()[0].textUtf8.find("File size is less than expected"));
+    EXPECT_TRUE(store.fbSql->readFailed);
 }
 
 TEST_F(SqlStoreTest, ReadErrorPartWayLeavesTheStoreEmptyAndUnusableForWrites) {
