@@ -11,9 +11,9 @@
 #include <unistd.h>
 
 #include <clocale>
-#include <malloc.h>
 #include <cstdlib>
 #include <filesystem>
+#include <malloc.h>
 #include <memory>
 #include <string>
 
@@ -55,12 +55,13 @@ void MakeDatabase() {
     char pattern[] = "/tmp/qv-sqlbench-XXXXXX";
     gFolder = mkdtemp(pattern);
     gFile = gFolder + "/bench.fdb";
-    IBPP::Database db =
-        IBPP::DatabaseFactory("", gFile, "SYSDBA", "", "", "WIN1250", "PAGE_SIZE = 4096 DEFAULT CHARACTER SET WIN1250");
+    IBPP::Database db = IBPP::DatabaseFactory("", gFile, "SYSDBA", "", "", "WIN1250",
+                                              "PAGE_SIZE = 4096 DEFAULT CHARACTER SET WIN1250");
     db->Create(3);
-    const char columns[] = "NAZEV VARCHAR(40), MESTO VARCHAR(30), POCET INTEGER, CENA NUMERIC(15,2), "
-                           "DATUM DATE, KURZ DOUBLE PRECISION, MALE SMALLINT, VYBERZAZNAMU INTEGER DEFAULT 0, "
-                           "INDEXZAZNAMU INTEGER NOT NULL PRIMARY KEY";
+    const char columns[] =
+        "NAZEV VARCHAR(40), MESTO VARCHAR(30), POCET INTEGER, CENA NUMERIC(15,2), "
+        "DATUM DATE, KURZ DOUBLE PRECISION, MALE SMALLINT, VYBERZAZNAMU INTEGER DEFAULT 0, "
+        "INDEXZAZNAMU INTEGER NOT NULL PRIMARY KEY";
     for (const char* table : {"BENCH", "NOVE"}) {
         Exec(db, std::string("CREATE TABLE ") + table + " (" + columns + ")");
         Exec(db, std::string("CREATE SEQUENCE SI_") + table);

@@ -63,7 +63,8 @@ bool IsDuplicate(const IBPP::SQLException& e) {
 
 // A transaction for one statement, as every operation starts it.
 IBPP::Transaction StartTransaction(const IBPP::Database& database) {
-    IBPP::Transaction tr = IBPP::TransactionFactory(database, IBPP::amWrite, IBPP::ilConcurrency, IBPP::lrWait);
+    IBPP::Transaction tr =
+        IBPP::TransactionFactory(database, IBPP::amWrite, IBPP::ilConcurrency, IBPP::lrWait);
     tr->Start();
     return tr;
 }
@@ -459,12 +460,12 @@ bool QuorvelDw::FbSql::ReloadCurrentRecord() {
     for (const QuorvelDwColumnName& column : owner->columnNames)
         query += column.name + ", ";
     CString tail;
-    tail.Format("VYBERZAZNAMU, INDEXZAZNAMU FROM %s WHERE INDEXZAZNAMU = %d", owner->GetTableName().GetString(),
-                valid ? owner->viewOrder[position]->index : -1);
+    tail.Format("VYBERZAZNAMU, INDEXZAZNAMU FROM %s WHERE INDEXZAZNAMU = %d",
+                owner->GetTableName().GetString(), valid ? owner->viewOrder[position]->index : -1);
     query += tail;
     // The row is read through a store of this store's own kind and login.
-    QuorvelDw row(owner->GetTableName(), query, GetUser(), GetPassword(), GetServer(), GetDatabaseFile(), kind,
-                  true);
+    QuorvelDw row(owner->GetTableName(), query, GetUser(), GetPassword(), GetServer(), GetDatabaseFile(),
+                  kind, true);
     if (row.fbSql->readFailed || row.recordCount < 1 || owner->columnCount < 1 || !valid)
         return false;
     QuorvelDwRecord* target = owner->viewOrder[position];
@@ -531,7 +532,8 @@ int QuorvelDw::FbSql::UpdateSelection(int index) {
     if (position < 0)
         return 0;
     CString statement;
-    statement.Format("UPDATE %s SET VYBERZAZNAMU = %d  WHERE INDEXZAZNAMU = %d", owner->GetTableName().GetString(),
+    statement.Format("UPDATE %s SET VYBERZAZNAMU = %d  WHERE INDEXZAZNAMU = %d",
+                     owner->GetTableName().GetString(),
                      (owner->viewOrder[position]->flags & DW_REC_SELECTED) ? 1 : 0, index);
     return Execute(statement) == FB_EXECUTE_DONE ? 0 : -1;
 }

@@ -39,7 +39,8 @@ bool IsExported(const QuorvelDw& store, const QuorvelDwRecord& record) {
 std::vector<bool> DateColumns(const QuorvelDw& store) {
     std::vector<bool> dates;
     for (int c = 0; c < store.columnCount; ++c)
-        dates.push_back(c < static_cast<int>(store.columnNames.size()) && IsDateColumn(store.columnNames[c].name));
+        dates.push_back(c < static_cast<int>(store.columnNames.size()) &&
+                        IsDateColumn(store.columnNames[c].name));
     return dates;
 }
 
@@ -73,12 +74,24 @@ std::string HtmlText(const CString& text) {
     out.reserve(text.GetLength());
     for (char ch : text.str()) {
         switch (ch) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default: out += ch; break;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            out += "&#39;";
+            break;
+        default:
+            out += ch;
+            break;
         }
     }
     return out;

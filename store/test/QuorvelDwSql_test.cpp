@@ -43,8 +43,8 @@ protected:
     }
     std::unique_ptr<QuorvelDw> Open(const std::string& table, const std::string& select,
                                     int kind = DB_KIND_COMPANY) {
-        return std::make_unique<QuorvelDw>(table.c_str(), select.c_str(), "UCETNI", "", "", file.c_str(), kind,
-                                           true);
+        return std::make_unique<QuorvelDw>(table.c_str(), select.c_str(), "UCETNI", "", "", file.c_str(),
+                                           kind, true);
     }
     std::unique_ptr<QuorvelDw> Addresses() {
         return Open("ADRESY", "SELECT * FROM ADRESY ORDER BY INDEXZAZNAMU");
@@ -61,18 +61,19 @@ protected:
 // --- Reading
 
 TEST_F(SqlStoreTest, EveryColumnTypeLoadsIntoItsCellAndNullGivesZeroOrEmptyText) {
-    MakeTable(db, "TYPY",
-              "NAZEV VARCHAR(40), KOD CHAR(6), POCET INTEGER, MALE SMALLINT, VELKE BIGINT, CENA NUMERIC(15,2), "
-              "SAZBA NUMERIC(5,1), KURZ DOUBLE PRECISION, VAHA FLOAT, DATUM DATE, CAS TIMESTAMP, "
-              "POZNAMKA BLOB SUB_TYPE TEXT");
+    MakeTable(
+        db, "TYPY",
+        "NAZEV VARCHAR(40), KOD CHAR(6), POCET INTEGER, MALE SMALLINT, VELKE BIGINT, CENA NUMERIC(15,2), "
+        "SAZBA NUMERIC(5,1), KURZ DOUBLE PRECISION, VAHA FLOAT, DATUM DATE, CAS TIMESTAMP, "
+        "POZNAMKA BLOB SUB_TYPE TEXT");
     Exec(db, "INSERT INTO TYPY VALUES ('Dvořák', 'AB', -7, 12, 5000000000, 1234.56, 21.5, 0.25, 1.5, "
              "'2024-05-12', '2024-05-12 13:45:00', 'text', 0, 3)");
     Exec(db, "INSERT INTO TYPY (VYBERZAZNAMU, INDEXZAZNAMU) VALUES (1, 9)");
     auto store = Open("TYPY", "SELECT * FROM TYPY ORDER BY INDEXZAZNAMU");
 
     ASSERT_EQ(12, store->columnCount);
-    const int types[12] = {DW_INTCSTRING, DW_INTCSTRING, DW_INT,        DW_SHORT_INT,  DW_LONG_INT, DW_DOUBLE,
-                           DW_DOUBLE,     DW_DOUBLE,     DW_FLOAT,      DW_INTCSTRING, DW_INTCSTRING, DW_EMPTY};
+    const int types[12] = {DW_INTCSTRING, DW_INTCSTRING, DW_INT,   DW_SHORT_INT,  DW_LONG_INT,   DW_DOUBLE,
+                           DW_DOUBLE,     DW_DOUBLE,     DW_FLOAT, DW_INTCSTRING, DW_INTCSTRING, DW_EMPTY};
     for (int c = 0; c < 12; ++c) {
         EXPECT_EQ(types[c], store->columnTypes[c]) << "column " << c;
         EXPECT_EQ(types[c], store->GetColumnType(c)) << "column " << c;
@@ -86,13 +87,14 @@ TEST_F(SqlStoreTest, EveryColumnTypeLoadsIntoItsCellAndNullGivesZeroOrEmptyText)
     EXPECT_EQ(2, store->shownCount);
     EXPECT_EQ(-1, store->sortColumn);
 
-    EXPECT_EQ((std::vector<std::string>{u8"Dvořák", "AB", "-7", "12", "5000000000", "1234.560000", "21.500000",
-                                        "0.250000", "1.500000", "2024-05-12", "2024-05-12 13:45:00", ""}),
-              Row(*store, 0));
+    EXPECT_EQ(
+        (std::vector<std::string>{u8"Dvořák", "AB", "-7", "12", "5000000000", "1234.560000", "21.500000",
+                                  "0.250000", "1.500000", "2024-05-12", "2024-05-12 13:45:00", ""}),
+        Row(*store, 0));
     EXPECT_EQ(CString("NULL"), store->viewOrder[0]->cells[11].strVal);
     EXPECT_EQ(5000000000LL, store->viewOrder[0]->cells[4].llVal);
-    EXPECT_EQ((std::vector<std::string>{"", "", "0", "0", "0", "0.000000", "0.000000", "0.000000", "0.000000", "",
-                                        "", ""}),
+    EXPECT_EQ((std::vector<std::string>{"", "", "0", "0", "0", "0.000000", "0.000000", "0.000000", "0.000000",
+                                        "", "", ""}),
               Row(*store, 1));
     EXPECT_EQ(static_cast<uint32_t>(DW_REC_SHOWN), store->viewOrder[0]->flags);
     EXPECT_EQ(static_cast<uint32_t>(DW_REC_SHOWN | DW_REC_SELECTED), store->viewOrder[1]->flags);
@@ -259,8 +261,8 @@ TEST_F(SqlStoreTest, SqlModeWarnsForFileOperationsAndSavesNothing) {
     EXPECT_EQ(u8"Použití funkce DW v FB módu", responder.Boxes().back().captionUtf8);
     EXPECT_EQ(1, store->Save());
     EXPECT_EQ(0, static_cast<int>(gDwSaveRunning));
-    responder.Answer(u8"QuorvelDw::DeleteRecord je třeba zavolat SQL variantu mazání recordu na tabulce ADRESY",
-                     IDOK);
+    responder.Answer(
+        u8"QuorvelDw::DeleteRecord je třeba zavolat SQL variantu mazání recordu na tabulce ADRESY", IDOK);
     store->DeleteRecord(1);
     EXPECT_EQ(u8"Debug", responder.Boxes().back().captionUtf8);
     EXPECT_EQ(-1, store->ArchiveDeletedRecord(QuorvelDwRecord()));
@@ -327,7 +329,8 @@ TEST_F(SqlStoreTest, MissingDatabaseFileIsNamedAndLeavesAnEmptyStoreThatRefusesW
     const std::string missing = folder.File("nenizde.fdb");
     responder.Answer(u8"Chyba č. 335544344: Soubor " + missing + u8" nebyl na serveru  nalezen.", IDOK);
     responder.Answer("", IDOK); // the read's own error
-    QuorvelDw store("ADRESY", "SELECT * FROM ADRESY", "UCETNI", "", "", missing.c_str(), DB_KIND_COMPANY, true);
+    QuorvelDw store("ADRESY", "SELECT * FROM ADRESY", "UCETNI", "", "", missing.c_str(), DB_KIND_COMPANY,
+                    true);
     ASSERT_EQ(2u, responder.Boxes().size());
     EXPECT_EQ("FB ERR", responder.Boxes()[0].captionUtf8);
     EXPECT_EQ("FB ERR", responder.Boxes()[1].captionUtf8);
@@ -358,8 +361,9 @@ TEST_F(SqlStoreTest, ReadErrorPartWayLeavesTheStoreEmptyAndUnusableForWrites) {
                      std::to_string(i) + ")");
     // The fourth row divides by zero while it is fetched.
     responder.Answer("divide by zero", IDOK);
-    auto store = Open("ADRESY", "SELECT NAZEV, 10 / (4 - POCET) AS PODIL, VYBERZAZNAMU, INDEXZAZNAMU FROM ADRESY "
-                                "ORDER BY INDEXZAZNAMU");
+    auto store =
+        Open("ADRESY", "SELECT NAZEV, 10 / (4 - POCET) AS PODIL, VYBERZAZNAMU, INDEXZAZNAMU FROM ADRESY "
+                       "ORDER BY INDEXZAZNAMU");
     ASSERT_EQ(1u, responder.Boxes().size());
     EXPECT_EQ("FB ERR", responder.Boxes()[0].captionUtf8);
     EXPECT_TRUE(store->fbSql->readFailed);
@@ -376,7 +380,8 @@ TEST_F(SqlStoreTest, ExecuteReportsDuplicatesSilentlyAndOtherErrorsWithTheirBox)
     MakeAddresses();
     Exec(db, "INSERT INTO ADRESY (NAZEV, INDEXZAZNAMU) VALUES ('a', 1)");
     auto store = Addresses();
-    EXPECT_EQ(FB_EXECUTE_DUPLICATE, store->fbSql->Execute("INSERT INTO ADRESY (NAZEV, INDEXZAZNAMU) VALUES ('b', 1)"));
+    EXPECT_EQ(FB_EXECUTE_DUPLICATE,
+              store->fbSql->Execute("INSERT INTO ADRESY (NAZEV, INDEXZAZNAMU) VALUES ('b', 1)"));
     EXPECT_TRUE(responder.Boxes().empty());
     responder.Answer("NEZNAMA", IDOK);
     EXPECT_EQ(FB_EXECUTE_FAILED, store->fbSql->Execute("UPDATE ADRESY SET NEZNAMA = 1"));

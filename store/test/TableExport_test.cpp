@@ -40,7 +40,14 @@ protected:
                     {"obdobi", DW_INT},
                     {"CENA", DW_DOUBLE},
                     {"POZNAMKA", DW_INTCSTRING}});
-        goods.I32(1).U32(0).Text("Mouka, hladká").I32(1).I32(20240512).I32(20000000).I32(20240512).I32(19000100);
+        goods.I32(1)
+            .U32(0)
+            .Text("Mouka, hladká")
+            .I32(1)
+            .I32(20240512)
+            .I32(20000000)
+            .I32(20240512)
+            .I32(19000100);
         goods.F64(1.5).Text("1,5 kg");
         goods.I32(2).U32(0).Text("a<b&c").I32(2).I32(0).I32(20240101).I32(0).I32(20240301);
         goods.F64(12.25).Text("řádek 1\nřádek \"2\"");
@@ -91,8 +98,9 @@ TEST_F(ExportTest, EmptyStoreGivesTheHeadAndEndOnly) {
     QuorvelDw empty;
     empty.path = "ADRESY.dw";
     ASSERT_EQ(0, QuorvelDw::ExportXml(&empty, "data\\empty.xml"));
-    EXPECT_EQ("<?xml version='1.0' encoding='windows-1250' standalone='no'?><data_ADRESY.dw></data_ADRESY.dw>",
-              ReadFile("data\\empty.xml"));
+    EXPECT_EQ(
+        "<?xml version='1.0' encoding='windows-1250' standalone='no'?><data_ADRESY.dw></data_ADRESY.dw>",
+        ReadFile("data\\empty.xml"));
 }
 
 TEST_F(ExportTest, WriteFailureIsReported) {

@@ -64,13 +64,13 @@ public:
     explicit COleVariant(const CString& text) : dblVal(0), strVal(text) {}
 
     union {
-        char cVal;     // DW_CHAR
-        short iVal;    // DW_SHORT_INT
-        short boolVal; // DW_BOOL: 0 or not 0
-        LONG lVal;     // DW_INT; the low half of llVal
+        char cVal;      // DW_CHAR
+        short iVal;     // DW_SHORT_INT
+        short boolVal;  // DW_BOOL: 0 or not 0
+        LONG lVal;      // DW_INT; the low half of llVal
         LONGLONG llVal; // DW_LONG_INT
-        float fltVal;  // DW_FLOAT, DW_LONG_DOUBLE
-        double dblVal; // DW_DOUBLE
+        float fltVal;   // DW_FLOAT, DW_LONG_DOUBLE
+        double dblVal;  // DW_DOUBLE
     };
     CString strVal; // DW_INTCSTRING
 };
