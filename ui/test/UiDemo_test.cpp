@@ -8,6 +8,7 @@
 #include "ui/QuorvelNotifyCode.h"
 #include "ui/QuorvelWnd.h"
 #include "plat/files.h"
+#include "ui/FrameworkIcons.h"
 #include "ui/Resources.h"
 
 using namespace QuorvelUniDLL;
@@ -17,7 +18,9 @@ namespace {
 class UiDemo : public WindowTest {};
 
 TEST_F(UiDemo, InputBoxAndInformationBox) {
-    ASSERT_GT(CopyMissingResources(std::string(QV_SOURCE_DIR) + "/ui/resources", plat::DataFolder(), "RTFMsg"), 0);
+    for (const char* folder : RESOURCE_FOLDERS)
+        ASSERT_GE(CopyMissingResources(std::string(QV_SOURCE_DIR) + "/ui/resources", plat::DataFolder(), folder), 0);
+    EXPECT_TRUE(RegisterFrameworkIcons());
     auto* info = new QuorvelWndMsgBox("Úvodní nastavení fakturačních údajů", owner, "RTFMsg\\Uvitaci.rtf",
                                       RECT{0, 0, 750, 520});
     info->ShowWindow(SW_SHOW);

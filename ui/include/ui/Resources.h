@@ -14,4 +14,4 @@ std::string ProgramFolder();
 int CopyMissingResources(const std::string& installedRoot, const std::string& dataRoot, const char* folder);
 
 // The resource folders the program installs.
-constexpr const char* RESOURCE_FOLDERS[] = {"RTFMsg"};
+constexpr const char* RESOURCE_FOLDERS[] = {"RTFMsg", "Icons"};
