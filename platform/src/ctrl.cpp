@@ -26,22 +26,32 @@
 
 namespace {
 
-bool KeyDown(int vk) { return (GetKeyState(vk) & 0x8000) != 0; }
+bool KeyDown(int vk) {
+    return (GetKeyState(vk) & 0x8000) != 0;
+}
 
-QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+QColor ToQColor(COLORREF c) {
+    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
 
 // The Qt font of a GDI font as a control shows it.
 QFont ControlFont(HFONT handle) {
     CFont* font = CFont::FromHandle(handle);
     LOGFONT lf{};
-    if (!font || !font->GetLogFont(&lf)) return QFont();
+    if (!font || !font->GetLogFont(&lf))
+        return QFont();
     QFont f(plat::ToQt(plat::MapFaceName(lf.lfFaceName)));
     f.setKerning(false);
     const int h = lf.lfHeight < 0 ? -lf.lfHeight : (lf.lfHeight * 100 + 57) / 115;
-    if (h > 0) f.setPixelSize(h);
+    if (h > 0)
+        f.setPixelSize(h);
     const int w = lf.lfWeight;
-    f.setWeight(w <= 0 || w <= 400 ? QFont::Normal : w <= 500 ? QFont::Medium : w <= 600 ? QFont::DemiBold
-                : w <= 700 ? QFont::Bold : w <= 800 ? QFont::ExtraBold : QFont::Black);
+    f.setWeight(w <= 0 || w <= 400 ? QFont::Normal
+                : w <= 500         ? QFont::Medium
+                : w <= 600         ? QFont::DemiBold
+                : w <= 700         ? QFont::Bold
+                : w <= 800         ? QFont::ExtraBold
+                                   : QFont::Black);
     f.setItalic(lf.lfItalic != 0);
     f.setUnderline(lf.lfUnderline != 0);
     return f;
@@ -59,35 +69,39 @@ public:
     bool mouseDefault = false;
 
     bool eventFilter(QObject* watched, QEvent* e) override {
-        if (!client_) return false;
+        if (!client_)
+            return false;
         switch (e->type()) {
-            case QEvent::KeyPress:
-            case QEvent::KeyRelease:
-            case QEvent::ShortcutOverride:
-                if (e->type() != QEvent::ShortcutOverride) QCoreApplication::sendEvent(client_, e);
-                e->accept();
-                return true;
-            case QEvent::FocusIn:
-            case QEvent::FocusOut:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+            if (e->type() != QEvent::ShortcutOverride)
                 QCoreApplication::sendEvent(client_, e);
-                return false;
-            case QEvent::MouseButtonPress:
-            case QEvent::MouseButtonDblClick:
-            case QEvent::MouseButtonRelease:
-            case QEvent::MouseMove: {
-                auto* me = static_cast<QMouseEvent*>(e);
-                auto* w = static_cast<QWidget*>(watched);
-                const QPoint pos = w->mapTo(client_->window(), me->pos()) - client_->mapTo(client_->window(), QPoint());
-                QMouseEvent copy(me->type(), pos, me->windowPos(), me->screenPos(), me->button(), me->buttons(),
-                                 me->modifiers());
-                mouseDefault = false;
-                QPointer<QObject> alive(this);
-                QCoreApplication::sendEvent(client_, &copy);
-                if (!alive) return true;
-                return !mouseDefault;
-            }
-            default:
-                return false;
+            e->accept();
+            return true;
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+            QCoreApplication::sendEvent(client_, e);
+            return false;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseMove: {
+            auto* me = static_cast<QMouseEvent*>(e);
+            auto* w = static_cast<QWidget*>(watched);
+            const QPoint pos =
+                w->mapTo(client_->window(), me->pos()) - client_->mapTo(client_->window(), QPoint());
+            QMouseEvent copy(me->type(), pos, me->windowPos(), me->screenPos(), me->button(), me->buttons(),
+                             me->modifiers());
+            mouseDefault = false;
+            QPointer<QObject> alive(this);
+            QCoreApplication::sendEvent(client_, &copy);
+            if (!alive)
+                return true;
+            return !mouseDefault;
+        }
+        default:
+            return false;
         }
     }
 
@@ -100,7 +114,7 @@ bool IsMouseMessage(UINT message) {
            message == WM_MOUSEMOVE || message == WM_RBUTTONDOWN || message == WM_RBUTTONUP;
 }
 
-}  // namespace
+} // namespace
 
 // =============================================================================================
 // CRichEditCtrl
@@ -118,19 +132,23 @@ struct CRichEditCtrl::Data {
     QWidget* Widget() const { return line ? static_cast<QWidget*>(line) : static_cast<QWidget*>(multi); }
 
     QString Text() const {
-        if (line) return line->text();
-        if (multi) return multi->toPlainText();
+        if (line)
+            return line->text();
+        if (multi)
+            return multi->toPlainText();
         return QString();
     }
 
     void ApplyColours() {
         QWidget* w = Widget();
-        if (!w) return;
+        if (!w)
+            return;
         QPalette p = w->palette();
         p.setColor(QPalette::Base, ToQColor(background));
         p.setColor(QPalette::Text, ToQColor(textColor));
         w->setPalette(p);
-        if (multi) multi->setTextColor(ToQColor(textColor));
+        if (multi)
+            multi->setTextColor(ToQColor(textColor));
     }
 };
 
@@ -138,10 +156,14 @@ CRichEditCtrl::CRichEditCtrl() : d_(std::make_unique<Data>()) {}
 
 void CRichEditCtrl::NotifyUpdate() {
     CWnd::Impl* impl = GetImpl();
-    if (d_->settingText || !impl) return;
-    ::SendMessage(impl->parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(), EN_UPDATE), reinterpret_cast<LPARAM>(m_hWnd));
+    if (d_->settingText || !impl)
+        return;
+    ::SendMessage(impl->parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(), EN_UPDATE),
+                  reinterpret_cast<LPARAM>(m_hWnd));
 }
-CRichEditCtrl::~CRichEditCtrl() { DestroyWindow(); }
+CRichEditCtrl::~CRichEditCtrl() {
+    DestroyWindow();
+}
 
 BOOL CRichEditCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
     return CWnd::Create("RichEdit20A", "", style | WS_CHILD, rect, parent, id);
@@ -150,7 +172,8 @@ BOOL CRichEditCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
 void CRichEditCtrl::CreatePlatformWindow(const CREATESTRUCT& cs) {
     CWnd::CreatePlatformWindow(cs);
     CWnd::Impl* impl = GetImpl();
-    if (!impl || !impl->client) return;
+    if (!impl || !impl->client)
+        return;
     QWidget* client = impl->client;
     const DWORD style = static_cast<DWORD>(cs.style);
     QWidget* w = nullptr;
@@ -160,34 +183,43 @@ void CRichEditCtrl::CreatePlatformWindow(const CREATESTRUCT& cs) {
         d_->multi->setFrameShape((style & WS_BORDER) ? QFrame::Box : QFrame::NoFrame);
         d_->multi->setLineWrapMode((style & ES_AUTOHSCROLL) ? QTextEdit::NoWrap : QTextEdit::WidgetWidth);
         d_->multi->setTabChangesFocus(true);
-        if (style & ES_RIGHT) d_->multi->setAlignment(Qt::AlignRight);
+        if (style & ES_RIGHT)
+            d_->multi->setAlignment(Qt::AlignRight);
         w = d_->multi;
         QObject::connect(d_->multi, &QTextEdit::textChanged, client, [this]() {
-            if (CWnd::Impl* i = GetImpl()) i->text = plat::FromQt(d_->multi->toPlainText());
+            if (CWnd::Impl* i = GetImpl())
+                i->text = plat::FromQt(d_->multi->toPlainText());
             NotifyUpdate();
         });
     } else {
         d_->line = new QLineEdit(client);
         d_->line->setFrame((style & WS_BORDER) != 0);
         d_->line->setMaxLength(d_->limit);
-        if (style & ES_PASSWORD) d_->line->setEchoMode(QLineEdit::Password);
-        d_->line->setAlignment((style & ES_RIGHT) ? Qt::AlignRight : (style & ES_CENTER) ? Qt::AlignHCenter
-                                                                                       : Qt::AlignLeft);
+        if (style & ES_PASSWORD)
+            d_->line->setEchoMode(QLineEdit::Password);
+        d_->line->setAlignment((style & ES_RIGHT)    ? Qt::AlignRight
+                               : (style & ES_CENTER) ? Qt::AlignHCenter
+                                                     : Qt::AlignLeft);
         w = d_->line;
         QObject::connect(d_->line, &QLineEdit::textChanged, client, [this](const QString& t) {
-            if (CWnd::Impl* i = GetImpl()) i->text = plat::FromQt(t);
+            if (CWnd::Impl* i = GetImpl())
+                i->text = plat::FromQt(t);
             NotifyUpdate();
         });
     }
     d_->readOnly = (style & ES_READONLY) != 0;
-    if (d_->line) d_->line->setReadOnly(d_->readOnly);
-    if (d_->multi) d_->multi->setReadOnly(d_->readOnly);
+    if (d_->line)
+        d_->line->setReadOnly(d_->readOnly);
+    if (d_->multi)
+        d_->multi->setReadOnly(d_->readOnly);
     w->setGeometry(0, 0, cs.cx, cs.cy);
     w->setMouseTracking(true);
     d_->router = new InputRouter(client, w);
     w->installEventFilter(d_->router);
-    if (d_->multi) d_->multi->viewport()->installEventFilter(d_->router);
-    if (d_->multi) d_->multi->viewport()->setMouseTracking(true);
+    if (d_->multi)
+        d_->multi->viewport()->installEventFilter(d_->router);
+    if (d_->multi)
+        d_->multi->viewport()->setMouseTracking(true);
     client->setFocusProxy(w);
     w->setFocusPolicy(Qt::StrongFocus);
     d_->ApplyColours();
@@ -196,27 +228,40 @@ void CRichEditCtrl::CreatePlatformWindow(const CREATESTRUCT& cs) {
 
 LRESULT CRichEditCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_SETFONT: {
-            LRESULT r = CWnd::WindowProc(message, wParam, lParam);
-            if (QWidget* w = d_->Widget()) w->setFont(ControlFont(reinterpret_cast<HFONT>(wParam)));
-            return r;
-        }
-        case WM_SIZE: {
-            LRESULT r = CWnd::WindowProc(message, wParam, lParam);
-            if (QWidget* w = d_->Widget()) w->setGeometry(0, 0, LOWORD(lParam), HIWORD(lParam));
-            return r;
-        }
-        case EM_SETREADONLY: return SetReadOnly(static_cast<BOOL>(wParam));
-        case EM_SETBKGNDCOLOR: return static_cast<LRESULT>(SetBackgroundColor(static_cast<BOOL>(wParam),
-                                                                              static_cast<COLORREF>(lParam)));
-        case EM_LIMITTEXT:
-        case EM_EXLIMITTEXT: LimitText(static_cast<long>(message == EM_LIMITTEXT ? wParam : lParam)); return 0;
-        case EM_SETSEL: SetSel(static_cast<long>(wParam), static_cast<long>(lParam)); return 0;
-        case EM_REPLACESEL: ReplaceSel(reinterpret_cast<LPCSTR>(lParam)); return 0;
-        case EM_SETCHARFORMAT:
-            return lParam ? SetDefaultCharFormat(*reinterpret_cast<CHARFORMAT*>(lParam)) : FALSE;
-        case WM_SETTEXT: SetWindowText(reinterpret_cast<LPCSTR>(lParam)); return TRUE;
-        default: return CWnd::WindowProc(message, wParam, lParam);
+    case WM_SETFONT: {
+        LRESULT r = CWnd::WindowProc(message, wParam, lParam);
+        if (QWidget* w = d_->Widget())
+            w->setFont(ControlFont(reinterpret_cast<HFONT>(wParam)));
+        return r;
+    }
+    case WM_SIZE: {
+        LRESULT r = CWnd::WindowProc(message, wParam, lParam);
+        if (QWidget* w = d_->Widget())
+            w->setGeometry(0, 0, LOWORD(lParam), HIWORD(lParam));
+        return r;
+    }
+    case EM_SETREADONLY:
+        return SetReadOnly(static_cast<BOOL>(wParam));
+    case EM_SETBKGNDCOLOR:
+        return static_cast<LRESULT>(
+            SetBackgroundColor(static_cast<BOOL>(wParam), static_cast<COLORREF>(lParam)));
+    case EM_LIMITTEXT:
+    case EM_EXLIMITTEXT:
+        LimitText(static_cast<long>(message == EM_LIMITTEXT ? wParam : lParam));
+        return 0;
+    case EM_SETSEL:
+        SetSel(static_cast<long>(wParam), static_cast<long>(lParam));
+        return 0;
+    case EM_REPLACESEL:
+        ReplaceSel(reinterpret_cast<LPCSTR>(lParam));
+        return 0;
+    case EM_SETCHARFORMAT:
+        return lParam ? SetDefaultCharFormat(*reinterpret_cast<CHARFORMAT*>(lParam)) : FALSE;
+    case WM_SETTEXT:
+        SetWindowText(reinterpret_cast<LPCSTR>(lParam));
+        return TRUE;
+    default:
+        return CWnd::WindowProc(message, wParam, lParam);
     }
 }
 
@@ -224,116 +269,173 @@ LRESULT CRichEditCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     QLineEdit* line = d_->line;
     QTextEdit* multi = d_->multi;
     if (IsMouseMessage(message)) {
-        if (d_->router) d_->router->mouseDefault = true;
+        if (d_->router)
+            d_->router->mouseDefault = true;
         return 0;
     }
     switch (message) {
-        case WM_SETFOCUS:
-        case WM_KILLFOCUS:
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        return 0;
+    case WM_INPUTLANGCHANGEREQUEST:
+        ActivateKeyboardLayout(reinterpret_cast<HKL>(lParam));
+        return 0;
+    case WM_CHAR: {
+        const unsigned char c = static_cast<unsigned char>(wParam);
+        if (d_->readOnly)
             return 0;
-        case WM_INPUTLANGCHANGEREQUEST:
-            ActivateKeyboardLayout(reinterpret_cast<HKL>(lParam));
+        if (c == 8) {
+            if (line)
+                line->backspace();
+            if (multi)
+                multi->textCursor().deletePreviousChar();
             return 0;
-        case WM_CHAR: {
-            const unsigned char c = static_cast<unsigned char>(wParam);
-            if (d_->readOnly) return 0;
-            if (c == 8) {
-                if (line) line->backspace();
-                if (multi) multi->textCursor().deletePreviousChar();
+        }
+        if (c < 32 || c == 127)
+            return 0; // control characters and Tab type nothing
+        const char s[2] = {static_cast<char>(c), '\0'};
+        const QString t = plat::ToQt(s);
+        if (line)
+            line->insert(t);
+        if (multi) {
+            if (multi->toPlainText().size() - multi->textCursor().selectedText().size() >= d_->limit)
                 return 0;
+            multi->textCursor().insertText(t);
+        }
+        return 0;
+    }
+    case WM_KEYDOWN: {
+        const bool shift = KeyDown(VK_SHIFT);
+        const bool ctrl = KeyDown(VK_CONTROL);
+        if (line) {
+            switch (wParam) {
+            case VK_DELETE:
+                if (d_->readOnly)
+                    return 0;
+                if (shift)
+                    line->cut();
+                else
+                    line->del();
+                return 0;
+            case VK_LEFT:
+                ctrl ? line->cursorWordBackward(shift) : line->cursorBackward(shift);
+                return 0;
+            case VK_RIGHT:
+                ctrl ? line->cursorWordForward(shift) : line->cursorForward(shift);
+                return 0;
+            case VK_HOME:
+                line->home(shift);
+                return 0;
+            case VK_END:
+                line->end(shift);
+                return 0;
+            default:
+                break;
             }
-            if (c < 32 || c == 127) return 0;  // control characters and Tab type nothing
-            const char s[2] = {static_cast<char>(c), '\0'};
-            const QString t = plat::ToQt(s);
-            if (line) line->insert(t);
-            if (multi) {
-                if (multi->toPlainText().size() - multi->textCursor().selectedText().size() >= d_->limit) return 0;
-                multi->textCursor().insertText(t);
+            if (ctrl) {
+                switch (wParam) {
+                case 'A':
+                    line->selectAll();
+                    return 0;
+                case 'C':
+                    if (line->echoMode() == QLineEdit::Normal)
+                        line->copy();
+                    return 0;
+                case 'X':
+                    if (!d_->readOnly && line->echoMode() == QLineEdit::Normal)
+                        line->cut();
+                    return 0;
+                case 'V':
+                    if (!d_->readOnly)
+                        line->paste();
+                    return 0;
+                default:
+                    break;
+                }
             }
             return 0;
         }
-        case WM_KEYDOWN: {
-            const bool shift = KeyDown(VK_SHIFT);
-            const bool ctrl = KeyDown(VK_CONTROL);
-            if (line) {
-                switch (wParam) {
-                    case VK_DELETE:
-                        if (d_->readOnly) return 0;
-                        if (shift) line->cut();
-                        else line->del();
-                        return 0;
-                    case VK_LEFT: ctrl ? line->cursorWordBackward(shift) : line->cursorBackward(shift); return 0;
-                    case VK_RIGHT: ctrl ? line->cursorWordForward(shift) : line->cursorForward(shift); return 0;
-                    case VK_HOME: line->home(shift); return 0;
-                    case VK_END: line->end(shift); return 0;
-                    default: break;
-                }
-                if (ctrl) {
-                    switch (wParam) {
-                        case 'A': line->selectAll(); return 0;
-                        case 'C': if (line->echoMode() == QLineEdit::Normal) line->copy(); return 0;
-                        case 'X': if (!d_->readOnly && line->echoMode() == QLineEdit::Normal) line->cut(); return 0;
-                        case 'V': if (!d_->readOnly) line->paste(); return 0;
-                        default: break;
-                    }
-                }
+        if (multi) {
+            QTextCursor cur = multi->textCursor();
+            const auto mode = shift ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor;
+            switch (wParam) {
+            case VK_DELETE:
+                if (!d_->readOnly)
+                    cur.deleteChar();
+                break;
+            case VK_LEFT:
+                cur.movePosition(QTextCursor::Left, mode);
+                break;
+            case VK_RIGHT:
+                cur.movePosition(QTextCursor::Right, mode);
+                break;
+            case VK_UP:
+                cur.movePosition(QTextCursor::Up, mode);
+                break;
+            case VK_DOWN:
+                cur.movePosition(QTextCursor::Down, mode);
+                break;
+            case VK_HOME:
+                cur.movePosition(ctrl ? QTextCursor::Start : QTextCursor::StartOfLine, mode);
+                break;
+            case VK_END:
+                cur.movePosition(ctrl ? QTextCursor::End : QTextCursor::EndOfLine, mode);
+                break;
+            case VK_RETURN:
+                if (!d_->readOnly && multi->toPlainText().size() < d_->limit)
+                    cur.insertBlock();
+                break;
+            case VK_PRIOR:
+            case VK_NEXT: {
+                QScrollBar* bar = multi->verticalScrollBar();
+                bar->setValue(bar->value() + (wParam == VK_NEXT ? 1 : -1) * bar->pageStep());
                 return 0;
             }
-            if (multi) {
-                QTextCursor cur = multi->textCursor();
-                const auto mode = shift ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor;
-                switch (wParam) {
-                    case VK_DELETE:
-                        if (!d_->readOnly) cur.deleteChar();
-                        break;
-                    case VK_LEFT: cur.movePosition(QTextCursor::Left, mode); break;
-                    case VK_RIGHT: cur.movePosition(QTextCursor::Right, mode); break;
-                    case VK_UP: cur.movePosition(QTextCursor::Up, mode); break;
-                    case VK_DOWN: cur.movePosition(QTextCursor::Down, mode); break;
-                    case VK_HOME: cur.movePosition(ctrl ? QTextCursor::Start : QTextCursor::StartOfLine, mode); break;
-                    case VK_END: cur.movePosition(ctrl ? QTextCursor::End : QTextCursor::EndOfLine, mode); break;
-                    case VK_RETURN:
-                        if (!d_->readOnly && multi->toPlainText().size() < d_->limit) cur.insertBlock();
-                        break;
-                    case VK_PRIOR:
-                    case VK_NEXT: {
-                        QScrollBar* bar = multi->verticalScrollBar();
-                        bar->setValue(bar->value() + (wParam == VK_NEXT ? 1 : -1) * bar->pageStep());
-                        return 0;
-                    }
-                    default:
-                        if (ctrl && wParam == 'A') cur.select(QTextCursor::Document);
-                        else if (ctrl && wParam == 'C') multi->copy();
-                        else if (ctrl && wParam == 'X' && !d_->readOnly) multi->cut();
-                        else if (ctrl && wParam == 'V' && !d_->readOnly) multi->paste();
-                        return 0;
-                }
-                multi->setTextCursor(cur);
+            default:
+                if (ctrl && wParam == 'A')
+                    cur.select(QTextCursor::Document);
+                else if (ctrl && wParam == 'C')
+                    multi->copy();
+                else if (ctrl && wParam == 'X' && !d_->readOnly)
+                    multi->cut();
+                else if (ctrl && wParam == 'V' && !d_->readOnly)
+                    multi->paste();
+                return 0;
             }
-            return 0;
+            multi->setTextCursor(cur);
         }
-        default:
-            return CWnd::DefWindowProc(message, wParam, lParam);
+        return 0;
+    }
+    default:
+        return CWnd::DefWindowProc(message, wParam, lParam);
     }
 }
 
 void CRichEditCtrl::SetWindowText(LPCSTR text) {
     const QString t = plat::ToQt(text ? text : "");
-    if (d_->line) d_->line->setText(t);
-    else if (d_->multi) d_->multi->setPlainText(t);
-    if (CWnd::Impl* i = GetImpl()) i->text = text ? text : "";
+    if (d_->line)
+        d_->line->setText(t);
+    else if (d_->multi)
+        d_->multi->setPlainText(t);
+    if (CWnd::Impl* i = GetImpl())
+        i->text = text ? text : "";
 }
 
-void CRichEditCtrl::GetWindowText(CString& text) const { text = GetText(); }
+void CRichEditCtrl::GetWindowText(CString& text) const {
+    text = GetText();
+}
 
 CString CRichEditCtrl::GetText() const {
-    if (d_->line || d_->multi) return plat::FromQt(d_->Text());
+    if (d_->line || d_->multi)
+        return plat::FromQt(d_->Text());
     CString t;
     CWnd::GetWindowText(t);
     return t;
 }
 
-int CRichEditCtrl::GetWindowTextLength() const { return GetText().GetLength(); }
+int CRichEditCtrl::GetWindowTextLength() const {
+    return GetText().GetLength();
+}
 
 COLORREF CRichEditCtrl::SetBackgroundColor(BOOL sysColor, COLORREF color) {
     const COLORREF old = d_->background;
@@ -353,21 +455,29 @@ BOOL CRichEditCtrl::SetDefaultCharFormat(CHARFORMAT& format) {
 void CRichEditCtrl::SetSel(long start, long end) {
     if (d_->line) {
         const int n = d_->line->text().size();
-        if (start == 0 && end == -1) d_->line->selectAll();
-        else if (start < 0) d_->line->deselect();
+        if (start == 0 && end == -1)
+            d_->line->selectAll();
+        else if (start < 0)
+            d_->line->deselect();
         else {
-            if (end < 0 || end > n) end = n;
-            if (start > n) start = n;
+            if (end < 0 || end > n)
+                end = n;
+            if (start > n)
+                start = n;
             d_->line->setSelection(static_cast<int>(start), static_cast<int>(end - start));
-            if (start == end) d_->line->setCursorPosition(static_cast<int>(end));
+            if (start == end)
+                d_->line->setCursorPosition(static_cast<int>(end));
         }
     } else if (d_->multi) {
         QTextCursor cur = d_->multi->textCursor();
         const int n = d_->multi->toPlainText().size();
-        if (start == 0 && end == -1) cur.select(QTextCursor::Document);
-        else if (start < 0) cur.clearSelection();
+        if (start == 0 && end == -1)
+            cur.select(QTextCursor::Document);
+        else if (start < 0)
+            cur.clearSelection();
         else {
-            if (end < 0 || end > n) end = n;
+            if (end < 0 || end > n)
+                end = n;
             cur.setPosition(std::min<int>(start, n));
             cur.setPosition(static_cast<int>(end), QTextCursor::KeepAnchor);
         }
@@ -393,25 +503,34 @@ void CRichEditCtrl::GetSel(long& start, long& end) const {
 
 void CRichEditCtrl::ReplaceSel(LPCSTR text, BOOL) {
     const QString t = plat::ToQt(text ? text : "");
-    if (d_->line) d_->line->insert(t);
-    else if (d_->multi) d_->multi->textCursor().insertText(t);
+    if (d_->line)
+        d_->line->insert(t);
+    else if (d_->multi)
+        d_->multi->textCursor().insertText(t);
 }
 
 BOOL CRichEditCtrl::SetReadOnly(BOOL readOnly) {
     d_->readOnly = readOnly != FALSE;
-    if (d_->line) d_->line->setReadOnly(d_->readOnly);
-    if (d_->multi) d_->multi->setReadOnly(d_->readOnly);
+    if (d_->line)
+        d_->line->setReadOnly(d_->readOnly);
+    if (d_->multi)
+        d_->multi->setReadOnly(d_->readOnly);
     return TRUE;
 }
 
-BOOL CRichEditCtrl::IsReadOnly() const { return d_->readOnly; }
+BOOL CRichEditCtrl::IsReadOnly() const {
+    return d_->readOnly;
+}
 
 void CRichEditCtrl::LimitText(long max) {
     d_->limit = max > 0 ? max : 32767;
-    if (d_->line) d_->line->setMaxLength(static_cast<int>(d_->limit));
+    if (d_->line)
+        d_->line->setMaxLength(static_cast<int>(d_->limit));
 }
 
-bool CRichEditCtrl::IsPassword() const { return d_->line && d_->line->echoMode() == QLineEdit::Password; }
+bool CRichEditCtrl::IsPassword() const {
+    return d_->line && d_->line->echoMode() == QLineEdit::Password;
+}
 
 long CRichEditCtrl::StreamIn(int format, EDITSTREAM& stream) {
     std::string bytes;
@@ -424,14 +543,18 @@ long CRichEditCtrl::StreamIn(int format, EDITSTREAM& stream) {
                 stream.dwError = err;
                 break;
             }
-            if (got <= 0) break;
+            if (got <= 0)
+                break;
             bytes.append(reinterpret_cast<const char*>(buffer), static_cast<size_t>(got));
-            if (bytes.size() > (16u << 20)) break;
+            if (bytes.size() > (16u << 20))
+                break;
         }
     }
     plat::RtfDocument doc;
-    if ((format & SF_RTF) && plat::ParseRtf(bytes, doc)) SetRtf(doc);
-    else SetWindowText(CString(bytes).GetString());
+    if ((format & SF_RTF) && plat::ParseRtf(bytes, doc))
+        SetRtf(doc);
+    else
+        SetWindowText(CString(bytes).GetString());
     return static_cast<long>(bytes.size());
 }
 
@@ -441,20 +564,23 @@ void CRichEditCtrl::SetRtf(const plat::RtfDocument& document) {
         return;
     }
     QTextEdit* m = d_->multi;
-    if (!m) return;
+    if (!m)
+        return;
     d_->settingText = true;
     m->clear();
     QTextCursor cur(m->document());
     bool first = true;
     for (const plat::RtfParagraph& p : document.paragraphs) {
-        if (!first) cur.insertBlock();
+        if (!first)
+            cur.insertBlock();
         first = false;
         for (const plat::RtfRun& r : p.runs) {
             QTextCharFormat f;
             f.setFontWeight(r.bold ? QFont::Bold : QFont::Normal);
             f.setFontItalic(r.italic);
             f.setFontUnderline(r.underline);
-            if (r.fontSizeHalfPoints > 0) f.setFontPointSize(r.fontSizeHalfPoints / 2.0);
+            if (r.fontSizeHalfPoints > 0)
+                f.setFontPointSize(r.fontSizeHalfPoints / 2.0);
             f.setForeground(QBrush(ToQColor(r.hasColor ? r.color : d_->textColor)));
             QString t = plat::Utf8ToQt(r.textUtf8);
             t.replace(QLatin1Char('\n'), QChar(0x2028));
@@ -463,20 +589,25 @@ void CRichEditCtrl::SetRtf(const plat::RtfDocument& document) {
     }
     d_->settingText = false;
     m->moveCursor(QTextCursor::Start);
-    if (CWnd::Impl* i = GetImpl()) i->text = plat::FromQt(m->toPlainText());
+    if (CWnd::Impl* i = GetImpl())
+        i->text = plat::FromQt(m->toPlainText());
 }
 
 // =============================================================================================
 // CButton
 
 CButton::CButton() = default;
-CButton::~CButton() { DestroyWindow(); }
+CButton::~CButton() {
+    DestroyWindow();
+}
 
 BOOL CButton::Create(LPCSTR caption, DWORD style, const RECT& rect, CWnd* parent, UINT id) {
     return CWnd::Create("BUTTON", caption, style | WS_CHILD, rect, parent, id);
 }
 
-int CButton::GetCheck() const { return check_; }
+int CButton::GetCheck() const {
+    return check_;
+}
 
 void CButton::SetCheck(int check) {
     check_ = check;
@@ -488,7 +619,8 @@ void CButton::DrawItem(LPDRAWITEMSTRUCT) {}
 BOOL CButton::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
     if (message == WM_DRAWITEM && (GetStyle() & BS_TYPEMASK) == BS_OWNERDRAW) {
         DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
-        if (result) *result = TRUE;
+        if (result)
+            *result = TRUE;
         return TRUE;
     }
     return CWnd::OnChildNotify(message, wParam, lParam, result);
@@ -511,9 +643,11 @@ void CButton::PaintButton() {
         dis.hDC = dc.m_hDC;
         dis.rcItem = r;
         // The button's font is selected, as the item's DC of an owner-drawn control has it.
-        if (GetFont()) dc.SelectObject(GetFont());
+        if (GetFont())
+            dc.SelectObject(GetFont());
         CWnd* parent = GetParent();
-        if (parent) parent->SendMessage(WM_DRAWITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
+        if (parent)
+            parent->SendMessage(WM_DRAWITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
         return;
     }
     CString caption;
@@ -530,81 +664,97 @@ void CButton::PaintButton() {
         RECT b{boxRight ? r.right - box - 1 : 1, top, boxRight ? r.right - 1 : 1 + box, top + box};
         dc.DrawFrameControl(&b, DFC_BUTTON, DFCS_BUTTONCHECK | (check_ ? DFCS_CHECKED : 0));
         RECT t = r;
-        if (boxRight) t.right = b.left - 4;
-        else t.left = b.right + 4;
-        dc.DrawText(caption, caption.GetLength(), &t, DT_SINGLELINE | DT_VCENTER | (boxRight ? DT_RIGHT : DT_LEFT));
-        if (focused) dc.DrawFocusRect(&t);
+        if (boxRight)
+            t.right = b.left - 4;
+        else
+            t.left = b.right + 4;
+        dc.DrawText(caption, caption.GetLength(), &t,
+                    DT_SINGLELINE | DT_VCENTER | (boxRight ? DT_RIGHT : DT_LEFT));
+        if (focused)
+            dc.DrawFocusRect(&t);
     } else {
         RECT f = r;
-        dc.DrawFrameControl(&f, DFC_BUTTON, DFCS_BUTTONPUSH | (IsPressedLook() || spaceDown_ ? DFCS_PUSHED : 0));
+        dc.DrawFrameControl(&f, DFC_BUTTON,
+                            DFCS_BUTTONPUSH | (IsPressedLook() || spaceDown_ ? DFCS_PUSHED : 0));
         dc.DrawText(caption, caption.GetLength(), &f, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
         if (focused) {
             RECT fr{r.left + 3, r.top + 3, r.right - 3, r.bottom - 3};
             dc.DrawFocusRect(&fr);
         }
     }
-    if (old) dc.SelectObject(old);
+    if (old)
+        dc.SelectObject(old);
 }
 
 void CButton::Click() {
-    if ((GetStyle() & BS_TYPEMASK) == BS_AUTOCHECKBOX) SetCheck(check_ ? BST_UNCHECKED : BST_CHECKED);
+    if ((GetStyle() & BS_TYPEMASK) == BS_AUTOCHECKBOX)
+        SetCheck(check_ ? BST_UNCHECKED : BST_CHECKED);
     CWnd* parent = GetParent();
-    if (parent) parent->SendMessage(WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(), BN_CLICKED), reinterpret_cast<LPARAM>(m_hWnd));
+    if (parent)
+        parent->SendMessage(WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(), BN_CLICKED),
+                            reinterpret_cast<LPARAM>(m_hWnd));
 }
 
 LRESULT CButton::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_PAINT: PaintButton(); return 0;
-        case WM_ERASEBKGND: return 1;
-        case WM_LBUTTONDOWN:
-        case WM_LBUTTONDBLCLK:
-            pressed_ = hot_ = true;
-            SetFocus();
-            Invalidate();
-            return 0;
-        case WM_MOUSEMOVE:
-            if (pressed_) {
-                RECT r;
-                GetClientRect(&r);
-                const int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
-                const bool inside = x >= r.left && x < r.right && y >= r.top && y < r.bottom;
-                if (inside != hot_) {
-                    hot_ = inside;
-                    Invalidate();
-                }
-            }
-            return 0;
-        case WM_LBUTTONUP: {
+    case WM_PAINT:
+        PaintButton();
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        pressed_ = hot_ = true;
+        SetFocus();
+        Invalidate();
+        return 0;
+    case WM_MOUSEMOVE:
+        if (pressed_) {
             RECT r;
             GetClientRect(&r);
             const int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
-            const bool click = pressed_ && x >= r.left && x < r.right && y >= r.top && y < r.bottom;
-            pressed_ = hot_ = false;
-            Invalidate();
-            if (click) Click();
-            return 0;
+            const bool inside = x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+            if (inside != hot_) {
+                hot_ = inside;
+                Invalidate();
+            }
         }
-        case WM_KEYDOWN:
-            if (wParam == VK_SPACE && !spaceDown_) {
-                spaceDown_ = true;
-                Invalidate();
-            }
-            return 0;
-        case WM_KEYUP:
-            if (wParam == VK_SPACE && spaceDown_) {
-                spaceDown_ = false;
-                Invalidate();
-                Click();
-            }
-            return 0;
-        case WM_SETFOCUS: Invalidate(); return 0;
-        case WM_KILLFOCUS:
-            pressed_ = hot_ = spaceDown_ = false;
+        return 0;
+    case WM_LBUTTONUP: {
+        RECT r;
+        GetClientRect(&r);
+        const int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
+        const bool click = pressed_ && x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+        pressed_ = hot_ = false;
+        Invalidate();
+        if (click)
+            Click();
+        return 0;
+    }
+    case WM_KEYDOWN:
+        if (wParam == VK_SPACE && !spaceDown_) {
+            spaceDown_ = true;
             Invalidate();
-            return 0;
-        case WM_CHAR:
-            return 0;
-        default: return CWnd::DefWindowProc(message, wParam, lParam);
+        }
+        return 0;
+    case WM_KEYUP:
+        if (wParam == VK_SPACE && spaceDown_) {
+            spaceDown_ = false;
+            Invalidate();
+            Click();
+        }
+        return 0;
+    case WM_SETFOCUS:
+        Invalidate();
+        return 0;
+    case WM_KILLFOCUS:
+        pressed_ = hot_ = spaceDown_ = false;
+        Invalidate();
+        return 0;
+    case WM_CHAR:
+        return 0;
+    default:
+        return CWnd::DefWindowProc(message, wParam, lParam);
     }
 }
 
@@ -621,7 +771,8 @@ public:
     explicit TabStopDelegate(std::vector<int>* stopsPx, QObject* parent)
         : QStyledItemDelegate(parent), stops_(stopsPx) {}
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
         const bool selected = option.state & QStyle::State_Selected;
         painter->save();
         painter->fillRect(option.rect, selected ? option.palette.highlight() : option.palette.base());
@@ -630,10 +781,14 @@ public:
         QTextOption to;
         to.setWrapMode(QTextOption::NoWrap);
         QList<qreal> tabs;
-        for (int px : *stops_) tabs << px;
-        if (!tabs.isEmpty()) to.setTabArray(tabs);
-        else to.setTabStopDistance(8 * QFontMetrics(option.font).averageCharWidth());
-        painter->drawText(QRectF(option.rect.adjusted(2, 0, -2, 0)), index.data(Qt::DisplayRole).toString(), to);
+        for (int px : *stops_)
+            tabs << px;
+        if (!tabs.isEmpty())
+            to.setTabArray(tabs);
+        else
+            to.setTabStopDistance(8 * QFontMetrics(option.font).averageCharWidth());
+        painter->drawText(QRectF(option.rect.adjusted(2, 0, -2, 0)), index.data(Qt::DisplayRole).toString(),
+                          to);
         painter->restore();
     }
 
@@ -641,7 +796,7 @@ private:
     std::vector<int>* stops_;
 };
 
-}  // namespace
+} // namespace
 
 struct CListBox::Data {
     QListWidget* list = nullptr;
@@ -652,15 +807,19 @@ struct CListBox::Data {
 
     void ComputeTabStops() {
         tabStopsPx.clear();
-        if (!list) return;
+        if (!list)
+            return;
         const int avg = QFontMetrics(list->font()).averageCharWidth();
-        for (int du : tabStopsDu) tabStopsPx.push_back(du * avg / 4);
+        for (int du : tabStopsDu)
+            tabStopsPx.push_back(du * avg / 4);
         list->viewport()->update();
     }
 };
 
 CListBox::CListBox() : d_(std::make_unique<Data>()) {}
-CListBox::~CListBox() { DestroyWindow(); }
+CListBox::~CListBox() {
+    DestroyWindow();
+}
 
 BOOL CListBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
     d_->style = style;
@@ -670,7 +829,8 @@ BOOL CListBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
 void CListBox::CreatePlatformWindow(const CREATESTRUCT& cs) {
     CWnd::CreatePlatformWindow(cs);
     CWnd::Impl* impl = GetImpl();
-    if (!impl || !impl->client) return;
+    if (!impl || !impl->client)
+        return;
     QWidget* client = impl->client;
     d_->style = static_cast<DWORD>(cs.style);
     auto* list = new QListWidget(client);
@@ -679,7 +839,8 @@ void CListBox::CreatePlatformWindow(const CREATESTRUCT& cs) {
     list->setFrameShape((d_->style & WS_BORDER) ? QFrame::Box : QFrame::NoFrame);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setUniformItemSizes(true);
-    list->setVerticalScrollBarPolicy((d_->style & LBS_DISABLENOSCROLL) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
+    list->setVerticalScrollBarPolicy((d_->style & LBS_DISABLENOSCROLL) ? Qt::ScrollBarAlwaysOn
+                                                                       : Qt::ScrollBarAsNeeded);
     list->setItemDelegate(new TabStopDelegate(&d_->tabStopsPx, list));
     d_->router = new InputRouter(client, list);
     list->installEventFilter(d_->router);
@@ -690,7 +851,8 @@ void CListBox::CreatePlatformWindow(const CREATESTRUCT& cs) {
 }
 
 int CListBox::AddString(LPCSTR text) {
-    if (!d_->list) return LB_ERR;
+    if (!d_->list)
+        return LB_ERR;
     int index = d_->list->count();
     if (d_->style & LBS_SORT) {
         const CString t = text ? text : "";
@@ -698,7 +860,8 @@ int CListBox::AddString(LPCSTR text) {
         while (index < d_->list->count()) {
             CString other;
             GetText(index, other);
-            if (plat::CompareNoCaseCp1250(t, other) < 0) break;
+            if (plat::CompareNoCaseCp1250(t, other) < 0)
+                break;
             ++index;
         }
     }
@@ -706,9 +869,11 @@ int CListBox::AddString(LPCSTR text) {
 }
 
 int CListBox::InsertString(int index, LPCSTR text) {
-    if (!d_->list) return LB_ERR;
+    if (!d_->list)
+        return LB_ERR;
     const int n = d_->list->count();
-    if (index < 0 || index > n) index = n;
+    if (index < 0 || index > n)
+        index = n;
     auto* item = new QListWidgetItem(plat::ToQt(text ? text : ""));
     item->setData(DATA_ROLE, QVariant::fromValue<qulonglong>(0));
     d_->list->insertItem(index, item);
@@ -716,25 +881,31 @@ int CListBox::InsertString(int index, LPCSTR text) {
 }
 
 int CListBox::DeleteString(UINT index) {
-    if (!d_->list || static_cast<int>(index) >= d_->list->count()) return LB_ERR;
+    if (!d_->list || static_cast<int>(index) >= d_->list->count())
+        return LB_ERR;
     delete d_->list->takeItem(static_cast<int>(index));
     return d_->list->count();
 }
 
 void CListBox::ResetContent() {
-    if (d_->list) d_->list->clear();
+    if (d_->list)
+        d_->list->clear();
 }
 
-int CListBox::GetCount() const { return d_->list ? d_->list->count() : 0; }
+int CListBox::GetCount() const {
+    return d_->list ? d_->list->count() : 0;
+}
 
 int CListBox::GetCurSel() const {
-    if (!d_->list) return LB_ERR;
+    if (!d_->list)
+        return LB_ERR;
     const auto sel = d_->list->selectedItems();
     return sel.isEmpty() ? LB_ERR : d_->list->row(sel.first());
 }
 
 int CListBox::SetCurSel(int index) {
-    if (!d_->list) return LB_ERR;
+    if (!d_->list)
+        return LB_ERR;
     if (index < 0 || index >= d_->list->count()) {
         d_->list->clearSelection();
         return LB_ERR;
@@ -745,23 +916,28 @@ int CListBox::SetCurSel(int index) {
 
 void CListBox::Select(int index, bool notify) {
     QListWidget* list = d_->list;
-    if (!list || list->count() == 0) return;
+    if (!list || list->count() == 0)
+        return;
     index = std::max(0, std::min(index, list->count() - 1));
     const int before = GetCurSel();
     list->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
     list->scrollToItem(list->item(index));
-    if (notify && before != index) Notify(LBN_SELCHANGE);
+    if (notify && before != index)
+        Notify(LBN_SELCHANGE);
 }
 
 void CListBox::Notify(UINT code) {
-    if (!(d_->style & LBS_NOTIFY)) return;
+    if (!(d_->style & LBS_NOTIFY))
+        return;
     CWnd* parent = GetParent();
-    if (parent) parent->SendMessage(WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(), code), reinterpret_cast<LPARAM>(m_hWnd));
+    if (parent)
+        parent->SendMessage(WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(), code), reinterpret_cast<LPARAM>(m_hWnd));
 }
 
 int CListBox::GetText(int index, CString& text) const {
     text.Empty();
-    if (!d_->list || index < 0 || index >= d_->list->count()) return LB_ERR;
+    if (!d_->list || index < 0 || index >= d_->list->count())
+        return LB_ERR;
     text = plat::FromQt(d_->list->item(index)->text());
     return text.GetLength();
 }
@@ -771,17 +947,23 @@ int CListBox::GetTextLen(int index) const {
     return GetText(index, t);
 }
 
-void* CListBox::GetItemDataPtr(int index) const { return reinterpret_cast<void*>(GetItemData(index)); }
+void* CListBox::GetItemDataPtr(int index) const {
+    return reinterpret_cast<void*>(GetItemData(index));
+}
 
-int CListBox::SetItemDataPtr(int index, void* data) { return SetItemData(index, reinterpret_cast<DWORD_PTR>(data)); }
+int CListBox::SetItemDataPtr(int index, void* data) {
+    return SetItemData(index, reinterpret_cast<DWORD_PTR>(data));
+}
 
 DWORD_PTR CListBox::GetItemData(int index) const {
-    if (!d_->list || index < 0 || index >= d_->list->count()) return static_cast<DWORD_PTR>(LB_ERR);
+    if (!d_->list || index < 0 || index >= d_->list->count())
+        return static_cast<DWORD_PTR>(LB_ERR);
     return static_cast<DWORD_PTR>(d_->list->item(index)->data(DATA_ROLE).toULongLong());
 }
 
 int CListBox::SetItemData(int index, DWORD_PTR data) {
-    if (!d_->list || index < 0 || index >= d_->list->count()) return LB_ERR;
+    if (!d_->list || index < 0 || index >= d_->list->count())
+        return LB_ERR;
     d_->list->item(index)->setData(DATA_ROLE, QVariant::fromValue<qulonglong>(data));
     return 0;
 }
@@ -792,24 +974,30 @@ BOOL CListBox::SetTabStops(int count, const int* tabStops) {
     return TRUE;
 }
 
-BOOL CListBox::SetTabStops(int tabStop) { return SetTabStops(1, &tabStop); }
+BOOL CListBox::SetTabStops(int tabStop) {
+    return SetTabStops(1, &tabStop);
+}
 
 int CListBox::GetTopIndex() const {
-    if (!d_->list) return 0;
+    if (!d_->list)
+        return 0;
     QListWidgetItem* item = d_->list->itemAt(0, 0);
     return item ? d_->list->row(item) : 0;
 }
 
 int CListBox::SetTopIndex(int index) {
-    if (!d_->list || index < 0 || index >= d_->list->count()) return LB_ERR;
+    if (!d_->list || index < 0 || index >= d_->list->count())
+        return LB_ERR;
     d_->list->scrollToItem(d_->list->item(index), QAbstractItemView::PositionAtTop);
     return 0;
 }
 
 void CListBox::SetRedraw(BOOL redraw) {
-    if (!d_->list) return;
+    if (!d_->list)
+        return;
     d_->list->setUpdatesEnabled(redraw != FALSE);
-    if (redraw) d_->list->viewport()->update();
+    if (redraw)
+        d_->list->viewport()->update();
 }
 
 LRESULT CListBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -824,59 +1012,79 @@ LRESULT CListBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 LRESULT CListBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     QListWidget* list = d_->list;
     switch (message) {
-        case WM_LBUTTONDOWN:
-        case WM_LBUTTONDBLCLK: {
-            if (!list) return 0;
-            const QPoint p = list->viewport()->mapFrom(GetImpl()->client, QPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
-            QListWidgetItem* item = list->itemAt(p);
-            SetFocus();
-            if (item) Select(list->row(item), true);
-            if (message == WM_LBUTTONDBLCLK && item) Notify(LBN_DBLCLK);
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {
+        if (!list)
             return 0;
+        const QPoint p =
+            list->viewport()->mapFrom(GetImpl()->client, QPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
+        QListWidgetItem* item = list->itemAt(p);
+        SetFocus();
+        if (item)
+            Select(list->row(item), true);
+        if (message == WM_LBUTTONDBLCLK && item)
+            Notify(LBN_DBLCLK);
+        return 0;
+    }
+    case WM_LBUTTONUP:
+    case WM_MOUSEMOVE:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        return 0;
+    case WM_KEYDOWN: {
+        if (!list || list->count() == 0)
+            return 0;
+        const int cur = GetCurSel();
+        const int page = std::max(1, list->viewport()->height() / std::max(1, list->sizeHintForRow(0)) - 1);
+        switch (wParam) {
+        case VK_UP:
+            Select(cur < 0 ? 0 : cur - 1, true);
+            break;
+        case VK_DOWN:
+            Select(cur < 0 ? 0 : cur + 1, true);
+            break;
+        case VK_PRIOR:
+            Select(cur < 0 ? 0 : cur - page, true);
+            break;
+        case VK_NEXT:
+            Select(cur < 0 ? 0 : cur + page, true);
+            break;
+        case VK_HOME:
+            Select(0, true);
+            break;
+        case VK_END:
+            Select(list->count() - 1, true);
+            break;
+        default:
+            break;
         }
-        case WM_LBUTTONUP:
-        case WM_MOUSEMOVE:
-        case WM_RBUTTONDOWN:
-        case WM_RBUTTONUP:
-        case WM_SETFOCUS:
-        case WM_KILLFOCUS:
+        return 0;
+    }
+    case WM_CHAR: {
+        // A typed character selects the next line that begins with it.
+        const unsigned char c = static_cast<unsigned char>(wParam);
+        if (!list || c < 32 || list->count() == 0)
             return 0;
-        case WM_KEYDOWN: {
-            if (!list || list->count() == 0) return 0;
-            const int cur = GetCurSel();
-            const int page = std::max(1, list->viewport()->height() / std::max(1, list->sizeHintForRow(0)) - 1);
-            switch (wParam) {
-                case VK_UP: Select(cur < 0 ? 0 : cur - 1, true); break;
-                case VK_DOWN: Select(cur < 0 ? 0 : cur + 1, true); break;
-                case VK_PRIOR: Select(cur < 0 ? 0 : cur - page, true); break;
-                case VK_NEXT: Select(cur < 0 ? 0 : cur + page, true); break;
-                case VK_HOME: Select(0, true); break;
-                case VK_END: Select(list->count() - 1, true); break;
-                default: break;
+        const int n = list->count();
+        const int start = GetCurSel();
+        for (int k = 1; k <= n; ++k) {
+            const int i = (start + k + n) % n;
+            CString t;
+            GetText(i, t);
+            if (!t.IsEmpty() && plat::Cp1250Upper(static_cast<unsigned char>(t[0])) == plat::Cp1250Upper(c)) {
+                Select(i, true);
+                break;
             }
-            return 0;
         }
-        case WM_CHAR: {
-            // A typed character selects the next line that begins with it.
-            const unsigned char c = static_cast<unsigned char>(wParam);
-            if (!list || c < 32 || list->count() == 0) return 0;
-            const int n = list->count();
-            const int start = GetCurSel();
-            for (int k = 1; k <= n; ++k) {
-                const int i = (start + k + n) % n;
-                CString t;
-                GetText(i, t);
-                if (!t.IsEmpty() && plat::Cp1250Upper(static_cast<unsigned char>(t[0])) == plat::Cp1250Upper(c)) {
-                    Select(i, true);
-                    break;
-                }
-            }
-            return 0;
-        }
-        case WM_INPUTLANGCHANGEREQUEST:
-            ActivateKeyboardLayout(reinterpret_cast<HKL>(lParam));
-            return 0;
-        default: return CWnd::DefWindowProc(message, wParam, lParam);
+        return 0;
+    }
+    case WM_INPUTLANGCHANGEREQUEST:
+        ActivateKeyboardLayout(reinterpret_cast<HKL>(lParam));
+        return 0;
+    default:
+        return CWnd::DefWindowProc(message, wParam, lParam);
     }
 }
 
@@ -891,7 +1099,8 @@ void CStatic::CreatePlatformWindow(const CREATESTRUCT& cs) {
     CWnd::Impl* impl = GetImpl();
     CWnd* parent = impl ? CWnd::FromHandle(impl->parent) : nullptr;
     QWidget* pw = parent && parent->GetImpl() ? parent->GetImpl()->client.data() : nullptr;
-    if (!pw) return;
+    if (!pw)
+        return;
     QWidget* w = nullptr;
     if ((static_cast<DWORD>(cs.style) & SS_TYPEMASK) == SS_ETCHEDFRAME) {
         auto* frame = new QFrame(pw);
@@ -905,7 +1114,7 @@ void CStatic::CreatePlatformWindow(const CREATESTRUCT& cs) {
     w->setAttribute(Qt::WA_TransparentForMouseEvents);
     w->setFocusPolicy(Qt::NoFocus);
     w->setGeometry(cs.x, cs.y, cs.cx, cs.cy);
-    w->lower();  // under the controls it frames
+    w->lower(); // under the controls it frames
     plat::detail::AttachWidgets(this, w, w);
 }
 
@@ -913,17 +1122,21 @@ void CStatic::CreatePlatformWindow(const CREATESTRUCT& cs) {
 // CToolTipCtrl
 
 BOOL CToolTipCtrl::Create(CWnd* parent, DWORD style) {
-    return CWnd::Create("tooltips_class32", "", (style & ~WS_VISIBLE) | WS_CHILD, RECT{0, 0, 0, 0}, parent, 0);
+    return CWnd::Create("tooltips_class32", "", (style & ~WS_VISIBLE) | WS_CHILD, RECT{0, 0, 0, 0}, parent,
+                        0);
 }
 
 BOOL CToolTipCtrl::AddTool(CWnd* wnd, LPCSTR text) {
-    if (!wnd || !wnd->GetImpl()) return FALSE;
+    if (!wnd || !wnd->GetImpl())
+        return FALSE;
     const QString tip = plat::ToQt(text ? text : "");
     CWnd::Impl* impl = wnd->GetImpl();
-    if (impl->outer) impl->outer->setToolTip(tip);
+    if (impl->outer)
+        impl->outer->setToolTip(tip);
     if (impl->client) {
         impl->client->setToolTip(tip);
-        for (QWidget* child : impl->client->findChildren<QWidget*>()) child->setToolTip(tip);
+        for (QWidget* child : impl->client->findChildren<QWidget*>())
+            child->setToolTip(tip);
     }
     for (auto& t : tools_)
         if (t.first == wnd->m_hWnd) {
@@ -938,17 +1151,20 @@ void CToolTipCtrl::SetDelayTime(UINT, int) {}
 
 CString CToolTipCtrl::GetToolText(CWnd* wnd) const {
     for (const auto& t : tools_)
-        if (wnd && t.first == wnd->m_hWnd) return t.second;
+        if (wnd && t.first == wnd->m_hWnd)
+            return t.second;
     return CString();
 }
 
 LRESULT CToolTipCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == TTM_ADDTOOL) {
         const auto* ti = reinterpret_cast<const TOOLINFO*>(lParam);
-        if (!ti) return FALSE;
+        if (!ti)
+            return FALSE;
         const HWND tool = (ti->uFlags & TTF_IDISHWND) ? reinterpret_cast<HWND>(ti->uId) : ti->hwnd;
         return AddTool(CWnd::FromHandle(tool), ti->lpszText);
     }
-    if (message == TTM_SETDELAYTIME) return 0;
+    if (message == TTM_SETDELAYTIME)
+        return 0;
     return CWnd::WindowProc(message, wParam, lParam);
 }

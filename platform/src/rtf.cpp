@@ -24,7 +24,7 @@ enum class Destination { Text, Skip, ColorTable };
 struct GroupState {
     CharFormat format;
     Destination destination = Destination::Text;
-    int unicodeSkip = 1;  // \ucN: fallback characters after each \uN
+    int unicodeSkip = 1; // \ucN: fallback characters after each \uN
 };
 
 void AppendUtf8(std::string& out, unsigned cp) {
@@ -45,23 +45,32 @@ void AppendUtf8(std::string& out, unsigned cp) {
     }
 }
 
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 
 int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
 bool IsSkippedDestination(const std::string& word) {
-    static const char* const names[] = {
-        "fonttbl", "stylesheet", "info", "pict", "object", "header", "footer", "headerl", "headerr",
-        "headerf", "footerl", "footerr", "footerf", "filetbl", "listtable", "listoverridetable",
-        "rsidtbl", "generator", "themedata", "colorschememapping", "latentstyles", "datastore",
-        "xmlnstbl", "footnote", "field", "fldinst", "revtbl", "pn", "listtext", "shp", "nonshppict"};
+    static const char* const names[] = {"fonttbl",      "stylesheet", "info",      "pict",
+                                        "object",       "header",     "footer",    "headerl",
+                                        "headerr",      "headerf",    "footerl",   "footerr",
+                                        "footerf",      "filetbl",    "listtable", "listoverridetable",
+                                        "rsidtbl",      "generator",  "themedata", "colorschememapping",
+                                        "latentstyles", "datastore",  "xmlnstbl",  "footnote",
+                                        "field",        "fldinst",    "revtbl",    "pn",
+                                        "listtext",     "shp",        "nonshppict"};
     for (const char* n : names)
-        if (word == n) return true;
+        if (word == n)
+            return true;
     return false;
 }
 
@@ -70,7 +79,8 @@ public:
     explicit Parser(const std::string& s) : s_(s) {}
 
     bool Run(RtfDocument& doc) {
-        if (s_.compare(0, 5, "{\\rtf") != 0) return false;
+        if (s_.compare(0, 5, "{\\rtf") != 0)
+            return false;
         std::vector<GroupState> stack;
         GroupState state;
         size_t i = 0;
@@ -78,12 +88,14 @@ public:
         while (i < n) {
             const char c = s_[i];
             if (c == '{') {
-                if (stack.size() >= MAX_DEPTH) return false;
+                if (stack.size() >= MAX_DEPTH)
+                    return false;
                 stack.push_back(state);
                 skipPending_ = 0;
                 ++i;
             } else if (c == '}') {
-                if (stack.empty()) break;  // the end of the document's group
+                if (stack.empty())
+                    break; // the end of the document's group
                 state = stack.back();
                 stack.pop_back();
                 skipPending_ = 0;
@@ -94,7 +106,8 @@ public:
                 ++i;
             } else {
                 if (state.destination == Destination::ColorTable) {
-                    if (c == ';') CommitColor();
+                    if (c == ';')
+                        CommitColor();
                 } else {
                     Byte(static_cast<unsigned char>(c), state);
                 }
@@ -110,7 +123,8 @@ private:
     // One control word or symbol beginning at s_[i] (after the backslash); returns the next index.
     size_t ControlAt(size_t i, GroupState& state) {
         const size_t n = s_.size();
-        if (i >= n) return i;
+        if (i >= n)
+            return i;
         const char c = s_[i];
         if (!IsLetter(c)) {
             switch (c) {
@@ -122,7 +136,8 @@ private:
             case '\'': {
                 const int hi = i + 1 < n ? HexValue(s_[i + 1]) : -1;
                 const int lo = i + 2 < n ? HexValue(s_[i + 2]) : -1;
-                if (hi < 0 || lo < 0) return i + 1;
+                if (hi < 0 || lo < 0)
+                    return i + 1;
                 Byte(static_cast<unsigned char>(hi * 16 + lo), state);
                 return i + 3;
             }
@@ -137,16 +152,19 @@ private:
                 return i + 1;
             case '\r':
             case '\n':
-                if (state.destination == Destination::Text) EndParagraph(false);
+                if (state.destination == Destination::Text)
+                    EndParagraph(false);
                 return i + 1;
-            default:  // "\-" optional hyphen and other symbols
+            default: // "\-" optional hyphen and other symbols
                 return i + 1;
             }
         }
         size_t j = i;
-        while (j < n && IsLetter(s_[j]) && j - i < 32) ++j;
+        while (j < n && IsLetter(s_[j]) && j - i < 32)
+            ++j;
         const std::string word = s_.substr(i, j - i);
-        while (j < n && IsLetter(s_[j])) ++j;  // an over-long word is cut
+        while (j < n && IsLetter(s_[j]))
+            ++j; // an over-long word is cut
         bool hasParam = false;
         bool negative = false;
         long long param = 0;
@@ -156,28 +174,35 @@ private:
         }
         while (j < n && s_[j] >= '0' && s_[j] <= '9') {
             hasParam = true;
-            if (param < 100000000) param = param * 10 + (s_[j] - '0');
+            if (param < 100000000)
+                param = param * 10 + (s_[j] - '0');
             ++j;
         }
-        if (negative) param = -param;
-        if (j < n && s_[j] == ' ') ++j;
+        if (negative)
+            param = -param;
+        if (j < n && s_[j] == ' ')
+            ++j;
         return Word(word, hasParam, static_cast<int>(param), state, j);
     }
 
     size_t Word(const std::string& w, bool hasParam, int param, GroupState& state, size_t next) {
-        if (w == "bin") {  // binary data: skipped whole
+        if (w == "bin") { // binary data: skipped whole
             const size_t count = hasParam && param > 0 ? static_cast<size_t>(param) : 0;
             return next + count < s_.size() ? next + count : s_.size();
         }
-        if (state.destination == Destination::Skip) return next;
+        if (state.destination == Destination::Skip)
+            return next;
         if (state.destination == Destination::ColorTable) {
             const int v = param < 0 ? 0 : (param > 255 ? 255 : param);
-            if (w == "red") red_ = v;
-            else if (w == "green") green_ = v;
-            else if (w == "blue") blue_ = v;
+            if (w == "red")
+                red_ = v;
+            else if (w == "green")
+                green_ = v;
+            else if (w == "blue")
+                blue_ = v;
             return next;
         }
-        if (skipPending_ > 0 && w != "par" && w != "line") {  // a control word as \u fallback
+        if (skipPending_ > 0 && w != "par" && w != "line") { // a control word as \u fallback
             --skipPending_;
             return next;
         }
@@ -211,7 +236,8 @@ private:
             state.unicodeSkip = hasParam && param >= 0 && param <= 10 ? param : 1;
         } else if (w == "u" && hasParam) {
             const int cp = param < 0 ? param + 65536 : param;
-            if (cp > 0 && cp < 0x110000 && (cp < 0xD800 || cp > 0xDFFF)) Char(static_cast<unsigned>(cp), state);
+            if (cp > 0 && cp < 0x110000 && (cp < 0xD800 || cp > 0xDFFF))
+                Char(static_cast<unsigned>(cp), state);
             skipPending_ = state.unicodeSkip;
         } else if (w == "emdash") {
             Char(0x2014, state);
@@ -239,7 +265,8 @@ private:
     void Byte(unsigned char b, const GroupState& state) { Char(Cp1250ToUnicode(b), state); }
 
     void Char(unsigned cp, const GroupState& state) {
-        if (state.destination != Destination::Text) return;
+        if (state.destination != Destination::Text)
+            return;
         if (skipPending_ > 0) {
             --skipPending_;
             return;
@@ -256,7 +283,8 @@ private:
             run.color = colors_[ci];
         }
         auto& runs = current_.runs;
-        if (runs.empty() || !SameFormat(runs.back(), run)) runs.push_back(run);
+        if (runs.empty() || !SameFormat(runs.back(), run))
+            runs.push_back(run);
         AppendUtf8(runs.back().textUtf8, cp);
     }
 
@@ -267,7 +295,8 @@ private:
 
     // \par ends a paragraph; at the end of the document a last paragraph is kept only with text.
     void EndParagraph(bool atEnd) {
-        if (atEnd && current_.runs.empty()) return;
+        if (atEnd && current_.runs.empty())
+            return;
         paragraphs_.push_back(std::move(current_));
         current_ = RtfParagraph();
     }
@@ -280,18 +309,20 @@ private:
     int skipPending_ = 0;
 };
 
-}  // namespace
+} // namespace
 
 std::string RtfParagraph::TextUtf8() const {
     std::string s;
-    for (const RtfRun& r : runs) s += r.textUtf8;
+    for (const RtfRun& r : runs)
+        s += r.textUtf8;
     return s;
 }
 
 std::string RtfDocument::TextUtf8() const {
     std::string s;
     for (size_t i = 0; i < paragraphs.size(); ++i) {
-        if (i) s += '\n';
+        if (i)
+            s += '\n';
         s += paragraphs[i].TextUtf8();
     }
     return s;
@@ -300,7 +331,8 @@ std::string RtfDocument::TextUtf8() const {
 bool ParseRtf(const std::string& rtf, RtfDocument& out) {
     out = RtfDocument();
     RtfDocument doc;
-    if (!Parser(rtf).Run(doc)) return false;
+    if (!Parser(rtf).Run(doc))
+        return false;
     out = std::move(doc);
     return true;
 }
@@ -308,7 +340,8 @@ bool ParseRtf(const std::string& rtf, RtfDocument& out) {
 bool LoadRtf(const CString& path, RtfDocument& out) {
     out = RtfDocument();
     CFile file;
-    if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite)) return false;
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite))
+        return false;
     std::string bytes;
     try {
         const ULONGLONG length = file.GetLength();
@@ -327,4 +360,4 @@ bool LoadRtf(const CString& path, RtfDocument& out) {
     return ParseRtf(bytes, out);
 }
 
-}  // namespace plat
+} // namespace plat

@@ -35,7 +35,8 @@ protected:
         plat::PumpMessages(0);
     }
     void TearDown() override {
-        if (::IsWindow(parent->m_hWnd)) parent->DestroyWindow();
+        if (::IsWindow(parent->m_hWnd))
+            parent->DestroyWindow();
         delete parent;
     }
     Parent* parent = nullptr;
@@ -52,7 +53,7 @@ TEST_F(CtrlTest, EditFieldTypesEditsAndReportsUpdates) {
     plat::PumpMessages(0);
     plat::KeyPress(&edit, VK_HOME);
     plat::KeyPress(&edit, VK_DELETE);
-    plat::KeyPress(&edit, VK_TAB);  // Tab types nothing
+    plat::KeyPress(&edit, VK_TAB); // Tab types nothing
     plat::PumpMessages(0);
     EXPECT_EQ(CString("bc"), edit.GetText());
     CString viaWindow;
@@ -81,14 +82,15 @@ TEST_F(CtrlTest, MultiLineFieldBreaksLinesOnlyOnEnterKey) {
     plat::KeyPress(&edit, VK_RETURN);
     plat::PumpMessages(0);
     plat::TypeText(&edit, "c");
-    edit.PostMessage(WM_CHAR, 13, 0);  // a character 13 alone breaks no line
+    edit.PostMessage(WM_CHAR, 13, 0); // a character 13 alone breaks no line
     plat::PumpMessages(0);
     EXPECT_EQ(CString("ab\nc"), edit.GetText());
 }
 
 TEST_F(CtrlTest, StreamedRtfIsShownAsText) {
     CRichEditCtrl edit;
-    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_READONLY, RECT{10, 10, 200, 100}, parent, 7));
+    ASSERT_TRUE(
+        edit.Create(WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_READONLY, RECT{10, 10, 200, 100}, parent, 7));
     struct Source {
         const char* text;
         size_t at;
@@ -98,7 +100,8 @@ TEST_F(CtrlTest, StreamedRtfIsShownAsText) {
     es.pfnCallback = [](DWORD_PTR cookie, BYTE* buf, LONG cb, LONG* read) -> DWORD {
         auto* s = reinterpret_cast<Source*>(cookie);
         LONG n = 0;
-        while (n < cb && s->text[s->at]) buf[n++] = static_cast<BYTE>(s->text[s->at++]);
+        while (n < cb && s->text[s->at])
+            buf[n++] = static_cast<BYTE>(s->text[s->at++]);
         *read = n;
         return 0;
     };
@@ -108,7 +111,8 @@ TEST_F(CtrlTest, StreamedRtfIsShownAsText) {
 
 TEST_F(CtrlTest, CheckBoxTogglesAndReportsClicks) {
     CButton box;
-    ASSERT_TRUE(box.Create("Vybrat", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, RECT{10, 50, 120, 70}, parent, 9));
+    ASSERT_TRUE(
+        box.Create("Vybrat", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, RECT{10, 50, 120, 70}, parent, 9));
     plat::Click(&box, 5, 5);
     plat::PumpMessages(0);
     EXPECT_EQ(BST_CHECKED, box.GetCheck());
@@ -121,10 +125,12 @@ TEST_F(CtrlTest, CheckBoxTogglesAndReportsClicks) {
 
 TEST_F(CtrlTest, ListBoxSortsKeepsItemDataAndNotifies) {
     CListBox list;
-    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LBS_SORT | LBS_NOTIFY, RECT{10, 80, 200, 200}, parent, 11));
+    ASSERT_TRUE(
+        list.Create(WS_CHILD | WS_VISIBLE | LBS_SORT | LBS_NOTIFY, RECT{10, 80, 200, 200}, parent, 11));
     int data[3] = {1, 2, 3};
     const char* names[3] = {"pivo", "Ananas", "citron"};
-    for (int i = 0; i < 3; ++i) list.SetItemDataPtr(list.AddString(names[i]), &data[i]);
+    for (int i = 0; i < 3; ++i)
+        list.SetItemDataPtr(list.AddString(names[i]), &data[i]);
     CString first;
     list.GetText(0, first);
     EXPECT_EQ(CString("Ananas"), first);
@@ -132,13 +138,14 @@ TEST_F(CtrlTest, ListBoxSortsKeepsItemDataAndNotifies) {
     EXPECT_EQ(LB_ERR, list.SetCurSel(5));
     EXPECT_EQ(LB_ERR, list.GetCurSel());
     list.SetCurSel(0);
-    EXPECT_TRUE(parent->commands.empty());  // a program's selection notifies nothing
+    EXPECT_TRUE(parent->commands.empty()); // a program's selection notifies nothing
     list.SetFocus();
     plat::KeyPress(&list, VK_DOWN);
     list.PostMessage(WM_CHAR, 'p', 0);
     plat::PumpMessages(0);
     EXPECT_EQ(2, list.GetCurSel());
-    EXPECT_EQ((std::vector<WPARAM>{MAKEWPARAM(11, LBN_SELCHANGE), MAKEWPARAM(11, LBN_SELCHANGE)}), parent->commands);
+    EXPECT_EQ((std::vector<WPARAM>{MAKEWPARAM(11, LBN_SELCHANGE), MAKEWPARAM(11, LBN_SELCHANGE)}),
+              parent->commands);
     list.DeleteString(0);
     EXPECT_EQ(2, list.GetCount());
 }
@@ -163,16 +170,17 @@ TEST(KeyboardLayoutTest, UsLayoutTypesByKeyPosition) {
     EXPECT_FALSE(plat::UsLayoutActive());
     const HKL us = LoadKeyboardLayout("00000409", KLF_REPLACELANG);
     ASSERT_NE(nullptr, us);
-    EXPECT_EQ(before, GetKeyboardLayout(0));  // loading alone changes nothing
+    EXPECT_EQ(before, GetKeyboardLayout(0)); // loading alone changes nothing
     EXPECT_EQ(before, ActivateKeyboardLayout(us));
     EXPECT_TRUE(plat::UsLayoutActive());
     // The top row of a Czech keyboard types digits on the US layout.
     const char digits[] = "1234567890";
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(digits[i], plat::UsLayoutChar(10 + i, false));
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(digits[i], plat::UsLayoutChar(10 + i, false));
     EXPECT_EQ('!', plat::UsLayoutChar(10, true));
     EXPECT_EQ('y', plat::UsLayoutChar(29, false));
     EXPECT_EQ('z', plat::UsLayoutChar(52, false));
-    EXPECT_EQ(-1, plat::UsLayoutChar(9, false));  // Esc types nothing
+    EXPECT_EQ(-1, plat::UsLayoutChar(9, false)); // Esc types nothing
     ActivateKeyboardLayout(before);
     EXPECT_FALSE(plat::UsLayoutActive());
     EXPECT_EQ(nullptr, LoadKeyboardLayout("409", 0));
@@ -203,4 +211,4 @@ TEST_F(CtrlTest, FieldOnTheUsLayoutTypesByKeyPosition) {
     EXPECT_FALSE(plat::UsLayoutActive());
 }
 
-}  // namespace
+} // namespace

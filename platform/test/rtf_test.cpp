@@ -9,12 +9,11 @@
 namespace {
 
 TEST(RtfTest, ParagraphsAndCharacterFormatting) {
-    const std::string rtf =
-        "{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0\\fswiss Arial CE;}}"
-        "{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green0\\blue128;}"
-        "\\pard\\fs28\\b Nadpis\\b0\\par\n"
-        "Text \\i kurz\\i0  a {\\ul podtr\\'9e\\'ed}.\\par\n"
-        "\\cf1 \\'c8erven\\'e9\\cf2  modr\\'e9\\cf0  b\\'ec\\'9en\\'e9\\par}";
+    const std::string rtf = "{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0\\fswiss Arial CE;}}"
+                            "{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green0\\blue128;}"
+                            "\\pard\\fs28\\b Nadpis\\b0\\par\n"
+                            "Text \\i kurz\\i0  a {\\ul podtr\\'9e\\'ed}.\\par\n"
+                            "\\cf1 \\'c8erven\\'e9\\cf2  modr\\'e9\\cf0  b\\'ec\\'9en\\'e9\\par}";
     plat::RtfDocument doc;
     ASSERT_TRUE(plat::ParseRtf(rtf, doc));
     ASSERT_EQ(3u, doc.paragraphs.size());
@@ -32,7 +31,7 @@ TEST(RtfTest, ParagraphsAndCharacterFormatting) {
     EXPECT_TRUE(second[1].italic);
     EXPECT_EQ(u8"podtrží", second[3].textUtf8);
     EXPECT_TRUE(second[3].underline);
-    EXPECT_FALSE(second[4].underline);  // the group ended
+    EXPECT_FALSE(second[4].underline); // the group ended
 
     const auto& third = doc.paragraphs[2].runs;
     ASSERT_EQ(3u, third.size());
@@ -58,10 +57,10 @@ TEST(RtfTest, SymbolsTabsAndLineBreaks) {
 
 TEST(RtfTest, SkipsDestinationsAndBinaryData) {
     plat::RtfDocument doc;
-    ASSERT_TRUE(plat::ParseRtf(
-        "{\\rtf1{\\info{\\title Tajne}}{\\*\\generator Msftedit;}{\\stylesheet{\\s0 Normal;}}"
-        "{\\pict\\wmetafile8 0102ff}A{\\*\\unknown x\\par y}\\bin3 }}}B\\plain\\b0 C}",
-        doc));
+    ASSERT_TRUE(
+        plat::ParseRtf("{\\rtf1{\\info{\\title Tajne}}{\\*\\generator Msftedit;}{\\stylesheet{\\s0 Normal;}}"
+                       "{\\pict\\wmetafile8 0102ff}A{\\*\\unknown x\\par y}\\bin3 }}}B\\plain\\b0 C}",
+                       doc));
     EXPECT_EQ("ABC", doc.TextUtf8());
 }
 
@@ -74,8 +73,15 @@ TEST(RtfTest, RefusesWhatIsNotRtfOrNestsTooDeep) {
 }
 
 TEST(RtfTest, SurvivesBrokenInput) {
-    const char* broken[] = {"{\\rtf1 \\'", "{\\rtf1 \\'4", "{\\rtf1 \\'zz ok", "{\\rtf1 \\u", "{\\rtf1 \\fs99999999999999 x",
-                            "{\\rtf1 }}}} after", "{\\rtf1 \\bin999999999", "{\\rtf1 {\\colortbl \\red999;", "{\\rtf1 \\"};
+    const char* broken[] = {"{\\rtf1 \\'",
+                            "{\\rtf1 \\'4",
+                            "{\\rtf1 \\'zz ok",
+                            "{\\rtf1 \\u",
+                            "{\\rtf1 \\fs99999999999999 x",
+                            "{\\rtf1 }}}} after",
+                            "{\\rtf1 \\bin999999999",
+                            "{\\rtf1 {\\colortbl \\red999;",
+                            "{\\rtf1 \\"};
     for (const char* text : broken) {
         plat::RtfDocument doc;
         EXPECT_TRUE(plat::ParseRtf(text, doc)) << text;
@@ -98,4 +104,4 @@ TEST(RtfTest, LoadsAFileAndReportsAMissingOne) {
     EXPECT_TRUE(doc.paragraphs.empty());
 }
 
-}  // namespace
+} // namespace

@@ -1,14 +1,16 @@
 #include "ui/BarcodeInput.h"
 
 bool IsReaderBurst(int count, DWORD firstTimeMs, DWORD lastTimeMs) {
-    if (count <= 2) return false;
-    const DWORD span = lastTimeMs - firstTimeMs;  // the clock may wrap between the two
+    if (count <= 2)
+        return false;
+    const DWORD span = lastTimeMs - firstTimeMs; // the clock may wrap between the two
     return span / static_cast<DWORD>(count) < 20;
 }
 
 void BarcodeInput::OnChar(char c, DWORD timeMs) {
     typed_ += c;
-    if (count_ == 0) firstTime_ = timeMs;
+    if (count_ == 0)
+        firstTime_ = timeMs;
     ++count_;
     lastTime_ = timeMs;
 }

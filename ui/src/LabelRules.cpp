@@ -11,8 +11,12 @@ constexpr unsigned char CH_BACKSPACE = 8;
 constexpr unsigned char CH_TAB = 9;
 constexpr unsigned char CH_ENTER = 13;
 
-bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
-bool IsSeparator(unsigned char c) { return c == ',' || c == '.'; }
+bool IsDigit(unsigned char c) {
+    return c >= '0' && c <= '9';
+}
+bool IsSeparator(unsigned char c) {
+    return c == ',' || c == '.';
+}
 
 LabelCharAction Act(LabelCharAction::Action action, const char* text = "") {
     LabelCharAction a;
@@ -24,16 +28,20 @@ LabelCharAction Act(LabelCharAction::Action action, const char* text = "") {
 int CountChar(const CString& text, char ch) {
     int n = 0;
     for (int i = 0; i < text.GetLength(); ++i)
-        if (text[i] == ch) ++n;
+        if (text[i] == ch)
+            ++n;
     return n;
 }
 
 // Amounts and whole numbers: digits, Backspace, '-' and one separator after the first character.
 LabelCharAction FilterNumberChar(const CString& text, unsigned char c) {
-    if (!IsDigit(c) && c != CH_BACKSPACE && c != '-' && !IsSeparator(c)) return Act(LabelCharAction::Refuse);
+    if (!IsDigit(c) && c != CH_BACKSPACE && c != '-' && !IsSeparator(c))
+        return Act(LabelCharAction::Refuse);
     if (IsSeparator(c)) {
-        if (text.IsEmpty() || text.Find('.', 1) >= 0) return Act(LabelCharAction::Refuse);
-        if (c == ',') return Act(LabelCharAction::Insert, ".");
+        if (text.IsEmpty() || text.Find('.', 1) >= 0)
+            return Act(LabelCharAction::Refuse);
+        if (c == ',')
+            return Act(LabelCharAction::Insert, ".");
     }
     return Act(LabelCharAction::Pass);
 }
@@ -43,21 +51,27 @@ LabelCharAction FilterDateSeparator(const CString& text, unsigned char c) {
     const int firstDot = text.Find('.');
     if (text.IsEmpty() || (firstDot >= 0 && firstDot == text.GetLength() - 1) || CountChar(text, '.') >= 2)
         return Act(LabelCharAction::Refuse);
-    if (c == ',') return Act(LabelCharAction::Insert, ".");
+    if (c == ',')
+        return Act(LabelCharAction::Insert, ".");
     return Act(LabelCharAction::Pass);
 }
 
 int ReadWholeNumber(const char* s) {
-    while (*s == ' ' || (*s >= '\t' && *s <= '\r')) ++s;
+    while (*s == ' ' || (*s >= '\t' && *s <= '\r'))
+        ++s;
     bool negative = false;
-    if (*s == '+' || *s == '-') negative = (*s++ == '-');
+    if (*s == '+' || *s == '-')
+        negative = (*s++ == '-');
     long long value = 0;
     for (; IsDigit(static_cast<unsigned char>(*s)); ++s) {
         value = value * 10 + (*s - '0');
-        if (value > static_cast<long long>(INT_MAX) + 1) value = static_cast<long long>(INT_MAX) + 1;
+        if (value > static_cast<long long>(INT_MAX) + 1)
+            value = static_cast<long long>(INT_MAX) + 1;
     }
-    if (negative) value = -value;
-    if (value > INT_MAX) value = INT_MAX;
+    if (negative)
+        value = -value;
+    if (value > INT_MAX)
+        value = INT_MAX;
     return static_cast<int>(value);
 }
 
@@ -78,27 +92,32 @@ bool IsReadOnly(const LabelGroupPlace& place, int position) {
 }
 
 int SkipReadOnlyForward(const LabelGroupPlace& place, int position) {
-    while (IsReadOnly(place, position) && position < place.size) ++position;
+    while (IsReadOnly(place, position) && position < place.size)
+        ++position;
     return position;
 }
 
 int SkipReadOnlyBackward(const LabelGroupPlace& place, int position) {
-    while (IsReadOnly(place, position) && position > 1) --position;
+    while (IsReadOnly(place, position) && position > 1)
+        --position;
     return position;
 }
 
 // One step back as Shift+Tab and Up take it: past a read-only field once, and from a read-only
 // first field round to the last.
 int StepBackOverReadOnly(const LabelGroupPlace& place, int target) {
-    if (IsReadOnly(place, target) && target != 1) --target;
-    if (IsReadOnly(place, target) && target == 1) target = place.size;
+    if (IsReadOnly(place, target) && target != 1)
+        --target;
+    if (IsReadOnly(place, target) && target == 1)
+        target = place.size;
     return target;
 }
 
-}  // namespace
+} // namespace
 
 LabelCharAction FilterLabelChar(QuorvelLabelKind kind, const CString& text, unsigned char c, bool freeDate) {
-    if (c == CH_TAB) return Act(LabelCharAction::Refuse);
+    if (c == CH_TAB)
+        return Act(LabelCharAction::Refuse);
     switch (kind) {
     case QLK_TEXT:
     case QLK_TEXT_4:
@@ -112,29 +131,41 @@ LabelCharAction FilterLabelChar(QuorvelLabelKind kind, const CString& text, unsi
         return FilterNumberChar(text, c);
     case QLK_VAT_CODE:
         switch (c) {
-        case '0': return Act(LabelCharAction::ReplaceAll, "0");
-        case 'P': return Act(LabelCharAction::ReplaceAll, "P");
-        case 'p': return Act(LabelCharAction::ReplaceAll, "p");
+        case '0':
+            return Act(LabelCharAction::ReplaceAll, "0");
+        case 'P':
+            return Act(LabelCharAction::ReplaceAll, "P");
+        case 'p':
+            return Act(LabelCharAction::ReplaceAll, "p");
         case 'd':
-        case 'D': return Act(LabelCharAction::ReplaceAll, "D");
+        case 'D':
+            return Act(LabelCharAction::ReplaceAll, "D");
         case 'n':
-        case 'N': return Act(LabelCharAction::ReplaceAll, "N");
+        case 'N':
+            return Act(LabelCharAction::ReplaceAll, "N");
         case 's':
-        case 'S': return Act(LabelCharAction::ReplaceAll, "S");
+        case 'S':
+            return Act(LabelCharAction::ReplaceAll, "S");
         case 'z':
-        case 'Z': return Act(LabelCharAction::ReplaceAll, "Z");
-        default: return Act(LabelCharAction::Refuse);
+        case 'Z':
+            return Act(LabelCharAction::ReplaceAll, "Z");
+        default:
+            return Act(LabelCharAction::Refuse);
         }
     case QLK_DATE:
-        if (freeDate) return Act(LabelCharAction::Pass);
-        if (!IsDigit(c) && c != CH_BACKSPACE && !IsSeparator(c)) return Act(LabelCharAction::Refuse);
+        if (freeDate)
+            return Act(LabelCharAction::Pass);
+        if (!IsDigit(c) && c != CH_BACKSPACE && !IsSeparator(c))
+            return Act(LabelCharAction::Refuse);
         if (text.GetLength() >= 10) {
             // A complete date: the next digit or separator starts a new one.
-            if (c == CH_BACKSPACE) return Act(LabelCharAction::Pass);
+            if (c == CH_BACKSPACE)
+                return Act(LabelCharAction::Pass);
             const char first[2] = {c == ',' ? '.' : static_cast<char>(c), '\0'};
             return Act(LabelCharAction::ReplaceAll, first);
         }
-        if (IsSeparator(c)) return FilterDateSeparator(text, c);
+        if (IsSeparator(c))
+            return FilterDateSeparator(text, c);
         return Act(LabelCharAction::Pass);
     default:
         return Act(LabelCharAction::Refuse);
@@ -142,7 +173,8 @@ LabelCharAction FilterLabelChar(QuorvelLabelKind kind, const CString& text, unsi
 }
 
 LabelCharAction FilterLabelV1Char(QuorvelLabelKind kind, const CString& text, unsigned char c) {
-    if (c == CH_TAB) return Act(LabelCharAction::Refuse);
+    if (c == CH_TAB)
+        return Act(LabelCharAction::Refuse);
     switch (kind) {
     case QLK_TEXT:
     case QLK_TEXT_4:
@@ -152,17 +184,24 @@ LabelCharAction FilterLabelV1Char(QuorvelLabelKind kind, const CString& text, un
         return FilterNumberChar(text, c);
     case QLK_VAT_CODE:
         switch (c) {
-        case '0': return Act(LabelCharAction::ReplaceAll, "0");
+        case '0':
+            return Act(LabelCharAction::ReplaceAll, "0");
         case 's':
-        case 'S': return Act(LabelCharAction::ReplaceAll, "S");
+        case 'S':
+            return Act(LabelCharAction::ReplaceAll, "S");
         case 'z':
-        case 'Z': return Act(LabelCharAction::ReplaceAll, "Z");
-        default: return Act(LabelCharAction::Refuse);
+        case 'Z':
+            return Act(LabelCharAction::ReplaceAll, "Z");
+        default:
+            return Act(LabelCharAction::Refuse);
         }
     case QLK_DATE:
-        if (!IsDigit(c) && c != CH_BACKSPACE && !IsSeparator(c)) return Act(LabelCharAction::Refuse);
-        if (text.GetLength() >= 8) return Act(LabelCharAction::Refuse);
-        if (IsSeparator(c)) return FilterDateSeparator(text, c);
+        if (!IsDigit(c) && c != CH_BACKSPACE && !IsSeparator(c))
+            return Act(LabelCharAction::Refuse);
+        if (text.GetLength() >= 8)
+            return Act(LabelCharAction::Refuse);
+        if (IsSeparator(c))
+            return FilterDateSeparator(text, c);
         return Act(LabelCharAction::Pass);
     default:
         return Act(LabelCharAction::Refuse);
@@ -170,8 +209,10 @@ LabelCharAction FilterLabelV1Char(QuorvelLabelKind kind, const CString& text, un
 }
 
 CString CharCountWord(int count) {
-    if (count == 1) return "znak";
-    if (count >= 2 && count <= 4) return "znaky";
+    if (count == 1)
+        return "znak";
+    if (count >= 2 && count <= 4)
+        return "znaky";
     return "znaků";
 }
 
@@ -179,20 +220,23 @@ LabelLengthCheck CheckLabelLength(const CString& text, int maxLength) {
     LabelLengthCheck r;
     r.text = text;
     const int n = text.GetLength();
-    if (maxLength <= 0 || n < maxLength) return r;
+    if (maxLength <= 0 || n < maxLength)
+        return r;
     r.text = text.Left(maxLength);
     if (n > maxLength) {
         r.cut = true;
-        r.message.Format("Maximální délka textu pro toto pole je %d %s. Text bude zkrácen o %d %s.", maxLength,
-                         static_cast<const char*>(CharCountWord(maxLength)), n - maxLength,
+        r.message.Format("Maximální délka textu pro toto pole je %d %s. Text bude zkrácen o %d %s.",
+                         maxLength, static_cast<const char*>(CharCountWord(maxLength)), n - maxLength,
                          static_cast<const char*>(CharCountWord(n - maxLength)));
     }
     return r;
 }
 
 bool RefusedAtMaximumLength(const CString& text, int maxLength, unsigned char c, CString* message) {
-    if (maxLength <= 0 || text.GetLength() != maxLength || c == CH_ENTER || c == CH_TAB) return false;
-    if (message) message->Format("Maximální počet znaků povolených pro toto pole je %d.", maxLength);
+    if (maxLength <= 0 || text.GetLength() != maxLength || c == CH_ENTER || c == CH_TAB)
+        return false;
+    if (message)
+        message->Format("Maximální počet znaků povolených pro toto pole je %d.", maxLength);
     return true;
 }
 
@@ -234,14 +278,16 @@ CString ReformatLabelV1OnLeave(QuorvelLabelKind kind, const CString& text) {
 int LabelNavigationTarget(LabelMove move, const LabelGroupPlace& place) {
     const int pos = place.position;
     const int size = place.size;
-    if (size < 1) return 0;
+    if (size < 1)
+        return 0;
     const int first = (place.firstPosition >= 1 && place.firstPosition <= size) ? place.firstPosition : 1;
     switch (move) {
     case LabelMove::Enter:
         return SkipReadOnlyForward(place, pos >= size ? first : pos + 1);
     case LabelMove::Tab: {
         int target = pos >= size ? first : pos + 1;
-        if (IsReadOnly(place, target)) target = target >= size ? first : target + 1;
+        if (IsReadOnly(place, target))
+            target = target >= size ? first : target + 1;
         return target;
     }
     case LabelMove::ShiftTab: {
@@ -255,11 +301,13 @@ int LabelNavigationTarget(LabelMove move, const LabelGroupPlace& place) {
             return target >= 1 && target <= size ? target : pos;
         }
         const int upStep = place.upStep > 0 ? place.upStep : 1;
-        if (pos <= upStep) return 0;
+        if (pos <= upStep)
+            return 0;
         return StepBackOverReadOnly(place, pos - upStep);
     }
     case LabelMove::Down: {
-        if (pos >= size) return SkipReadOnlyForward(place, first);
+        if (pos >= size)
+            return SkipReadOnlyForward(place, first);
         const int rowLength = place.rowLength > 0 ? place.rowLength : 1;
         const int target = pos + rowLength < size ? pos + rowLength : size;
         return target == size ? size : SkipReadOnlyForward(place, target);
@@ -270,7 +318,8 @@ int LabelNavigationTarget(LabelMove move, const LabelGroupPlace& place) {
 
 int LabelV1NavigationTarget(LabelMove move, int position, int size, int rowStep,
                             const std::function<bool(int position)>& skipped) {
-    if (size < 1) return 0;
+    if (size < 1)
+        return 0;
     auto isSkipped = [&](int p) { return skipped && skipped(p); };
     auto next = [&](int p) { return p >= size ? 1 : p + 1; };
     auto previous = [&](int p) { return p <= 1 ? size : p - 1; };
@@ -287,7 +336,8 @@ int LabelV1NavigationTarget(LabelMove move, int position, int size, int rowStep,
     }
     case LabelMove::Up: {
         const int target = position - step;
-        return target >= 1 ? target : (target + size >= 1 && target + size <= size ? target + size : position);
+        return target >= 1 ? target
+                           : (target + size >= 1 && target + size <= size ? target + size : position);
     }
     case LabelMove::Down: {
         const int target = position + step;

@@ -18,7 +18,9 @@ namespace {
 // Posted to the field itself after it got the focus: a click that gave the focus is over.
 constexpr UINT FOCUS_SETTLED_MESSAGE = WM_APP + 0x1B2;
 
-bool KeyIsDown(int vk) { return (GetKeyState(vk) & 0x8000) != 0; }
+bool KeyIsDown(int vk) {
+    return (GetKeyState(vk) & 0x8000) != 0;
+}
 
 DWORD ReadFileStream(DWORD_PTR cookie, BYTE* buffer, LONG count, LONG* read) {
     auto* file = reinterpret_cast<CFile*>(cookie);
@@ -31,9 +33,11 @@ DWORD ReadFileStream(DWORD_PTR cookie, BYTE* buffer, LONG count, LONG* read) {
     }
 }
 
-}  // namespace
+} // namespace
 
-QuorvelCLabel::QuorvelCLabel() { InitDefaults(); }
+QuorvelCLabel::QuorvelCLabel() {
+    InitDefaults();
+}
 
 QuorvelCLabel::~QuorvelCLabel() {
     owner = nullptr;
@@ -88,23 +92,26 @@ LRESULT QuorvelCLabel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         justFocused_ = false;
         return 0;
     }
-    if (message == WM_LBUTTONDBLCLK) return Default();
+    if (message == WM_LBUTTONDBLCLK)
+        return Default();
     return CRichEditCtrl::WindowProc(message, wParam, lParam);
 }
 
 BOOL QuorvelCLabel::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
     if (message == WM_COMMAND && HIWORD(wParam) == EN_UPDATE) {
         OnTextUpdate();
-        if (result) *result = 0;
+        if (result)
+            *result = 0;
         return TRUE;
     }
     return CRichEditCtrl::OnChildNotify(message, wParam, lParam, result);
 }
 
 int QuorvelCLabel::OnCreate(LPCREATESTRUCT cs) {
-    if (CRichEditCtrl::OnCreate(cs) == -1) return -1;
+    if (CRichEditCtrl::OnCreate(cs) == -1)
+        return -1;
     LOGFONT lf{};
-    lf.lfHeight = -13;  // 10 points at 96 dpi
+    lf.lfHeight = -13; // 10 points at 96 dpi
     lf.lfWeight = 700;
     std::strcpy(lf.lfFaceName, "System");
     createFont_.CreateFontIndirect(&lf);
@@ -114,18 +121,22 @@ int QuorvelCLabel::OnCreate(LPCREATESTRUCT cs) {
 }
 
 void QuorvelCLabel::PostToOwner(UINT code) {
-    if (owner && ::IsWindow(owner->m_hWnd)) owner->PostMessage(WM_UNICHAR, code, 0);
+    if (owner && ::IsWindow(owner->m_hWnd))
+        owner->PostMessage(WM_UNICHAR, code, 0);
 }
 
 void QuorvelCLabel::ForwardKey(UINT key) {
-    if (owner && ::IsWindow(owner->m_hWnd)) owner->PostMessage(WM_KEYDOWN, key, 0);
+    if (owner && ::IsWindow(owner->m_hWnd))
+        owner->PostMessage(WM_KEYDOWN, key, 0);
 }
 
 bool QuorvelCLabel::CheckLength() {
     const LabelLengthCheck check = CheckLabelLength(GetText(), maxLength);
-    if (!check.cut) return false;
+    if (!check.cut)
+        return false;
     ::MessageBox(m_hWnd, check.message, "Poradce", MB_OK | MB_ICONINFORMATION);
-    if (!::IsWindow(m_hWnd)) return true;
+    if (!::IsWindow(m_hWnd))
+        return true;
     SetWindowText(check.text);
     SetFocus();
     PostMessage(WM_KEYDOWN, VK_END, 0);
@@ -134,18 +145,23 @@ bool QuorvelCLabel::CheckLength() {
 
 void QuorvelCLabel::OnTextUpdate() {
     CheckLength();
-    if (editTracking == 1 && edited) changed = GetText() != entryText ? 1 : 0;
+    if (editTracking == 1 && edited)
+        changed = GetText() != entryText ? 1 : 0;
 }
 
 void QuorvelCLabel::OnSetFocus(CWnd* oldWnd) {
     entryText = GetText();
-    if (kind == QLK_EMAIL || kind == QLK_WEB) linkActive = 1;
+    if (kind == QLK_EMAIL || kind == QLK_WEB)
+        linkActive = 1;
     justFocused_ = true;
     PostMessage(FOCUS_SETTLED_MESSAGE, 0, 0);
-    if (readOnly == 1 || passive == 1) return;
+    if (readOnly == 1 || passive == 1)
+        return;
     SetSel(0, -1);
-    if (focusNotice == 1) PostToOwner(QN_FIELD_FOCUSED);
-    if (clearOnFocus == 1) SetWindowText("");
+    if (focusNotice == 1)
+        PostToOwner(QN_FIELD_FOCUSED);
+    if (clearOnFocus == 1)
+        SetWindowText("");
     savedBackground = backgroundColor;
     backgroundColor = focusBackground;
     CHARFORMAT cf{};
@@ -165,21 +181,28 @@ void QuorvelCLabel::OnKillFocus(CWnd* newWnd) {
     if (usLayout && savedLayout && owner && ::IsWindow(owner->m_hWnd))
         owner->PostMessage(WM_INPUTLANGCHANGEREQUEST, 1, reinterpret_cast<LPARAM>(savedLayout));
     linkActive = 0;
-    if (readOnly == 1) return;
+    if (readOnly == 1)
+        return;
     edited = 0;
     const CString t = GetText();
-    if (clearOnFocus == 1 && t.IsEmpty()) SetWindowText(entryText);
+    if (clearOnFocus == 1 && t.IsEmpty())
+        SetWindowText(entryText);
     const CString shown = ReformatLabelOnLeave(kind, t, todaySwitch == 1);
-    if (shown != t) SetWindowText(shown);
+    if (shown != t)
+        SetWindowText(shown);
     if (changeNotice == 1 && changed) {
         PostToOwner(QN_FIELD_CHANGED);
         changed = 0;
         changeReported = 1;
     }
-    if (editTracking == 1) PostToOwner(QN_FIELD_LEFT);
-    if (lastFieldSwitch == 1) PostToOwner(QN_FIELD_LEFT_LAST);
-    if (thirdLeaveSwitch == 1) PostToOwner(QN_FIELD_LEFT_EXTRA);
-    if (extraLeaveCode > 0) PostToOwner(static_cast<UINT>(extraLeaveCode));
+    if (editTracking == 1)
+        PostToOwner(QN_FIELD_LEFT);
+    if (lastFieldSwitch == 1)
+        PostToOwner(QN_FIELD_LEFT_LAST);
+    if (thirdLeaveSwitch == 1)
+        PostToOwner(QN_FIELD_LEFT_EXTRA);
+    if (extraLeaveCode > 0)
+        PostToOwner(static_cast<UINT>(extraLeaveCode));
     CHARFORMAT cf{};
     cf.cbSize = sizeof cf;
     cf.dwMask = CFM_COLOR;
@@ -192,7 +215,8 @@ void QuorvelCLabel::OnKillFocus(CWnd* newWnd) {
 
 void QuorvelCLabel::OnChar(UINT ch, UINT repCnt, UINT flags) {
     const unsigned char c = static_cast<unsigned char>(ch);
-    if (c != 13) edited = 1;
+    if (c != 13)
+        edited = 1;
     if (!CheckLength()) {
         CString message;
         if (RefusedAtMaximumLength(GetText(), maxLength, c, &message)) {
@@ -200,24 +224,31 @@ void QuorvelCLabel::OnChar(UINT ch, UINT repCnt, UINT flags) {
             return;
         }
     }
-    if (!::IsWindow(m_hWnd)) return;
+    if (!::IsWindow(m_hWnd))
+        return;
     const LabelCharAction action = FilterLabelChar(kind, GetText(), c, freeDate == 1);
     switch (action.action) {
-        case LabelCharAction::Refuse: return;
-        case LabelCharAction::Pass: CRichEditCtrl::OnChar(ch, repCnt, flags); return;
-        case LabelCharAction::Insert: ReplaceSel(action.text); return;
-        case LabelCharAction::ReplaceAll: {
-            SetWindowText(action.text);
-            const long n = action.text.GetLength();
-            SetSel(n, n);
-            return;
-        }
+    case LabelCharAction::Refuse:
+        return;
+    case LabelCharAction::Pass:
+        CRichEditCtrl::OnChar(ch, repCnt, flags);
+        return;
+    case LabelCharAction::Insert:
+        ReplaceSel(action.text);
+        return;
+    case LabelCharAction::ReplaceAll: {
+        SetWindowText(action.text);
+        const long n = action.text.GetLength();
+        SetSel(n, n);
+        return;
+    }
     }
 }
 
 void QuorvelCLabel::OnKeyDown(UINT key, UINT repCnt, UINT flags) {
     const bool shift = KeyIsDown(VK_SHIFT);
-    if (key == VK_BACK || key == VK_DELETE) edited = 1;
+    if (key == VK_BACK || key == VK_DELETE)
+        edited = 1;
     if (key == VK_F3 && shift) {
         PostToOwner(QN_FIELD_SHIFT_F3);
         return;
@@ -227,60 +258,65 @@ void QuorvelCLabel::OnKeyDown(UINT key, UINT repCnt, UINT flags) {
         return;
     }
     switch (key) {
-        case VK_DELETE:
-            if (deleteToOwner == 1) {
-                ForwardKey(key);
-                return;
-            }
-            if (shift) ForwardKey(key);
+    case VK_DELETE:
+        if (deleteToOwner == 1) {
+            ForwardKey(key);
+            return;
+        }
+        if (shift)
+            ForwardKey(key);
+        CRichEditCtrl::OnKeyDown(key, repCnt, flags);
+        return;
+    case VK_F1:
+    case VK_F2:
+    case VK_F3:
+    case VK_F4:
+    case VK_F5:
+    case VK_F6:
+    case VK_F9:
+    case VK_F10:
+    case VK_F11:
+    case VK_PRIOR:
+        ForwardKey(key);
+        if (::IsWindow(m_hWnd))
             CRichEditCtrl::OnKeyDown(key, repCnt, flags);
-            return;
-        case VK_F1:
-        case VK_F2:
-        case VK_F3:
-        case VK_F4:
-        case VK_F5:
-        case VK_F6:
-        case VK_F9:
-        case VK_F10:
-        case VK_F11:
-        case VK_PRIOR:
-            ForwardKey(key);
-            if (::IsWindow(m_hWnd)) CRichEditCtrl::OnKeyDown(key, repCnt, flags);
-            return;
-        case VK_F8:
-        case VK_ESCAPE:
-        case VK_NEXT:
-        case VK_ADD:
-        case VK_SUBTRACT:
-            ForwardKey(key);
-            return;
-        case VK_F7:
-            if (lookupSwitch == 1) lookupIndex = position - 1;
-            ForwardKey(key);
-            return;
-        case VK_TAB:
-            if (shift) {
-                NavigateShiftTab();
-            } else {
-                NavigateTab();
-                ForwardKey(VK_TAB);
-            }
-            return;
-        case VK_UP:
-            if (!NavigateUp()) CRichEditCtrl::OnKeyDown(key, repCnt, flags);
-            return;
-        case VK_DOWN:
-            PostToOwner(QN_FIELD_ADVANCED);
-            NavigateDown();
-            return;
-        case VK_RETURN:
-            NavigateEnter();
-            if (enterToOwner) ForwardKey(VK_RETURN);
-            return;
-        default:
+        return;
+    case VK_F8:
+    case VK_ESCAPE:
+    case VK_NEXT:
+    case VK_ADD:
+    case VK_SUBTRACT:
+        ForwardKey(key);
+        return;
+    case VK_F7:
+        if (lookupSwitch == 1)
+            lookupIndex = position - 1;
+        ForwardKey(key);
+        return;
+    case VK_TAB:
+        if (shift) {
+            NavigateShiftTab();
+        } else {
+            NavigateTab();
+            ForwardKey(VK_TAB);
+        }
+        return;
+    case VK_UP:
+        if (!NavigateUp())
             CRichEditCtrl::OnKeyDown(key, repCnt, flags);
-            return;
+        return;
+    case VK_DOWN:
+        PostToOwner(QN_FIELD_ADVANCED);
+        NavigateDown();
+        return;
+    case VK_RETURN:
+        NavigateEnter();
+        if (enterToOwner)
+            ForwardKey(VK_RETURN);
+        return;
+    default:
+        CRichEditCtrl::OnKeyDown(key, repCnt, flags);
+        return;
     }
 }
 
@@ -298,14 +334,16 @@ void QuorvelCLabel::OnLButtonDown(UINT flags, CPoint point) {
     if (linkActive && !justFocused_) {
         CWaitCursor wait;
         const CString url = kind == QLK_WEB ? WebFieldUrl(GetText()) : EmailFieldUrl(GetText());
-        if (!url.IsEmpty()) ShellExecute(m_hWnd, "open", url, nullptr, nullptr, SW_SHOWNORMAL);
+        if (!url.IsEmpty())
+            ShellExecute(m_hWnd, "open", url, nullptr, nullptr, SW_SHOWNORMAL);
         return;
     }
     CRichEditCtrl::OnLButtonDown(flags, point);
 }
 
 void QuorvelCLabel::OnMouseMove(UINT flags, CPoint point) {
-    if (linkActive) SetCursor(LoadCursor(nullptr, IDC_HAND));
+    if (linkActive)
+        SetCursor(LoadCursor(nullptr, IDC_HAND));
     CRichEditCtrl::OnMouseMove(flags, point);
 }
 
@@ -336,13 +374,16 @@ bool QuorvelCLabel::readRTFFile(const CString& fileName) {
 // Navigation through the group.
 
 QuorvelCLabel* QuorvelCLabel::FieldAt(int pos) const {
-    if (pos < 1 || pos > groupSize) return nullptr;
-    if (group) return group[pos - 1];
+    if (pos < 1 || pos > groupSize)
+        return nullptr;
+    if (group)
+        return group[pos - 1];
     return pos == position ? const_cast<QuorvelCLabel*>(this) : nullptr;
 }
 
 void QuorvelCLabel::FocusPosition(int pos) {
-    if (QuorvelCLabel* f = FieldAt(pos)) f->SetFocus();
+    if (QuorvelCLabel* f = FieldAt(pos))
+        f->SetFocus();
 }
 
 namespace {
@@ -354,7 +395,8 @@ LabelGroupPlace PlaceOf(const QuorvelCLabel& field, const std::function<QuorvelC
     place.rowLength = field.rowLength;
     place.upStep = field.upStep;
     place.firstPosition = 1;
-    if (auto* first = dynamic_cast<QuorvelCLabel*>(field.firstField)) place.firstPosition = first->position;
+    if (auto* first = dynamic_cast<QuorvelCLabel*>(field.firstField))
+        place.firstPosition = first->position;
     place.readOnly = [at](int p) {
         QuorvelCLabel* f = at(p);
         return f && f->readOnly == 1;
@@ -362,40 +404,48 @@ LabelGroupPlace PlaceOf(const QuorvelCLabel& field, const std::function<QuorvelC
     return place;
 }
 
-}  // namespace
+} // namespace
 
 void QuorvelCLabel::NavigateEnter() {
     if (navigationMode == 1) {
-        if (nextField) nextField->SetFocus();
+        if (nextField)
+            nextField->SetFocus();
         PostToOwner(QN_FIELD_ADVANCED);
         return;
     }
     PostToOwner(QN_FIELD_ADVANCED);
-    FocusPosition(LabelNavigationTarget(LabelMove::Enter, PlaceOf(*this, [this](int p) { return FieldAt(p); })));
+    FocusPosition(
+        LabelNavigationTarget(LabelMove::Enter, PlaceOf(*this, [this](int p) { return FieldAt(p); })));
 }
 
 void QuorvelCLabel::NavigateTab() {
-    FocusPosition(LabelNavigationTarget(LabelMove::Tab, PlaceOf(*this, [this](int p) { return FieldAt(p); })));
+    FocusPosition(
+        LabelNavigationTarget(LabelMove::Tab, PlaceOf(*this, [this](int p) { return FieldAt(p); })));
 }
 
 void QuorvelCLabel::NavigateShiftTab() {
     if (navigationMode == 1) {
-        if (previousField) previousField->SetFocus();
+        if (previousField)
+            previousField->SetFocus();
         PostToOwner(QN_FIELD_ADVANCED);
         return;
     }
-    FocusPosition(LabelNavigationTarget(LabelMove::ShiftTab, PlaceOf(*this, [this](int p) { return FieldAt(p); })));
+    FocusPosition(
+        LabelNavigationTarget(LabelMove::ShiftTab, PlaceOf(*this, [this](int p) { return FieldAt(p); })));
 }
 
 bool QuorvelCLabel::NavigateUp() {
-    const int target = LabelNavigationTarget(LabelMove::Up, PlaceOf(*this, [this](int p) { return FieldAt(p); }));
-    if (target == 0) return false;
+    const int target =
+        LabelNavigationTarget(LabelMove::Up, PlaceOf(*this, [this](int p) { return FieldAt(p); }));
+    if (target == 0)
+        return false;
     FocusPosition(target);
     return true;
 }
 
 void QuorvelCLabel::NavigateDown() {
-    FocusPosition(LabelNavigationTarget(LabelMove::Down, PlaceOf(*this, [this](int p) { return FieldAt(p); })));
+    FocusPosition(
+        LabelNavigationTarget(LabelMove::Down, PlaceOf(*this, [this](int p) { return FieldAt(p); })));
 }
 
-}  // namespace QuorvelUniDLL
+} // namespace QuorvelUniDLL

@@ -14,25 +14,29 @@ QuorvelCLabelV1::~QuorvelCLabelV1() {
 }
 
 void QuorvelCLabelV1::PostToOwner(UINT code) {
-    if (owner && ::IsWindow(owner->m_hWnd)) owner->PostMessage(WM_UNICHAR, code, 0);
+    if (owner && ::IsWindow(owner->m_hWnd))
+        owner->PostMessage(WM_UNICHAR, code, 0);
 }
 
 void QuorvelCLabelV1::ForwardKey(UINT key) {
-    if (owner && ::IsWindow(owner->m_hWnd)) owner->PostMessage(WM_KEYDOWN, key, 0);
+    if (owner && ::IsWindow(owner->m_hWnd))
+        owner->PostMessage(WM_KEYDOWN, key, 0);
 }
 
 void QuorvelCLabelV1::MoveFocus(int move) {
-    const int target = LabelV1NavigationTarget(static_cast<LabelMove>(move), position, groupSize, rowStep,
-                                               [this](int p) {
-                                                   QuorvelCLabelV1* f = group ? group[p - 1] : nullptr;
-                                                   return f && f->kind == QLK_SKIPPED;
-                                               });
+    const int target =
+        LabelV1NavigationTarget(static_cast<LabelMove>(move), position, groupSize, rowStep, [this](int p) {
+            QuorvelCLabelV1* f = group ? group[p - 1] : nullptr;
+            return f && f->kind == QLK_SKIPPED;
+        });
     QuorvelCLabelV1* field = (group && target >= 1 && target <= groupSize) ? group[target - 1] : nullptr;
-    if (field) field->SetFocus();
+    if (field)
+        field->SetFocus();
 }
 
 void QuorvelCLabelV1::OnSetFocus(CWnd* oldWnd) {
-    if (kind == QLK_SKIPPED) return;
+    if (kind == QLK_SKIPPED)
+        return;
     if (clearOnFocus == 1) {
         entryText = GetText();
         SetWindowText("");
@@ -44,11 +48,14 @@ void QuorvelCLabelV1::OnSetFocus(CWnd* oldWnd) {
 }
 
 void QuorvelCLabelV1::OnKillFocus(CWnd* newWnd) {
-    if (clearOnFocus == 1 && GetText().IsEmpty()) SetWindowText(entryText);
+    if (clearOnFocus == 1 && GetText().IsEmpty())
+        SetWindowText(entryText);
     const CString t = GetText();
     const CString shown = ReformatLabelV1OnLeave(kind, t);
-    if (shown != t) SetWindowText(shown);
-    if (lastFieldSwitch == 1) PostToOwner(QN_FIELD_LEFT_LAST);
+    if (shown != t)
+        SetWindowText(shown);
+    if (lastFieldSwitch == 1)
+        PostToOwner(QN_FIELD_LEFT_LAST);
     if (kind != QLK_SKIPPED) {
         backgroundColor = savedBackground;
         SetBackgroundColor(FALSE, backgroundColor);
@@ -64,15 +71,20 @@ void QuorvelCLabelV1::OnChar(UINT ch, UINT repCnt, UINT flags) {
     }
     const LabelCharAction action = FilterLabelV1Char(kind, GetText(), c);
     switch (action.action) {
-        case LabelCharAction::Refuse: return;
-        case LabelCharAction::Pass: CRichEditCtrl::OnChar(ch, repCnt, flags); return;
-        case LabelCharAction::Insert: ReplaceSel(action.text); return;
-        case LabelCharAction::ReplaceAll: {
-            SetWindowText(action.text);
-            const long n = action.text.GetLength();
-            SetSel(n, n);
-            return;
-        }
+    case LabelCharAction::Refuse:
+        return;
+    case LabelCharAction::Pass:
+        CRichEditCtrl::OnChar(ch, repCnt, flags);
+        return;
+    case LabelCharAction::Insert:
+        ReplaceSel(action.text);
+        return;
+    case LabelCharAction::ReplaceAll: {
+        SetWindowText(action.text);
+        const long n = action.text.GetLength();
+        SetSel(n, n);
+        return;
+    }
     }
 }
 
@@ -87,25 +99,33 @@ void QuorvelCLabelV1::OnKeyDown(UINT key, UINT repCnt, UINT flags) {
         return;
     }
     switch (key) {
-        case VK_TAB: MoveFocus(static_cast<int>(shift ? LabelMove::ShiftTab : LabelMove::Tab)); return;
-        case VK_RETURN:
-            PostToOwner(QN_FIELD_ADVANCED);
-            MoveFocus(static_cast<int>(LabelMove::Enter));
-            return;
-        case VK_UP: MoveFocus(static_cast<int>(LabelMove::Up)); return;
-        case VK_DOWN: MoveFocus(static_cast<int>(LabelMove::Down)); return;
-        case VK_ESCAPE:
-        case VK_PRIOR:
-        case VK_NEXT:
-        case VK_F3:
-        case VK_F4:
+    case VK_TAB:
+        MoveFocus(static_cast<int>(shift ? LabelMove::ShiftTab : LabelMove::Tab));
+        return;
+    case VK_RETURN:
+        PostToOwner(QN_FIELD_ADVANCED);
+        MoveFocus(static_cast<int>(LabelMove::Enter));
+        return;
+    case VK_UP:
+        MoveFocus(static_cast<int>(LabelMove::Up));
+        return;
+    case VK_DOWN:
+        MoveFocus(static_cast<int>(LabelMove::Down));
+        return;
+    case VK_ESCAPE:
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_F3:
+    case VK_F4:
+        ForwardKey(key);
+        break;
+    case VK_F7:
+        if (lookupSwitch == 1)
             ForwardKey(key);
-            break;
-        case VK_F7:
-            if (lookupSwitch == 1) ForwardKey(key);
-            break;
-        default:
-            break;
+        break;
+    default:
+        break;
     }
-    if (::IsWindow(m_hWnd)) CRichEditCtrl::OnKeyDown(key, repCnt, flags);
+    if (::IsWindow(m_hWnd))
+        CRichEditCtrl::OnKeyDown(key, repCnt, flags);
 }

@@ -10,28 +10,33 @@ namespace QuorvelUniDLL {
 
 namespace {
 
-RECT ToRect(const LayoutRect& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
+RECT ToRect(const LayoutRect& r) {
+    return RECT{r.left, r.top, r.right, r.bottom};
+}
 
-}  // namespace
+} // namespace
 
 QuorvelInputBox::QuorvelInputBox(const CString& caption, const CString& prompt_, CWnd* owner_, int eventCode_,
-                                 bool password_, const CString& helpFile_, RECT rect, int left, int top, int right,
-                                 int bottom)
+                                 bool password_, const CString& helpFile_, RECT rect, int left, int top,
+                                 int right, int bottom)
     : eventCode(eventCode_), prompt(prompt_), owner(owner_), fieldRect{left, top, right, bottom},
       helpFile(helpFile_), password(password_ ? 1 : 0) {
     field.focusNotice = 0;
     Create(nullptr, caption, WS_DLGFRAME, rect, owner, nullptr);
-    if (owner) SetIcon(owner->GetIcon(FALSE), FALSE);
+    if (owner)
+        SetIcon(owner->GetIcon(FALSE), FALSE);
 }
 
 int QuorvelInputBox::OnCreate(LPCREATESTRUCT cs) {
-    if (CFrameWnd::OnCreate(cs) == -1) return -1;
+    if (CFrameWnd::OnCreate(cs) == -1)
+        return -1;
     const bool help = !helpFile.IsEmpty() && FileExists(helpFile) == 1;
     const LayoutRect f{fieldRect.left, fieldRect.top, fieldRect.right, fieldRect.bottom};
     const InputBoxButtons b = ComputeInputBoxButtons(f, help);
     stornoButton.Create("Storno", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, ToRect(b.storno), this, 2);
     pouzitButton.Create("Použít", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, ToRect(b.pouzit), this, 3);
-    if (help) napovedaButton.Create("Nápověda", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, ToRect(b.napoveda), this, 4);
+    if (help)
+        napovedaButton.Create("Nápověda", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, ToRect(b.napoveda), this, 4);
     field.Create(WS_BORDER | WS_CHILD | WS_VISIBLE | (password ? ES_PASSWORD : 0), fieldRect, this, 1);
     field.position = 1;
     field.groupSize = 1;
@@ -40,7 +45,8 @@ int QuorvelInputBox::OnCreate(LPCREATESTRUCT cs) {
     fieldFont_.CreatePointFont(100, "Arial CE");
     field.SetFont(&fieldFont_);
     field.owner = this;
-    if (auto* frame = dynamic_cast<CFrameWnd*>(owner)) frame->BeginModalState();
+    if (auto* frame = dynamic_cast<CFrameWnd*>(owner))
+        frame->BeginModalState();
     return 0;
 }
 
@@ -63,10 +69,12 @@ void QuorvelInputBox::OnPaint() {
     dc.FillRect(&clientRect, GdiBrush(&gdi, 1));
     dc.FillRect(&innerRect, GdiBrush(&gdi, 0));
     dc.SetBkColor(GdiColor(&gdi, 0));
-    const LayoutRect p = InputBoxPromptPoint(LayoutRect{fieldRect.left, fieldRect.top, fieldRect.right, fieldRect.bottom});
+    const LayoutRect p =
+        InputBoxPromptPoint(LayoutRect{fieldRect.left, fieldRect.top, fieldRect.right, fieldRect.bottom});
     CFont* old = dc.SelectObject(&fieldFont_);
     dc.TextOut(p.left, p.top, prompt);
-    if (old) dc.SelectObject(old);
+    if (old)
+        dc.SelectObject(old);
 }
 
 void QuorvelInputBox::Accept() {
@@ -91,10 +99,17 @@ void QuorvelInputBox::Cancel() {
 BOOL QuorvelInputBox::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (HIWORD(wParam) == BN_CLICKED) {
         switch (LOWORD(wParam)) {
-            case 3: Accept(); return TRUE;
-            case 2: Cancel(); return TRUE;
-            case 4: ShellExecute(m_hWnd, "open", helpFile, nullptr, nullptr, SW_SHOWNORMAL); return TRUE;
-            default: break;
+        case 3:
+            Accept();
+            return TRUE;
+        case 2:
+            Cancel();
+            return TRUE;
+        case 4:
+            ShellExecute(m_hWnd, "open", helpFile, nullptr, nullptr, SW_SHOWNORMAL);
+            return TRUE;
+        default:
+            break;
         }
     }
     return CFrameWnd::OnCommand(wParam, lParam);
@@ -109,13 +124,16 @@ void QuorvelInputBox::OnKeyDown(UINT ch, UINT repCnt, UINT flags) {
 }
 
 void QuorvelInputBox::OnUniChar(UINT ch, UINT, UINT) {
-    if (static_cast<int>(ch) == eventCode) DestroyWindow();
-    else if (ch == QN_FIELD_ADVANCED) Accept();
+    if (static_cast<int>(ch) == eventCode)
+        DestroyWindow();
+    else if (ch == QN_FIELD_ADVANCED)
+        Accept();
 }
 
 void QuorvelInputBox::OnDestroy() {
     if (auto* frame = dynamic_cast<CFrameWnd*>(owner)) {
-        if (::IsWindow(frame->m_hWnd) && frame->InModalState()) frame->EndModalState();
+        if (::IsWindow(frame->m_hWnd) && frame->InModalState())
+            frame->EndModalState();
     }
     CFrameWnd::OnDestroy();
 }
@@ -126,29 +144,35 @@ QuorvelEditTextWnd::QuorvelEditTextWnd(const CString& caption, const CString& te
                                        int eventCode_, int maxLength_)
     : width(width_), height(height_), text(text_), eventCode(eventCode_), maxLength(maxLength_) {
     CWnd* main = AfxGetMainWnd();
-    Create(nullptr, caption, WS_BORDER | WS_SYSMENU, RECT{left, top, left + width, top + height}, main, nullptr);
-    if (CWinApp* app = AfxGetApp()) SetIcon(app->LoadIcon(116), TRUE);
+    Create(nullptr, caption, WS_BORDER | WS_SYSMENU, RECT{left, top, left + width, top + height}, main,
+           nullptr);
+    if (CWinApp* app = AfxGetApp())
+        SetIcon(app->LoadIcon(116), TRUE);
 }
 
 QuorvelEditTextWnd::~QuorvelEditTextWnd() {
     if (owner && ::IsWindow(owner->m_hWnd)) {
         if (auto* frame = dynamic_cast<CFrameWnd*>(owner)) {
-            if (frame->InModalState()) frame->EndModalState();
+            if (frame->InModalState())
+                frame->EndModalState();
         }
         owner->SetActiveWindow();
     }
 }
 
 int QuorvelEditTextWnd::OnCreate(LPCREATESTRUCT cs) {
-    if (CFrameWnd::OnCreate(cs) == -1) return -1;
+    if (CFrameWnd::OnCreate(cs) == -1)
+        return -1;
     const int w = width, h = height;
-    field.Create(WS_BORDER | WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOVSCROLL, RECT{15, 15, w - 25, h - 115},
-                 this, 1);
-    cancelButton.Create("Zrušit (Esc)", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, RECT{w - 250, h - 80, w - 135, h - 55},
-                        this, 2);
-    if (maxLength > 0) field.maxLength = maxLength;
+    field.Create(WS_BORDER | WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOVSCROLL,
+                 RECT{15, 15, w - 25, h - 115}, this, 1);
+    cancelButton.Create("Zrušit (Esc)", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON,
+                        RECT{w - 250, h - 80, w - 135, h - 55}, this, 2);
+    if (maxLength > 0)
+        field.maxLength = maxLength;
     QuorvelGDI* shared = SharedGdi();
-    if (shared) field.SetFont(GdiScreenFont(shared, 2));
+    if (shared)
+        field.SetFont(GdiScreenFont(shared, 2));
     field.SetWindowText(text);
     field.owner = this;
     field.groupSize = 1;
@@ -158,8 +182,8 @@ int QuorvelEditTextWnd::OnCreate(LPCREATESTRUCT cs) {
     field.focusBackground = GdiColor(shared, 4);
     field.SetBackgroundColor(FALSE, field.backgroundColor);
     field.enterToOwner = 1;
-    acceptButton.Create("Použít (Enter)", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, RECT{w - 130, h - 80, w - 15, h - 55},
-                        this, 1);
+    acceptButton.Create("Použít (Enter)", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON,
+                        RECT{w - 130, h - 80, w - 15, h - 55}, this, 1);
     field.SetWindowText(text);
     field.SetFocus();
     return 0;
@@ -168,7 +192,8 @@ int QuorvelEditTextWnd::OnCreate(LPCREATESTRUCT cs) {
 void QuorvelEditTextWnd::OnPaint() {
     CPaintDC dc(this);
     QuorvelGDI* g = SharedGdi();
-    if (!g) return;
+    if (!g)
+        return;
     const int w = width, h = height;
     RECT all{0, 0, w, h};
     dc.FillRect(&all, GdiBrush(g, 4));
@@ -180,7 +205,8 @@ void QuorvelEditTextWnd::OnPaint() {
 }
 
 void QuorvelEditTextWnd::PostAccept() {
-    if (owner && ::IsWindow(owner->m_hWnd)) owner->PostMessage(WM_UNICHAR, static_cast<WPARAM>(eventCode), 0);
+    if (owner && ::IsWindow(owner->m_hWnd))
+        owner->PostMessage(WM_UNICHAR, static_cast<WPARAM>(eventCode), 0);
 }
 
 BOOL QuorvelEditTextWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -198,9 +224,12 @@ BOOL QuorvelEditTextWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 void QuorvelEditTextWnd::OnKeyDown(UINT ch, UINT repCnt, UINT flags) {
-    if (ch == VK_ESCAPE) DestroyWindow();
-    else if (ch == VK_RETURN) PostAccept();
-    else CFrameWnd::OnKeyDown(ch, repCnt, flags);
+    if (ch == VK_ESCAPE)
+        DestroyWindow();
+    else if (ch == VK_RETURN)
+        PostAccept();
+    else
+        CFrameWnd::OnKeyDown(ch, repCnt, flags);
 }
 
-}  // namespace QuorvelUniDLL
+} // namespace QuorvelUniDLL

@@ -1,7 +1,8 @@
 #include "ui/QuorvelToolTipCtrl.h"
 
 int AddControlToolTip(const CString& text, CWnd* control, QuorvelUniDLL::QuorvelToolTipCtrl* toolTip) {
-    if (!control || !toolTip) return 0;
+    if (!control || !toolTip)
+        return 0;
     TOOLINFO ti{};
     ti.cbSize = 48;
     ti.uFlags = TTF_IDISHWND | TTF_SUBCLASS;

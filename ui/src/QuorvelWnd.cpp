@@ -23,7 +23,8 @@ QuorvelWnd::~QuorvelWnd() {
         owner->SetActiveWindow();
         owner->SetFocus();
         if (auto* frame = dynamic_cast<CFrameWnd*>(owner)) {
-            if (frame->InModalState()) frame->EndModalState();
+            if (frame->InModalState())
+                frame->EndModalState();
         }
     }
     delete gdi;
@@ -31,7 +32,8 @@ QuorvelWnd::~QuorvelWnd() {
 }
 
 int QuorvelWnd::OnCreate(LPCREATESTRUCT cs) {
-    if (CFrameWnd::OnCreate(cs) == -1) return -1;
+    if (CFrameWnd::OnCreate(cs) == -1)
+        return -1;
     gdi = new QuorvelGDI();
     closeButton.Create("Zavřít (Esc)", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW,
                        RECT{width - 150, height - 80, width - 30, height - 50}, this, 1);
@@ -52,16 +54,20 @@ void QuorvelWnd::OnPaint() {
     dc.SelectObject(GdiBrush(gdi, 19));
     dc.SetBkColor(GdiColor(gdi, 0));
     dc.Rectangle(10, 10, windowRect.right - 20, windowRect.bottom - 40);
-    if (old) dc.SelectObject(old);
+    if (old)
+        dc.SelectObject(old);
     PaintExtra(&dc);
 }
 
 void QuorvelWnd::PaintExtra(CDC*) {}
 
-void QuorvelWnd::CloseWindow() { DestroyWindow(); }
+void QuorvelWnd::CloseWindow() {
+    DestroyWindow();
+}
 
 void QuorvelWnd::OnKeyDown(UINT ch, UINT, UINT) {
-    if (ch == VK_ESCAPE) CloseWindow();
+    if (ch == VK_ESCAPE)
+        CloseWindow();
 }
 
 BOOL QuorvelWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -84,9 +90,10 @@ QuorvelWndMsgBox::QuorvelWndMsgBox(const CString& caption, CWnd* owner_, const C
     textField.owner = this;
     textField.SendMessage(EM_SETBKGNDCOLOR, 0, static_cast<LPARAM>(GdiColor(gdi, 21)));
     textField.readRTFFile(rtfFile);
-    frame.Create("", WS_CHILD | WS_VISIBLE | SS_ETCHEDFRAME, RECT{40, 40, rect.right - 45, rect.bottom - 90}, this, 2);
+    frame.Create("", WS_CHILD | WS_VISIBLE | SS_ETCHEDFRAME, RECT{40, 40, rect.right - 45, rect.bottom - 90},
+                 this, 2);
     RECT r{width - 150 - 15, height - 80, width - 30 - 15, height - 50};
     closeButton.MoveWindow(&r);
 }
 
-}  // namespace QuorvelUniDLL
+} // namespace QuorvelUniDLL

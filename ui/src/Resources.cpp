@@ -15,15 +15,20 @@ int CopyMissingResources(const std::string& installedRoot, const std::string& da
     std::error_code ec;
     const fs::path from = fs::path(installedRoot) / folder;
     const fs::path to = fs::path(dataRoot) / folder;
-    if (!fs::is_directory(from, ec)) return -1;
+    if (!fs::is_directory(from, ec))
+        return -1;
     fs::create_directories(to, ec);
-    if (ec) return -1;
+    if (ec)
+        return -1;
     int copied = 0;
     for (const fs::directory_entry& entry : fs::directory_iterator(from, ec)) {
-        if (!entry.is_regular_file(ec)) continue;
+        if (!entry.is_regular_file(ec))
+            continue;
         const fs::path target = to / entry.path().filename();
-        if (fs::exists(fs::symlink_status(target, ec))) continue;
-        if (!fs::copy_file(entry.path(), target, fs::copy_options::skip_existing, ec) || ec) return -1;
+        if (fs::exists(fs::symlink_status(target, ec)))
+            continue;
+        if (!fs::copy_file(entry.path(), target, fs::copy_options::skip_existing, ec) || ec)
+            return -1;
         ++copied;
     }
     return ec ? -1 : copied;

@@ -2,13 +2,16 @@
 
 namespace {
 
-LayoutRect Rect(int left, int top, int width, int height) { return LayoutRect{left, top, left + width, top + height}; }
+LayoutRect Rect(int left, int top, int width, int height) {
+    return LayoutRect{left, top, left + width, top + height};
+}
 
-}  // namespace
+} // namespace
 
 MistniMenuLayout ComputeMistniMenuLayout(int layout, int buttonWidth, int entryCount) {
     MistniMenuLayout m;
-    if (layout < 1 || layout > 3) return m;
+    if (layout < 1 || layout > 3)
+        return m;
     const int w = buttonWidth;
     const int h = MISTNI_MENU_BUTTON_HEIGHT;
     const int n = entryCount > 0 ? entryCount : 0;
@@ -66,7 +69,8 @@ InputBoxButtons ComputeInputBoxButtons(const LayoutRect& field, bool withHelp) {
     const int bottom = field.top + 110;
     b.storno = LayoutRect{l, top, l + e - 5, bottom};
     b.pouzit = LayoutRect{l + e, top, l + 2 * e, bottom};
-    if (withHelp) b.napoveda = LayoutRect{l + 2 * e + 5, top, l + 3 * e + 5, bottom};
+    if (withHelp)
+        b.napoveda = LayoutRect{l + 2 * e + 5, top, l + 3 * e + 5, bottom};
     return b;
 }
 

@@ -25,7 +25,8 @@ TEST(AddressLinksTest, WebFieldOpensOnlyHttpAndHttpsAddresses) {
         {"-oProxyCommand=x", ""},
         {"www.firma.cz\r\nX: y", ""},
     };
-    for (const auto& [text, url] : cases) EXPECT_EQ(CString(url), WebFieldUrl(text)) << text;
+    for (const auto& [text, url] : cases)
+        EXPECT_EQ(CString(url), WebFieldUrl(text)) << text;
 }
 
 TEST(AddressLinksTest, EmailFieldOpensANewMessageToOneEncodedAddress) {
@@ -38,7 +39,8 @@ TEST(AddressLinksTest, EmailFieldOpensANewMessageToOneEncodedAddress) {
         {"ř@b.cz", "mailto:%C5%99@b.cz?subject=&body="},
         {"bez adresy", "mailto:?subject=&body="},
     };
-    for (const auto& [text, url] : cases) EXPECT_EQ(CString(url), EmailFieldUrl(text)) << text;
+    for (const auto& [text, url] : cases)
+        EXPECT_EQ(CString(url), EmailFieldUrl(text)) << text;
 }
 
-}  // namespace
+} // namespace

@@ -17,14 +17,15 @@ TEST(BarcodeInputTest, ReaderBurstIsFastAndLongerThanTwoCharacters) {
         {"13 digits 150 ms apart", "8594001234567", 150, false},
         {"2 characters at once", "12", 0, false},
         {"3 characters at once", "123", 0, true},
-        {"average just below 20 ms", "1234", 25, true},  // 75 / 4 = 18
+        {"average just below 20 ms", "1234", 25, true}, // 75 / 4 = 18
         {"average of 20 ms", "12345", 25, false},       // 100 / 5 = 20
         {"nothing typed", "", 0, false},
     };
     for (const BurstCase& c : cases) {
         BarcodeInput input;
-        DWORD t = 0xFFFFFF00u;  // the clock wraps during the burst
-        for (const char* p = c.typed; *p; ++p, t += c.spacingMs) input.OnChar(*p, t);
+        DWORD t = 0xFFFFFF00u; // the clock wraps during the burst
+        for (const char* p = c.typed; *p; ++p, t += c.spacingMs)
+            input.OnChar(*p, t);
         EXPECT_EQ(c.reader, input.OnEnter()) << c.what;
         EXPECT_EQ(c.reader, input.ReaderFlag()) << c.what;
         EXPECT_EQ(CString(c.typed), input.Typed()) << c.what;
@@ -34,7 +35,8 @@ TEST(BarcodeInputTest, ReaderBurstIsFastAndLongerThanTwoCharacters) {
 
 TEST(BarcodeInputTest, EnterStartsANewBurst) {
     BarcodeInput input;
-    for (const char* p = "123456"; *p; ++p) input.OnChar(*p, 1000);
+    for (const char* p = "123456"; *p; ++p)
+        input.OnChar(*p, 1000);
     EXPECT_TRUE(input.OnEnter());
     EXPECT_EQ(CString("123456"), input.TakeTyped());
     EXPECT_TRUE(input.Typed().IsEmpty());
@@ -54,7 +56,7 @@ TEST(BarcodeInputTest, LosingFocusForgetsTheTypedCharacters) {
     input.OnChar('3', 9000);
     input.OnChar('4', 9001);
     input.OnChar('5', 9002);
-    EXPECT_TRUE(input.OnEnter());  // timed from the first character after the reset
+    EXPECT_TRUE(input.OnEnter()); // timed from the first character after the reset
 }
 
-}  // namespace
+} // namespace

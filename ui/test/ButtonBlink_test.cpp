@@ -8,7 +8,9 @@
 
 namespace {
 
-HWND Handle(uintptr_t n) { return reinterpret_cast<HWND>(n); }
+HWND Handle(uintptr_t n) {
+    return reinterpret_cast<HWND>(n);
+}
 
 // A host whose windows live until a given number of posts reached them.
 struct FakeHost {
@@ -27,7 +29,8 @@ struct FakeHost {
             std::lock_guard<std::mutex> lock(mutex);
             EXPECT_EQ(QUORVEL_BLINK_MESSAGE, msg);
             posts.emplace_back(w, wp);
-            if (static_cast<int>(posts.size()) >= postsUntilGone) gone = true;
+            if (static_cast<int>(posts.size()) >= postsUntilGone)
+                gone = true;
         };
         h.sleep = [](DWORD) { std::this_thread::yield(); };
         return h;
@@ -57,8 +60,10 @@ TEST(ButtonBlinkTest, BlinksOfTwoButtonsRunOneAfterTheOther) {
     a.join();
     b.join();
     ASSERT_EQ(80u, fake.posts.size());
-    for (size_t i = 1; i < 40; ++i) EXPECT_EQ(fake.posts[0].first, fake.posts[i].first) << i;
-    for (size_t i = 41; i < 80; ++i) EXPECT_EQ(fake.posts[40].first, fake.posts[i].first) << i;
+    for (size_t i = 1; i < 40; ++i)
+        EXPECT_EQ(fake.posts[0].first, fake.posts[i].first) << i;
+    for (size_t i = 41; i < 80; ++i)
+        EXPECT_EQ(fake.posts[40].first, fake.posts[i].first) << i;
 }
 
-}  // namespace
+} // namespace

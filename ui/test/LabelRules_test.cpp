@@ -10,19 +10,25 @@ namespace {
 
 // Types the characters into a field whose caret stays at the end of its text, as the control
 // would apply the filter's answers, and returns the text shown.
-template <typename Filter>
-CString TypeInto(const char* typed, Filter filter) {
+template <typename Filter> CString TypeInto(const char* typed, Filter filter) {
     CString text;
     for (const char* p = typed; *p; ++p) {
         const unsigned char c = static_cast<unsigned char>(*p);
         const LabelCharAction a = filter(text, c);
         switch (a.action) {
-        case LabelCharAction::Refuse: break;
-        case LabelCharAction::Insert: text += a.text; break;
-        case LabelCharAction::ReplaceAll: text = a.text; break;
+        case LabelCharAction::Refuse:
+            break;
+        case LabelCharAction::Insert:
+            text += a.text;
+            break;
+        case LabelCharAction::ReplaceAll:
+            text = a.text;
+            break;
         case LabelCharAction::Pass:
-            if (c == 8) text = text.Left(text.GetLength() - 1);
-            else text += static_cast<char>(c);
+            if (c == 8)
+                text = text.Left(text.GetLength() - 1);
+            else
+                text += static_cast<char>(c);
             break;
         }
     }
@@ -119,8 +125,8 @@ TEST(LabelRulesTest, OlderFieldTypingAndLeave) {
     };
     for (const TypingCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "kind " << c.kind << " typed \"" << c.typed << "\"");
-        const CString shown =
-            TypeInto(c.typed, [&](const CString& t, unsigned char ch) { return FilterLabelV1Char(c.kind, t, ch); });
+        const CString shown = TypeInto(
+            c.typed, [&](const CString& t, unsigned char ch) { return FilterLabelV1Char(c.kind, t, ch); });
         EXPECT_EQ(CString(c.shown), shown);
         EXPECT_EQ(CString(c.afterLeave), ReformatLabelV1OnLeave(c.kind, shown));
     }
@@ -130,12 +136,15 @@ TEST(LabelRulesTest, OverlongTextIsCutWithCountedWords) {
     const LabelLengthCheck r = CheckLabelLength("1234567890ABC", 10);
     EXPECT_TRUE(r.cut);
     EXPECT_EQ(CString("1234567890"), r.text);
-    EXPECT_EQ(CString("Maximální délka textu pro toto pole je 10 znaků. Text bude zkrácen o 3 znaky."), r.message);
+    EXPECT_EQ(CString("Maximální délka textu pro toto pole je 10 znaků. Text bude zkrácen o 3 znaky."),
+              r.message);
 
     const LabelLengthCheck one = CheckLabelLength("abcdef", 5);
-    EXPECT_EQ(CString("Maximální délka textu pro toto pole je 5 znaků. Text bude zkrácen o 1 znak."), one.message);
+    EXPECT_EQ(CString("Maximální délka textu pro toto pole je 5 znaků. Text bude zkrácen o 1 znak."),
+              one.message);
 
-    for (const auto& [text, max] : {std::pair<const char*, int>{"1234567890", 10}, {"abc", 10}, {"abcdef", 0}}) {
+    for (const auto& [text, max] :
+         {std::pair<const char*, int>{"1234567890", 10}, {"abc", 10}, {"abcdef", 0}}) {
         const LabelLengthCheck keep = CheckLabelLength(text, max);
         EXPECT_FALSE(keep.cut) << text;
         EXPECT_EQ(CString(text), keep.text);
@@ -144,9 +153,10 @@ TEST(LabelRulesTest, OverlongTextIsCutWithCountedWords) {
 }
 
 TEST(LabelRulesTest, CountWordFollowsCzechPlurals) {
-    const std::pair<int, const char*> cases[] = {{0, "znaků"}, {1, "znak"},   {2, "znaky"},
+    const std::pair<int, const char*> cases[] = {{0, "znaků"}, {1, "znak"},  {2, "znaky"},
                                                  {4, "znaky"}, {5, "znaků"}, {22, "znaků"}};
-    for (const auto& [n, word] : cases) EXPECT_EQ(CString(word), CharCountWord(n)) << n;
+    for (const auto& [n, word] : cases)
+        EXPECT_EQ(CString(word), CharCountWord(n)) << n;
 }
 
 TEST(LabelRulesTest, TypingAtMaximumLengthIsRefusedExceptEnterAndTab) {
@@ -175,7 +185,14 @@ TEST(LabelRulesTest, GroupNavigationSkipsReadOnlyFieldsAndNeverLeavesTheGroup) {
         {"Enter from the last field, first read-only", LabelMove::Enter, 4, 4, 1, 1, {1}, 2},
         {"Tab from the last field, first read-only", LabelMove::Tab, 4, 4, 1, 1, {1}, 2},
         {"Enter skips several read-only fields", LabelMove::Enter, 1, 5, 1, 1, {2, 3}, 4},
-        {"Enter stops at the last field when all after are read-only", LabelMove::Enter, 2, 4, 1, 1, {3, 4}, 4},
+        {"Enter stops at the last field when all after are read-only",
+         LabelMove::Enter,
+         2,
+         4,
+         1,
+         1,
+         {3, 4},
+         4},
         {"Tab passes over one read-only field only", LabelMove::Tab, 1, 5, 1, 1, {2, 3}, 3},
         {"Shift+Tab from 4, 1 to 3 read-only", LabelMove::ShiftTab, 4, 5, 1, 1, {1, 2, 3}, 1},
         {"Shift+Tab from 3, 1 and 2 read-only", LabelMove::ShiftTab, 3, 5, 1, 1, {1, 2}, 5},
@@ -201,7 +218,8 @@ TEST(LabelRulesTest, GroupNavigationSkipsReadOnlyFieldsAndNeverLeavesTheGroup) {
         const std::vector<int> ro = c.readOnly;
         place.readOnly = [ro](int p) {
             for (int r : ro)
-                if (r == p) return true;
+                if (r == p)
+                    return true;
             return false;
         };
         EXPECT_EQ(c.expected, LabelNavigationTarget(c.move, place)) << c.what;
@@ -228,4 +246,4 @@ TEST(LabelRulesTest, OlderFieldNavigationWrapsAndPassesOneSkippedField) {
     EXPECT_EQ(4, LabelV1NavigationTarget(LabelMove::Down, 2, 6, 2, nullptr));
 }
 
-}  // namespace
+} // namespace

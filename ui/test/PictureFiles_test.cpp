@@ -16,7 +16,8 @@ void Put16(std::string& s, size_t at, uint16_t v) {
     s[at + 1] = static_cast<char>(v >> 8);
 }
 void Put32(std::string& s, size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) s[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+    for (int i = 0; i < 4; ++i)
+        s[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
 }
 
 struct BmpSpec {
@@ -25,10 +26,10 @@ struct BmpSpec {
     uint16_t bitCount = 24;
     uint32_t headerSize = 40;
     uint32_t compression = 0;
-    uint32_t imageSize = 0;      // written as stated
-    uint32_t colorsUsed = 0;     // written as stated
-    std::vector<COLORREF> palette;  // entries written into the file
-    std::string pixels;          // written after the palette
+    uint32_t imageSize = 0;        // written as stated
+    uint32_t colorsUsed = 0;       // written as stated
+    std::vector<COLORREF> palette; // entries written into the file
+    std::string pixels;            // written after the palette
     int32_t pixelOffsetDelta = 0;  // added to the true offset of the pixels
 };
 
@@ -60,12 +61,14 @@ std::string BuildBmp(const BmpSpec& b) {
 CString WriteFixture(const char* name, const std::string& bytes) {
     CFile f;
     EXPECT_TRUE(f.Open(name, CFile::modeCreate | CFile::modeWrite));
-    if (!bytes.empty()) f.Write(bytes.data(), static_cast<UINT>(bytes.size()));
+    if (!bytes.empty())
+        f.Write(bytes.data(), static_cast<UINT>(bytes.size()));
     f.Close();
     return CString(name);
 }
 
-const COLORREF RED = RGB(255, 0, 0), GREEN = RGB(0, 255, 0), BLUE = RGB(0, 0, 255), WHITE = RGB(255, 255, 255);
+const COLORREF RED = RGB(255, 0, 0), GREEN = RGB(0, 255, 0), BLUE = RGB(0, 0, 255),
+               WHITE = RGB(255, 255, 255);
 
 // 24-bit rows bottom-up, each padded to 4 bytes: pixel (x, y) given top-down.
 std::string Rows24(const std::vector<std::vector<COLORREF>>& topDownRows) {
@@ -77,7 +80,8 @@ std::string Rows24(const std::vector<std::vector<COLORREF>>& topDownRows) {
             row += static_cast<char>(GetGValue(c));
             row += static_cast<char>(GetRValue(c));
         }
-        while (row.size() % 4) row += '\0';
+        while (row.size() % 4)
+            row += '\0';
         s += row;
     }
     return s;
@@ -88,7 +92,7 @@ TEST(PictureFilesTest, ReadsEightBitPaletteBitmap) {
     spec.bitCount = 8;
     spec.colorsUsed = 3;
     spec.palette = {RED, GREEN, BLUE};
-    spec.pixels = std::string("\x02\x00\x00\x00\x00\x01\x00\x00", 8);  // bottom row 2 0, top row 0 1
+    spec.pixels = std::string("\x02\x00\x00\x00\x00\x01\x00\x00", 8); // bottom row 2 0, top row 0 1
     BmpImage img;
     ASSERT_TRUE(ReadBmpFile(WriteFixture("pal8.bmp", BuildBmp(spec)), img));
     EXPECT_EQ(2, img.width);
@@ -141,7 +145,7 @@ TEST(PictureFilesTest, SkipsTheRestOfALongerInformationHeader) {
 TEST(PictureFilesTest, ReadsTopDownRows) {
     BmpSpec spec;
     spec.height = -2;
-    spec.pixels = Rows24({{BLUE, WHITE}, {GREEN, RED}});  // stored top row first
+    spec.pixels = Rows24({{BLUE, WHITE}, {GREEN, RED}}); // stored top row first
     BmpImage img;
     ASSERT_TRUE(ReadBmpFile(WriteFixture("topdown.bmp", BuildBmp(spec)), img));
     EXPECT_TRUE(img.topDown);
@@ -151,7 +155,7 @@ TEST(PictureFilesTest, ReadsTopDownRows) {
 
 TEST(PictureFilesTest, MissingPixelDataStaysBlack) {
     BmpSpec shortData;
-    shortData.pixels = Rows24({{RED, RED}}).substr(0, 8);  // half of the two rows
+    shortData.pixels = Rows24({{RED, RED}}).substr(0, 8); // half of the two rows
     BmpSpec pastEnd;
     pastEnd.pixels = Rows24({{RED, RED}, {RED, RED}});
     pastEnd.pixelOffsetDelta = 1000;
@@ -242,4 +246,4 @@ TEST(PictureFilesTest, JpegCopyGoesToTheCacheNamedAfterTheFileName) {
     EXPECT_NE(-1, JpegCopyPath("logo.tar.gif").Find("_logo.tar.jpg"));
 }
 
-}  // namespace
+} // namespace

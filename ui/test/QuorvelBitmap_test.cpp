@@ -17,7 +17,8 @@ namespace {
 void WriteBmp(const char* path, int pelsPerMeter) {
     std::string s(54, '\0');
     auto put32 = [&](size_t at, uint32_t v) {
-        for (int i = 0; i < 4; ++i) s[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+        for (int i = 0; i < 4; ++i)
+            s[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
     };
     s[0] = 'B';
     s[1] = 'M';
@@ -94,4 +95,4 @@ TEST_F(BitmapTest, PictureWithoutResolutionIsNotDrawn) {
     wnd->DestroyWindow();
 }
 
-}  // namespace
+} // namespace

@@ -30,7 +30,7 @@ TEST_F(ButtonTest, DrawsItsBackgroundFrameAndCaption) {
     plat::Pixels px = plat::Grab(owner);
     const RECT inner{24, 24, 136, 46};
     EXPECT_GT(px.CountColor(inner, RGB(176, 237, 220), 2), 1500);
-    EXPECT_GT(px.CountInk(inner, RGB(176, 237, 220)), 30);  // the caption
+    EXPECT_GT(px.CountInk(inner, RGB(176, 237, 220)), 30); // the caption
     EXPECT_EQ(1, button.painted);
 }
 
@@ -40,17 +40,19 @@ TEST_F(ButtonTest, PressedAndFocusedLooksDifferFromTheNormalOne) {
     Pump();
     EXPECT_TRUE(button.IsPressedLook());
     plat::Pixels pressed = plat::Grab(owner);
-    button.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(200, 10));  // released outside: no click
+    button.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(200, 10)); // released outside: no click
     Pump();
     plat::Pixels focused = plat::Grab(owner);
     int pressedDiff = 0, focusDiff = 0;
     for (int y = 20; y < 50; ++y)
         for (int x = 20; x < 140; ++x) {
-            if (pressed.At(x, y) != normal.At(x, y)) ++pressedDiff;
-            if (focused.At(x, y) != normal.At(x, y)) ++focusDiff;
+            if (pressed.At(x, y) != normal.At(x, y))
+                ++pressedDiff;
+            if (focused.At(x, y) != normal.At(x, y))
+                ++focusDiff;
         }
     EXPECT_GT(pressedDiff, 50);
-    EXPECT_GT(focusDiff, 50);  // the dotted focus rectangle
+    EXPECT_GT(focusDiff, 50); // the dotted focus rectangle
     EXPECT_TRUE(owner->commands.empty());
     plat::Click(&button, 10, 10);
     Pump();
@@ -80,7 +82,8 @@ TEST_F(ButtonTest, BlinkSwitchesBrushesThroughTheHandleAndSurvivesTheButton) {
     button.firstPause = 1;
     button.secondPause = 200;
     button.StartBlink();
-    for (int i = 0; i < 100 && button.backgroundBrush != button.firstBlinkBrush; ++i) plat::PumpMessages(5);
+    for (int i = 0; i < 100 && button.backgroundBrush != button.firstBlinkBrush; ++i)
+        plat::PumpMessages(5);
     EXPECT_EQ(button.firstBlinkBrush, button.backgroundBrush);
     EXPECT_GT(plat::Grab(owner).CountColor(RECT{20, 20, 140, 50}, RGB(255, 0, 0), 2), 1000);
     // The button goes while the worker sleeps; its last switch is dropped with the handle.
@@ -88,4 +91,4 @@ TEST_F(ButtonTest, BlinkSwitchesBrushesThroughTheHandleAndSurvivesTheButton) {
     plat::PumpMessages(300);
 }
 
-}  // namespace
+} // namespace

@@ -18,7 +18,8 @@ protected:
         gSharedGdi = new QuorvelGDI();
         const QuorvelLabelKind kinds[3] = {QLK_AMOUNT, QLK_SKIPPED, QLK_VAT_CODE};
         for (int i = 0; i < 3; ++i) {
-            f[i].Create(WS_CHILD | WS_VISIBLE | WS_BORDER, RECT{10 + 110 * i, 10, 110 + 110 * i, 32}, owner, 200 + i);
+            f[i].Create(WS_CHILD | WS_VISIBLE | WS_BORDER, RECT{10 + 110 * i, 10, 110 + 110 * i, 32}, owner,
+                        200 + i);
             f[i].owner = owner;
             f[i].kind = kinds[i];
             f[i].position = i + 1;
@@ -29,7 +30,8 @@ protected:
         f[0].lastFieldSwitch = 1;
     }
     void TearDown() override {
-        for (auto& field : f) field.DestroyWindow();
+        for (auto& field : f)
+            field.DestroyWindow();
         delete gSharedGdi;
         gSharedGdi = nullptr;
         WindowTest::TearDown();
@@ -67,4 +69,4 @@ TEST_F(LabelV1Test, VatFieldTakesOnlyZeroSAndZ) {
     EXPECT_EQ(&f[0], CWnd::GetFocus());
 }
 
-}  // namespace
+} // namespace

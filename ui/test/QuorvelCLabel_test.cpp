@@ -16,7 +16,8 @@ protected:
     void MakeGroup(int n, QuorvelLabelKind kind = QLK_TEXT) {
         for (int i = 0; i < n; ++i) {
             auto f = std::make_unique<QuorvelCLabel>();
-            f->Create(WS_CHILD | WS_VISIBLE | WS_BORDER, RECT{10 + 110 * i, 10, 110 + 110 * i, 32}, owner, 100 + i);
+            f->Create(WS_CHILD | WS_VISIBLE | WS_BORDER, RECT{10 + 110 * i, 10, 110 + 110 * i, 32}, owner,
+                      100 + i);
             f->owner = owner;
             f->kind = kind;
             f->position = i + 1;
@@ -24,8 +25,10 @@ protected:
             fields.push_back(std::move(f));
         }
         array.clear();
-        for (auto& f : fields) array.push_back(f.get());
-        for (auto& f : fields) f->group = array.data();
+        for (auto& f : fields)
+            array.push_back(f.get());
+        for (auto& f : fields)
+            f->group = array.data();
     }
     void TearDown() override {
         fields.clear();
@@ -53,11 +56,16 @@ TEST_F(LabelTest, TypedKeysAreFilteredAndReformattedOnLeaving) {
         const char* shown;
         const char* left;
     } cases[] = {
-        {QLK_AMOUNT, "12,5", "12.5", "12.50"}, {QLK_AMOUNT, ",-3", "-3", "-3.00"},
-        {QLK_AMOUNT, "1-2", "1-2", "1.00"},    {QLK_AMOUNT_3, "2.1234", "2.1234", "2.123"},
-        {QLK_WHOLE_NUMBER, "12.7", "12.7", "12"}, {QLK_VAT_CODE, "s", "S", "S"},
-        {QLK_VAT_CODE, "p", "p", "p"},         {QLK_DATE, "1.2.24", "1.2.24", "01.02.2024"},
-        {QLK_DATE, "01.02.20245", "5", nullptr}, {QLK_DATE, "1.2.3.4", "1.2.34", "01.02.2034"},
+        {QLK_AMOUNT, "12,5", "12.5", "12.50"},
+        {QLK_AMOUNT, ",-3", "-3", "-3.00"},
+        {QLK_AMOUNT, "1-2", "1-2", "1.00"},
+        {QLK_AMOUNT_3, "2.1234", "2.1234", "2.123"},
+        {QLK_WHOLE_NUMBER, "12.7", "12.7", "12"},
+        {QLK_VAT_CODE, "s", "S", "S"},
+        {QLK_VAT_CODE, "p", "p", "p"},
+        {QLK_DATE, "1.2.24", "1.2.24", "01.02.2024"},
+        {QLK_DATE, "01.02.20245", "5", nullptr},
+        {QLK_DATE, "1.2.3.4", "1.2.34", "01.02.2034"},
         {QLK_TEXT, "Text 1", "Text 1", "Text 1"},
     };
     MakeGroup(2);
@@ -78,7 +86,8 @@ TEST_F(LabelTest, CzechCharactersAreTypedInCodePage1250) {
     MakeGroup(1);
     Focus(1);
     const CString text = plat::FromUtf8(u8"Řeřicha žluťoučká");
-    for (int i = 0; i < text.GetLength(); ++i) F(1).PostMessage(WM_CHAR, static_cast<unsigned char>(text[i]), 0);
+    for (int i = 0; i < text.GetLength(); ++i)
+        F(1).PostMessage(WM_CHAR, static_cast<unsigned char>(text[i]), 0);
     Pump();
     EXPECT_EQ(text, F(1).GetText());
 }
@@ -109,8 +118,8 @@ TEST_F(LabelTest, LeavingAChangedFieldPostsItsCodesInOrder) {
     plat::KeyPress(&f, VK_END);
     Type(1, "d");
     Focus(2);
-    const std::vector<UINT> expected = {QN_FIELD_CHANGED, QN_FIELD_LEFT, QN_FIELD_LEFT_LAST, QN_FIELD_LEFT_EXTRA, 7777,
-                                        QN_FIELD_FOCUSED};
+    const std::vector<UINT> expected = {QN_FIELD_CHANGED,    QN_FIELD_LEFT, QN_FIELD_LEFT_LAST,
+                                        QN_FIELD_LEFT_EXTRA, 7777,          QN_FIELD_FOCUSED};
     EXPECT_EQ(expected, owner->codes);
     EXPECT_EQ(1, f.changeReported);
     EXPECT_EQ(0, f.changed);
@@ -170,7 +179,8 @@ TEST_F(LabelTest, CommandKeysGoToTheOwner) {
     F(1).lookupSwitch = 1;
     F(1).position = 1;
     Focus(1);
-    for (UINT vk : {VK_ESCAPE, VK_F2, VK_F7, VK_NEXT}) plat::KeyPress(&F(1), vk);
+    for (UINT vk : {VK_ESCAPE, VK_F2, VK_F7, VK_NEXT})
+        plat::KeyPress(&F(1), vk);
     Pump();
     EXPECT_EQ((std::vector<UINT>{VK_ESCAPE, VK_F2, VK_F7, VK_NEXT}), owner->keys);
     EXPECT_EQ(0, F(1).lookupIndex);
@@ -215,4 +225,4 @@ TEST_F(LabelTest, AddressFieldsOpenOnlySafeAddresses) {
     EXPECT_EQ("http://www.firma.cz", calls[1].fileUtf8);
 }
 
-}  // namespace
+} // namespace

@@ -91,4 +91,4 @@ TEST_F(ListTest, CommandKeysAndSelectionChangesReachTheParent) {
     EXPECT_NE(owner->codes.end(), std::find(owner->codes.begin(), owner->codes.end(), QN_LIST_CHOOSE));
 }
 
-}  // namespace
+} // namespace

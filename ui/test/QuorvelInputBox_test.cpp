@@ -11,8 +11,8 @@ namespace {
 class InputBoxTest : public WindowTest {
 protected:
     QuorvelInputBox* Open(const CString& help = CString(), bool password = false) {
-        auto* box = new QuorvelInputBox("Hledat", "Hledaný text:", owner, QN_SEARCH_TEXT_ENTERED, password, help,
-                                        RECT{100, 50, 350, 250}, 30, 30, 220, 55);
+        auto* box = new QuorvelInputBox("Hledat", "Hledaný text:", owner, QN_SEARCH_TEXT_ENTERED, password,
+                                        help, RECT{100, 50, 350, 250}, 30, 30, 220, 55);
         box->ShowWindow(SW_SHOW);
         box->UpdateWindow();
         box->field.kind = QLK_TEXT;
@@ -78,7 +78,7 @@ TEST_F(InputBoxTest, EscCancelsWith9999AndCloses) {
     QuorvelInputBox* box = Open();
     const HWND h = box->m_hWnd;
     plat::TypeText(&box->field, "x");
-    plat::Click(box, 170, 125);  // "Použít"
+    plat::Click(box, 170, 125); // "Použít"
     Pump();
     plat::KeyPress(&box->field, VK_ESCAPE);
     Pump();
@@ -114,10 +114,10 @@ TEST_F(InputBoxTest, TextEditWindowAcceptsWithEnterAndRefusesTheCharacterPastIts
     const HWND h = wnd->m_hWnd;
     // Esc types its character before the window closes, which the full field refuses too.
     responder.Answer(u8"Maximální počet znaků povolených pro toto pole je 5.", IDOK);
-    plat::KeyPress(&wnd->field, VK_ESCAPE);  // the field forwards Esc to the window
+    plat::KeyPress(&wnd->field, VK_ESCAPE); // the field forwards Esc to the window
     Pump();
     EXPECT_FALSE(::IsWindow(h));
     EXPECT_FALSE(owner->InModalState());
 }
 
-}  // namespace
+} // namespace

@@ -18,7 +18,8 @@ protected:
             captions.push_back(c);
             codes.push_back(i == 1 ? 9999 : 6000 + i);
         }
-        auto* menu = new QuorvelWndMistniMenu("Místní nabídka", 100, layout, owner, "default", "default", captions, codes);
+        auto* menu = new QuorvelWndMistniMenu("Místní nabídka", 100, layout, owner, "default", "default",
+                                              captions, codes);
         menu->ShowWindow(SW_SHOW);
         Pump();
         return menu;
@@ -51,11 +52,11 @@ TEST_F(MistniMenuTest, EntriesPostTheirCodesWhileTheOwnerWaitsDisabled) {
     EXPECT_TRUE(owner->InModalState());
     EXPECT_FALSE(owner->IsWindowEnabled());
     plat::Click(&menu->entryButtons[1], 5, 5);
-    plat::Click(&menu->entryButtons[0], 5, 5);  // a heading posts its 9999 like any entry
+    plat::Click(&menu->entryButtons[0], 5, 5); // a heading posts its 9999 like any entry
     Pump();
     EXPECT_EQ((std::vector<UINT>{6002, 9999}), owner->codes);
     ASSERT_TRUE(::IsWindow(menu->m_hWnd));
-    menu->entryButtons[2].SendMessage(WM_UNICHAR, 4242, 0);  // a button passes codes on
+    menu->entryButtons[2].SendMessage(WM_UNICHAR, 4242, 0); // a button passes codes on
     Pump();
     EXPECT_EQ(4242u, owner->codes.back());
     const HWND h = menu->m_hWnd;
@@ -74,10 +75,10 @@ TEST_F(MistniMenuTest, HeadingsTakeTheSchemeBrush) {
     const RECT entry = ChildRect(menu, menu->entryButtons[1]);
     EXPECT_GT(px.CountColor(heading, RGB(255, 226, 180), 2), 1000);
     EXPECT_GT(px.CountColor(entry, RGB(237, 236, 176), 2), 1000);
-    menu->SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);  // the title bar's close box
+    menu->SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0); // the title bar's close box
     Pump();
     EXPECT_EQ(QN_MENU_CLOSED, owner->codes.back());
     EXPECT_FALSE(owner->InModalState());
 }
 
-}  // namespace
+} // namespace

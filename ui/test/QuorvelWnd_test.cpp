@@ -45,7 +45,7 @@ TEST_F(MsgBoxTest, MissingFileIsReportedOnceAndTheBoxStillWorks) {
     EXPECT_TRUE(box->textField.GetText().IsEmpty());
     const HWND h = box->m_hWnd;
     box->SendMessage(WM_UNICHAR, 1234, 0);
-    plat::Click(box, 850 - 165 + 5, 800 - 80 + 5);  // "Zavřít (Esc)", moved 15 pixels left
+    plat::Click(box, 850 - 165 + 5, 800 - 80 + 5); // "Zavřít (Esc)", moved 15 pixels left
     Pump();
     EXPECT_FALSE(::IsWindow(h));
 }
@@ -55,7 +55,7 @@ TEST_F(MsgBoxTest, PaintsHatchedBackgroundAndTheLightPanel) {
     wnd->ShowWindow(SW_SHOW);
     Pump();
     plat::Pixels px = plat::Grab(wnd);
-    EXPECT_GT(px.CountColor(RECT{20, 20, 200, 150}, RGB(243, 242, 201), 2), 20000);  // brush 19
+    EXPECT_GT(px.CountColor(RECT{20, 20, 200, 150}, RGB(243, 242, 201), 2), 20000); // brush 19
     EXPECT_GT(px.CountColor(RECT{0, 0, 9, 200}, RGB(200, 200, 200), 2), 100);       // the hatch
     EXPECT_EQ(plat::FromUtf8(u8"Zavře okno"), wnd->toolTip.GetToolText(&wnd->closeButton));
     wnd->DestroyWindow();
@@ -74,4 +74,4 @@ TEST_F(MsgBoxTest, DerivedWindowCanRefuseToClose) {
     wnd->DestroyWindow();
 }
 
-}  // namespace
+} // namespace

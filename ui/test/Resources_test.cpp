@@ -35,7 +35,7 @@ TEST(ResourcesTest, MissingFilesAreCopiedAndChangedOnesKept) {
 }
 
 TEST(ResourcesTest, ShippedMessageTextsAreReadableRtf) {
-    const char* names[] = {"Uvitaci.rtf",   "SloupecDph.rtf",  "UsersAdmin.rtf",
+    const char* names[] = {"Uvitaci.rtf",     "SloupecDph.rtf",  "UsersAdmin.rtf",
                            "GrantsAdmin.rtf", "ManualAdmin.rtf", "Logistika.rtf"};
     for (const char* name : names) {
         plat::RtfDocument doc;
@@ -46,4 +46,4 @@ TEST(ResourcesTest, ShippedMessageTextsAreReadableRtf) {
     }
 }
 
-}  // namespace
+} // namespace

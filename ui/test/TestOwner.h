@@ -37,7 +37,8 @@ protected:
     }
     void TearDown() override {
         plat::PumpMessages(0);
-        if (::IsWindow(owner->m_hWnd)) owner->DestroyWindow();
+        if (::IsWindow(owner->m_hWnd))
+            owner->DestroyWindow();
         delete owner;
         EXPECT_TRUE(responder.Unexpected().empty()) << responder.Unexpected().front().textUtf8;
     }

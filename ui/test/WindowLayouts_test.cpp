@@ -10,7 +10,8 @@ constexpr int H = MISTNI_MENU_BUTTON_HEIGHT;
 int CountInColumn(const MistniMenuLayout& m, int column) {
     int n = 0;
     for (int c : m.entryColumn)
-        if (c == column) ++n;
+        if (c == column)
+            ++n;
     return n;
 }
 
@@ -46,7 +47,12 @@ TEST(WindowLayoutsTest, CloseButtonTakesTheNextFreeSlotOrARowOfItsOwn) {
         {"two columns, odd", 2, 5, {W + 30, 15 + 2 * H, 2 * W + 30, 15 + 3 * H}, 1, 2 * W + 55, 3 * H + 70},
         {"two columns, even", 2, 4, {15, 15 + 2 * H, 2 * W + 30, 15 + 3 * H}, -1, 2 * W + 55, 3 * H + 70},
         {"three columns, one entry", 3, 1, {2 * W + 45, 15, 3 * W + 45, 15 + H}, 2, 3 * W + 70, H + 70},
-        {"three columns, six entries", 3, 6, {15, 15 + 2 * H + 5, 3 * W + 45, 15 + 3 * H + 5}, -1, 3 * W + 70,
+        {"three columns, six entries",
+         3,
+         6,
+         {15, 15 + 2 * H + 5, 3 * W + 45, 15 + 3 * H + 5},
+         -1,
+         3 * W + 70,
          3 * H + 70},
     };
     for (const LayoutCase& c : cases) {
@@ -80,4 +86,4 @@ TEST(WindowLayoutsTest, InputBoxButtonsShareTheFieldWidth) {
     EXPECT_EQ((LayoutRect{175, 110, 245, 140}), three.napoveda);
 }
 
-}  // namespace
+} // namespace

@@ -191,8 +191,8 @@ public:
 private:
     void PaintButton();
     void Click();
-    bool pressed_ = false;  // the mouse went down on it and has not come up
-    bool hot_ = false;      // the pointer is over it while pressed
+    bool pressed_ = false; // the mouse went down on it and has not come up
+    bool hot_ = false;     // the pointer is over it while pressed
     bool spaceDown_ = false;
     int check_ = BST_UNCHECKED;
 };

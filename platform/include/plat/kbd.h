@@ -30,4 +30,4 @@ bool UsLayoutActive();
 // without Shift; -1 for keys that type nothing.
 int UsLayoutChar(unsigned x11KeyCode, bool shift);
 
-}  // namespace plat
+} // namespace plat

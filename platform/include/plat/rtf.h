@@ -14,12 +14,12 @@
 namespace plat {
 
 struct RtfRun {
-    std::string textUtf8;  // "\t" for tabs, "\n" for a line break inside the paragraph
+    std::string textUtf8; // "\t" for tabs, "\n" for a line break inside the paragraph
     bool bold = false;
     bool italic = false;
     bool underline = false;
-    int fontSizeHalfPoints = 0;  // 0: the control's own size
-    bool hasColor = false;       // false: the control's own text colour
+    int fontSizeHalfPoints = 0; // 0: the control's own size
+    bool hasColor = false;      // false: the control's own text colour
     COLORREF color = 0;
 };
 
@@ -41,4 +41,4 @@ bool ParseRtf(const std::string& rtf, RtfDocument& out);
 // be read, is larger than 16 MB or is no RTF.
 bool LoadRtf(const CString& path, RtfDocument& out);
 
-}  // namespace plat
+} // namespace plat

@@ -11,10 +11,10 @@
 // What a typed character (WM_CHAR) does to a field.
 struct LabelCharAction {
     enum Action {
-        Refuse,      // dropped
-        Pass,        // the control's own handling
-        Insert,      // text replaces the selection
-        ReplaceAll,  // text becomes the whole text, caret at its end
+        Refuse,     // dropped
+        Pass,       // the control's own handling
+        Insert,     // text replaces the selection
+        ReplaceAll, // text becomes the whole text, caret at its end
     };
     Action action = Refuse;
     CString text;
@@ -22,8 +22,7 @@ struct LabelCharAction {
 
 // The typing filter of QuorvelCLabel for a character c typed into a field holding text.
 // Tab is always refused; Enter is filtered like any other character.
-LabelCharAction FilterLabelChar(QuorvelLabelKind kind, const CString& text, unsigned char c,
-                                bool freeDate);
+LabelCharAction FilterLabelChar(QuorvelLabelKind kind, const CString& text, unsigned char c, bool freeDate);
 // The typing filter of QuorvelCLabelV1 (Enter and Tab are handled by the field before it).
 LabelCharAction FilterLabelV1Char(QuorvelLabelKind kind, const CString& text, unsigned char c);
 
@@ -32,9 +31,9 @@ CString CharCountWord(int count);
 
 // The length check of a field with a maximum length (0 or less: no limit).
 struct LabelLengthCheck {
-    bool cut = false;  // the text was longer than the maximum
-    CString text;      // the text cut to the maximum (unchanged when not cut)
-    CString message;   // the truncation warning when cut
+    bool cut = false; // the text was longer than the maximum
+    CString text;     // the text cut to the maximum (unchanged when not cut)
+    CString message;  // the truncation warning when cut
 };
 LabelLengthCheck CheckLabelLength(const CString& text, int maxLength);
 // True when a typed character c is refused because the text already has exactly the maximum
@@ -51,10 +50,10 @@ CString ReformatLabelV1OnLeave(QuorvelLabelKind kind, const CString& text);
 struct LabelGroupPlace {
     int position = 1;
     int size = 1;
-    int rowLength = 1;      // fields per row: Down moves on by this many
-    int upStep = 1;         // fields that Up moves back
-    int firstPosition = 1;  // the group's first field (where wrapping forward lands)
-    std::function<bool(int position)> readOnly;  // null: no field is read-only
+    int rowLength = 1;                          // fields per row: Down moves on by this many
+    int upStep = 1;                             // fields that Up moves back
+    int firstPosition = 1;                      // the group's first field (where wrapping forward lands)
+    std::function<bool(int position)> readOnly; // null: no field is read-only
 };
 
 enum class LabelMove { Enter, Tab, ShiftTab, Up, Down };

@@ -11,12 +11,12 @@
 // A loaded bitmap: its palette and its pixel rows as the file holds them.
 struct BmpImage {
     int width = 0;
-    int height = 0;  // always positive
-    int bitCount = 0;  // 1, 4, 8, 16, 24 or 32
-    bool topDown = false;  // the file stored the top row first
-    int stride = 0;  // bytes per row, a multiple of 4
+    int height = 0;       // always positive
+    int bitCount = 0;     // 1, 4, 8, 16, 24 or 32
+    bool topDown = false; // the file stored the top row first
+    int stride = 0;       // bytes per row, a multiple of 4
     std::vector<COLORREF> palette;
-    std::vector<uint8_t> bits;  // height * stride bytes
+    std::vector<uint8_t> bits; // height * stride bytes
 
     // The colour of pixel (x, y), y = 0 the top row; 0 (black) outside the picture or for a
     // palette index beyond the palette.

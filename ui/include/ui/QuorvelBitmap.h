@@ -38,7 +38,7 @@ public:
 
 private:
     void PaintAt(CDC* dc, POINT devicePoint, bool fullMapping);
-    CBitmap sectionObject_;  // the section as a selectable object
+    CBitmap sectionObject_; // the section as a selectable object
 };
 
-}  // namespace QuorvelUniDLL
+} // namespace QuorvelUniDLL

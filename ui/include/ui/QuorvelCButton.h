@@ -22,9 +22,9 @@ public:
 
     COLORREF textColor = RGB(0, 0, 0);
     COLORREF backgroundColor = RGB(255, 255, 255);
-    HBRUSH backgroundBrush = nullptr;  // not owned; fills the button instead of the colour
+    HBRUSH backgroundBrush = nullptr; // not owned; fills the button instead of the colour
     RECT fillRect{0, 0, 0, 0};
-    int keepFillRect = 0;  // 1 keeps the fill rectangle between paints
+    int keepFillRect = 0; // 1 keeps the fill rectangle between paints
     int painted = 0;
     int blinkCount = 0;
     DWORD secondPause = 0;
@@ -35,4 +35,4 @@ public:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 };
 
-}  // namespace QuorvelUniDLL
+} // namespace QuorvelUniDLL

@@ -47,7 +47,7 @@ public:
     int freeDate;
     int edited;
     int lineIndex;
-    int navigationMode;  // 0 group array, 1 previous and next links
+    int navigationMode; // 0 group array, 1 previous and next links
     int linkActive;
     int changed;
     BYTE changeReported;
@@ -95,4 +95,4 @@ private:
     bool justFocused_ = false;
 };
 
-}  // namespace QuorvelUniDLL
+} // namespace QuorvelUniDLL

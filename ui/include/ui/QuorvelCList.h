@@ -23,7 +23,7 @@ public:
     // false when there is none (after the reader's message, with the first line selected).
     bool FindRecordBarcodeImput(int column, const CString& code);
 
-    BarcodeInput barcode;  // typed characters, reader flag, keystroke count and times
+    BarcodeInput barcode; // typed characters, reader flag, keystroke count and times
     HKL savedLayout = nullptr;
     BYTE barcodeMode = 0;
     int barcodeColumn = -1;
@@ -41,4 +41,4 @@ private:
     void OnKey(UINT key);
 };
 
-}  // namespace QuorvelUniDLL
+} // namespace QuorvelUniDLL

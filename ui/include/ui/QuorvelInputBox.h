@@ -70,7 +70,7 @@ public:
     int width;
     int height;
     QuorvelCLabel field;
-    CWnd* owner = nullptr;  // set by the caller after construction
+    CWnd* owner = nullptr; // set by the caller after construction
     CString text;
     int eventCode;
     int maxLength;
@@ -85,4 +85,4 @@ private:
     void PostAccept();
 };
 
-}  // namespace QuorvelUniDLL
+} // namespace QuorvelUniDLL

@@ -7,7 +7,7 @@ namespace QuorvelUniDLL {
 
 class QuorvelToolTipCtrl : public CToolTipCtrl {};
 
-}  // namespace QuorvelUniDLL
+} // namespace QuorvelUniDLL
 
 // Registers the control with the tool tip by the control's handle (subclassing it), owner the
 // control's parent; returns the tool tip's answer, non-zero on success.

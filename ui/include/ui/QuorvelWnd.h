@@ -50,4 +50,4 @@ public:
     CStatic frame;
 };
 
-}  // namespace QuorvelUniDLL
+} // namespace QuorvelUniDLL

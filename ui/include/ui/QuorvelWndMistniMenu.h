@@ -52,4 +52,4 @@ private:
     void Layout();
 };
 
-}  // namespace QuorvelUniDLL
+} // namespace QuorvelUniDLL
