@@ -1307,6 +1307,9 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     const bool child = style & WS_CHILD;
     if (child && (!parent || !parent->m_hWnd))
         return FALSE;
+    // An overlapped (not pop-up) top-level window always has a title bar, as in Win32.
+    if (!child && !(style & WS_POPUP))
+        style |= WS_CAPTION;
     impl_ = std::make_unique<Impl>();
     impl_->topLevel = !child;
     impl_->style = style;
