@@ -225,4 +225,18 @@ TEST_F(LabelTest, AddressFieldsOpenOnlySafeAddresses) {
     EXPECT_EQ("http://www.firma.cz", calls[1].fileUtf8);
 }
 
+TEST_F(LabelTest, ClearedFieldGetsItsTextBackWhenLeftEmpty) {
+    MakeGroup(2);
+    F(1).clearOnFocus = 1;
+    F(1).SetWindowText("puvodni");
+    Focus(1);
+    EXPECT_TRUE(F(1).GetText().IsEmpty());
+    Focus(2);
+    EXPECT_EQ(CString("puvodni"), F(1).GetText());
+    Focus(1);
+    Type(1, "nove");
+    Focus(2);
+    EXPECT_EQ(CString("nove"), F(1).GetText());
+}
+
 } // namespace

@@ -74,4 +74,22 @@ TEST_F(MsgBoxTest, DerivedWindowCanRefuseToClose) {
     wnd->DestroyWindow();
 }
 
+TEST_F(MsgBoxTest, TwoBoxesCloseIndependently) {
+    responder.Answer(u8"Nelze načíst soubor a.rtf", IDOK);
+    responder.Answer(u8"Nelze načíst soubor b.rtf", IDOK);
+    auto* first = new QuorvelWndMsgBox("A", owner, "a.rtf", RECT{0, 0, 400, 300});
+    auto* second = new QuorvelWndMsgBox("B", owner, "b.rtf", RECT{0, 0, 400, 300});
+    first->ShowWindow(SW_SHOW);
+    second->ShowWindow(SW_SHOW);
+    Pump();
+    const HWND b = second->m_hWnd;
+    first->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+    Pump();
+    EXPECT_TRUE(::IsWindow(b));
+    EXPECT_TRUE(owner->IsWindowEnabled());
+    second->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+    Pump();
+    EXPECT_FALSE(::IsWindow(b));
+}
+
 } // namespace
