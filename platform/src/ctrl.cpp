@@ -17,6 +17,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QTextFrame>
 
 #include "plat/gdi.h"
 #include "plat/kbd.h"
@@ -182,6 +183,11 @@ void CRichEditCtrl::CreatePlatformWindow(const CREATESTRUCT& cs) {
         d_->multi->setAcceptRichText(false);
         d_->multi->setFrameShape((style & WS_BORDER) ? QFrame::Box : QFrame::NoFrame);
         d_->multi->setLineWrapMode((style & ES_AUTOHSCROLL) ? QTextEdit::NoWrap : QTextEdit::WidgetWidth);
+        d_->multi->setVerticalScrollBarPolicy((style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded
+                                                                   : Qt::ScrollBarAlwaysOff);
+        d_->multi->setHorizontalScrollBarPolicy((style & WS_HSCROLL) ? Qt::ScrollBarAsNeeded
+                                                                     : Qt::ScrollBarAlwaysOff);
+        d_->multi->document()->setDocumentMargin(1);
         d_->multi->setTabChangesFocus(true);
         if (style & ES_RIGHT)
             d_->multi->setAlignment(Qt::AlignRight);
@@ -254,6 +260,11 @@ LRESULT CRichEditCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case EM_REPLACESEL:
         ReplaceSel(reinterpret_cast<LPCSTR>(lParam));
+        return 0;
+    case EM_SETPARAFORMAT:
+        return lParam ? SetParaFormat(*reinterpret_cast<PARAFORMAT*>(lParam)) : FALSE;
+    case EM_SETRECT:
+        SetRect(reinterpret_cast<LPCRECT>(lParam));
         return 0;
     case EM_SETCHARFORMAT:
         return lParam ? SetDefaultCharFormat(*reinterpret_cast<CHARFORMAT*>(lParam)) : FALSE;
@@ -520,6 +531,41 @@ BOOL CRichEditCtrl::SetReadOnly(BOOL readOnly) {
 
 BOOL CRichEditCtrl::IsReadOnly() const {
     return d_->readOnly;
+}
+
+BOOL CRichEditCtrl::SetParaFormat(PARAFORMAT& format) {
+    if (!(format.dwMask & PFM_ALIGNMENT))
+        return TRUE;
+    const Qt::Alignment a = format.wAlignment == PFA_RIGHT    ? Qt::AlignRight
+                            : format.wAlignment == PFA_CENTER ? Qt::AlignHCenter
+                                                              : Qt::AlignLeft;
+    if (d_->line)
+        d_->line->setAlignment(a | Qt::AlignVCenter);
+    if (d_->multi) {
+        QTextCursor cur(d_->multi->document());
+        cur.select(QTextCursor::Document);
+        QTextBlockFormat f;
+        f.setAlignment(a);
+        cur.mergeBlockFormat(f);
+    }
+    return TRUE;
+}
+
+void CRichEditCtrl::SetRect(LPCRECT rect) {
+    QWidget* w = d_->Widget();
+    if (!w || !rect)
+        return;
+    const int right = w->width() - rect->right, bottom = w->height() - rect->bottom;
+    if (d_->line)
+        d_->line->setTextMargins(rect->left, rect->top, right > 0 ? right : 0, bottom > 0 ? bottom : 0);
+    if (d_->multi) {
+        QTextFrameFormat f = d_->multi->document()->rootFrame()->frameFormat();
+        f.setLeftMargin(rect->left);
+        f.setTopMargin(rect->top);
+        f.setRightMargin(right > 0 ? right : 0);
+        f.setBottomMargin(bottom > 0 ? bottom : 0);
+        d_->multi->document()->rootFrame()->setFrameFormat(f);
+    }
 }
 
 void CRichEditCtrl::LimitText(long max) {

@@ -211,4 +211,19 @@ TEST_F(CtrlTest, FieldOnTheUsLayoutTypesByKeyPosition) {
     EXPECT_FALSE(plat::UsLayoutActive());
 }
 
+TEST_F(CtrlTest, RightAlignedFieldDrawsItsTextAtTheRightEdge) {
+    CRichEditCtrl edit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | ES_MULTILINE, RECT{10, 10, 210, 32}, parent, 8));
+    edit.SetWindowText("12.50");
+    PARAFORMAT pf{};
+    pf.cbSize = sizeof pf;
+    pf.dwMask = PFM_ALIGNMENT;
+    pf.wAlignment = PFA_RIGHT;
+    edit.SendMessage(EM_SETPARAFORMAT, 0, reinterpret_cast<LPARAM>(&pf));
+    plat::PumpMessages(0);
+    const RECT ink = plat::Grab(parent).InkBounds(RECT{10, 10, 210, 32}, RGB(255, 255, 255));
+    EXPECT_GT(ink.left, 110);
+    EXPECT_GT(ink.right, 170);
+}
+
 } // namespace

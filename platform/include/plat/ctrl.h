@@ -57,6 +57,26 @@ struct CHARFORMAT {
     char szFaceName[32];
 };
 
+// Paragraph formats (only the alignment is acted on) and the formatting rectangle.
+#define EM_SETRECT 0x00B3
+#define EM_SETPARAFORMAT (WM_USER + 71)
+#define PFM_ALIGNMENT 0x00000008
+#define PFA_LEFT 1
+#define PFA_RIGHT 2
+#define PFA_CENTER 3
+struct PARAFORMAT {
+    UINT cbSize;
+    DWORD dwMask;
+    WORD wNumbering;
+    WORD wEffects;
+    LONG dxStartIndent;
+    LONG dxRightIndent;
+    LONG dxOffset;
+    WORD wAlignment;
+    short cTabCount;
+    LONG rgxTabs[32];
+};
+
 // Streaming into a rich-edit field.
 #define SF_TEXT 0x0001
 #define SF_RTF 0x0002
@@ -142,6 +162,10 @@ public:
     void GetSel(long& start, long& end) const;
     void ReplaceSel(LPCSTR text, BOOL canUndo = FALSE);
     BOOL SetReadOnly(BOOL readOnly = TRUE);
+    // Only the alignment (PFM_ALIGNMENT) is used, for the whole text.
+    BOOL SetParaFormat(PARAFORMAT& format);
+    // The text is laid out inside this rectangle of the client area.
+    void SetRect(LPCRECT rect);
     BOOL IsReadOnly() const;
     // At most max characters can be typed (0: the default of 32767 characters).
     void LimitText(long max = 0);
