@@ -10,6 +10,12 @@
 #include "plat/cstring.h"
 #include "plat/files.h"
 
+// The Firebird client keeps its one-time character set converters (its own and ICU's) to the
+// end; LeakSanitizer is told so.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfbclient.so\nleak:libicuuc.so\nleak:libEngine12.so\n";
+}
+
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "C");
     // The database engine reads file names in the character type of the process: UTF-8.

@@ -32,9 +32,10 @@ class UnexpectedBoxes : public ::testing::EmptyTestEventListener {
 
 } // namespace
 
-// The offscreen platform plugin leaks its screen object at exit; LeakSanitizer is told so.
+// The offscreen platform plugin leaks its screen object at exit, and the Firebird client its
+// one-time character set converters (its own and ICU's); LeakSanitizer is told so.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libqoffscreen.so\n";
+    return "leak:libqoffscreen.so\nleak:libfbclient.so\nleak:libicuuc.so\nleak:libEngine12.so\n";
 }
 
 int main(int argc, char** argv) {

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
 
@@ -373,14 +374,21 @@ TEST_F(WndTest, RealBoxIsModalWhilePostedCodesKeepArriving) {
     plat::InstallDesktopResponder();
     QTimer::singleShot(30, [h]() { PostMessage(h, WM_UNICHAR, 5994, 0); });
     bool modal = false;
-    QTimer::singleShot(150, [&]() {
+    // The box is answered once it is up and the posted code arrived (or after 5 s), so a busy
+    // machine only makes the test slower.
+    QTimer poll;
+    QElapsedTimer since;
+    since.start();
+    QObject::connect(&poll, &QTimer::timeout, [&]() {
         QWidget* box = QApplication::activeModalWidget();
-        modal = box != nullptr;
-        if (box) {
-            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-            QApplication::sendEvent(box->focusWidget() ? box->focusWidget() : box, &enter);
-        }
+        if (!box || (log.empty() && since.elapsed() < 5000))
+            return;
+        poll.stop();
+        modal = true;
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::sendEvent(box->focusWidget() ? box->focusWidget() : box, &enter);
     });
+    poll.start(20);
     const int answer = MessageBox(h, "Ukončit program?", "Průvodce", MB_YESNO | MB_ICONQUESTION);
     plat::SetResponder(&responder);
     EXPECT_TRUE(modal);
