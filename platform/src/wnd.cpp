@@ -775,8 +775,17 @@ bool DispatchKey(HWND hwnd, QKeyEvent* e, bool down) {
             mods |= Qt::AltModifier;
     }
     gKeyModifiers = mods;
-    if (vk == 0)
+    if (vk == 0) {
+        // A key without a virtual-key code (a Czech letter arriving without a scan code) still
+        // types its character.
+        if (down) {
+            const bool ctrlOrAlt = mods & (Qt::ControlModifier | Qt::AltModifier);
+            const int ch = ctrlOrAlt ? -1 : CharFromEvent(e, 0, false, false);
+            if (ch >= 0)
+                ::PostMessage(hwnd, WM_CHAR, static_cast<WPARAM>(ch), KeyLParam(e, false, false));
+        }
         return true;
+    }
     // AltGr is a group switch, not Alt: it types characters and never makes a system key.
     const bool alt = (mods & Qt::AltModifier) && !(mods & Qt::GroupSwitchModifier);
     const bool ctrl = mods & Qt::ControlModifier;

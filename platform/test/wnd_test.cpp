@@ -293,6 +293,18 @@ TEST_F(WndTest, KeysArriveAsKeyDownThenTranslatedChar) {
     w->DestroyWindow();
 }
 
+TEST_F(WndTest, TypedCzechLettersArriveAsCharactersWithoutAKeyCode) {
+    auto* w = new RecordingFrame("w", &log);
+    ASSERT_TRUE(w->Open());
+    w->SetFocus();
+    plat::PumpMessages();
+    log.clear();
+    plat::TypeText(w, u8"řů");
+    plat::PumpMessages();
+    EXPECT_EQ(log, (Log{"w char 248", "w char 249"}));
+    w->DestroyWindow();
+}
+
 TEST_F(WndTest, KeyStateFollowsTheKeyBeingHandled) {
     auto* w = new RecordingFrame("w", nullptr);
     ASSERT_TRUE(w->Open());
