@@ -22,13 +22,10 @@ int main(int argc, char** argv) {
     auto* viewer = new QuorvelDocument(text, nullptr, definition);
     viewer->ShowWindow(SW_SHOWNORMAL);
     viewer->UpdateWindow();
-    // A bare X server has no window manager to keep the owned panel above its viewer.
-    plat::ProcessEvents(500);
-    if (CWnd* panel = CWnd::FromHandle(viewer->panel)) {
-        panel->ShowWindow(SW_HIDE);
-        panel->ShowWindow(SW_SHOWNORMAL);
-        panel->BringWindowToTop();
-    }
+    // A bare X server has no window manager to keep the owned panel above its viewer: the demo
+    // puts the panel beside the viewer.
+    if (CWnd* panel = CWnd::FromHandle(viewer->panel))
+        panel->MoveWindow(940, 50, 197, 80);
     const char* ms = std::getenv("QV_DEMO_SHOW_MS");
     plat::ProcessEvents(ms ? std::atoi(ms) : 3000);
     plat::ShutdownPlatform();
