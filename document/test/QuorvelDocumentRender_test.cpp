@@ -217,6 +217,14 @@ TEST_F(RenderTest, PenWidthsDifferBetweenScreenAndPaperOnlyForNegativeWidths) {
     EXPECT_EQ(onPaper[1].penColor, RGB(170, 169, 169));
 }
 
+TEST_F(RenderTest, ScrollPositionsBecomeTheWindowOrigin) {
+    viewer->vPos = 3170;
+    viewer->hPos = 40;
+    RecordingSurface s;
+    viewer->PaintScreen(s);
+    EXPECT_EQ(s.Calls("WindowOrg")[0].v, V({40, -3170}));
+}
+
 TEST_F(RenderTest, TextBeforeTheFirstPageSitsAboveThePagesOnScreen) {
     viewer->SetDocumentText(CString("<\xF0TEXT(100,100,0,0)Nahoře") + viewer->definition.text);
     RecordingSurface s;
