@@ -1,5 +1,7 @@
 // The services API: users of the security database, backup and restore by the engine itself.
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "FbInternal.h"
 #include "plat/cstring.h"
@@ -140,6 +142,20 @@ private:
             if (length == 0)
                 break;
             output_.emplace_back(p + 3, length);
+        }
+        // An action without output (the user actions) may still run after its output ended; the
+        // next action on this attachment would then be refused as busy.
+        item = isc_info_svc_running;
+        for (int wait = 0;; ++wait) {
+            isc_service_query(status, &handle_, nullptr, 0, nullptr, 1, &item,
+                              static_cast<unsigned short>(buffer.size()), buffer.data());
+            Check(status, context);
+            const char* p = buffer.data();
+            if (*p != isc_info_svc_running || isc_vax_integer(p + 1, 4) == 0)
+                break;
+            if (wait >= 3000)
+                ThrowLogic(context, "the service action did not finish");
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     }
 

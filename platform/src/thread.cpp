@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <ctime>
 #include <map>
 #include <mutex>
@@ -131,6 +132,37 @@ void NamedMutex::Unlock() {
         s.fd = -1;
     }
     s.mutex.unlock();
+}
+
+namespace {
+std::mutex gWorkMutex;
+std::condition_variable gWorkDone;
+int gWorkRunning = 0;
+}  // namespace
+
+void BeginBackgroundWork() {
+    std::lock_guard<std::mutex> lock(gWorkMutex);
+    ++gWorkRunning;
+}
+
+void EndBackgroundWork() {
+    std::lock_guard<std::mutex> lock(gWorkMutex);
+    if (gWorkRunning > 0 && --gWorkRunning == 0) gWorkDone.notify_all();
+}
+
+int RunningBackgroundWork() {
+    std::lock_guard<std::mutex> lock(gWorkMutex);
+    return gWorkRunning;
+}
+
+bool WaitForBackgroundWork(DWORD timeoutMs) {
+    std::unique_lock<std::mutex> lock(gWorkMutex);
+    auto none = [] { return gWorkRunning == 0; };
+    if (timeoutMs == INFINITE) {
+        gWorkDone.wait(lock, none);
+        return true;
+    }
+    return gWorkDone.wait_for(lock, std::chrono::milliseconds(timeoutMs), none);
 }
 
 namespace {

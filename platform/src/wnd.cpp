@@ -31,6 +31,7 @@
 #include <QWindow>
 
 #include "plat/gdi.h"
+#include "plat/thread.h"
 #include "plat/uithread.h"
 #include "qtbridge.h"
 #include "wndimpl.h"
@@ -901,6 +902,8 @@ void ShutdownPlatform() {
                 w->DestroyWindow();
     }
     ProcessEvents(0);
+    // Record files still being saved are written completely before the process ends.
+    WaitForBackgroundWork();
     SetUiTaskPoster(nullptr);
     QObject* d = gDispatcher.exchange(nullptr);
     delete d;

@@ -87,3 +87,22 @@ TEST(LocalTime, FixedClockForTests) {
 }
 
 }  // namespace
+
+namespace {
+
+UINT SlowWork(LPVOID) {
+    Sleep(100);
+    plat::EndBackgroundWork();
+    return 0;
+}
+
+TEST(BackgroundWork, WaitEndsWhenTheLastWorkEnds) {
+    plat::BeginBackgroundWork();
+    EXPECT_EQ(1, plat::RunningBackgroundWork());
+    EXPECT_FALSE(plat::WaitForBackgroundWork(10));
+    ASSERT_NE(nullptr, AfxBeginThread(SlowWork, nullptr));
+    EXPECT_TRUE(plat::WaitForBackgroundWork());
+    EXPECT_EQ(0, plat::RunningBackgroundWork());
+}
+
+}  // namespace

@@ -115,8 +115,10 @@ CString QuorvelDw::CellToText(int column, const COleVariant& cell) const {
             text = CString(cell.cVal, 1);
         break;
     case DW_INT:
-    case DW_LONG_INT:
         text.Format("%d", static_cast<int>(cell.lVal));
+        break;
+    case DW_LONG_INT:
+        text.Format("%lld", static_cast<long long>(cell.llVal));
         break;
     case DW_SHORT_INT:
         text.Format("%d", static_cast<int>(cell.iVal));
@@ -357,8 +359,10 @@ void QuorvelDw::SetCurrentRecordTexts(std::vector<CString> newTexts, std::vector
             cell.cVal = text.GetAt(0);
             break;
         case DW_INT:
-        case DW_LONG_INT:
             cell.lVal = static_cast<LONG>(TextToLong(text));
+            break;
+        case DW_LONG_INT:
+            cell.llVal = std::strtoll(text, nullptr, 10);
             break;
         case DW_DOUBLE:
             cell.dblVal = std::strtod(text, nullptr);

@@ -218,11 +218,16 @@ bool QuorvelDw::ParseFile(const std::string& bytes, bool& headRead) {
                 cell.cVal = static_cast<char>(b);
                 break;
             }
-            case DW_INT:
-            case DW_LONG_INT: {
+            case DW_INT: {
                 int32_t v = 0;
                 got = in.I32(v);
                 cell.lVal = v;
+                break;
+            }
+            case DW_LONG_INT: {
+                int32_t v = 0;
+                got = in.I32(v);
+                cell.llVal = v;
                 break;
             }
             case DW_FLOAT:

@@ -1,12 +1,13 @@
-// SQL mode of the store: the SQL-mode constructor, QuorvelDw::FbSql and the shared connection.
+// SQL mode of the store: the SQL-mode constructor, QuorvelDw::FbSql and the shared connections.
 //
-// The statements run through the Firebird layer; until it is linked in, the operations that
-// need the database (EnsureConnected, Execute, ExistTable, SQLReadData, FetchRecords,
-// ReloadCurrentRecord, NextSequenceValue, UpdateColumn, UpdateRecord and the shared handle in
-// the connection's constructor and destructor) give their failure values, and everything
-// built on them (InsertNewRow, UpdateSelection, SqlDeleteRecord) follows its own steps already.
+// Every statement runs in a transaction of its own (write, concurrency, wait) and is committed at
+// once; values are bound to parameter markers. A failure is shown in a box and reported by the
+// operation's result; memory changes only after the statement committed.
 #include <algorithm>
+#include <list>
+#include <utility>
 
+#include "fb/ibpp.h"
 #include "plat/thread.h"
 #include "plat/ui.h"
 #include "store/QuorvelDw.h"
@@ -18,8 +19,119 @@ int32_t gDwInstanceCounter = -1;
 
 namespace {
 
+// Engine codes the store tells apart.
+const int kIscIoError = 335544344;         // the database file cannot be opened
+const int kIscIoOpenError = 335544734;     // ... because opening it failed (no such file)
+const int kIscNoDup = 335544349;           // duplicate value in a unique index
+const int kIscUniqueViolation = 335544665; // duplicate under a PRIMARY KEY or UNIQUE constraint
+const int kIscDsqlError = 335544569;       // a statement naming a table that does not exist
+
+const char kFbErrCaption[] = "FB ERR";
+
 int KindSlot(int kind) {
     return kind >= 0 && kind < 4 ? kind : DB_KIND_COMPANY;
+}
+
+// One shared database: the stores of one kind on one server and database file.
+struct SharedDatabase {
+    int kind = 0;
+    std::string server;
+    std::string databaseFile;
+    IBPP::Database database;
+    int users = 0;
+};
+
+std::list<SharedDatabase>& SharedDatabases() {
+    static std::list<SharedDatabase> shared;
+    return shared;
+}
+
+SharedDatabase* FindShared(int kind, const std::string& server, const std::string& databaseFile) {
+    for (SharedDatabase& s : SharedDatabases())
+        if (s.kind == kind && s.server == server && s.databaseFile == databaseFile)
+            return &s;
+    return nullptr;
+}
+
+void ShowError(const IBPP::Exception& e, const char* caption) {
+    MessageBox(nullptr, e.ErrorMessage(), caption, MB_OK);
+}
+
+bool IsDuplicate(const IBPP::SQLException& e) {
+    return e.EngineCode() == kIscNoDup || e.EngineCode() == kIscUniqueViolation;
+}
+
+// A transaction for one statement, as every operation starts it.
+IBPP::Transaction StartTransaction(const IBPP::Database& database) {
+    IBPP::Transaction tr =
+        IBPP::TransactionFactory(database, IBPP::amWrite, IBPP::ilConcurrency, IBPP::lrWait);
+    tr->Start();
+    return tr;
+}
+
+void RollbackQuietly(const IBPP::Transaction& tr) {
+    if (!tr)
+        return;
+    try {
+        if (tr->Started())
+            tr->Rollback();
+    } catch (const IBPP::Exception&) {
+    }
+}
+
+void Bind(IBPP::IStatement& st, const std::vector<QuorvelFbValue>& values) {
+    int param = 1;
+    for (const QuorvelFbValue& v : values) {
+        switch (v.kind) {
+        case QuorvelFbValue::FB_NULL:
+            st.SetNull(param);
+            break;
+        case QuorvelFbValue::FB_INT:
+            st.Set(param, static_cast<int32_t>(v.number));
+            break;
+        case QuorvelFbValue::FB_INT64:
+            st.Set(param, static_cast<int64_t>(v.number));
+            break;
+        case QuorvelFbValue::FB_DOUBLE:
+            st.Set(param, v.real);
+            break;
+        case QuorvelFbValue::FB_TEXT:
+            st.Set(param, v.text.str());
+            break;
+        }
+        ++param;
+    }
+}
+
+bool IsDateOrTime(int sqlType) {
+    return sqlType == IBPP::sdDate || sqlType == IBPP::sdTime || sqlType == IBPP::sdTimestamp;
+}
+
+// The store's column type of a result column.
+int ColumnTypeOf(IBPP::SDT type, int scale) {
+    switch (type) {
+    case IBPP::sdDate:
+    case IBPP::sdTime:
+    case IBPP::sdTimestamp:
+    case IBPP::sdString:
+        return DW_INTCSTRING;
+    case IBPP::sdSmallint:
+        return scale != 0 ? DW_DOUBLE : DW_SHORT_INT;
+    case IBPP::sdInteger:
+        return scale != 0 ? DW_DOUBLE : DW_INT;
+    case IBPP::sdLargeint:
+        return scale != 0 ? DW_DOUBLE : DW_LONG_INT;
+    case IBPP::sdFloat:
+        return DW_FLOAT;
+    case IBPP::sdDouble:
+        return DW_DOUBLE;
+    case IBPP::sdBoolean:
+        return DW_SHORT_INT;
+    case IBPP::sdArray:
+    case IBPP::sdBlob:
+    default:
+        return DW_EMPTY;
+    }
 }
 
 } // namespace
@@ -65,8 +177,22 @@ QuorvelFbConnection::QuorvelFbConnection(const std::string& user_, const std::st
                                          QuorvelDw::FbSql* fbSql_)
     : counted(1), password(password_), user(user_), databaseFile(databaseFile_), server(server_),
       fbSql(fbSql_) {
-    // The Firebird layer prepares the kind's shared database handle here when it is not connected.
-    ++gFbDatabaseUsers[KindSlot(fbSql ? fbSql->kind : 0)];
+    int kind = KindSlot(fbSql ? fbSql->kind : 0);
+    SharedDatabase* shared = FindShared(kind, server, databaseFile);
+    if (!shared) {
+        SharedDatabases().push_back(SharedDatabase{kind, server, databaseFile, nullptr, 0});
+        shared = &SharedDatabases().back();
+    }
+    if (!shared->database || !shared->database->Connected()) {
+        // The embedded engine checks no password and gives rights by the user name: it is
+        // attached as SYSDBA; a server checks the login given.
+        const bool embedded = server.empty();
+        shared->database = IBPP::DatabaseFactory(server, databaseFile, embedded ? "SYSDBA" : user,
+                                                 embedded ? "" : password, "", "WIN1250", "PAGE_SIZE = 4096");
+    }
+    database = shared->database;
+    ++shared->users;
+    ++gFbDatabaseUsers[kind];
     ++gDwInstanceCounter;
     if (fbSql && fbSql->owner)
         fbSql->owner->instanceNumber = gDwInstanceCounter;
@@ -75,11 +201,43 @@ QuorvelFbConnection::QuorvelFbConnection(const std::string& user_, const std::st
 QuorvelFbConnection::~QuorvelFbConnection() {
     if (counted != 1)
         return;
-    // The Firebird layer disconnects the shared database when its last store goes.
-    --gFbDatabaseUsers[KindSlot(fbSql ? fbSql->kind : 0)];
+    int kind = KindSlot(fbSql ? fbSql->kind : 0);
+    --gFbDatabaseUsers[kind];
+    SharedDatabase* shared = FindShared(kind, server, databaseFile);
+    if (shared && --shared->users <= 0) {
+        for (const IBPP::Database& db : {database, shared->database}) {
+            try {
+                if (db)
+                    db->Disconnect();
+            } catch (const IBPP::Exception&) {
+            }
+        }
+        SharedDatabases().remove_if([shared](const SharedDatabase& s) { return &s == shared; });
+    }
+    database.reset();
 }
 
-void QuorvelFbConnection::EnsureConnected() {}
+void QuorvelFbConnection::EnsureConnected() {
+    if (!database || database->Connected())
+        return;
+    try {
+        database->Connect();
+    } catch (const IBPP::SQLException& e) {
+        // Only a file that could not be opened is "not found"; one held by another process or
+        // one that is no database shows the engine's own text.
+        const std::vector<int>& codes = e.EngineCodes();
+        if (e.EngineCode() == kIscIoError && (codes.size() < 2 || codes[1] == kIscIoOpenError)) {
+            CString text;
+            text.Format("Chyba č. %d: Soubor %s nebyl na serveru %s nalezen.", e.EngineCode(),
+                        databaseFile.c_str(), server.c_str());
+            MessageBox(nullptr, text, kFbErrCaption, MB_OK);
+        } else {
+            ShowError(e, kFbErrCaption);
+        }
+    } catch (const IBPP::Exception& e) {
+        ShowError(e, kFbErrCaption);
+    }
+}
 
 // --- FbSql
 
@@ -100,12 +258,59 @@ QuorvelDw::FbSql::FbSql(CString user, CString password, CString server, CString 
 
 QuorvelDw::FbSql::~FbSql() = default;
 
-int QuorvelDw::FbSql::Execute(CString /*statement*/) {
-    connection->EnsureConnected();
-    return 1;
+int QuorvelDw::FbSql::Execute(CString statement, const std::vector<QuorvelFbValue>& values) {
+    return Run(statement, values, false);
 }
 
-bool QuorvelDw::FbSql::ExistTable(CString /*tableName*/) {
+int QuorvelDw::FbSql::Run(const CString& statement, const std::vector<QuorvelFbValue>& values,
+                          bool showDuplicate) {
+    connection->EnsureConnected();
+    IBPP::Transaction tr;
+    try {
+        tr = StartTransaction(connection->database);
+        IBPP::Statement st = IBPP::StatementFactory(connection->database, tr);
+        if (values.empty()) {
+            st->ExecuteImmediate(statement.str());
+        } else {
+            st->Prepare(statement.str());
+            Bind(*st, values);
+            st->Execute();
+        }
+        st.reset();
+        tr->Commit();
+        return FB_EXECUTE_DONE;
+    } catch (const IBPP::SQLException& e) {
+        RollbackQuietly(tr);
+        if (IsDuplicate(e) && !showDuplicate)
+            return FB_EXECUTE_DUPLICATE;
+        ShowError(e, kFbErrCaption);
+    } catch (const IBPP::Exception& e) {
+        RollbackQuietly(tr);
+        ShowError(e, kFbErrCaption);
+    }
+    return FB_EXECUTE_FAILED;
+}
+
+bool QuorvelDw::FbSql::ExistTable(CString tableName) {
+    connection->EnsureConnected();
+    IBPP::Transaction tr;
+    try {
+        tr = StartTransaction(connection->database);
+        IBPP::Statement st = IBPP::StatementFactory(connection->database, tr);
+        CString query;
+        query.Format("SELECT * FROM %s WHERE INDEXZAZNAMU = 0", tableName.GetString());
+        st->Execute(query.str());
+        st.reset();
+        tr->Commit();
+        return true;
+    } catch (const IBPP::SQLException& e) {
+        RollbackQuietly(tr);
+        if (e.EngineCode() != kIscDsqlError)
+            ShowError(e, "QuorvelDw::FbSql::ExistTable");
+    } catch (const IBPP::Exception& e) {
+        RollbackQuietly(tr);
+        ShowError(e, "QuorvelDw::FbSql::ExistTable");
+    }
     return false;
 }
 
@@ -113,16 +318,194 @@ int QuorvelDw::FbSql::SQLReadData() {
     if (!loadNow)
         return -1;
     connection->EnsureConnected();
-    return 0;
+    IBPP::Transaction tr;
+    try {
+        tr = StartTransaction(connection->database);
+        IBPP::Statement select = IBPP::StatementFactory(connection->database, tr);
+        select->Prepare(selectText.str());
+        select->Execute();
+
+        const int columns = select->Columns() - 2;
+        owner->columnCount = std::max(columns, 0);
+        owner->columnNames.assign(owner->columnCount, QuorvelDwColumnName());
+        owner->columnTypes.assign(owner->columnCount, DW_EMPTY);
+        sqlTypes.assign(owner->columnCount, IBPP::sdString);
+        owner->texts.assign(owner->columnCount, CString());
+        if (columns < 1) {
+            CString text;
+            text.Format("Hlavička tabulky %s nebyla načtena.", owner->GetTableName().GetString());
+            MessageBox(nullptr, text, "Error: Dw::SQLReadData", MB_OK);
+            owner->texts.assign(1, CString());
+        }
+        owner->recordCount = 0;
+        owner->lastIndex = 0;
+
+        IBPP::Statement maxIndex = IBPP::StatementFactory(connection->database, tr);
+        CString maxQuery;
+        maxQuery.Format("SELECT MAX (INDEXZAZNAMU) FROM %s", owner->GetTableName().GetString());
+        maxIndex->Execute(maxQuery.str());
+        while (maxIndex->Fetch()) {
+            int32_t value = 0;
+            maxIndex->Get(1, value);
+            owner->lastIndex = value;
+        }
+        maxIndex.reset();
+
+        for (int i = 1; i <= owner->columnCount; ++i) {
+            CString name(select->ColumnName(i));
+            owner->columnNames[i - 1] = QuorvelDwColumnName{name.GetLength(), name};
+            sqlTypes[i - 1] = select->ColumnType(i);
+            owner->columnTypes[i - 1] = ColumnTypeOf(select->ColumnType(i), select->ColumnScale(i));
+        }
+        PackColumnTypes();
+        FetchRecords(select);
+        select.reset();
+        RollbackQuietly(tr);
+        return 0;
+    } catch (const IBPP::Exception& e) {
+        RollbackQuietly(tr);
+        ShowError(e, kFbErrCaption);
+    }
+    // A table read in part is no table: the store stays empty and refuses writes.
+    readFailed = true;
+    owner->records.clear();
+    owner->recordCount = 0;
+    owner->currentPosition = -1;
+    owner->lastAddedIndex = 0;
+    return 1;
 }
 
-void QuorvelDw::FbSql::ReloadCurrentRecord() {}
+void QuorvelDw::FbSql::FetchRecords(std::shared_ptr<IBPP::IStatement> statement) {
+    const int indexColumn = statement->ColumnNum("IndexZaznamu");
+    const int selectedColumn = statement->ColumnNum("VyberZaznamu");
+    const int columns = owner->columnCount;
+    std::vector<int> types(owner->columnTypes.begin(), owner->columnTypes.end());
+    std::string text;
+    // The store sets aside room for its reserve of new records after the read anyway: taking it
+    // now spares the moves of a growing table.
+    owner->records.reserve(owner->records.size() + static_cast<size_t>(std::max(owner->newRecordReserve, 0)));
+    while (statement->Fetch()) {
+        int32_t index = 0;
+        int32_t selected = 0;
+        statement->Get(indexColumn, index);
+        statement->Get(selectedColumn, selected);
+        owner->AppendFetchedRecord(index, selected);
+        std::vector<COleVariant>& cells = owner->records.back().cells;
+        for (int j = 1; j <= columns; ++j) {
+            COleVariant& cell = cells[j - 1];
+            switch (types[j - 1]) {
+            case DW_EMPTY:
+                cell.strVal = "NULL";
+                break;
+            case DW_INTCSTRING:
+                if (!statement->Get(j, text))
+                    cell.strVal = CString(std::move(text));
+                text.clear();
+                break;
+            case DW_SHORT_INT:
+                if (sqlTypes[j - 1] == IBPP::sdBoolean) {
+                    bool value = false;
+                    statement->Get(j, value);
+                    cell.iVal = value ? 1 : 0;
+                } else {
+                    int16_t value = 0;
+                    statement->Get(j, value);
+                    cell.iVal = value;
+                }
+                break;
+            case DW_INT: {
+                int32_t value = 0;
+                statement->Get(j, value);
+                cell.lVal = value;
+                break;
+            }
+            case DW_LONG_INT: {
+                int64_t value = 0;
+                statement->Get(j, value);
+                cell.llVal = value;
+                break;
+            }
+            case DW_FLOAT: {
+                float value = 0;
+                statement->Get(j, value);
+                cell.fltVal = value;
+                break;
+            }
+            case DW_DOUBLE: {
+                double value = 0;
+                statement->Get(j, value);
+                cell.dblVal = value;
+                break;
+            }
+            default:
+                break;
+            }
+        }
+    }
+}
 
-int QuorvelDw::FbSql::NextSequenceValue() {
+int QuorvelDw::FbSql::FindViewPosition(int index) const {
+    for (int p = 0; p < owner->recordCount; ++p)
+        if (owner->viewOrder[p]->index == index)
+            return p;
     return -1;
 }
 
+bool QuorvelDw::FbSql::ReloadCurrentRecord() {
+    if (readFailed)
+        return false;
+    const int position = owner->currentPosition;
+    const bool valid = position >= 0 && position < owner->recordCount;
+    CString query("SELECT ");
+    for (const QuorvelDwColumnName& column : owner->columnNames)
+        query += column.name + ", ";
+    CString tail;
+    tail.Format("VYBERZAZNAMU, INDEXZAZNAMU FROM %s WHERE INDEXZAZNAMU = %d",
+                owner->GetTableName().GetString(), valid ? owner->viewOrder[position]->index : -1);
+    query += tail;
+    // The row is read through a store of this store's own kind and login.
+    QuorvelDw row(owner->GetTableName(), query, GetUser(), GetPassword(), GetServer(), GetDatabaseFile(),
+                  kind, true);
+    if (row.fbSql->readFailed || row.recordCount < 1 || owner->columnCount < 1 || !valid)
+        return false;
+    QuorvelDwRecord* target = owner->viewOrder[position];
+    const QuorvelDwRecord& source = row.records.front();
+    const size_t cells = std::min(target->cells.size(), source.cells.size());
+    for (size_t c = 0; c < cells; ++c)
+        target->cells[c] = source.cells[c];
+    return true;
+}
+
+int QuorvelDw::FbSql::NextSequenceValue() {
+    int value = -1;
+    connection->EnsureConnected();
+    IBPP::Transaction tr;
+    try {
+        tr = StartTransaction(connection->database);
+        IBPP::Statement st = IBPP::StatementFactory(connection->database, tr);
+        CString query;
+        query.Format("SELECT NEXT VALUE FOR %s FROM RDB$DATABASE", sequenceName.GetString());
+        st->Prepare(query.str());
+        st->Execute();
+        while (st->Fetch()) {
+            int32_t next = -1;
+            st->Get(1, next);
+            value = next;
+        }
+        st.reset();
+        // Sequences do not roll back.
+        RollbackQuietly(tr);
+    } catch (const IBPP::Exception& e) {
+        RollbackQuietly(tr);
+        ShowError(e, kFbErrCaption);
+        value = -1;
+    }
+    return value;
+}
+
 int QuorvelDw::FbSql::InsertNewRow() {
+    if (readFailed)
+        return -1;
     int value = NextSequenceValue();
     if (value < 0) {
         Sleep(1000);
@@ -133,47 +516,109 @@ int QuorvelDw::FbSql::InsertNewRow() {
                    MB_OK);
         return -1;
     }
-    owner->lastIndex = value - 1;
     CString statement;
     statement.Format("INSERT INTO %s (INDEXZAZNAMU) VALUES (%d)", owner->GetTableName().GetString(), value);
-    Execute(statement);
+    // A new key that is taken already is an error the user must see, as nothing was added.
+    if (Run(statement, {}, true) != FB_EXECUTE_DONE)
+        return -1;
+    owner->lastIndex = value - 1;
     return value;
 }
 
 int QuorvelDw::FbSql::UpdateSelection(int index) {
-    int position = -1;
-    for (int p = 0; p < owner->recordCount; ++p) {
-        if (owner->viewOrder[p]->index == index) {
-            position = p;
-            break;
-        }
-    }
+    if (readFailed)
+        return -1;
+    int position = FindViewPosition(index);
     if (position < 0)
         return 0;
     CString statement;
     statement.Format("UPDATE %s SET VYBERZAZNAMU = %d  WHERE INDEXZAZNAMU = %d",
                      owner->GetTableName().GetString(),
                      (owner->viewOrder[position]->flags & DW_REC_SELECTED) ? 1 : 0, index);
-    Execute(statement);
-    return 0;
+    return Execute(statement) == FB_EXECUTE_DONE ? 0 : -1;
 }
 
 int QuorvelDw::FbSql::SqlDeleteRecord(int index) {
     if (!owner->deleteAllowed)
         return 2;
+    if (readFailed)
+        return 0;
     CString statement;
     statement.Format("DELETE FROM %s WHERE INDEXZAZNAMU = %d", owner->GetTableName().GetString(), index);
-    Execute(statement);
+    if (Execute(statement) != FB_EXECUTE_DONE)
+        return 0;
     owner->RemoveRecord(index);
     return 1;
 }
 
-int QuorvelDw::FbSql::UpdateColumn(int /*index*/, int /*column*/) {
-    return 0;
+QuorvelFbValue QuorvelDw::FbSql::CellValue(int column, const COleVariant& cell, const CString& text) const {
+    switch (owner->columnTypes[column]) {
+    case DW_CHAR:
+        return QuorvelFbValue(text);
+    case DW_INTCSTRING:
+        if (text.IsEmpty() && column < static_cast<int>(sqlTypes.size()) && IsDateOrTime(sqlTypes[column]))
+            return QuorvelFbValue();
+        return QuorvelFbValue(text);
+    case DW_INT:
+        return QuorvelFbValue(static_cast<int>(cell.lVal));
+    case DW_LONG_INT:
+        return QuorvelFbValue(static_cast<long long>(cell.llVal));
+    case DW_SHORT_INT:
+        return QuorvelFbValue(static_cast<int>(cell.iVal));
+    case DW_BOOL:
+        return QuorvelFbValue(cell.boolVal != 0 ? 1 : 0);
+    case DW_FLOAT:
+    case DW_LONG_DOUBLE:
+        return QuorvelFbValue(static_cast<double>(cell.fltVal));
+    case DW_DOUBLE:
+        return QuorvelFbValue(cell.dblVal);
+    default:
+        return QuorvelFbValue();
+    }
 }
 
-int QuorvelDw::FbSql::UpdateRecord(int /*index*/) {
-    return 0;
+int QuorvelDw::FbSql::UpdateColumn(int index, int column) {
+    if (readFailed)
+        return -1;
+    int position = FindViewPosition(index);
+    if (position < 0 || column < 0 || column >= owner->columnCount)
+        return 0;
+    // An array or blob column holds only the text "NULL": it is never written.
+    if (owner->columnTypes[column] == DW_EMPTY)
+        return 0;
+    std::vector<CString>& texts = owner->GetRecordTexts(position);
+    const QuorvelDwRecord* record = owner->viewOrder[position];
+    if (column >= static_cast<int>(record->cells.size()))
+        return 0;
+    CString statement;
+    statement.Format("UPDATE %s SET %s = ? WHERE INDEXZAZNAMU = ?", owner->GetTableName().GetString(),
+                     owner->columnNames[column].name.GetString());
+    std::vector<QuorvelFbValue> values{CellValue(column, record->cells[column], texts[column]), index};
+    return Execute(statement, values) == FB_EXECUTE_DONE ? 0 : -1;
+}
+
+int QuorvelDw::FbSql::UpdateRecord(int index) {
+    if (readFailed)
+        return -1;
+    int position = FindViewPosition(index);
+    if (position < 0)
+        return 0;
+    std::vector<CString>& texts = owner->GetRecordTexts(position);
+    const QuorvelDwRecord* record = owner->viewOrder[position];
+    CString statement;
+    statement.Format("UPDATE %s SET ", owner->GetTableName().GetString());
+    std::vector<QuorvelFbValue> values;
+    const int columns = std::min<int>(owner->columnCount, static_cast<int>(record->cells.size()));
+    for (int c = 0; c < columns; ++c) {
+        if (owner->columnTypes[c] == DW_EMPTY)
+            continue;
+        statement += owner->columnNames[c].name + " = ?, ";
+        values.push_back(CellValue(c, record->cells[c], texts[c]));
+    }
+    statement += "VYBERZAZNAMU = ? WHERE INDEXZAZNAMU = ?";
+    values.emplace_back((record->flags & DW_REC_SELECTED) ? 1 : 0);
+    values.emplace_back(index);
+    return Execute(statement, values) == FB_EXECUTE_DONE ? 0 : -1;
 }
 
 CString QuorvelDw::FbSql::GetUser() const {
@@ -191,8 +636,6 @@ CString QuorvelDw::FbSql::GetDatabaseFile() const {
 CString QuorvelDw::FbSql::GetSqlText() const {
     return selectText;
 }
-
-void QuorvelDw::FbSql::FetchRecords(std::shared_ptr<IBPP::IStatement> /*statement*/) {}
 
 void QuorvelDw::FbSql::MakeSequenceName() {
     sequenceName.Format("SI_%s", owner->GetTableName().GetString());

@@ -283,14 +283,6 @@ TEST_F(DwFileTest, SaveNewRecordNeverAppendsToAFileChangedBehindTheStore) {
     EXPECT_EQ(2, again.recordCount);
 }
 
-TEST_F(DwFileTest, SaveNewRecordInSqlModeWarnsAndWritesNothing) {
-    responder.Answer(u8"QuorvelDw::SaveNewRecord()", IDOK);
-    QuorvelDw store("ADRESY", "SELECT * FROM ADRESY", "u", "p", "localhost", "db.fdb", DB_KIND_COMPANY, true);
-    store.SaveNewRecord();
-    ASSERT_EQ(1u, responder.Boxes().size());
-    EXPECT_EQ(u8"Použití funkce DW v FB módu", responder.Boxes()[0].captionUtf8);
-}
-
 TEST_F(DwFileTest, FirstDeletionCreatesTheArchiveWithTheColumnsAndOneRecord) {
     WriteFile("data\\a.dw", DwBytes()
                                 .Head(2, 8, {{"N", DW_INT}, {"T", DW_INTCSTRING}})

@@ -325,32 +325,6 @@ TEST_F(DwMemoryTest, ColumnTypesComeFromTheirNibbles) {
     EXPECT_EQ(-2, store.GetColumnType(200));
 }
 
-TEST_F(DwMemoryTest, SqlModeShellWarnsDeletesNothingAndDoesNotSave) {
-    responder.Answer(u8"volání z testu", IDOK);
-    responder.Answer(
-        u8"QuorvelDw::DeleteRecord je třeba zavolat SQL variantu mazání recordu na tabulce ADRESY", IDOK);
-    QuorvelDw store("ADRESY", "SELECT * FROM ADRESY", "u", "p", "localhost", "db.fdb", DB_KIND_COMPANY,
-                    false);
-    EXPECT_EQ(QV_DATA_FB_SQL, store.fbSql->dataMode);
-    EXPECT_FALSE(store.fbSql->loadNow);
-    EXPECT_EQ(CString("SI_ADRESY"), store.fbSql->sequenceName);
-    EXPECT_EQ(0, store.backupInterval);
-    EXPECT_EQ(1, store.WarnIfSqlMode("volání z testu"));
-    EXPECT_EQ(u8"Použití funkce DW v FB módu", responder.Boxes()[0].captionUtf8);
-    EXPECT_EQ(1, store.Save());
-    EXPECT_EQ(0, static_cast<int>(gDwSaveRunning));
-    store.DeleteRecord(1);
-    EXPECT_EQ(u8"Debug", responder.Boxes()[1].captionUtf8);
-    EXPECT_EQ(-1, store.ArchiveDeletedRecord(QuorvelDwRecord()));
-    EXPECT_EQ(CString("u"), store.fbSql->GetUser());
-    EXPECT_EQ(CString("db.fdb"), store.fbSql->GetDatabaseFile());
-
-    auto file = Goods({});
-    EXPECT_EQ(-1, file->WarnIfSqlMode("x"));
-    EXPECT_EQ(QV_DATA_DW_FILE, file->fbSql->dataMode);
-    EXPECT_EQ(-1, file->instanceNumber);
-}
-
 // --- Relations
 
 class DwRelationTest : public DwMemoryTest {

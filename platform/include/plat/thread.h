@@ -68,6 +68,14 @@ private:
     bool held_;
 };
 
+// Background work that must finish before the process ends (the saves of record files).
+// ShutdownPlatform waits until none runs.
+void BeginBackgroundWork();
+void EndBackgroundWork();
+int RunningBackgroundWork();
+// true when no background work runs any more; false when the wait ran out.
+bool WaitForBackgroundWork(DWORD timeoutMs = INFINITE);
+
 struct LocalTime {
     int year = 0;    // four digits
     int month = 0;   // 1-12

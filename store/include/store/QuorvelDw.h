@@ -17,6 +17,7 @@
 #include "plat/afx.h"
 #include "plat/cstring.h"
 #include "plat/files.h"
+#include "plat/thread.h"
 
 // The Firebird layer (fb/ibpp.h): its Database and Statement are counted references to these.
 namespace IBPP {
@@ -54,20 +55,23 @@ enum QuorvelDataMode { QV_DATA_DW_FILE = 0, QV_DATA_FB_SQL = 1 };
 enum QuorvelDbKind { DB_KIND_COMPANY = 0, DB_KIND_UNITS = 1, DB_KIND_USERS = 2 };
 
 // One cell of a record. The value lies in the data part and is read and written by the
-// column's type (cVal, iVal, lVal, fltVal, dblVal, boolVal), never by a tag; text cells hold
-// their text in strVal.
+// column's type (cVal, iVal, lVal, llVal, fltVal, dblVal, boolVal), never by a tag; text cells
+// hold their text in strVal. A DW_LONG_INT cell holds its value in llVal, sign-extended, so
+// that lVal (its low half) reads the same number whenever it fits 32 bits; a Firebird BIGINT
+// beyond 32 bits keeps its whole value there.
 class COleVariant {
 public:
     COleVariant() : dblVal(0) {}
     explicit COleVariant(const CString& text) : dblVal(0), strVal(text) {}
 
     union {
-        char cVal;     // DW_CHAR
-        short iVal;    // DW_SHORT_INT
-        short boolVal; // DW_BOOL: 0 or not 0
-        LONG lVal;     // DW_INT, DW_LONG_INT
-        float fltVal;  // DW_FLOAT, DW_LONG_DOUBLE
-        double dblVal; // DW_DOUBLE
+        char cVal;      // DW_CHAR
+        short iVal;     // DW_SHORT_INT
+        short boolVal;  // DW_BOOL: 0 or not 0
+        LONG lVal;      // DW_INT; the low half of llVal
+        LONGLONG llVal; // DW_LONG_INT
+        float fltVal;   // DW_FLOAT, DW_LONG_DOUBLE
+        double dblVal;  // DW_DOUBLE
     };
     CString strVal; // DW_INTCSTRING
 };
@@ -229,6 +233,17 @@ public:
     // SQL mode: appends a record read from the database and makes it current.
     bool AppendFetchedRecord(int index, int selected);
 
+    // --- Table export of the shown records (the found ones while a search is active), each
+    // written whole into the file: 0 written, -1 the file could not be written.
+
+    // One line of column names, then one line per record, each cell followed by the separator;
+    // "," in an ordinary cell becomes "*"; a cell holding a line break or a quote is quoted.
+    static int ExportCsv(QuorvelDw* store, CString fileName, CString separator);
+    // One HTML table; texts are escaped.
+    static int ExportHtml(QuorvelDw* store, CString fileName);
+    // One XML document with a "data_" root named after the store's file name.
+    static int ExportXml(QuorvelDw* store, CString fileName);
+
     // --- Members.
     std::unique_ptr<FbSql> fbSql;
     int32_t instanceNumber = -1;
@@ -294,8 +309,35 @@ private:
 // Wait steps of the background save (saveBusy) and of SaveNewRecord (busy); tests shorten them.
 void SetDwSaveWaitsForTesting(int saveBusySteps, int saveBusyStepMs, int busySteps, int busyStepMs);
 
+// A value bound to a parameter marker ("?") of a statement run by QuorvelDw::FbSql::Execute.
+struct QuorvelFbValue {
+    enum Kind { FB_NULL, FB_INT, FB_INT64, FB_DOUBLE, FB_TEXT };
+    QuorvelFbValue() = default;
+    QuorvelFbValue(int value) : kind(FB_INT), number(value) {}
+    QuorvelFbValue(long long value) : kind(FB_INT64), number(value) {}
+    QuorvelFbValue(double value) : kind(FB_DOUBLE), real(value) {}
+    QuorvelFbValue(const CString& value) : kind(FB_TEXT), text(value) {}
+    QuorvelFbValue(const char* value) : kind(FB_TEXT), text(value) {}
+
+    Kind kind = FB_NULL;
+    long long number = 0;
+    double real = 0;
+    CString text; // code page 1250
+};
+
+// Results of QuorvelDw::FbSql::Execute.
+enum QuorvelFbExecuteResult {
+    FB_EXECUTE_DUPLICATE = -1, // a unique key or index refused the row; nothing shown, nothing committed
+    FB_EXECUTE_FAILED = 0,     // the error was shown ("FB ERR"); nothing committed
+    FB_EXECUTE_DONE = 1,       // run and committed
+};
+
 // The login and the shared database of a SQL-mode store. A file-mode store's connection is
 // uncounted and never connects.
+//
+// Stores of one kind on one database (server and file) share one connection, which is
+// disconnected when the last of them goes; a store of the same kind on another database gets a
+// connection of its own, so it never reads a database it was not given.
 class QuorvelFbConnection {
 public:
     QuorvelFbConnection();
@@ -305,7 +347,8 @@ public:
     QuorvelFbConnection(const QuorvelFbConnection&) = delete;
     QuorvelFbConnection& operator=(const QuorvelFbConnection&) = delete;
 
-    // Connects the shared database when it is not connected; the caller goes on in every case.
+    // Connects the shared database when it is not connected (errors shown, "FB ERR"); the
+    // caller goes on in every case.
     void EnsureConnected();
 
     int32_t counted = 0;
@@ -314,10 +357,12 @@ public:
     std::string databaseFile;
     std::string server;
     QuorvelDw::FbSql* fbSql = nullptr;
-    std::shared_ptr<IBPP::IDatabase> database; // the shared database of the kind (IBPP::Database)
+    std::shared_ptr<IBPP::IDatabase> database; // the shared database (IBPP::Database)
 };
 
-// The data mode of a store and, in SQL mode, its reading and writing of the table.
+// The data mode of a store and, in SQL mode, its reading and writing of the table. Every write
+// is one statement in a transaction of its own, committed at once; values are bound parameters.
+// Database errors are shown in a box and never thrown to the caller.
 class QuorvelDw::FbSql {
 public:
     // The FbSql of a file-mode store: never connects.
@@ -329,21 +374,29 @@ public:
     FbSql(const FbSql&) = delete;
     FbSql& operator=(const FbSql&) = delete;
 
-    // Runs one statement in a transaction of its own; always 1 (errors are shown).
-    int Execute(CString statement);
+    // Runs one statement in a transaction of its own, its "?" markers bound to the values in
+    // order: a QuorvelFbExecuteResult.
+    int Execute(CString statement, const std::vector<QuorvelFbValue>& values = {});
+    // True when the table answers a trivial query.
     bool ExistTable(CString tableName);
-    // Reads the table into the owner: 0; -1 without reading when loadNow is false.
+    // Reads the table into the owner: 0 read; 1 the read failed (shown), the owner is left
+    // without records and refuses writes; -1 without reading when loadNow is false.
     int SQLReadData();
-    void ReloadCurrentRecord();
+    // Reads the current record's row again into the record: true when it was read.
+    bool ReloadCurrentRecord();
     // Next value of the table's sequence, or -1.
     int NextSequenceValue();
-    // Inserts an empty row with a new key: the key, or -1.
+    // Inserts an empty row with a new key and sets the owner's lastIndex below it: the key, or
+    // -1 when nothing was inserted.
     int InsertNewRow();
+    // The writes below: 0 written (or no record has the index), -1 not written (the error was
+    // shown, or the store's read had failed).
     int UpdateSelection(int index);
-    // 1 done, 2 deleting not allowed.
-    int SqlDeleteRecord(int index);
     int UpdateColumn(int index, int column);
     int UpdateRecord(int index);
+    // 1 deleted in the table and then in memory; 2 deleting not allowed; 0 the DELETE failed
+    // (shown), the record stays.
+    int SqlDeleteRecord(int index);
     CString GetUser() const;
     CString GetPassword() const;
     CString GetServer() const;
@@ -351,7 +404,8 @@ public:
     CString GetSqlText() const;
     void MakeSequenceName();
     void PackColumnTypes();
-    // Appends the rows of an executed SELECT (IBPP::Statement) to the owner.
+    // Appends the rows of an executed SELECT (IBPP::Statement) to the owner; throws the Firebird
+    // layer's exceptions to SQLReadData.
     void FetchRecords(std::shared_ptr<IBPP::IStatement> statement);
 
     std::unique_ptr<QuorvelFbConnection> connection;
@@ -361,6 +415,18 @@ public:
     CString sequenceName;
     QuorvelDw* owner = nullptr;
     int32_t kind = DB_KIND_COMPANY;
+    // True after a failed read: the store holds no records and writes nothing.
+    bool readFailed = false;
+    // The engine's type (IBPP::SDT) of every column; an empty text binds as NULL to a date or
+    // time column.
+    std::vector<int> sqlTypes;
+
+private:
+    // Execute; a duplicate key is shown like any other error when showDuplicate is true.
+    int Run(const CString& statement, const std::vector<QuorvelFbValue>& values, bool showDuplicate);
+    int FindViewPosition(int index) const;
+    // The value of a cell for a parameter, by its column's type.
+    QuorvelFbValue CellValue(int column, const COleVariant& cell, const CString& text) const;
 };
 
 // Shared connection bookkeeping of SQL mode.
@@ -374,8 +440,14 @@ extern int32_t gDwInstanceCounter;
 class DwSaveRunningFlag {
 public:
     operator int() const { return running_.load() > 0 ? 1 : 0; }
-    void Enter() { running_.fetch_add(1); }
-    void Leave() { running_.fetch_sub(1); }
+    void Enter() {
+        running_.fetch_add(1);
+        plat::BeginBackgroundWork();
+    }
+    void Leave() {
+        running_.fetch_sub(1);
+        plat::EndBackgroundWork();
+    }
 
 private:
     std::atomic<int> running_{0};

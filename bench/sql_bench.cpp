@@ -1,0 +1,167 @@
+// SQL-mode store on an embedded Firebird database with a 100,000-row, 7-column table: loading
+// the table into a store, next to its baseline measured in the same run, a plain fetch of the
+// same SELECT through the Firebird layer that reads every value of every row into locals.
+// Target: the load within 1.5x of the plain fetch. Also reported: 10,000 new records through
+// NewRecord (each takes a sequence value and commits its own INSERT).
+//
+// A loaded store holds about 35 MB of small blocks. Deleting it lets the C library give the
+// heap back to the system, so the next load faults all of it in again; BM_StoreLoadKeptHeap
+// measures the same load with the heap kept (M_TRIM_THRESHOLD raised), which separates that
+// cost from the reading itself.
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <filesystem>
+#include <malloc.h>
+#include <memory>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "fb/ibpp.h"
+#include "store/QuorvelDw.h"
+
+using namespace QuorvelUniDLL;
+
+namespace {
+
+const int kRows = 100000;
+const char kSelect[] = "SELECT * FROM BENCH ORDER BY INDEXZAZNAMU";
+
+std::string gFolder;
+std::string gFile;
+
+void Exec(const IBPP::Database& db, const std::string& sql) {
+    IBPP::Transaction tr = IBPP::TransactionFactory(db);
+    tr->Start();
+    IBPP::Statement st = IBPP::StatementFactory(db, tr);
+    st->ExecuteImmediate(sql);
+    tr->Commit();
+}
+
+IBPP::Database Attach() {
+    IBPP::Database db = IBPP::DatabaseFactory("", gFile, "SYSDBA", "", "", "WIN1250", "");
+    db->Connect();
+    return db;
+}
+
+void MakeDatabase() {
+    if (!std::getenv("FIREBIRD_LOCK") && getuid() != 0) {
+        std::string lock = "/tmp/firebird-" + std::to_string(getuid());
+        std::filesystem::create_directories(lock);
+        setenv("FIREBIRD_LOCK", lock.c_str(), 1);
+    }
+    char pattern[] = "/tmp/qv-sqlbench-XXXXXX";
+    gFolder = mkdtemp(pattern);
+    gFile = gFolder + "/bench.fdb";
+    IBPP::Database db = IBPP::DatabaseFactory("", gFile, "SYSDBA", "", "", "WIN1250",
+                                              "PAGE_SIZE = 4096 DEFAULT CHARACTER SET WIN1250");
+    db->Create(3);
+    const char columns[] =
+        "NAZEV VARCHAR(40), MESTO VARCHAR(30), POCET INTEGER, CENA NUMERIC(15,2), "
+        "DATUM DATE, KURZ DOUBLE PRECISION, MALE SMALLINT, VYBERZAZNAMU INTEGER DEFAULT 0, "
+        "INDEXZAZNAMU INTEGER NOT NULL PRIMARY KEY";
+    for (const char* table : {"BENCH", "NOVE"}) {
+        Exec(db, std::string("CREATE TABLE ") + table + " (" + columns + ")");
+        Exec(db, std::string("CREATE SEQUENCE SI_") + table);
+    }
+    Exec(db, "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= " + std::to_string(kRows) +
+                 ") DO BEGIN INSERT INTO BENCH VALUES ('Odběratel číslo ' || :I, 'Plzeň', :I, :I * 1.25, "
+                 "DATEADD(MOD(:I, 3000) DAY TO DATE '2020-01-01'), :I / 7.0, MOD(:I, 100), MOD(:I, 2), :I); "
+                 "I = I + 1; END END");
+    db->Disconnect();
+}
+
+// The plain fetch: every value of every row read into locals of the column's type.
+void BM_PlainFetch(benchmark::State& state) {
+    IBPP::Database db = Attach();
+    for (auto _ : state) {
+        IBPP::Transaction tr = IBPP::TransactionFactory(db);
+        tr->Start();
+        IBPP::Statement st = IBPP::StatementFactory(db, tr);
+        st->Prepare(kSelect);
+        st->Execute();
+        std::string name, city, date;
+        int32_t count = 0, selected = 0, index = 0;
+        int16_t small = 0;
+        double price = 0, rate = 0;
+        long rows = 0;
+        while (st->Fetch()) {
+            st->Get(1, name);
+            st->Get(2, city);
+            st->Get(3, count);
+            st->Get(4, price);
+            st->Get(5, date);
+            st->Get(6, rate);
+            st->Get(7, small);
+            st->Get(8, selected);
+            st->Get(9, index);
+            benchmark::DoNotOptimize(name.data());
+            ++rows;
+        }
+        tr->Rollback();
+        if (rows != kRows)
+            state.SkipWithError("wrong row count");
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+    db->Disconnect();
+}
+
+// A store that keeps the shared connection of the kind open, as the program's global stores do.
+std::unique_ptr<QuorvelDw> Keeper() {
+    return std::make_unique<QuorvelDw>("NOVE", "SELECT * FROM NOVE", "SYSDBA", "", "", gFile.c_str(),
+                                       DB_KIND_COMPANY, true);
+}
+
+void BM_StoreLoad(benchmark::State& state) {
+    auto keeper = Keeper();
+    for (auto _ : state) {
+        auto store = std::make_unique<QuorvelDw>("BENCH", kSelect, "SYSDBA", "", "", gFile.c_str(),
+                                                 DB_KIND_COMPANY, true);
+        if (store->recordCount != kRows)
+            state.SkipWithError("wrong record count");
+        state.PauseTiming();
+        store.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+void BM_StoreLoadKeptHeap(benchmark::State& state) {
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    BM_StoreLoad(state);
+}
+
+void BM_NewRecord10000(benchmark::State& state) {
+    for (auto _ : state) {
+        auto store = Keeper();
+        for (int i = 0; i < 10000; ++i)
+            if (store->NewRecord() != 0)
+                state.SkipWithError("NewRecord failed");
+        state.PauseTiming();
+        store->fbSql->Execute("DELETE FROM NOVE");
+        store.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * 10000);
+}
+
+BENCHMARK(BM_PlainFetch)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_StoreLoad)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_StoreLoadKeptHeap)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_NewRecord10000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::setlocale(LC_ALL, "C");
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+    benchmark::Initialize(&argc, argv);
+    MakeDatabase();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::error_code ignored;
+    std::filesystem::remove_all(gFolder, ignored);
+    return 0;
+}

@@ -1,0 +1,500 @@
+// SQL-mode stores on embedded Firebird databases made per test: reading every column type,
+// writing records through bound values, the shared connections and every failure path with
+// the box it shows. One test runs against the loopback server when FB_TEST_SERVER is set.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "DwFixture.h"
+#include "FbTestSupport.h"
+#include "fb/ibpp.h"
+
+namespace {
+
+using namespace dwtest;
+using fbtest::Exec;
+using fbtest::Scalar;
+
+// A table as the system makes them: its columns, then VYBERZAZNAMU and INDEXZAZNAMU, and the
+// sequence "SI_" + name.
+void MakeTable(const IBPP::Database& db, const std::string& name, const std::string& columns) {
+    Exec(db, "CREATE TABLE " + name + " (" + columns +
+                 ", VYBERZAZNAMU INTEGER DEFAULT 0, INDEXZAZNAMU INTEGER NOT NULL PRIMARY KEY)");
+    Exec(db, "CREATE SEQUENCE SI_" + name);
+}
+
+class SqlStoreTest : public StoreTest {
+protected:
+    void SetUp() override {
+        StoreTest::SetUp();
+        file = folder.File("firma.fdb");
+        db = fbtest::CreateEmbedded(file);
+    }
+    void TearDown() override {
+        for (int kind = 0; kind < 4; ++kind)
+            EXPECT_EQ(0, gFbDatabaseUsers[kind]) << "kind " << kind;
+        if (db)
+            db->Disconnect();
+        StoreTest::TearDown();
+    }
+    std::unique_ptr<QuorvelDw> Open(const std::string& table, const std::string& select,
+                                    int kind = DB_KIND_COMPANY) {
+        return std::make_unique<QuorvelDw>(table.c_str(), select.c_str(), "UCETNI", "", "", file.c_str(),
+                                           kind, true);
+    }
+    std::unique_ptr<QuorvelDw> Addresses() {
+        return Open("ADRESY", "SELECT * FROM ADRESY ORDER BY INDEXZAZNAMU");
+    }
+    void MakeAddresses() {
+        MakeTable(db, "ADRESY", "NAZEV VARCHAR(60), MESTO VARCHAR(30), POCET INTEGER, CENA NUMERIC(15,2)");
+    }
+
+    fbtest::TempFolder folder;
+    std::string file;
+    IBPP::Database db;
+};
+
+// --- Reading
+
+TEST_F(SqlStoreTest, EveryColumnTypeLoadsIntoItsCellAndNullGivesZeroOrEmptyText) {
+    MakeTable(
+        db, "TYPY",
+        "NAZEV VARCHAR(40), KOD CHAR(6), POCET INTEGER, MALE SMALLINT, VELKE BIGINT, CENA NUMERIC(15,2), "
+        "SAZBA NUMERIC(5,1), KURZ DOUBLE PRECISION, VAHA FLOAT, DATUM DATE, CAS TIMESTAMP, "
+        "POZNAMKA BLOB SUB_TYPE TEXT");
+    Exec(db, "INSERT INTO TYPY VALUES ('Dvořák', 'AB', -7, 12, 5000000000, 1234.56, 21.5, 0.25, 1.5, "
+             "'2024-05-12', '2024-05-12 13:45:00', 'text', 0, 3)");
+    Exec(db, "INSERT INTO TYPY (VYBERZAZNAMU, INDEXZAZNAMU) VALUES (1, 9)");
+    auto store = Open("TYPY", "SELECT * FROM TYPY ORDER BY INDEXZAZNAMU");
+
+    ASSERT_EQ(12, store->columnCount);
+    const int types[12] = {DW_INTCSTRING, DW_INTCSTRING, DW_INT,   DW_SHORT_INT,  DW_LONG_INT,   DW_DOUBLE,
+                           DW_DOUBLE,     DW_DOUBLE,     DW_FLOAT, DW_INTCSTRING, DW_INTCSTRING, DW_EMPTY};
+    for (int c = 0; c < 12; ++c) {
+        EXPECT_EQ(types[c], store->columnTypes[c]) << "column " << c;
+        EXPECT_EQ(types[c], store->GetColumnType(c)) << "column " << c;
+    }
+    EXPECT_EQ(CString("VELKE"), store->columnNames[4].name);
+    EXPECT_EQ(5, store->columnNames[4].length);
+    EXPECT_EQ(2, store->recordCount);
+    EXPECT_EQ(9, store->lastIndex);
+    EXPECT_EQ(1, store->currentPosition);
+    EXPECT_EQ(9, store->lastAddedIndex);
+    EXPECT_EQ(2, store->shownCount);
+    EXPECT_EQ(-1, store->sortColumn);
+
+    EXPECT_EQ(
+        (std::vector<std::string>{u8"Dvořák", "AB", "-7", "12", "5000000000", "1234.560000", "21.500000",
+                                  "0.250000", "1.500000", "2024-05-12", "2024-05-12 13:45:00", ""}),
+        Row(*store, 0));
+    EXPECT_EQ(CString("NULL"), store->viewOrder[0]->cells[11].strVal);
+    EXPECT_EQ(5000000000LL, store->viewOrder[0]->cells[4].llVal);
+    EXPECT_EQ((std::vector<std::string>{"", "", "0", "0", "0", "0.000000", "0.000000", "0.000000", "0.000000",
+                                        "", "", ""}),
+              Row(*store, 1));
+    EXPECT_EQ(static_cast<uint32_t>(DW_REC_SHOWN), store->viewOrder[0]->flags);
+    EXPECT_EQ(static_cast<uint32_t>(DW_REC_SHOWN | DW_REC_SELECTED), store->viewOrder[1]->flags);
+    EXPECT_EQ(3, store->viewOrder[0]->index);
+
+    // 64-bit and exact decimal values go back as they are.
+    store->viewOrder[0]->cells[4].llVal = -6000000000LL;
+    store->viewOrder[0]->cells[5].dblVal = 98765.43;
+    EXPECT_EQ(0, store->fbSql->UpdateRecord(3));
+    EXPECT_EQ("-6000000000", Scalar(db, "SELECT VELKE FROM TYPY WHERE INDEXZAZNAMU = 3"));
+    EXPECT_EQ("98765.43", Scalar(db, "SELECT CENA FROM TYPY WHERE INDEXZAZNAMU = 3"));
+    EXPECT_EQ("text", Scalar(db, "SELECT CAST(POZNAMKA AS VARCHAR(10)) FROM TYPY WHERE INDEXZAZNAMU = 3"));
+}
+
+TEST_F(SqlStoreTest, EmptyTableGivesNoRecordsAndLastIndexZero) {
+    MakeAddresses();
+    auto store = Addresses();
+    EXPECT_EQ(4, store->columnCount);
+    EXPECT_EQ(0, store->recordCount);
+    EXPECT_EQ(0, store->lastIndex);
+    EXPECT_EQ(-1, store->currentPosition);
+    EXPECT_TRUE(store->viewOrder.empty());
+    EXPECT_FALSE(store->fbSql->readFailed);
+    EXPECT_EQ(4u, store->texts.size());
+}
+
+TEST_F(SqlStoreTest, SelectOfTheKeyColumnsOnlyReportsTheHeadAndStillLoadsTheRows) {
+    MakeAddresses();
+    Exec(db, "INSERT INTO ADRESY (INDEXZAZNAMU) VALUES (4)");
+    responder.Answer(u8"Hlavička tabulky ADRESY nebyla načtena.", IDOK);
+    auto store = Open("ADRESY", "SELECT VYBERZAZNAMU, INDEXZAZNAMU FROM ADRESY");
+    EXPECT_EQ(u8"Error: Dw::SQLReadData", responder.Boxes().at(0).captionUtf8);
+    EXPECT_EQ(0, store->columnCount);
+    EXPECT_EQ(1, store->recordCount);
+    EXPECT_EQ(4, store->viewOrder[0]->index);
+    EXPECT_EQ(1u, store->texts.size());
+}
+
+// --- Writing
+
+TEST_F(SqlStoreTest, NewRecordUpdateAndReloadRoundTripCzechTextAndQuotesAsBoundValues) {
+    MakeAddresses();
+    auto store = Addresses();
+    const CString name = "Dvořák & syn \"Žlutý kůň\" '; DELETE FROM ADRESY; --";
+    ASSERT_EQ(0, store->NewRecord());
+    const int index = store->GetCurrentIndex();
+    EXPECT_EQ(1, index);
+    EXPECT_EQ(1, store->lastIndex);
+    EXPECT_EQ("1", Scalar(db, "SELECT COUNT(*) FROM ADRESY WHERE INDEXZAZNAMU = 1"));
+
+    store->SetCurrentRecordTexts({name, "Plzeň", "42", "1234.5"}, {0, 1, 2, 3});
+    store->viewOrder[store->currentPosition]->flags |= DW_REC_SELECTED;
+    EXPECT_EQ(0, store->fbSql->UpdateRecord(index));
+    EXPECT_EQ(name.str(), Scalar(db, "SELECT NAZEV FROM ADRESY"));
+    EXPECT_EQ("Plzeň", Scalar(db, "SELECT MESTO FROM ADRESY"));
+    EXPECT_EQ("42", Scalar(db, "SELECT POCET FROM ADRESY"));
+    EXPECT_EQ("1234.50", Scalar(db, "SELECT CENA FROM ADRESY"));
+    EXPECT_EQ("1", Scalar(db, "SELECT VYBERZAZNAMU FROM ADRESY"));
+
+    store->viewOrder[store->currentPosition]->cells[1].strVal = "Česká Třebová";
+    EXPECT_EQ(0, store->fbSql->UpdateColumn(index, 1));
+    EXPECT_EQ("Česká Třebová", Scalar(db, "SELECT MESTO FROM ADRESY"));
+    store->viewOrder[store->currentPosition]->flags &= ~static_cast<uint32_t>(DW_REC_SELECTED);
+    EXPECT_EQ(0, store->fbSql->UpdateSelection(index));
+    EXPECT_EQ("0", Scalar(db, "SELECT VYBERZAZNAMU FROM ADRESY"));
+
+    // An index no record has writes nothing.
+    EXPECT_EQ(0, store->fbSql->UpdateColumn(77, 1));
+    EXPECT_EQ("Česká Třebová", Scalar(db, "SELECT MESTO FROM ADRESY"));
+
+    // Another station changes the row; the reload brings it into the record shown at the
+    // current position after a sort, and the flags stay.
+    ASSERT_EQ(0, store->NewRecord());
+    store->SetCurrentRecordTexts({"Adam", "", "0", "0"}, {0, 1, 2, 3});
+    EXPECT_EQ(0, store->fbSql->UpdateRecord(2));
+    Exec(db, "UPDATE ADRESY SET MESTO = 'Brno ''jih''', CENA = 7.25 WHERE INDEXZAZNAMU = 1");
+    store->SortByColumn(0);
+    ASSERT_EQ(1, store->viewOrder[1]->index);
+    store->currentPosition = 1;
+    const int counterBefore = gDwInstanceCounter;
+    EXPECT_TRUE(store->fbSql->ReloadCurrentRecord());
+    EXPECT_EQ(counterBefore + 1, gDwInstanceCounter);
+    EXPECT_EQ((std::vector<std::string>{plat::Cp1250ToUtf8(name.str()), "Brno 'jih'", "42", "7.250000"}),
+              Row(*store, 1));
+    EXPECT_EQ(static_cast<uint32_t>(DW_REC_SHOWN), store->viewOrder[1]->flags);
+
+    // A pasted copy is a new row written whole.
+    store->CopyCurrentRecord();
+    store->PasteCopiedRecord();
+    EXPECT_EQ(3, store->recordCount);
+    EXPECT_EQ(name.str(), Scalar(db, "SELECT NAZEV FROM ADRESY WHERE INDEXZAZNAMU = 3"));
+
+    // A fresh store reads what was written.
+    store.reset();
+    auto again = Addresses();
+    ASSERT_EQ(3, again->recordCount);
+    EXPECT_EQ((std::vector<std::string>{plat::Cp1250ToUtf8(name.str()), "Brno 'jih'", "42", "7.250000"}),
+              Row(*again, 0));
+}
+
+TEST_F(SqlStoreTest, ReloadUsesTheStoresOwnKind) {
+    MakeAddresses();
+    Exec(db, "INSERT INTO ADRESY (NAZEV, INDEXZAZNAMU) VALUES ('stary', 1)");
+    auto store = Open("ADRESY", "SELECT * FROM ADRESY", DB_KIND_USERS);
+    Exec(db, "UPDATE ADRESY SET NAZEV = 'novy'");
+    store->currentPosition = 0;
+    EXPECT_TRUE(store->fbSql->ReloadCurrentRecord());
+    EXPECT_EQ("novy", Row(*store, 0)[0]);
+    // The reload opened no connection of the company kind.
+    EXPECT_EQ(0, gFbDatabaseUsers[DB_KIND_COMPANY]);
+    EXPECT_EQ(1, gFbDatabaseUsers[DB_KIND_USERS]);
+}
+
+TEST_F(SqlStoreTest, NullDateWrittenBackStaysNull) {
+    MakeTable(db, "DOKLADY", "CISLO VARCHAR(10), DATUM DATE");
+    Exec(db, "INSERT INTO DOKLADY (CISLO, INDEXZAZNAMU) VALUES ('F1', 1)");
+    auto store = Open("DOKLADY", "SELECT * FROM DOKLADY");
+    EXPECT_EQ(0, store->fbSql->UpdateRecord(1));
+    EXPECT_EQ("<null>", Scalar(db, "SELECT DATUM FROM DOKLADY"));
+    store->viewOrder[0]->cells[1].strVal = "2024-05-12";
+    EXPECT_EQ(0, store->fbSql->UpdateColumn(1, 1));
+    EXPECT_EQ("2024-05-12", Scalar(db, "SELECT DATUM FROM DOKLADY"));
+}
+
+TEST_F(SqlStoreTest, DeleteRemovesTheRowThenTheRecord) {
+    MakeAddresses();
+    Exec(db, "INSERT INTO ADRESY (NAZEV, INDEXZAZNAMU) VALUES ('a', 1)");
+    Exec(db, "INSERT INTO ADRESY (NAZEV, INDEXZAZNAMU) VALUES ('b', 2)");
+    auto store = Addresses();
+    store->deleteAllowed = false;
+    EXPECT_EQ(2, store->fbSql->SqlDeleteRecord(1));
+    EXPECT_EQ("2", Scalar(db, "SELECT COUNT(*) FROM ADRESY"));
+    EXPECT_EQ(2, store->recordCount);
+    store->deleteAllowed = true;
+    EXPECT_EQ(1, store->fbSql->SqlDeleteRecord(1));
+    EXPECT_EQ("1", Scalar(db, "SELECT COUNT(*) FROM ADRESY"));
+    EXPECT_EQ(1, store->recordCount);
+    EXPECT_EQ(1, store->lastRemovedRecord.index);
+}
+
+TEST_F(SqlStoreTest, ExecuteBindsValuesAndExistTableTellsTablesApart) {
+    MakeAddresses();
+    auto store = Addresses();
+    EXPECT_EQ(FB_EXECUTE_DONE, store->fbSql->Execute("INSERT INTO ADRESY (NAZEV, INDEXZAZNAMU) VALUES (?, ?)",
+                                                     {CString("O'Neil \"x\""), 5}));
+    EXPECT_EQ("O'Neil \"x\"", Scalar(db, "SELECT NAZEV FROM ADRESY WHERE INDEXZAZNAMU = 5"));
+    EXPECT_TRUE(store->fbSql->ExistTable("ADRESY"));
+    EXPECT_FALSE(store->fbSql->ExistTable("NENIZDE")); // no box
+    EXPECT_EQ(CString("UCETNI"), store->fbSql->GetUser());
+    EXPECT_EQ(CString(""), store->fbSql->GetPassword());
+    EXPECT_EQ(CString(""), store->fbSql->GetServer());
+    EXPECT_EQ(CString(file.c_str()), store->fbSql->GetDatabaseFile());
+    EXPECT_EQ(CString("SELECT * FROM ADRESY ORDER BY INDEXZAZNAMU"), store->fbSql->GetSqlText());
+}
+
+TEST_F(SqlStoreTest, SqlModeWarnsForFileOperationsAndSavesNothing) {
+    MakeAddresses();
+    auto store = Open("ADRESY", "SELECT * FROM ADRESY", DB_KIND_COMPANY);
+    EXPECT_EQ(QV_DATA_FB_SQL, store->fbSql->dataMode);
+    EXPECT_EQ(CString("SI_ADRESY"), store->fbSql->sequenceName);
+    EXPECT_EQ(0, store->backupInterval);
+    responder.Answer(u8"volání z testu", IDOK);
+    EXPECT_EQ(1, store->WarnIfSqlMode("volání z testu"));
+    EXPECT_EQ(u8"Použití funkce DW v FB módu", responder.Boxes().back().captionUtf8);
+    EXPECT_EQ(1, store->Save());
+    EXPECT_EQ(0, static_cast<int>(gDwSaveRunning));
+    responder.Answer(
+        u8"QuorvelDw::DeleteRecord je třeba zavolat SQL variantu mazání recordu na tabulce ADRESY", IDOK);
+    store->DeleteRecord(1);
+    EXPECT_EQ(u8"Debug", responder.Boxes().back().captionUtf8);
+    EXPECT_EQ(-1, store->ArchiveDeletedRecord(QuorvelDwRecord()));
+    responder.Answer(u8"QuorvelDw::SaveNewRecord()", IDOK);
+    store->SaveNewRecord();
+    EXPECT_EQ(u8"Použití funkce DW v FB módu", responder.Boxes().back().captionUtf8);
+}
+
+// --- Shared connections
+
+TEST_F(SqlStoreTest, StoresOfOneKindShareOneConnectionUntilTheLastGoes) {
+    MakeAddresses();
+    const int first = gDwInstanceCounter + 1;
+    auto a = Addresses();
+    auto b = Addresses();
+    auto units = Open("ADRESY", "SELECT * FROM ADRESY", DB_KIND_UNITS);
+    EXPECT_EQ(first, a->instanceNumber);
+    EXPECT_EQ(first + 1, b->instanceNumber);
+    EXPECT_EQ(first + 2, units->instanceNumber);
+    EXPECT_EQ(2, gFbDatabaseUsers[DB_KIND_COMPANY]);
+    EXPECT_EQ(1, gFbDatabaseUsers[DB_KIND_UNITS]);
+    EXPECT_EQ(a->fbSql->connection->database, b->fbSql->connection->database);
+    EXPECT_NE(a->fbSql->connection->database, units->fbSql->connection->database);
+
+    IBPP::Database shared = a->fbSql->connection->database;
+    a.reset();
+    EXPECT_EQ(1, gFbDatabaseUsers[DB_KIND_COMPANY]);
+    EXPECT_TRUE(shared->Connected());
+    b.reset();
+    EXPECT_EQ(0, gFbDatabaseUsers[DB_KIND_COMPANY]);
+    EXPECT_FALSE(shared->Connected());
+    EXPECT_TRUE(units->fbSql->connection->database->Connected());
+    units.reset();
+
+    // File-mode stores count nothing.
+    QuorvelDw empty;
+    EXPECT_EQ(-1, empty.instanceNumber);
+}
+
+TEST_F(SqlStoreTest, StoreGivenAnotherDatabaseReadsThatDatabase) {
+    MakeAddresses();
+    Exec(db, "INSERT INTO ADRESY (NAZEV, INDEXZAZNAMU) VALUES ('z A', 1)");
+    const std::string otherFile = folder.File("druha.fdb");
+    IBPP::Database other = fbtest::CreateEmbedded(otherFile);
+    MakeTable(other, "ADRESY", "NAZEV VARCHAR(40), MESTO VARCHAR(30), POCET INTEGER, CENA NUMERIC(15,2)");
+    Exec(other, "INSERT INTO ADRESY (NAZEV, INDEXZAZNAMU) VALUES ('z B', 1)");
+    Exec(other, "ALTER SEQUENCE SI_ADRESY RESTART WITH 1");
+
+    auto a = Addresses();
+    QuorvelDw b("ADRESY", "SELECT * FROM ADRESY", "UCETNI", "", "", otherFile.c_str(), DB_KIND_COMPANY, true);
+    EXPECT_EQ("z A", Row(*a, 0)[0]);
+    EXPECT_EQ("z B", Row(b, 0)[0]);
+    EXPECT_EQ(2, gFbDatabaseUsers[DB_KIND_COMPANY]);
+    // Writes go to the store's own database too.
+    ASSERT_EQ(0, b.NewRecord());
+    EXPECT_EQ("2", Scalar(other, "SELECT COUNT(*) FROM ADRESY"));
+    EXPECT_EQ("1", Scalar(db, "SELECT COUNT(*) FROM ADRESY"));
+    other->Disconnect();
+}
+
+// --- Failures: each shows its box and reports itself; memory changes only after a commit.
+
+TEST_F(SqlStoreTest, MissingDatabaseFileIsNamedAndLeavesAnEmptyStoreThatRefusesWrites) {
+    const std::string missing = folder.File("nenizde.fdb");
+    responder.Answer(u8"Chyba č. 335544344: Soubor " + missing + u8" nebyl na serveru  nalezen.", IDOK);
+    responder.Answer("", IDOK); // the read's own error
+    QuorvelDw store("ADRESY", "SELECT * FROM ADRESY", "UCETNI", "", "", missing.c_str(), DB_KIND_COMPANY,
+                    true);
+    ASSERT_EQ(2u, responder.Boxes().size());
+    EXPECT_EQ("FB ERR", responder.Boxes()[0].captionUtf8);
+    EXPECT_EQ("FB ERR", responder.Boxes()[1].captionUtf8);
+    EXPECT_TRUE(store.fbSql->readFailed);
+    EXPECT_EQ(0, store.recordCount);
+    EXPECT_EQ(2, store.NewRecord());
+    EXPECT_EQ(0, store.recordCount);
+    EXPECT_EQ(2u, responder.Boxes().size());
+}
+
+TEST_F(SqlStoreTest, FileThatIsNoDatabaseShowsTheEnginesText) {
+    const std::string bad = folder.File("poskozena.fdb");
+    { std::ofstream(bad) << "toto neni databaze"; }
+    responder.Answer("", IDOK); // the connect
+    responder.Answer("", IDOK); // the read
+    QuorvelDw store("ADRESY", "SELECT * FROM ADRESY", "UCETNI", "", "", bad.c_str(), DB_KIND_COMPANY, true);
+    ASSERT_EQ(2u, responder.Boxes().size());
+    EXPECT_EQ("FB ERR", responder.Boxes()[0].captionUtf8);
+    EXPECT_EQ(std::string::npos, responder.Boxes()[0].textUtf8.find("nebyl na serveru"));
+    EXPECT_NE(std::string::npos, responder.Boxes()[0].textUtf8.find("File size is less than expected"));
+    EXPECT_TRUE(store.fbSql->readFailed);
+}
+
+TEST_F(SqlStoreTest, ReadErrorPartWayLeavesTheStoreEmptyAndUnusableForWrites) {
+    MakeAddresses();
+    for (int i = 1; i <= 5; ++i)
+        Exec(db, "INSERT INTO ADRESY (POCET, INDEXZAZNAMU) VALUES (" + std::to_string(i) + ", " +
+                     std::to_string(i) + ")");
+    // The fourth row divides by zero while it is fetched.
+    responder.Answer("divide by zero", IDOK);
+    auto store =
+        Open("ADRESY", "SELECT NAZEV, 10 / (4 - POCET) AS PODIL, VYBERZAZNAMU, INDEXZAZNAMU FROM ADRESY "
+                       "ORDER BY INDEXZAZNAMU");
+    ASSERT_EQ(1u, responder.Boxes().size());
+    EXPECT_EQ("FB ERR", responder.Boxes()[0].captionUtf8);
+    EXPECT_TRUE(store->fbSql->readFailed);
+    EXPECT_EQ(0, store->recordCount);
+    EXPECT_TRUE(store->viewOrder.empty());
+    EXPECT_EQ(-1, store->GetCurrentIndex());
+    EXPECT_EQ(2, store->NewRecord());
+    EXPECT_EQ(-1, store->fbSql->UpdateRecord(1));
+    EXPECT_EQ(0, store->fbSql->SqlDeleteRecord(1));
+    EXPECT_EQ("5", Scalar(db, "SELECT COUNT(*) FROM ADRESY"));
+}
+
+TEST_F(SqlStoreTest, ExecuteReportsDuplicatesSilentlyAndOtherErrorsWithTheirBox) {
+    MakeAddresses();
+    Exec(db, "INSERT INTO ADRESY (NAZEV, INDEXZAZNAMU) VALUES ('a', 1)");
+    auto store = Addresses();
+    EXPECT_EQ(FB_EXECUTE_DUPLICATE,
+              store->fbSql->Execute("INSERT INTO ADRESY (NAZEV, INDEXZAZNAMU) VALUES ('b', 1)"));
+    EXPECT_TRUE(responder.Boxes().empty());
+    responder.Answer("NEZNAMA", IDOK);
+    EXPECT_EQ(FB_EXECUTE_FAILED, store->fbSql->Execute("UPDATE ADRESY SET NEZNAMA = 1"));
+    ASSERT_EQ(1u, responder.Boxes().size());
+    EXPECT_EQ("FB ERR", responder.Boxes()[0].captionUtf8);
+    EXPECT_EQ("a", Scalar(db, "SELECT NAZEV FROM ADRESY"));
+}
+
+TEST_F(SqlStoreTest, FailedDeleteKeepsTheRecord) {
+    MakeAddresses();
+    Exec(db, "INSERT INTO ADRESY (NAZEV, INDEXZAZNAMU) VALUES ('a', 1)");
+    Exec(db, "CREATE TABLE POLOZKY (ADRESA INTEGER REFERENCES ADRESY (INDEXZAZNAMU))");
+    Exec(db, "INSERT INTO POLOZKY VALUES (1)");
+    auto store = Addresses();
+    responder.Answer("FOREIGN KEY", IDOK);
+    EXPECT_EQ(0, store->fbSql->SqlDeleteRecord(1));
+    EXPECT_EQ("FB ERR", responder.Boxes().at(0).captionUtf8);
+    EXPECT_EQ(1, store->recordCount);
+    EXPECT_EQ("1", Scalar(db, "SELECT COUNT(*) FROM ADRESY"));
+}
+
+TEST_F(SqlStoreTest, FailedInsertOfANewKeyAddsNothing) {
+    MakeAddresses();
+    // The sequence lags behind a row that holds its next value.
+    Exec(db, "INSERT INTO ADRESY (NAZEV, INDEXZAZNAMU) VALUES ('a', 1)");
+    auto store = Addresses();
+    responder.Answer("PRIMARY", IDOK);
+    EXPECT_EQ(2, store->NewRecord());
+    EXPECT_EQ("FB ERR", responder.Boxes().at(0).captionUtf8);
+    EXPECT_EQ(1, store->recordCount);
+    EXPECT_EQ(1, store->lastIndex);
+    EXPECT_EQ(0, store->addedThisSession);
+    // The next key is free: the record is added.
+    EXPECT_EQ(0, store->NewRecord());
+    EXPECT_EQ(2, store->GetCurrentIndex());
+}
+
+TEST_F(SqlStoreTest, NoSequenceValueTwiceShowsTheConnectionMessageAndAddsNothing) {
+    MakeAddresses();
+    Exec(db, "DROP SEQUENCE SI_ADRESY");
+    auto store = Addresses();
+    responder.Answer("SI_ADRESY", IDOK);
+    responder.Answer("SI_ADRESY", IDOK);
+    responder.Answer(u8"Chyba spojení se serverem, server nevrátil index generátoru", IDOK);
+    EXPECT_EQ(2, store->NewRecord());
+    ASSERT_EQ(3u, responder.Boxes().size());
+    EXPECT_EQ("FB ERR", responder.Boxes()[0].captionUtf8);
+    EXPECT_EQ(u8"Chyba spojení", responder.Boxes()[2].captionUtf8);
+    EXPECT_EQ(0, store->recordCount);
+    EXPECT_EQ("0", Scalar(db, "SELECT COUNT(*) FROM ADRESY"));
+}
+
+TEST_F(SqlStoreTest, FailedUpdateIsReported) {
+    MakeTable(db, "KODY", "KOD VARCHAR(3)");
+    Exec(db, "INSERT INTO KODY (KOD, INDEXZAZNAMU) VALUES ('A', 1)");
+    auto store = Open("KODY", "SELECT * FROM KODY");
+    store->viewOrder[0]->cells[0].strVal = "DLOUHY";
+    responder.Answer("truncation", IDOK);
+    EXPECT_EQ(-1, store->fbSql->UpdateColumn(1, 0));
+    responder.Answer("truncation", IDOK);
+    EXPECT_EQ(-1, store->fbSql->UpdateRecord(1));
+    EXPECT_EQ("A", Scalar(db, "SELECT KOD FROM KODY"));
+}
+
+TEST_F(SqlStoreTest, ExistTableShowsOtherErrorsUnderItsOwnCaption) {
+    MakeAddresses();
+    auto store = Addresses();
+    db->Disconnect();
+    store->fbSql->connection->database->Disconnect();
+    // A database that cannot be reached any more: the connect box, then the table's own.
+    std::filesystem::remove(file);
+    responder.Answer(u8"nebyl na serveru", IDOK);
+    responder.Answer("", IDOK);
+    EXPECT_FALSE(store->fbSql->ExistTable("ADRESY"));
+    ASSERT_EQ(2u, responder.Boxes().size());
+    EXPECT_EQ("QuorvelDw::FbSql::ExistTable", responder.Boxes()[1].captionUtf8);
+    db.reset();
+}
+
+// --- Network mode
+
+std::string Env(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+TEST_F(SqlStoreTest, ServerStoreReadsAndWritesThroughTheLoopbackServer) {
+    const std::string server = Env("FB_TEST_SERVER");
+    if (server.empty())
+        GTEST_SKIP() << "FB_TEST_SERVER is not set: no loopback Firebird server to test against";
+    const std::string user = Env("FB_TEST_USER"), password = Env("FB_TEST_PASSWORD");
+    const std::string remoteFile = Env("FB_TEST_DIR") + "/store_" + std::to_string(getpid()) + ".fdb";
+    IBPP::Database remote = IBPP::DatabaseFactory(server, remoteFile, user, password, "", "WIN1250",
+                                                  "PAGE_SIZE = 4096 DEFAULT CHARACTER SET WIN1250");
+    remote->Create(3);
+    MakeTable(remote, "ADRESY", "NAZEV VARCHAR(40)");
+    {
+        QuorvelDw store("ADRESY", "SELECT * FROM ADRESY", user.c_str(), password.c_str(), server.c_str(),
+                        remoteFile.c_str(), DB_KIND_COMPANY, true);
+        ASSERT_FALSE(store.fbSql->readFailed);
+        ASSERT_EQ(0, store.NewRecord());
+        store.SetCurrentRecordTexts({"Říha 'a'"}, {0});
+        EXPECT_EQ(0, store.fbSql->UpdateRecord(store.GetCurrentIndex()));
+    }
+    {
+        QuorvelDw again("ADRESY", "SELECT * FROM ADRESY", user.c_str(), password.c_str(), server.c_str(),
+                        remoteFile.c_str(), DB_KIND_COMPANY, true);
+        ASSERT_EQ(1, again.recordCount);
+        EXPECT_EQ(u8"Říha 'a'", Row(again, 0)[0]);
+    }
+    EXPECT_EQ("TCPv4",
+              Scalar(remote, "SELECT RDB$GET_CONTEXT('SYSTEM', 'NETWORK_PROTOCOL') FROM RDB$DATABASE"));
+    remote->Drop();
+}
+
+} // namespace
