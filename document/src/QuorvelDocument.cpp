@@ -15,8 +15,14 @@
 namespace {
 
 // Menu commands of the viewer.
-enum { CMD_PRINT_PANEL = 1, CMD_PRINT = 2, CMD_CLOSE = 3, CMD_ABOUT = 7, CMD_OWNER_FIRST = 100,
-       CMD_OWNER_LAST = 105 };
+enum {
+    CMD_PRINT_PANEL = 1,
+    CMD_PRINT = 2,
+    CMD_CLOSE = 3,
+    CMD_ABOUT = 7,
+    CMD_OWNER_FIRST = 100,
+    CMD_OWNER_LAST = 105
+};
 
 struct PageSize {
     int width, height;
@@ -81,8 +87,9 @@ void QuorvelDocument::SetDefaults() {
 void QuorvelDocument::SetPageFormat(int format) {
     if (format < 0 || format > 8) {
         CString message;
-        message.Format("Chyba v modulu QuorvelDocument: Formát stránky A%d neexistuje, nastavím tedy A4 (Err 0001)",
-                       format);
+        message.Format(
+            "Chyba v modulu QuorvelDocument: Formát stránky A%d neexistuje, nastavím tedy A4 (Err 0001)",
+            format);
         AfxMessageBox(message, MB_OK);
         format = 4;
     }
@@ -137,8 +144,8 @@ void QuorvelDocument::PostToOwner(int code) {
 }
 
 void QuorvelDocument::OnPrint() {
-    CPrintDialog dialog(FALSE, PD_ALLPAGES | PD_USEDEVMODECOPIES | PD_NOPAGENUMS | PD_HIDEPRINTTOFILE | PD_NOSELECTION,
-                        this);
+    CPrintDialog dialog(
+        FALSE, PD_ALLPAGES | PD_USEDEVMODECOPIES | PD_NOPAGENUMS | PD_HIDEPRINTTOFILE | PD_NOSELECTION, this);
     if (dialog.DoModal() != IDOK)
         return;
     CDC dc;
@@ -150,7 +157,8 @@ void QuorvelDocument::OnPrint() {
     }
     // The owner books the printing (invoice printed, payment booked) only for a finished job.
     if (!printed) {
-        MessageBox(m_hWnd, "Dokument se nepodařilo vytisknout.", plat::ApplicationTitle(), MB_OK | MB_ICONWARNING);
+        MessageBox(m_hWnd, "Dokument se nepodařilo vytisknout.", plat::ApplicationTitle(),
+                   MB_OK | MB_ICONWARNING);
         return;
     }
     if (printCode > 0)

@@ -69,7 +69,8 @@ CString KmxUnfinishedCommandMessage(int slot) {
 // Hands the markers of one pass to the screen or the printer executor.
 class QuorvelDocument::Pass : public KmxReader {
 public:
-    Pass(QuorvelDocument& viewer, KmxSurface& dc, bool printer) : viewer_(viewer), dc_(dc), printer_(printer) {}
+    Pass(QuorvelDocument& viewer, KmxSurface& dc, bool printer)
+        : viewer_(viewer), dc_(dc), printer_(printer) {}
 
     bool OnSwitch(KmxMarkerSlot, const CString& marker) override {
         Dispatch(marker, CString());

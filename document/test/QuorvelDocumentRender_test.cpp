@@ -140,8 +140,8 @@ TEST_F(RenderTest, FontStateFollowsTheSwitches) {
         int height, width, weight;
     };
     const Case cases[] = {
-        {u8"Začátek", "Arial CE", 0, 0, 0},              // the shared 28-point print font
-        {u8"Popis", "Times New Roman CE", -27, 10, 400}, // size 2 at 96 dpi
+        {u8"Začátek", "Arial CE", 0, 0, 0},                // the shared 28-point print font
+        {u8"Popis", "Times New Roman CE", -27, 10, 400},   // size 2 at 96 dpi
         {u8"Výchozí", "Times New Roman CE", -27, 26, 400}, // DEFAULT keeps the width of size 6
         {u8"Vpravo", "Times New Roman CE", -27, 26, 700},
     };
@@ -235,8 +235,11 @@ TEST_F(RenderTest, TextBeforeTheFirstPageSitsAboveThePagesOnScreen) {
 }
 
 TEST_F(RenderTest, ColourCommandsUseTheNumbersAsWritten) {
-    viewer->SetDocumentText("<\xF0PAGE\xD0><\xF0" "FONTCOLOR(200,100,300,0)<\xF0TEXT(10,10,0,0)Barva"
-                            "<\xF0" "BRUSHCOLOR(10,20,30,0)<\xF0RECT(0,0,10,10)<\xF0" "ENDPAGE\xD0>");
+    viewer->SetDocumentText("<\xF0PAGE\xD0><\xF0"
+                            "FONTCOLOR(200,100,300,0)<\xF0TEXT(10,10,0,0)Barva"
+                            "<\xF0"
+                            "BRUSHCOLOR(10,20,30,0)<\xF0RECT(0,0,10,10)<\xF0"
+                            "ENDPAGE\xD0>");
     RecordingSurface s;
     viewer->PaintScreen(s);
     EXPECT_EQ(s.TextCall("Barva")->textColor, RGB(200, 100, 300 & 0xFF));

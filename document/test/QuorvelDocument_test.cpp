@@ -166,14 +166,26 @@ TEST_F(ViewerTest, ScrollKeysMoveWithinTheThreePageTotals) {
     const Step steps[] = {
         {VK_UP, 0},     // nothing above the top
         {VK_END, 6240}, // the top of the third page
-        {VK_HOME, 0},   {VK_DOWN, 40}, {VK_DOWN, 80}, {VK_UP, 40}, {VK_NEXT, 40 + client.bottom},
-        {VK_PRIOR, 40}, {VK_END, 6280}, {VK_END, 9210 - client.bottom}, // limited by the last page
+        {VK_HOME, 0},
+        {VK_DOWN, 40},
+        {VK_DOWN, 80},
+        {VK_UP, 40},
+        {VK_NEXT, 40 + client.bottom},
+        {VK_PRIOR, 40},
+        {VK_END, 6280},
+        {VK_END, 9210 - client.bottom}, // limited by the last page
     };
     for (const Step& s : steps) {
         plat::KeyPress(viewer, s.key);
         plat::PumpMessages();
         EXPECT_EQ(viewer->vPos, s.position) << "key " << s.key;
     }
+    // The scroll bar: a page down and a page up by the client height.
+    const int before = viewer->vPos;
+    viewer->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_PAGEUP, 0), 0);
+    EXPECT_EQ(viewer->vPos, before - client.bottom);
+    viewer->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_PAGEDOWN, 0), 0);
+    EXPECT_EQ(viewer->vPos, before);
     // The wheel: away from the user is one Up.
     viewer->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, 120), 0);
     EXPECT_EQ(viewer->vPos, 9210 - client.bottom - 40);
@@ -246,7 +258,9 @@ TEST_F(ViewerTest, OwnerMenuCommandsPostTheirCodesWhenSet) {
     viewer->SendMessage(WM_COMMAND, 100, 0); // code 0: nothing
     plat::PumpMessages();
     EXPECT_EQ(owner->codes, std::vector<int>({777}));
-    viewer->DestroyWindow();
+    const HWND hwnd = viewer->m_hWnd;
+    viewer->SendMessage(WM_COMMAND, 3, 0); // "&Zavřít"
+    EXPECT_FALSE(IsWindow(hwnd));
 }
 
 TEST_F(ViewerTest, PdfCommandWritesTheFileAndOpensItWithTheShell) {
@@ -276,7 +290,8 @@ TEST_F(ViewerTest, PdfCommandWritesTheFileAndOpensItWithTheShell) {
 }
 
 TEST_F(ViewerTest, AnUnfinishedCommandIsReportedOnceNotAtEveryRepaint) {
-    const CString open("<\xF0PAGE\xD0><\xF0TEXT(100,100,0,0)Ahoj<\xF0" "ENDPAGE\xD0><\xF0TEXT(1,2");
+    const CString open("<\xF0PAGE\xD0><\xF0TEXT(100,100,0,0)Ahoj<\xF0"
+                       "ENDPAGE\xD0><\xF0TEXT(1,2");
     responder.Answer(u8"QuorvelDocument: Nedokončený příkaz TEXT", IDOK);
     QuorvelDocument* viewer = Open(open);
     for (int i = 0; i < 3; ++i) {

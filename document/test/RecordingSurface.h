@@ -8,13 +8,13 @@
 #include "document/KmxSurface.h"
 
 struct DrawCall {
-    std::string op;        // "Rectangle", "TextOut", "MapMode", "StartPage" ...
-    std::vector<int> v;    // the call's numbers
-    std::string text;      // text of TextOut and DrawText, path of DrawPicture (code page 1250)
-    LOGFONT font{};        // the selected font
-    int penWidth = -1;     // the selected pen's width, -1 before any pen
+    std::string op;     // "Rectangle", "TextOut", "MapMode", "StartPage" ...
+    std::vector<int> v; // the call's numbers
+    std::string text;   // text of TextOut and DrawText, path of DrawPicture (code page 1250)
+    LOGFONT font{};     // the selected font
+    int penWidth = -1;  // the selected pen's width, -1 before any pen
     COLORREF penColor = 0;
-    int brush = -1;        // the selected brush's colour, -2 for the hollow stock brush
+    int brush = -1; // the selected brush's colour, -2 for the hollow stock brush
     COLORREF textColor = 0;
 };
 
@@ -39,7 +39,9 @@ public:
     void MoveTo(int x, int y) override { Add("MoveTo", {x, y}); }
     void LineTo(int x, int y) override { Add("LineTo", {x, y}); }
     void Rectangle(int l, int t, int r, int b) override { Add("Rectangle", {l, t, r, b}); }
-    void RoundRect(int l, int t, int r, int b, int w, int h) override { Add("RoundRect", {l, t, r, b, w, h}); }
+    void RoundRect(int l, int t, int r, int b, int w, int h) override {
+        Add("RoundRect", {l, t, r, b, w, h});
+    }
     void TextOut(int x, int y, const CString& text) override { Add("TextOut", {x, y}, text.str()); }
     void DrawText(const CString& text, const RECT& r, UINT format) override {
         Add("DrawText", {r.left, r.top, r.right, r.bottom, static_cast<int>(format)}, text.str());
