@@ -4,6 +4,8 @@
 #   scripts/screenshot.sh OUTPUT.png [--wait SECONDS] COMMAND [ARGUMENTS...]
 # Example (the demo window of the platform tests):
 #   scripts/screenshot.sh demo.png build/platform/platgui_tests --gtest_filter=Demo.*
+# The sample document in the document viewer:
+#   scripts/screenshot.sh viewer.png build/document/document_demo
 # Needs xvfb, x11-apps and imagemagick: scripts/setup.sh --screen installs them.
 set -euo pipefail
 

@@ -1,0 +1,398 @@
+#include "document/QuorvelDocument.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+#include "plat/print.h"
+#include "plat/ui.h"
+
+#include "ui/QuorvelNotifyCode.h"
+
+#include "document/KmxDocument.h"
+#include "document/QuorvelDocumentPanel.h"
+
+namespace {
+
+// Menu commands of the viewer.
+enum {
+    CMD_PRINT_PANEL = 1,
+    CMD_PRINT = 2,
+    CMD_CLOSE = 3,
+    CMD_ABOUT = 7,
+    CMD_OWNER_FIRST = 100,
+    CMD_OWNER_LAST = 105
+};
+
+struct PageSize {
+    int width, height;
+};
+// A0 to A8 in tenths of a millimetre.
+const PageSize kPageFormats[9] = {{8410, 11890}, {5940, 8410}, {4200, 5940}, {2970, 4200}, {2100, 2970},
+                                  {1480, 2100},  {1050, 1480}, {740, 1050},  {520, 740}};
+
+} // namespace
+
+QuorvelDocument::QuorvelDocument(CString documentText, CWnd* ownerWindow, DefiniceDokumentu def)
+    : definition(std::move(def)), owner(ownerWindow), ownerHwnd(ownerWindow ? ownerWindow->m_hWnd : nullptr) {
+    definition.text = documentText;
+    definition.pageCount = GetPocetStranek(definition);
+    pageTops.assign(static_cast<size_t>(std::max(0, definition.pageCount)), 0);
+    gdi = std::make_unique<QuorvelUniDLL::QuorvelGDI>();
+    SetDefaults();
+    // BMP and GIF pictures reach the PDF as JPEG copies.
+    SetKmxJpegConverter(&WriteJpegCopy);
+    const plat::ScreenMetrics screen = plat::Screen();
+    Create(nullptr, definition.title, WS_OVERLAPPEDWINDOW | WS_VSCROLL | WS_HSCROLL | WS_CLIPCHILDREN,
+           CRect(0, 0, 925, screen.height), ownerWindow);
+    if (ownerWindow && ::IsWindow(ownerHwnd))
+        SetIcon(ownerWindow->GetIcon(FALSE), FALSE);
+    CheckDocumentText();
+}
+
+QuorvelDocument::~QuorvelDocument() = default;
+
+int QuorvelDocument::GetPocetStranek(DefiniceDokumentu def) {
+    return ::GetPocetStranek(def.text);
+}
+
+void QuorvelDocument::SetDefaults() {
+    definition.leftMargin = 100;
+    definition.gap = 100;
+    definition.rightMargin = 0;
+    definition.ninthValue = 0;
+    definition.furtherText.Empty();
+    definition.furtherValue = -1;
+    SetPageFormat(definition.pageFormat);
+    hPos = vPos = hPage = vPage = 0;
+    ComputeTotals();
+    panelOpen = 0;
+    alignment = 0;
+    currentText.Empty();
+    printCode = closeCode = 0;
+    std::fill(std::begin(commandCodes), std::end(commandCodes), 0);
+    pdfFileName = "qv_dokument.pdf";
+    fontDescription = LOGFONT{};
+    std::strcpy(fontDescription.lfFaceName, "Times New Roman CE");
+    fontDescription.lfHeight = 200;
+    fontDescription.lfWeight = FW_NORMAL;
+    font.DeleteObject();
+    font.CreateFontIndirect(&fontDescription);
+    brush.DeleteObject();
+    brush.CreateSolidBrush(RGB(255, 255, 255));
+    pen.DeleteObject();
+    pen.CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
+}
+
+void QuorvelDocument::SetPageFormat(int format) {
+    if (format < 0 || format > 8) {
+        CString message;
+        message.Format(
+            "Chyba v modulu QuorvelDocument: Formát stránky A%d neexistuje, nastavím tedy A4 (Err 0001)",
+            format);
+        AfxMessageBox(message, MB_OK);
+        format = 4;
+    }
+    definition.pageWidth = kPageFormats[format].width;
+    definition.pageHeight = kPageFormats[format].height;
+}
+
+void QuorvelDocument::ComputeTotals() {
+    DefiniceDokumentu& d = definition;
+    d.totalHeight = (d.pageHeight + d.gap) * d.pageCount;
+    d.totalWidth = d.leftMargin + d.pageWidth + d.rightMargin;
+    hLimit = gdi && gdi->mmPerPixelX > 0 ? static_cast<int>(d.pageWidth / 10.0 / gdi->mmPerPixelX) : 0;
+}
+
+void QuorvelDocument::SetDocumentText(CString text) {
+    definition.text = text;
+    CheckDocumentText();
+    Invalidate(FALSE);
+}
+
+int QuorvelDocument::OnCreate(LPCREATESTRUCT cs) {
+    if (CFrameWnd::OnCreate(cs) == -1)
+        return -1;
+    ComputeTotals();
+    ShowToolbar();
+    BuildMenu();
+    return 0;
+}
+
+void QuorvelDocument::BuildMenu() {
+    menuBar.CreateMenu();
+    menuSoubor.CreatePopupMenu();
+    menuSoubor.AppendMenu(MF_STRING, CMD_PRINT, "&Tisk");
+    menuSoubor.AppendMenu(MF_STRING, CMD_CLOSE, "&Zavřít");
+    menuSoubor.AppendMenu(MF_STRING, CMD_ABOUT, "&O aplikaci");
+    menuBar.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(menuSoubor.m_hMenu), "&Soubor");
+    SetMenu(&menuBar);
+}
+
+void QuorvelDocument::ShowToolbar() {
+    if (panelOpen != 0)
+        return;
+    auto* p = new PanelNastroju(this);
+    panel = p->m_hWnd;
+    p->ShowWindow(SW_SHOWNORMAL);
+    p->UpdateWindow();
+    panelHeight = 40;
+}
+
+void QuorvelDocument::PostToOwner(int code) {
+    QuorvelUniDLL::PostNotifyCode(ownerHwnd, code);
+}
+
+void QuorvelDocument::OnPrint() {
+    CPrintDialog dialog(
+        FALSE, PD_ALLPAGES | PD_USEDEVMODECOPIES | PD_NOPAGENUMS | PD_HIDEPRINTTOFILE | PD_NOSELECTION, this);
+    if (dialog.DoModal() != IDOK)
+        return;
+    CDC dc;
+    bool printed = false;
+    if (dc.Attach(dialog.CreatePrinterDC())) {
+        KmxDcSurface surface(&dc);
+        printed = PrintPages(surface);
+        dc.DeleteDC();
+    }
+    // The owner books the printing (invoice printed, payment booked) only for a finished job.
+    if (!printed) {
+        MessageBox(m_hWnd, "Dokument se nepodařilo vytisknout.", plat::ApplicationTitle(),
+                   MB_OK | MB_ICONWARNING);
+        return;
+    }
+    if (printCode > 0)
+        PostToOwner(printCode);
+}
+
+bool QuorvelDocument::CreatePdf(CString rootFolder, CString subFolder, CString fileName) {
+    CWaitCursor wait;
+    KmxPdfSource source;
+    source.text = definition.text;
+    source.title = definition.title;
+    source.owner = m_hWnd;
+    source.horzMmPerPixel = gdi->mmPerPixelX;
+    source.alignment = &alignment;
+    return pdfWriter.CreatePdf(source, rootFolder, subFolder, fileName);
+}
+
+void QuorvelDocument::OnUniChar(UINT ch, UINT repCnt, UINT flags) {
+    switch (ch) {
+    case QuorvelUniDLL::QN_DOC_PANEL_OPENED:
+    case QuorvelUniDLL::QN_DOC_PANEL_CLOSED:
+        panelOpen = panelOpen == 0 ? 1 : 0;
+        if (panelOpen == 0)
+            panel = nullptr;
+        break;
+    case QuorvelUniDLL::QN_DOC_PRINT:
+        OnPrint();
+        break;
+    case QuorvelUniDLL::QN_DOC_PDF:
+        if (CreatePdf(gPdfFolderRoot, gPdfFolderName, pdfFileName))
+            pdfWriter.OpenPdf();
+        break;
+    default:
+        break;
+    }
+    CFrameWnd::OnUniChar(ch, repCnt, flags);
+}
+
+BOOL QuorvelDocument::OnCommand(WPARAM wParam, LPARAM lParam) {
+    const int id = LOWORD(wParam);
+    switch (id) {
+    case CMD_PRINT_PANEL:
+    case CMD_PRINT:
+        OnPrint();
+        return TRUE;
+    case CMD_CLOSE:
+        DestroyWindow();
+        return TRUE;
+    case CMD_ABOUT:
+        MessageBox(m_hWnd, "QuorvelDocument - prohlížeč dokumentů KMX, verze 1.0", plat::ApplicationTitle(),
+                   MB_OK | MB_ICONINFORMATION);
+        return TRUE;
+    default:
+        if (id >= CMD_OWNER_FIRST && id <= CMD_OWNER_LAST) {
+            if (commandCodes[id - CMD_OWNER_FIRST] != 0)
+                PostToOwner(commandCodes[id - CMD_OWNER_FIRST]);
+            return TRUE;
+        }
+        return CFrameWnd::OnCommand(wParam, lParam);
+    }
+}
+
+void QuorvelDocument::OnDestroy() {
+    if (CWnd* o = CWnd::FromHandle(ownerHwnd)) {
+        o->SetActiveWindow();
+        o->SetFocus();
+        if (auto* frame = dynamic_cast<CFrameWnd*>(o))
+            if (frame->InModalState())
+                frame->EndModalState();
+    }
+    if (closeCode > 1)
+        PostToOwner(closeCode);
+    CFrameWnd::OnDestroy();
+}
+
+void QuorvelDocument::PostNcDestroy() {
+    CFrameWnd::PostNcDestroy();
+}
+
+void QuorvelDocument::OnPaint() {
+    CPaintDC dc(this);
+    KmxDcSurface surface(&dc);
+    PaintScreen(surface);
+}
+
+BOOL QuorvelDocument::OnEraseBkgnd(CDC*) {
+    // The screen pass covers the whole client area.
+    return TRUE;
+}
+
+void QuorvelDocument::OnSize(UINT type, int cx, int cy) {
+    ComputeTotals();
+    CFrameWnd::OnSize(type, cx, cy);
+    if (gdi->mmPerPixelY > 0)
+        lineStep = static_cast<int>(cy / gdi->mmPerPixelY);
+    const DefiniceDokumentu& d = definition;
+    if (cy < d.totalHeight) {
+        vPage = cy;
+        vPos = std::min(vPos, d.totalHeight - cy - 1);
+        SetScrollRange(SB_VERT, 0, d.totalHeight, FALSE);
+    } else {
+        SetScrollRange(SB_VERT, 0, 0, FALSE);
+    }
+    if (cx < hLimit) {
+        hPage = cx;
+        hPos = std::min(hPos, d.totalWidth - cx - 1);
+        SetScrollRange(SB_HORZ, 0, d.totalWidth, FALSE);
+    } else {
+        SetScrollRange(SB_HORZ, 0, 0, FALSE);
+    }
+    ApplyScrollBars();
+}
+
+void QuorvelDocument::ApplyScrollBars() {
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_PAGE | SIF_POS;
+    info.nPage = static_cast<UINT>(vPage);
+    info.nPos = vPos;
+    SetScrollInfo(SB_VERT, &info, TRUE);
+    info.nPage = static_cast<UINT>(hPage);
+    info.nPos = hPos;
+    SetScrollInfo(SB_HORZ, &info, TRUE);
+}
+
+void QuorvelDocument::ScrollBy(int bar, int d) {
+    const bool vertical = bar == SB_VERT;
+    int& pos = vertical ? vPos : hPos;
+    const int total = vertical ? definition.totalHeight : definition.totalWidth;
+    const int page = vertical ? vPage : hPage;
+    long long next = static_cast<long long>(pos) + d;
+    if (next > total - page)
+        next = total - page;
+    if (next < 0)
+        next = 0;
+    if (next == pos)
+        return;
+    pos = static_cast<int>(next);
+    SetScrollPos(bar, pos, TRUE);
+    Invalidate(FALSE);
+}
+
+void QuorvelDocument::OnKeyDown(UINT ch, UINT repCnt, UINT flags) {
+    const DefiniceDokumentu& d = definition;
+    switch (ch) {
+    case VK_ESCAPE:
+        DestroyWindow();
+        return;
+    case VK_RETURN:
+    case VK_F6:
+        OnPrint();
+        return;
+    case VK_PRIOR:
+        ScrollBy(SB_VERT, -vPage);
+        return;
+    case VK_NEXT:
+        ScrollBy(SB_VERT, vPage);
+        return;
+    case VK_HOME:
+        ScrollBy(SB_VERT, INT_MIN / 2);
+        return;
+    case VK_END:
+        ScrollBy(SB_VERT, d.totalHeight - d.pageHeight);
+        return;
+    case VK_UP:
+        ScrollBy(SB_VERT, -d.scrollStep);
+        return;
+    case VK_DOWN:
+        ScrollBy(SB_VERT, d.scrollStep);
+        return;
+    default:
+        CFrameWnd::OnKeyDown(ch, repCnt, flags);
+    }
+}
+
+BOOL QuorvelDocument::OnMouseWheel(UINT, short delta, CPoint) {
+    if (delta > 0)
+        ScrollBy(SB_VERT, -definition.scrollStep);
+    else if (delta < 0)
+        ScrollBy(SB_VERT, definition.scrollStep);
+    return TRUE;
+}
+
+void QuorvelDocument::OnVScroll(UINT code, UINT, CScrollBar*) {
+    switch (code) {
+    case SB_LINEUP:
+        ScrollBy(SB_VERT, -lineStep);
+        break;
+    case SB_LINEDOWN:
+        ScrollBy(SB_VERT, lineStep);
+        break;
+    case SB_PAGEUP:
+        ScrollBy(SB_VERT, -vPage);
+        break;
+    case SB_PAGEDOWN:
+        ScrollBy(SB_VERT, vPage);
+        break;
+    case SB_THUMBPOSITION: {
+        SCROLLINFO info{};
+        info.cbSize = sizeof info;
+        GetScrollInfo(SB_VERT, &info, SIF_TRACKPOS);
+        ScrollBy(SB_VERT, info.nTrackPos - vPos);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void QuorvelDocument::OnHScroll(UINT code, UINT pos, CScrollBar*) {
+    switch (code) {
+    case SB_LINELEFT:
+        ScrollBy(SB_HORZ, -lineStep);
+        break;
+    case SB_LINERIGHT:
+        ScrollBy(SB_HORZ, lineStep);
+        break;
+    case SB_PAGELEFT:
+        ScrollBy(SB_HORZ, -hPage);
+        break;
+    case SB_PAGERIGHT:
+        ScrollBy(SB_HORZ, hPage);
+        break;
+    case SB_THUMBPOSITION:
+        ScrollBy(SB_HORZ, static_cast<int>(pos) - hPos);
+        break;
+    default:
+        break;
+    }
+}
+
+void QuorvelDocument::OnRButtonDown(UINT flags, CPoint point) {
+    ShowToolbar();
+    if (CWnd* p = CWnd::FromHandle(panel))
+        p->MoveWindow(point.x, point.y, 138, panelHeight + 40);
+    CFrameWnd::OnRButtonDown(flags, point);
+}

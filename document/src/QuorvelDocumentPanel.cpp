@@ -1,0 +1,110 @@
+#include "document/QuorvelDocumentPanel.h"
+
+#include "plat/gdi.h"
+
+#include "ui/QuorvelNotifyCode.h"
+
+using QuorvelUniDLL::PostNotifyCode;
+
+void KmxPanelButton::OnPaint() {
+    CPaintDC dc(this);
+    RECT r;
+    GetClientRect(&r);
+    dc.FillRect(&r, face_);
+    CBrush frame(RGB(122, 138, 147));
+    dc.FrameRect(&r, &frame);
+    CString text;
+    GetWindowText(text);
+    CFont* old = dc.SelectObject(font_);
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(RGB(0, 0, 0));
+    dc.DrawText(text, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    if (old)
+        dc.SelectObject(old);
+}
+
+BOOL KmxPanelButton::OnEraseBkgnd(CDC*) {
+    return TRUE;
+}
+
+void KmxPanelButton::OnLButtonUp(UINT, CPoint) {
+    if (CWnd* parent = GetParent())
+        parent->PostMessage(WM_COMMAND, static_cast<WPARAM>(GetDlgCtrlID()), 0);
+}
+
+QuorvelDocument::PanelNastroju::PanelNastroju(QuorvelDocument* viewerWindow)
+    : viewer(viewerWindow->m_hWnd), gdi(std::make_unique<QuorvelUniDLL::QuorvelGDI>()) {
+    PostNotifyCode(viewer, QuorvelUniDLL::QN_DOC_PANEL_OPENED);
+    Create(nullptr, "", WS_POPUP | WS_BORDER, CRect(650, 50, 670 + 3 * buttonWidth, 130), viewerWindow);
+}
+
+QuorvelDocument::PanelNastroju::~PanelNastroju() = default;
+
+int QuorvelDocument::PanelNastroju::OnCreate(LPCREATESTRUCT cs) {
+    if (CFrameWnd::OnCreate(cs) == -1)
+        return -1;
+    struct Spec {
+        const char* text;
+        int id;
+        int brush;
+    };
+    const Spec specs[3] = {{"Tisk", CMD_PRINT, 17}, {"PDF", CMD_PDF, 22}, {"Zavřít", CMD_CLOSE, 17}};
+    for (int i = 0; i < 3; ++i) {
+        buttons[i] = std::make_unique<KmxPanelButton>(&gdi->brushes[specs[i].brush], &gdi->screenFonts[2]);
+        const int left = 5 + i * buttonWidth;
+        buttons[i]->Create(nullptr, specs[i].text, WS_CHILD | WS_VISIBLE,
+                           CRect(left, 5, left + buttonWidth, 35), this, specs[i].id);
+        buttons[i]->Invalidate();
+        buttons[i]->UpdateWindow();
+    }
+    return 0;
+}
+
+void QuorvelDocument::PanelNastroju::OnDestroy() {
+    if (CWnd* v = CWnd::FromHandle(viewer)) {
+        v->SetActiveWindow();
+        v->SetFocus();
+    }
+    PostNotifyCode(viewer, QuorvelUniDLL::QN_DOC_PANEL_CLOSED);
+    CFrameWnd::OnDestroy();
+}
+
+void QuorvelDocument::PanelNastroju::OnPaint() {
+    CPaintDC dc(this);
+    RECT r;
+    GetClientRect(&r);
+    dc.FillRect(&r, &gdi->brushes[17]);
+}
+
+BOOL QuorvelDocument::PanelNastroju::OnEraseBkgnd(CDC*) {
+    return TRUE;
+}
+
+void QuorvelDocument::PanelNastroju::CloseViewer() {
+    ::PostMessage(viewer, WM_CLOSE, 0, 0);
+}
+
+BOOL QuorvelDocument::PanelNastroju::OnCommand(WPARAM wParam, LPARAM lParam) {
+    switch (LOWORD(wParam)) {
+    case CMD_PRINT:
+        PostNotifyCode(viewer, QuorvelUniDLL::QN_DOC_PRINT);
+        ::SetFocus(viewer);
+        return TRUE;
+    case CMD_PDF:
+        PostNotifyCode(viewer, QuorvelUniDLL::QN_DOC_PDF);
+        return TRUE;
+    case CMD_CLOSE:
+        CloseViewer();
+        return TRUE;
+    default:
+        return CFrameWnd::OnCommand(wParam, lParam);
+    }
+}
+
+void QuorvelDocument::PanelNastroju::OnUniChar(UINT ch, UINT repCnt, UINT flags) {
+    if (ch == 27) {
+        CloseViewer();
+        return;
+    }
+    CFrameWnd::OnUniChar(ch, repCnt, flags);
+}

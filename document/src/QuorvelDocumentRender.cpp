@@ -1,0 +1,366 @@
+// The screen and printer passes of the document viewer.
+#include <cmath>
+#include <cstring>
+
+#include "plat/ui.h"
+
+#include "store/TextHelpers.h"
+
+#include "document/KmxScanner.h"
+#include "document/QuorvelDocument.h"
+
+namespace {
+
+// Document units per screen pixel.
+const double kUnitsPerPixel = 2.6;
+
+struct FontSize {
+    int height; // tenths of a point
+    int width;  // document units
+};
+const FontSize kSizes[] = {{120, 5}, {150, 7}, {200, 10}, {250, 14}, {300, 17}, {400, 22}, {500, 26}};
+
+void SetFace(LOGFONT& lf, const char* face) {
+    std::strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
+    lf.lfFaceName[LF_FACESIZE - 1] = '\0';
+}
+
+// The font description a pass begins with; the width is kept.
+void ResetDescription(LOGFONT& lf) {
+    SetFace(lf, "Times New Roman CE");
+    lf.lfItalic = 0;
+    lf.lfUnderline = 0;
+    lf.lfHeight = 200;
+    lf.lfWeight = FW_NORMAL;
+}
+
+int SlotOfMarker(const KmxMarkerTable& markers, const CString& marker) {
+    for (int slot = 0; slot < KMX_MARKER_COUNT; ++slot)
+        if (markers[slot] == marker)
+            return slot;
+    return -1;
+}
+
+} // namespace
+
+CString KmxUnfinishedCommandMessage(int slot) {
+    const char* name = "COLOR";
+    switch (slot) {
+    case KMX_RECT:
+        name = "RECT";
+        break;
+    case KMX_LINE:
+        name = "LINE";
+        break;
+    case KMX_TEXT:
+        name = "TEXT";
+        break;
+    case KMX_PICTURE:
+        name = "PICTURE";
+        break;
+    default:
+        break;
+    }
+    CString message;
+    message.Format("QuorvelDocument: Nedokončený příkaz %s", name);
+    return message;
+}
+
+// Hands the markers of one pass to the screen or the printer executor.
+class QuorvelDocument::Pass : public KmxReader {
+public:
+    Pass(QuorvelDocument& viewer, KmxSurface& dc, bool printer)
+        : viewer_(viewer), dc_(dc), printer_(printer) {}
+
+    bool OnSwitch(KmxMarkerSlot, const CString& marker) override {
+        Dispatch(marker, CString());
+        return true;
+    }
+    bool OnCommand(KmxMarkerSlot slot, const CString& marker, const CString& arguments,
+                   const CString& run) override {
+        if (slot == KMX_TEXT)
+            viewer_.currentText = run;
+        Dispatch(marker, arguments);
+        return true;
+    }
+    void OnUnfinishedCommand(KmxMarkerSlot slot, const CString&) override {
+        // On the screen the box was shown once when the text was set; a repaint stays silent.
+        if (printer_)
+            MessageBox(viewer_.m_hWnd, KmxUnfinishedCommandMessage(slot), plat::ApplicationTitle(), MB_OK);
+    }
+
+private:
+    void Dispatch(const CString& marker, const CString& arguments) {
+        if (printer_)
+            viewer_.ExecutePrintCommand(dc_, marker, arguments);
+        else
+            viewer_.ExecuteScreenCommand(dc_, marker, arguments);
+    }
+
+    QuorvelDocument& viewer_;
+    KmxSurface& dc_;
+    bool printer_;
+};
+
+void QuorvelDocument::PaintScreen(KmxSurface& dc) {
+    definition.pageIndex = 0;
+    definition.pageTop = 0;
+    ResetDescription(fontDescription);
+    textColor = RGB(0, 0, 0);
+    dc.SetTextColor(textColor);
+    ApplyFont(dc);
+    const int w = definition.pageWidth;
+    const int h = definition.pageHeight;
+    dc.SetWindowOrg(hPos, -vPos);
+    dc.SetMapMode(MM_ANISOTROPIC);
+    dc.SetWindowExt(static_cast<int>(w * kUnitsPerPixel), static_cast<int>(-h * kUnitsPerPixel));
+    dc.SetViewportExt(w, h);
+    ComputeTotals();
+    PaintPageFrames(dc);
+    PaintPages(dc);
+}
+
+void QuorvelDocument::PaintPageFrames(KmxSurface& dc) {
+    const DefiniceDokumentu& d = definition;
+    const int n = static_cast<int>(pageTops.size());
+    const COLORREF background = dc.GetBkColor();
+    dc.SelectBrush(&gdi->brushes[3]);
+    dc.SetBkColor(RGB(150, 150, 150));
+    dc.Rectangle(0, 0, 10000, -(d.gap * n + (d.pageHeight + d.gap) * n + d.pageHeight));
+    dc.SetBkColor(background);
+
+    const int left = d.leftMargin;
+    const int right = left + d.pageWidth;
+    int top = -d.gap;
+    int bottom = top - d.pageHeight;
+    const int s = d.shadowOffset;
+    for (int i = 0; i < n; ++i) {
+        dc.SelectBrush(&gdi->brushes[13]);
+        dc.Rectangle(left + s, top - s, right + s, bottom - s);
+        dc.SelectBrush(&gdi->brushes[5]);
+        dc.Rectangle(left, top, right, bottom);
+        pageTops[i] = top;
+        top = bottom - d.gap;
+        bottom = top - d.pageHeight;
+    }
+}
+
+void QuorvelDocument::PaintPages(KmxSurface& dc) {
+    dc.SelectFont(&gdi->printFonts[8]);
+    dc.SelectPen(&gdi->pens[0]);
+    dc.SetBkMode(TRANSPARENT);
+    Pass pass(*this, dc, false);
+    ScanKmxDocument(definition.text, markers, pass);
+}
+
+bool QuorvelDocument::PrintPages(KmxSurface& dc) {
+    dc.SelectFont(&gdi->printFonts[8]);
+    dc.SelectPen(&gdi->pens[0]);
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetMapMode(MM_LOMETRIC);
+    bool ok = dc.StartDoc(definition.title) > 0;
+    ResetDescription(fontDescription);
+    textColor = RGB(0, 0, 0);
+    dc.SetTextColor(textColor);
+    ApplyFont(dc);
+    if (ok) {
+        // A page the printer refuses makes the job a failure, so nobody is told it was printed.
+        Pass pass(*this, dc, true);
+        pagesRefused_ = 0;
+        ScanKmxDocument(definition.text, markers, pass);
+        ok = pagesRefused_ == 0;
+        if (dc.EndDoc() <= 0)
+            ok = false;
+    }
+    return ok;
+}
+
+void QuorvelDocument::ExecuteScreenCommand(KmxSurface& dc, const CString& marker, const CString& arguments) {
+    Execute(dc, marker, arguments, false);
+}
+
+void QuorvelDocument::ExecutePrintCommand(KmxSurface& dc, const CString& marker, const CString& arguments) {
+    Execute(dc, marker, arguments, true);
+}
+
+void QuorvelDocument::Execute(KmxSurface& dc, const CString& marker, const CString& arguments, bool printer) {
+    const int slot = SlotOfMarker(markers, marker);
+    if (slot < 0)
+        return;
+    const bool command = KmxMarkerTable::IsCommand(slot);
+    const RectArgs a = command ? ParseRectText(arguments) : RectArgs();
+    const int* v = a.values;
+    const int ox = printer ? 0 : definition.leftMargin;
+    const int oy = printer ? 0 : definition.pageTop;
+
+    switch (slot) {
+    case KMX_PAGE:
+        if (printer) {
+            if (dc.StartPage() <= 0)
+                ++pagesRefused_;
+            dc.SetMapMode(MM_LOMETRIC);
+        } else {
+            // A replacement text may hold more pages than were counted: those stay where the
+            // last counted page is.
+            if (definition.pageIndex < static_cast<int>(pageTops.size()))
+                definition.pageTop = pageTops[definition.pageIndex];
+            ++definition.pageIndex;
+        }
+        break;
+    case KMX_ENDPAGE:
+        if (printer && dc.EndPage() <= 0)
+            ++pagesRefused_;
+        break;
+    case KMX_LINE:
+        dc.MoveTo(v[0] + ox, v[1] + oy);
+        dc.LineTo(v[2] + ox, v[3] + oy);
+        break;
+    case KMX_RECT:
+        if (v[4] == 0)
+            dc.Rectangle(v[0] + ox, v[1] + oy, v[2] + ox, v[3] + oy);
+        else if (v[4] > 0)
+            dc.RoundRect(v[0] + ox, v[1] + oy, v[2] + ox, v[3] + oy, v[4], v[4]);
+        break;
+    case KMX_TEXT: {
+        static const UINT kLineAlign[] = {TA_LEFT | TA_TOP, TA_CENTER | TA_TOP, TA_RIGHT | TA_TOP};
+        static const UINT kBoxAlign[] = {DT_LEFT, DT_CENTER, DT_RIGHT};
+        const int align = alignment >= 0 && alignment <= 2 ? alignment : 0;
+        if (v[4] == 0) {
+            dc.SetTextAlign(kLineAlign[align]);
+            dc.TextOut(v[0] + ox, v[1] + oy, currentText);
+            dc.SetTextAlign(TA_LEFT | TA_TOP);
+        } else if (v[4] == 1) {
+            const RECT r{v[0] + ox, v[1] + oy, v[2] + ox, v[3] + oy};
+            dc.DrawText(currentText, r, DT_WORDBREAK | DT_NOPREFIX | kBoxAlign[align]);
+        }
+        break;
+    }
+    case KMX_ALIGN_LEFT:
+        alignment = 0;
+        break;
+    case KMX_ALIGN_CENTER:
+        alignment = 1;
+        break;
+    case KMX_ALIGN_RIGHT:
+        alignment = 2;
+        break;
+    case KMX_ITALIC:
+    case KMX_ITALIC_OFF:
+        fontDescription.lfItalic = slot == KMX_ITALIC ? 1 : 0;
+        ApplyFont(dc);
+        break;
+    case KMX_BOLD:
+    case KMX_BOLD_OFF:
+        fontDescription.lfWeight = slot == KMX_BOLD ? FW_BOLD : FW_NORMAL;
+        ApplyFont(dc);
+        break;
+    case KMX_UNDERLINE:
+    case KMX_UNDERLINE_OFF:
+        fontDescription.lfUnderline = slot == KMX_UNDERLINE ? 1 : 0;
+        ApplyFont(dc);
+        break;
+    case KMX_SIZE0:
+    case KMX_SIZE1:
+    case KMX_SIZE2:
+    case KMX_SIZE3:
+    case KMX_SIZE4:
+    case KMX_SIZE5:
+    case KMX_SIZE6:
+        fontDescription.lfHeight = kSizes[slot - KMX_SIZE0].height;
+        fontDescription.lfWidth = kSizes[slot - KMX_SIZE0].width;
+        ApplyFont(dc);
+        break;
+    case KMX_ARIAL:
+        SetFace(fontDescription, "Arial CE");
+        ApplyFont(dc);
+        break;
+    case KMX_TIMES:
+        SetFace(fontDescription, "Times New Roman CE");
+        ApplyFont(dc);
+        break;
+    case KMX_DEFAULT:
+        ResetFont(dc);
+        break;
+    case KMX_FONTCOLOR:
+        // The colour commands use the numbers as written: the parser negated the second.
+        textColor = RGB(v[0] & 0xFF, (-v[1]) & 0xFF, v[2] & 0xFF);
+        dc.SetTextColor(textColor);
+        break;
+    case KMX_BRUSHCOLOR:
+        if (v[0] == -1)
+            dc.SelectStockObject(HOLLOW_BRUSH);
+        else
+            ReplaceBrush(dc, RGB(v[0] & 0xFF, (-v[1]) & 0xFF, v[2] & 0xFF));
+        break;
+    case KMX_PENCOLOR: {
+        int width = -v[3];
+        if (width < 0)
+            width = printer ? 1 : 0;
+        ReplacePen(dc, width, RGB(v[0] & 0xFF, (-v[1]) & 0xFF, v[2] & 0xFF));
+        break;
+    }
+    case KMX_PICTURE: {
+        const int eq = arguments.Find('=');
+        const CString path = eq >= 0 ? arguments.Mid(eq + 1) : CString();
+        if (printer)
+            dc.DrawPicture(path, v[0], static_cast<int>(v[1] * 1.04));
+        else
+            dc.DrawPicture(path, v[0] + ox, v[1] + oy);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void QuorvelDocument::ApplyFont(KmxSurface& dc) {
+    dc.SelectFont(&gdi->screenFonts[9]);
+    font.DeleteObject();
+    LOGFONT lf = fontDescription;
+    // A point size measured on the screen, in document units (tenths of a millimetre).
+    lf.lfHeight = -static_cast<LONG>(std::lround(fontDescription.lfHeight * gdi->logPixelsY / 720.0));
+    font.CreateFontIndirect(&lf);
+    dc.SelectFont(&font);
+}
+
+void QuorvelDocument::ResetFont(KmxSurface& dc) {
+    ResetDescription(fontDescription);
+    textColor = RGB(0, 0, 0);
+    dc.SetTextColor(textColor);
+    ApplyFont(dc);
+}
+
+void QuorvelDocument::ReplacePen(KmxSurface& dc, int width, COLORREF color) {
+    dc.SelectPen(&gdi->pens[0]);
+    pen.DeleteObject();
+    pen.CreatePen(PS_SOLID, width, color);
+    dc.SelectPen(&pen);
+}
+
+void QuorvelDocument::ReplaceBrush(KmxSurface& dc, COLORREF color) {
+    dc.SelectBrush(&gdi->brushes[0]);
+    brush.DeleteObject();
+    brush.CreateSolidBrush(color);
+    dc.SelectBrush(&brush);
+}
+
+namespace {
+
+// Finds the command whose argument list is still open at the end of a text.
+class UnfinishedFinder : public KmxReader {
+public:
+    bool OnSwitch(KmxMarkerSlot, const CString&) override { return true; }
+    bool OnCommand(KmxMarkerSlot, const CString&, const CString&, const CString&) override { return true; }
+    void OnUnfinishedCommand(KmxMarkerSlot s, const CString&) override { slot = s; }
+    int slot = -1;
+};
+
+} // namespace
+
+void QuorvelDocument::CheckDocumentText() {
+    UnfinishedFinder finder;
+    ScanKmxDocument(definition.text, markers, finder);
+    unfinishedMessage = finder.slot >= 0 ? KmxUnfinishedCommandMessage(finder.slot) : CString();
+    if (!unfinishedMessage.IsEmpty())
+        MessageBox(m_hWnd, unfinishedMessage, plat::ApplicationTitle(), MB_OK);
+}

@@ -1,0 +1,374 @@
+// The document viewer: page formats, scrolling, the codes it posts to its owner, printing through
+// the print dialog, the PDF command, the tool panel and warnings of unfinished commands.
+#include "document/QuorvelDocument.h"
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "plat/testing.h"
+#include "plat/ui.h"
+
+#include "ui/QuorvelNotifyCode.h"
+
+#include "document/QuorvelDocumentPanel.h"
+
+#include "KmxSampleDocument.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace QuorvelUniDLL;
+
+// Runs a tool with an argument vector (no shell) and returns its standard output.
+std::string RunTool(const std::vector<std::string>& args) {
+    int out[2];
+    if (pipe(out) != 0)
+        return std::string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    std::string result;
+    char buffer[65536];
+    ssize_t n;
+    while (rc == 0 && (n = read(out[0], buffer, sizeof buffer)) > 0)
+        result.append(buffer, static_cast<size_t>(n));
+    close(out[0]);
+    if (rc == 0)
+        waitpid(pid, nullptr, 0);
+    return result;
+}
+
+bool FileExists(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && st.st_size > 0;
+}
+
+// The page count that pdfinfo reports, or -1.
+int PageCount(const std::string& pdf) {
+    const std::string info = RunTool({"pdfinfo", pdf});
+    const size_t at = info.find("Pages:");
+    return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
+}
+
+// Scripts the print dialog; a dialog with nothing scripted is cancelled and counted.
+class Responder : public plat::ScriptedResponder {
+public:
+    void PrintTo(const std::string& pdfPathUtf8) {
+        ScriptedResponder::PrintTo(pdfPathUtf8);
+        ++scripted;
+    }
+    plat::PrintChoice PrintDialog(const plat::PrintRequest& request) override {
+        ++dialogs;
+        if (scripted == 0)
+            return plat::PrintChoice();
+        --scripted;
+        return ScriptedResponder::PrintDialog(request);
+    }
+    int scripted = 0;
+    int dialogs = 0;
+};
+
+// The window that opens viewers; it records the codes they post.
+class OwnerWnd : public CFrameWnd {
+public:
+    OwnerWnd() { Create(nullptr, "Vlastník", WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 300)); }
+    void OnUniChar(UINT ch, UINT, UINT) override { codes.push_back(static_cast<int>(ch)); }
+    std::vector<int> codes;
+};
+
+class ViewerTest : public ::testing::Test {
+protected:
+    void SetUp() override { owner = new OwnerWnd; }
+    void TearDown() override {
+        owner->DestroyWindow();
+        plat::PumpMessages();
+        for (const plat::MessageBoxRecord& box : responder.Unexpected())
+            ADD_FAILURE() << "unexpected box: " << box.textUtf8;
+    }
+
+    QuorvelDocument* Open(const CString& text, int format = 4) {
+        QuorvelDocument::DefiniceDokumentu d;
+        d.title = "Zkušební dokument";
+        d.text = text;
+        d.pageFormat = format;
+        auto* viewer = new QuorvelDocument(text, owner, d);
+        viewer->ShowWindow(SW_SHOWNORMAL);
+        viewer->UpdateWindow();
+        plat::PumpMessages();
+        return viewer;
+    }
+    static CString Sample() { return BuildKmxSampleDocument(QV_TEST_DATA_DIR "/logo96.png"); }
+    static std::string Output(const char* name) { return std::string(QV_TEST_OUTPUT_DIR) + "/" + name; }
+    int CountCode(int code) const {
+        int n = 0;
+        for (int c : owner->codes)
+            n += c == code;
+        return n;
+    }
+
+    Responder responder;
+    plat::ScopedResponder scoped{responder};
+    OwnerWnd* owner = nullptr;
+};
+
+TEST_F(ViewerTest, PageFormatsGiveIsoSizesAndAnUnknownOneFallsBackToA4) {
+    struct Case {
+        int format, width, height;
+        const char* message;
+    };
+    const Case cases[] = {{4, 2100, 2970, nullptr},
+                          {0, 8410, 11890, nullptr},
+                          {8, 520, 740, nullptr},
+                          {9, 2100, 2970, u8"Formát stránky A9 neexistuje, nastavím tedy A4 (Err 0001)"}};
+    for (const Case& c : cases) {
+        if (c.message)
+            responder.Answer(c.message, IDOK);
+        QuorvelDocument* viewer = Open(Sample(), c.format);
+        EXPECT_EQ(viewer->definition.pageWidth, c.width) << c.format;
+        EXPECT_EQ(viewer->definition.pageHeight, c.height) << c.format;
+        viewer->DestroyWindow();
+    }
+    EXPECT_TRUE(responder.PendingAnswers().empty());
+}
+
+TEST_F(ViewerTest, ScrollKeysMoveWithinTheThreePageTotals) {
+    QuorvelDocument* viewer = Open(Sample());
+    EXPECT_EQ(viewer->definition.pageCount, 3);
+    EXPECT_EQ(viewer->definition.totalHeight, 9210);
+    EXPECT_EQ(viewer->definition.totalWidth, 2200);
+    RECT client;
+    viewer->GetClientRect(&client);
+    EXPECT_EQ(viewer->vPage, client.bottom) << "the client height";
+
+    struct Step {
+        UINT key;
+        int position;
+    };
+    const Step steps[] = {
+        {VK_UP, 0},     // nothing above the top
+        {VK_END, 6240}, // the top of the third page
+        {VK_HOME, 0},
+        {VK_DOWN, 40},
+        {VK_DOWN, 80},
+        {VK_UP, 40},
+        {VK_NEXT, 40 + client.bottom},
+        {VK_PRIOR, 40},
+        {VK_END, 6280},
+        {VK_END, 9210 - client.bottom}, // limited by the last page
+    };
+    for (const Step& s : steps) {
+        plat::KeyPress(viewer, s.key);
+        plat::PumpMessages();
+        EXPECT_EQ(viewer->vPos, s.position) << "key " << s.key;
+    }
+    // The scroll bar: a page down and a page up by the client height.
+    const int before = viewer->vPos;
+    viewer->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_PAGEUP, 0), 0);
+    EXPECT_EQ(viewer->vPos, before - client.bottom);
+    viewer->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_PAGEDOWN, 0), 0);
+    EXPECT_EQ(viewer->vPos, before);
+    // The wheel: away from the user is one Up.
+    viewer->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, 120), 0);
+    EXPECT_EQ(viewer->vPos, 9210 - client.bottom - 40);
+    viewer->DestroyWindow();
+}
+
+TEST_F(ViewerTest, ANewTextOfTheSamePagesKeepsTheScrollPosition) {
+    QuorvelDocument* viewer = Open(Sample());
+    plat::KeyPress(viewer, VK_END);
+    viewer->SetDocumentText(Sample());
+    plat::Grab(viewer);
+    EXPECT_EQ(viewer->vPos, 6240);
+    viewer->DestroyWindow();
+}
+
+TEST_F(ViewerTest, PanelPrintPostsThePrintCodeAfterEveryPageWasPrinted) {
+    QuorvelDocument* viewer = Open(Sample());
+    viewer->printCode = 4711;
+    const std::string pdf = Output("viewer_print.pdf");
+    std::remove(pdf.c_str());
+    responder.PrintTo(pdf);
+    CWnd* panel = CWnd::FromHandle(viewer->panel);
+    ASSERT_NE(panel, nullptr);
+    plat::Click(panel, 30, 20); // "Tisk"
+    plat::PumpMessages(50);
+    plat::PumpMessages();
+    EXPECT_EQ(CountCode(4711), 1);
+    ASSERT_TRUE(FileExists(pdf));
+    EXPECT_EQ(PageCount(pdf), 3);
+    const std::string text = RunTool({"pdftotext", "-layout", pdf, "-"});
+    EXPECT_NE(text.find(u8"Žluťoučký kůň"), std::string::npos) << text;
+    EXPECT_NE(text.find(u8"Poznámky"), std::string::npos);
+    viewer->DestroyWindow();
+}
+
+TEST_F(ViewerTest, NoPrintCodeWhenTheDialogIsCancelledOrTheJobFails) {
+    QuorvelDocument* viewer = Open(Sample());
+    viewer->printCode = 4711;
+    viewer->OnPrint(); // cancelled
+    EXPECT_EQ(responder.dialogs, 1);
+    responder.PrintTo("/nonexistent-folder/quorvel/tisk.pdf");
+    responder.Answer(u8"Dokument se nepodařilo vytisknout", IDOK);
+    viewer->SendMessage(WM_UNICHAR, QN_DOC_PRINT, 0);
+    plat::PumpMessages();
+    EXPECT_EQ(CountCode(4711), 0);
+    EXPECT_TRUE(responder.PendingAnswers().empty());
+    viewer->DestroyWindow();
+}
+
+TEST_F(ViewerTest, ClosingPostsTheCloseCodeOnlyAboveOne) {
+    const struct {
+        int code;
+        bool posted;
+    } cases[] = {{0, false}, {1, false}, {2, true}, {3456, true}};
+    for (const auto& c : cases) {
+        QuorvelDocument* viewer = Open(Sample());
+        viewer->closeCode = c.code;
+        const HWND hwnd = viewer->m_hWnd;
+        plat::KeyPress(viewer, VK_ESCAPE);
+        plat::PumpMessages();
+        EXPECT_FALSE(IsWindow(hwnd));
+        EXPECT_EQ(CountCode(c.code), c.posted ? 1 : 0) << c.code;
+    }
+}
+
+TEST_F(ViewerTest, OwnerMenuCommandsPostTheirCodesWhenSet) {
+    QuorvelDocument* viewer = Open(Sample());
+    viewer->commandCodes[4] = 777;
+    viewer->SendMessage(WM_COMMAND, 104, 0);
+    viewer->SendMessage(WM_COMMAND, 100, 0); // code 0: nothing
+    plat::PumpMessages();
+    EXPECT_EQ(owner->codes, std::vector<int>({777}));
+    const HWND hwnd = viewer->m_hWnd;
+    viewer->SendMessage(WM_COMMAND, 3, 0); // "&Zavřít"
+    EXPECT_FALSE(IsWindow(hwnd));
+}
+
+TEST_F(ViewerTest, PdfCommandWritesTheFileAndOpensItWithTheShell) {
+    const CString savedRoot = gPdfFolderRoot, savedName = gPdfFolderName;
+    gPdfFolderRoot = QV_TEST_OUTPUT_DIR;
+    gPdfFolderName = "viewer_pdf";
+    const std::string pdf = Output("viewer_pdf/qv_dokument.pdf");
+    std::remove(pdf.c_str());
+    QuorvelDocument* viewer = Open(Sample());
+    CWnd* panel = CWnd::FromHandle(viewer->panel);
+    ASSERT_NE(panel, nullptr);
+    plat::Click(panel, 90, 20); // "PDF"
+    plat::PumpMessages(50);
+    plat::PumpMessages();
+    ASSERT_TRUE(FileExists(pdf));
+    const std::vector<plat::ShellRecord> calls = responder.ShellCalls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].verbUtf8, "open");
+    EXPECT_NE(calls[0].fileUtf8.find("qv_dokument.pdf"), std::string::npos) << calls[0].fileUtf8;
+    EXPECT_NE(RunTool({"pdfinfo", pdf}).find(u8"Zkušební dokument"), std::string::npos) << "title entry";
+    // Texts before the document's first alignment switch follow the alignment the screen pass
+    // left (centred here), so only whole words further right are checked.
+    EXPECT_NE(RunTool({"pdftotext", pdf, "-"}).find(u8"Řeháčková"), std::string::npos);
+    viewer->DestroyWindow();
+    gPdfFolderRoot = savedRoot;
+    gPdfFolderName = savedName;
+}
+
+TEST_F(ViewerTest, AnUnfinishedCommandIsReportedOnceNotAtEveryRepaint) {
+    const CString open("<\xF0PAGE\xD0><\xF0TEXT(100,100,0,0)Ahoj<\xF0"
+                       "ENDPAGE\xD0><\xF0TEXT(1,2");
+    responder.Answer(u8"QuorvelDocument: Nedokončený příkaz TEXT", IDOK);
+    QuorvelDocument* viewer = Open(open);
+    for (int i = 0; i < 3; ++i) {
+        viewer->Invalidate();
+        plat::Grab(viewer);
+    }
+    responder.Answer(u8"QuorvelDocument: Nedokončený příkaz COLOR", IDOK);
+    viewer->SetDocumentText(CString("<\xF0PAGE\xD0><\xF0PENCOLOR(1,2"));
+    plat::Grab(viewer);
+    viewer->Invalidate();
+    plat::Grab(viewer);
+    EXPECT_EQ(responder.Boxes().size(), 2u);
+    EXPECT_TRUE(responder.PendingAnswers().empty());
+    viewer->DestroyWindow();
+}
+
+TEST_F(ViewerTest, PanelCloseLeavesTheViewerAndARightClickOpensAPanelThere) {
+    QuorvelDocument* viewer = Open(Sample());
+    EXPECT_EQ(viewer->panelOpen, 1);
+    CWnd* panel = CWnd::FromHandle(viewer->panel);
+    ASSERT_NE(panel, nullptr);
+    RECT r;
+    panel->GetWindowRect(&r);
+    EXPECT_EQ(r.left, 650);
+    EXPECT_EQ(r.top, 50);
+    EXPECT_EQ(r.right - r.left, 197);
+    EXPECT_EQ(r.bottom - r.top, 80);
+    panel->DestroyWindow();
+    plat::PumpMessages();
+    EXPECT_TRUE(IsWindow(viewer->m_hWnd));
+    EXPECT_EQ(viewer->panelOpen, 0);
+
+    plat::Click(viewer, 300, 200, true);
+    plat::PumpMessages();
+    EXPECT_EQ(viewer->panelOpen, 1);
+    panel = CWnd::FromHandle(viewer->panel);
+    ASSERT_NE(panel, nullptr);
+    panel->GetWindowRect(&r);
+    EXPECT_EQ(r.left, 300);
+    EXPECT_EQ(r.top, 200);
+
+    // A second right click moves the open panel and opens no other.
+    const HWND first = viewer->panel;
+    plat::Click(viewer, 100, 120, true);
+    plat::PumpMessages();
+    EXPECT_EQ(viewer->panel, first);
+
+    const HWND hwnd = viewer->m_hWnd;
+    plat::Click(panel, 130, 20); // "Zavřít", of which the narrowed panel shows the left part
+    plat::PumpMessages(50);
+    EXPECT_FALSE(IsWindow(hwnd));
+}
+
+TEST_F(ViewerTest, ScreenShowsWhitePagesOnTheGreyDeskWithThePicture) {
+    QuorvelDocument* viewer = Open(Sample());
+    const plat::Pixels px = plat::Grab(viewer);
+    ASSERT_FALSE(px.Empty());
+    // Page 1 spans x 100..2200 and y 100..3070 units: 38..846 and 38.. pixels at 2.6 units each.
+    EXPECT_EQ(px.At(600, 700), RGB(255, 255, 255));
+    const RECT desk{0, 0, 30, 30};
+    EXPECT_GT(px.CountColor(desk, RGB(200, 200, 200)), 50) << "hatch lines";
+    EXPECT_GT(px.CountColor(desk, RGB(150, 150, 150)), 50) << "the grey between them";
+    // The 40 x 20 pixel picture at 96 dpi is 106 x 53 units, 40 x 20 pixels on the screen,
+    // placed at (100 + 100, 1100 + 100) units.
+    const RECT picture{70, 450, 130, 490};
+    const RECT ink = px.InkBounds(picture, RGB(255, 255, 255));
+    EXPECT_NEAR(ink.left, 77, 2);
+    EXPECT_NEAR(ink.top, 461, 2);
+    EXPECT_NEAR(ink.right - ink.left, 41, 2);
+    EXPECT_NEAR(ink.bottom - ink.top, 20, 2);
+
+    CWnd* panel = CWnd::FromHandle(viewer->panel);
+    ASSERT_NE(panel, nullptr);
+    const plat::Pixels face = plat::Grab(panel);
+    EXPECT_EQ(face.At(2, 60), RGB(237, 236, 176)) << "the panel's ground";
+    EXPECT_EQ(face.At(70, 8), RGB(255, 226, 180)) << "the PDF button";
+    viewer->DestroyWindow();
+}
+
+} // namespace
