@@ -75,14 +75,6 @@ void SetKmxJpegConverter(KmxJpegConverter converter) {
     JpegConverter() = std::move(converter);
 }
 
-CString KmxJpegCopyPath(const CString& picturePath) {
-    const int slash = std::max(picturePath.ReverseFind('\\'), picturePath.ReverseFind('/'));
-    const int dot = picturePath.ReverseFind('.');
-    if (dot > slash + 1)
-        return picturePath.Left(dot) + ".jpg";
-    return picturePath + ".jpg";
-}
-
 float KmxToPdfX(int x) {
     return static_cast<float>((x / 10) * 2.94);
 }
@@ -540,9 +532,11 @@ void KmxPdfWriter::DrawPicture(const CString& arguments) {
     } else if (kind == PictureKind::Png) {
         image = HPDF_LoadPngImageFromFile(document, plat::NativePath(picture).c_str());
     } else {
-        const CString jpeg = KmxJpegCopyPath(picture);
-        if (!FileExists(jpeg) && JpegConverter())
+        const CString jpeg = JpegCopyPath(picture);
+        if (!FileExists(jpeg) && JpegConverter()) {
+            CreateDirectory("C:\\Cache");
             JpegConverter()(picture, jpeg);
+        }
         image = HPDF_LoadJpegImageFromFile(document, plat::NativePath(jpeg).c_str());
     }
     if (!image)

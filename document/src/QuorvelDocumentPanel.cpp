@@ -6,32 +6,6 @@
 
 using QuorvelUniDLL::PostNotifyCode;
 
-void KmxPanelButton::OnPaint() {
-    CPaintDC dc(this);
-    RECT r;
-    GetClientRect(&r);
-    dc.FillRect(&r, face_);
-    CBrush frame(RGB(122, 138, 147));
-    dc.FrameRect(&r, &frame);
-    CString text;
-    GetWindowText(text);
-    CFont* old = dc.SelectObject(font_);
-    dc.SetBkMode(TRANSPARENT);
-    dc.SetTextColor(RGB(0, 0, 0));
-    dc.DrawText(text, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-    if (old)
-        dc.SelectObject(old);
-}
-
-BOOL KmxPanelButton::OnEraseBkgnd(CDC*) {
-    return TRUE;
-}
-
-void KmxPanelButton::OnLButtonUp(UINT, CPoint) {
-    if (CWnd* parent = GetParent())
-        parent->PostMessage(WM_COMMAND, static_cast<WPARAM>(GetDlgCtrlID()), 0);
-}
-
 QuorvelDocument::PanelNastroju::PanelNastroju(QuorvelDocument* viewerWindow)
     : viewer(viewerWindow->m_hWnd), gdi(std::make_unique<QuorvelUniDLL::QuorvelGDI>()) {
     PostNotifyCode(viewer, QuorvelUniDLL::QN_DOC_PANEL_OPENED);
@@ -50,12 +24,13 @@ int QuorvelDocument::PanelNastroju::OnCreate(LPCREATESTRUCT cs) {
     };
     const Spec specs[3] = {{"Tisk", CMD_PRINT, 17}, {"PDF", CMD_PDF, 22}, {"Zavřít", CMD_CLOSE, 17}};
     for (int i = 0; i < 3; ++i) {
-        buttons[i] = std::make_unique<KmxPanelButton>(&gdi->brushes[specs[i].brush], &gdi->screenFonts[2]);
+        QuorvelUniDLL::QuorvelCButton& button = buttons[i];
         const int left = 5 + i * buttonWidth;
-        buttons[i]->Create(nullptr, specs[i].text, WS_CHILD | WS_VISIBLE,
-                           CRect(left, 5, left + buttonWidth, 35), this, specs[i].id);
-        buttons[i]->Invalidate();
-        buttons[i]->UpdateWindow();
+        button.Create(specs[i].text, WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(left, 5, left + buttonWidth, 35),
+                      this, specs[i].id);
+        button.SetFont(&gdi->screenFonts[2]);
+        button.backgroundBrush = static_cast<HBRUSH>(gdi->brushes[specs[i].brush].m_hObject);
+        button.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     }
     return 0;
 }

@@ -15,6 +15,7 @@
 
 #include "plat/files.h"
 #include "plat/ui.h"
+#include "store/TextHelpers.h"
 
 #include "KmxSampleDocument.h"
 
@@ -160,22 +161,6 @@ TEST(KmxPdfCoordinates, ConvertTenthsOfMillimetresToPoints) {
         EXPECT_FLOAT_EQ(KmxToPdfX(c.value), c.x) << c.value;
         EXPECT_FLOAT_EQ(KmxToPdfY(841.0f, -c.value), c.y) << c.value;
     }
-}
-
-TEST(KmxPdfCoordinates, JpegCopyReplacesTheFileNameExtension) {
-    struct Case {
-        const char* picture;
-        const char* copy;
-    } cases[] = {
-        {"C:\\Loga\\logo.bmp", "C:\\Loga\\logo.jpg"},
-        {"C:\\Firma.Data\\logo.gif", "C:\\Firma.Data\\logo.jpg"},
-        {".\\logo.bmp", ".\\logo.jpg"},
-        {"logo", "logo.jpg"},
-        {"a.b.c.bmp", "a.b.c.jpg"},
-        {"dir/.hidden", "dir/.hidden.jpg"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(KmxJpegCopyPath(c.picture), CString(c.copy)) << c.picture;
 }
 
 TEST(KmxPdfWriterWidth, EstimatesTextWidthFromFamilyAndSize) {
@@ -397,9 +382,10 @@ TEST_F(KmxPdfWriterTest, NextRunStartsFromTheInitialState) {
 
 TEST_F(KmxPdfWriterTest, PicturesAreDrawnSkippedOrReported) {
     CopyFileBytes(QV_TEST_DATA_DIR "/logo.jpg", Native("C:\\foto.jpeg"));
-    std::ofstream(Native("C:\\obrazek.bmp")) << "BM not a real bitmap";
+    CreateDirectory("C:\\j.novak");
+    std::ofstream(Native("C:\\j.novak\\obrazek.bmp")) << "BM not a real bitmap";
     const CString page = "<đPAGEĐ><đPICTURE(100,100,0,0=C:\\foto.jpeg)<đPICTURE(100,500,0,0=C:\\chybi.png)"
-                         "<đPICTURE(1000,100,0,0=C:\\obrazek.bmp)<đTEXT(100,900,0,0)Konec<đENDPAGEĐ>";
+                         "<đPICTURE(1000,100,0,0=C:\\j.novak\\obrazek.bmp)<đTEXT(100,900,0,0)Konec<đENDPAGEĐ>";
 
     // No converter for the bitmap yet: the PICTURE message, and the rest of the page is drawn.
     responder.Answer(u8"QuorvelDocument: Nedokončený příkaz PICTURE", IDOK);
@@ -408,12 +394,13 @@ TEST_F(KmxPdfWriterTest, PicturesAreDrawnSkippedOrReported) {
     EXPECT_NE(Text(RunPath()).find("Konec"), std::string::npos);
     EXPECT_NE(RunTool({"pdfimages", "-list", RunPath()}).find("   40    20  rgb"), std::string::npos);
 
-    // With a converter the bitmap's JPEG copy is written once, beside it, and reused.
+    // With a converter the bitmap's JPEG copy is written once, into the cache, and reused.
     int conversions = 0;
     SetKmxJpegConverter([&](const CString& picture, const CString& jpeg) {
         ++conversions;
-        EXPECT_EQ(picture, CString("C:\\obrazek.bmp"));
-        EXPECT_EQ(jpeg, CString("C:\\obrazek.jpg"));
+        EXPECT_EQ(picture, CString("C:\\j.novak\\obrazek.bmp"));
+        EXPECT_EQ(jpeg, JpegCopyPath(picture));
+        EXPECT_EQ(jpeg.Find("C:\\Cache\\"), 0) << jpeg;
         CopyFileBytes(QV_TEST_DATA_DIR "/logo.jpg", Native(jpeg));
         return true;
     });
@@ -421,6 +408,8 @@ TEST_F(KmxPdfWriterTest, PicturesAreDrawnSkippedOrReported) {
     ASSERT_TRUE(Run(page));
     ASSERT_TRUE(Run(page));
     EXPECT_EQ(conversions, 1);
+    EXPECT_FALSE(Exists("C:\\j.novak\\obrazek.jpg"));
+    EXPECT_FALSE(Exists("C:\\j.jpg"));
     EXPECT_TRUE(responder.Boxes().empty());
     const std::string images = RunTool({"pdfimages", "-list", RunPath()});
     EXPECT_NE(images.find("   40    20  rgb"), images.rfind("   40    20  rgb")) << "two pictures expected\n"

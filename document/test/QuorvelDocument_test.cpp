@@ -13,10 +13,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "plat/files.h"
 #include "plat/testing.h"
 #include "plat/ui.h"
 
+#include "store/TextHelpers.h"
+#include "ui/QuorvelBitmap.h"
 #include "ui/QuorvelNotifyCode.h"
+
+#include "document/KmxPdfWriter.h"
+#include "document/KmxSurface.h"
 
 #include "document/QuorvelDocumentPanel.h"
 
@@ -67,6 +73,35 @@ int PageCount(const std::string& pdf) {
     const std::string info = RunTool({"pdfinfo", pdf});
     const size_t at = info.find("Pages:");
     return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
+}
+
+// The viewer's open tool panel, or nullptr.
+QuorvelDocument::PanelNastroju* PanelOf(QuorvelDocument* viewer) {
+    return dynamic_cast<QuorvelDocument::PanelNastroju*>(CWnd::FromHandle(viewer->panel));
+}
+
+// A 2 x 2 pixel, 24-bit bitmap file.
+void WriteSmallBmp(const char* path) {
+    std::string s(54, '\0');
+    auto put32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            s[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    s[0] = 'B';
+    s[1] = 'M';
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, 2);
+    put32(22, 2);
+    s[26] = 1;
+    s[28] = 24;
+    put32(38, 3780);
+    put32(42, 3780);
+    s += std::string("\x00\x00\xFF\x00\xFF\x00\x00\x00\xFF\x00\x00\xFF\xFF\xFF\x00\x00", 16);
+    CFile f;
+    ASSERT_TRUE(f.Open(path, CFile::modeCreate | CFile::modeWrite));
+    f.Write(s.data(), static_cast<UINT>(s.size()));
+    f.Close();
 }
 
 // Scripts the print dialog; a dialog with nothing scripted is cancelled and counted.
@@ -207,9 +242,9 @@ TEST_F(ViewerTest, PanelPrintPostsThePrintCodeAfterEveryPageWasPrinted) {
     const std::string pdf = Output("viewer_print.pdf");
     std::remove(pdf.c_str());
     responder.PrintTo(pdf);
-    CWnd* panel = CWnd::FromHandle(viewer->panel);
+    QuorvelDocument::PanelNastroju* panel = PanelOf(viewer);
     ASSERT_NE(panel, nullptr);
-    plat::Click(panel, 30, 20); // "Tisk"
+    plat::Click(&panel->buttons[0], 20, 15); // "Tisk"
     plat::PumpMessages(50);
     plat::PumpMessages();
     EXPECT_EQ(CountCode(4711), 1);
@@ -270,9 +305,9 @@ TEST_F(ViewerTest, PdfCommandWritesTheFileAndOpensItWithTheShell) {
     const std::string pdf = Output("viewer_pdf/qv_dokument.pdf");
     std::remove(pdf.c_str());
     QuorvelDocument* viewer = Open(Sample());
-    CWnd* panel = CWnd::FromHandle(viewer->panel);
+    QuorvelDocument::PanelNastroju* panel = PanelOf(viewer);
     ASSERT_NE(panel, nullptr);
-    plat::Click(panel, 90, 20); // "PDF"
+    plat::Click(&panel->buttons[1], 20, 15); // "PDF"
     plat::PumpMessages(50);
     plat::PumpMessages();
     ASSERT_TRUE(FileExists(pdf));
@@ -311,7 +346,7 @@ TEST_F(ViewerTest, AnUnfinishedCommandIsReportedOnceNotAtEveryRepaint) {
 TEST_F(ViewerTest, PanelCloseLeavesTheViewerAndARightClickOpensAPanelThere) {
     QuorvelDocument* viewer = Open(Sample());
     EXPECT_EQ(viewer->panelOpen, 1);
-    CWnd* panel = CWnd::FromHandle(viewer->panel);
+    QuorvelDocument::PanelNastroju* panel = PanelOf(viewer);
     ASSERT_NE(panel, nullptr);
     RECT r;
     panel->GetWindowRect(&r);
@@ -327,7 +362,7 @@ TEST_F(ViewerTest, PanelCloseLeavesTheViewerAndARightClickOpensAPanelThere) {
     plat::Click(viewer, 300, 200, true);
     plat::PumpMessages();
     EXPECT_EQ(viewer->panelOpen, 1);
-    panel = CWnd::FromHandle(viewer->panel);
+    panel = PanelOf(viewer);
     ASSERT_NE(panel, nullptr);
     panel->GetWindowRect(&r);
     EXPECT_EQ(r.left, 300);
@@ -340,7 +375,7 @@ TEST_F(ViewerTest, PanelCloseLeavesTheViewerAndARightClickOpensAPanelThere) {
     EXPECT_EQ(viewer->panel, first);
 
     const HWND hwnd = viewer->m_hWnd;
-    plat::Click(panel, 130, 20); // "Zavřít", of which the narrowed panel shows the left part
+    plat::Click(&panel->buttons[2], 10, 15); // "Zavřít", of which the narrowed panel shows the left part
     plat::PumpMessages(50);
     EXPECT_FALSE(IsWindow(hwnd));
 }
@@ -369,6 +404,42 @@ TEST_F(ViewerTest, ScreenShowsWhitePagesOnTheGreyDeskWithThePicture) {
     EXPECT_EQ(face.At(2, 60), RGB(237, 236, 176)) << "the panel's ground";
     EXPECT_EQ(face.At(70, 8), RGB(255, 226, 180)) << "the PDF button";
     viewer->DestroyWindow();
+}
+
+TEST_F(ViewerTest, PanelButtonsPassEscToThePanelAndSpaceDoesNotPressThem) {
+    QuorvelDocument* viewer = Open(Sample());
+    QuorvelDocument::PanelNastroju* panel = PanelOf(viewer);
+    ASSERT_NE(panel, nullptr);
+    panel->buttons[1].SetFocus();
+    plat::KeyPress(&panel->buttons[1], VK_SPACE); // would be "PDF"
+    plat::PumpMessages(50);
+    EXPECT_TRUE(responder.ShellCalls().empty());
+    const HWND hwnd = viewer->m_hWnd;
+    panel->buttons[1].SendMessage(WM_UNICHAR, 27, 0);
+    plat::PumpMessages(50);
+    EXPECT_FALSE(IsWindow(hwnd));
+}
+
+// The picture holder and the PDF writer share one JPEG copy of a picture in the cache: the
+// writer, unable to convert on its own, draws the copy the holder made.
+TEST_F(ViewerTest, PdfWriterDrawsTheJpegCopyThePictureHolderMade) {
+    CreateDirectory("C:\\j.novak");
+    WriteSmallBmp("C:\\j.novak\\razitko.bmp");
+    QuorvelBitmap holder;
+    ASSERT_EQ(holder.KonversionImgToJpg("C:\\j.novak\\razitko.bmp"), 0);
+    ASSERT_EQ(::FileExists(JpegCopyPath("C:\\j.novak\\razitko.bmp")), 1);
+    EXPECT_EQ(::FileExists("C:\\j.novak\\razitko.jpg"), 0);
+    EXPECT_EQ(::FileExists("C:\\j.jpg"), 0);
+
+    SetKmxJpegConverter(nullptr);
+    KmxPdfSource source;
+    source.text = "<đPAGEĐ><đPICTURE(100,100,0,0=C:\\j.novak\\razitko.bmp)<đENDPAGEĐ>";
+    KmxPdfWriter writer;
+    const bool written = writer.CreatePdf(source, "C:\\PdfTest", "Kopie", "kopie.pdf");
+    SetKmxJpegConverter(&WriteJpegCopy);
+    ASSERT_TRUE(written);
+    const std::string images = RunTool({"pdfimages", "-list", plat::NativePath("C:\\PdfTest\\Kopie\\kopie.pdf")});
+    EXPECT_NE(images.find("    2     2  rgb"), std::string::npos) << images;
 }
 
 } // namespace

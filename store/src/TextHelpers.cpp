@@ -323,3 +323,21 @@ int FileExists(const CString& path) {
         return 0;
     return 1;
 }
+
+CString JpegCopyPath(const CString& picturePath) {
+    const int slash = std::max({picturePath.ReverseFind('/'), picturePath.ReverseFind('\\'),
+                                picturePath.ReverseFind(':')});
+    CString name = picturePath.Mid(slash + 1);
+    const int dot = name.ReverseFind('.');
+    if (dot > 0)
+        name = name.Left(dot);
+    uint64_t hash = 1469598103934665603ull; // FNV-1a of the whole path
+    for (int i = 0; i < picturePath.GetLength(); ++i) {
+        hash ^= static_cast<unsigned char>(picturePath[i]);
+        hash *= 1099511628211ull;
+    }
+    CString path;
+    path.Format("C:\\Cache\\%016llx_%s.jpg", static_cast<unsigned long long>(hash),
+                static_cast<const char*>(name));
+    return path;
+}

@@ -1,5 +1,6 @@
 #include "store/TextHelpers.h"
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -180,6 +181,32 @@ TEST(TextParsing, ParseRectTextReadsFourOrFiveNumbersAndNegatesTheVerticalOnes) 
         const RectArgs args = ParseRectText(c.text);
         for (int i = 0; i < 5; ++i)
             EXPECT_EQ(c.values[i], args.values[i]) << c.text << " value " << i;
+    }
+}
+
+TEST(PicturePaths, JpegCopyGoesToTheCacheNamedAfterTheFileNameOnly) {
+    const CString copy = JpegCopyPath("/home/j.novak/obrazky/logo.png");
+    EXPECT_EQ(0, copy.Find("C:\\Cache\\")) << copy;
+    EXPECT_EQ(copy.GetLength() - 9, copy.Find("_logo.jpg")) << copy;
+    EXPECT_EQ(-1, copy.Find("novak"));
+    EXPECT_EQ(copy, JpegCopyPath("/home/j.novak/obrazky/logo.png"));
+    EXPECT_NE(copy, JpegCopyPath("/home/p.novy/obrazky/logo.png"));
+    // A dot in a folder name neither cuts the path nor puts the copy beside the folder.
+    struct Case {
+        const char* picture;
+        const char* nameEnd;
+    } cases[] = {
+        {"/home/j.novak/logo", "_logo.jpg"},
+        {"C:\\a.b\\bez_pripony", "_bez_pripony.jpg"},
+        {"logo.tar.gif", "_logo.tar.jpg"},
+        {"j.novak\\logo.bmp", "_logo.jpg"},
+        {"C:logo.bmp", "_logo.jpg"},
+    };
+    for (const Case& c : cases) {
+        const CString path = JpegCopyPath(c.picture);
+        EXPECT_EQ(0, path.Find("C:\\Cache\\")) << c.picture << " -> " << path;
+        EXPECT_EQ(path.GetLength() - static_cast<int>(std::strlen(c.nameEnd)), path.Find(c.nameEnd))
+            << c.picture << " -> " << path;
     }
 }
 

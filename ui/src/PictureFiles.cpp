@@ -166,19 +166,3 @@ bool HasJpegExtension(const CString& path) {
     ext.MakeLower();
     return ext == "jpg" || ext == "jpeg";
 }
-
-CString JpegCopyPath(const CString& picturePath) {
-    CString name = picturePath.Mid(FileNameStart(picturePath));
-    const int dot = name.ReverseFind('.');
-    if (dot > 0)
-        name = name.Left(dot);
-    uint64_t hash = 1469598103934665603ull; // FNV-1a of the whole path
-    for (int i = 0; i < picturePath.GetLength(); ++i) {
-        hash ^= static_cast<unsigned char>(picturePath[i]);
-        hash *= 1099511628211ull;
-    }
-    CString path;
-    path.Format("C:\\Cache\\%016llx_%s.jpg", static_cast<unsigned long long>(hash),
-                static_cast<const char*>(name));
-    return path;
-}

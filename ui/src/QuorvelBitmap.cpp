@@ -4,6 +4,7 @@
 
 #include "plat/files.h"
 #include "plat/image.h"
+#include "store/TextHelpers.h"
 #include "ui/PictureFiles.h"
 
 namespace QuorvelUniDLL {

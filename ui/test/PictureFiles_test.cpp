@@ -235,15 +235,4 @@ TEST(PictureFilesTest, JpegExtensionIsThatOfTheFileName) {
     EXPECT_FALSE(HasJpegExtension("jpg"));
 }
 
-TEST(PictureFilesTest, JpegCopyGoesToTheCacheNamedAfterTheFileName) {
-    const CString copy = JpegCopyPath("/home/j.novak/obrazky/logo.png");
-    EXPECT_EQ(0, copy.Find("C:\\Cache\\")) << copy;
-    EXPECT_EQ(copy.GetLength() - 9, copy.Find("_logo.jpg")) << copy;
-    EXPECT_EQ(-1, copy.Find("novak"));
-    EXPECT_EQ(copy, JpegCopyPath("/home/j.novak/obrazky/logo.png"));
-    EXPECT_NE(copy, JpegCopyPath("/home/p.novy/obrazky/logo.png"));
-    EXPECT_NE(-1, JpegCopyPath("C:\\a.b\\bez_pripony").Find("_bez_pripony.jpg"));
-    EXPECT_NE(-1, JpegCopyPath("logo.tar.gif").Find("_logo.tar.jpg"));
-}
-
 } // namespace

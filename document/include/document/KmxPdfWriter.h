@@ -23,14 +23,11 @@ extern CString gPdfAuthor;
 extern CString gPdfFolderRoot;
 extern CString gPdfFolderName;
 
-// Writes a JPEG copy of a picture that libharu cannot load itself (BMP, GIF) to jpegPath;
-// false when it could not. The image layer of the window library installs it; until then such
-// pictures cannot be drawn into a PDF.
+// Writes a JPEG copy of a picture that libharu cannot load itself (BMP, GIF) to jpegPath, the
+// copy's place in the data folder's cache (JpegCopyPath); false when it could not. The image
+// layer of the window library installs it; until then such pictures cannot be drawn into a PDF.
 using KmxJpegConverter = std::function<bool(const CString& picturePath, const CString& jpegPath)>;
 void SetKmxJpegConverter(KmxJpegConverter converter);
-// Where the JPEG copy of a picture lives: the picture's path with the extension of its file
-// name replaced by ".jpg" (".jpg" appended when the name has none).
-CString KmxJpegCopyPath(const CString& picturePath);
 
 // What a PDF run takes from the viewer that shows the document.
 struct KmxPdfSource {

@@ -5,26 +5,10 @@
 
 #include "plat/wnd.h"
 
+#include "ui/QuorvelCButton.h"
 #include "ui/QuorvelGDI.h"
 
 #include "document/QuorvelDocument.h"
-
-// A flat push button drawn by itself: its face brush, a thin frame and centred text; a click
-// sends its command id to the parent as WM_COMMAND. It stands where the framework's owner-drawn
-// button will go.
-class KmxPanelButton : public CWnd {
-public:
-    KmxPanelButton(CBrush* face, CFont* font) : face_(face), font_(font) {}
-
-protected:
-    void OnPaint() override;
-    BOOL OnEraseBkgnd(CDC* dc) override;
-    void OnLButtonUp(UINT flags, CPoint point) override;
-
-private:
-    CBrush* face_;
-    CFont* font_;
-};
 
 class QuorvelDocument::PanelNastroju : public CFrameWnd {
 public:
@@ -34,7 +18,7 @@ public:
     ~PanelNastroju() override;
 
     HWND viewer;
-    std::unique_ptr<KmxPanelButton> buttons[3];
+    QuorvelUniDLL::QuorvelCButton buttons[3]; // "Tisk", "PDF", "Zavřít"
     std::unique_ptr<QuorvelUniDLL::QuorvelGDI> gdi;
     int buttonWidth = 59;
 

@@ -1,7 +1,8 @@
 #pragma once
 // Small shared helpers: padding of list cells, word wrapping, XML escaping, e-mail picking,
-// document-command arguments, counting, and whole-file reading and writing of text files
-// (text mode: CR LF on disk) and of files of 32-bit little-endian integers.
+// document-command arguments, counting, where a picture's JPEG copy is kept, and whole-file
+// reading and writing of text files (text mode: CR LF on disk) and of files of 32-bit
+// little-endian integers.
 
 #include <cstdint>
 #include <vector>
@@ -80,3 +81,8 @@ std::vector<int> ReadIntFile(const CString& path);
 int WriteIntFile(const CString& path, const std::vector<int>& values);
 // 1 when the first match of the path (wildcards allowed) is a file; 0 for nothing or a folder.
 int FileExists(const CString& path);
+
+// The JPEG copy of a picture in the data folder's cache "C:\Cache": the file name with its
+// extension replaced by ".jpg", preceded by a hash of the whole path so that pictures of equal
+// names in different folders get different copies. The picture's own folder is never used.
+CString JpegCopyPath(const CString& picturePath);

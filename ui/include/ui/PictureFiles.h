@@ -1,6 +1,6 @@
 #pragma once
 // Picture files without a window: the reader of uncompressed Windows bitmap files that
-// QuorvelBitmap paints from, and where the JPEG copy of a picture file is kept.
+// QuorvelBitmap paints from, and which picture files already are JPEGs.
 
 #include <cstdint>
 #include <vector>
@@ -33,7 +33,3 @@ bool ReadBmpFile(const CString& path, BmpImage& out);
 // True when the extension of the path's file name (after its last dot) is "jpg" or "jpeg" in
 // any case.
 bool HasJpegExtension(const CString& path);
-// The JPEG copy of a picture in the data folder's cache "C:\Cache": the file name with its
-// extension replaced by ".jpg", preceded by a hash of the whole path so that pictures of equal
-// names in different folders get different copies.
-CString JpegCopyPath(const CString& picturePath);
