@@ -8,49 +8,19 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "plat/files.h"
+#include "plat/testtools.h"
 #include "plat/ui.h"
 #include "store/TextHelpers.h"
 
 #include "KmxSampleDocument.h"
 
-extern char** environ;
 
 namespace {
 
-// Runs a tool with an argument vector (no shell) and returns what it wrote to standard output.
-std::string RunTool(const std::vector<std::string>& args) {
-    int out[2];
-    if (pipe(out) != 0)
-        return std::string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    std::vector<char*> argv;
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    std::string result;
-    char buffer[65536];
-    ssize_t n;
-    while (rc == 0 && (n = read(out[0], buffer, sizeof buffer)) > 0)
-        result.append(buffer, n);
-    close(out[0]);
-    if (rc == 0)
-        waitpid(pid, nullptr, 0);
-    return result;
-}
 
 std::string Native(const CString& programPath) {
     return plat::NativePath(programPath);
@@ -87,7 +57,7 @@ struct PageImage {
 
 PageImage RenderPage(const std::string& pdf, int pageNo) {
     const std::string ppm =
-        RunTool({"pdftoppm", "-r", "72", "-f", std::to_string(pageNo), "-l", std::to_string(pageNo), pdf});
+        plat::RunToolOutput({"pdftoppm", "-r", "72", "-f", std::to_string(pageNo), "-l", std::to_string(pageNo), pdf});
     PageImage image;
     std::istringstream in(ppm);
     std::string magic;
@@ -130,7 +100,7 @@ protected:
         return writer.CreatePdf(source, "C:\\PdfTest", "Run", file);
     }
     std::string RunPath(const char* file = "run.pdf") { return Native(CString("C:\\PdfTest\\Run\\") + file); }
-    std::string Text(const std::string& pdf) { return RunTool({"pdftotext", "-layout", pdf, "-"}); }
+    std::string Text(const std::string& pdf) { return plat::RunToolOutput({"pdftotext", "-layout", pdf, "-"}); }
     std::vector<std::string> BoxTexts() const {
         std::vector<std::string> texts;
         for (const auto& b : responder.Boxes())
@@ -259,7 +229,7 @@ TEST_F(KmxPdfWriterTest, SampleDocumentBecomesAnA4PdfWithCzechText) {
     EXPECT_EQ(writer.path, CString("C:\\PdfTest\\Run\\qv_dokument.pdf"));
     CopyFileBytes(pdf, QV_TEST_OUTPUT_DIR "/kmx_sample.pdf");
 
-    const std::string info = RunTool({"pdfinfo", pdf});
+    const std::string info = plat::RunToolOutput({"pdfinfo", pdf});
     EXPECT_NE(info.find("Pages:           3\n"), std::string::npos) << info;
     EXPECT_NE(info.find("Page size:       595 x 841 pts (A4)"), std::string::npos) << info;
     EXPECT_NE(info.find(u8"Author:          Quorvel Fakturace 3.2 - účetní jednotka"), std::string::npos)
@@ -278,12 +248,12 @@ TEST_F(KmxPdfWriterTest, SampleDocumentBecomesAnA4PdfWithCzechText) {
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
     }
 
-    const std::string fonts = RunTool({"pdffonts", pdf});
+    const std::string fonts = plat::RunToolOutput({"pdffonts", pdf});
     EXPECT_NE(fonts.find("LiberationSans-Bold"), std::string::npos) << fonts;
     EXPECT_NE(fonts.find("LiberationSerif-Italic"), std::string::npos) << fonts;
 
     // Positions: left texts start at x 29.4; right-aligned ones end at x 579.18 (1970).
-    const std::string bbox = RunTool({"pdftotext", "-bbox", "-f", "1", "-l", "1", pdf, "-"});
+    const std::string bbox = plat::RunToolOutput({"pdftotext", "-bbox", "-f", "1", "-l", "1", pdf, "-"});
     double box[4];
     ASSERT_TRUE(WordBox(bbox, "Dodavatel:", box)) << bbox;
     EXPECT_NEAR(box[0], 29.4, 0.5);
@@ -293,7 +263,7 @@ TEST_F(KmxPdfWriterTest, SampleDocumentBecomesAnA4PdfWithCzechText) {
     EXPECT_NEAR(box[2], 579.18, 1.0);
 
     // The first page renders with the expected ink: heading, rule, fill colour, picture, footer line.
-    RunTool({"pdftoppm", "-r", "72", "-f", "1", "-l", "1", "-png", "-singlefile", pdf,
+    plat::RunToolOutput({"pdftoppm", "-r", "72", "-f", "1", "-l", "1", "-png", "-singlefile", pdf,
              QV_TEST_OUTPUT_DIR "/kmx_sample_p1"});
     const PageImage page = RenderPage(pdf, 1);
     ASSERT_EQ(page.width, 595);
@@ -319,11 +289,11 @@ TEST_F(KmxPdfWriterTest, AlignmentComesFromTheViewerAndGoesBackToIt) {
     source.alignment = &alignment;
     ASSERT_TRUE(Run("<đPAGEĐ><đTEXT(1970,200,0,0)Vpravo<đENDPAGEĐ>"));
     double box[4];
-    ASSERT_TRUE(WordBox(RunTool({"pdftotext", "-bbox", RunPath(), "-"}), "Vpravo", box));
+    ASSERT_TRUE(WordBox(plat::RunToolOutput({"pdftotext", "-bbox", RunPath(), "-"}), "Vpravo", box));
     EXPECT_NEAR(box[2], 579.18, 1.0);
     EXPECT_EQ(alignment, 2);
     ASSERT_TRUE(Run("<đPAGEĐ><đALIGNCENTERĐ><đTEXT(1000,200,0,0)Střed<đENDPAGEĐ>"));
-    ASSERT_TRUE(WordBox(RunTool({"pdftotext", "-bbox", RunPath(), "-"}), u8"Střed", box));
+    ASSERT_TRUE(WordBox(plat::RunToolOutput({"pdftotext", "-bbox", RunPath(), "-"}), u8"Střed", box));
     EXPECT_NEAR((box[0] + box[2]) / 2, 294.0, 1.0);
     EXPECT_EQ(alignment, 1);
 }
@@ -349,7 +319,7 @@ TEST_F(KmxPdfWriterTest, CommandErrorIsReportedOnceAndTheRunGoesOn) {
     ASSERT_TRUE(Run("<đPAGEĐ><đTEXT(100,100,0,0)" + tooLong +
                     "<đENDPAGEĐ><đPAGEĐ><đBĐ><đTEXT(100,100,0,0)Druhá strana<đENDPAGEĐ>"));
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{u8"QuorvelDocument: Nedokončený příkaz TEXT"});
-    EXPECT_NE(RunTool({"pdfinfo", RunPath()}).find("Pages:           2\n"), std::string::npos);
+    EXPECT_NE(plat::RunToolOutput({"pdfinfo", RunPath()}).find("Pages:           2\n"), std::string::npos);
     EXPECT_NE(Text(RunPath()).find(u8"Druhá strana"), std::string::npos);
 }
 
@@ -392,7 +362,7 @@ TEST_F(KmxPdfWriterTest, PicturesAreDrawnSkippedOrReported) {
     ASSERT_TRUE(Run(page));
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{u8"QuorvelDocument: Nedokončený příkaz PICTURE"});
     EXPECT_NE(Text(RunPath()).find("Konec"), std::string::npos);
-    EXPECT_NE(RunTool({"pdfimages", "-list", RunPath()}).find("   40    20  rgb"), std::string::npos);
+    EXPECT_NE(plat::RunToolOutput({"pdfimages", "-list", RunPath()}).find("   40    20  rgb"), std::string::npos);
 
     // With a converter the bitmap's JPEG copy is written once, into the cache, and reused.
     int conversions = 0;
@@ -411,7 +381,7 @@ TEST_F(KmxPdfWriterTest, PicturesAreDrawnSkippedOrReported) {
     EXPECT_FALSE(Exists("C:\\j.novak\\obrazek.jpg"));
     EXPECT_FALSE(Exists("C:\\j.jpg"));
     EXPECT_TRUE(responder.Boxes().empty());
-    const std::string images = RunTool({"pdfimages", "-list", RunPath()});
+    const std::string images = plat::RunToolOutput({"pdfimages", "-list", RunPath()});
     EXPECT_NE(images.find("   40    20  rgb"), images.rfind("   40    20  rgb")) << "two pictures expected\n"
                                                                                  << images;
 }

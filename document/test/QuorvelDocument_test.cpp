@@ -8,13 +8,12 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "plat/files.h"
 #include "plat/testing.h"
+#include "plat/testtools.h"
 #include "plat/ui.h"
 
 #include "store/TextHelpers.h"
@@ -28,40 +27,11 @@
 
 #include "KmxSampleDocument.h"
 
-extern char** environ;
 
 namespace {
 
 using namespace QuorvelUniDLL;
 
-// Runs a tool with an argument vector (no shell) and returns its standard output.
-std::string RunTool(const std::vector<std::string>& args) {
-    int out[2];
-    if (pipe(out) != 0)
-        return std::string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    std::vector<char*> argv;
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    std::string result;
-    char buffer[65536];
-    ssize_t n;
-    while (rc == 0 && (n = read(out[0], buffer, sizeof buffer)) > 0)
-        result.append(buffer, static_cast<size_t>(n));
-    close(out[0]);
-    if (rc == 0)
-        waitpid(pid, nullptr, 0);
-    return result;
-}
 
 bool FileExists(const std::string& path) {
     struct stat st;
@@ -70,7 +40,7 @@ bool FileExists(const std::string& path) {
 
 // The page count that pdfinfo reports, or -1.
 int PageCount(const std::string& pdf) {
-    const std::string info = RunTool({"pdfinfo", pdf});
+    const std::string info = plat::RunToolOutput({"pdfinfo", pdf});
     const size_t at = info.find("Pages:");
     return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
 }
@@ -250,7 +220,7 @@ TEST_F(ViewerTest, PanelPrintPostsThePrintCodeAfterEveryPageWasPrinted) {
     EXPECT_EQ(CountCode(4711), 1);
     ASSERT_TRUE(FileExists(pdf));
     EXPECT_EQ(PageCount(pdf), 3);
-    const std::string text = RunTool({"pdftotext", "-layout", pdf, "-"});
+    const std::string text = plat::RunToolOutput({"pdftotext", "-layout", pdf, "-"});
     EXPECT_NE(text.find(u8"Žluťoučký kůň"), std::string::npos) << text;
     EXPECT_NE(text.find(u8"Poznámky"), std::string::npos);
     viewer->DestroyWindow();
@@ -315,10 +285,10 @@ TEST_F(ViewerTest, PdfCommandWritesTheFileAndOpensItWithTheShell) {
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].verbUtf8, "open");
     EXPECT_NE(calls[0].fileUtf8.find("qv_dokument.pdf"), std::string::npos) << calls[0].fileUtf8;
-    EXPECT_NE(RunTool({"pdfinfo", pdf}).find(u8"Zkušební dokument"), std::string::npos) << "title entry";
+    EXPECT_NE(plat::RunToolOutput({"pdfinfo", pdf}).find(u8"Zkušební dokument"), std::string::npos) << "title entry";
     // Texts before the document's first alignment switch follow the alignment the screen pass
     // left (centred here), so only whole words further right are checked.
-    EXPECT_NE(RunTool({"pdftotext", pdf, "-"}).find(u8"Řeháčková"), std::string::npos);
+    EXPECT_NE(plat::RunToolOutput({"pdftotext", pdf, "-"}).find(u8"Řeháčková"), std::string::npos);
     viewer->DestroyWindow();
     gPdfFolderRoot = savedRoot;
     gPdfFolderName = savedName;
@@ -438,7 +408,7 @@ TEST_F(ViewerTest, PdfWriterDrawsTheJpegCopyThePictureHolderMade) {
     const bool written = writer.CreatePdf(source, "C:\\PdfTest", "Kopie", "kopie.pdf");
     SetKmxJpegConverter(&WriteJpegCopy);
     ASSERT_TRUE(written);
-    const std::string images = RunTool({"pdfimages", "-list", plat::NativePath("C:\\PdfTest\\Kopie\\kopie.pdf")});
+    const std::string images = plat::RunToolOutput({"pdfimages", "-list", plat::NativePath("C:\\PdfTest\\Kopie\\kopie.pdf")});
     EXPECT_NE(images.find("    2     2  rgb"), std::string::npos) << images;
 }
 

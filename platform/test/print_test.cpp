@@ -11,22 +11,11 @@
 #include <gtest/gtest.h>
 
 #include "plat/testing.h"
+#include "plat/testtools.h"
 #include "plat/ui.h"
 
 namespace {
 
-std::string RunTool(const std::string& command) {
-    std::string out;
-    FILE* p = popen(command.c_str(), "r");
-    if (!p)
-        return out;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
-        out.append(buf, n);
-    pclose(p);
-    return out;
-}
 
 struct Word {
     double xMin, yMin;
@@ -36,7 +25,7 @@ struct Word {
 
 // Words of a PDF with their boxes in points from the page's top left (pdftotext -bbox).
 std::vector<Word> PdfWords(const std::string& pdf) {
-    std::string html = RunTool("pdftotext -bbox '" + pdf + "' - 2>/dev/null");
+    std::string html = plat::RunToolOutput({"pdftotext", "-bbox", pdf, "-"});
     std::vector<Word> words;
     int page = 0;
     std::regex re("<page |<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>([^<]*)</word>");
@@ -103,7 +92,7 @@ TEST(Print, TwoPageLometricJobPlacesTextInPdfWithinHalfAPoint) {
     EXPECT_TRUE(first);
     EXPECT_TRUE(second);
     EXPECT_TRUE(czech) << "Czech text is extractable";
-    EXPECT_NE(RunTool("pdfinfo '" + pdf + "'").find("(A4)"), std::string::npos) << "A4";
+    EXPECT_NE(plat::RunToolOutput({"pdfinfo", pdf}).find("(A4)"), std::string::npos) << "A4";
 }
 
 TEST(Print, CancelledDialogGivesNoPrinter) {
