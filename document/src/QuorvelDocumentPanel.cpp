@@ -17,19 +17,19 @@ QuorvelDocument::PanelNastroju::~PanelNastroju() = default;
 int QuorvelDocument::PanelNastroju::OnCreate(LPCREATESTRUCT cs) {
     if (CFrameWnd::OnCreate(cs) == -1)
         return -1;
-    struct Spec {
+    struct ButtonLook {
         const char* text;
         int id;
         int brush;
     };
-    const Spec specs[3] = {{"Tisk", CMD_PRINT, 17}, {"PDF", CMD_PDF, 22}, {"Zavřít", CMD_CLOSE, 17}};
+    const ButtonLook looks[3] = {{"Tisk", CMD_PRINT, 17}, {"PDF", CMD_PDF, 22}, {"Zavřít", CMD_CLOSE, 17}};
     for (int i = 0; i < 3; ++i) {
         QuorvelUniDLL::QuorvelCButton& button = buttons[i];
         const int left = 5 + i * buttonWidth;
-        button.Create(specs[i].text, WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(left, 5, left + buttonWidth, 35),
-                      this, specs[i].id);
+        button.Create(looks[i].text, WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(left, 5, left + buttonWidth, 35),
+                      this, looks[i].id);
         button.SetFont(&gdi->screenFonts[2]);
-        button.backgroundBrush = static_cast<HBRUSH>(gdi->brushes[specs[i].brush].m_hObject);
+        button.backgroundBrush = static_cast<HBRUSH>(gdi->brushes[looks[i].brush].m_hObject);
         button.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     }
     return 0;
