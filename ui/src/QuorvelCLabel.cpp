@@ -8,6 +8,7 @@
 #include "plat/ui.h"
 #include "store/TextHelpers.h"
 #include "ui/AddressLinks.h"
+#include "LabelCharApply.h"
 #include "ui/LabelRules.h"
 #include "ui/QuorvelNotifyCode.h"
 
@@ -227,22 +228,8 @@ void QuorvelCLabel::OnChar(UINT ch, UINT repCnt, UINT flags) {
     if (!::IsWindow(m_hWnd))
         return;
     const LabelCharAction action = FilterLabelChar(kind, GetText(), c, freeDate == 1);
-    switch (action.action) {
-    case LabelCharAction::Refuse:
-        return;
-    case LabelCharAction::Pass:
+    if (ApplyLabelCharAction(*this, action))
         CRichEditCtrl::OnChar(ch, repCnt, flags);
-        return;
-    case LabelCharAction::Insert:
-        ReplaceSel(action.text);
-        return;
-    case LabelCharAction::ReplaceAll: {
-        SetWindowText(action.text);
-        const long n = action.text.GetLength();
-        SetSel(n, n);
-        return;
-    }
-    }
 }
 
 void QuorvelCLabel::OnKeyDown(UINT key, UINT repCnt, UINT flags) {

@@ -1,6 +1,7 @@
 #include "ui/QuorvelCLabelV1.h"
 
 #include "GdiAccess.h"
+#include "LabelCharApply.h"
 #include "ui/LabelRules.h"
 #include "ui/QuorvelNotifyCode.h"
 
@@ -70,22 +71,8 @@ void QuorvelCLabelV1::OnChar(UINT ch, UINT repCnt, UINT flags) {
         return;
     }
     const LabelCharAction action = FilterLabelV1Char(kind, GetText(), c);
-    switch (action.action) {
-    case LabelCharAction::Refuse:
-        return;
-    case LabelCharAction::Pass:
+    if (ApplyLabelCharAction(*this, action))
         CRichEditCtrl::OnChar(ch, repCnt, flags);
-        return;
-    case LabelCharAction::Insert:
-        ReplaceSel(action.text);
-        return;
-    case LabelCharAction::ReplaceAll: {
-        SetWindowText(action.text);
-        const long n = action.text.GetLength();
-        SetSel(n, n);
-        return;
-    }
-    }
 }
 
 void QuorvelCLabelV1::OnKeyDown(UINT key, UINT repCnt, UINT flags) {
