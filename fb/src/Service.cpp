@@ -119,44 +119,60 @@ private:
     }
 
     // Starts a service action and reads its output until it has finished; the action's own
-    // failure arrives in the status of the query that ends it.
+    // failure arrives in the status of the query that ends it. Either way the action is waited
+    // out before returning or throwing: the engine refuses the next action on this attachment
+    // as busy while the previous one still winds down.
     void Run(const ParamBuffer& request, const char* context) {
         if (!handle_)
             ThrowLogic(context, "the service is not connected");
         output_.clear();
         ISC_STATUS_ARRAY status;
-        isc_service_start(status, &handle_, nullptr, static_cast<unsigned short>(request.Size()),
-                          request.Data());
+        for (int attempt = 0;; ++attempt) {
+            isc_service_start(status, &handle_, nullptr, static_cast<unsigned short>(request.Size()),
+                              request.Data());
+            bool busy = status[0] == 1 && status[1] == isc_svc_in_use;
+            if (!busy || attempt >= 250)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
         Check(status, context);
         char item = isc_info_svc_line;
         std::vector<char> buffer(16384);
-        std::string partial;
-        for (;;) {
-            isc_service_query(status, &handle_, nullptr, 0, nullptr, 1, &item,
-                              static_cast<unsigned short>(buffer.size()), buffer.data());
-            Check(status, context);
-            const char* p = buffer.data();
-            if (*p != isc_info_svc_line)
-                break;
-            unsigned short length = static_cast<unsigned short>(isc_vax_integer(p + 1, 2));
-            if (length == 0)
-                break;
-            output_.emplace_back(p + 3, length);
+        try {
+            for (;;) {
+                isc_service_query(status, &handle_, nullptr, 0, nullptr, 1, &item,
+                                  static_cast<unsigned short>(buffer.size()), buffer.data());
+                Check(status, context);
+                const char* p = buffer.data();
+                if (*p != isc_info_svc_line)
+                    break;
+                unsigned short length = static_cast<unsigned short>(isc_vax_integer(p + 1, 2));
+                if (length == 0)
+                    break;
+                output_.emplace_back(p + 3, length);
+            }
+        } catch (const Exception&) {
+            WaitUntilFinished();
+            throw;
         }
-        // An action without output (the user actions) may still run after its output ended; the
-        // next action on this attachment would then be refused as busy.
-        item = isc_info_svc_running;
-        for (int wait = 0;; ++wait) {
-            isc_service_query(status, &handle_, nullptr, 0, nullptr, 1, &item,
-                              static_cast<unsigned short>(buffer.size()), buffer.data());
-            Check(status, context);
-            const char* p = buffer.data();
-            if (*p != isc_info_svc_running || isc_vax_integer(p + 1, 4) == 0)
-                break;
-            if (wait >= 3000)
-                ThrowLogic(context, "the service action did not finish");
+        if (!WaitUntilFinished())
+            ThrowLogic(context, "the service action did not finish");
+    }
+
+    // Polls until the attachment runs no action (at most a minute); false when it still runs.
+    bool WaitUntilFinished() {
+        ISC_STATUS_ARRAY status;
+        char item = isc_info_svc_running;
+        char buffer[64];
+        for (int wait = 0; wait < 3000; ++wait) {
+            isc_service_query(status, &handle_, nullptr, 0, nullptr, 1, &item, sizeof buffer, buffer);
+            if (status[0] == 1 && status[1])
+                return true; // the attachment answers nothing more; the next start reports its state
+            if (buffer[0] != isc_info_svc_running || isc_vax_integer(buffer + 1, 4) == 0)
+                return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
+        return false;
     }
 
     std::string server_, user_, password_;
