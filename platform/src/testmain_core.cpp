@@ -20,11 +20,18 @@ int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "C");
     // The database engine reads file names in the character type of the process: UTF-8.
     std::setlocale(LC_CTYPE, "C.UTF-8");
+    // Named mutexes are files of the runtime folder: a private one keeps test processes that
+    // run side by side from holding each other's locks.
+    char runtime[] = "/tmp/quorvel-xdg-XXXXXX";
+    const char* runtimeDir = mkdtemp(runtime);
+    if (!runtimeDir) return 2;
+    setenv("XDG_RUNTIME_DIR", runtimeDir, 1);
     ::testing::InitGoogleTest(&argc, argv);
     char tmpl[] = "/tmp/quorvel-test-XXXXXX";
     const char* dir = mkdtemp(tmpl);
     if (!dir || !plat::PrepareDataFolder(dir)) return 2;
     int rc = RUN_ALL_TESTS();
     plat::DeleteFolder(CString(dir));
+    plat::DeleteFolder(CString(runtimeDir));
     return rc;
 }
