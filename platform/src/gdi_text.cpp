@@ -100,6 +100,39 @@ QFont BaseQFont(const LOGFONT& lf) {
     return f;
 }
 
+// The average character width of a face as a fraction of its em: the average of the lower-case
+// letters and the space weighted by their frequency in text. The named faces state their average
+// width by this measure; newer font files average over all glyphs, which would make fonts of a
+// given width about a quarter narrower than the faces they stand for.
+double AverageWidthRatio(const QFont& base) {
+    static const int kLetterWeights[26] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3,  6, 35, 20,
+                                           56, 56, 17, 4,  49,  56, 71, 31, 10, 18, 3, 18, 2};
+    static const int kSpaceWeight = 166;
+    static std::map<std::pair<QString, int>, double> cache;
+    auto key = std::make_pair(base.family(), base.weight() * 2 + (base.italic() ? 1 : 0));
+    auto it = cache.find(key);
+    if (it != cache.end())
+        return it->second;
+    QFont probe(base);
+    probe.setStretch(100);
+    probe.setPixelSize(2048);
+    QFontMetricsF fm(probe);
+    double sum = kSpaceWeight * fm.horizontalAdvance(QLatin1Char(' '));
+    for (int i = 0; i < 26; ++i)
+        sum += kLetterWeights[i] * fm.horizontalAdvance(QLatin1Char(static_cast<char>('a' + i)));
+    double r = sum / 1000.0 / 2048.0;
+    if (r <= 0.01)
+        r = 0.5;
+    cache[key] = r;
+    return r;
+}
+
+// The average character width of a realised font in device pixels of the DC.
+double AverageCharWidth(const CDC::State* s, const QFont& f) {
+    const double stretch = f.stretch() > 0 ? f.stretch() / 100.0 : 1.0;
+    return AverageWidthRatio(f) * f.pointSizeF() * s->dpiY / 72.0 * stretch;
+}
+
 QFont RealizeFont(CDC::State* s) {
     LOGFONT lf = s->font ? s->font->lf : FaceFont(16, FW_BOLD, "System");
     QFont f = BaseQFont(lf);
@@ -114,13 +147,9 @@ QFont RealizeFont(CDC::State* s) {
     em = std::max(em, 0.5);
     f.setPointSizeF(em * 72.0 / s->dpiY);
     if (lf.lfWidth > 0) {
-        QPaintDevice* dev = Device(s);
-        QFontMetricsF fm = dev ? QFontMetricsF(f, dev) : QFontMetricsF(f);
-        const double avg = fm.averageCharWidth();
-        if (avg > 0) {
-            int stretch = static_cast<int>(std::lround(100.0 * lf.lfWidth * std::fabs(ScaleX(s)) / avg));
-            f.setStretch(std::max(1, std::min(4000, stretch)));
-        }
+        const double avg = AverageCharWidth(s, f);
+        int stretch = static_cast<int>(std::lround(100.0 * lf.lfWidth * std::fabs(ScaleX(s)) / avg));
+        f.setStretch(std::max(1, std::min(4000, stretch)));
     }
     return f;
 }
@@ -316,7 +345,7 @@ BOOL CDC::GetTextMetrics(LPTEXTMETRIC tm) const {
     tm->tmInternalLeading = std::max<LONG>(
         0, tm->tmHeight - ly(QFontInfo(f).pixelSize() > 0 ? f.pointSizeF() * s->dpiY / 72.0 : 0));
     tm->tmExternalLeading = ly(std::max(0.0, fm.leading()));
-    tm->tmAveCharWidth = lx(fm.averageCharWidth());
+    tm->tmAveCharWidth = lx(AverageCharWidth(s, f));
     tm->tmMaxCharWidth = lx(fm.maxWidth());
     tm->tmWeight = s->font ? (s->font->lf.lfWeight ? s->font->lf.lfWeight : FW_NORMAL) : FW_BOLD;
     tm->tmItalic = f.italic();
