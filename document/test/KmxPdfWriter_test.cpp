@@ -12,15 +12,14 @@
 #include <unistd.h>
 
 #include "plat/files.h"
+#include "plat/picture.h"
 #include "plat/testtools.h"
 #include "plat/ui.h"
 #include "store/TextHelpers.h"
 
 #include "KmxSampleDocument.h"
 
-
 namespace {
-
 
 std::string Native(const CString& programPath) {
     return plat::NativePath(programPath);
@@ -56,8 +55,8 @@ struct PageImage {
 };
 
 PageImage RenderPage(const std::string& pdf, int pageNo) {
-    const std::string ppm =
-        plat::RunToolOutput({"pdftoppm", "-r", "72", "-f", std::to_string(pageNo), "-l", std::to_string(pageNo), pdf});
+    const std::string ppm = plat::RunToolOutput(
+        {"pdftoppm", "-r", "72", "-f", std::to_string(pageNo), "-l", std::to_string(pageNo), pdf});
     PageImage image;
     std::istringstream in(ppm);
     std::string magic;
@@ -90,7 +89,7 @@ protected:
     }
     void TearDown() override {
         gPdfAuthor = savedAuthor;
-        SetKmxJpegConverter(nullptr);
+        plat::SetPictureConverter(nullptr);
         for (const auto& box : responder.Unexpected())
             ADD_FAILURE() << "unexpected box: " << box.textUtf8;
     }
@@ -100,7 +99,9 @@ protected:
         return writer.CreatePdf(source, "C:\\PdfTest", "Run", file);
     }
     std::string RunPath(const char* file = "run.pdf") { return Native(CString("C:\\PdfTest\\Run\\") + file); }
-    std::string Text(const std::string& pdf) { return plat::RunToolOutput({"pdftotext", "-layout", pdf, "-"}); }
+    std::string Text(const std::string& pdf) {
+        return plat::RunToolOutput({"pdftotext", "-layout", pdf, "-"});
+    }
     std::vector<std::string> BoxTexts() const {
         std::vector<std::string> texts;
         for (const auto& b : responder.Boxes())
@@ -264,7 +265,7 @@ TEST_F(KmxPdfWriterTest, SampleDocumentBecomesAnA4PdfWithCzechText) {
 
     // The first page renders with the expected ink: heading, rule, fill colour, picture, footer line.
     plat::RunToolOutput({"pdftoppm", "-r", "72", "-f", "1", "-l", "1", "-png", "-singlefile", pdf,
-             QV_TEST_OUTPUT_DIR "/kmx_sample_p1"});
+                         QV_TEST_OUTPUT_DIR "/kmx_sample_p1"});
     const PageImage page = RenderPage(pdf, 1);
     ASSERT_EQ(page.width, 595);
     ASSERT_EQ(page.height, 841);
@@ -324,9 +325,10 @@ TEST_F(KmxPdfWriterTest, CommandErrorIsReportedOnceAndTheRunGoesOn) {
 }
 
 TEST_F(KmxPdfWriterTest, EmptyAndOddTextsRaiseNoError) {
-    ASSERT_TRUE(Run("<đPAGEĐ><đTEXT(100,100,0,0)<đALIGNRIGHTĐ><đTEXT(1000,100,0,0)<đALIGNCENTERĐ>"
-                    "<đTEXT(1000,200,0,0)<đTEXT(100,300,900,400,1)<đTEXT(100,300,900,400,7)nic"
-                    "<đTEXT(100,500,100,500,1)Krabice bez místa<đTEXT(100,600,0,0)řádek\r\ndruhý<đENDPAGEĐ>"));
+    ASSERT_TRUE(
+        Run("<đPAGEĐ><đTEXT(100,100,0,0)<đALIGNRIGHTĐ><đTEXT(1000,100,0,0)<đALIGNCENTERĐ>"
+            "<đTEXT(1000,200,0,0)<đTEXT(100,300,900,400,1)<đTEXT(100,300,900,400,7)nic"
+            "<đTEXT(100,500,100,500,1)Krabice bez místa<đTEXT(100,600,0,0)řádek\r\ndruhý<đENDPAGEĐ>"));
     EXPECT_TRUE(responder.Boxes().empty());
     const std::string text = Text(RunPath());
     EXPECT_EQ(text.find("nic"), std::string::npos);
@@ -354,20 +356,23 @@ TEST_F(KmxPdfWriterTest, PicturesAreDrawnSkippedOrReported) {
     CopyFileBytes(QV_TEST_DATA_DIR "/logo.jpg", Native("C:\\foto.jpeg"));
     CreateDirectory("C:\\j.novak");
     std::ofstream(Native("C:\\j.novak\\obrazek.bmp")) << "BM not a real bitmap";
-    const CString page = "<đPAGEĐ><đPICTURE(100,100,0,0=C:\\foto.jpeg)<đPICTURE(100,500,0,0=C:\\chybi.png)"
-                         "<đPICTURE(1000,100,0,0=C:\\j.novak\\obrazek.bmp)<đTEXT(100,900,0,0)Konec<đENDPAGEĐ>";
+    const CString page =
+        "<đPAGEĐ><đPICTURE(100,100,0,0=C:\\foto.jpeg)<đPICTURE(100,500,0,0=C:\\chybi.png)"
+        "<đPICTURE(1000,100,0,0=C:\\j.novak\\obrazek.bmp)<đTEXT(100,900,0,0)Konec<đENDPAGEĐ>";
 
     // No converter for the bitmap yet: the PICTURE message, and the rest of the page is drawn.
     responder.Answer(u8"QuorvelDocument: Nedokončený příkaz PICTURE", IDOK);
     ASSERT_TRUE(Run(page));
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{u8"QuorvelDocument: Nedokončený příkaz PICTURE"});
     EXPECT_NE(Text(RunPath()).find("Konec"), std::string::npos);
-    EXPECT_NE(plat::RunToolOutput({"pdfimages", "-list", RunPath()}).find("   40    20  rgb"), std::string::npos);
+    EXPECT_NE(plat::RunToolOutput({"pdfimages", "-list", RunPath()}).find("   40    20  rgb"),
+              std::string::npos);
 
     // With a converter the bitmap's JPEG copy is written once, into the cache, and reused.
     int conversions = 0;
-    SetKmxJpegConverter([&](const CString& picture, const CString& jpeg) {
+    plat::SetPictureConverter([&](const CString& picture, const CString& jpeg, plat::PictureFormat format) {
         ++conversions;
+        EXPECT_EQ(format, plat::PictureFormat::Jpeg);
         EXPECT_EQ(picture, CString("C:\\j.novak\\obrazek.bmp"));
         EXPECT_EQ(jpeg, JpegCopyPath(picture));
         EXPECT_EQ(jpeg.Find("C:\\Cache\\"), 0) << jpeg;
