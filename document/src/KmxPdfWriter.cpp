@@ -519,7 +519,9 @@ void KmxPdfWriter::DrawText(const RectArgs& a) {
     }
     // One line is placed and underlined by its width in the embedded font, with the page's
     // character spacing (Helvetica's -0.45 points a character included).
-    const float w = HPDF_Page_TextWidth(page, text);
+    const HPDF_TextWidth tw =
+        HPDF_Font_TextWidth(font, reinterpret_cast<const HPDF_BYTE*>(text), currentText.GetLength());
+    const float w = tw.width * size / 1000.0f + tw.numchars * HPDF_Page_GetCharSpace(page);
     const float left = align == 1 ? x - w / 2 : (align == 2 ? x - w : x);
     HPDF_Page_BeginText(page);
     HPDF_Page_TextOut(page, left, y, text);
