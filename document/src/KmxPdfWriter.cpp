@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <unistd.h>
 
 #include "plat/files.h"
 #include "plat/fonts.h"
+#include "plat/picture.h"
 #include "plat/shell.h"
 #include "plat/ui.h"
 
@@ -24,12 +26,37 @@ namespace {
 const char kEncoding[] = "CP1250";
 const char kCaption[] = "QuorvelDocument";
 
-KmxJpegConverter& JpegConverter() {
-    static KmxJpegConverter converter;
-    return converter;
+// Png: a PNG file libharu draws as it is; OtherPng: a PNG file libharu mis-draws, drawn from an
+// 8-bit copy; Other: BMP, GIF and the rest, drawn from a JPEG copy.
+enum class PictureKind { Jpeg, Png, OtherPng, Other };
+
+uint32_t BigEndian32(const unsigned char* p) {
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
 }
 
-enum class PictureKind { Jpeg, Png, Other };
+// libharu draws a PNG file correctly only with 8 bits per sample, without interlacing, without
+// a transparency chunk and without grey with alpha; 16-bit samples, for one, come out at half
+// the height, twice, in wrong colours. f stands after the signature.
+bool LibharuReadsPng(FILE* f) {
+    unsigned char ihdr[25]; // length, type, 13 bytes of data, CRC
+    if (std::fread(ihdr, 1, sizeof ihdr, f) != sizeof ihdr || std::memcmp(ihdr + 4, "IHDR", 4) != 0)
+        return false;
+    const int bitDepth = ihdr[16], colourType = ihdr[17], interlace = ihdr[20];
+    if (bitDepth != 8 || colourType == 4 || interlace != 0)
+        return false;
+    // The chunks before the image data: a tRNS chunk gives the picture transparency.
+    for (;;) {
+        unsigned char chunk[8];
+        if (std::fread(chunk, 1, sizeof chunk, f) != sizeof chunk)
+            return true;
+        if (std::memcmp(chunk + 4, "IDAT", 4) == 0 || std::memcmp(chunk + 4, "IEND", 4) == 0)
+            return true;
+        if (std::memcmp(chunk + 4, "tRNS", 4) == 0)
+            return false;
+        if (std::fseek(f, static_cast<long>(BigEndian32(chunk)) + 4, SEEK_CUR) != 0)
+            return true;
+    }
+}
 
 PictureKind KindOfPicture(const CString& path) {
     unsigned char head[8] = {0};
@@ -37,13 +64,14 @@ PictureKind KindOfPicture(const CString& path) {
     if (!f)
         return PictureKind::Other;
     const size_t n = std::fread(head, 1, sizeof head, f);
-    std::fclose(f);
-    if (n >= 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF)
-        return PictureKind::Jpeg;
+    PictureKind kind = PictureKind::Other;
     static const unsigned char png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (n == 8 && std::memcmp(head, png, 8) == 0)
-        return PictureKind::Png;
-    return PictureKind::Other;
+    if (n >= 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF)
+        kind = PictureKind::Jpeg;
+    else if (n == 8 && std::memcmp(head, png, 8) == 0)
+        kind = LibharuReadsPng(f) ? PictureKind::Png : PictureKind::OtherPng;
+    std::fclose(f);
+    return kind;
 }
 
 // A colour component as written (0 to 255) to PDF's 0.0 to 1.0; out-of-range values are clamped.
@@ -70,10 +98,6 @@ float PointSizeOfSlot(int slot) {
 }
 
 } // namespace
-
-void SetKmxJpegConverter(KmxJpegConverter converter) {
-    JpegConverter() = std::move(converter);
-}
 
 float KmxToPdfX(int x) {
     return static_cast<float>((x / 10) * 2.94);
@@ -482,38 +506,32 @@ void KmxPdfWriter::DrawText(const RectArgs& a) {
     HPDF_Page_SetTextRenderingMode(page, HPDF_FILL);
     const float x = KmxToPdfX(a.values[0]);
     const float y = KmxToPdfY(page, a.values[1]) - size;
-    const float lw = static_cast<float>(currentText.GetLength()) * size;
     const int align = Alignment();
-    HPDF_Page_BeginText(page);
     if (m == 1) {
+        HPDF_Page_BeginText(page);
         HPDF_Page_SetTextLeading(page, size);
         const HPDF_TextAlignment how =
             align == 1 ? HPDF_TALIGN_CENTER : (align == 2 ? HPDF_TALIGN_RIGHT : HPDF_TALIGN_LEFT);
         HPDF_Page_TextRect(page, x, y + size, KmxToPdfX(a.values[2]), KmxToPdfY(page, a.values[3]), text, how,
                            nullptr);
-    } else if (align == 1) {
-        HPDF_Page_TextRect(page, x - lw / 2, y + size, x + lw / 2, y, text, HPDF_TALIGN_CENTER, nullptr);
-    } else if (align == 2) {
-        HPDF_Page_TextRect(page, x - lw, y + size, x, y, text, HPDF_TALIGN_RIGHT, nullptr);
-    } else {
-        HPDF_Page_TextOut(page, x, y, text);
-    }
-    HPDF_Page_EndText(page);
-    if (m != 0 || !underline)
+        HPDF_Page_EndText(page);
         return;
-    const double w = EstimateTextWidth(currentText);
-    double from = x, to = x + w;
-    if (align == 1) {
-        from = x - w / 2;
-        to = x + w / 2;
-    } else if (align == 2) {
-        from = x - w;
-        to = x;
     }
+    // One line is placed and underlined by its width in the embedded font, with the page's
+    // character spacing (Helvetica's -0.45 points a character included).
+    const HPDF_TextWidth tw =
+        HPDF_Font_TextWidth(font, reinterpret_cast<const HPDF_BYTE*>(text), currentText.GetLength());
+    const float w = tw.width * size / 1000.0f + tw.numchars * HPDF_Page_GetCharSpace(page);
+    const float left = align == 1 ? x - w / 2 : (align == 2 ? x - w : x);
+    HPDF_Page_BeginText(page);
+    HPDF_Page_TextOut(page, left, y, text);
+    HPDF_Page_EndText(page);
+    if (!underline)
+        return;
     const float uy = static_cast<float>(y - underlineOffset);
     HPDF_Page_SetLineWidth(page, 0.1f);
-    HPDF_Page_MoveTo(page, static_cast<float>(from), uy);
-    HPDF_Page_LineTo(page, static_cast<float>(to), uy);
+    HPDF_Page_MoveTo(page, left, uy);
+    HPDF_Page_LineTo(page, left + w, uy);
     HPDF_Page_Stroke(page);
 }
 
@@ -532,12 +550,16 @@ void KmxPdfWriter::DrawPicture(const CString& arguments) {
     } else if (kind == PictureKind::Png) {
         image = HPDF_LoadPngImageFromFile(document, plat::NativePath(picture).c_str());
     } else {
-        const CString jpeg = JpegCopyPath(picture);
-        if (!FileExists(jpeg) && JpegConverter()) {
+        // Copies in the data folder's cache, made once and reused by later runs.
+        const bool png = kind == PictureKind::OtherPng;
+        const CString copy = png ? PictureCopyPath(picture, "png") : JpegCopyPath(picture);
+        if (!FileExists(copy)) {
             CreateDirectory("C:\\Cache");
-            JpegConverter()(picture, jpeg);
+            plat::ConvertPicture(picture, copy, png ? plat::PictureFormat::Png8 : plat::PictureFormat::Jpeg);
         }
-        image = HPDF_LoadJpegImageFromFile(document, plat::NativePath(jpeg).c_str());
+        const std::string native = plat::NativePath(copy);
+        image = png ? HPDF_LoadPngImageFromFile(document, native.c_str())
+                    : HPDF_LoadJpegImageFromFile(document, native.c_str());
     }
     if (!image)
         return;

@@ -2,6 +2,8 @@
 
 #include "plat/image.h"
 
+#include "ui/PictureFiles.h"
+
 void KmxDcSurface::SetMapMode(int mode) {
     dc_->SetMapMode(mode);
 }
@@ -66,11 +68,11 @@ int KmxDcSurface::DrawPicture(const CString& path, int x, int y) {
     if (!image.Load(path))
         return 0;
     const int dpi = image.ResolutionDpi();
-    if (dpi <= 0)
+    if (dpi <= 0 || screenDpiX_ <= 0 || screenDpiY_ <= 0)
         return 0;
-    // Real size in tenths of a millimetre; the surfaces count y upwards.
-    const int w = static_cast<int>(image.Width() * 254.0 / dpi);
-    const int h = static_cast<int>(image.Height() * 254.0 / dpi);
+    // The surfaces count y upwards.
+    const int w = PictureExtent(image.Width(), static_cast<double>(screenDpiX_) / dpi);
+    const int h = PictureExtent(image.Height(), static_cast<double>(screenDpiY_) / dpi);
     image.Draw(dc_, x, y, w, -h);
     return 1;
 }
@@ -86,11 +88,4 @@ int KmxDcSurface::EndPage() {
 }
 int KmxDcSurface::EndDoc() {
     return dc_->EndDoc();
-}
-
-bool WriteJpegCopy(const CString& picturePath, const CString& jpegPath) {
-    plat::Image image;
-    if (!image.Load(picturePath))
-        return false;
-    return image.SaveJpeg(jpegPath);
 }

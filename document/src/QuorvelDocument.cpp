@@ -40,8 +40,6 @@ QuorvelDocument::QuorvelDocument(CString documentText, CWnd* ownerWindow, Defini
     pageTops.assign(static_cast<size_t>(std::max(0, definition.pageCount)), 0);
     gdi = std::make_unique<QuorvelUniDLL::QuorvelGDI>();
     SetDefaults();
-    // BMP and GIF pictures reach the PDF as JPEG copies.
-    SetKmxJpegConverter(&WriteJpegCopy);
     const plat::ScreenMetrics screen = plat::Screen();
     Create(nullptr, definition.title, WS_OVERLAPPEDWINDOW | WS_VSCROLL | WS_HSCROLL | WS_CLIPCHILDREN,
            CRect(0, 0, 925, screen.height), ownerWindow);
@@ -151,7 +149,7 @@ void QuorvelDocument::OnPrint() {
     CDC dc;
     bool printed = false;
     if (dc.Attach(dialog.CreatePrinterDC())) {
-        KmxDcSurface surface(&dc);
+        KmxDcSurface surface(&dc, gdi->logPixelsX, gdi->logPixelsY);
         printed = PrintPages(surface);
         dc.DeleteDC();
     }
@@ -240,7 +238,7 @@ void QuorvelDocument::PostNcDestroy() {
 
 void QuorvelDocument::OnPaint() {
     CPaintDC dc(this);
-    KmxDcSurface surface(&dc);
+    KmxDcSurface surface(&dc, gdi->logPixelsX, gdi->logPixelsY);
     PaintScreen(surface);
 }
 

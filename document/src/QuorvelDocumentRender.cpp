@@ -154,15 +154,17 @@ void QuorvelDocument::PaintPages(KmxSurface& dc) {
 }
 
 bool QuorvelDocument::PrintPages(KmxSurface& dc) {
+    // The font description starts afresh, but text before the first font switch uses the shared
+    // 28-point font, as on the screen.
+    ResetDescription(fontDescription);
+    textColor = RGB(0, 0, 0);
+    dc.SetTextColor(textColor);
+    ApplyFont(dc);
     dc.SelectFont(&gdi->printFonts[8]);
     dc.SelectPen(&gdi->pens[0]);
     dc.SetBkMode(TRANSPARENT);
     dc.SetMapMode(MM_LOMETRIC);
     bool ok = dc.StartDoc(definition.title) > 0;
-    ResetDescription(fontDescription);
-    textColor = RGB(0, 0, 0);
-    dc.SetTextColor(textColor);
-    ApplyFont(dc);
     if (ok) {
         // A page the printer refuses makes the job a failure, so nobody is told it was printed.
         Pass pass(*this, dc, true);

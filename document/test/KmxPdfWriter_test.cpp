@@ -1,5 +1,7 @@
 #include "document/KmxPdfWriter.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -12,15 +14,16 @@
 #include <unistd.h>
 
 #include "plat/files.h"
+#include "plat/picture.h"
 #include "plat/testtools.h"
 #include "plat/ui.h"
 #include "store/TextHelpers.h"
 
 #include "KmxSampleDocument.h"
-
+#include "PdfPages.h"
+#include "TestPictures.h"
 
 namespace {
-
 
 std::string Native(const CString& programPath) {
     return plat::NativePath(programPath);
@@ -37,51 +40,6 @@ void CopyFileBytes(const std::string& from, const std::string& to) {
     out << in.rdbuf();
 }
 
-// A page rendered by pdftoppm at 72 dpi, so that one pixel is one point.
-struct PageImage {
-    int width = 0, height = 0;
-    std::string rgb;
-    const unsigned char* At(int x, int y) const {
-        return reinterpret_cast<const unsigned char*>(rgb.data()) + 3 * (static_cast<size_t>(y) * width + x);
-    }
-    int InkIn(int x0, int y0, int x1, int y1) const {
-        int ink = 0;
-        for (int y = y0; y < y1 && y < height; ++y)
-            for (int x = x0; x < x1 && x < width; ++x) {
-                const unsigned char* p = At(x, y);
-                ink += (p[0] + p[1] + p[2]) < 600;
-            }
-        return ink;
-    }
-};
-
-PageImage RenderPage(const std::string& pdf, int pageNo) {
-    const std::string ppm =
-        plat::RunToolOutput({"pdftoppm", "-r", "72", "-f", std::to_string(pageNo), "-l", std::to_string(pageNo), pdf});
-    PageImage image;
-    std::istringstream in(ppm);
-    std::string magic;
-    int maxValue = 0;
-    in >> magic >> image.width >> image.height >> maxValue;
-    in.get();
-    if (magic != "P6" || maxValue != 255)
-        return PageImage();
-    image.rgb.resize(static_cast<size_t>(image.width) * image.height * 3);
-    in.read(&image.rgb[0], image.rgb.size());
-    return image;
-}
-
-// The box of a word in pdftotext -bbox output: xMin, yMin, xMax, yMax (points from the top left).
-bool WordBox(const std::string& bbox, const std::string& word, double box[4]) {
-    const std::string needle = ">" + word + "</word>";
-    const size_t at = bbox.find(needle);
-    if (at == std::string::npos)
-        return false;
-    const size_t start = bbox.rfind("<word", at);
-    return std::sscanf(bbox.c_str() + start, "<word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\"",
-                       &box[0], &box[1], &box[2], &box[3]) == 4;
-}
-
 class KmxPdfWriterTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -90,7 +48,7 @@ protected:
     }
     void TearDown() override {
         gPdfAuthor = savedAuthor;
-        SetKmxJpegConverter(nullptr);
+        plat::SetPictureConverter(nullptr);
         for (const auto& box : responder.Unexpected())
             ADD_FAILURE() << "unexpected box: " << box.textUtf8;
     }
@@ -100,7 +58,9 @@ protected:
         return writer.CreatePdf(source, "C:\\PdfTest", "Run", file);
     }
     std::string RunPath(const char* file = "run.pdf") { return Native(CString("C:\\PdfTest\\Run\\") + file); }
-    std::string Text(const std::string& pdf) { return plat::RunToolOutput({"pdftotext", "-layout", pdf, "-"}); }
+    std::string Text(const std::string& pdf) {
+        return plat::RunToolOutput({"pdftotext", "-layout", pdf, "-"});
+    }
     std::vector<std::string> BoxTexts() const {
         std::vector<std::string> texts;
         for (const auto& b : responder.Boxes())
@@ -264,7 +224,7 @@ TEST_F(KmxPdfWriterTest, SampleDocumentBecomesAnA4PdfWithCzechText) {
 
     // The first page renders with the expected ink: heading, rule, fill colour, picture, footer line.
     plat::RunToolOutput({"pdftoppm", "-r", "72", "-f", "1", "-l", "1", "-png", "-singlefile", pdf,
-             QV_TEST_OUTPUT_DIR "/kmx_sample_p1"});
+                         QV_TEST_OUTPUT_DIR "/kmx_sample_p1"});
     const PageImage page = RenderPage(pdf, 1);
     ASSERT_EQ(page.width, 595);
     ASSERT_EQ(page.height, 841);
@@ -298,6 +258,89 @@ TEST_F(KmxPdfWriterTest, AlignmentComesFromTheViewerAndGoesBackToIt) {
     EXPECT_EQ(alignment, 1);
 }
 
+// Helvetica lines are set 0.45 points a character tighter; their placement and underline follow
+// the embedded font's widths with that spacing, not an estimate.
+TEST_F(KmxPdfWriterTest, AlignedArialLinesEndAtTheirPointAndAreUnderlinedAlongTheText) {
+    ASSERT_TRUE(Run("<đPAGEĐ><đARIALĐ><đSIZE3Đ><đUĐ><đALIGNRIGHTĐ>"
+                    "<đTEXT(1970,200,0,0)Celkem k úhradě za dodané zboží a služby"
+                    "<đALIGNCENTERĐ><đTEXT(1000,400,0,0)Uprostřed stojí dlouhý řádek textu"
+                    "<đALIGNLEFTĐ><đTEXT(100,600,0,0)Vlevo začíná řádek s podtržením<đENDPAGEĐ>"));
+    const std::string bbox = plat::RunToolOutput({"pdftotext", "-bbox", RunPath(), "-"});
+    struct Case {
+        const char *first, *last;
+        double y;        // the underline, points from the top
+        double expected; // where the line must end (right), be centred or begin (left)
+        int align;
+    };
+    const Case cases[] = {{"Celkem", u8"služby", 841 - (782.8 - 10 - 1.25), 579.18, 2},
+                          {u8"Uprostřed", "textu", 841 - (724.6 - 10 - 1.25), 294.0, 1},
+                          {"Vlevo", u8"podtržením", 841 - (666.4 - 10 - 1.25), 29.4, 0}};
+    const PageImage page = RenderPage(RunPath(), 1);
+    ASSERT_EQ(page.width, 595);
+    for (const Case& c : cases) {
+        double left = 0, right = 0;
+        ASSERT_TRUE(LineEnds(bbox, c.first, c.last, left, right)) << c.first << "\n" << bbox;
+        const double at = c.align == 2 ? right : (c.align == 1 ? (left + right) / 2 : left);
+        EXPECT_NEAR(at, c.expected, 0.5) << c.first;
+        // The underline's row: ink along the text and none beyond it.
+        const int row = static_cast<int>(c.y);
+        const int l = static_cast<int>(std::floor(left)), r = static_cast<int>(std::ceil(right));
+        int along = 0;
+        for (int y = row - 1; y <= row + 1; ++y)
+            along = std::max(along, page.InkIn(l, y, r, y + 1));
+        EXPECT_GT(along, (r - l) * 8 / 10) << c.first;
+        EXPECT_EQ(page.InkIn(l - 15, row - 1, l - 1, row + 2), 0) << c.first << " overhangs on the left";
+        EXPECT_EQ(page.InkIn(r + 1, row - 1, r + 15, row + 2), 0) << c.first << " overhangs on the right";
+    }
+}
+
+// libharu draws 8-bit PNG files that are not interlaced and have no transparency chunk; every
+// other PNG file reaches it as an 8-bit copy in the cache, made once.
+TEST_F(KmxPdfWriterTest, PngFilesLibharuMisdrawsAreDrawnFromEightBitCopies) {
+    const Rgba clear{0, 0, 255, 0};
+    struct Case {
+        const char* name;
+        PngSpec spec;
+        bool copied;
+    };
+    const Case cases[] = {
+        {"rgb8", PngOf(8, 2, false), false},
+        {"rgba8", PngOf(8, 6, false), false},
+        {"grey8", PngOf(8, 0, false), false},
+        {"paleta", PngOf(8, 3, false), false},
+        {"rgb16", PngOf(16, 2, false), true},
+        {"rgba16", PngOf(16, 6, false), true},
+        {"grey16", PngOf(16, 0, false), true},
+        {"paleta_pruhledna", PngOf(8, 3, false, Rgba{255, 0, 0, 255}, clear), true},
+        {"sedá_alfa", PngOf(8, 4, false, Rgba{255, 0, 0, 255}, clear), true},
+        {"prokladany", PngOf(8, 2, true), true},
+    };
+    CreateDirectory("C:\\Png");
+    CString page = "<đPAGEĐ>";
+    std::vector<CString> expected;
+    int y = 100;
+    for (const Case& c : cases) {
+        const CString picture = PngPictureCommand("C:\\Png", c.name, c.spec, 100, y);
+        ASSERT_FALSE(picture.IsEmpty()) << c.name;
+        page += picture;
+        y += 100;
+        if (c.copied)
+            expected.push_back(CString("C:\\Png\\") + c.name + ".png");
+    }
+    page += "<đENDPAGEĐ>";
+    std::vector<CString> converted;
+    plat::SetPictureConverter([&](const CString& from, const CString& to, plat::PictureFormat format) {
+        converted.push_back(from);
+        EXPECT_EQ(format, plat::PictureFormat::Png8);
+        EXPECT_EQ(to, PictureCopyPath(from, "png"));
+        return WriteBytes(Native(to), PngBytes(PngSpec()));
+    });
+    ASSERT_TRUE(Run(page));
+    ASSERT_TRUE(Run(page));
+    EXPECT_EQ(converted, expected);
+    EXPECT_TRUE(responder.Boxes().empty());
+}
+
 TEST_F(KmxPdfWriterTest, TextBeforeTheFirstPageDrawsNothing) {
     ASSERT_TRUE(Run("<đTEXT(100,100,0,0)Nikde<đLINE(1,2,3,4)<đPAGEĐ><đTEXT(100,100,0,0)Tady<đENDPAGEĐ>"));
     const std::string text = Text(RunPath());
@@ -324,9 +367,10 @@ TEST_F(KmxPdfWriterTest, CommandErrorIsReportedOnceAndTheRunGoesOn) {
 }
 
 TEST_F(KmxPdfWriterTest, EmptyAndOddTextsRaiseNoError) {
-    ASSERT_TRUE(Run("<đPAGEĐ><đTEXT(100,100,0,0)<đALIGNRIGHTĐ><đTEXT(1000,100,0,0)<đALIGNCENTERĐ>"
-                    "<đTEXT(1000,200,0,0)<đTEXT(100,300,900,400,1)<đTEXT(100,300,900,400,7)nic"
-                    "<đTEXT(100,500,100,500,1)Krabice bez místa<đTEXT(100,600,0,0)řádek\r\ndruhý<đENDPAGEĐ>"));
+    ASSERT_TRUE(
+        Run("<đPAGEĐ><đTEXT(100,100,0,0)<đALIGNRIGHTĐ><đTEXT(1000,100,0,0)<đALIGNCENTERĐ>"
+            "<đTEXT(1000,200,0,0)<đTEXT(100,300,900,400,1)<đTEXT(100,300,900,400,7)nic"
+            "<đTEXT(100,500,100,500,1)Krabice bez místa<đTEXT(100,600,0,0)řádek\r\ndruhý<đENDPAGEĐ>"));
     EXPECT_TRUE(responder.Boxes().empty());
     const std::string text = Text(RunPath());
     EXPECT_EQ(text.find("nic"), std::string::npos);
@@ -354,20 +398,23 @@ TEST_F(KmxPdfWriterTest, PicturesAreDrawnSkippedOrReported) {
     CopyFileBytes(QV_TEST_DATA_DIR "/logo.jpg", Native("C:\\foto.jpeg"));
     CreateDirectory("C:\\j.novak");
     std::ofstream(Native("C:\\j.novak\\obrazek.bmp")) << "BM not a real bitmap";
-    const CString page = "<đPAGEĐ><đPICTURE(100,100,0,0=C:\\foto.jpeg)<đPICTURE(100,500,0,0=C:\\chybi.png)"
-                         "<đPICTURE(1000,100,0,0=C:\\j.novak\\obrazek.bmp)<đTEXT(100,900,0,0)Konec<đENDPAGEĐ>";
+    const CString page =
+        "<đPAGEĐ><đPICTURE(100,100,0,0=C:\\foto.jpeg)<đPICTURE(100,500,0,0=C:\\chybi.png)"
+        "<đPICTURE(1000,100,0,0=C:\\j.novak\\obrazek.bmp)<đTEXT(100,900,0,0)Konec<đENDPAGEĐ>";
 
     // No converter for the bitmap yet: the PICTURE message, and the rest of the page is drawn.
     responder.Answer(u8"QuorvelDocument: Nedokončený příkaz PICTURE", IDOK);
     ASSERT_TRUE(Run(page));
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{u8"QuorvelDocument: Nedokončený příkaz PICTURE"});
     EXPECT_NE(Text(RunPath()).find("Konec"), std::string::npos);
-    EXPECT_NE(plat::RunToolOutput({"pdfimages", "-list", RunPath()}).find("   40    20  rgb"), std::string::npos);
+    EXPECT_NE(plat::RunToolOutput({"pdfimages", "-list", RunPath()}).find("   40    20  rgb"),
+              std::string::npos);
 
     // With a converter the bitmap's JPEG copy is written once, into the cache, and reused.
     int conversions = 0;
-    SetKmxJpegConverter([&](const CString& picture, const CString& jpeg) {
+    plat::SetPictureConverter([&](const CString& picture, const CString& jpeg, plat::PictureFormat format) {
         ++conversions;
+        EXPECT_EQ(format, plat::PictureFormat::Jpeg);
         EXPECT_EQ(picture, CString("C:\\j.novak\\obrazek.bmp"));
         EXPECT_EQ(jpeg, JpegCopyPath(picture));
         EXPECT_EQ(jpeg.Find("C:\\Cache\\"), 0) << jpeg;

@@ -191,6 +191,12 @@ TEST_F(RenderTest, PrinterPassUsesMetricPagesWithoutOffsets) {
     EXPECT_EQ(moves[0].v, V({100, -150}));
     EXPECT_EQ(moves[1].v, V({100, -240}));
     EXPECT_EQ(s.TextCall(u8"Začátek")->v, V({100, -100}));
+    // Before the first font switch the paper shows the shared 28-point Arial, as the screen does.
+    for (const RecordingSurface* pass : {&screen, &s}) {
+        const LOGFONT& first = pass->TextCall(u8"Začátek")->font;
+        EXPECT_STREQ(first.lfFaceName, "Arial CE");
+        EXPECT_EQ(first.lfHeight, -37) << "28 points at 96 dpi";
+    }
     EXPECT_EQ(s.Calls("DrawPicture")[0].v, V({92, -411})) << "y times 1.04 on paper";
     EXPECT_TRUE(s.Calls("Rectangle").empty()) << "no page frames on paper";
 

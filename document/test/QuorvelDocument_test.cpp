@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "plat/files.h"
+#include "plat/picture.h"
 #include "plat/testing.h"
 #include "plat/testtools.h"
 #include "plat/ui.h"
@@ -27,11 +28,9 @@
 
 #include "KmxSampleDocument.h"
 
-
 namespace {
 
 using namespace QuorvelUniDLL;
-
 
 bool FileExists(const std::string& path) {
     struct stat st;
@@ -285,7 +284,8 @@ TEST_F(ViewerTest, PdfCommandWritesTheFileAndOpensItWithTheShell) {
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].verbUtf8, "open");
     EXPECT_NE(calls[0].fileUtf8.find("qv_dokument.pdf"), std::string::npos) << calls[0].fileUtf8;
-    EXPECT_NE(plat::RunToolOutput({"pdfinfo", pdf}).find(u8"Zkušební dokument"), std::string::npos) << "title entry";
+    EXPECT_NE(plat::RunToolOutput({"pdfinfo", pdf}).find(u8"Zkušební dokument"), std::string::npos)
+        << "title entry";
     // Texts before the document's first alignment switch follow the alignment the screen pass
     // left (centred here), so only whole words further right are checked.
     EXPECT_NE(plat::RunToolOutput({"pdftotext", pdf, "-"}).find(u8"Řeháčková"), std::string::npos);
@@ -359,14 +359,14 @@ TEST_F(ViewerTest, ScreenShowsWhitePagesOnTheGreyDeskWithThePicture) {
     const RECT desk{0, 0, 30, 30};
     EXPECT_GT(px.CountColor(desk, RGB(200, 200, 200)), 50) << "hatch lines";
     EXPECT_GT(px.CountColor(desk, RGB(150, 150, 150)), 50) << "the grey between them";
-    // The 40 x 20 pixel picture at 96 dpi is 106 x 53 units, 40 x 20 pixels on the screen,
-    // placed at (100 + 100, 1100 + 100) units.
-    const RECT picture{70, 450, 130, 490};
+    // The 40 x 20 pixel picture at 96 dpi on a 96-dpi screen is 141 x 70 units (0.352604 mm a
+    // pixel, as in the PDF), 54 x 27 pixels on the screen, placed at (100 + 100, 1100 + 100) units.
+    const RECT picture{70, 450, 150, 500};
     const RECT ink = px.InkBounds(picture, RGB(255, 255, 255));
     EXPECT_NEAR(ink.left, 77, 2);
     EXPECT_NEAR(ink.top, 461, 2);
-    EXPECT_NEAR(ink.right - ink.left, 41, 2);
-    EXPECT_NEAR(ink.bottom - ink.top, 20, 2);
+    EXPECT_NEAR(ink.right - ink.left, 54, 2);
+    EXPECT_NEAR(ink.bottom - ink.top, 27, 2);
 
     CWnd* panel = CWnd::FromHandle(viewer->panel);
     ASSERT_NE(panel, nullptr);
@@ -401,14 +401,15 @@ TEST_F(ViewerTest, PdfWriterDrawsTheJpegCopyThePictureHolderMade) {
     EXPECT_EQ(::FileExists("C:\\j.novak\\razitko.jpg"), 0);
     EXPECT_EQ(::FileExists("C:\\j.jpg"), 0);
 
-    SetKmxJpegConverter(nullptr);
+    const plat::PictureConverter converter = plat::SetPictureConverter(nullptr);
     KmxPdfSource source;
     source.text = "<đPAGEĐ><đPICTURE(100,100,0,0=C:\\j.novak\\razitko.bmp)<đENDPAGEĐ>";
     KmxPdfWriter writer;
     const bool written = writer.CreatePdf(source, "C:\\PdfTest", "Kopie", "kopie.pdf");
-    SetKmxJpegConverter(&WriteJpegCopy);
+    plat::SetPictureConverter(converter);
     ASSERT_TRUE(written);
-    const std::string images = plat::RunToolOutput({"pdfimages", "-list", plat::NativePath("C:\\PdfTest\\Kopie\\kopie.pdf")});
+    const std::string images =
+        plat::RunToolOutput({"pdfimages", "-list", plat::NativePath("C:\\PdfTest\\Kopie\\kopie.pdf")});
     EXPECT_NE(images.find("    2     2  rgb"), std::string::npos) << images;
 }
 

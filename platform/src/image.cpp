@@ -13,6 +13,7 @@
 #include "gdiimpl.h"
 #include "plat/files.h"
 #include "plat/gdi.h"
+#include "plat/picture.h"
 #include "qtbridge.h"
 
 namespace plat {
@@ -75,6 +76,43 @@ int StatedDpi(const std::string& bytes) {
     return 0;
 }
 
+// The bytes of a picture file (a program path); false when it cannot be read.
+bool ReadPictureBytes(const char* path, std::string& bytes) {
+    if (!path)
+        return false;
+    std::ifstream in(NativePath(path), std::ios::binary);
+    if (!in)
+        return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+bool Decode(const std::string& bytes, QImage& image) {
+    return image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()));
+}
+
+bool WriteImage(const QImage& image, const CString& path, const char* format, int quality) {
+    QImageWriter writer(QString::fromUtf8(NativePath(path).c_str()), QByteArray(format));
+    writer.setQuality(quality);
+    return writer.write(image);
+}
+
+// The converter the core libraries' writers use: JPEG copies as Image writes them, and 8-bit
+// PNG copies that keep the picture's transparency.
+bool ConvertPictureFile(const CString& from, const CString& to, PictureFormat format) {
+    std::string bytes;
+    QImage image;
+    if (!ReadPictureBytes(from, bytes) || !Decode(bytes, image))
+        return false;
+    if (format == PictureFormat::Jpeg)
+        return WriteImage(image.convertToFormat(QImage::Format_RGB32), to, "jpg", 90);
+    const QImage::Format eight = image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32;
+    return WriteImage(image.convertToFormat(eight), to, "png", -1);
+}
+
+// Linking the image layer makes it the picture converter.
+const bool kConverterInstalled = (SetPictureConverter(&ConvertPictureFile), true);
+
 } // namespace
 
 Image::Image() : impl_(std::make_unique<Impl>()) {}
@@ -83,15 +121,9 @@ Image::~Image() = default;
 bool Image::Load(const char* path) {
     impl_->image = QImage();
     impl_->dpi = 0;
-    if (!path)
-        return false;
-    const std::string native = NativePath(path);
-    std::ifstream in(native, std::ios::binary);
-    if (!in)
-        return false;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes;
     QImage img;
-    if (!img.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size())))
+    if (!ReadPictureBytes(path, bytes) || !Decode(bytes, img))
         return false;
     impl_->image = img.convertToFormat(QImage::Format_RGB32);
     impl_->dpi = StatedDpi(bytes);
@@ -114,9 +146,7 @@ int Image::ResolutionDpi() const {
 bool Image::SaveJpeg(const char* path, int quality) const {
     if (impl_->image.isNull() || !path)
         return false;
-    QImageWriter writer(QString::fromUtf8(NativePath(path).c_str()), QByteArrayLiteral("jpg"));
-    writer.setQuality(quality);
-    return writer.write(impl_->image);
+    return WriteImage(impl_->image, path, "jpg", quality);
 }
 
 void Image::Draw(CDC* dc, int x, int y, int w, int h, bool flip) const {

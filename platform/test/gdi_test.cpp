@@ -192,6 +192,48 @@ TEST(Gdi, AdvancesEqualDesignUnitsWithoutKerning) {
     EXPECT_NEAR(mem.GetTextExtent("W").cy, 2288, 2);
 }
 
+// A font's width is the average width of text with the letter frequencies the faces' stored
+// average assumes (Arial 904 and Times New Roman 821 units at em 2048), not the average over
+// all glyphs of the Liberation files, which is about a third wider.
+TEST(Gdi, FontWidthIsTheWeightedAverageOfLowerCaseLettersAndSpace) {
+    static const int kWeights[27] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3, 6,  35, 20, 56,
+                                     56, 17, 4,  49, 56,  71, 31, 10, 18, 3, 18, 2,  166};
+    std::string weighted; // 1000 characters: each letter, then the space, as often as its weight
+    for (int i = 0; i < 27; ++i)
+        weighted.append(static_cast<size_t>(kWeights[i]), i < 26 ? static_cast<char>('a' + i) : ' ');
+    CDC mem;
+    ASSERT_TRUE(mem.CreateCompatibleDC(nullptr));
+    struct Case {
+        const char* face;
+        int weight, natural; // natural: the average width at em 2048
+    };
+    const Case cases[] = {{"Arial CE", FW_NORMAL, 904},
+                          {"Times New Roman CE", FW_NORMAL, 821},
+                          {"Times New Roman CE", FW_BOLD, 0},
+                          {"Arial CE", FW_BOLD, 0}};
+    for (const Case& c : cases) {
+        if (c.natural != 0) {
+            CFont natural;
+            natural.CreateFont(-2048, 0, 0, 0, c.weight, 0, 0, 0, 0, 0, 0, 0, 0, c.face);
+            mem.SelectObject(&natural);
+            EXPECT_NEAR(mem.GetTextExtent(weighted.c_str()).cx / 1000.0, c.natural, 6) << c.face;
+            TEXTMETRIC tm;
+            ASSERT_TRUE(mem.GetTextMetrics(&tm));
+            EXPECT_NEAR(tm.tmAveCharWidth, c.natural, 6) << c.face;
+        }
+        for (int width : {10, 14, 26}) {
+            CFont font;
+            font.CreateFont(-27, width, 0, 0, c.weight, 0, 0, 0, 0, 0, 0, 0, 0, c.face);
+            mem.SelectObject(&font);
+            EXPECT_NEAR(mem.GetTextExtent(weighted.c_str()).cx, 1000 * width, 10 * width)
+                << c.face << " " << c.weight << " width " << width;
+            TEXTMETRIC tm;
+            ASSERT_TRUE(mem.GetTextMetrics(&tm));
+            EXPECT_EQ(tm.tmAveCharWidth, width) << c.face;
+        }
+        mem.SelectStockObject(SYSTEM_FONT);
+    }
+}
 TEST(Gdi, PointFontHeightFollowsTheResolution) {
     CFont font;
     ASSERT_TRUE(font.CreatePointFont(100, "Arial CE"));

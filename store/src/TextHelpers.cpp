@@ -325,8 +325,12 @@ int FileExists(const CString& path) {
 }
 
 CString JpegCopyPath(const CString& picturePath) {
-    const int slash = std::max({picturePath.ReverseFind('/'), picturePath.ReverseFind('\\'),
-                                picturePath.ReverseFind(':')});
+    return PictureCopyPath(picturePath, "jpg");
+}
+
+CString PictureCopyPath(const CString& picturePath, const char* extension) {
+    const int slash =
+        std::max({picturePath.ReverseFind('/'), picturePath.ReverseFind('\\'), picturePath.ReverseFind(':')});
     CString name = picturePath.Mid(slash + 1);
     const int dot = name.ReverseFind('.');
     if (dot > 0)
@@ -337,7 +341,7 @@ CString JpegCopyPath(const CString& picturePath) {
         hash *= 1099511628211ull;
     }
     CString path;
-    path.Format("C:\\Cache\\%016llx_%s.jpg", static_cast<unsigned long long>(hash),
-                static_cast<const char*>(name));
+    path.Format("C:\\Cache\\%016llx_%s.%s", static_cast<unsigned long long>(hash),
+                static_cast<const char*>(name), extension);
     return path;
 }

@@ -191,15 +191,16 @@ TEST(PicturePaths, JpegCopyGoesToTheCacheNamedAfterTheFileNameOnly) {
     EXPECT_EQ(-1, copy.Find("novak"));
     EXPECT_EQ(copy, JpegCopyPath("/home/j.novak/obrazky/logo.png"));
     EXPECT_NE(copy, JpegCopyPath("/home/p.novy/obrazky/logo.png"));
+    // A PNG copy differs from the JPEG copy only in its extension.
+    const CString png = PictureCopyPath("/home/j.novak/obrazky/logo.png", "png");
+    EXPECT_EQ(png, copy.Left(copy.GetLength() - 3) + "png");
     // A dot in a folder name neither cuts the path nor puts the copy beside the folder.
     struct Case {
         const char* picture;
         const char* nameEnd;
     } cases[] = {
-        {"/home/j.novak/logo", "_logo.jpg"},
-        {"C:\\a.b\\bez_pripony", "_bez_pripony.jpg"},
-        {"logo.tar.gif", "_logo.tar.jpg"},
-        {"j.novak\\logo.bmp", "_logo.jpg"},
+        {"/home/j.novak/logo", "_logo.jpg"}, {"C:\\a.b\\bez_pripony", "_bez_pripony.jpg"},
+        {"logo.tar.gif", "_logo.tar.jpg"},   {"j.novak\\logo.bmp", "_logo.jpg"},
         {"C:logo.bmp", "_logo.jpg"},
     };
     for (const Case& c : cases) {

@@ -166,3 +166,7 @@ bool HasJpegExtension(const CString& path) {
     ext.MakeLower();
     return ext == "jpg" || ext == "jpeg";
 }
+
+int PictureExtent(int pixels, double k) {
+    return static_cast<int>(pixels * 0.352604 / k * 10);
+}

@@ -115,8 +115,6 @@ int QuorvelBitmap::DrawImageFile(HDC hdc, const CString& path, int x, int y) {
     plat::Image image;
     if (!dc || !image.Load(path))
         return 0;
-    const double widthMm = image.Width() * 0.352604;
-    const double heightMm = image.Height() * 0.352604;
     const int pictureDpi = image.ResolutionDpi();
     if (pictureDpi == 0)
         return 0;
@@ -126,8 +124,8 @@ int QuorvelBitmap::DrawImageFile(HDC hdc, const CString& path, int x, int y) {
         return 0;
     const double k = static_cast<double>(dcDpiX) / pictureDpi;
     const double g = static_cast<double>(dcDpiY) / pictureDpi;
-    const int w = static_cast<int>(widthMm / k * 10);
-    const int h = static_cast<int>(heightMm / g * 10);
+    const int w = PictureExtent(image.Width(), k);
+    const int h = PictureExtent(image.Height(), g);
     const int left = static_cast<int>(x / k);
     const int top = static_cast<int>(y / g - h);
     image.Draw(dc, left, top, w, h, true);

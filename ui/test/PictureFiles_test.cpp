@@ -236,3 +236,20 @@ TEST(PictureFilesTest, JpegExtensionIsThatOfTheFileName) {
 }
 
 } // namespace
+
+TEST(PictureFilesTest, PictureExtentIsPointsPerPixelScaledByTheResolutions) {
+    struct Case {
+        int pixels;
+        double k; // drawing resolution / picture resolution
+        int tenthsOfMm;
+    };
+    const Case cases[] = {
+        {240, 96.0 / 96, 846},   // 84.6 mm, as the PDF draws 240 points
+        {40, 96.0 / 96, 141},    // truncated, not rounded (141.04)
+        {300, 96.0 / 300, 3305}, // k below 1 enlarges
+        {120, 120.0 / 96, 338},  // k above 1 reduces
+        {0, 1.0, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PictureExtent(c.pixels, c.k), c.tenthsOfMm) << c.pixels << " at " << c.k;
+}

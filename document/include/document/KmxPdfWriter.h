@@ -2,7 +2,6 @@
 // The PDF output of KMX documents over libharu: one run reads the document once and turns every
 // marker into page operations, then saves the file; OpenPdf shows the saved file.
 
-#include <functional>
 #include <map>
 #include <string>
 
@@ -22,12 +21,6 @@ extern CString gPdfAuthor;
 // window sets its own).
 extern CString gPdfFolderRoot;
 extern CString gPdfFolderName;
-
-// Writes a JPEG copy of a picture that libharu cannot load itself (BMP, GIF) to jpegPath, the
-// copy's place in the data folder's cache (JpegCopyPath); false when it could not. The image
-// layer of the window library installs it; until then such pictures cannot be drawn into a PDF.
-using KmxJpegConverter = std::function<bool(const CString& picturePath, const CString& jpegPath)>;
-void SetKmxJpegConverter(KmxJpegConverter converter);
 
 // What a PDF run takes from the viewer that shows the document.
 struct KmxPdfSource {

@@ -32,9 +32,9 @@ public:
     virtual void RoundRect(int left, int top, int right, int bottom, int width, int height) = 0;
     virtual void TextOut(int x, int y, const CString& text) = 0;
     virtual void DrawText(const CString& text, const RECT& rect, UINT format) = 0;
-    // Draws a picture file at its own resolution with its top-left corner at (x, y) in logical
-    // units (y counting upwards); 1 when drawn, 0 when the file cannot be read or states no
-    // resolution.
+    // Draws a picture file with its top-left corner at (x, y) in logical units (y counting
+    // upwards), sized by its stated resolution against the screen's (PictureExtent); 1 when
+    // drawn, 0 when the file cannot be read or states no resolution.
     virtual int DrawPicture(const CString& path, int x, int y) = 0;
 
     // A print job; each result is above 0 on success.
@@ -47,7 +47,9 @@ public:
 // The surface of a device context (window paint DC or printer DC).
 class KmxDcSurface : public KmxSurface {
 public:
-    explicit KmxDcSurface(CDC* dc) : dc_(dc) {}
+    // screenDpiX and screenDpiY: the screen's resolution, which sizes pictures on every surface.
+    KmxDcSurface(CDC* dc, int screenDpiX, int screenDpiY)
+        : dc_(dc), screenDpiX_(screenDpiX), screenDpiY_(screenDpiY) {}
 
     void SetMapMode(int mode) override;
     void SetWindowOrg(int x, int y) override;
@@ -76,7 +78,6 @@ public:
 
 private:
     CDC* dc_;
+    int screenDpiX_;
+    int screenDpiY_;
 };
-
-// Writes the JPEG copy of a picture (for the PDF output); false when it cannot.
-bool WriteJpegCopy(const CString& picturePath, const CString& jpegPath);

@@ -86,3 +86,5 @@ int FileExists(const CString& path);
 // extension replaced by ".jpg", preceded by a hash of the whole path so that pictures of equal
 // names in different folders get different copies. The picture's own folder is never used.
 CString JpegCopyPath(const CString& picturePath);
+// The same copy with another extension ("png" for 8-bit PNG copies of other PNG files).
+CString PictureCopyPath(const CString& picturePath, const char* extension);

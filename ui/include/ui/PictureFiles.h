@@ -1,6 +1,7 @@
 #pragma once
 // Picture files without a window: the reader of uncompressed Windows bitmap files that
-// QuorvelBitmap paints from, and which picture files already are JPEGs.
+// QuorvelBitmap paints from, which picture files already are JPEGs, and the size pictures are
+// drawn at.
 
 #include <cstdint>
 #include <vector>
@@ -33,3 +34,9 @@ bool ReadBmpFile(const CString& path, BmpImage& out);
 // True when the extension of the path's file name (after its last dot) is "jpg" or "jpeg" in
 // any case.
 bool HasJpegExtension(const CString& path);
+
+// The drawn extent of a picture side in tenths of a millimetre: pixels x 0.352604 mm / k x 10,
+// truncated, where k is the drawing resolution divided by the picture's (a picture whose stated
+// resolution equals the screen's is drawn 0.352604 mm per pixel, as one pixel is one point in
+// the PDF output).
+int PictureExtent(int pixels, double k);
