@@ -1,7 +1,10 @@
-// Record store on a 100,000-record, 10-column ".dw" file: load, sort by a text column and save,
-// each next to its baseline measured in the same run: a plain read and a plain write (with
-// fsync) of the same bytes, and std::sort over the same keys with the same compare.
-// Targets: load and save within 5x of the plain I/O, the sort within 2x of std::sort.
+// Record store on a 100,000-record, 10-column ".dw" file: load, save, sort by a text column and
+// search, each next to its baseline measured in the same run: a plain read and a plain write
+// (with fsync) of the same bytes; ICU sort keys of the same texts (Czech collator, secondary
+// strength) made and sorted with std::sort; a plain substring scan over the same cell texts,
+// made beforehand. Targets: load and save within 5x of the plain I/O, the sort within 2x of
+// std::sort, the search within 3x of the plain scan (a name's letters, and digits that only
+// number columns hold).
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -15,6 +18,7 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
+#include <unicode/ucol.h>
 
 #include "plat/cstring.h"
 #include "plat/files.h"
@@ -125,20 +129,78 @@ void BM_Save(benchmark::State& state) {
     }
 }
 
-bool TextLess(const QuorvelDwRecord* a, const QuorvelDwRecord* b) {
-    return plat::CompareNoCaseCp1250(a->cells[1].strVal, b->cells[1].strVal) < 0;
+// ICU's Czech sort keys of the records' column 1, made anew from the texts.
+std::vector<std::string> CollatorKeys(const UCollator* collator, const std::vector<QuorvelDwRecord*>& rows) {
+    std::vector<std::string> keys(rows.size());
+    std::u16string units;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const std::string& text = rows[i]->cells[1].strVal.str();
+        units.resize(text.size());
+        for (size_t k = 0; k < text.size(); ++k)
+            units[k] = static_cast<char16_t>(plat::Cp1250ToUnicode(static_cast<unsigned char>(text[k])));
+        const int32_t n = static_cast<int32_t>(units.size());
+        std::string& key = keys[i];
+        key.resize(3 * units.size() + 16);
+        int32_t length = ucol_getSortKey(collator, units.data(), n, reinterpret_cast<uint8_t*>(&key[0]),
+                                         static_cast<int32_t>(key.size()));
+        if (static_cast<size_t>(length) > key.size()) {
+            key.resize(static_cast<size_t>(length));
+            length = ucol_getSortKey(collator, units.data(), n, reinterpret_cast<uint8_t*>(&key[0]), length);
+        }
+        key.resize(static_cast<size_t>(length));
+    }
+    return keys;
 }
 
-void BM_StdSortText(benchmark::State& state) {
+const UCollator* CzechCollator() {
+    static UCollator* collator = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        UCollator* c = ucol_open("cs", &status);
+        if (U_FAILURE(status))
+            std::abort();
+        ucol_setStrength(c, UCOL_SECONDARY);
+        return c;
+    }();
+    return collator;
+}
+
+// Sorts records by keys made once; its pointers in sorted order.
+std::vector<QuorvelDwRecord*> SortByKeys(const std::vector<QuorvelDwRecord*>& rows,
+                                         const std::vector<std::string>& keys) {
+    std::vector<size_t> order(rows.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&keys](size_t a, size_t b) { return keys[a] < keys[b]; });
+    std::vector<QuorvelDwRecord*> sorted(rows.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        sorted[i] = rows[order[i]];
+    return sorted;
+}
+
+std::vector<QuorvelDwRecord*> RecordPointers(QuorvelDw& store) {
+    std::vector<QuorvelDwRecord*> rows;
+    for (QuorvelDwRecord& r : store.records)
+        rows.push_back(&r);
+    return rows;
+}
+
+// The keys made and sorted in every run.
+void BM_StdSortCollatorKeys(benchmark::State& state) {
     QuorvelDw store(kPath, -1);
-    std::vector<QuorvelDwRecord*> keys;
+    const std::vector<QuorvelDwRecord*> rows = RecordPointers(store);
     for (auto _ : state) {
-        keys.clear();
-        for (QuorvelDwRecord& r : store.records)
-            keys.push_back(&r);
-        std::sort(keys.begin(), keys.end(), TextLess);
-        benchmark::DoNotOptimize(keys.data());
+        const std::vector<std::string> keys = CollatorKeys(CzechCollator(), rows);
+        benchmark::DoNotOptimize(SortByKeys(rows, keys).data());
     }
+}
+
+// The keys made once, before; only the sort is measured.
+void BM_StdSortReadyKeys(benchmark::State& state) {
+    QuorvelDw store(kPath, -1);
+    const std::vector<QuorvelDwRecord*> rows = RecordPointers(store);
+    const std::vector<std::string> keys = CollatorKeys(CzechCollator(), rows);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(SortByKeys(rows, keys).data());
 }
 
 void BM_SortByTextColumn(benchmark::State& state) {
@@ -147,6 +209,32 @@ void BM_SortByTextColumn(benchmark::State& state) {
         store.SortByColumn(1);
         benchmark::DoNotOptimize(store.viewOrder.data());
     }
+}
+
+// The records' cell texts, made before the scan; a record counts when one contains the text.
+void BM_PlainScan(benchmark::State& state, const char* text) {
+    QuorvelDw store(kPath, -1);
+    std::vector<std::string> cells;
+    for (int p = 0; p < store.recordCount; ++p)
+        for (const CString& t : store.GetRecordTexts(p))
+            cells.push_back(t.str());
+    const size_t columns = static_cast<size_t>(store.columnCount);
+    for (auto _ : state) {
+        int count = 0;
+        for (size_t first = 0; first < cells.size(); first += columns)
+            for (size_t c = first; c < first + columns; ++c)
+                if (cells[c].find(text) != std::string::npos) {
+                    ++count;
+                    break;
+                }
+        benchmark::DoNotOptimize(count);
+    }
+}
+
+void BM_SearchText(benchmark::State& state, const char* text) {
+    QuorvelDw store(kPath, -1);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(store.SearchText(text));
 }
 
 // Prints each benchmark as usual and, at the end, each figure against its baseline.
@@ -166,7 +254,11 @@ public:
         };
         ratio("BM_Load", "BM_PlainRead", 5);
         ratio("BM_Save", "BM_PlainWrite", 5);
-        ratio("BM_SortByTextColumn", "BM_StdSortText", 2);
+        ratio("BM_SortByTextColumn", "BM_StdSortCollatorKeys", 2);
+        ratio("BM_SearchText/name", "BM_PlainScan/name", 3);
+        ratio("BM_SearchText/digits", "BM_PlainScan/digits", 3);
+        std::printf("(for reference: BM_SortByTextColumn %.2fx BM_StdSortReadyKeys, keys made beforehand)\n",
+                    times_["BM_SortByTextColumn"] / times_["BM_StdSortReadyKeys"]);
     }
 
 private:
@@ -179,8 +271,13 @@ BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StdSortText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StdSortCollatorKeys)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StdSortReadyKeys)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortByTextColumn)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PlainScan, name, "ab")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SearchText, name, "ab")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PlainScan, digits, "123")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SearchText, digits, "123")->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "C");

@@ -20,7 +20,7 @@ packages=(
     g++ cmake ninja-build ccache pkg-config
     qtbase5-dev libqt5printsupport5
     firebird3.0-server-core firebird3.0-utils libfbclient2 firebird-dev
-    libhpdf-dev zlib1g-dev libcrypt-dev
+    libhpdf-dev zlib1g-dev libcrypt-dev libicu-dev
     fonts-liberation2
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     poppler-utils

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <ostream>
 
+#include "plat/collate.h"
+
 #include "cp1250_table.inc"
 
 namespace {
@@ -18,6 +20,8 @@ int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 int CString::Compare(const char* s) const { return std::strcmp(s_.c_str(), s ? s : ""); }
 
 int CString::CompareNoCase(const char* s) const { return plat::CompareNoCaseCp1250(s_.c_str(), s ? s : ""); }
+
+int CString::CollateNoCase(const char* s) const { return plat::CollateNoCaseCp1250(s_.c_str(), s); }
 
 void CString::Format(const char* fmt, ...) {
     va_list args;

@@ -19,6 +19,7 @@
 #include <QTextEdit>
 #include <QTextFrame>
 
+#include "plat/collate.h"
 #include "plat/gdi.h"
 #include "plat/kbd.h"
 #include "plat/rtf.h"
@@ -901,15 +902,19 @@ int CListBox::AddString(LPCSTR text) {
         return LB_ERR;
     int index = d_->list->count();
     if (d_->style & LBS_SORT) {
-        const CString t = text ? text : "";
-        index = 0;
-        while (index < d_->list->count()) {
+        // After the last line that does not sort after the text, found by halving.
+        const char* t = text ? text : "";
+        int low = 0, high = index;
+        while (low < high) {
+            const int mid = low + (high - low) / 2;
             CString other;
-            GetText(index, other);
-            if (plat::CompareNoCaseCp1250(t, other) < 0)
-                break;
-            ++index;
+            GetText(mid, other);
+            if (plat::CollateNoCaseCp1250(t, other) < 0)
+                high = mid;
+            else
+                low = mid + 1;
         }
+        index = low;
     }
     return InsertString(index, text);
 }

@@ -150,6 +150,25 @@ TEST_F(CtrlTest, ListBoxSortsKeepsItemDataAndNotifies) {
     EXPECT_EQ(2, list.GetCount());
 }
 
+TEST_F(CtrlTest, SortedListBoxPutsLinesInCzechOrder) {
+    CListBox list;
+    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LBS_SORT, RECT{10, 80, 200, 200}, parent, 11));
+    // "ADAM" equals "Adam" but for case: it goes after it, as added.
+    for (const char* name : {"Adam", "Ábel", "Čech", "Chalupa", "Hora", "Dvořák", "dům", "Řezník", "Šťastný",
+                             "Úhel", "Zeman", "Žába", "zebra", "ĚMĚ", "ADAM"})
+        list.AddString(name);
+    std::vector<std::string> lines;
+    for (int i = 0; i < list.GetCount(); ++i) {
+        CString t;
+        list.GetText(i, t);
+        lines.push_back(plat::Cp1250ToUtf8(t.str()));
+    }
+    EXPECT_EQ(
+        (std::vector<std::string>{u8"Ábel", "Adam", "ADAM", u8"Čech", u8"dům", u8"Dvořák", u8"ĚMĚ", "Hora",
+                                  "Chalupa", u8"Řezník", u8"Šťastný", u8"Úhel", "zebra", "Zeman", u8"Žába"}),
+        lines);
+}
+
 TEST_F(CtrlTest, ToolTipTextIsRegisteredByTheControlsHandle) {
     CToolTipCtrl tip;
     ASSERT_TRUE(tip.Create(parent));

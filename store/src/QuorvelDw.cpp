@@ -2,9 +2,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 #include "QuorvelDwInternal.h"
+#include "plat/collate.h"
 #include "plat/ui.h"
 
 namespace QuorvelUniDLL {
@@ -24,6 +29,77 @@ long TextToLong(const CString& text) {
     errno = 0;
     long v = std::strtol(text, nullptr, 10);
     return v;
+}
+
+// Room for the longest text of a cell that is not a text cell ("%f" of the largest double).
+constexpr size_t kCellTextRoom = 400;
+
+// Writes "%f" of a value; its length.
+size_t WriteFixed(double value, char* out) {
+    if (!std::isfinite(value))
+        return static_cast<size_t>(std::snprintf(out, kCellTextRoom, "%f", value));
+    return static_cast<size_t>(
+        std::to_chars(out, out + kCellTextRoom, value, std::chars_format::fixed, 6).ptr - out);
+}
+
+// Writes the text of a cell that is not a text cell by its column type into out (kCellTextRoom
+// bytes): "%c", "%d", "%f", "Ano"/"Ne", or nothing. Returns its length.
+size_t WriteCellText(int type, const COleVariant& cell, char* out) {
+    char* const end = out + kCellTextRoom;
+    switch (type) {
+    case DW_CHAR:
+        out[0] = cell.cVal;
+        return cell.cVal != 0 ? 1 : 0;
+    case DW_INT:
+        return static_cast<size_t>(std::to_chars(out, end, static_cast<int>(cell.lVal)).ptr - out);
+    case DW_LONG_INT:
+        return static_cast<size_t>(std::to_chars(out, end, static_cast<long long>(cell.llVal)).ptr - out);
+    case DW_SHORT_INT:
+        return static_cast<size_t>(std::to_chars(out, end, static_cast<int>(cell.iVal)).ptr - out);
+    case DW_FLOAT:
+    case DW_LONG_DOUBLE:
+        return WriteFixed(static_cast<double>(cell.fltVal), out);
+    case DW_DOUBLE:
+        return WriteFixed(cell.dblVal, out);
+    case DW_BOOL: {
+        const std::string_view text = cell.boolVal != 0 ? "Ano" : "Ne";
+        return text.copy(out, text.size());
+    }
+    default:
+        return 0;
+    }
+}
+
+bool IsNumberType(int type) {
+    return type == DW_INT || type == DW_LONG_INT || type == DW_SHORT_INT || type == DW_FLOAT ||
+           type == DW_LONG_DOUBLE || type == DW_DOUBLE;
+}
+
+// Whether the text of any of the first `columns` cells of a record contains the needle. The
+// texts are CellToText's, made only for the columns tried; number texts ("%d", "%f", "inf",
+// "nan") only when the needle has no character they lack.
+bool RecordContains(const QuorvelDwRecord& record, const std::vector<int>& types, int columns,
+                    std::string_view needle, bool numbersMayMatch) {
+    char text[kCellTextRoom];
+    for (int c = 0; c < columns; ++c) {
+        if (c >= static_cast<int>(record.cells.size())) {
+            if (needle.empty())
+                return true;
+            continue;
+        }
+        const COleVariant& cell = record.cells[c];
+        const int type = c < static_cast<int>(types.size()) ? types[c] : DW_EMPTY;
+        if (type == DW_INTCSTRING) {
+            if (std::string_view(cell.strVal.str()).find(needle) != std::string_view::npos)
+                return true;
+            continue;
+        }
+        if (IsNumberType(type) && !numbersMayMatch)
+            continue;
+        if (std::string_view(text, WriteCellText(type, cell, text)).find(needle) != std::string_view::npos)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -108,38 +184,10 @@ void QuorvelDw::ClearTexts() {
 CString QuorvelDw::CellToText(int column, const COleVariant& cell) const {
     int type =
         (column >= 0 && column < static_cast<int>(columnTypes.size())) ? columnTypes[column] : DW_EMPTY;
-    CString text;
-    switch (type) {
-    case DW_CHAR:
-        if (cell.cVal != 0)
-            text = CString(cell.cVal, 1);
-        break;
-    case DW_INT:
-        text.Format("%d", static_cast<int>(cell.lVal));
-        break;
-    case DW_LONG_INT:
-        text.Format("%lld", static_cast<long long>(cell.llVal));
-        break;
-    case DW_SHORT_INT:
-        text.Format("%d", static_cast<int>(cell.iVal));
-        break;
-    case DW_FLOAT:
-    case DW_LONG_DOUBLE:
-        text.Format("%f", static_cast<double>(cell.fltVal));
-        break;
-    case DW_DOUBLE:
-        text.Format("%f", cell.dblVal);
-        break;
-    case DW_INTCSTRING:
-        text = cell.strVal;
-        break;
-    case DW_BOOL:
-        text = cell.boolVal != 0 ? "Ano" : "Ne";
-        break;
-    default:
-        break;
-    }
-    return text;
+    if (type == DW_INTCSTRING)
+        return cell.strVal;
+    char text[kCellTextRoom];
+    return CString(text, static_cast<int>(WriteCellText(type, cell, text)));
 }
 
 std::vector<CString>& QuorvelDw::GetRecord(int position) {
@@ -260,17 +308,30 @@ int QuorvelDw::SearchText(CString text) {
     searchActive = 0;
     for (QuorvelDwRecord& r : records)
         r.flags &= ~static_cast<uint32_t>(DW_REC_FOUND);
+    const int columns = std::min<int>(columnCount, static_cast<int>(texts.size()));
+    bool resolvesRelations = false;
+    for (int k = 0; k < 5; ++k)
+        if (relationOn[k] && relatedStore[k] && relationKeyColumn[k] >= 0 && relationKeyColumn[k] < columns)
+            resolvesRelations = true;
+    // The text up to a zero byte, as CString::Find takes it.
+    const std::string_view needle(text.GetString());
+    const bool numbersMayMatch = needle.find_first_not_of("-.0123456789infa") == std::string_view::npos;
     int count = 0;
     for (int p = 0; p < recordCount; ++p) {
         if (!(viewOrder[p]->flags & DW_REC_SHOWN))
             continue;
-        for (int c = 0; c < columnCount; ++c) {
-            std::vector<CString>& row = GetRecord(p);
-            if (c < static_cast<int>(row.size()) && row[c].Find(text) >= 0) {
-                viewOrder[p]->flags |= DW_REC_FOUND;
-                ++count;
-                break;
-            }
+        bool found = false;
+        if (resolvesRelations) {
+            // Relation columns are searched by their shown texts, with GetRecord's restore question.
+            const std::vector<CString>& row = GetRecord(p);
+            for (int c = 0; c < columns && !found; ++c)
+                found = row[c].Find(text) >= 0;
+        } else {
+            found = RecordContains(*viewOrder[p], columnTypes, columns, needle, numbersMayMatch);
+        }
+        if (found) {
+            viewOrder[p]->flags |= DW_REC_FOUND;
+            ++count;
         }
     }
     if (count > 0)
@@ -557,10 +618,13 @@ void QuorvelDw::SortByColumn(int column) {
                              return a->cells[c].lVal < b->cells[c].lVal;
                          });
     } else if (columnTypes[column] == DW_INTCSTRING) {
-        std::stable_sort(viewOrder.begin(), viewOrder.end(),
-                         [c](const QuorvelDwRecord* a, const QuorvelDwRecord* b) {
-                             return plat::CompareNoCaseCp1250(a->cells[c].strVal, b->cells[c].strVal) < 0;
-                         });
+        std::vector<const char*> names(viewOrder.size());
+        for (size_t i = 0; i < viewOrder.size(); ++i)
+            names[i] = viewOrder[i]->cells[c].strVal.GetString();
+        const std::vector<size_t> order = plat::CollationOrderCp1250(names);
+        const std::vector<QuorvelDwRecord*> stored(viewOrder.begin(), viewOrder.end());
+        for (size_t k = 0; k < order.size(); ++k)
+            viewOrder[k] = stored[order[k]];
     }
 }
 

@@ -1,5 +1,10 @@
 // The table object in memory: texts of cells, conversions, sorting, search, adding, copying
 // and removing records, the reserve, relations and the restore of related records.
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <random>
+
 #include <gtest/gtest.h>
 
 #include "DwFixture.h"
@@ -137,17 +142,24 @@ TEST_F(DwMemoryTest, SortByIntegerColumnKeepsStorageOrderOfEqualKeys) {
     EXPECT_EQ((std::vector<int>{1, 2, 3, 4, 5}), ViewIndexes(*store));
 }
 
-TEST_F(DwMemoryTest, SortByTextIgnoresCaseThroughTheCodePage) {
-    auto store =
-        Goods({{1, "čaj"}, {2, "Beton"}, {3, "ČAJ"}, {4, "auto"}, {5, "Ábel"}, {6, "beton"}, {7, "Zebra"}});
+TEST_F(DwMemoryTest, SortByTextFollowsCzechOrderIgnoringCase) {
+    const char* stored[] = {"Adam",    "Ábel", "Čech",  "Chalupa", "Hora",  "Dvořák", "dům",  "Řezník",
+                            "Šťastný", "Úhel", "Zeman", "Žába",    "zebra", "ĚMĚ",    "ADAM", "čech"};
+    std::vector<std::pair<int, std::string>> rows;
+    for (const char* name : stored)
+        rows.push_back({1, name});
+    auto store = Goods(rows);
     store->SortByColumn(1);
-    // Case folds (Č with č, Á with á); otherwise code page byte order: ASCII letters before
-    // accented ones, á (0xE1) before č (0xE8). Equal texts keep their storage order.
     std::vector<std::string> names;
     for (int p = 0; p < store->recordCount; ++p)
         names.push_back(Row(*store, p)[1]);
-    EXPECT_EQ((std::vector<std::string>{"auto", "Beton", "beton", "Zebra", u8"Ábel", u8"čaj", u8"ČAJ"}),
+    // "ch" after "h", "č" after "c", "á" beside "a"; texts equal but for case keep storage order.
+    EXPECT_EQ((std::vector<std::string>{u8"Ábel", "Adam", "ADAM", u8"Čech", u8"čech", u8"dům", u8"Dvořák",
+                                        u8"ĚMĚ", "Hora", "Chalupa", u8"Řezník", u8"Šťastný", u8"Úhel",
+                                        "zebra", "Zeman", u8"Žába"}),
               names);
+    const std::vector<int> indexes = ViewIndexes(*store);
+    EXPECT_EQ((std::vector<int>{2, 1, 15, 3, 16}), std::vector<int>(indexes.begin(), indexes.begin() + 5));
 }
 
 TEST_F(DwMemoryTest, SortByOtherColumnTypesKeepsStorageOrder) {
@@ -183,6 +195,134 @@ TEST_F(DwMemoryTest, SearchMarksShownRecordsThatContainTheText) {
     for (const QuorvelDwRecord& r : store->records)
         EXPECT_FALSE(r.flags & DW_REC_FOUND);
     EXPECT_EQ(3, store->SearchText(""));
+}
+
+// A store in memory with one column of every type and records whose cells test the texts the
+// search matches: signs, decimals, infinities, booleans, a zero character, a short record.
+class DwSearchTest : public DwMemoryTest {
+protected:
+    void SetUp() override {
+        DwMemoryTest::SetUp();
+        store.columnCount = 11;
+        store.columnTypes = {DW_CHAR,        DW_INT,  DW_SHORT_INT,  DW_LONG_INT, DW_FLOAT, DW_DOUBLE,
+                             DW_LONG_DOUBLE, DW_BOOL, DW_INTCSTRING, DW_EMPTY,    11};
+        store.texts.assign(11, CString());
+        const double inf = std::numeric_limits<double>::infinity();
+        Add(
+            [](COleVariant* c) {
+                c[0].cVal = 'K', c[1].lVal = -42, c[2].iVal = 300, c[3].llVal = 2000000000;
+            },
+            [](COleVariant* c) { c[4].fltVal = 0.1f, c[5].dblVal = 1234.5678, c[6].fltVal = 2.5f; },
+            [](COleVariant* c) { c[7].boolVal = 1, c[8].strVal = "Plzeň", c[9].lVal = 77, c[10].lVal = 77; });
+        Add([](COleVariant* c) { c[0].cVal = 0, c[1].lVal = 7, c[2].iVal = -5, c[3].llVal = -123; },
+            [inf](COleVariant* c) { c[4].fltVal = static_cast<float>(-inf), c[5].dblVal = std::nan(""); },
+            [](COleVariant* c) { c[6].fltVal = 1e30f, c[7].boolVal = 0, c[8].strVal = "Brno-sever"; });
+        Add([](COleVariant* c) { c[0].cVal = '7', c[1].lVal = 0; },
+            [inf](COleVariant* c) { c[5].dblVal = inf; }, [](COleVariant* c) { c[8].strVal = "inf"; });
+        store.records[2].cells.resize(9); // a record shorter than the columns: texts after it are empty
+        Add([](COleVariant* c) { c[8].strVal = "Plzeň"; }, [](COleVariant*) {}, [](COleVariant*) {});
+        store.records[3].flags &= ~static_cast<uint32_t>(DW_REC_SHOWN); // filtered out
+    }
+    template <class A, class B, class C> void Add(A a, B b, C c) {
+        ASSERT_EQ(0, store.NewRecord());
+        COleVariant* cells = store.records.back().cells.data();
+        a(cells);
+        b(cells);
+        c(cells);
+    }
+    // Positions of the records the last search marked.
+    std::vector<int> Found() {
+        std::vector<int> out;
+        for (int p = 0; p < store.recordCount; ++p)
+            if (store.viewOrder[p]->flags & DW_REC_FOUND)
+                out.push_back(p);
+        return out;
+    }
+    QuorvelDw store;
+};
+
+TEST_F(DwSearchTest, SearchMatchesTheShownTextOfEveryColumnType) {
+    struct Case {
+        const char* text;
+        std::vector<int> found;
+    } cases[] = {
+        {"K", {0}},                                      // a character cell
+        {"-42", {0}},                                    // "%d" with its sign
+        {"-", {0, 1}},                                   // signs, and the hyphen of a name
+        {"2000000000", {0}},                             // the long integer
+        {"0.100000", {0}},                               // "%f" of the float 0.1
+        {"1234.567800", {0}},                            // "%f" of the double
+        {"1000000015047466219876688855040.000000", {1}}, // the float 1e30, all digits
+        {"-inf", {1}},                                   // an infinite float
+        {"nan", {1}},                                    // not a number
+        {"inf", {1, 2}},                                 // infinities and a name "inf"
+        {"Ano", {0, 2}}, // booleans show "Ano" (a new record's value) and "Ne"
+        {"Ne", {1}},
+        {"Plzeň", {0}},   // the hidden record is not searched
+        {"77", {}},       // empty and unknown column types show nothing
+        {"7", {0, 1, 2}}, // in "1234.567800", the integer 7 and the character '7'
+        {"0", {0, 1, 2}}, // in "300", in the digits of 1e30 and in the integer 0
+        {"x", {}},
+        {"", {0, 1, 2}}, // an empty text is in every shown record
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(plat::Cp1250ToUtf8(c.text));
+        EXPECT_EQ(static_cast<int>(c.found.size()), store.SearchText(c.text));
+        EXPECT_EQ(c.found, Found());
+        EXPECT_EQ(c.found.empty() ? 0 : 1, store.searchActive);
+        // The same records as the texts GetRecord shows.
+        for (int p = 0; p < store.recordCount; ++p) {
+            bool inTexts = false;
+            for (const CString& t : store.GetRecord(p))
+                inTexts = inTexts || t.Find(c.text) >= 0;
+            inTexts = inTexts && (store.viewOrder[p]->flags & DW_REC_SHOWN);
+            EXPECT_EQ(inTexts, (store.viewOrder[p]->flags & DW_REC_FOUND) != 0) << p;
+        }
+    }
+}
+
+TEST_F(DwMemoryTest, NumberTextsAreThoseOfPrintf) {
+    QuorvelDw store;
+    store.columnCount = 5;
+    store.columnTypes = {DW_DOUBLE, DW_FLOAT, DW_INT, DW_SHORT_INT, DW_LONG_INT};
+    auto printed = [](const char* format, auto value) {
+        char text[400];
+        std::snprintf(text, sizeof text, format, value);
+        return std::string(text);
+    };
+    std::vector<double> values = {0.0078125,
+                                  -0.0078125,
+                                  2.5e-7,
+                                  1.0000005,
+                                  -0.0,
+                                  -1e-9,
+                                  0.5,
+                                  1e300,
+                                  std::numeric_limits<double>::max(),
+                                  std::numeric_limits<double>::denorm_min(),
+                                  123456789.1234565,
+                                  -std::numeric_limits<double>::infinity(),
+                                  std::nan(""),
+                                  -std::nan("")};
+    std::mt19937_64 rng(1250);
+    for (int i = 0; i < 2000; ++i) // random magnitudes, and values just beside sixth-decimal ties
+        values.push_back(std::ldexp(static_cast<double>(rng() >> 11), static_cast<int>(rng() % 120) - 100));
+    for (int i = 0; i < 200; ++i)
+        values.push_back(static_cast<double>(rng() % 100000000) / 1e7 + 5e-7);
+    for (double v : values) {
+        COleVariant cell;
+        cell.dblVal = v;
+        EXPECT_EQ(printed("%f", v), store.CellToText(0, cell).str());
+        cell.fltVal = static_cast<float>(v);
+        EXPECT_EQ(printed("%f", static_cast<double>(cell.fltVal)), store.CellToText(1, cell).str());
+    }
+    COleVariant cell;
+    cell.lVal = std::numeric_limits<int32_t>::min();
+    EXPECT_EQ("-2147483648", store.CellToText(2, cell).str());
+    cell.iVal = std::numeric_limits<int16_t>::min();
+    EXPECT_EQ("-32768", store.CellToText(3, cell).str());
+    cell.llVal = std::numeric_limits<int64_t>::min();
+    EXPECT_EQ("-9223372036854775808", store.CellToText(4, cell).str());
 }
 
 TEST_F(DwMemoryTest, NewRecordTakesTheNextIndexAndTheNewRecordValues) {
@@ -391,6 +531,16 @@ TEST_F(DwRelationTest, KeyColumnShowsTheRelatedText) {
     EXPECT_EQ(0, s.shownColumn[0]);
     EXPECT_EQ(1, s.on[0]);
     EXPECT_EQ(0, s.on[1]);
+}
+
+TEST_F(DwRelationTest, SearchFindsTheRelatedTextAndAsksOnceForAMissingRecord) {
+    responder.Answer(question, IDNO);
+    EXPECT_EQ(1, cards->SearchText("Škoda"));
+    EXPECT_TRUE(cards->records[0].flags & DW_REC_FOUND);
+    EXPECT_EQ(0, cards->SearchText("5")); // the key itself is not shown
+    EXPECT_EQ(1, cards->SearchText("uživatelem"));
+    EXPECT_TRUE(cards->records[2].flags & DW_REC_FOUND);
+    EXPECT_EQ(1u, responder.Boxes().size());
 }
 
 TEST_F(DwRelationTest, RestoreAnsweredNoAddsAPlaceholderToTheRelatedFile) {

@@ -61,7 +61,8 @@ public:
     // Comparison through the code page 1250 case table (Czech letters fold like ASCII ones).
     int CompareNoCase(const char* s) const;
     int Collate(const char* s) const { return Compare(s); }
-    int CollateNoCase(const char* s) const { return CompareNoCase(s); }
+    // Czech alphabetical order, case ignored (plat/collate.h).
+    int CollateNoCase(const char* s) const;
 
     void Format(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
     void FormatV(const char* fmt, va_list args);

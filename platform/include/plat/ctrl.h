@@ -221,10 +221,10 @@ private:
     int check_ = BST_UNCHECKED;
 };
 
-// A list box of text lines with item data: sorted (LBS_SORT, case-insensitive in code page
-// 1250), tab stops (LBS_USETABSTOPS, in dialog units), LBN_SELCHANGE and LBN_DBLCLK to the
-// parent with LBS_NOTIFY. Default processing moves the selection with the arrows, PgUp, PgDn,
-// Home and End and with a typed first letter, and selects the clicked line.
+// A list box of text lines with item data: sorted (LBS_SORT, in Czech order ignoring case; a line
+// goes after the lines equal to it), tab stops (LBS_USETABSTOPS, in dialog units), LBN_SELCHANGE
+// and LBN_DBLCLK to the parent with LBS_NOTIFY. Default processing moves the selection with the
+// arrows, PgUp, PgDn, Home and End and with a typed first letter, and selects the clicked line.
 class CListBox : public CWnd {
 public:
     CListBox();

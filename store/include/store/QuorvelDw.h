@@ -182,7 +182,8 @@ public:
     // File mode: removes and archives the record and starts the background save; SQL mode
     // shows a warning and deletes nothing.
     void DeleteRecord(int index);
-    // Rebuilds the view order sorted by a DW_INT or DW_INTCSTRING column (texts ignore case);
+    // Rebuilds the view order sorted by a DW_INT or DW_INTCSTRING column (texts in Czech order,
+    // case ignored);
     // equal keys keep their storage order; -1 and other types give the storage order.
     void SortByColumn(int column);
     // 0 while records may be added; -1 after the reserve warning.
