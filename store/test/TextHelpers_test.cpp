@@ -196,10 +196,8 @@ TEST(PicturePaths, JpegCopyGoesToTheCacheNamedAfterTheFileNameOnly) {
         const char* picture;
         const char* nameEnd;
     } cases[] = {
-        {"/home/j.novak/logo", "_logo.jpg"},
-        {"C:\\a.b\\bez_pripony", "_bez_pripony.jpg"},
-        {"logo.tar.gif", "_logo.tar.jpg"},
-        {"j.novak\\logo.bmp", "_logo.jpg"},
+        {"/home/j.novak/logo", "_logo.jpg"}, {"C:\\a.b\\bez_pripony", "_bez_pripony.jpg"},
+        {"logo.tar.gif", "_logo.tar.jpg"},   {"j.novak\\logo.bmp", "_logo.jpg"},
         {"C:logo.bmp", "_logo.jpg"},
     };
     for (const Case& c : cases) {
