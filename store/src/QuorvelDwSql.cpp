@@ -1,8 +1,9 @@
 // SQL mode of the store: the SQL-mode constructor, QuorvelDw::FbSql and the shared connections.
 //
 // Every statement runs in a transaction of its own (write, concurrency, wait) and is committed at
-// once; values are bound to parameter markers. A failure is shown in a box and reported by the
-// operation's result; memory changes only after the statement committed.
+// once; a pasted record's INSERT and UPDATE run together in a QuorvelFbTransaction. Values are
+// bound to parameter markers. A failure is shown in a box and reported by the operation's result;
+// memory changes only after the statement committed.
 #include <algorithm>
 #include <list>
 #include <utility>

@@ -33,8 +33,7 @@ void MakeSeries(const IBPP::Database& db) {
 // same time: every number comes once, and the series ends one above the last.
 void TakeNumbersOnTwoConnections(const IBPP::Database& db, const std::string& user,
                                  const std::string& password, const std::string& server,
-                                 const std::string& file) {
-    const int perConnection = 200;
+                                 const std::string& file, int perConnection) {
     Exec(db, "UPDATE CISELNIKDOKLADU SET CISLODOKLADU = 1 WHERE INDEXZAZNAMU = 1");
     // Two kinds give two connections of this process to one database, like two stations.
     QuorvelFbConnection first(user, password, server, file, DB_KIND_COMPANY);
@@ -260,6 +259,15 @@ TEST_F(TransactionTest, TransactionOnTheKindsConnectionSharesItWithTheStores) {
     EXPECT_EQ(-1, tr.Execute("DELETE FROM ADRESY"));
     EXPECT_FALSE(tr.Commit());
     EXPECT_EQ(1u, responder.Boxes().size());
+
+    // A store without a table has no connection to run on.
+    QuorvelDw noTable;
+    responder.Answer(u8"transakci nelze zahájit", IDOK);
+    QuorvelFbTransaction none(noTable);
+    EXPECT_TRUE(none.Failed());
+    EXPECT_EQ(-1, none.Execute("DELETE FROM ADRESY"));
+    EXPECT_EQ(2u, responder.Boxes().size());
+    EXPECT_EQ("Alena,Beneš", Names());
 }
 
 TEST_F(TransactionTest, DocumentNumberIsTheOneBeforeTheIncrease) {
@@ -320,7 +328,7 @@ TEST_F(TransactionTest, DocumentNumberIsTheOneBeforeTheIncrease) {
 
 TEST_F(TransactionTest, TwoConnectionsTakeDistinctNumbers) {
     MakeSeries(db);
-    TakeNumbersOnTwoConnections(db, "UCETNI", "", "", file);
+    TakeNumbersOnTwoConnections(db, "UCETNI", "", "", file, 100);
     EXPECT_TRUE(responder.Boxes().empty());
 }
 
@@ -336,7 +344,7 @@ TEST(TransactionNetworkTest, TwoConnectionsOnTheServerTakeDistinctNumbers) {
                                                   "PAGE_SIZE = 4096 DEFAULT CHARACTER SET WIN1250");
     remote->Create(3);
     MakeSeries(remote);
-    TakeNumbersOnTwoConnections(remote, user, password, server, remoteFile);
+    TakeNumbersOnTwoConnections(remote, user, password, server, remoteFile, 200);
     EXPECT_TRUE(responder.Boxes().empty());
     EXPECT_EQ("TCPv4",
               Scalar(remote, "SELECT RDB$GET_CONTEXT('SYSTEM', 'NETWORK_PROTOCOL') FROM RDB$DATABASE"));

@@ -11,8 +11,8 @@
 // Isolation: read committed, waiting on locks, so that a row another station changed and
 // committed meanwhile (a number series) is updated from its newest value.
 //
-// GUI thread only, like the stores; a transaction on a connection of its own (the last
-// constructor) may run on another thread when nothing else uses that kind.
+// GUI thread, like the stores. Running, a transaction touches nothing but its connection's
+// database, so transactions on two connections made beforehand may run on two threads.
 
 #include <memory>
 #include <vector>
