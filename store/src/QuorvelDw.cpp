@@ -531,17 +531,18 @@ void QuorvelDw::CopyCurrentRecord() {
     copiedRecord = *viewOrder[currentPosition];
 }
 
-void QuorvelDw::PasteCopiedRecord() {
+int QuorvelDw::PasteCopiedRecord() {
     ++addedThisSession;
     if (CheckNewRecordReserve() == -1 || copiedRecord.index < 0)
-        return;
+        return 2;
     if (currentPosition < 0 || currentPosition > recordCount)
-        return;
+        return 2;
     int newIndex;
     if (IsSqlMode()) {
-        newIndex = fbSql->InsertNewRow();
+        // The table takes the whole row first; memory follows only once it is committed.
+        newIndex = fbSql->InsertRecordRow(copiedRecord);
         if (newIndex == -1)
-            return;
+            return 2;
     } else {
         newIndex = ++lastIndex;
     }
@@ -554,8 +555,7 @@ void QuorvelDw::PasteCopiedRecord() {
     records.insert(records.begin() + currentPosition, std::move(record));
     unsavedChange = true;
     SortByColumn(sortColumn);
-    if (IsSqlMode())
-        fbSql->UpdateRecord(newIndex);
+    return 0;
 }
 
 void QuorvelDw::RemoveRecord(int index) {

@@ -1,72 +1,41 @@
 // SQL mode of the store: the SQL-mode constructor, QuorvelDw::FbSql and the shared connections.
 //
 // Every statement runs in a transaction of its own (write, concurrency, wait) and is committed at
-// once; values are bound to parameter markers. A failure is shown in a box and reported by the
-// operation's result; memory changes only after the statement committed.
+// once; a pasted record's INSERT and UPDATE run together in a QuorvelFbTransaction. Values are
+// bound to parameter markers. A failure is shown in a box and reported by the operation's result;
+// memory changes only after the statement committed.
 #include <algorithm>
 #include <list>
 #include <utility>
 
+#include "FbSqlInternal.h"
 #include "fb/ibpp.h"
 #include "plat/thread.h"
 #include "plat/ui.h"
 #include "store/QuorvelDw.h"
+#include "store/QuorvelFbTransaction.h"
 
 namespace QuorvelUniDLL {
 
 int32_t gFbDatabaseUsers[4] = {0, 0, 0, 0};
 int32_t gDwInstanceCounter = -1;
 
-namespace {
-
-// Engine codes the store tells apart.
-const int kIscIoError = 335544344;         // the database file cannot be opened
-const int kIscIoOpenError = 335544734;     // ... because opening it failed (no such file)
-const int kIscNoDup = 335544349;           // duplicate value in a unique index
-const int kIscUniqueViolation = 335544665; // duplicate under a PRIMARY KEY or UNIQUE constraint
-const int kIscDsqlError = 335544569;       // a statement naming a table that does not exist
+namespace fbsql {
 
 const char kFbErrCaption[] = "FB ERR";
-
-int KindSlot(int kind) {
-    return kind >= 0 && kind < 4 ? kind : DB_KIND_COMPANY;
-}
-
-// One shared database: the stores of one kind on one server and database file.
-struct SharedDatabase {
-    int kind = 0;
-    std::string server;
-    std::string databaseFile;
-    IBPP::Database database;
-    int users = 0;
-};
-
-std::list<SharedDatabase>& SharedDatabases() {
-    static std::list<SharedDatabase> shared;
-    return shared;
-}
-
-SharedDatabase* FindShared(int kind, const std::string& server, const std::string& databaseFile) {
-    for (SharedDatabase& s : SharedDatabases())
-        if (s.kind == kind && s.server == server && s.databaseFile == databaseFile)
-            return &s;
-    return nullptr;
-}
 
 void ShowError(const IBPP::Exception& e, const char* caption) {
     MessageBox(nullptr, e.ErrorMessage(), caption, MB_OK);
 }
 
-bool IsDuplicate(const IBPP::SQLException& e) {
-    return e.EngineCode() == kIscNoDup || e.EngineCode() == kIscUniqueViolation;
+void ShowError(const CString& text) {
+    MessageBox(nullptr, text, kFbErrCaption, MB_OK);
 }
 
-// A transaction for one statement, as every operation starts it.
-IBPP::Transaction StartTransaction(const IBPP::Database& database) {
-    IBPP::Transaction tr =
-        IBPP::TransactionFactory(database, IBPP::amWrite, IBPP::ilConcurrency, IBPP::lrWait);
-    tr->Start();
-    return tr;
+bool IsDuplicate(const IBPP::SQLException& e) {
+    const int kIscNoDup = 335544349;           // duplicate value in a unique index
+    const int kIscUniqueViolation = 335544665; // duplicate under a PRIMARY KEY or UNIQUE constraint
+    return e.EngineCode() == kIscNoDup || e.EngineCode() == kIscUniqueViolation;
 }
 
 void RollbackQuietly(const IBPP::Transaction& tr) {
@@ -98,9 +67,62 @@ void Bind(IBPP::IStatement& st, const std::vector<QuorvelFbValue>& values) {
         case QuorvelFbValue::FB_TEXT:
             st.Set(param, v.text.str());
             break;
+        case QuorvelFbValue::FB_DATE: {
+            const int date = static_cast<int>(v.number);
+            st.Set(param, IBPP::Date{date / 10000, date / 100 % 100, date % 100});
+            break;
+        }
         }
         ++param;
     }
+}
+
+} // namespace fbsql
+
+namespace {
+
+using fbsql::Bind;
+using fbsql::IsDuplicate;
+using fbsql::kFbErrCaption;
+using fbsql::RollbackQuietly;
+using fbsql::ShowError;
+
+// Engine codes the store tells apart.
+const int kIscIoError = 335544344;     // the database file cannot be opened
+const int kIscIoOpenError = 335544734; // ... because opening it failed (no such file)
+const int kIscDsqlError = 335544569;   // a statement naming a table that does not exist
+
+int KindSlot(int kind) {
+    return kind >= 0 && kind < 4 ? kind : DB_KIND_COMPANY;
+}
+
+// One shared database: the stores of one kind on one server and database file.
+struct SharedDatabase {
+    int kind = 0;
+    std::string server;
+    std::string databaseFile;
+    IBPP::Database database;
+    int users = 0;
+};
+
+std::list<SharedDatabase>& SharedDatabases() {
+    static std::list<SharedDatabase> shared;
+    return shared;
+}
+
+SharedDatabase* FindShared(int kind, const std::string& server, const std::string& databaseFile) {
+    for (SharedDatabase& s : SharedDatabases())
+        if (s.kind == kind && s.server == server && s.databaseFile == databaseFile)
+            return &s;
+    return nullptr;
+}
+
+// A transaction for one statement, as every operation starts it.
+IBPP::Transaction StartTransaction(const IBPP::Database& database) {
+    IBPP::Transaction tr =
+        IBPP::TransactionFactory(database, IBPP::amWrite, IBPP::ilConcurrency, IBPP::lrWait);
+    tr->Start();
+    return tr;
 }
 
 bool IsDateOrTime(int sqlType) {
@@ -140,10 +162,16 @@ int ColumnTypeOf(IBPP::SDT type, int scale) {
 
 QuorvelDw::QuorvelDw(CString tableName, CString selectText, CString user, CString password, CString server,
                      CString databaseFile, int kind, bool loadNow)
+    : QuorvelDw(tableName, selectText, {}, user, password, server, databaseFile, kind, loadNow) {}
+
+QuorvelDw::QuorvelDw(CString tableName, CString selectText, std::vector<QuorvelFbValue> selectValues,
+                     CString user, CString password, CString server, CString databaseFile, int kind,
+                     bool loadNow)
     : saveState(std::make_shared<QuorvelDwSaveState>()) {
     path.Format("%s.dw", tableName.GetString());
     InitSqlDefaults();
-    fbSql = std::make_unique<FbSql>(user, password, server, databaseFile, selectText, this, kind);
+    fbSql = std::make_unique<FbSql>(user, password, server, databaseFile, selectText, this, kind,
+                                    std::move(selectValues));
     fbSql->loadNow = loadNow;
     shownCount = recordCount;
     if (texts.empty())
@@ -176,8 +204,22 @@ QuorvelFbConnection::QuorvelFbConnection(const std::string& user_, const std::st
                                          const std::string& server_, const std::string& databaseFile_,
                                          QuorvelDw::FbSql* fbSql_)
     : counted(1), password(password_), user(user_), databaseFile(databaseFile_), server(server_),
-      fbSql(fbSql_) {
-    int kind = KindSlot(fbSql ? fbSql->kind : 0);
+      fbSql(fbSql_), kind(KindSlot(fbSql_ ? fbSql_->kind : 0)) {
+    Share();
+    ++gDwInstanceCounter;
+    if (fbSql && fbSql->owner)
+        fbSql->owner->instanceNumber = gDwInstanceCounter;
+}
+
+QuorvelFbConnection::QuorvelFbConnection(const std::string& user_, const std::string& password_,
+                                         const std::string& server_, const std::string& databaseFile_,
+                                         int kind_)
+    : counted(1), password(password_), user(user_), databaseFile(databaseFile_), server(server_),
+      kind(KindSlot(kind_)) {
+    Share();
+}
+
+void QuorvelFbConnection::Share() {
     SharedDatabase* shared = FindShared(kind, server, databaseFile);
     if (!shared) {
         SharedDatabases().push_back(SharedDatabase{kind, server, databaseFile, nullptr, 0});
@@ -193,15 +235,11 @@ QuorvelFbConnection::QuorvelFbConnection(const std::string& user_, const std::st
     database = shared->database;
     ++shared->users;
     ++gFbDatabaseUsers[kind];
-    ++gDwInstanceCounter;
-    if (fbSql && fbSql->owner)
-        fbSql->owner->instanceNumber = gDwInstanceCounter;
 }
 
 QuorvelFbConnection::~QuorvelFbConnection() {
     if (counted != 1)
         return;
-    int kind = KindSlot(fbSql ? fbSql->kind : 0);
     --gFbDatabaseUsers[kind];
     SharedDatabase* shared = FindShared(kind, server, databaseFile);
     if (shared && --shared->users <= 0) {
@@ -217,11 +255,14 @@ QuorvelFbConnection::~QuorvelFbConnection() {
     database.reset();
 }
 
-void QuorvelFbConnection::EnsureConnected() {
-    if (!database || database->Connected())
-        return;
+bool QuorvelFbConnection::EnsureConnected() {
+    if (!database)
+        return false;
+    if (database->Connected())
+        return true;
     try {
         database->Connect();
+        return true;
     } catch (const IBPP::SQLException& e) {
         // Only a file that could not be opened is "not found"; one held by another process or
         // one that is no database shows the engine's own text.
@@ -237,6 +278,7 @@ void QuorvelFbConnection::EnsureConnected() {
     } catch (const IBPP::Exception& e) {
         ShowError(e, kFbErrCaption);
     }
+    return false;
 }
 
 // --- FbSql
@@ -244,11 +286,13 @@ void QuorvelFbConnection::EnsureConnected() {
 QuorvelDw::FbSql::FbSql() : connection(std::make_unique<QuorvelFbConnection>()) {}
 
 QuorvelDw::FbSql::FbSql(CString user, CString password, CString server, CString databaseFile,
-                        CString selectText_, QuorvelDw* owner_, int kind_)
+                        CString selectText_, QuorvelDw* owner_, int kind_,
+                        std::vector<QuorvelFbValue> selectValues_)
     : owner(owner_), kind(kind_) {
     loadNow = true;
     dataMode = -1;
     selectText = selectText_;
+    selectValues = std::move(selectValues_);
     dataMode = QV_DATA_FB_SQL;
     MakeSequenceName();
     connection = std::make_unique<QuorvelFbConnection>(user.str(), password.str(), server.str(),
@@ -263,18 +307,20 @@ int QuorvelDw::FbSql::Execute(CString statement, const std::vector<QuorvelFbValu
 }
 
 int QuorvelDw::FbSql::Run(const CString& statement, const std::vector<QuorvelFbValue>& values,
-                          bool showDuplicate) {
+                          bool showDuplicate, int* affected) {
     connection->EnsureConnected();
     IBPP::Transaction tr;
     try {
         tr = StartTransaction(connection->database);
         IBPP::Statement st = IBPP::StatementFactory(connection->database, tr);
-        if (values.empty()) {
+        if (values.empty() && !affected) {
             st->ExecuteImmediate(statement.str());
         } else {
             st->Prepare(statement.str());
             Bind(*st, values);
             st->Execute();
+            if (affected)
+                *affected = st->AffectedRows();
         }
         st.reset();
         tr->Commit();
@@ -323,6 +369,7 @@ int QuorvelDw::FbSql::SQLReadData() {
         tr = StartTransaction(connection->database);
         IBPP::Statement select = IBPP::StatementFactory(connection->database, tr);
         select->Prepare(selectText.str());
+        Bind(*select, selectValues);
         select->Execute();
 
         const int columns = select->Columns() - 2;
@@ -503,19 +550,24 @@ int QuorvelDw::FbSql::NextSequenceValue() {
     return value;
 }
 
-int QuorvelDw::FbSql::InsertNewRow() {
-    if (readFailed)
-        return -1;
+int QuorvelDw::FbSql::TakeNewKey() {
     int value = NextSequenceValue();
     if (value < 0) {
         Sleep(1000);
         value = NextSequenceValue();
     }
-    if (value < 0) {
+    if (value < 0)
         MessageBox(nullptr, "Chyba spojení se serverem, server nevrátil index generátoru", "Chyba spojení",
                    MB_OK);
+    return value;
+}
+
+int QuorvelDw::FbSql::InsertNewRow() {
+    if (readFailed)
         return -1;
-    }
+    const int value = TakeNewKey();
+    if (value < 0)
+        return -1;
     CString statement;
     statement.Format("INSERT INTO %s (INDEXZAZNAMU) VALUES (%d)", owner->GetTableName().GetString(), value);
     // A new key that is taken already is an error the user must see, as nothing was added.
@@ -523,6 +575,41 @@ int QuorvelDw::FbSql::InsertNewRow() {
         return -1;
     owner->lastIndex = value - 1;
     return value;
+}
+
+int QuorvelDw::FbSql::InsertRecordRow(const QuorvelDwRecord& record) {
+    if (readFailed)
+        return -1;
+    const int value = TakeNewKey();
+    if (value < 0)
+        return -1;
+    // The row is added whole or not at all: an empty row must never stay behind when the table
+    // refuses the record's values.
+    QuorvelFbTransaction tr(*connection);
+    CString insert, update;
+    insert.Format("INSERT INTO %s (INDEXZAZNAMU) VALUES (?)", owner->GetTableName().GetString());
+    std::vector<QuorvelFbValue> values;
+    BuildRecordUpdate(record, value, update, values);
+    if (tr.Execute(insert, {value}) < 0 || tr.Execute(update, values) < 0 || !tr.Commit())
+        return -1;
+    owner->lastIndex = value - 1;
+    return value;
+}
+
+int QuorvelDw::FbSql::RunUpdate(int index, const CString& statement,
+                                const std::vector<QuorvelFbValue>& values) {
+    int affected = 0;
+    if (Run(statement, values, true, &affected) != FB_EXECUTE_DONE)
+        return -1;
+    if (affected == 0) {
+        // Another station deleted the row: nothing was written.
+        CString text;
+        text.Format("Záznam %d tabulky %s v databázi již není, změna nebyla uložena.", index,
+                    owner->GetTableName().GetString());
+        ShowError(text);
+        return -1;
+    }
+    return 0;
 }
 
 int QuorvelDw::FbSql::UpdateSelection(int index) {
@@ -535,7 +622,7 @@ int QuorvelDw::FbSql::UpdateSelection(int index) {
     statement.Format("UPDATE %s SET VYBERZAZNAMU = %d  WHERE INDEXZAZNAMU = %d",
                      owner->GetTableName().GetString(),
                      (owner->viewOrder[position]->flags & DW_REC_SELECTED) ? 1 : 0, index);
-    return Execute(statement) == FB_EXECUTE_DONE ? 0 : -1;
+    return RunUpdate(index, statement, {});
 }
 
 int QuorvelDw::FbSql::SqlDeleteRecord(int index) {
@@ -551,14 +638,15 @@ int QuorvelDw::FbSql::SqlDeleteRecord(int index) {
     return 1;
 }
 
-QuorvelFbValue QuorvelDw::FbSql::CellValue(int column, const COleVariant& cell, const CString& text) const {
+QuorvelFbValue QuorvelDw::FbSql::CellValue(int column, const COleVariant& cell) const {
     switch (owner->columnTypes[column]) {
     case DW_CHAR:
-        return QuorvelFbValue(text);
+        return QuorvelFbValue(owner->CellToText(column, cell));
     case DW_INTCSTRING:
-        if (text.IsEmpty() && column < static_cast<int>(sqlTypes.size()) && IsDateOrTime(sqlTypes[column]))
+        if (cell.strVal.IsEmpty() && column < static_cast<int>(sqlTypes.size()) &&
+            IsDateOrTime(sqlTypes[column]))
             return QuorvelFbValue();
-        return QuorvelFbValue(text);
+        return QuorvelFbValue(cell.strVal);
     case DW_INT:
         return QuorvelFbValue(static_cast<int>(cell.lVal));
     case DW_LONG_INT:
@@ -586,15 +674,29 @@ int QuorvelDw::FbSql::UpdateColumn(int index, int column) {
     // An array or blob column holds only the text "NULL": it is never written.
     if (owner->columnTypes[column] == DW_EMPTY)
         return 0;
-    std::vector<CString>& texts = owner->GetRecordTexts(position);
     const QuorvelDwRecord* record = owner->viewOrder[position];
     if (column >= static_cast<int>(record->cells.size()))
         return 0;
     CString statement;
     statement.Format("UPDATE %s SET %s = ? WHERE INDEXZAZNAMU = ?", owner->GetTableName().GetString(),
                      owner->columnNames[column].name.GetString());
-    std::vector<QuorvelFbValue> values{CellValue(column, record->cells[column], texts[column]), index};
-    return Execute(statement, values) == FB_EXECUTE_DONE ? 0 : -1;
+    return RunUpdate(index, statement, {CellValue(column, record->cells[column]), index});
+}
+
+void QuorvelDw::FbSql::BuildRecordUpdate(const QuorvelDwRecord& record, int index, CString& statement,
+                                         std::vector<QuorvelFbValue>& values) const {
+    statement.Format("UPDATE %s SET ", owner->GetTableName().GetString());
+    values.clear();
+    const int columns = std::min<int>(owner->columnCount, static_cast<int>(record.cells.size()));
+    for (int c = 0; c < columns; ++c) {
+        if (owner->columnTypes[c] == DW_EMPTY)
+            continue;
+        statement += owner->columnNames[c].name + " = ?, ";
+        values.push_back(CellValue(c, record.cells[c]));
+    }
+    statement += "VYBERZAZNAMU = ? WHERE INDEXZAZNAMU = ?";
+    values.emplace_back((record.flags & DW_REC_SELECTED) ? 1 : 0);
+    values.emplace_back(index);
 }
 
 int QuorvelDw::FbSql::UpdateRecord(int index) {
@@ -603,22 +705,10 @@ int QuorvelDw::FbSql::UpdateRecord(int index) {
     int position = FindViewPosition(index);
     if (position < 0)
         return 0;
-    std::vector<CString>& texts = owner->GetRecordTexts(position);
-    const QuorvelDwRecord* record = owner->viewOrder[position];
     CString statement;
-    statement.Format("UPDATE %s SET ", owner->GetTableName().GetString());
     std::vector<QuorvelFbValue> values;
-    const int columns = std::min<int>(owner->columnCount, static_cast<int>(record->cells.size()));
-    for (int c = 0; c < columns; ++c) {
-        if (owner->columnTypes[c] == DW_EMPTY)
-            continue;
-        statement += owner->columnNames[c].name + " = ?, ";
-        values.push_back(CellValue(c, record->cells[c], texts[c]));
-    }
-    statement += "VYBERZAZNAMU = ? WHERE INDEXZAZNAMU = ?";
-    values.emplace_back((record->flags & DW_REC_SELECTED) ? 1 : 0);
-    values.emplace_back(index);
-    return Execute(statement, values) == FB_EXECUTE_DONE ? 0 : -1;
+    BuildRecordUpdate(*owner->viewOrder[position], index, statement, values);
+    return RunUpdate(index, statement, values);
 }
 
 CString QuorvelDw::FbSql::GetUser() const {

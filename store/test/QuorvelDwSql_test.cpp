@@ -9,8 +9,7 @@
 #include <fstream>
 #include <memory>
 
-#include "DwFixture.h"
-#include "FbTestSupport.h"
+#include "SqlFixture.h"
 #include "fb/ibpp.h"
 
 namespace {
@@ -19,28 +18,8 @@ using namespace dwtest;
 using fbtest::Exec;
 using fbtest::Scalar;
 
-// A table as the system makes them: its columns, then VYBERZAZNAMU and INDEXZAZNAMU, and the
-// sequence "SI_" + name.
-void MakeTable(const IBPP::Database& db, const std::string& name, const std::string& columns) {
-    Exec(db, "CREATE TABLE " + name + " (" + columns +
-                 ", VYBERZAZNAMU INTEGER DEFAULT 0, INDEXZAZNAMU INTEGER NOT NULL PRIMARY KEY)");
-    Exec(db, "CREATE SEQUENCE SI_" + name);
-}
-
-class SqlStoreTest : public StoreTest {
+class SqlStoreTest : public SqlFixture {
 protected:
-    void SetUp() override {
-        StoreTest::SetUp();
-        file = folder.File("firma.fdb");
-        db = fbtest::CreateEmbedded(file);
-    }
-    void TearDown() override {
-        for (int kind = 0; kind < 4; ++kind)
-            EXPECT_EQ(0, gFbDatabaseUsers[kind]) << "kind " << kind;
-        if (db)
-            db->Disconnect();
-        StoreTest::TearDown();
-    }
     std::unique_ptr<QuorvelDw> Open(const std::string& table, const std::string& select,
                                     int kind = DB_KIND_COMPANY) {
         return std::make_unique<QuorvelDw>(table.c_str(), select.c_str(), "UCETNI", "", "", file.c_str(),
@@ -52,10 +31,6 @@ protected:
     void MakeAddresses() {
         MakeTable(db, "ADRESY", "NAZEV VARCHAR(60), MESTO VARCHAR(30), POCET INTEGER, CENA NUMERIC(15,2)");
     }
-
-    fbtest::TempFolder folder;
-    std::string file;
-    IBPP::Database db;
 };
 
 // --- Reading
@@ -446,6 +421,95 @@ TEST_F(SqlStoreTest, FailedUpdateIsReported) {
     EXPECT_EQ("A", Scalar(db, "SELECT KOD FROM KODY"));
 }
 
+// A write the table refuses, or one that finds its row gone, is shown and reported; the write
+// itself leaves memory as the caller set it, and the table keeps what it had.
+TEST_F(SqlStoreTest, RefusedOrLostUpdatesAreShownAndChangeNothing) {
+    MakeAddresses();
+    Exec(db, "CREATE UNIQUE INDEX ADRESY_NAZEV ON ADRESY (NAZEV)");
+    Exec(db, "INSERT INTO ADRESY (NAZEV, MESTO, INDEXZAZNAMU) VALUES ('Adam', 'Brno', 1)");
+    Exec(db, "INSERT INTO ADRESY (NAZEV, MESTO, INDEXZAZNAMU) VALUES ('Beneš', 'Kolín', 2)");
+    enum Write { COLUMN, RECORD, SELECTION };
+    struct Case {
+        const char* what;
+        Write write;
+        bool deleteRow; // a second connection deletes row 2 first
+        const char* box;
+    } cases[] = {
+        {"column duplicate", COLUMN, false, "ADRESY_NAZEV"},
+        {"record duplicate", RECORD, false, "ADRESY_NAZEV"},
+        {"column of a deleted row", COLUMN, true, u8"Záznam 2 tabulky ADRESY v databázi již není"},
+        {"record of a deleted row", RECORD, true, u8"Záznam 2 tabulky ADRESY v databázi již není"},
+        {"choice of a deleted row", SELECTION, true, u8"Záznam 2 tabulky ADRESY v databázi již není"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Exec(db, "UPDATE OR INSERT INTO ADRESY (NAZEV, MESTO, INDEXZAZNAMU) VALUES ('Beneš', 'Kolín', 2) "
+                 "MATCHING (INDEXZAZNAMU)");
+        auto store = Addresses();
+        if (c.deleteRow)
+            Exec(db, "DELETE FROM ADRESY WHERE INDEXZAZNAMU = 2");
+        // The caller's edit: the first record's name on the second record.
+        store->currentPosition = 1;
+        store->SetCurrentRecordTexts({"Adam", "Praha"}, {0, 1});
+        store->viewOrder[1]->flags |= DW_REC_SELECTED;
+        const std::vector<std::string> edited = Row(*store, 1);
+        responder.Answer(c.box, IDOK);
+        const size_t boxes = responder.Boxes().size();
+        const int result = c.write == COLUMN   ? store->fbSql->UpdateColumn(2, 0)
+                           : c.write == RECORD ? store->fbSql->UpdateRecord(2)
+                                               : store->fbSql->UpdateSelection(2);
+        EXPECT_EQ(-1, result);
+        ASSERT_EQ(boxes + 1, responder.Boxes().size());
+        EXPECT_EQ("FB ERR", responder.Boxes().back().captionUtf8);
+        EXPECT_EQ(2, store->recordCount);
+        EXPECT_EQ(edited, Row(*store, 1));
+        EXPECT_EQ((std::vector<std::string>{"Adam", "Brno", "0", "0.000000"}), Row(*store, 0));
+        EXPECT_EQ(c.deleteRow ? "<none>" : "Beneš Kolín 0",
+                  Scalar(db, "SELECT NAZEV || ' ' || MESTO || ' ' || VYBERZAZNAMU FROM ADRESY "
+                             "WHERE INDEXZAZNAMU = 2"));
+        EXPECT_EQ("Adam Brno", Scalar(db, "SELECT NAZEV || ' ' || MESTO FROM ADRESY WHERE INDEXZAZNAMU = 1"));
+        // A row the table no longer has is not read back: the record keeps its cells.
+        EXPECT_EQ(!c.deleteRow, store->fbSql->ReloadCurrentRecord());
+        if (c.deleteRow) {
+            EXPECT_EQ(edited, Row(*store, 1));
+        }
+    }
+}
+
+TEST_F(SqlStoreTest, PasteRefusedByTheTableAddsNoRowAndNoRecord) {
+    MakeAddresses();
+    Exec(db, "CREATE UNIQUE INDEX ADRESY_NAZEV ON ADRESY (NAZEV)");
+    Exec(db, "INSERT INTO ADRESY (NAZEV, MESTO, INDEXZAZNAMU) VALUES ('Adam', 'Brno', 1)");
+    Exec(db, "ALTER SEQUENCE SI_ADRESY RESTART WITH 1");
+    auto store = Addresses();
+    store->currentPosition = 0;
+    store->CopyCurrentRecord();
+    struct Case {
+        const char* what;
+        const char* name; // the copy's name
+        int result;
+        const char* rows; // the table afterwards
+    } cases[] = {
+        {"the copy's name is taken", "Adam", 2, "1"},
+        {"a free name", "Eva", 0, "1 3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        store->copiedRecord.cells[0].strVal = c.name;
+        const int records = store->recordCount;
+        if (c.result != 0)
+            responder.Answer("ADRESY_NAZEV", IDOK);
+        EXPECT_EQ(c.result, store->PasteCopiedRecord());
+        EXPECT_EQ(c.rows, Scalar(db, "SELECT CAST(LIST(INDEXZAZNAMU, ' ') AS VARCHAR(99)) FROM (SELECT "
+                                     "INDEXZAZNAMU FROM ADRESY ORDER BY INDEXZAZNAMU)"));
+        EXPECT_EQ(records + (c.result == 0 ? 1 : 0), store->recordCount);
+        EXPECT_EQ(static_cast<size_t>(store->recordCount), store->viewOrder.size());
+    }
+    EXPECT_EQ(1u, responder.Boxes().size());
+    EXPECT_EQ("FB ERR", responder.Boxes().at(0).captionUtf8);
+    EXPECT_EQ("Eva Brno", Scalar(db, "SELECT NAZEV || ' ' || MESTO FROM ADRESY WHERE INDEXZAZNAMU = 3"));
+}
+
 TEST_F(SqlStoreTest, ExistTableShowsOtherErrorsUnderItsOwnCaption) {
     MakeAddresses();
     auto store = Addresses();
@@ -462,11 +526,6 @@ TEST_F(SqlStoreTest, ExistTableShowsOtherErrorsUnderItsOwnCaption) {
 }
 
 // --- Network mode
-
-std::string Env(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
 
 TEST_F(SqlStoreTest, ServerStoreReadsAndWritesThroughTheLoopbackServer) {
     const std::string server = Env("FB_TEST_SERVER");

@@ -117,6 +117,30 @@ struct QuorvelDwSaveState {
     std::atomic<int> pending{0};  // saves started and not ended
 };
 
+// A value bound to a parameter marker ("?") of a statement, or read from a result column of a
+// QuorvelFbTransaction query. A date is held as a DateInt (year x 10000 + month x 100 + day).
+struct QuorvelFbValue {
+    enum Kind { FB_NULL, FB_INT, FB_INT64, FB_DOUBLE, FB_TEXT, FB_DATE };
+    QuorvelFbValue() = default;
+    QuorvelFbValue(int value) : kind(FB_INT), number(value) {}
+    QuorvelFbValue(long long value) : kind(FB_INT64), number(value) {}
+    QuorvelFbValue(double value) : kind(FB_DOUBLE), real(value) {}
+    QuorvelFbValue(const CString& value) : kind(FB_TEXT), text(value) {}
+    QuorvelFbValue(const char* value) : kind(FB_TEXT), text(value) {}
+    // A DATE value from a DateInt.
+    static QuorvelFbValue Date(int dateInt) {
+        QuorvelFbValue v;
+        v.kind = FB_DATE;
+        v.number = dateInt;
+        return v;
+    }
+
+    Kind kind = FB_NULL;
+    long long number = 0; // FB_INT, FB_INT64, FB_DATE
+    double real = 0;
+    CString text; // code page 1250
+};
+
 class QuorvelDw {
 public:
     class FbSql;
@@ -126,6 +150,9 @@ public:
     // INDEXZAZNAMU), on the shared connection of the kind.
     QuorvelDw(CString tableName, CString selectText, CString user, CString password, CString server,
               CString databaseFile, int kind, bool loadNow);
+    // SQL mode with the SELECT's "?" markers bound to the values in order.
+    QuorvelDw(CString tableName, CString selectText, std::vector<QuorvelFbValue> selectValues, CString user,
+              CString password, CString server, CString databaseFile, int kind, bool loadNow);
     // File mode: all records of a ".dw" file, sorted by a column (-1 none). Shows "Soubor %s
     // nebyl nalezen" and throws int 4444451 when no file is at the path.
     QuorvelDw(CString path, int sortColumn);
@@ -175,8 +202,10 @@ public:
     // Inserts an empty record at the current position, then re-sorts.
     void InsertEmptyRecord();
     void CopyCurrentRecord();
-    // Inserts the copied record as a new one at the current position, then re-sorts.
-    void PasteCopiedRecord();
+    // Inserts the copied record as a new one at the current position, then re-sorts; in SQL mode
+    // the row is written whole first. 0 pasted; 2 nothing pasted (reserve used up, nothing
+    // copied, or the table refused the row: shown), memory and table then unchanged.
+    int PasteCopiedRecord();
     // Removes the record from memory; file mode also archives it in the ".dwz" file.
     void RemoveRecord(int index);
     // File mode: removes and archives the record and starts the background save; SQL mode
@@ -310,22 +339,6 @@ private:
 // Wait steps of the background save (saveBusy) and of SaveNewRecord (busy); tests shorten them.
 void SetDwSaveWaitsForTesting(int saveBusySteps, int saveBusyStepMs, int busySteps, int busyStepMs);
 
-// A value bound to a parameter marker ("?") of a statement run by QuorvelDw::FbSql::Execute.
-struct QuorvelFbValue {
-    enum Kind { FB_NULL, FB_INT, FB_INT64, FB_DOUBLE, FB_TEXT };
-    QuorvelFbValue() = default;
-    QuorvelFbValue(int value) : kind(FB_INT), number(value) {}
-    QuorvelFbValue(long long value) : kind(FB_INT64), number(value) {}
-    QuorvelFbValue(double value) : kind(FB_DOUBLE), real(value) {}
-    QuorvelFbValue(const CString& value) : kind(FB_TEXT), text(value) {}
-    QuorvelFbValue(const char* value) : kind(FB_TEXT), text(value) {}
-
-    Kind kind = FB_NULL;
-    long long number = 0;
-    double real = 0;
-    CString text; // code page 1250
-};
-
 // Results of QuorvelDw::FbSql::Execute.
 enum QuorvelFbExecuteResult {
     FB_EXECUTE_DUPLICATE = -1, // a unique key or index refused the row; nothing shown, nothing committed
@@ -344,13 +357,16 @@ public:
     QuorvelFbConnection();
     QuorvelFbConnection(const std::string& user, const std::string& password, const std::string& server,
                         const std::string& databaseFile, QuorvelDw::FbSql* fbSql);
+    // The shared connection of a kind to a database without a store (a transaction's own).
+    QuorvelFbConnection(const std::string& user, const std::string& password, const std::string& server,
+                        const std::string& databaseFile, int kind);
     ~QuorvelFbConnection();
     QuorvelFbConnection(const QuorvelFbConnection&) = delete;
     QuorvelFbConnection& operator=(const QuorvelFbConnection&) = delete;
 
-    // Connects the shared database when it is not connected (errors shown, "FB ERR"); the
-    // caller goes on in every case.
-    void EnsureConnected();
+    // Connects the shared database when it is not connected (errors shown, "FB ERR"): true when
+    // it is connected afterwards. The store's operations go on in every case.
+    bool EnsureConnected();
 
     int32_t counted = 0;
     std::string password;
@@ -359,18 +375,23 @@ public:
     std::string server;
     QuorvelDw::FbSql* fbSql = nullptr;
     std::shared_ptr<IBPP::IDatabase> database; // the shared database (IBPP::Database)
+    int32_t kind = DB_KIND_COMPANY;
+
+private:
+    void Share();
 };
 
 // The data mode of a store and, in SQL mode, its reading and writing of the table. Every write
-// is one statement in a transaction of its own, committed at once; values are bound parameters.
-// Database errors are shown in a box and never thrown to the caller.
+// is committed at once in a transaction of its own (one statement; a pasted record's INSERT and
+// UPDATE together); values are bound parameters. Database errors are shown in a box and never
+// thrown to the caller. Writes of several statements run in a QuorvelFbTransaction.
 class QuorvelDw::FbSql {
 public:
     // The FbSql of a file-mode store: never connects.
     FbSql();
     // SQL mode: connects through the shared connection of the kind and reads the table.
     FbSql(CString user, CString password, CString server, CString databaseFile, CString selectText,
-          QuorvelDw* owner, int kind);
+          QuorvelDw* owner, int kind, std::vector<QuorvelFbValue> selectValues = {});
     ~FbSql();
     FbSql(const FbSql&) = delete;
     FbSql& operator=(const FbSql&) = delete;
@@ -390,8 +411,12 @@ public:
     // Inserts an empty row with a new key and sets the owner's lastIndex below it: the key, or
     // -1 when nothing was inserted.
     int InsertNewRow();
-    // The writes below: 0 written (or no record has the index), -1 not written (the error was
-    // shown, or the store's read had failed).
+    // Inserts a row with a new key holding the record's cells and chosen flag, in one
+    // transaction: the key, or -1 when nothing was inserted (shown).
+    int InsertRecordRow(const QuorvelDwRecord& record);
+    // The writes below: 0 written (or no record has the index), -1 not written: the error was
+    // shown ("FB ERR", a unique key's refusal too, and a row that is no longer in the table), or
+    // the store's read had failed. Memory is left as the caller set it.
     int UpdateSelection(int index);
     int UpdateColumn(int index, int column);
     int UpdateRecord(int index);
@@ -412,6 +437,8 @@ public:
     std::unique_ptr<QuorvelFbConnection> connection;
     int32_t dataMode = -1;
     CString selectText;
+    // The values bound to the SELECT's "?" markers.
+    std::vector<QuorvelFbValue> selectValues;
     bool loadNow = true;
     CString sequenceName;
     QuorvelDw* owner = nullptr;
@@ -424,10 +451,20 @@ public:
 
 private:
     // Execute; a duplicate key is shown like any other error when showDuplicate is true.
-    int Run(const CString& statement, const std::vector<QuorvelFbValue>& values, bool showDuplicate);
+    // affected, when given, receives the number of rows the statement changed.
+    int Run(const CString& statement, const std::vector<QuorvelFbValue>& values, bool showDuplicate,
+            int* affected = nullptr);
+    // One UPDATE of the record with the index that must change its row: 0, or -1 (shown).
+    int RunUpdate(int index, const CString& statement, const std::vector<QuorvelFbValue>& values);
+    // A new key from the table's sequence, asked twice 1000 ms apart: the key, or -1 after the
+    // "Chyba spojení" box.
+    int TakeNewKey();
+    // The UPDATE of every column and the chosen flag of a record, its values in order.
+    void BuildRecordUpdate(const QuorvelDwRecord& record, int index, CString& statement,
+                           std::vector<QuorvelFbValue>& values) const;
     int FindViewPosition(int index) const;
     // The value of a cell for a parameter, by its column's type.
-    QuorvelFbValue CellValue(int column, const COleVariant& cell, const CString& text) const;
+    QuorvelFbValue CellValue(int column, const COleVariant& cell) const;
 };
 
 // Shared connection bookkeeping of SQL mode.
