@@ -118,7 +118,9 @@ CString QuorvelDw::CellToText(int column, const COleVariant& cell) const {
         text.Format("%d", static_cast<int>(cell.lVal));
         break;
     case DW_LONG_INT:
-        text.Format("%lld", static_cast<long long>(cell.llVal));
+        // A record file holds 32 bits; SQL mode keeps the whole BIGINT.
+        text.Format("%lld",
+                    IsSqlMode() ? static_cast<long long>(cell.llVal) : static_cast<long long>(cell.lVal));
         break;
     case DW_SHORT_INT:
         text.Format("%d", static_cast<int>(cell.iVal));
@@ -362,7 +364,10 @@ void QuorvelDw::SetCurrentRecordTexts(std::vector<CString> newTexts, std::vector
             cell.lVal = static_cast<LONG>(TextToLong(text));
             break;
         case DW_LONG_INT:
-            cell.llVal = std::strtoll(text, nullptr, 10);
+            if (IsSqlMode())
+                cell.llVal = std::strtoll(text, nullptr, 10);
+            else
+                cell.llVal = static_cast<LONG>(TextToLong(text)); // the 32 bits the file keeps
             break;
         case DW_DOUBLE:
             cell.dblVal = std::strtod(text, nullptr);
@@ -500,18 +505,12 @@ void QuorvelDw::PasteCopiedRecord() {
 void QuorvelDw::RemoveRecord(int index) {
     if (!deleteAllowed || recordCount <= 0)
         return;
-    auto inView = std::find_if(viewOrder.begin(), viewOrder.end(),
-                               [index](const QuorvelDwRecord* r) { return r->index == index; });
-    if (inView != viewOrder.end())
-        viewOrder.erase(inView);
     auto stored = std::find_if(records.begin(), records.end(),
                                [index](const QuorvelDwRecord& r) { return r.index == index; });
     if (stored == records.end())
         return;
-    if (IsSqlMode())
-        lastRemovedRecord = *stored;
-    else
-        ArchiveDeletedRecord(*stored);
+    // The store is whole again before the archive may show a box (and a repaint reads it).
+    QuorvelDwRecord removed = std::move(*stored);
     if (stored - records.begin() < recordsInFile) {
         unsavedChange = true;
         --recordsInFile;
@@ -520,6 +519,10 @@ void QuorvelDw::RemoveRecord(int index) {
     recordCount = static_cast<int32_t>(records.size());
     --shownCount;
     SortByColumn(sortColumn);
+    if (IsSqlMode())
+        lastRemovedRecord = std::move(removed);
+    else
+        ArchiveDeletedRecord(std::move(removed));
 }
 
 void QuorvelDw::DeleteRecord(int index) {
