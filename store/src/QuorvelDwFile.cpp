@@ -299,13 +299,17 @@ void QuorvelDw::LoadDataFile() {
         }
         file.Abort();
     }
-    loadRefused = !ParseFile(bytes);
+    size_t recordsEnd = 0;
+    loadRefused = !ParseFile(bytes, recordsEnd);
     records.reserve(records.size() + static_cast<size_t>(std::max(newRecordReserve, 0)));
     recordsInFile = recordCount;
     shownCount = recordCount;
     unsavedChange = false;
-    if (!loadRefused)
-        writtenImage = std::make_shared<const std::string>(BuildFileImage(records.size()));
+    // The bytes read are what the file holds: an append compares the store with them.
+    if (!loadRefused) {
+        bytes.resize(recordsEnd);
+        writtenImage = std::make_shared<const std::string>(std::move(bytes));
+    }
     SortByColumn(loadSortColumn);
 }
 
@@ -313,7 +317,7 @@ void QuorvelDw::LoadDataFile() {
 // store without columns and records. Records after one that runs past the end of the file or
 // carries an impossible length are not read: the complete ones before it stay, after the
 // file-error box. False in both cases: the store must never save over the file.
-bool QuorvelDw::ParseFile(const std::string& bytes) {
+bool QuorvelDw::ParseFile(const std::string& bytes, size_t& recordsEnd) {
     DwFileContents contents = ParseDwFile(bytes, true, static_cast<size_t>(std::max(newRecordReserve, 0)));
     columnNames.clear();
     columnTypes.clear();
@@ -332,6 +336,7 @@ bool QuorvelDw::ParseFile(const std::string& bytes) {
     columnTypes = std::move(contents.types);
     records = std::move(contents.records);
     recordCount = static_cast<int32_t>(records.size());
+    recordsEnd = contents.recordsEnd;
     if (contents.result == DwParseResult::ok)
         return true;
     int cause = contents.result == DwParseResult::truncated ? CFileException::endOfFile
@@ -425,13 +430,13 @@ std::string QuorvelDw::BuildFileImage(size_t recordLimit) const {
 
 // --- One new record
 
-bool QuorvelDw::OthersAsLastWritten() const {
+bool QuorvelDw::OthersAsLastWritten(std::string& image) const {
     if (!writtenImage || recordCount < 1)
         return false;
     // The record count and the last index are compared apart: the new record raised the last index.
-    std::string now = BuildFileImage(static_cast<size_t>(recordCount - 1));
-    return now.size() == writtenImage->size() && now.compare(0, 4, *writtenImage, 0, 4) == 0 &&
-           now.compare(8, std::string::npos, *writtenImage, 8, std::string::npos) == 0;
+    image = BuildFileImage(static_cast<size_t>(recordCount - 1));
+    return image.size() == writtenImage->size() && image.compare(0, 4, *writtenImage, 0, 4) == 0 &&
+           image.compare(8, std::string::npos, *writtenImage, 8, std::string::npos) == 0;
 }
 
 void QuorvelDw::SaveNewRecord() {
@@ -443,10 +448,12 @@ void QuorvelDw::SaveNewRecord() {
         inStep = !saveState->latest || saveState->latest->seq == saveState->writtenSeq;
     }
     // Cells and flags may have been written straight through viewOrder, so every record but the
-    // new one is compared with what was last written.
+    // new one is compared with what was last read or written.
+    std::string image;
     bool appendable = inStep && !loadRefused && !unsavedChange && recordCount >= 1 &&
                       recordsInFile == recordCount - 1 && currentPosition == recordCount - 1 &&
-                      StoragePosition(viewOrder[currentPosition]) == recordCount - 1 && OthersAsLastWritten();
+                      StoragePosition(viewOrder[currentPosition]) == recordCount - 1 &&
+                      OthersAsLastWritten(image);
     if (appendable) {
         for (int i = 0; busy == 1 && i < gDwBusySteps.load(); ++i)
             Sleep(static_cast<DWORD>(gDwBusyStepMs.load()));
@@ -458,7 +465,11 @@ void QuorvelDw::SaveNewRecord() {
             busy = 0;
             if (appendable) {
                 recordsInFile = recordCount;
-                writtenImage = std::make_shared<const std::string>(BuildFileImage(records.size()));
+                std::string head;
+                WriteFileHead(head);
+                image.replace(0, 8, head, 0, 8);
+                WriteRecord(image, *viewOrder[currentPosition], columnTypes, columnCount);
+                writtenImage = std::make_shared<const std::string>(std::move(image));
             }
         }
     }

@@ -457,7 +457,7 @@ TEST_F(DwFileTest, SaveNewRecordKeepsFlagsAndCellsWrittenStraightThroughTheView)
 }
 
 TEST_F(DwFileTest, SaveNewRecordStillAppendsAfterAnUnchangedReadAndAfterASave) {
-    WriteFile("data\\n.dw", DwBytes().Head(1, 1, {{"N", DW_INT}}).I32(1).U32(0).I32(10).str());
+    WriteFile("data\\n.dw", DwBytes().Head(1, 1, {{"N", DW_INT}}).I32(1).U32(DW_REC_SHOWN).I32(10).str());
     QuorvelDw store("data\\n.dw", -1);
     store.GetRecord(0); // reading changes nothing
     ASSERT_EQ(0, store.NewRecord());
@@ -472,6 +472,22 @@ TEST_F(DwFileTest, SaveNewRecordStillAppendsAfterAnUnchangedReadAndAfterASave) {
     QuorvelDw again("data\\n.dw", -1);
     ASSERT_EQ(3, again.recordCount);
     EXPECT_EQ("11", Row(again, 0)[0]);
+}
+
+TEST_F(DwFileTest, SaveNewRecordSavesWholeAFileThatReadsOtherThanItsBytes) {
+    // Without the shown bit in the file the store's flags differ from the bytes read.
+    WriteFile("data\\n.dw", DwBytes().Head(1, 1, {{"N", DW_INT}}).I32(1).U32(0).I32(10).str());
+    {
+        plat::NamedMutex mutex("QuorvelDwMutex");
+        plat::NamedMutexLock hold(mutex); // the full save waits for it
+        QuorvelDw store("data\\n.dw", -1);
+        ASSERT_EQ(0, store.NewRecord());
+        store.SaveNewRecord();
+        EXPECT_EQ(1, static_cast<int>(gDwSaveRunning));
+    }
+    FinishSaves();
+    QuorvelDw again("data\\n.dw", -1);
+    EXPECT_EQ(2, again.recordCount);
 }
 
 // A record file keeps 32 bits of a long cell; memory holds what the file will hold.
@@ -580,11 +596,11 @@ TEST_F(DwFileTest, AppendsAfterAKilledAppendKeepEveryConfirmedRecordAndEveryKeyO
     WriteFile("data\\c.dw", DwBytes()
                                 .Head(2, 2, {{"N", DW_INT}, {"T", DW_INTCSTRING}})
                                 .I32(1)
-                                .U32(0)
+                                .U32(DW_REC_SHOWN)
                                 .I32(1)
                                 .Text("a")
                                 .I32(2)
-                                .U32(0)
+                                .U32(DW_REC_SHOWN)
                                 .I32(2)
                                 .Text("b")
                                 .str());

@@ -296,15 +296,17 @@ private:
     void EnsureRoomForOneMore();
     int StoragePosition(const QuorvelDwRecord* record) const;
     bool RestoreRelatedRecord(int slot, int key);
-    bool ParseFile(const std::string& bytes);
+    // Fills the store from a file's bytes; recordsEnd is where its complete records end.
+    bool ParseFile(const std::string& bytes, size_t& recordsEnd);
     bool AppendRecordToFile();
     // The file image of the store with its first recordLimit records, the head counting them.
     std::string BuildFileImage(size_t recordLimit) const;
-    // True when every record but the last, and the head, still make writtenImage.
-    bool OthersAsLastWritten() const;
+    // True when every record but the last, and the head, still make writtenImage; the image of
+    // the store without its last record is left in `image`.
+    bool OthersAsLastWritten(std::string& image) const;
 
     // The file holds the first recordsInFile records of `records`; SaveNewRecord appends only
-    // when they still make writtenImage, the image the store last read or wrote.
+    // when they still make writtenImage, the bytes the store last read or wrote.
     // unsavedChange marks a change known without comparing.
     int32_t recordsInFile = 0;
     bool unsavedChange = false;
