@@ -43,8 +43,9 @@ size_t WriteFixed(double value, char* out) {
 }
 
 // Writes the text of a cell that is not a text cell by its column type into out (kCellTextRoom
-// bytes): "%c", "%d", "%f", "Ano"/"Ne", or nothing. Returns its length.
-size_t WriteCellText(int type, const COleVariant& cell, char* out) {
+// bytes): "%c", "%d", "%f", "Ano"/"Ne", or nothing. Returns its length. A long integer is the
+// whole 64-bit BIGINT in SQL mode (wideLong) and its 32 bits in a record file.
+size_t WriteCellText(int type, const COleVariant& cell, char* out, bool wideLong) {
     char* const end = out + kCellTextRoom;
     switch (type) {
     case DW_CHAR:
@@ -52,8 +53,10 @@ size_t WriteCellText(int type, const COleVariant& cell, char* out) {
         return cell.cVal != 0 ? 1 : 0;
     case DW_INT:
         return static_cast<size_t>(std::to_chars(out, end, static_cast<int>(cell.lVal)).ptr - out);
-    case DW_LONG_INT:
-        return static_cast<size_t>(std::to_chars(out, end, static_cast<long long>(cell.llVal)).ptr - out);
+    case DW_LONG_INT: {
+        const long long value = wideLong ? cell.llVal : cell.lVal;
+        return static_cast<size_t>(std::to_chars(out, end, value).ptr - out);
+    }
     case DW_SHORT_INT:
         return static_cast<size_t>(std::to_chars(out, end, static_cast<int>(cell.iVal)).ptr - out);
     case DW_FLOAT:
@@ -79,7 +82,7 @@ bool IsNumberType(int type) {
 // texts are CellToText's, made only for the columns tried; number texts ("%d", "%f", "inf",
 // "nan") only when the needle has no character they lack.
 bool RecordContains(const QuorvelDwRecord& record, const std::vector<int>& types, int columns,
-                    std::string_view needle, bool numbersMayMatch) {
+                    std::string_view needle, bool numbersMayMatch, bool wideLong) {
     char text[kCellTextRoom];
     for (int c = 0; c < columns; ++c) {
         if (c >= static_cast<int>(record.cells.size())) {
@@ -96,7 +99,8 @@ bool RecordContains(const QuorvelDwRecord& record, const std::vector<int>& types
         }
         if (IsNumberType(type) && !numbersMayMatch)
             continue;
-        if (std::string_view(text, WriteCellText(type, cell, text)).find(needle) != std::string_view::npos)
+        if (std::string_view(text, WriteCellText(type, cell, text, wideLong)).find(needle) !=
+            std::string_view::npos)
             return true;
     }
     return false;
@@ -187,7 +191,7 @@ CString QuorvelDw::CellToText(int column, const COleVariant& cell) const {
     if (type == DW_INTCSTRING)
         return cell.strVal;
     char text[kCellTextRoom];
-    return CString(text, static_cast<int>(WriteCellText(type, cell, text)));
+    return CString(text, static_cast<int>(WriteCellText(type, cell, text, IsSqlMode())));
 }
 
 std::vector<CString>& QuorvelDw::GetRecord(int position) {
@@ -327,7 +331,7 @@ int QuorvelDw::SearchText(CString text) {
             for (int c = 0; c < columns && !found; ++c)
                 found = row[c].Find(text) >= 0;
         } else {
-            found = RecordContains(*viewOrder[p], columnTypes, columns, needle, numbersMayMatch);
+            found = RecordContains(*viewOrder[p], columnTypes, columns, needle, numbersMayMatch, IsSqlMode());
         }
         if (found) {
             viewOrder[p]->flags |= DW_REC_FOUND;
@@ -423,7 +427,10 @@ void QuorvelDw::SetCurrentRecordTexts(std::vector<CString> newTexts, std::vector
             cell.lVal = static_cast<LONG>(TextToLong(text));
             break;
         case DW_LONG_INT:
-            cell.llVal = std::strtoll(text, nullptr, 10);
+            if (IsSqlMode())
+                cell.llVal = std::strtoll(text, nullptr, 10);
+            else
+                cell.llVal = static_cast<LONG>(TextToLong(text)); // the 32 bits the file keeps
             break;
         case DW_DOUBLE:
             cell.dblVal = std::strtod(text, nullptr);
@@ -561,18 +568,12 @@ int QuorvelDw::PasteCopiedRecord() {
 void QuorvelDw::RemoveRecord(int index) {
     if (!deleteAllowed || recordCount <= 0)
         return;
-    auto inView = std::find_if(viewOrder.begin(), viewOrder.end(),
-                               [index](const QuorvelDwRecord* r) { return r->index == index; });
-    if (inView != viewOrder.end())
-        viewOrder.erase(inView);
     auto stored = std::find_if(records.begin(), records.end(),
                                [index](const QuorvelDwRecord& r) { return r.index == index; });
     if (stored == records.end())
         return;
-    if (IsSqlMode())
-        lastRemovedRecord = *stored;
-    else
-        ArchiveDeletedRecord(*stored);
+    // The store is whole again before the archive may show a box (and a repaint reads it).
+    QuorvelDwRecord removed = std::move(*stored);
     if (stored - records.begin() < recordsInFile) {
         unsavedChange = true;
         --recordsInFile;
@@ -581,6 +582,10 @@ void QuorvelDw::RemoveRecord(int index) {
     recordCount = static_cast<int32_t>(records.size());
     --shownCount;
     SortByColumn(sortColumn);
+    if (IsSqlMode())
+        lastRemovedRecord = std::move(removed);
+    else
+        ArchiveDeletedRecord(std::move(removed));
 }
 
 void QuorvelDw::DeleteRecord(int index) {

@@ -94,7 +94,170 @@ private:
     size_t left_;
 };
 
-enum class RecordsResult { ok, truncated, invalid };
+// The 4-bit type of every column, read from the head's type words.
+std::vector<int> UnpackTypes(const uint32_t (&words)[25], int32_t columns) {
+    std::vector<int> types(static_cast<size_t>(std::max<int32_t>(columns, 0)), DW_EMPTY);
+    for (int c = 0; c < columns && c < kMaxColumns; ++c)
+        types[c] = static_cast<int>((words[c / 8] >> (4 * (c % 8))) & 0xFu);
+    return types;
+}
+
+enum class DwParseResult {
+    ok,
+    badHead,   // the head cannot be read or makes no sense
+    truncated, // a counted record runs past the end of the file
+    invalid,   // a counted record holds an impossible length
+};
+
+// What the bytes of a ".dw" file hold: the head, the complete counted records and where they end.
+struct DwFileContents {
+    int32_t count = 0;
+    int32_t lastIndex = 0;
+    int32_t constant = 0;
+    uint32_t words[25] = {};
+    int32_t columns = 0;
+    std::vector<QuorvelDwColumnName> names;
+    std::vector<int> types;
+    size_t headEnd = 0;
+    std::vector<QuorvelDwRecord> records; // filled only when asked for
+    int32_t completeRecords = 0;
+    size_t recordsEnd = 0; // offset after the last complete record
+    DwParseResult result = DwParseResult::ok;
+};
+
+DwParseResult ReadRecord(ByteReader& in, const std::vector<int>& types, QuorvelDwRecord& record) {
+    uint32_t flags = 0;
+    if (!in.I32(record.index) || !in.U32(flags))
+        return DwParseResult::truncated;
+    record.flags = flags | DW_REC_SHOWN;
+    record.cells.assign(types.size(), COleVariant());
+    for (size_t c = 0; c < types.size(); ++c) {
+        COleVariant& cell = record.cells[c];
+        bool got = true;
+        switch (types[c]) {
+        case DW_CHAR: {
+            unsigned char b = 0;
+            got = in.Byte(b);
+            cell.cVal = static_cast<char>(b);
+            break;
+        }
+        case DW_INT: {
+            int32_t v = 0;
+            got = in.I32(v);
+            cell.lVal = v;
+            break;
+        }
+        case DW_LONG_INT: {
+            int32_t v = 0;
+            got = in.I32(v);
+            cell.llVal = v;
+            break;
+        }
+        case DW_FLOAT:
+        case DW_LONG_DOUBLE: {
+            uint32_t v = 0;
+            got = in.U32(v);
+            std::memcpy(&cell.fltVal, &v, 4);
+            break;
+        }
+        case DW_DOUBLE: {
+            uint64_t v = 0;
+            got = in.U64(v);
+            std::memcpy(&cell.dblVal, &v, 8);
+            break;
+        }
+        case DW_INTCSTRING: {
+            int32_t length;
+            const char* data = nullptr;
+            if (!in.I32(length))
+                return DwParseResult::truncated;
+            if (length < 0)
+                return DwParseResult::invalid;
+            if (!in.Bytes(length, data))
+                return DwParseResult::truncated;
+            const void* zero = std::memchr(data, 0, static_cast<size_t>(length));
+            int kept = zero ? static_cast<int>(static_cast<const char*>(zero) - data) : length;
+            cell.strVal = CString(data, kept);
+            break;
+        }
+        case DW_SHORT_INT: {
+            uint16_t v = 0;
+            got = in.U16(v);
+            cell.iVal = static_cast<short>(v);
+            break;
+        }
+        case DW_BOOL: {
+            unsigned char b = 0;
+            got = in.Byte(b);
+            cell.boolVal = static_cast<short>(b);
+            break;
+        }
+        default:
+            break;
+        }
+        if (!got)
+            return DwParseResult::truncated;
+    }
+    return DwParseResult::ok;
+}
+
+// Reads the head and the counted records, up to the first record that is cut short or damaged.
+// A head with a negative record count, or with records but no columns, is a bad head.
+DwFileContents ParseDwFile(const std::string& bytes, bool keepRecords, size_t reserve) {
+    DwFileContents out;
+    ByteReader in(bytes);
+    bool ok =
+        in.Left() >= kHeadFixedSize && in.I32(out.count) && in.I32(out.lastIndex) && in.I32(out.constant);
+    for (int w = 0; ok && w < 25; ++w)
+        ok = in.U32(out.words[w]);
+    ok = ok && in.I32(out.columns) && out.columns >= 0 && out.columns <= kMaxColumns && out.count >= 0 &&
+         (out.columns > 0 || out.count == 0);
+    for (int c = 0; ok && c < out.columns; ++c) {
+        int32_t length = 0;
+        const char* data = nullptr;
+        ok = in.I32(length) && in.Bytes(length, data);
+        if (ok)
+            out.names.push_back({length, CString(data, length)});
+    }
+    if (!ok) {
+        out.result = DwParseResult::badHead;
+        return out;
+    }
+    out.types = UnpackTypes(out.words, out.columns);
+    out.headEnd = out.recordsEnd = bytes.size() - in.Left();
+    // Every record takes at least its index and flags: no more can be in the file.
+    size_t possible = std::min(static_cast<size_t>(out.count), in.Left() / 8);
+    if (keepRecords)
+        out.records.reserve(possible + reserve);
+    QuorvelDwRecord scratch;
+    for (int32_t r = 0; r < out.count; ++r) {
+        QuorvelDwRecord& record = keepRecords ? out.records.emplace_back() : scratch;
+        out.result = ReadRecord(in, out.types, record);
+        if (out.result != DwParseResult::ok) {
+            if (keepRecords)
+                out.records.pop_back();
+            break;
+        }
+        ++out.completeRecords;
+        out.recordsEnd = bytes.size() - in.Left();
+    }
+    return out;
+}
+
+// All bytes of an open file from its start; throws the file's error.
+void ReadWholeFile(CFile& in, std::string& bytes) {
+    in.Seek(0, CFile::begin);
+    ULONGLONG length = in.GetLength();
+    bytes.resize(static_cast<size_t>(length));
+    size_t got = 0;
+    while (got < bytes.size()) {
+        UINT n = in.Read(&bytes[got], static_cast<UINT>(bytes.size() - got));
+        if (n == 0)
+            break;
+        got += n;
+    }
+    bytes.resize(got);
+}
 
 } // namespace
 
@@ -123,171 +286,63 @@ int QuorvelDw::OpenDataFileDw(CString openPath) {
 }
 
 void QuorvelDw::UnpackColumnTypes() {
-    columnTypes.assign(std::max<int32_t>(columnCount, 0), DW_EMPTY);
-    for (int c = 0; c < columnCount && c < kMaxColumns; ++c)
-        columnTypes[c] = static_cast<int>((typeWords[c / 8] >> (4 * (c % 8))) & 0xFu);
+    columnTypes = UnpackTypes(typeWords, columnCount);
 }
 
 void QuorvelDw::LoadDataFile() {
     std::string bytes;
-    bool opened = OpenDataFileDw(path) == 0;
-    if (opened) {
+    if (OpenDataFileDw(path) == 0) {
         try {
-            ULONGLONG length = file.GetLength();
-            bytes.resize(static_cast<size_t>(length));
-            UINT got = length ? file.Read(&bytes[0], static_cast<UINT>(length)) : 0;
-            bytes.resize(got);
+            ReadWholeFile(file, bytes);
         } catch (CFileException&) {
             bytes.clear();
         }
         file.Abort();
     }
-    bool headRead = false;
-    if (!ParseFile(bytes, headRead))
-        loadRefused = true;
+    size_t recordsEnd = 0;
+    loadRefused = !ParseFile(bytes, recordsEnd);
     records.reserve(records.size() + static_cast<size_t>(std::max(newRecordReserve, 0)));
     recordsInFile = recordCount;
     shownCount = recordCount;
     unsavedChange = false;
+    // The bytes read are what the file holds: an append compares the store with them.
+    if (!loadRefused) {
+        bytes.resize(recordsEnd);
+        writtenImage = std::make_shared<const std::string>(std::move(bytes));
+    }
     SortByColumn(loadSortColumn);
 }
 
 // Reads the head and the records from the file's bytes. A head that cannot be read leaves the
-// store without columns and records; records that run past the end of the file or carry an
-// impossible length leave it without records, after the file-error box. False in both cases.
-bool QuorvelDw::ParseFile(const std::string& bytes, bool& headRead) {
-    headRead = false;
-    recordCount = 0;
-    columnCount = 0;
+// store without columns and records. Records after one that runs past the end of the file or
+// carries an impossible length are not read: the complete ones before it stay, after the
+// file-error box. False in both cases: the store must never save over the file.
+bool QuorvelDw::ParseFile(const std::string& bytes, size_t& recordsEnd) {
+    DwFileContents contents = ParseDwFile(bytes, true, static_cast<size_t>(std::max(newRecordReserve, 0)));
     columnNames.clear();
     columnTypes.clear();
     records.clear();
-    ByteReader in(bytes);
-
-    int32_t count = 0, last = 0, constant = 0, columns = 0;
-    uint32_t words[25];
-    bool ok = in.Left() >= kHeadFixedSize && in.I32(count) && in.I32(last) && in.I32(constant);
-    for (int w = 0; ok && w < 25; ++w)
-        ok = in.U32(words[w]);
-    ok = ok && in.I32(columns) && columns >= 0 && columns <= kMaxColumns;
-    std::vector<QuorvelDwColumnName> names;
-    for (int c = 0; ok && c < columns; ++c) {
-        int32_t length = 0;
-        const char* data = nullptr;
-        ok = in.I32(length) && in.Bytes(length, data);
-        if (ok)
-            names.push_back({length, CString(data, length)});
-    }
-    if (!ok) {
+    recordCount = 0;
+    columnCount = 0;
+    if (contents.result == DwParseResult::badHead) {
         std::fill(std::begin(typeWords), std::end(typeWords), 0u);
         return false;
     }
-    headRead = true;
-    lastIndex = last;
-    headConstant = constant;
-    std::copy(std::begin(words), std::end(words), std::begin(typeWords));
-    columnCount = columns;
-    columnNames = std::move(names);
-    UnpackColumnTypes();
-
-    if (count <= 0)
+    lastIndex = contents.lastIndex;
+    headConstant = contents.constant;
+    std::copy(std::begin(contents.words), std::end(contents.words), std::begin(typeWords));
+    columnCount = contents.columns;
+    columnNames = std::move(contents.names);
+    columnTypes = std::move(contents.types);
+    records = std::move(contents.records);
+    recordCount = static_cast<int32_t>(records.size());
+    recordsEnd = contents.recordsEnd;
+    if (contents.result == DwParseResult::ok)
         return true;
-    // Every record takes at least its index and flags: a larger count cannot be in the file.
-    if (static_cast<uint64_t>(count) > in.Left() / 8) {
-        CFileException(CFileException::endOfFile, 0, path).ReportError();
-        return false;
-    }
-    records.reserve(static_cast<size_t>(count) + static_cast<size_t>(std::max(newRecordReserve, 0)));
-    RecordsResult result = RecordsResult::ok;
-    for (int32_t r = 0; r < count && result == RecordsResult::ok; ++r) {
-        QuorvelDwRecord record;
-        uint32_t flags = 0;
-        if (!in.I32(record.index) || !in.U32(flags)) {
-            result = RecordsResult::truncated;
-            break;
-        }
-        record.flags = flags | DW_REC_SHOWN;
-        record.cells.resize(columnCount);
-        for (int c = 0; c < columnCount && result == RecordsResult::ok; ++c) {
-            COleVariant& cell = record.cells[c];
-            bool got = true;
-            switch (columnTypes[c]) {
-            case DW_CHAR: {
-                unsigned char b = 0;
-                got = in.Byte(b);
-                cell.cVal = static_cast<char>(b);
-                break;
-            }
-            case DW_INT: {
-                int32_t v = 0;
-                got = in.I32(v);
-                cell.lVal = v;
-                break;
-            }
-            case DW_LONG_INT: {
-                int32_t v = 0;
-                got = in.I32(v);
-                cell.llVal = v;
-                break;
-            }
-            case DW_FLOAT:
-            case DW_LONG_DOUBLE: {
-                uint32_t v = 0;
-                got = in.U32(v);
-                std::memcpy(&cell.fltVal, &v, 4);
-                break;
-            }
-            case DW_DOUBLE: {
-                uint64_t v = 0;
-                got = in.U64(v);
-                std::memcpy(&cell.dblVal, &v, 8);
-                break;
-            }
-            case DW_INTCSTRING: {
-                int32_t length;
-                const char* data = nullptr;
-                if (!in.I32(length)) {
-                    got = false;
-                } else if (length < 0 || static_cast<size_t>(length) > in.Left()) {
-                    result = length < 0 ? RecordsResult::invalid : RecordsResult::truncated;
-                } else {
-                    in.Bytes(length, data);
-                    const void* zero = std::memchr(data, 0, static_cast<size_t>(length));
-                    int kept = zero ? static_cast<int>(static_cast<const char*>(zero) - data) : length;
-                    cell.strVal = CString(data, kept);
-                }
-                break;
-            }
-            case DW_SHORT_INT: {
-                uint16_t v = 0;
-                got = in.U16(v);
-                cell.iVal = static_cast<short>(v);
-                break;
-            }
-            case DW_BOOL: {
-                unsigned char b = 0;
-                got = in.Byte(b);
-                cell.boolVal = static_cast<short>(b);
-                break;
-            }
-            default:
-                break;
-            }
-            if (!got)
-                result = RecordsResult::truncated;
-        }
-        if (result == RecordsResult::ok)
-            records.push_back(std::move(record));
-    }
-    if (result != RecordsResult::ok) {
-        records.clear();
-        int cause =
-            result == RecordsResult::truncated ? CFileException::endOfFile : CFileException::genericException;
-        CFileException(cause, 0, path).ReportError();
-        return false;
-    }
-    recordCount = count;
-    return true;
+    int cause = contents.result == DwParseResult::truncated ? CFileException::endOfFile
+                                                            : CFileException::genericException;
+    CFileException(cause, 0, path).ReportError();
+    return false;
 }
 
 // --- Writing
@@ -359,16 +414,30 @@ void QuorvelDw::WriteRecords(std::string& out) const {
         WriteRecord(out, record, columnTypes, columnCount);
 }
 
-std::string QuorvelDw::BuildFileImage() const {
+std::string QuorvelDw::BuildFileImage(size_t recordLimit) const {
+    recordLimit = std::min(recordLimit, records.size());
     std::string image;
     image.reserve(kHeadFixedSize + 64 * columnNames.size() +
-                  records.size() * (8 + 8 * static_cast<size_t>(columnCount)));
+                  recordLimit * (8 + 8 * static_cast<size_t>(columnCount)));
     WriteFileHead(image);
-    WriteRecords(image);
+    std::string count;
+    PutI32(count, static_cast<int32_t>(recordLimit));
+    image.replace(0, 4, count);
+    for (size_t r = 0; r < recordLimit; ++r)
+        WriteRecord(image, records[r], columnTypes, columnCount);
     return image;
 }
 
 // --- One new record
+
+bool QuorvelDw::OthersAsLastWritten(std::string& image) const {
+    if (!writtenImage || recordCount < 1)
+        return false;
+    // The record count and the last index are compared apart: the new record raised the last index.
+    image = BuildFileImage(static_cast<size_t>(recordCount - 1));
+    return image.size() == writtenImage->size() && image.compare(0, 4, *writtenImage, 0, 4) == 0 &&
+           image.compare(8, std::string::npos, *writtenImage, 8, std::string::npos) == 0;
+}
 
 void QuorvelDw::SaveNewRecord() {
     if (WarnIfSqlMode("QuorvelDw::SaveNewRecord()") == 1)
@@ -378,9 +447,13 @@ void QuorvelDw::SaveNewRecord() {
         std::lock_guard<std::mutex> lock(saveState->mutex);
         inStep = !saveState->latest || saveState->latest->seq == saveState->writtenSeq;
     }
+    // Cells and flags may have been written straight through viewOrder, so every record but the
+    // new one is compared with what was last read or written.
+    std::string image;
     bool appendable = inStep && !loadRefused && !unsavedChange && recordCount >= 1 &&
                       recordsInFile == recordCount - 1 && currentPosition == recordCount - 1 &&
-                      StoragePosition(viewOrder[currentPosition]) == recordCount - 1;
+                      StoragePosition(viewOrder[currentPosition]) == recordCount - 1 &&
+                      OthersAsLastWritten(image);
     if (appendable) {
         for (int i = 0; busy == 1 && i < gDwBusySteps.load(); ++i)
             Sleep(static_cast<DWORD>(gDwBusyStepMs.load()));
@@ -390,8 +463,14 @@ void QuorvelDw::SaveNewRecord() {
             busy = 1;
             appendable = AppendRecordToFile();
             busy = 0;
-            if (appendable)
+            if (appendable) {
                 recordsInFile = recordCount;
+                std::string head;
+                WriteFileHead(head);
+                image.replace(0, 8, head, 0, 8);
+                WriteRecord(image, *viewOrder[currentPosition], columnTypes, columnCount);
+                writtenImage = std::make_shared<const std::string>(std::move(image));
+            }
         }
     }
     // Whatever kept the append from running, the record is not dropped: the whole store is saved.
@@ -399,9 +478,11 @@ void QuorvelDw::SaveNewRecord() {
         Save();
 }
 
-// Appends the last record and then rewrites the record count and last index in the head, each
-// step flushed to the disk; false, with the file as it was, when the file no longer holds
-// exactly the records the store knows of or a write failed.
+// Writes the last record where the file's counted records end, cutting off whatever an
+// interrupted append left behind them, and then rewrites the record count and last index in the
+// head; each step is flushed to the disk, so the head never counts a record that is not whole.
+// False, with the counted records as they were, when the file's head no longer matches the
+// store's (another writer changed it) or a write failed.
 bool QuorvelDw::AppendRecordToFile() {
     plat::NamedMutex mutex("QuorvelDwMutex");
     plat::NamedMutexLock lock(mutex, static_cast<DWORD>(gDwBusySteps.load()) *
@@ -412,32 +493,39 @@ bool QuorvelDw::AppendRecordToFile() {
         return false;
     std::string head;
     WriteFileHead(head);
-    std::string oldHead(head.size(), '\0');
-    ULONGLONG oldLength = 0;
+    size_t recordsEnd = 0;
     bool written = false;
     try {
-        oldLength = file.GetLength();
-        UINT got = file.Read(&oldHead[0], static_cast<UINT>(oldHead.size()));
-        ByteReader oldReader(oldHead);
-        int32_t oldCount = -1;
-        bool same = got == oldHead.size() && oldReader.I32(oldCount) && oldCount == recordsInFile &&
-                    oldHead.compare(8, std::string::npos, head, 8, std::string::npos) == 0;
+        std::string bytes;
+        ReadWholeFile(file, bytes);
+        DwFileContents contents = ParseDwFile(bytes, false, 0);
+        bool same = contents.result == DwParseResult::ok && contents.count == recordsInFile &&
+                    contents.headEnd == head.size() &&
+                    bytes.compare(8, head.size() - 8, head, 8, std::string::npos) == 0;
         if (same) {
+            recordsEnd = contents.recordsEnd;
+            if (bytes.size() > recordsEnd) {
+                file.SetLength(recordsEnd);
+                file.Flush();
+                DwWritePointReached(DwWritePoint::appendTruncated);
+            }
             std::string record;
             WriteRecord(record, *viewOrder[currentPosition], columnTypes, columnCount);
-            file.Seek(0, CFile::end);
+            file.Seek(static_cast<LONGLONG>(recordsEnd), CFile::begin);
             file.Write(record.data(), static_cast<UINT>(record.size()));
             file.Flush();
+            DwWritePointReached(DwWritePoint::appendRecordWritten);
             file.Seek(0, CFile::begin);
             file.Write(head.data(), 8);
             file.Flush();
             written = true;
+            DwWritePointReached(DwWritePoint::appendHeadWritten);
         }
         file.Close();
     } catch (CFileException&) {
-        if (!written) {
+        if (!written && recordsEnd > 0) {
             try {
-                file.SetLength(oldLength);
+                file.SetLength(recordsEnd);
             } catch (CFileException&) {
             }
         }

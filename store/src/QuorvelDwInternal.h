@@ -5,6 +5,7 @@
 #include <string>
 
 #include "plat/cstring.h"
+#include "store/QuorvelDw.h"
 
 namespace QuorvelUniDLL {
 
@@ -16,6 +17,11 @@ extern std::atomic<int> gDwSaveBusySteps, gDwSaveBusyStepMs, gDwBusySteps, gDwBu
 // over the path (keeping the old file's permissions); false when any step failed, the old
 // file then unchanged.
 bool WriteFileAtomically(const CString& path, const std::string& bytes);
+// The same for a copy of the file at `from`, read piece by piece.
+bool CopyFileAtomically(const CString& from, const CString& to);
+
+// Calls the test hook of SetDwWriteHookForTesting, if one is set.
+void DwWritePointReached(DwWritePoint point);
 
 // True when a regular file (not a folder) exists at the path.
 bool IsRegularFile(const CString& path);

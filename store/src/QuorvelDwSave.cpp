@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "QuorvelDwInternal.h"
 #include "plat/thread.h"
@@ -49,15 +51,25 @@ void PostNotSavedMessage(const CString& fileName) {
     plat::PostToUiThread([text]() { MessageBox(nullptr, text, "QuorvelDw", MB_OK); });
 }
 
-bool WriteFileAtomically(const CString& path, const std::string& bytes) {
+namespace {
+
+std::atomic<void (*)(DwWritePoint)> gDwWriteHook{nullptr};
+
+// Creates a temporary file beside the path with the permissions of the file at modeFrom (when
+// there is one), lets `fill` write it, flushes it to the disk and renames it over the path.
+// False when any step failed; the file at the path is then unchanged.
+bool ReplaceFileAtomically(const CString& path, const CString& modeFrom,
+                           const std::function<void(CFile&)>& fill) {
     CString tempPath = path + ".tmp";
     CFile out;
     if (!out.Open(tempPath, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary))
         return false;
     std::string nativeTemp = plat::NativePath(tempPath);
+    struct stat old;
+    if (::stat(plat::NativePath(modeFrom).c_str(), &old) == 0)
+        ::chmod(nativeTemp.c_str(), old.st_mode & 07777);
     try {
-        if (!bytes.empty())
-            out.Write(bytes.data(), static_cast<UINT>(bytes.size()));
+        fill(out);
         out.Flush();
         out.Close();
     } catch (CFileException&) {
@@ -65,10 +77,8 @@ bool WriteFileAtomically(const CString& path, const std::string& bytes) {
         ::unlink(nativeTemp.c_str());
         return false;
     }
+    DwWritePointReached(DwWritePoint::beforeRename);
     std::string nativeTarget = plat::NativePath(path);
-    struct stat old;
-    if (::stat(nativeTarget.c_str(), &old) == 0)
-        ::chmod(nativeTemp.c_str(), old.st_mode & 07777);
     if (std::rename(nativeTemp.c_str(), nativeTarget.c_str()) != 0) {
         ::unlink(nativeTemp.c_str());
         return false;
@@ -84,13 +94,48 @@ bool WriteFileAtomically(const CString& path, const std::string& bytes) {
     return true;
 }
 
+} // namespace
+
+void SetDwWriteHookForTesting(void (*hook)(DwWritePoint)) {
+    gDwWriteHook = hook;
+}
+
+void DwWritePointReached(DwWritePoint point) {
+    if (auto hook = gDwWriteHook.load())
+        hook(point);
+}
+
+bool WriteFileAtomically(const CString& path, const std::string& bytes) {
+    return ReplaceFileAtomically(path, path, [&bytes](CFile& out) {
+        if (!bytes.empty())
+            out.Write(bytes.data(), static_cast<UINT>(bytes.size()));
+    });
+}
+
+bool CopyFileAtomically(const CString& from, const CString& to) {
+    if (!IsRegularFile(from))
+        return false;
+    CFile in;
+    if (!in.Open(from, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary))
+        return false;
+    std::vector<char> buffer(64 * 1024);
+    bool copied = ReplaceFileAtomically(to, from, [&](CFile& out) {
+        while (UINT got = in.Read(buffer.data(), static_cast<UINT>(buffer.size()))) {
+            out.Write(buffer.data(), got);
+            DwWritePointReached(DwWritePoint::copyPartWritten);
+        }
+    });
+    in.Abort();
+    return copied;
+}
+
 QuorvelDw::SaveJob* QuorvelDw::PrepareSave() {
     if (IsSqlMode())
         return nullptr;
     auto snapshot = std::make_shared<QuorvelDwSnapshot>();
     snapshot->refused = loadRefused;
     if (!loadRefused)
-        snapshot->image = BuildFileImage();
+        snapshot->image = BuildFileImage(records.size());
     snapshot->path = path;
     snapshot->backupPath = backupPath;
     snapshot->fileName = GetFileName();
@@ -99,10 +144,13 @@ QuorvelDw::SaveJob* QuorvelDw::PrepareSave() {
         std::lock_guard<std::mutex> lock(saveState->mutex);
         uint64_t newest = saveState->latest ? saveState->latest->seq : saveState->writtenSeq;
         snapshot->seq = newest + 1;
-        saveState->latest = std::move(snapshot);
+        saveState->latest = snapshot;
     }
     recordsInFile = recordCount;
     unsavedChange = false;
+    // Once this image is written, the next append compares with it.
+    if (!loadRefused)
+        writtenImage = std::shared_ptr<const std::string>(snapshot, &snapshot->image);
     return new SaveJob(saveState);
 }
 
@@ -121,10 +169,11 @@ namespace {
 // The backup step: every backupInterval-th save copies the file to ".dwb" first.
 void BackupStep(const QuorvelDwSnapshot& snapshot, int& saveCounter) {
     if (!snapshot.path.IsEmpty() && saveCounter >= snapshot.backupInterval) {
-        bool copied = CopyFile(snapshot.path, snapshot.backupPath, FALSE) != 0;
+        // The previous copy stays whole until a new one has been written completely.
+        bool copied = CopyFileAtomically(snapshot.path, snapshot.backupPath);
         if (!copied) {
             Sleep(500);
-            copied = CopyFile(snapshot.path, snapshot.backupPath, FALSE) != 0;
+            copied = CopyFileAtomically(snapshot.path, snapshot.backupPath);
         }
         if (copied)
             saveCounter = 0;

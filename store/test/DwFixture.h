@@ -3,9 +3,14 @@
 // writer, file access by program path, and a fixture with a scripted responder that waits for
 // background saves and shows their queued boxes before it checks for surprises.
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -99,6 +104,34 @@ inline void FinishSaves() {
     for (int i = 0; i < 4000 && gDwSaveRunning; ++i)
         Sleep(5);
     plat::RunQueuedUiTasks();
+}
+
+// Runs the work in a child process (fork) that ends with exit code 0 after it, or earlier with
+// its own _exit or a signal; returns the child's wait status.
+inline int RunInChild(const std::function<void()>& work) {
+    FinishSaves();
+    pid_t child = fork();
+    if (child == 0) {
+        work();
+        _exit(0);
+    }
+    int status = -1;
+    if (child > 0)
+        waitpid(child, &status, 0);
+    return status;
+}
+
+// The write point at which KillAtWritePoint stops the process, as a crash would.
+inline DwWritePoint& KillPoint() {
+    static DwWritePoint point = DwWritePoint::appendRecordWritten;
+    return point;
+}
+inline void KillAtWritePoint(DwWritePoint reached) {
+    if (reached == KillPoint())
+        raise(SIGKILL);
+}
+inline bool KilledBySigkill(int status) {
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
 
 // Texts of a store's record at a view position, as plain strings for comparisons.

@@ -1,5 +1,7 @@
 // The ".dw" record file: its bytes, reading, writing back, refusal of damaged files, the append
 // of one new record and the ".dwz" archive.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "DwFixture.h"
@@ -16,6 +18,19 @@ std::string Golden() {
 }
 
 class DwFileTest : public StoreTest {};
+
+// A table of one number column holding 10 (index 1) and 20 (index 2).
+std::string TwoNumbers() {
+    return DwBytes()
+        .Head(2, 2, {{"N", DW_INT}})
+        .I32(1)
+        .U32(DW_REC_SHOWN)
+        .I32(10)
+        .I32(2)
+        .U32(DW_REC_SHOWN)
+        .I32(20)
+        .str();
+}
 
 TEST_F(DwFileTest, GoldenFileReadsEveryColumnTypeIntoItsCells) {
     WriteFile("data\\alltypes.dw", Golden());
@@ -145,64 +160,125 @@ TEST_F(DwFileTest, MissingFileShowsItsPathAndThrows) {
     }
 }
 
-// Damaged files: every one is refused with its message, holds no records, and a save never
-// writes over it.
+// Damaged files: every one is refused with its message, keeps only the complete records before
+// the damage, and a save never writes over it.
 struct DamagedCase {
     const char* name;
     std::string bytes;
     const char* message; // UTF-8 fragment
     int columns;
+    std::vector<int> kept; // indexes of the records read
 };
 
 std::vector<DamagedCase> DamagedCases() {
     const std::string golden = Golden();
+    const std::string noColumns = DwBytes().Head(0, 0, {}).str().substr(0, 112);
     std::vector<DamagedCase> cases;
-    cases.push_back({"empty file", "", u8"Hlavička tabulky", 0});
-    cases.push_back({"cut inside the type words", golden.substr(0, 60), u8"Hlavička tabulky", 0});
-    cases.push_back({"cut inside the column names", golden.substr(0, 140), u8"Hlavička tabulky", 0});
-    cases.push_back({"cut inside a record", golden.substr(0, golden.size() - 7), u8"předčasně dosažen", 11});
+    cases.push_back({"empty file", "", u8"Hlavička tabulky", 0, {}});
+    cases.push_back({"cut inside the type words", golden.substr(0, 60), u8"Hlavička tabulky", 0, {}});
+    cases.push_back({"cut inside the column names", golden.substr(0, 140), u8"Hlavička tabulky", 0, {}});
+    cases.push_back({"cut inside the last record",
+                     golden.substr(0, golden.size() - 7),
+                     u8"předčasně dosažen",
+                     11,
+                     {3, 7}});
     cases.push_back(
-        {"cut early in the second record", golden.substr(0, 0xF0 + 0x30), u8"předčasně dosažen", 11});
-    cases.push_back({"column count above 200",
-                     DwBytes().Head(0, 0, {}).str().substr(0, 112) + DwBytes().I32(201).str(),
-                     u8"Hlavička tabulky", 0});
+        {"cut early in the second record", golden.substr(0, 0xF0 + 0x30), u8"předčasně dosažen", 11, {3}});
     cases.push_back(
-        {"column name longer than the file",
-         DwBytes().Head(0, 0, {}).str().substr(0, 112) + DwBytes().I32(1).I32(0x7FFFFFF0).str() + "ABC",
-         u8"Hlavička tabulky", 0});
+        {"column count above 200", noColumns + DwBytes().I32(201).str(), u8"Hlavička tabulky", 0, {}});
+    cases.push_back({"column name longer than the file",
+                     noColumns + DwBytes().I32(1).I32(0x7FFFFFF0).str() + "ABC",
+                     u8"Hlavička tabulky",
+                     0,
+                     {}});
+    // Without columns the bytes of the values would be read as further records.
+    cases.push_back({"records but no columns",
+                     DwBytes().Head(2, 2, {}).I32(1).U32(0).I32(10).I32(2).U32(0).I32(20).str(),
+                     u8"Hlavička tabulky",
+                     0,
+                     {}});
+    cases.push_back({"negative record count",
+                     DwBytes().Head(-1, 3, {{"A", DW_INT}}).I32(1).U32(0).I32(5).str(),
+                     u8"Hlavička tabulky",
+                     0,
+                     {}});
     cases.push_back({"text longer than the file",
                      DwBytes().Head(1, 1, {{"T", DW_INTCSTRING}}).I32(1).U32(0).I32(0x7FFFFFFF).str() + "abc",
-                     u8"předčasně dosažen", 1});
-    cases.push_back({"negative text length",
-                     DwBytes().Head(1, 1, {{"T", DW_INTCSTRING}}).I32(1).U32(0).I32(-5).str(),
-                     u8"neznámé chybě", 1});
+                     u8"předčasně dosažen",
+                     1,
+                     {}});
+    cases.push_back(
+        {"negative text length",
+         DwBytes().Head(2, 2, {{"T", DW_INTCSTRING}}).I32(1).U32(0).Text("ok").I32(2).U32(0).I32(-5).str(),
+         u8"neznámé chybě",
+         1,
+         {1}});
     cases.push_back({"record count far above the file",
                      DwBytes().Head(0x7FFFFFFF, 1, {{"A", DW_INT}}).I32(1).U32(0).I32(5).str(),
-                     u8"předčasně dosažen", 1});
+                     u8"předčasně dosažen",
+                     1,
+                     {1}});
     return cases;
 }
 
-TEST_F(DwFileTest, DamagedFileIsRefusedAndNeverOverwritten) {
+TEST_F(DwFileTest, DamagedFileKeepsItsCompleteRecordsAndIsNeverOverwritten) {
     for (const DamagedCase& c : DamagedCases()) {
         SCOPED_TRACE(c.name);
         plat::ScriptedResponder local;
         plat::ScopedResponder use(local);
         local.Answer(c.message, IDOK);
         local.Answer(u8"Soubor d.dw nebyl uložen", IDOK);
+        local.Answer(u8"Soubor d.dw nebyl uložen", IDOK);
         WriteFile("data\\d.dw", c.bytes);
         {
             QuorvelDw store("data\\d.dw", 0);
             EXPECT_EQ(c.columns, store.columnCount);
-            EXPECT_EQ(0, store.recordCount);
-            EXPECT_TRUE(store.records.empty());
-            EXPECT_EQ(std::vector<std::string>(std::max(c.columns, 1), ""), Row(store, 0));
+            ASSERT_EQ(static_cast<int>(c.kept.size()), store.recordCount);
+            std::vector<int> indexes;
+            for (const QuorvelDwRecord& r : store.records)
+                indexes.push_back(r.index);
+            EXPECT_EQ(c.kept, indexes);
+            EXPECT_EQ(store.columnCount > 0 ? store.columnCount : 1, static_cast<int>(Row(store, 0).size()));
             store.Save();
+            FinishSaves();
+            // Neither a new record nor a full save may write over the file.
+            if (store.columnCount > 0 && store.NewRecord() == 0)
+                store.SaveNewRecord();
+            else
+                store.Save();
         }
         FinishSaves();
         EXPECT_EQ(c.bytes, ReadFile("data\\d.dw"));
         EXPECT_TRUE(local.Unexpected().empty());
         EXPECT_TRUE(local.PendingAnswers().empty());
     }
+}
+
+TEST_F(DwFileTest, StationFileWithACutLastRecordStillGivesItsCompleteRecords) {
+    std::string bytes = DwBytes()
+                            .Head(3, 3, {{"HODNOTA", DW_INTCSTRING}})
+                            .I32(1)
+                            .U32(0)
+                            .Text("Firma s.r.o.")
+                            .I32(2)
+                            .U32(0)
+                            .Text("FIRMA.FDB")
+                            .I32(3)
+                            .U32(0)
+                            .Text("Data")
+                            .str();
+    bytes.resize(bytes.size() - 2);
+    WriteFile("data\\globParam.dw", bytes);
+    responder.Answer(u8"předčasně dosažen", IDOK);
+    responder.Answer(u8"Soubor globParam.dw nebyl uložen", IDOK);
+    QuorvelDw store("data\\globParam.dw", -1);
+    ASSERT_EQ(2, store.recordCount);
+    EXPECT_EQ("FIRMA.FDB", Row(store, 1)[0]);
+    store.currentPosition = 1;
+    store.SetCurrentRecordTexts({"JINA.FDB"}, {0});
+    store.Save();
+    FinishSaves();
+    EXPECT_EQ(bytes, ReadFile("data\\globParam.dw"));
 }
 
 TEST_F(DwFileTest, SaveNewRecordAppendsTheNewRecordAndCountsItInTheHead) {
@@ -231,15 +307,7 @@ TEST_F(DwFileTest, SaveNewRecordAppendsTheNewRecordAndCountsItInTheHead) {
 }
 
 TEST_F(DwFileTest, SaveNewRecordSavesEverythingWhenTheStoreHadOtherChanges) {
-    WriteFile("data\\n.dw", DwBytes()
-                                .Head(2, 2, {{"N", DW_INT}})
-                                .I32(1)
-                                .U32(DW_REC_SHOWN)
-                                .I32(10)
-                                .I32(2)
-                                .U32(DW_REC_SHOWN)
-                                .I32(20)
-                                .str());
+    WriteFile("data\\n.dw", TwoNumbers());
     {
         QuorvelDw store("data\\n.dw", -1);
         store.currentPosition = 0;
@@ -331,15 +399,7 @@ TEST_F(DwFileTest, ADamagedArchiveIsNotAppendedToAndTheLossIsReported) {
 }
 
 TEST_F(DwFileTest, DeleteRecordArchivesAndSavesTheStore) {
-    WriteFile("data\\a.dw", DwBytes()
-                                .Head(2, 2, {{"N", DW_INT}})
-                                .I32(1)
-                                .U32(DW_REC_SHOWN)
-                                .I32(10)
-                                .I32(2)
-                                .U32(DW_REC_SHOWN)
-                                .I32(20)
-                                .str());
+    WriteFile("data\\a.dw", TwoNumbers());
     {
         QuorvelDw store("data\\a.dw", -1);
         store.DeleteRecord(1);
@@ -362,6 +422,255 @@ TEST_F(DwFileTest, NothingIsRemovedWhileDeletingIsNotAllowed) {
     store.RemoveRecord(1);
     EXPECT_EQ(1, store.recordCount);
     EXPECT_FALSE(Exists("data\\a.dwz"));
+}
+
+// Callers may write flags and cells straight through viewOrder; an append must not lose them.
+TEST_F(DwFileTest, SaveNewRecordKeepsFlagsAndCellsWrittenStraightThroughTheView) {
+    struct Case {
+        const char* name;
+        void (*write)(QuorvelDw&);
+        uint32_t firstFlags;
+        const char* firstNumber;
+    };
+    const Case cases[] = {
+        {"the chosen mark", [](QuorvelDw& s) { s.viewOrder[0]->flags |= DW_REC_SELECTED; },
+         DW_REC_SHOWN | DW_REC_SELECTED, "10"},
+        {"a cell", [](QuorvelDw& s) { s.viewOrder[0]->cells[0].lVal = 77; }, DW_REC_SHOWN, "77"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile("data\\n.dw", TwoNumbers());
+        {
+            QuorvelDw store("data\\n.dw", -1);
+            c.write(store);
+            ASSERT_EQ(0, store.NewRecord());
+            store.SetCurrentRecordTexts({"30"}, {0});
+            store.SaveNewRecord();
+        } // deleted at once, with no save of its own
+        FinishSaves();
+        QuorvelDw again("data\\n.dw", -1);
+        ASSERT_EQ(3, again.recordCount);
+        EXPECT_EQ(c.firstFlags, again.records[0].flags);
+        EXPECT_EQ(c.firstNumber, Row(again, 0)[0]);
+        EXPECT_EQ("30", Row(again, 2)[0]);
+    }
+}
+
+TEST_F(DwFileTest, SaveNewRecordStillAppendsAfterAnUnchangedReadAndAfterASave) {
+    WriteFile("data\\n.dw", DwBytes().Head(1, 1, {{"N", DW_INT}}).I32(1).U32(DW_REC_SHOWN).I32(10).str());
+    QuorvelDw store("data\\n.dw", -1);
+    store.GetRecord(0); // reading changes nothing
+    ASSERT_EQ(0, store.NewRecord());
+    store.SaveNewRecord();
+    EXPECT_EQ(0, static_cast<int>(gDwSaveRunning));
+    store.viewOrder[0]->cells[0].lVal = 11;
+    store.Save();
+    FinishSaves();
+    ASSERT_EQ(0, store.NewRecord());
+    store.SaveNewRecord();
+    EXPECT_EQ(0, static_cast<int>(gDwSaveRunning));
+    QuorvelDw again("data\\n.dw", -1);
+    ASSERT_EQ(3, again.recordCount);
+    EXPECT_EQ("11", Row(again, 0)[0]);
+}
+
+TEST_F(DwFileTest, SaveNewRecordSavesWholeAFileThatReadsOtherThanItsBytes) {
+    // Without the shown bit in the file the store's flags differ from the bytes read.
+    WriteFile("data\\n.dw", DwBytes().Head(1, 1, {{"N", DW_INT}}).I32(1).U32(0).I32(10).str());
+    {
+        plat::NamedMutex mutex("QuorvelDwMutex");
+        plat::NamedMutexLock hold(mutex); // the full save waits for it
+        QuorvelDw store("data\\n.dw", -1);
+        ASSERT_EQ(0, store.NewRecord());
+        store.SaveNewRecord();
+        EXPECT_EQ(1, static_cast<int>(gDwSaveRunning));
+    }
+    FinishSaves();
+    QuorvelDw again("data\\n.dw", -1);
+    EXPECT_EQ(2, again.recordCount);
+}
+
+// A record file keeps 32 bits of a long cell; memory holds what the file will hold.
+TEST_F(DwFileTest, LongIntCellKeepsTheThirtyTwoBitsOfTheFile) {
+    struct Case {
+        const char* text;
+        const char* kept;
+    };
+    const Case cases[] = {
+        {"4294967296", "0"},          {"4294967297", "1"}, {"-2147483649", "2147483647"},
+        {"2147483647", "2147483647"}, {"-5", "-5"},        {"abc", "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        WriteFile("data\\l.dw", DwBytes().Head(1, 1, {{"L", DW_LONG_INT}}).I32(1).U32(0).I32(9).str());
+        {
+            QuorvelDw store("data\\l.dw", -1);
+            store.currentPosition = 0;
+            store.SetCurrentRecordTexts({c.text}, {0});
+            EXPECT_EQ(c.kept, Row(store, 0)[0]);
+            store.Save();
+        }
+        FinishSaves();
+        QuorvelDw again("data\\l.dw", -1);
+        EXPECT_EQ(c.kept, Row(again, 0)[0]);
+    }
+    // A caller writing the cell's 32 bits directly is read the same way.
+    QuorvelDw store("data\\l.dw", -1);
+    store.viewOrder[0]->cells[0].llVal = 7;
+    store.viewOrder[0]->cells[0].lVal = -1;
+    EXPECT_EQ("-1", Row(store, 0)[0]);
+}
+
+// A responder that reads the store whenever a box comes up, as a repaint behind the box would.
+class RepaintingResponder : public plat::ScriptedResponder {
+public:
+    std::function<void()> onBox;
+    int MessageBox(HWND owner, const CString& text, const CString& caption, UINT type) override {
+        if (onBox)
+            onBox();
+        return ScriptedResponder::MessageBox(owner, text, caption, type);
+    }
+};
+
+TEST_F(DwFileTest, ARepaintDuringRemoveRecordsArchiveBoxReadsOnlyTheRemainingRecords) {
+    WriteFile("data\\a.dwz", DwBytes().Head(3, 9, {{"T", DW_INTCSTRING}}).I32(1).U32(0).str()); // cut short
+    WriteFile("data\\a.dw", DwBytes()
+                                .Head(3, 3, {{"T", DW_INTCSTRING}})
+                                .I32(1)
+                                .U32(0)
+                                .Text("Cyril")
+                                .I32(2)
+                                .U32(0)
+                                .Text("Adam")
+                                .I32(3)
+                                .U32(0)
+                                .Text("Bohdan")
+                                .str());
+    QuorvelDw store("data\\a.dw", 0);
+    RepaintingResponder repaint;
+    plat::ScopedResponder use(repaint);
+    std::vector<std::vector<std::string>> seen;
+    repaint.onBox = [&store, &seen] {
+        ASSERT_EQ(store.recordCount, static_cast<int>(store.viewOrder.size()));
+        std::vector<std::string> shown;
+        for (int p = 0; p < store.recordCount; ++p)
+            shown.push_back(plat::Cp1250ToUtf8(store.GetRecord(p)[0].str()));
+        seen.push_back(shown);
+    };
+    repaint.Answer(u8"předčasně dosažen", IDOK);
+    repaint.Answer(u8"Soubor a.dwz nebyl uložen", IDOK);
+    store.RemoveRecord(2);
+    plat::RunQueuedUiTasks();
+    ASSERT_EQ(2u, seen.size());
+    EXPECT_EQ((std::vector<std::string>{"Bohdan", "Cyril"}), seen[0]);
+    EXPECT_TRUE(repaint.Unexpected().empty());
+    EXPECT_TRUE(repaint.PendingAnswers().empty());
+}
+
+// Crash tests: a process killed at each point of an append, then a new process that appends two
+// records, which must both be there on reload, every key once. Bytes of a torn earlier write
+// are left behind the counted records before every round.
+const DwWritePoint kAppendKillPoints[] = {DwWritePoint::appendRecordWritten, DwWritePoint::appendTruncated,
+                                          DwWritePoint::appendHeadWritten};
+const char kTornTail[] = "\x07\x00\x00\x00\x01";
+
+void AppendTornTail(const char* path) {
+    if (Exists(path))
+        WriteFile(path, ReadFile(path) + std::string(kTornTail, 5));
+}
+
+std::vector<int> Keys(const char* path) {
+    QuorvelDw store(path, -1);
+    std::vector<int> keys;
+    for (const QuorvelDwRecord& r : store.records)
+        keys.push_back(r.index);
+    return keys;
+}
+
+bool EveryKeyOnce(std::vector<int> keys) {
+    std::sort(keys.begin(), keys.end());
+    return std::adjacent_find(keys.begin(), keys.end()) == keys.end();
+}
+
+TEST_F(DwFileTest, AppendsAfterAKilledAppendKeepEveryConfirmedRecordAndEveryKeyOnce) {
+    WriteFile("data\\c.dw", DwBytes()
+                                .Head(2, 2, {{"N", DW_INT}, {"T", DW_INTCSTRING}})
+                                .I32(1)
+                                .U32(DW_REC_SHOWN)
+                                .I32(1)
+                                .Text("a")
+                                .I32(2)
+                                .U32(DW_REC_SHOWN)
+                                .I32(2)
+                                .Text("b")
+                                .str());
+    std::vector<std::string> confirmed = {"a", "b"};
+    for (DwWritePoint point : kAppendKillPoints) {
+        SCOPED_TRACE(static_cast<int>(point));
+        AppendTornTail("data\\c.dw");
+        KillPoint() = point;
+        int status = RunInChild([] {
+            SetDwWriteHookForTesting(KillAtWritePoint);
+            QuorvelDw store("data\\c.dw", -1);
+            if (store.NewRecord() == 0) {
+                store.SetCurrentRecordTexts({"0", "killed"}, {0, 1});
+                store.SaveNewRecord();
+            }
+        });
+        ASSERT_TRUE(KilledBySigkill(status)) << status;
+        {
+            QuorvelDw store("data\\c.dw", -1);
+            for (int i = 0; i < 2; ++i) {
+                std::string text = "confirmed " + std::to_string(confirmed.size());
+                ASSERT_EQ(0, store.NewRecord());
+                store.SetCurrentRecordTexts({"1", text.c_str()}, {0, 1});
+                store.SaveNewRecord();
+                EXPECT_EQ(0, static_cast<int>(gDwSaveRunning)); // appended at once
+                confirmed.push_back(text);
+            }
+        }
+        QuorvelDw again("data\\c.dw", -1);
+        std::vector<std::string> found;
+        for (const QuorvelDwRecord& r : again.records)
+            if (r.cells[1].strVal != "killed")
+                found.push_back(r.cells[1].strVal.str());
+        EXPECT_EQ(confirmed, found);
+        EXPECT_TRUE(EveryKeyOnce(Keys("data\\c.dw")));
+    }
+}
+
+TEST_F(DwFileTest, ArchiveAppendsAfterAKilledArchiveAppendKeepEveryRemovedRecordAndEveryKeyOnce) {
+    DwBytes bytes;
+    bytes.Head(12, 12, {{"T", DW_INTCSTRING}});
+    for (int i = 1; i <= 12; ++i)
+        bytes.I32(i).U32(0).Text("r" + std::to_string(i));
+    WriteFile("data\\z.dw", bytes.str());
+    std::vector<int> removed;
+    int next = 1;
+    for (DwWritePoint point : kAppendKillPoints) {
+        SCOPED_TRACE(static_cast<int>(point));
+        AppendTornTail("data\\z.dwz");
+        KillPoint() = point;
+        int victim = next++;
+        int status = RunInChild([victim] {
+            SetDwWriteHookForTesting(KillAtWritePoint);
+            QuorvelDw store("data\\z.dw", -1);
+            store.RemoveRecord(victim);
+        });
+        ASSERT_TRUE(KilledBySigkill(status)) << status;
+        {
+            QuorvelDw store("data\\z.dw", -1);
+            for (int i = 0; i < 2; ++i) {
+                store.RemoveRecord(next);
+                EXPECT_EQ(0, static_cast<int>(gDwSaveRunning)); // appended at once
+                removed.push_back(next++);
+            }
+        }
+        std::vector<int> archived = Keys("data\\z.dwz");
+        for (int key : removed)
+            EXPECT_NE(archived.end(), std::find(archived.begin(), archived.end(), key)) << key;
+        EXPECT_TRUE(EveryKeyOnce(archived));
+    }
 }
 
 } // namespace

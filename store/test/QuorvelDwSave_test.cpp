@@ -1,5 +1,8 @@
 // The background save: its results, the ".dwb" cadence, the mutex, the file never left short,
 // the saves' count, boxes queued to the GUI thread, and saves racing the GUI thread's edits.
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -280,6 +283,98 @@ TEST_F(DwSaveTest, ManySavesWhileTheStoreChangesLeaveOnlyWholeFilesAndTheLastSta
     for (const QuorvelDwRecord& r : again.records)
         onDisk.push_back({r.index, r.cells[1].strVal.str()});
     EXPECT_EQ(lastRecords, onDisk);
+}
+
+// Bytes of a table of `records` records with a 60-character text each (about 80 bytes a record).
+std::string BigTable(int records) {
+    DwBytes bytes;
+    bytes.Head(records, records, {{"N", DW_INT}, {"T", DW_INTCSTRING}});
+    for (int i = 1; i <= records; ++i)
+        bytes.I32(i).U32(DW_REC_SHOWN).I32(i).Text(std::string(60, static_cast<char>('a' + i % 26)));
+    return bytes.str();
+}
+
+TEST_F(DwSaveTest, AKillDuringTheBackupCopyLeavesThePreviousCopyWhole) {
+    const std::string table = BigTable(3000); // several pieces of the copy
+    const std::string previous = BigTable(10);
+    for (DwWritePoint point : {DwWritePoint::copyPartWritten, DwWritePoint::beforeRename}) {
+        SCOPED_TRACE(static_cast<int>(point));
+        WriteFile("data\\S.dw", table);
+        WriteFile("data\\S.dwb", previous);
+        KillPoint() = point;
+        int status = RunInChild([] {
+            SetDwWriteHookForTesting(KillAtWritePoint);
+            QuorvelDw store("data\\S.dw", -1);
+            Add(store, 1, "x");
+            store.saveState->saveCounter = 5; // this save makes the copy
+            QuorvelDw::SaveThreadProc(store.PrepareSave());
+        });
+        ASSERT_TRUE(KilledBySigkill(status)) << status;
+        EXPECT_EQ(previous, ReadFile("data\\S.dwb"));
+        EXPECT_EQ(table, ReadFile("data\\S.dw"));
+    }
+    // The next copy replaces the previous one whole.
+    QuorvelDw store("data\\S.dw", -1);
+    store.saveState->saveCounter = 5;
+    EXPECT_EQ(0u, QuorvelDw::SaveThreadProc(store.PrepareSave()));
+    EXPECT_EQ(table, ReadFile("data\\S.dwb"));
+    EXPECT_FALSE(Exists("data\\S.dwb.tmp"));
+}
+
+// Mounts a tmpfs of the size on the folder, in a mount namespace of this (child) process only.
+bool MountSmallTmpfs(const std::string& folder, size_t bytes) {
+    if (unshare(CLONE_NEWNS) != 0) {
+        // Without the right to mount, a user namespace of our own may give it.
+        uid_t uid = getuid();
+        gid_t gid = getgid();
+        if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+            return false;
+        std::ofstream("/proc/self/setgroups") << "deny";
+        std::ofstream("/proc/self/uid_map") << "0 " << uid << " 1";
+        std::ofstream("/proc/self/gid_map") << "0 " << gid << " 1";
+    }
+    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        return false;
+    std::string size = "size=" + std::to_string(bytes);
+    return mount("none", folder.c_str(), "tmpfs", 0, size.c_str()) == 0;
+}
+
+TEST_F(DwSaveTest, ABackupCopyThatRunsOutOfSpaceLeavesThePreviousCopyWhole) {
+    // 40 KB of table and 8 KB of previous copy leave 16 KB free on a 64 KB disk: too little for a
+    // new copy, though enough for one written over the previous copy's emptied space.
+    const std::string table = BigTable(500);
+    const std::string previous = BigTable(90);
+    ASSERT_GT(table.size(), 36000u);
+    ASSERT_LT(previous.size(), 8192u);
+    CreateDirectory("data\\full");
+    int status = RunInChild([&] {
+        bool mounted = MountSmallTmpfs(plat::NativePath("data\\full"), 64 * 1024);
+        WriteFile("data\\full\\S.dw", table);
+        WriteFile("data\\full\\S.dwb", previous);
+        if (ReadFile("data\\full\\S.dw") != table || ReadFile("data\\full\\S.dwb") != previous)
+            _exit(10);
+        if (!mounted) {
+            // Where no tmpfs can be mounted, a limit on the size of written files fails the
+            // writes the same way.
+            struct rlimit limit = {24 * 1024, 24 * 1024};
+            signal(SIGXFSZ, SIG_IGN);
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                _exit(11);
+        }
+        QuorvelDw store("data\\full\\S.dw", -1);
+        Add(store, 1, "x");
+        store.saveState->saveCounter = 5;
+        UINT result = QuorvelDw::SaveThreadProc(store.PrepareSave());
+        if (ReadFile("data\\full\\S.dwb") != previous)
+            _exit(1);
+        if (ReadFile("data\\full\\S.dw") != table)
+            _exit(2);
+        if (Exists("data\\full\\S.dwb.tmp") || Exists("data\\full\\S.dw.tmp"))
+            _exit(3);
+        _exit(result == 1 ? 0 : 4); // the failed save is reported
+    });
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(0, WEXITSTATUS(status));
 }
 
 } // namespace

@@ -58,7 +58,8 @@ enum QuorvelDbKind { DB_KIND_COMPANY = 0, DB_KIND_UNITS = 1, DB_KIND_USERS = 2 }
 // column's type (cVal, iVal, lVal, llVal, fltVal, dblVal, boolVal), never by a tag; text cells
 // hold their text in strVal. A DW_LONG_INT cell holds its value in llVal, sign-extended, so
 // that lVal (its low half) reads the same number whenever it fits 32 bits; a Firebird BIGINT
-// beyond 32 bits keeps its whole value there.
+// beyond 32 bits keeps its whole value there. A file-mode store keeps such a cell to the 32 bits
+// of its file: it reads lVal and sets llVal only to 32-bit values.
 class COleVariant {
 public:
     COleVariant() : dblVal(0) {}
@@ -223,14 +224,16 @@ public:
     // Opens `file` on the path for reading and writing: 0; 3 when it did not open.
     int OpenDataFileDw(CString path);
     // Reads head and records of `path`, then sorts by loadSortColumn. A damaged or truncated
-    // file is refused: the store then holds no records and never saves over the file.
+    // file is refused after its message: the store holds the complete records before the damage
+    // (none after a damaged head) and never saves over the file.
     void LoadDataFile();
     void UnpackColumnTypes();
     // Appends the head and the records in storage order to a file image.
     void WriteFileHead(std::string& out) const;
     void WriteRecords(std::string& out) const;
-    // Writes the current record, the new last one, to the file at once: appended when the file
-    // held every other record, else by a full save. SQL mode: warning, nothing written.
+    // Writes the current record, the new last one, to the file at once: appended after the
+    // file's counted records when the file held every other record unchanged, else by a full
+    // save. SQL mode: warning, nothing written.
     void SaveNewRecord();
     // Appends a copy of a removed record to the ".dwz" archive: 0; -1 in SQL mode or when the
     // archive could not be written (reported).
@@ -323,21 +326,38 @@ private:
     void EnsureRoomForOneMore();
     int StoragePosition(const QuorvelDwRecord* record) const;
     bool RestoreRelatedRecord(int slot, int key);
-    bool ParseFile(const std::string& bytes, bool& headRead);
+    // Fills the store from a file's bytes; recordsEnd is where its complete records end.
+    bool ParseFile(const std::string& bytes, size_t& recordsEnd);
     bool AppendRecordToFile();
-    // The file image of the store as it is now.
-    std::string BuildFileImage() const;
+    // The file image of the store with its first recordLimit records, the head counting them.
+    std::string BuildFileImage(size_t recordLimit) const;
+    // True when every record but the last, and the head, still make writtenImage; the image of
+    // the store without its last record is left in `image`.
+    bool OthersAsLastWritten(std::string& image) const;
 
-    // The file holds the first recordsInFile records of `records` and nothing changed in them
-    // since; SaveNewRecord appends only then.
+    // The file holds the first recordsInFile records of `records`; SaveNewRecord appends only
+    // when they still make writtenImage, the bytes the store last read or wrote.
+    // unsavedChange marks a change known without comparing.
     int32_t recordsInFile = 0;
     bool unsavedChange = false;
     bool loadRefused = false;
+    std::shared_ptr<const std::string> writtenImage;
     int getRecordDepth = 0;
 };
 
 // Wait steps of the background save (saveBusy) and of SaveNewRecord (busy); tests shorten them.
 void SetDwSaveWaitsForTesting(int saveBusySteps, int saveBusyStepMs, int busySteps, int busyStepMs);
+
+// Points of a record-file write at which crash tests stop the process.
+enum class DwWritePoint {
+    appendTruncated,     // bytes after the file's counted records cut off
+    appendRecordWritten, // a new record written after them and flushed; the head not yet
+    appendHeadWritten,   // the head counts the new record
+    copyPartWritten,     // part of a copy written into its temporary file
+    beforeRename,        // a temporary file written and flushed, not yet renamed over its target
+};
+// The hook is called at every point reached; nullptr removes it.
+void SetDwWriteHookForTesting(void (*hook)(DwWritePoint));
 
 // Results of QuorvelDw::FbSql::Execute.
 enum QuorvelFbExecuteResult {
