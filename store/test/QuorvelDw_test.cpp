@@ -321,8 +321,9 @@ TEST_F(DwMemoryTest, NumberTextsAreThoseOfPrintf) {
     EXPECT_EQ("-2147483648", store.CellToText(2, cell).str());
     cell.iVal = std::numeric_limits<int16_t>::min();
     EXPECT_EQ("-32768", store.CellToText(3, cell).str());
-    cell.llVal = std::numeric_limits<int64_t>::min();
-    EXPECT_EQ("-9223372036854775808", store.CellToText(4, cell).str());
+    // A record file's long integer is 32 bits: only the low half counts.
+    cell.llVal = (int64_t{1} << 32) + std::numeric_limits<int32_t>::min();
+    EXPECT_EQ("-2147483648", store.CellToText(4, cell).str());
 }
 
 TEST_F(DwMemoryTest, NewRecordTakesTheNextIndexAndTheNewRecordValues) {
