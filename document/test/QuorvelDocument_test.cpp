@@ -20,6 +20,7 @@
 #include "ui/QuorvelBitmap.h"
 #include "ui/QuorvelNotifyCode.h"
 
+#include "document/KmxDocumentBuilder.h"
 #include "document/KmxPdfWriter.h"
 #include "document/KmxSurface.h"
 
@@ -27,11 +28,9 @@
 
 #include "KmxSampleDocument.h"
 
-
 namespace {
 
 using namespace QuorvelUniDLL;
-
 
 bool FileExists(const std::string& path) {
     struct stat st;
@@ -197,12 +196,64 @@ TEST_F(ViewerTest, ScrollKeysMoveWithinTheThreePageTotals) {
     viewer->DestroyWindow();
 }
 
+// Three A4 pages; with mark, a cyan rectangle near the top of the third page.
+CString ThreePages(bool mark) {
+    KmxDocumentBuilder b;
+    for (int page = 0; page < 3; ++page) {
+        b.Text += b.Markers[KMX_PAGE];
+        if (mark && page == 2) {
+            b.SetBrushColor(0);
+            b.AddRect(100, 100, 500, 300);
+        }
+        b.Text += b.Markers[KMX_ENDPAGE];
+    }
+    return b.Text;
+}
+
 TEST_F(ViewerTest, ANewTextOfTheSamePagesKeepsTheScrollPosition) {
-    QuorvelDocument* viewer = Open(Sample());
+    QuorvelDocument* viewer = Open(ThreePages(false));
     plat::KeyPress(viewer, VK_END);
-    viewer->SetDocumentText(Sample());
-    plat::Grab(viewer);
+    plat::PumpMessages();
+    ASSERT_EQ(viewer->vPos, 6240) << "the top of the third page";
+    viewer->SetDocumentText(ThreePages(true));
+    const plat::Pixels px = plat::Grab(viewer);
     EXPECT_EQ(viewer->vPos, 6240);
+    EXPECT_EQ(viewer->GetScrollPos(SB_VERT), 6240);
+    // The third page's top is the window's top edge: its rectangle at (100, 100) to (500, 300)
+    // units shows at pixels (77, 38) to (230, 115); the first page has nothing there.
+    EXPECT_EQ(px.At(150, 75), RGB(0, 255, 255));
+    EXPECT_EQ(px.At(150, 20), RGB(255, 255, 255)) << "the page above the rectangle";
+    viewer->DestroyWindow();
+}
+
+// The page of 210 mm is 793 pixels wide on the 96-dpi screen: the 925-pixel viewer shows it
+// whole and has no horizontal bar; a narrower viewer has one over the total width.
+TEST_F(ViewerTest, HorizontalBarOnlyWhileThePageIsWiderThanTheWindow) {
+    QuorvelDocument* viewer = Open(ThreePages(false));
+    EXPECT_NEAR(viewer->hLimit, 793, 1);
+    struct Case {
+        int width;
+        bool bar;
+        int max;
+    };
+    const Case cases[] = {{925, false, 0}, {600, true, 2200}, {925, false, 0}};
+    for (const Case& c : cases) {
+        viewer->MoveWindow(0, 0, c.width, 700);
+        plat::PumpMessages();
+        EXPECT_EQ((viewer->GetStyle() & WS_HSCROLL) != 0, c.bar) << c.width;
+        int low = -1, high = -1;
+        viewer->GetScrollRange(SB_HORZ, &low, &high);
+        EXPECT_EQ(low, 0);
+        EXPECT_EQ(high, c.max) << c.width;
+        RECT client;
+        viewer->GetClientRect(&client);
+        const plat::Pixels px = plat::Grab(viewer);
+        EXPECT_EQ(px.Height(), client.bottom);
+        // The desk reaches the window's bottom edge when the bar has gone.
+        if (!c.bar) {
+            EXPECT_NE(px.At(5, client.bottom - 2), RGB(255, 255, 255)) << "hatched desk, not a bar";
+        }
+    }
     viewer->DestroyWindow();
 }
 
@@ -285,7 +336,8 @@ TEST_F(ViewerTest, PdfCommandWritesTheFileAndOpensItWithTheShell) {
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].verbUtf8, "open");
     EXPECT_NE(calls[0].fileUtf8.find("qv_dokument.pdf"), std::string::npos) << calls[0].fileUtf8;
-    EXPECT_NE(plat::RunToolOutput({"pdfinfo", pdf}).find(u8"Zkušební dokument"), std::string::npos) << "title entry";
+    EXPECT_NE(plat::RunToolOutput({"pdfinfo", pdf}).find(u8"Zkušební dokument"), std::string::npos)
+        << "title entry";
     // Texts before the document's first alignment switch follow the alignment the screen pass
     // left (centred here), so only whole words further right are checked.
     EXPECT_NE(plat::RunToolOutput({"pdftotext", pdf, "-"}).find(u8"Řeháčková"), std::string::npos);
@@ -408,7 +460,8 @@ TEST_F(ViewerTest, PdfWriterDrawsTheJpegCopyThePictureHolderMade) {
     const bool written = writer.CreatePdf(source, "C:\\PdfTest", "Kopie", "kopie.pdf");
     SetKmxJpegConverter(&WriteJpegCopy);
     ASSERT_TRUE(written);
-    const std::string images = plat::RunToolOutput({"pdfimages", "-list", plat::NativePath("C:\\PdfTest\\Kopie\\kopie.pdf")});
+    const std::string images =
+        plat::RunToolOutput({"pdfimages", "-list", plat::NativePath("C:\\PdfTest\\Kopie\\kopie.pdf")});
     EXPECT_NE(images.find("    2     2  rgb"), std::string::npos) << images;
 }
 

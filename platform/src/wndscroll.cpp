@@ -81,6 +81,17 @@ void EnsureScrollBar(CWnd::Impl* impl, int which) {
     });
 }
 
+// Shows or hides a bar; the window's style tells which bars it has, as in Win32. True when
+// the bar changed.
+bool SetBarShown(CWnd::Impl* impl, int which, bool show) {
+    const DWORD styleBit = which == SB_VERT ? WS_VSCROLL : WS_HSCROLL;
+    impl->style = show ? impl->style | styleBit : impl->style & ~styleBit;
+    if (impl->scroll[which].shown == show)
+        return false;
+    impl->scroll[which].shown = show;
+    return true;
+}
+
 } // namespace
 
 BOOL CWnd::SetScrollInfo(int bar, LPSCROLLINFO info, BOOL) {
@@ -99,13 +110,14 @@ BOOL CWnd::SetScrollInfo(int bar, LPSCROLLINFO info, BOOL) {
     ApplyScroll(*s);
     const bool needed = s->info.nMax > s->info.nMin &&
                         (s->info.nPage == 0 || int(s->info.nPage) <= s->info.nMax - s->info.nMin);
-    const bool show = needed || (info->fMask & SIF_DISABLENOSCROLL) ||
-                      (impl_->style & (bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL));
     if (s->bar)
         s->bar->setEnabled(needed);
-    if (show != s->shown) {
-        s->shown = show;
-        plat::detail::LayoutFrame(impl_.get());
+    // As in Win32, a new range or page decides whether the bar is there: a range that the page
+    // covers removes it, unless SIF_DISABLENOSCROLL keeps it disabled; a position alone leaves it.
+    if (info->fMask & (SIF_RANGE | SIF_PAGE)) {
+        const bool show = needed || ((info->fMask & SIF_DISABLENOSCROLL) && s->shown);
+        if (SetBarShown(impl_.get(), bar, show))
+            plat::detail::LayoutFrame(impl_.get());
     }
     return TRUE;
 }
@@ -161,7 +173,7 @@ void CWnd::ShowScrollBar(UINT bar, BOOL show) {
         if (bar != SB_BOTH && int(bar) != which)
             continue;
         EnsureScrollBar(impl_.get(), which);
-        impl_->scroll[which].shown = show != FALSE;
+        SetBarShown(impl_.get(), which, show != FALSE);
     }
     plat::detail::LayoutFrame(impl_.get());
 }
