@@ -26,7 +26,7 @@ packages=(
     poppler-utils
 )
 [ "$want_server" = 1 ] && packages+=(firebird3.0-server)
-[ "$want_screen" = 1 ] && packages+=(xvfb x11-apps imagemagick)
+[ "$want_screen" = 1 ] && packages+=(xvfb x11-utils imagemagick)
 
 missing=()
 for p in "${packages[@]}"; do

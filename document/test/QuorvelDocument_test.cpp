@@ -402,6 +402,26 @@ TEST_F(ViewerTest, PanelCloseLeavesTheViewerAndARightClickOpensAPanelThere) {
     EXPECT_FALSE(IsWindow(hwnd));
 }
 
+// The tool panel stays above the viewer, and the viewer above its owner: a right click, which
+// activates the viewer, leaves the panel in front, whether it was open or opened by the click.
+TEST_F(ViewerTest, ToolPanelStaysAboveTheViewerAfterARightClick) {
+    QuorvelDocument* viewer = Open(Sample());
+    EXPECT_EQ(plat::TransientOwner(viewer), owner->m_hWnd);
+    for (int round = 0; round < 2; ++round) {
+        plat::Click(viewer, 300, 200, true);
+        plat::PumpMessages();
+        QuorvelDocument::PanelNastroju* panel = PanelOf(viewer);
+        ASSERT_NE(panel, nullptr) << round;
+        EXPECT_TRUE(panel->IsWindowVisible()) << round;
+        EXPECT_EQ(plat::TransientOwner(panel), viewer->m_hWnd) << round;
+        if (round == 0) {
+            panel->DestroyWindow();
+            plat::PumpMessages();
+        }
+    }
+    viewer->DestroyWindow();
+}
+
 TEST_F(ViewerTest, ScreenShowsWhitePagesOnTheGreyDeskWithThePicture) {
     QuorvelDocument* viewer = Open(Sample());
     const plat::Pixels px = plat::Grab(viewer);

@@ -126,13 +126,27 @@ void CWnd::CreatePlatformWindow(const CREATESTRUCT& cs) {
         plat::detail::AttachWidgets(this, w, w);
         return;
     }
-    Qt::WindowFlags flags = Qt::Window;
-    if ((style & WS_CAPTION) != WS_CAPTION)
+    // An owned window stays above its owner, as in Win32. Window managers keep a dialog above the
+    // window it is transient for, and X11 marks only windows of such a type transient
+    // (WM_TRANSIENT_FOR); the transient parent itself is set when the window is shown.
+    const bool owned = impl_->owner != nullptr;
+    Qt::WindowFlags flags = owned ? Qt::Dialog : Qt::Window;
+    const bool caption = (style & WS_CAPTION) == WS_CAPTION;
+    if (!caption)
         flags |= Qt::FramelessWindowHint;
     if (impl_->exStyle & WS_EX_TOPMOST)
         flags |= Qt::WindowStaysOnTopHint;
-    if (!(style & WS_MAXIMIZEBOX) && !(style & WS_MINIMIZEBOX) && (style & WS_CAPTION) == WS_CAPTION)
+    if (caption && !(style & WS_MAXIMIZEBOX) && !(style & WS_MINIMIZEBOX))
         flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+    else if (caption && owned) {
+        // A dialog has only a close button unless its buttons are named.
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowCloseButtonHint;
+        if (style & WS_MINIMIZEBOX)
+            flags |= Qt::WindowMinimizeButtonHint;
+        if (style & WS_MAXIMIZEBOX)
+            flags |= Qt::WindowMaximizeButtonHint;
+    }
     auto* outer = NewWndWidget(m_hWnd, false, nullptr, flags);
     auto* client = NewWndWidget(m_hWnd, true, outer);
     outer->setFocusProxy(client);
@@ -478,6 +492,25 @@ BOOL CWnd::OnChildNotify(UINT, WPARAM, LPARAM, LRESULT*) {
     return FALSE;
 }
 
+namespace {
+
+// Raises a top-level window and then the visible windows it owns, oldest first, so that owned
+// windows stay above their owner even where no window manager keeps them there.
+void RaiseWithOwned(HWND hwnd) {
+    CWnd::Impl* impl = ImplOf(hwnd);
+    if (!impl || !impl->outer || !impl->topLevel || IsOffscreen())
+        return;
+    impl->outer->raise();
+    std::vector<HWND> owned = Dependents(hwnd, true, false);
+    for (auto it = owned.rbegin(); it != owned.rend(); ++it) {
+        CWnd::Impl* o = ImplOf(*it);
+        if (o && o->outer && o->outer->isVisible())
+            RaiseWithOwned(*it);
+    }
+}
+
+} // namespace
+
 BOOL CWnd::ShowWindow(int cmdShow) {
     if (!impl_ || !impl_->outer)
         return FALSE;
@@ -525,8 +558,7 @@ BOOL CWnd::ShowWindow(int cmdShow) {
     if (impl->topLevel && cmdShow != SW_SHOWNOACTIVATE && cmdShow != SW_SHOWNA && cmdShow != SW_MINIMIZE &&
         cmdShow != SW_SHOWMINIMIZED) {
         outer->activateWindow();
-        if (!IsOffscreen())
-            outer->raise();
+        RaiseWithOwned(self);
     }
     return wasVisible;
 }
@@ -833,8 +865,8 @@ BOOL CWnd::SetForegroundWindow() {
 }
 
 void CWnd::BringWindowToTop() {
-    if (impl_ && impl_->outer && !IsOffscreen())
-        impl_->outer->window()->raise();
+    if (impl_ && impl_->outer)
+        RaiseWithOwned(GetTopLevelParent()->m_hWnd);
 }
 
 CWnd* CWnd::SetCapture() {

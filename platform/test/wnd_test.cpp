@@ -184,6 +184,34 @@ TEST_F(WndTest, OwnedWindowsAreDestroyedFirstNewestFirst) {
     EXPECT_EQ(log, (Log{"second destroy", "first destroy", "owner destroy"}));
 }
 
+// An owned window, with a caption or as a borderless pop-up, is transient for its owner (or for
+// the top-level window of the child given as owner); a window without owner is not.
+TEST_F(WndTest, OwnedWindowsAreTransientForTheirOwner) {
+    auto* owner = new RecordingFrame("owner", &log);
+    ASSERT_TRUE(owner->Open());
+    auto* alone = new RecordingFrame("alone", &log);
+    ASSERT_TRUE(alone->Open());
+    EXPECT_EQ(plat::TransientOwner(alone), nullptr);
+    EXPECT_EQ(plat::TransientOwner(owner), nullptr);
+    CWnd child;
+    ASSERT_TRUE(child.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 50, 50), owner, 7));
+    const struct {
+        DWORD style;
+        CWnd* given;
+    } cases[] = {{WS_OVERLAPPEDWINDOW | WS_VISIBLE, owner},
+                 {WS_POPUP | WS_BORDER | WS_VISIBLE, owner},
+                 {WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, &child}};
+    for (const auto& c : cases) {
+        auto* owned = new RecordingFrame("owned", &log);
+        ASSERT_TRUE(owned->Open(c.given, c.style));
+        EXPECT_EQ(plat::TransientOwner(owned), owner->m_hWnd) << std::hex << c.style;
+        EXPECT_TRUE(owned->IsWindowVisible());
+        owned->DestroyWindow();
+    }
+    alone->DestroyWindow();
+    owner->DestroyWindow();
+}
+
 TEST_F(WndTest, ChildWindowsGoWithTheirParentAndTheirObjectsStay) {
     class Child : public CWnd {
     public:
