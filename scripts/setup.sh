@@ -18,7 +18,7 @@ done
 
 packages=(
     g++ cmake ninja-build ccache pkg-config
-    qtbase5-dev libqt5printsupport5
+    qtbase5-dev libqt5printsupport5 qttranslations5-l10n
     firebird3.0-server-core firebird3.0-utils libfbclient2 firebird-dev
     libhpdf-dev zlib1g-dev libcrypt-dev
     fonts-liberation2

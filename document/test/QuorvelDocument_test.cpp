@@ -80,6 +80,10 @@ public:
         ScriptedResponder::PrintTo(pdfPathUtf8);
         ++scripted;
     }
+    void PrintToProposedFile() {
+        ScriptedResponder::PrintToProposedFile();
+        ++scripted;
+    }
     plat::PrintChoice PrintDialog(const plat::PrintRequest& request) override {
         ++dialogs;
         if (scripted == 0)
@@ -89,6 +93,22 @@ public:
     }
     int scripted = 0;
     int dialogs = 0;
+};
+
+// The viewer's PDF folder in the test output for the scope of a test.
+class PdfFolderScope {
+public:
+    explicit PdfFolderScope(const char* name) : savedRoot_(gPdfFolderRoot), savedName_(gPdfFolderName) {
+        gPdfFolderRoot = QV_TEST_OUTPUT_DIR;
+        gPdfFolderName = name;
+    }
+    ~PdfFolderScope() {
+        gPdfFolderRoot = savedRoot_;
+        gPdfFolderName = savedName_;
+    }
+
+private:
+    CString savedRoot_, savedName_;
 };
 
 // The window that opens viewers; it records the codes they post.
@@ -263,6 +283,7 @@ TEST_F(ViewerTest, PanelPrintPostsThePrintCodeAfterEveryPageWasPrinted) {
     const std::string pdf = Output("viewer_print.pdf");
     std::remove(pdf.c_str());
     responder.PrintTo(pdf);
+    responder.Answer(u8"Dokument byl uložen do souboru " + pdf, IDOK);
     QuorvelDocument::PanelNastroju* panel = PanelOf(viewer);
     ASSERT_NE(panel, nullptr);
     plat::Click(&panel->buttons[0], 20, 15); // "Tisk"
@@ -274,6 +295,31 @@ TEST_F(ViewerTest, PanelPrintPostsThePrintCodeAfterEveryPageWasPrinted) {
     const std::string text = plat::RunToolOutput({"pdftotext", "-layout", pdf, "-"});
     EXPECT_NE(text.find(u8"Žluťoučký kůň"), std::string::npos) << text;
     EXPECT_NE(text.find(u8"Poznámky"), std::string::npos);
+    viewer->DestroyWindow();
+}
+
+// Without a printer the user takes the file the dialog proposes: the job's name, made safe, in
+// the viewer's PDF folder; an information box then names the file.
+TEST_F(ViewerTest, PrintingToAFileProposesTheDocumentsNameInThePdfFolderAndNamesTheFile) {
+    const PdfFolderScope folder("viewer_print_file");
+    const std::string pdf = Output("viewer_print_file/Faktura 2026_001.pdf");
+    std::remove(pdf.c_str());
+    QuorvelDocument* viewer = Open(Sample());
+    viewer->definition.title = "Faktura 2026/001";
+    responder.PrintToProposedFile();
+    responder.Answer(u8"Dokument byl uložen do souboru " + pdf, IDOK);
+    viewer->OnPrint();
+    const std::vector<plat::PrintRequest> requests = responder.PrintRequests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(plat::NativePath(requests[0].pdfProposal), pdf);
+    ASSERT_TRUE(FileExists(pdf));
+    EXPECT_EQ(PageCount(pdf), 3);
+    const std::vector<plat::MessageBoxRecord> boxes = responder.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].textUtf8, u8"Dokument byl uložen do souboru " + pdf);
+    EXPECT_EQ(boxes[0].type, UINT(MB_OK | MB_ICONINFORMATION));
+    EXPECT_EQ(boxes[0].owner, viewer->m_hWnd);
+    EXPECT_TRUE(responder.PendingAnswers().empty());
     viewer->DestroyWindow();
 }
 
@@ -320,9 +366,7 @@ TEST_F(ViewerTest, OwnerMenuCommandsPostTheirCodesWhenSet) {
 }
 
 TEST_F(ViewerTest, PdfCommandWritesTheFileAndOpensItWithTheShell) {
-    const CString savedRoot = gPdfFolderRoot, savedName = gPdfFolderName;
-    gPdfFolderRoot = QV_TEST_OUTPUT_DIR;
-    gPdfFolderName = "viewer_pdf";
+    const PdfFolderScope folder("viewer_pdf");
     const std::string pdf = Output("viewer_pdf/qv_dokument.pdf");
     std::remove(pdf.c_str());
     QuorvelDocument* viewer = Open(Sample());
@@ -342,8 +386,6 @@ TEST_F(ViewerTest, PdfCommandWritesTheFileAndOpensItWithTheShell) {
     // left (centred here), so only whole words further right are checked.
     EXPECT_NE(plat::RunToolOutput({"pdftotext", pdf, "-"}).find(u8"Řeháčková"), std::string::npos);
     viewer->DestroyWindow();
-    gPdfFolderRoot = savedRoot;
-    gPdfFolderName = savedName;
 }
 
 TEST_F(ViewerTest, AnUnfinishedCommandIsReportedOnceNotAtEveryRepaint) {

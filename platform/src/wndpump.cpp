@@ -9,8 +9,10 @@
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QLibraryInfo>
 #include <QScreen>
 #include <QThread>
+#include <QTranslator>
 
 #include "plat/gdi.h"
 #include "plat/thread.h"
@@ -107,6 +109,8 @@ void PostUiTask(plat::UiTask task) {
 
 // ---------------------------------------------------------------------------------------------
 // Screen metrics.
+
+std::unique_ptr<QTranslator> gTranslator;
 
 std::mutex gScreenMutex;
 bool gScreenPinned = false;
@@ -296,6 +300,11 @@ bool InitPlatform(int& argc, char** argv) {
     gArgv.assign(argv, argv + argc);
     gArgv.push_back(nullptr);
     gApp = std::make_unique<QApplication>(gArgc, gArgv.data());
+    // The standard dialogs (print, file) speak Czech, as the program does.
+    gTranslator = std::make_unique<QTranslator>();
+    if (gTranslator->load(QStringLiteral("qtbase_cs"),
+                          QLibraryInfo::location(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(gTranslator.get());
     // Qt takes the locale from the environment; "%f" and atof must keep their decimal point.
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setQuitOnLastWindowClosed(false);
@@ -329,6 +338,8 @@ void ShutdownPlatform() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     gIcons.clear();
     gIconHandles.clear();
+    QCoreApplication::removeTranslator(gTranslator.get());
+    gTranslator.reset();
     gApp.reset();
 }
 
