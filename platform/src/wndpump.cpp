@@ -108,9 +108,12 @@ void PostUiTask(plat::UiTask task) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Screen metrics.
+// Qt's Czech translations of its standard dialogs.
 
 std::unique_ptr<QTranslator> gTranslator;
+
+// ---------------------------------------------------------------------------------------------
+// Screen metrics.
 
 std::mutex gScreenMutex;
 bool gScreenPinned = false;
