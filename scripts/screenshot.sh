@@ -1,26 +1,33 @@
 #!/usr/bin/env bash
 # Starts a program or test under a virtual X screen (1280 x 1024, 96 dpi) and saves a PNG of the
-# screen while it runs.
-#   scripts/screenshot.sh OUTPUT.png [--wait SECONDS] COMMAND [ARGUMENTS...]
+# screen while it runs. With --windows it also lists the program's top-level windows, each with
+# its title and the window it is transient for (WM_TRANSIENT_FOR).
+#   scripts/screenshot.sh OUTPUT.png [--wait SECONDS] [--windows] COMMAND [ARGUMENTS...]
 # Example (the demo window of the platform tests):
 #   scripts/screenshot.sh demo.png build/platform/platgui_tests --gtest_filter=Demo.*
 # The sample document in the document viewer:
 #   scripts/screenshot.sh viewer.png build/document/document_demo
-# Needs xvfb, x11-apps and imagemagick: scripts/setup.sh --screen installs them.
+# Needs xvfb, x11-utils and imagemagick: scripts/setup.sh --screen installs them.
 set -euo pipefail
 
 if [ "$#" -lt 2 ]; then
-    echo "usage: $0 OUTPUT.png [--wait SECONDS] COMMAND [ARGUMENTS...]" >&2
+    echo "usage: $0 OUTPUT.png [--wait SECONDS] [--windows] COMMAND [ARGUMENTS...]" >&2
     exit 2
 fi
 output=$1
 shift
 wait_s=3
-if [ "$1" = "--wait" ]; then
-    wait_s=$2
-    shift 2
-fi
-for tool in Xvfb xwd /usr/bin/convert; do
+list_windows=0
+while [ "$#" -gt 0 ]; do
+    case "$1" in
+        --wait) wait_s=$2; shift 2 ;;
+        --windows) list_windows=1; shift ;;
+        *) break ;;
+    esac
+done
+tools=(Xvfb import)
+[ "$list_windows" = 1 ] && tools+=(xwininfo xprop)
+for tool in "${tools[@]}"; do
     command -v "$tool" >/dev/null 2>&1 || { echo "$0: $tool is missing; run scripts/setup.sh --screen" >&2; exit 1; }
 done
 
@@ -45,7 +52,18 @@ hold_ms=$(( (wait_s + 2) * 1000 ))
 DISPLAY=$display QT_QPA_PLATFORM=xcb QV_DEMO_SHOW_MS=$hold_ms "$@" &
 app_pid=$!
 sleep "$wait_s"
-xwd -root -display "$display" -silent | /usr/bin/convert xwd:- png:"$output"
+# import reads what the screen shows; xwd -root showed windows raised over others as black.
+DISPLAY=$display import -window root "$output"
 echo "saved $output"
+if [ "$list_windows" = 1 ]; then
+    # Top-level windows that have a title or are transient for another: id, title, owner id.
+    for id in $(xwininfo -root -children -display "$display" | awk '$1 ~ /^0x/ {print $1}'); do
+        props=$(xprop -display "$display" -id "$id" WM_NAME WM_TRANSIENT_FOR 2>/dev/null || true)
+        case "$props" in
+            *"WM_NAME(UTF8_STRING) ="*|*"WM_NAME(STRING) ="*|*"window id #"*)
+                echo "window $id: $(echo "$props" | tr '\n' ' ')" ;;
+        esac
+    done
+fi
 wait "$app_pid" || true
 app_pid=

@@ -18,7 +18,7 @@ done
 
 packages=(
     g++ cmake ninja-build ccache pkg-config
-    qtbase5-dev libqt5printsupport5
+    qtbase5-dev libqt5printsupport5 qttranslations5-l10n
     firebird3.0-server-core firebird3.0-utils libfbclient2 firebird-dev
     libhpdf-dev zlib1g-dev libcrypt-dev libicu-dev
     fonts-liberation2
@@ -26,7 +26,7 @@ packages=(
     poppler-utils
 )
 [ "$want_server" = 1 ] && packages+=(firebird3.0-server)
-[ "$want_screen" = 1 ] && packages+=(xvfb x11-apps imagemagick)
+[ "$want_screen" = 1 ] && packages+=(xvfb x11-utils imagemagick)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <cstring>
+
 #include "plat/files.h"
 #include "plat/ui.h"
 
@@ -76,4 +78,17 @@ CString KmxDocumentFileName(const CString& documentName) {
     CString name;
     name.Format("%s_%d_%s.kmx", documentName.GetString(), TodayInt(), TimeStampText().GetString());
     return name;
+}
+
+CString KmxPdfFileName(const CString& documentName) {
+    CString name = documentName;
+    for (int i = 0; i < name.GetLength(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(name[i]);
+        if (c < 32 || std::strchr("\\/:*?\"<>|", c))
+            name.SetAt(i, '_');
+    }
+    name.Trim(" .");
+    if (name.IsEmpty())
+        name = "Dokument";
+    return name + ".pdf";
 }

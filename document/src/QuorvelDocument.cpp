@@ -144,6 +144,10 @@ void QuorvelDocument::PostToOwner(int code) {
 void QuorvelDocument::OnPrint() {
     CPrintDialog dialog(
         FALSE, PD_ALLPAGES | PD_USEDEVMODECOPIES | PD_NOPAGENUMS | PD_HIDEPRINTTOFILE | PD_NOSELECTION, this);
+    // Printing to a file proposes the job's name in the folder of the viewer's PDF files.
+    CString folder;
+    if (EnsureDocumentFolder(gPdfFolderRoot, gPdfFolderName, folder))
+        dialog.SetPdfProposal(folder + "\\" + KmxPdfFileName(definition.title));
     if (dialog.DoModal() != IDOK)
         return;
     CDC dc;
@@ -161,6 +165,12 @@ void QuorvelDocument::OnPrint() {
     }
     if (printCode > 0)
         PostToOwner(printCode);
+    const CString pdf = dialog.GetPdfPath();
+    if (!pdf.IsEmpty()) {
+        CString message;
+        message.Format("Dokument byl uložen do souboru %s", pdf.GetString());
+        MessageBox(m_hWnd, message, plat::ApplicationTitle(), MB_OK | MB_ICONINFORMATION);
+    }
 }
 
 bool QuorvelDocument::CreatePdf(CString rootFolder, CString subFolder, CString fileName) {

@@ -22,10 +22,10 @@ int main(int argc, char** argv) {
     auto* viewer = new QuorvelDocument(text, nullptr, definition);
     viewer->ShowWindow(SW_SHOWNORMAL);
     viewer->UpdateWindow();
-    // A bare X server has no window manager to keep the owned panel above its viewer: the demo
-    // puts the panel beside the viewer.
-    if (CWnd* panel = CWnd::FromHandle(viewer->panel))
-        panel->MoveWindow(940, 50, 197, 80);
+    // A right click in the page moves the tool panel there, in front of the viewer (once the
+    // viewer has heard that its panel is open).
+    plat::ProcessEvents(200);
+    viewer->SendMessage(WM_RBUTTONDOWN, 0, MAKELPARAM(300, 200));
     const char* ms = std::getenv("QV_DEMO_SHOW_MS");
     plat::ProcessEvents(ms ? std::atoi(ms) : 3000);
     plat::ShutdownPlatform();

@@ -114,4 +114,21 @@ TEST_F(KmxDocumentTest, ArchiveFileNameHoldsDateAndTime) {
     plat::SetFixedLocalTimeForTesting(nullptr);
 }
 
+TEST_F(KmxDocumentTest, PdfFileNameIsTheDocumentsNameMadeSafe) {
+    const struct {
+        const char* name;
+        const char* file;
+    } cases[] = {
+        {"Faktura 2026001", "Faktura 2026001.pdf"},
+        {"Dodací list č. 12/2026", "Dodací list č. 12_2026.pdf"},
+        {"A\\B:C*D?E\"F<G>H|I", "A_B_C_D_E_F_G_H_I.pdf"},
+        {"Řádek\tdruhý\n", "Řádek_druhý_.pdf"},
+        {" ..Ceník.. ", "Ceník.pdf"},
+        {"..", "Dokument.pdf"},
+        {"", "Dokument.pdf"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(KmxPdfFileName(c.name), CString(c.file)) << c.name;
+}
+
 } // namespace

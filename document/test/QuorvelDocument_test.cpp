@@ -21,6 +21,7 @@
 #include "ui/QuorvelBitmap.h"
 #include "ui/QuorvelNotifyCode.h"
 
+#include "document/KmxDocumentBuilder.h"
 #include "document/KmxPdfWriter.h"
 #include "document/KmxSurface.h"
 
@@ -80,6 +81,10 @@ public:
         ScriptedResponder::PrintTo(pdfPathUtf8);
         ++scripted;
     }
+    void PrintToProposedFile() {
+        ScriptedResponder::PrintToProposedFile();
+        ++scripted;
+    }
     plat::PrintChoice PrintDialog(const plat::PrintRequest& request) override {
         ++dialogs;
         if (scripted == 0)
@@ -89,6 +94,22 @@ public:
     }
     int scripted = 0;
     int dialogs = 0;
+};
+
+// The viewer's PDF folder in the test output for the scope of a test.
+class PdfFolderScope {
+public:
+    explicit PdfFolderScope(const char* name) : savedRoot_(gPdfFolderRoot), savedName_(gPdfFolderName) {
+        gPdfFolderRoot = QV_TEST_OUTPUT_DIR;
+        gPdfFolderName = name;
+    }
+    ~PdfFolderScope() {
+        gPdfFolderRoot = savedRoot_;
+        gPdfFolderName = savedName_;
+    }
+
+private:
+    CString savedRoot_, savedName_;
 };
 
 // The window that opens viewers; it records the codes they post.
@@ -196,12 +217,64 @@ TEST_F(ViewerTest, ScrollKeysMoveWithinTheThreePageTotals) {
     viewer->DestroyWindow();
 }
 
+// Three A4 pages; with mark, a cyan rectangle near the top of the third page.
+CString ThreePages(bool mark) {
+    KmxDocumentBuilder b;
+    for (int page = 0; page < 3; ++page) {
+        b.Text += b.Markers[KMX_PAGE];
+        if (mark && page == 2) {
+            b.SetBrushColor(0);
+            b.AddRect(100, 100, 500, 300);
+        }
+        b.Text += b.Markers[KMX_ENDPAGE];
+    }
+    return b.Text;
+}
+
 TEST_F(ViewerTest, ANewTextOfTheSamePagesKeepsTheScrollPosition) {
-    QuorvelDocument* viewer = Open(Sample());
+    QuorvelDocument* viewer = Open(ThreePages(false));
     plat::KeyPress(viewer, VK_END);
-    viewer->SetDocumentText(Sample());
-    plat::Grab(viewer);
+    plat::PumpMessages();
+    ASSERT_EQ(viewer->vPos, 6240) << "the top of the third page";
+    viewer->SetDocumentText(ThreePages(true));
+    const plat::Pixels px = plat::Grab(viewer);
     EXPECT_EQ(viewer->vPos, 6240);
+    EXPECT_EQ(viewer->GetScrollPos(SB_VERT), 6240);
+    // The third page's top is the window's top edge: its rectangle at (100, 100) to (500, 300)
+    // units shows at pixels (77, 38) to (230, 115); the first page has nothing there.
+    EXPECT_EQ(px.At(150, 75), RGB(0, 255, 255));
+    EXPECT_EQ(px.At(150, 20), RGB(255, 255, 255)) << "the page above the rectangle";
+    viewer->DestroyWindow();
+}
+
+// The page of 210 mm is 793 pixels wide on the 96-dpi screen: the 925-pixel viewer shows it
+// whole and has no horizontal bar; a narrower viewer has one over the total width.
+TEST_F(ViewerTest, HorizontalBarOnlyWhileThePageIsWiderThanTheWindow) {
+    QuorvelDocument* viewer = Open(ThreePages(false));
+    EXPECT_NEAR(viewer->hLimit, 793, 1);
+    struct Case {
+        int width;
+        bool bar;
+        int max;
+    };
+    const Case cases[] = {{925, false, 0}, {600, true, 2200}, {925, false, 0}};
+    for (const Case& c : cases) {
+        viewer->MoveWindow(0, 0, c.width, 700);
+        plat::PumpMessages();
+        EXPECT_EQ((viewer->GetStyle() & WS_HSCROLL) != 0, c.bar) << c.width;
+        int low = -1, high = -1;
+        viewer->GetScrollRange(SB_HORZ, &low, &high);
+        EXPECT_EQ(low, 0);
+        EXPECT_EQ(high, c.max) << c.width;
+        RECT client;
+        viewer->GetClientRect(&client);
+        const plat::Pixels px = plat::Grab(viewer);
+        EXPECT_EQ(px.Height(), client.bottom);
+        // The desk reaches the window's bottom edge when the bar has gone.
+        if (!c.bar) {
+            EXPECT_NE(px.At(5, client.bottom - 2), RGB(255, 255, 255)) << "hatched desk, not a bar";
+        }
+    }
     viewer->DestroyWindow();
 }
 
@@ -211,6 +284,7 @@ TEST_F(ViewerTest, PanelPrintPostsThePrintCodeAfterEveryPageWasPrinted) {
     const std::string pdf = Output("viewer_print.pdf");
     std::remove(pdf.c_str());
     responder.PrintTo(pdf);
+    responder.Answer(u8"Dokument byl uložen do souboru " + pdf, IDOK);
     QuorvelDocument::PanelNastroju* panel = PanelOf(viewer);
     ASSERT_NE(panel, nullptr);
     plat::Click(&panel->buttons[0], 20, 15); // "Tisk"
@@ -222,6 +296,31 @@ TEST_F(ViewerTest, PanelPrintPostsThePrintCodeAfterEveryPageWasPrinted) {
     const std::string text = plat::RunToolOutput({"pdftotext", "-layout", pdf, "-"});
     EXPECT_NE(text.find(u8"Žluťoučký kůň"), std::string::npos) << text;
     EXPECT_NE(text.find(u8"Poznámky"), std::string::npos);
+    viewer->DestroyWindow();
+}
+
+// Without a printer the user takes the file the dialog proposes: the job's name, made safe, in
+// the viewer's PDF folder; an information box then names the file.
+TEST_F(ViewerTest, PrintingToAFileProposesTheDocumentsNameInThePdfFolderAndNamesTheFile) {
+    const PdfFolderScope folder("viewer_print_file");
+    const std::string pdf = Output("viewer_print_file/Faktura 2026_001.pdf");
+    std::remove(pdf.c_str());
+    QuorvelDocument* viewer = Open(Sample());
+    viewer->definition.title = "Faktura 2026/001";
+    responder.PrintToProposedFile();
+    responder.Answer(u8"Dokument byl uložen do souboru " + pdf, IDOK);
+    viewer->OnPrint();
+    const std::vector<plat::PrintRequest> requests = responder.PrintRequests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(plat::NativePath(requests[0].pdfProposal), pdf);
+    ASSERT_TRUE(FileExists(pdf));
+    EXPECT_EQ(PageCount(pdf), 3);
+    const std::vector<plat::MessageBoxRecord> boxes = responder.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].textUtf8, u8"Dokument byl uložen do souboru " + pdf);
+    EXPECT_EQ(boxes[0].type, UINT(MB_OK | MB_ICONINFORMATION));
+    EXPECT_EQ(boxes[0].owner, viewer->m_hWnd);
+    EXPECT_TRUE(responder.PendingAnswers().empty());
     viewer->DestroyWindow();
 }
 
@@ -268,9 +367,7 @@ TEST_F(ViewerTest, OwnerMenuCommandsPostTheirCodesWhenSet) {
 }
 
 TEST_F(ViewerTest, PdfCommandWritesTheFileAndOpensItWithTheShell) {
-    const CString savedRoot = gPdfFolderRoot, savedName = gPdfFolderName;
-    gPdfFolderRoot = QV_TEST_OUTPUT_DIR;
-    gPdfFolderName = "viewer_pdf";
+    const PdfFolderScope folder("viewer_pdf");
     const std::string pdf = Output("viewer_pdf/qv_dokument.pdf");
     std::remove(pdf.c_str());
     QuorvelDocument* viewer = Open(Sample());
@@ -290,8 +387,6 @@ TEST_F(ViewerTest, PdfCommandWritesTheFileAndOpensItWithTheShell) {
     // left (centred here), so only whole words further right are checked.
     EXPECT_NE(plat::RunToolOutput({"pdftotext", pdf, "-"}).find(u8"Řeháčková"), std::string::npos);
     viewer->DestroyWindow();
-    gPdfFolderRoot = savedRoot;
-    gPdfFolderName = savedName;
 }
 
 TEST_F(ViewerTest, AnUnfinishedCommandIsReportedOnceNotAtEveryRepaint) {
@@ -348,6 +443,26 @@ TEST_F(ViewerTest, PanelCloseLeavesTheViewerAndARightClickOpensAPanelThere) {
     plat::Click(&panel->buttons[2], 10, 15); // "Zavřít", of which the narrowed panel shows the left part
     plat::PumpMessages(50);
     EXPECT_FALSE(IsWindow(hwnd));
+}
+
+// The tool panel stays above the viewer, and the viewer above its owner: a right click, which
+// activates the viewer, leaves the panel in front, whether it was open or opened by the click.
+TEST_F(ViewerTest, ToolPanelStaysAboveTheViewerAfterARightClick) {
+    QuorvelDocument* viewer = Open(Sample());
+    EXPECT_EQ(plat::TransientOwner(viewer), owner->m_hWnd);
+    for (int round = 0; round < 2; ++round) {
+        plat::Click(viewer, 300, 200, true);
+        plat::PumpMessages();
+        QuorvelDocument::PanelNastroju* panel = PanelOf(viewer);
+        ASSERT_NE(panel, nullptr) << round;
+        EXPECT_TRUE(panel->IsWindowVisible()) << round;
+        EXPECT_EQ(plat::TransientOwner(panel), viewer->m_hWnd) << round;
+        if (round == 0) {
+            panel->DestroyWindow();
+            plat::PumpMessages();
+        }
+    }
+    viewer->DestroyWindow();
 }
 
 TEST_F(ViewerTest, ScreenShowsWhitePagesOnTheGreyDeskWithThePicture) {

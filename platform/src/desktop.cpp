@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QUrl>
 
@@ -84,6 +85,15 @@ PrintChoice ShowPrintDialog(const PrintRequest& request) {
     PrintChoice choice;
     QPrinter printer(QPrinter::HighResolution);
     printer.setCopyCount(std::max(1, request.copies));
+    if (!request.pdfProposal.IsEmpty()) {
+        const QString proposal = QString::fromUtf8(NativePath(request.pdfProposal).c_str());
+        // Without a printer the file is the only way out, so the dialog proposes it at once; with
+        // one, the printer stays chosen and the file only takes the document's name.
+        if (QPrinterInfo::availablePrinterNames().isEmpty())
+            printer.setOutputFileName(proposal);
+        else
+            printer.setDocName(QFileInfo(proposal).completeBaseName());
+    }
     QPrintDialog dialog(&printer, ParentOf(request.owner));
     QAbstractPrintDialog::PrintDialogOptions options = dialog.options();
     if (request.flags & PD_NOSELECTION)

@@ -40,6 +40,10 @@ CString CPrintDialog::GetDeviceName() const {
     return plat::FromUtf8(choice_.printerName);
 }
 
+CString CPrintDialog::GetPdfPath() const {
+    return choice_.accepted ? plat::FromUtf8(choice_.pdfPath) : CString();
+}
+
 HDC CPrintDialog::CreatePrinterDC() {
     if (!choice_.accepted)
         return nullptr;

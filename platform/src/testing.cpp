@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
+#include <QWindow>
 
 #include "qtbridge.h"
 #include "wndimpl.h"
@@ -233,6 +234,34 @@ bool Pixels::SavePng(const std::string& pathUtf8) const {
     QImage img(reinterpret_cast<const uchar*>(argb_.data()), width_, height_, width_ * 4,
                QImage::Format_RGB32);
     return img.save(QString::fromUtf8(pathUtf8.c_str()), "PNG");
+}
+
+HWND TransientOwner(CWnd* wnd) {
+    if (!wnd || !wnd->GetImpl() || !wnd->GetImpl()->outer || !wnd->GetImpl()->topLevel)
+        return nullptr;
+    const QWindow* window = wnd->GetImpl()->outer->windowHandle();
+    if (!window || !window->transientParent())
+        return nullptr;
+    // The window types that X11 gives a WM_TRANSIENT_FOR.
+    switch (window->type()) {
+    case Qt::Dialog:
+    case Qt::Sheet:
+    case Qt::Tool:
+    case Qt::Popup:
+    case Qt::SplashScreen:
+    case Qt::ToolTip:
+    case Qt::Drawer:
+        break;
+    default:
+        return nullptr;
+    }
+    for (HWND h : detail::AllWindows()) {
+        CWnd* w = CWnd::FromHandle(h);
+        if (w && w->GetImpl() && w->GetImpl()->topLevel && w->GetImpl()->outer &&
+            w->GetImpl()->outer->windowHandle() == window->transientParent())
+            return h;
+    }
+    return nullptr;
 }
 
 Pixels Grab(CWnd* wnd) {

@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "plat/files.h"
 #include "plat/shell.h"
 
 namespace plat {
@@ -32,7 +33,7 @@ std::atomic<UiResponder*> gResponder{nullptr};
 std::mutex gTitleMutex;
 CString gTitle("Quorvel");
 
-}  // namespace
+} // namespace
 
 int HeadlessResponder::MessageBox(HWND owner, const CString& text, const CString& caption, UINT type) {
     MessageBoxRecord r = MakeRecord(owner, text, caption, type);
@@ -41,15 +42,22 @@ int HeadlessResponder::MessageBox(HWND owner, const CString& text, const CString
     return r.answer;
 }
 
-PrintChoice HeadlessResponder::PrintDialog(const PrintRequest&) { return PrintChoice(); }
+PrintChoice HeadlessResponder::PrintDialog(const PrintRequest& request) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    printRequests_.push_back(request);
+    return PrintChoice();
+}
 
-bool HeadlessResponder::FileDialog(const FileRequest&, CString&) { return false; }
+bool HeadlessResponder::FileDialog(const FileRequest&, CString&) {
+    return false;
+}
 
 INT_PTR HeadlessResponder::Shell(const ShellRequest& request) {
     ShellRecord r;
     r.verbUtf8 = Cp1250ToUtf8(request.verb.str());
     r.fileUtf8 = Cp1250ToUtf8(request.file.str());
-    for (const CString& a : SplitWindowsCommandLine(request.parameters)) r.argsUtf8.push_back(Cp1250ToUtf8(a.str()));
+    for (const CString& a : SplitWindowsCommandLine(request.parameters))
+        r.argsUtf8.push_back(Cp1250ToUtf8(a.str()));
     r.directoryUtf8 = Cp1250ToUtf8(request.directory.str());
     r.show = request.show;
     Record(r);
@@ -66,10 +74,16 @@ std::vector<ShellRecord> HeadlessResponder::ShellCalls() const {
     return shellCalls_;
 }
 
+std::vector<PrintRequest> HeadlessResponder::PrintRequests() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return printRequests_;
+}
+
 void HeadlessResponder::Clear() {
     std::lock_guard<std::mutex> lock(mutex_);
     boxes_.clear();
     shellCalls_.clear();
+    printRequests_.clear();
 }
 
 void HeadlessResponder::Record(const MessageBoxRecord& box) {
@@ -91,6 +105,10 @@ void ScriptedResponder::PrintTo(const std::string& pdfPathUtf8, int copies) {
     std::lock_guard<std::mutex> lock(mutex_);
     printTo_.push_back(pdfPathUtf8);
     printCopies_.push_back(copies);
+}
+
+void ScriptedResponder::PrintToProposedFile() {
+    PrintTo(std::string());
 }
 
 void ScriptedResponder::ChooseFile(const std::string& pathUtf8) {
@@ -117,8 +135,10 @@ int ScriptedResponder::MessageBox(HWND owner, const CString& text, const CString
 
 PrintChoice ScriptedResponder::PrintDialog(const PrintRequest& request) {
     std::lock_guard<std::mutex> lock(mutex_);
+    printRequests_.push_back(request);
     PrintChoice c;
-    if (printTo_.empty()) {
+    // An empty path stands for the proposed file, which a dialog without a proposal lacks.
+    if (printTo_.empty() || (printTo_.front().empty() && request.pdfProposal.IsEmpty())) {
         MessageBoxRecord r;
         r.textUtf8 = "(print dialog)";
         r.owner = request.owner;
@@ -128,7 +148,7 @@ PrintChoice ScriptedResponder::PrintDialog(const PrintRequest& request) {
         return c;
     }
     c.accepted = true;
-    c.pdfPath = printTo_.front();
+    c.pdfPath = printTo_.front().empty() ? NativePath(request.pdfProposal) : printTo_.front();
     c.copies = printCopies_.front();
     printTo_.erase(printTo_.begin());
     printCopies_.erase(printCopies_.begin());
@@ -155,14 +175,16 @@ std::vector<MessageBoxRecord> ScriptedResponder::Unexpected() const {
     std::lock_guard<std::mutex> lock(mutex_);
     std::vector<MessageBoxRecord> out;
     for (const MessageBoxRecord& r : boxes_)
-        if (!r.expected) out.push_back(r);
+        if (!r.expected)
+            out.push_back(r);
     return out;
 }
 
 std::vector<std::string> ScriptedResponder::PendingAnswers() const {
     std::lock_guard<std::mutex> lock(mutex_);
     std::vector<std::string> out;
-    for (const Rule& r : rules_) out.push_back(r.fragment);
+    for (const Rule& r : rules_)
+        out.push_back(r.fragment);
     return out;
 }
 
@@ -176,7 +198,9 @@ UiResponder& Responder() {
     return r ? *r : DefaultResponder();
 }
 
-void SetResponder(UiResponder* responder) { gResponder.store(responder); }
+void SetResponder(UiResponder* responder) {
+    gResponder.store(responder);
+}
 
 void SetApplicationTitle(const CString& title) {
     std::lock_guard<std::mutex> lock(gTitleMutex);
@@ -188,7 +212,7 @@ CString ApplicationTitle() {
     return gTitle;
 }
 
-}  // namespace plat
+} // namespace plat
 
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     return plat::Responder().MessageBox(owner, CString(text), CString(caption), type);

@@ -1,4 +1,5 @@
-// The desktop responder's shell calls and the file dialog through the responder.
+// The desktop responder's shell calls and print dialog, and the file dialog through the
+// responder.
 #include "plat/filedialog.h"
 
 #include <sys/stat.h>
@@ -7,8 +8,14 @@
 #include <sstream>
 #include <string>
 
+#include <QApplication>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinterInfo>
+#include <QTimer>
 #include <gtest/gtest.h>
 
+#include "plat/print.h"
 #include "plat/shell.h"
 #include "plat/testing.h"
 #include "plat/ui.h"
@@ -52,6 +59,34 @@ TEST(DesktopShell, ProgramArgumentsReachTheProgramUnparsed) {
     got << in.rdbuf();
     EXPECT_EQ(got.str(), u8"a; touch pwned\nŽluťoučký kůň\nb\n");
     EXPECT_NE(stat("pwned", &st), 0);
+}
+
+// Without a printer the print dialog proposes the program's PDF file, and the dialog speaks Czech.
+TEST(DesktopPrintDialog, ProposesTheGivenPdfFileInCzechWithoutAPrinter) {
+    if (!QPrinterInfo::availablePrinterNames().isEmpty())
+        GTEST_SKIP() << "a printer is installed";
+    const std::string proposal = std::string(QV_TEST_OUTPUT_DIR) + u8"/Faktura č. 7.pdf";
+    std::string title, file, printButton;
+    bool seen = false;
+    QTimer::singleShot(100, [&]() {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        seen = true;
+        title = dialog->windowTitle().toStdString();
+        if (auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("filename")))
+            file = field->text().toStdString();
+        dialog->reject();
+    });
+    plat::InstallDesktopResponder();
+    CPrintDialog print(FALSE);
+    print.SetPdfProposal(plat::FromUtf8(proposal));
+    const INT_PTR answer = print.DoModal();
+    plat::SetResponder(nullptr);
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(answer, IDCANCEL);
+    EXPECT_EQ(title, u8"Tisk");
+    EXPECT_EQ(file, proposal);
 }
 
 } // namespace

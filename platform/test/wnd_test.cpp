@@ -11,8 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QTimer>
 #include <QWidget>
 
@@ -182,6 +182,34 @@ TEST_F(WndTest, OwnedWindowsAreDestroyedFirstNewestFirst) {
     log.clear();
     owner->DestroyWindow();
     EXPECT_EQ(log, (Log{"second destroy", "first destroy", "owner destroy"}));
+}
+
+// An owned window, with a caption or as a borderless pop-up, is transient for its owner (or for
+// the top-level window of the child given as owner); a window without owner is not.
+TEST_F(WndTest, OwnedWindowsAreTransientForTheirOwner) {
+    auto* owner = new RecordingFrame("owner", &log);
+    ASSERT_TRUE(owner->Open());
+    auto* alone = new RecordingFrame("alone", &log);
+    ASSERT_TRUE(alone->Open());
+    EXPECT_EQ(plat::TransientOwner(alone), nullptr);
+    EXPECT_EQ(plat::TransientOwner(owner), nullptr);
+    CWnd child;
+    ASSERT_TRUE(child.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 50, 50), owner, 7));
+    const struct {
+        DWORD style;
+        CWnd* given;
+    } cases[] = {{WS_OVERLAPPEDWINDOW | WS_VISIBLE, owner},
+                 {WS_POPUP | WS_BORDER | WS_VISIBLE, owner},
+                 {WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, &child}};
+    for (const auto& c : cases) {
+        auto* owned = new RecordingFrame("owned", &log);
+        ASSERT_TRUE(owned->Open(c.given, c.style));
+        EXPECT_EQ(plat::TransientOwner(owned), owner->m_hWnd) << std::hex << c.style;
+        EXPECT_TRUE(owned->IsWindowVisible());
+        owned->DestroyWindow();
+    }
+    alone->DestroyWindow();
+    owner->DestroyWindow();
 }
 
 TEST_F(WndTest, ChildWindowsGoWithTheirParentAndTheirObjectsStay) {
@@ -493,6 +521,42 @@ TEST_F(WndTest, FrameScrollBarKeepsItsPositionInRange) {
     ASSERT_TRUE(w->GetScrollInfo(SB_VERT, &out));
     EXPECT_EQ(out.nMax, 100);
     EXPECT_EQ(out.nPage, 10u);
+    w->DestroyWindow();
+}
+
+// A range or page that the bar does not need removes it, as SetScrollInfo does in Win32, and the
+// client takes its place; SIF_DISABLENOSCROLL keeps it.
+TEST_F(WndTest, ScrollBarGoesWhenItsRangeFitsAndComesBackWhenItDoesNot) {
+    auto* w = new RecordingFrame("w", nullptr);
+    ASSERT_TRUE(w->Open(nullptr, WS_OVERLAPPEDWINDOW | WS_HSCROLL | WS_VISIBLE));
+    RECT client;
+    w->GetClientRect(&client);
+    const int withBar = client.bottom;
+    struct Step {
+        UINT mask;
+        int min, max;
+        UINT page;
+        bool shown;
+        const char* what;
+    };
+    const Step steps[] = {
+        {SIF_RANGE, 0, 0, 0, false, "range 0 to 0"},
+        {SIF_POS, 0, 0, 0, false, "a position alone changes nothing"},
+        {SIF_RANGE | SIF_PAGE, 0, 1000, 100, true, "a range wider than the page"},
+        {SIF_POS, 0, 0, 0, true, "a position alone changes nothing"},
+        {SIF_PAGE, 0, 0, 2000, false, "a page that covers the range"},
+        {SIF_RANGE | SIF_PAGE, 0, 1000, 100, true, "a range wider than the page"},
+        {SIF_RANGE | SIF_DISABLENOSCROLL, 0, 0, 0, true, "kept, disabled"},
+    };
+    for (const Step& step : steps) {
+        SCROLLINFO si{sizeof(SCROLLINFO), step.mask, step.min, step.max, step.page, 0, 0};
+        w->SetScrollInfo(SB_HORZ, &si);
+        EXPECT_EQ((w->GetStyle() & WS_HSCROLL) != 0, step.shown) << step.what;
+        w->GetClientRect(&client);
+        EXPECT_EQ(client.bottom, step.shown ? withBar : withBar + 17) << step.what;
+    }
+    w->SetScrollRange(SB_HORZ, 0, 0);
+    EXPECT_EQ(w->GetStyle() & WS_HSCROLL, 0u) << "SetScrollRange as well";
     w->DestroyWindow();
 }
 

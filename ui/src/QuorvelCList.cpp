@@ -130,10 +130,12 @@ void QuorvelCList::OnKey(UINT key) {
 bool QuorvelCList::FindRecordBarcodeImput(int column, const CString& code) {
     if (column < 0 || code.IsEmpty())
         return false;
+    // Codes are compared with the text of a text column; any other cell has no text to compare.
+    const bool textColumn = !store || store->GetColumnType(column) == DW_INTCSTRING;
     const int n = GetCount();
     for (int i = 0; i < n; ++i) {
         const auto* record = static_cast<const QuorvelDwRecord*>(GetItemDataPtr(i));
-        if (!record || static_cast<size_t>(column) >= record->cells.size()) {
+        if (!record || !textColumn || static_cast<size_t>(column) >= record->cells.size()) {
             AfxMessageBox("Err: QuorvelCList::FindRecordBarcodeImput - Chybný počet sloupců", MB_OK);
             return false;
         }

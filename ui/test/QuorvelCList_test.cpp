@@ -75,6 +75,48 @@ TEST_F(ListTest, UnknownCodeIsReportedAndTheFirstLineSelected) {
     EXPECT_TRUE(responder.PendingAnswers().empty());
 }
 
+// The barcode column of the store decides: a text column is searched; any other column, or one
+// the records do not have, gives the column message and selects nothing.
+TEST_F(ListTest, BarcodeColumnThatIsNotATextColumnIsReported) {
+    QuorvelDw store;
+    store.columnCount = 2;
+    list.store = &store;
+    const char* columnMessage = u8"Err: QuorvelCList::FindRecordBarcodeImput - Chybný počet sloupců";
+    struct Case {
+        unsigned secondColumnType;
+        int column;
+        const char* message; // nullptr: the code is found
+    };
+    const Case cases[] = {
+        {DW_INTCSTRING, 1, nullptr},
+        {DW_INT, 1, columnMessage},
+        {DW_LONG_INT, 1, columnMessage},
+        {DW_INTCSTRING, 2, columnMessage}, // beyond the records' cells
+    };
+    for (const Case& c : cases) {
+        store.typeWords[0] = DW_INTCSTRING | (c.secondColumnType << 4); // four bits per column
+        list.barcodeColumn = c.column;
+        list.SetCurSel(2);
+        owner->codes.clear();
+        const size_t boxesBefore = responder.Boxes().size();
+        if (c.message)
+            responder.Answer(c.message, IDOK);
+        Scan("8594002222222", 5);
+        const std::vector<plat::MessageBoxRecord> boxes = responder.Boxes();
+        if (!c.message) {
+            EXPECT_EQ(boxes.size(), boxesBefore);
+            EXPECT_EQ(1, list.GetCurSel());
+            continue;
+        }
+        ASSERT_EQ(boxes.size(), boxesBefore + 1) << c.secondColumnType;
+        EXPECT_EQ(boxes.back().textUtf8, c.message);
+        EXPECT_EQ(2, list.GetCurSel()) << "selection kept";
+        EXPECT_TRUE(owner->codes.empty());
+    }
+    EXPECT_TRUE(responder.PendingAnswers().empty());
+    list.store = nullptr;
+}
+
 TEST_F(ListTest, CommandKeysAndSelectionChangesReachTheParent) {
     plat::KeyPress(&list, VK_DOWN);
     plat::KeyPress(&list, VK_TAB);

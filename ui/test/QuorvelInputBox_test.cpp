@@ -40,6 +40,7 @@ TEST_F(InputBoxTest, TwoButtonsShareTheFieldWidth) {
     EXPECT_EQ(140, pouzit.bottom);
     EXPECT_FALSE(::IsWindow(box->napovedaButton.m_hWnd));
     EXPECT_TRUE(owner->InModalState());
+    EXPECT_EQ(plat::TransientOwner(box), owner->m_hWnd) << "the box stays above its owner";
     box->DestroyWindow();
     EXPECT_FALSE(owner->InModalState());
 }

@@ -6,23 +6,25 @@
 #include <gtest/gtest.h>
 
 #include "plat/testing.h"
+#include "plat/ui.h"
 
 namespace {
 
 using namespace QuorvelUniDLL;
 
+// Records every code and character it receives; codes then get the frame's default handling.
 class Receiver : public CFrameWnd {
 public:
-    Receiver() { Create(nullptr, "Příjemce", WS_OVERLAPPEDWINDOW | WS_VISIBLE); }
+    Receiver() { Create(nullptr, "Příjemce", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(10, 20, 410, 320)); }
     void OnUniChar(UINT code, UINT repeat, UINT flags) override {
         codes.push_back(code);
         lParams.push_back(repeat | flags);
-        if (code == QN_PERIOD_ENTERED)
-            ++periods;
+        CFrameWnd::OnUniChar(code, repeat, flags);
     }
+    void OnChar(UINT ch, UINT, UINT) override { chars.push_back(ch); }
     std::vector<UINT> codes;
     std::vector<UINT> lParams;
-    int periods = 0;
+    std::vector<UINT> chars;
 };
 
 TEST(QuorvelNotifyCode, CodesArriveInPostingOrderWithZeroLParam) {
@@ -36,14 +38,35 @@ TEST(QuorvelNotifyCode, CodesArriveInPostingOrderWithZeroLParam) {
     r->DestroyWindow();
 }
 
+// A code that means nothing to its receiver reaches it and leaves the window as it was: no
+// character, no box, no close, no move.
 TEST(QuorvelNotifyCode, UnknownCodeChangesNothingAndADeadReceiverGetsNothing) {
+    plat::ScriptedResponder responder;
+    plat::ScopedResponder scoped(responder);
     auto* r = new Receiver();
-    PostNotifyCode(r->m_hWnd, 4242);
+    const HWND h = r->m_hWnd;
+    RECT before;
+    r->GetWindowRect(&before);
+    EXPECT_TRUE(PostNotifyCode(h, 4242));
     plat::PumpMessages();
-    EXPECT_EQ(r->periods, 0);
-    const HWND gone = r->m_hWnd;
+    ASSERT_TRUE(::IsWindow(h));
+    EXPECT_EQ(r->codes, (std::vector<UINT>{4242}));
+    EXPECT_TRUE(r->chars.empty());
+    EXPECT_TRUE(r->IsWindowVisible());
+    EXPECT_TRUE(r->IsWindowEnabled());
+    RECT after;
+    r->GetWindowRect(&after);
+    EXPECT_EQ(after.left, before.left);
+    EXPECT_EQ(after.top, before.top);
+    EXPECT_EQ(after.right, before.right);
+    EXPECT_EQ(after.bottom, before.bottom);
+    CString title;
+    r->GetWindowText(title);
+    EXPECT_EQ(title, CString("Příjemce"));
+    EXPECT_TRUE(responder.Boxes().empty());
+
     r->DestroyWindow();
-    EXPECT_FALSE(PostNotifyCode(gone, QN_FIELD_CHANGED));
+    EXPECT_FALSE(PostNotifyCode(h, QN_FIELD_CHANGED));
     plat::PumpMessages();
 }
 

@@ -82,6 +82,8 @@ TEST_F(MsgBoxTest, TwoBoxesCloseIndependently) {
     first->ShowWindow(SW_SHOW);
     second->ShowWindow(SW_SHOW);
     Pump();
+    EXPECT_EQ(plat::TransientOwner(first), owner->m_hWnd) << "both stay above their owner";
+    EXPECT_EQ(plat::TransientOwner(second), owner->m_hWnd);
     const HWND b = second->m_hWnd;
     first->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
     Pump();

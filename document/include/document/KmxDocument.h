@@ -21,3 +21,8 @@ bool EnsureDocumentFolder(const CString& rootFolder, const CString& subFolder, C
 // The file name of an archived document, "%s_%d_%s.kmx": the document's name, today's date as
 // year * 10000 + month * 100 + day, and the time as "hour_minute_second".
 CString KmxDocumentFileName(const CString& documentName);
+
+// The file name under which a document is printed to PDF: its name with ".pdf", each character
+// that a file name cannot hold (\ / : * ? " < > | and control characters) as "_", without
+// spaces and dots at the ends; "Dokument.pdf" for a name that leaves nothing.
+CString KmxPdfFileName(const CString& documentName);

@@ -17,10 +17,14 @@ public:
                  CWnd* parent = nullptr);
     virtual ~CPrintDialog();
 
+    // The PDF file to propose for printing to a file (a program path), set before DoModal.
+    void SetPdfProposal(const CString& path) { request_.pdfProposal = path; }
     // IDOK when the user chose a printer (or a PDF file), else IDCANCEL.
     virtual INT_PTR DoModal();
     int GetCopies() const;
     CString GetDeviceName() const;
+    // The PDF file chosen instead of a printer (its path on disk), or empty.
+    CString GetPdfPath() const;
     // A new printer DC for the choice (the caller attaches it to a CDC and deletes it), or nullptr.
     HDC CreatePrinterDC();
     HDC GetPrinterDC() const { return printerDC_; }

@@ -45,6 +45,10 @@ private:
     std::vector<uint32_t> argb_;
 };
 
+// The window that the desktop keeps this top-level window above (on X11 its WM_TRANSIENT_FOR),
+// or nullptr when there is none.
+HWND TransientOwner(CWnd* wnd);
+
 // Paints what is pending and grabs the client area.
 Pixels Grab(CWnd* wnd);
 // Processes events and posted messages for ms milliseconds (0: what is pending now).

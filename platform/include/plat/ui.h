@@ -13,9 +13,9 @@ namespace plat {
 
 struct ShellRequest {
     HWND owner = nullptr;
-    CString verb;        // "open" or empty
-    CString file;        // document, folder, web address or program
-    CString parameters;  // program arguments as one command line
+    CString verb;       // "open" or empty
+    CString file;       // document, folder, web address or program
+    CString parameters; // program arguments as one command line
     CString directory;
     int show = SW_SHOWNORMAL;
 };
@@ -25,12 +25,13 @@ struct PrintRequest {
     bool setupOnly = false;
     DWORD flags = 0;
     int copies = 1;
+    CString pdfProposal; // the file proposed for printing to PDF (program path); empty: none
 };
 
 struct PrintChoice {
     bool accepted = false;
     int copies = 1;
-    std::string pdfPath;  // UTF-8; a PDF file instead of a printer when not empty
+    std::string pdfPath; // UTF-8; a PDF file instead of a printer when not empty
     std::string printerName;
 };
 
@@ -40,7 +41,7 @@ struct FileRequest {
     CString defaultExtension;
     CString fileName;
     DWORD flags = 0;
-    CString filter;  // "text|*.x|text|*.y||"
+    CString filter; // "text|*.x|text|*.y||"
 };
 
 struct MessageBoxRecord {
@@ -83,6 +84,8 @@ public:
 
     std::vector<MessageBoxRecord> Boxes() const;
     std::vector<ShellRecord> ShellCalls() const;
+    // The print dialogs asked for, oldest first.
+    std::vector<PrintRequest> PrintRequests() const;
     void Clear();
 
 protected:
@@ -91,6 +94,7 @@ protected:
     mutable std::mutex mutex_;
     std::vector<MessageBoxRecord> boxes_;
     std::vector<ShellRecord> shellCalls_;
+    std::vector<PrintRequest> printRequests_;
 };
 
 // Answers boxes by scripted rules: a rule matches a box whose text contains the fragment
@@ -101,6 +105,9 @@ public:
     void Answer(const std::string& textFragmentUtf8, int answer);
     // The next print dialog is accepted and prints into this PDF file.
     void PrintTo(const std::string& pdfPathUtf8, int copies = 1);
+    // The next print dialog is accepted as the user finds it without a printer: printing into
+    // the PDF file it proposes.
+    void PrintToProposedFile();
     // The next file dialog chooses this path (UTF-8).
     void ChooseFile(const std::string& pathUtf8);
 
@@ -144,7 +151,7 @@ private:
     UiResponder* previous_;
 };
 
-}  // namespace plat
+} // namespace plat
 
 // Message boxes through the responder; the answer IDOK, IDCANCEL, IDYES or IDNO.
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);

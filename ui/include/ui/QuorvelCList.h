@@ -13,6 +13,7 @@
 namespace QuorvelUniDLL {
 
 struct QuorvelDwRecord;
+class QuorvelDw;
 
 class QuorvelCList : public CListBox {
 public:
@@ -20,13 +21,17 @@ public:
     ~QuorvelCList() override;
 
     // Selects the first line whose record's text cell column equals code and reports the change;
-    // false when there is none (after the reader's message, with the first line selected).
+    // false when there is none (after the reader's message, with the first line selected) and
+    // when the column is not a text column of the store (after the column message).
     bool FindRecordBarcodeImput(int column, const CString& code);
 
     BarcodeInput barcode; // typed characters, reader flag, keystroke count and times
     HKL savedLayout = nullptr;
     BYTE barcodeMode = 0;
     int barcodeColumn = -1;
+    // The store whose records the lines hold, for the type of the barcode column; the owner sets
+    // it with the barcode column. Without it every column counts as text.
+    const QuorvelDw* store = nullptr;
     BYTE enterChooses = 1;
     BYTE doubleClickChooses = 1;
     // The process clock of keystrokes in milliseconds (tests give their own).

@@ -1,0 +1,351 @@
+// Frames: the nominal Win32 frame, the layout of menu bar, scroll bars and client inside a
+// top-level window, menus, and the frame window's modal state.
+#include "plat/wnd.h"
+
+#include <algorithm>
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScrollBar>
+
+#include "qtbridge.h"
+#include "wndinternal.h"
+
+using namespace plat::detail;
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Menus.
+
+struct MenuItem {
+    UINT flags = 0;
+    UINT id = 0;
+    CString text;
+    HMENU sub = nullptr;
+};
+struct MenuData {
+    bool popup = false;
+    std::vector<MenuItem> items;
+    CMenu* owner = nullptr;
+};
+std::map<HMENU, std::unique_ptr<MenuData>> gMenus;
+uintptr_t gNextMenu = 0x100;
+
+MenuData* MenuOf(HMENU h) {
+    auto it = gMenus.find(h);
+    return it == gMenus.end() ? nullptr : it->second.get();
+}
+
+void FillQMenu(QMenu* qmenu, HMENU h, HWND target);
+
+QAction* MakeAction(QObject* parent, const MenuItem& item, HWND target) {
+    auto* a = new QAction(plat::ToQt(item.text), parent);
+    a->setEnabled(!(item.flags & (MF_GRAYED | MF_DISABLED)));
+    if (item.flags & MF_CHECKED) {
+        a->setCheckable(true);
+        a->setChecked(true);
+    }
+    const UINT id = item.id;
+    QObject::connect(a, &QAction::triggered,
+                     [target, id]() { ::PostMessage(target, WM_COMMAND, MAKEWPARAM(id, 0), 0); });
+    return a;
+}
+
+void AddItems(QWidget* menuWidget, HMENU h, HWND target) {
+    MenuData* d = MenuOf(h);
+    if (!d)
+        return;
+    for (const MenuItem& item : d->items) {
+        if (item.flags & MF_SEPARATOR) {
+            if (auto* qm = dynamic_cast<QMenu*>(menuWidget))
+                qm->addSeparator();
+        } else if (item.flags & MF_POPUP) {
+            auto* sub = new QMenu(plat::ToQt(item.text), menuWidget);
+            sub->setEnabled(!(item.flags & (MF_GRAYED | MF_DISABLED)));
+            FillQMenu(sub, item.sub, target);
+            if (auto* bar = dynamic_cast<QMenuBar*>(menuWidget))
+                bar->addMenu(sub);
+            else
+                static_cast<QMenu*>(menuWidget)->addMenu(sub);
+        } else {
+            menuWidget->addAction(MakeAction(menuWidget, item, target));
+        }
+    }
+}
+
+void FillQMenu(QMenu* qmenu, HMENU h, HWND target) {
+    // Entries are read when the menu opens, so checks and greying set later show.
+    QObject::connect(qmenu, &QMenu::aboutToShow, [qmenu, h, target]() {
+        qmenu->clear();
+        AddItems(qmenu, h, target);
+    });
+    AddItems(qmenu, h, target);
+}
+
+} // namespace
+
+namespace plat {
+namespace detail {
+
+FrameInsets NominalFrame(DWORD style) {
+    FrameInsets f;
+    if (style & WS_CHILD)
+        return f;
+    int border = 0;
+    if (style & WS_THICKFRAME)
+        border = 8;
+    else if (style & WS_DLGFRAME)
+        border = 3;
+    else if (style & WS_BORDER)
+        border = 1;
+    f.left = f.right = f.bottom = border;
+    f.top = border + ((style & WS_CAPTION) == WS_CAPTION ? 23 : 0);
+    return f;
+}
+
+void SyncMenuBar(CWnd::Impl* impl) {
+    if (!impl->outer || !impl->topLevel)
+        return;
+    if (!impl->menu || !impl->menu->m_hMenu) {
+        if (impl->menuBar) {
+            delete impl->menuBar.data();
+            impl->menuBar = nullptr;
+        }
+        plat::detail::LayoutFrame(impl);
+        return;
+    }
+    if (!impl->menuBar)
+        impl->menuBar = new QMenuBar(impl->outer);
+    impl->menuBar->clear();
+    AddItems(impl->menuBar, impl->menu->m_hMenu, impl->hwnd);
+    impl->menuBar->show();
+    plat::detail::LayoutFrame(impl);
+}
+
+void LayoutFrame(CWnd::Impl* impl) {
+    if (!impl || !impl->outer || !impl->client || impl->outer == impl->client)
+        return;
+    QWidget* outer = impl->outer;
+    int top = 0;
+    if (impl->menuBar) {
+        int h = impl->menuBar->sizeHint().height();
+        impl->menuBar->setGeometry(0, 0, outer->width(), h);
+        top = h;
+    }
+    const int sb = 17;
+    ScrollBarState& v = impl->scroll[SB_VERT];
+    ScrollBarState& hs = impl->scroll[SB_HORZ];
+    int right = outer->width(), bottom = outer->height();
+    if (v.bar && v.shown)
+        right -= sb;
+    if (hs.bar && hs.shown)
+        bottom -= sb;
+    if (v.bar) {
+        v.bar->setGeometry(right, top, sb, bottom - top);
+        v.bar->setVisible(v.shown);
+    }
+    if (hs.bar) {
+        hs.bar->setGeometry(0, bottom, right, sb);
+        hs.bar->setVisible(hs.shown);
+    }
+    impl->client->setGeometry(0, top, std::max(0, right), std::max(0, bottom - top));
+}
+
+} // namespace detail
+} // namespace plat
+
+// =============================================================================================
+// CMenu
+
+CMenu::CMenu() = default;
+CMenu::~CMenu() {
+    DestroyMenu();
+}
+
+static BOOL NewMenu(CMenu* m, bool popup) {
+    if (m->m_hMenu)
+        return FALSE;
+    HMENU h = reinterpret_cast<HMENU>(gNextMenu);
+    gNextMenu += 4;
+    auto d = std::make_unique<MenuData>();
+    d->popup = popup;
+    d->owner = m;
+    gMenus[h] = std::move(d);
+    m->m_hMenu = h;
+    return TRUE;
+}
+
+BOOL CMenu::CreateMenu() {
+    return NewMenu(this, false);
+}
+BOOL CMenu::CreatePopupMenu() {
+    return NewMenu(this, true);
+}
+
+BOOL CMenu::AppendMenu(UINT flags, UINT_PTR idOrPopup, LPCSTR text) {
+    MenuData* d = MenuOf(m_hMenu);
+    if (!d)
+        return FALSE;
+    MenuItem item;
+    item.flags = flags;
+    if (flags & MF_POPUP)
+        item.sub = reinterpret_cast<HMENU>(idOrPopup);
+    else
+        item.id = static_cast<UINT>(idOrPopup);
+    item.text = text ? text : "";
+    d->items.push_back(item);
+    return TRUE;
+}
+
+CMenu* CMenu::GetSubMenu(int position) const {
+    MenuData* d = MenuOf(m_hMenu);
+    if (!d || position < 0 || position >= int(d->items.size()))
+        return nullptr;
+    return FromHandle(d->items[position].sub);
+}
+
+int CMenu::GetMenuItemCount() const {
+    MenuData* d = MenuOf(m_hMenu);
+    return d ? int(d->items.size()) : -1;
+}
+
+UINT CMenu::GetMenuItemID(int position) const {
+    MenuData* d = MenuOf(m_hMenu);
+    if (!d || position < 0 || position >= int(d->items.size()))
+        return 0;
+    const MenuItem& i = d->items[position];
+    return (i.flags & MF_POPUP) ? UINT(-1) : i.id;
+}
+
+static MenuItem* FindItem(HMENU h, UINT id, UINT flags) {
+    MenuData* d = MenuOf(h);
+    if (!d)
+        return nullptr;
+    if (flags & MF_BYPOSITION)
+        return id < d->items.size() ? &d->items[id] : nullptr;
+    for (MenuItem& i : d->items) {
+        if (!(i.flags & MF_POPUP) && !(i.flags & MF_SEPARATOR) && i.id == id)
+            return &i;
+        if (i.flags & MF_POPUP)
+            if (MenuItem* found = FindItem(i.sub, id, flags))
+                return found;
+    }
+    return nullptr;
+}
+
+UINT CMenu::CheckMenuItem(UINT id, UINT check) {
+    MenuItem* i = FindItem(m_hMenu, id, check);
+    if (!i)
+        return UINT(-1);
+    UINT prev = i->flags & MF_CHECKED;
+    i->flags = (i->flags & ~MF_CHECKED) | (check & MF_CHECKED);
+    return prev;
+}
+
+UINT CMenu::EnableMenuItem(UINT id, UINT enable) {
+    MenuItem* i = FindItem(m_hMenu, id, enable);
+    if (!i)
+        return UINT(-1);
+    UINT prev = i->flags & (MF_GRAYED | MF_DISABLED);
+    i->flags = (i->flags & ~(MF_GRAYED | MF_DISABLED)) | (enable & (MF_GRAYED | MF_DISABLED));
+    return prev;
+}
+
+BOOL CMenu::DestroyMenu() {
+    if (!m_hMenu)
+        return FALSE;
+    gMenus.erase(m_hMenu);
+    m_hMenu = nullptr;
+    return TRUE;
+}
+
+CMenu* CMenu::FromHandle(HMENU menu) {
+    MenuData* d = MenuOf(menu);
+    return d ? d->owner : nullptr;
+}
+
+BOOL CWnd::SetMenu(CMenu* menu) {
+    if (!impl_ || !impl_->topLevel)
+        return FALSE;
+    impl_->menu = menu;
+    SyncMenuBar(impl_.get());
+    return TRUE;
+}
+
+CMenu* CWnd::GetMenu() const {
+    return impl_ ? impl_->menu : nullptr;
+}
+
+void CWnd::DrawMenuBar() {
+    if (impl_)
+        SyncMenuBar(impl_.get());
+}
+
+// =============================================================================================
+// CFrameWnd
+
+const RECT CFrameWnd::rectDefault = {CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT};
+
+BOOL CFrameWnd::Create(LPCSTR className, LPCSTR title, DWORD style, const RECT& rect, CWnd* parent, LPCSTR,
+                       DWORD exStyle, void*) {
+    return CreateEx(exStyle, className, title, style & ~WS_CHILD, rect, parent, 0, nullptr);
+}
+
+void CFrameWnd::BeginModalState() {
+    if (++modalDepth_ > 1 || !m_hWnd)
+        return;
+    disabled_.clear();
+    // This frame and everything it owns, except the newest owned window (opened over it).
+    std::vector<HWND> owned;
+    std::vector<HWND> todo = {m_hWnd};
+    while (!todo.empty()) {
+        HWND h = todo.back();
+        todo.pop_back();
+        for (HWND o : Dependents(h, true, false)) {
+            owned.push_back(o);
+            todo.push_back(o);
+        }
+    }
+    HWND newest = nullptr;
+    unsigned long long newestSerial = 0;
+    for (HWND h : owned) {
+        CWnd* w = Lookup(h);
+        if (w && w->GetImpl()->serial > newestSerial)
+            newestSerial = w->GetImpl()->serial, newest = h;
+    }
+    std::vector<HWND> candidates = {m_hWnd};
+    for (HWND h : owned)
+        if (h != newest)
+            candidates.push_back(h);
+    for (HWND h : candidates) {
+        CWnd* w = Lookup(h);
+        if (w && w->IsWindowEnabled()) {
+            w->EnableWindow(FALSE);
+            disabled_.push_back(h);
+        }
+    }
+}
+
+void CFrameWnd::EndModalState() {
+    if (modalDepth_ == 0 || --modalDepth_ > 0)
+        return;
+    for (HWND h : disabled_)
+        if (CWnd* w = Lookup(h))
+            w->EnableWindow(TRUE);
+    disabled_.clear();
+}
+
+void CFrameWnd::ActivateFrame(int cmdShow) {
+    ShowWindow(cmdShow == -1 ? SW_SHOW : cmdShow);
+    SetActiveWindow();
+}
+
+void CFrameWnd::PostNcDestroy() {
+    delete this;
+}
+
+void CFrameWnd::OnClose() {
+    DestroyWindow();
+}

@@ -1,0 +1,71 @@
+#pragma once
+// Internals shared by the sources of the window layer (wnd*.cpp): the handle registry, the state
+// of the Qt application, the nominal frame, key translation and the widget behind a window.
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include <QApplication>
+#include <QIcon>
+
+#include "wndimpl.h"
+
+class QKeyEvent;
+
+namespace plat {
+namespace detail {
+
+// Handles: serial numbers in a guarded map, never reused.
+extern std::mutex gRegistryMutex;
+extern std::unordered_map<uintptr_t, CWnd*> gRegistry;
+HWND Register(CWnd* wnd, unsigned long long& serial);
+void Unregister(HWND hwnd);
+
+// The Qt application and the state of the GUI thread.
+extern std::unique_ptr<QApplication> gApp;
+extern std::atomic<QObject*> gDispatcher;
+extern std::atomic<bool> gQuitRequested;
+extern std::atomic<int> gExitCode;
+extern CWinApp* gWinApp;
+extern Qt::KeyboardModifiers gKeyModifiers;
+extern Qt::MouseButtons gMouseButtons;
+extern HWND gLastFocus;
+extern thread_local std::vector<MessageFrame*> tMessageStack;
+
+// The message being dispatched sits on the thread's stack while its handler runs.
+struct StackGuard {
+    explicit StackGuard(MessageFrame* f) { tMessageStack.push_back(f); }
+    ~StackGuard() { tMessageStack.pop_back(); }
+};
+
+bool IsOffscreen();
+
+// Nominal Win32 frame around the client.
+struct FrameInsets {
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+FrameInsets NominalFrame(DWORD style);
+
+// The widget behind a window: the client area (painting and input) or the outer top-level frame.
+QWidget* NewWndWidget(HWND h, bool isClient, QWidget* parent, Qt::WindowFlags flags = Qt::WindowFlags());
+
+CWnd::Impl* ImplOf(HWND hwnd);
+QWidget* ClientOf(HWND hwnd);
+// The windows owned by hwnd (top-level) and its children, newest first.
+std::vector<HWND> Dependents(HWND hwnd, bool owned, bool children);
+
+// Rebuilds the Qt menu bar of a top-level window from its menu.
+void SyncMenuBar(CWnd::Impl* impl);
+
+// Icons registered by id and the handles given out for them.
+extern std::map<UINT, QIcon> gIcons;
+extern std::map<uintptr_t, QIcon> gIconHandles;
+HICON IconHandle(UINT id);
+
+} // namespace detail
+} // namespace plat
