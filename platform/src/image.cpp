@@ -110,10 +110,11 @@ bool ConvertPictureFile(const CString& from, const CString& to, PictureFormat fo
     return WriteImage(image.convertToFormat(eight), to, "png", -1);
 }
 
-// Linking the image layer makes it the picture converter.
-const bool kConverterInstalled = (SetPictureConverter(&ConvertPictureFile), true);
-
 } // namespace
+
+void InstallPictureConverter() {
+    SetPictureConverter(&ConvertPictureFile);
+}
 
 Image::Image() : impl_(std::make_unique<Impl>()) {}
 Image::~Image() = default;

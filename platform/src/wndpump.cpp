@@ -15,6 +15,7 @@
 #include <QTranslator>
 
 #include "plat/gdi.h"
+#include "plat/image.h"
 #include "plat/thread.h"
 #include "plat/uithread.h"
 #include "qtbridge.h"
@@ -315,6 +316,7 @@ bool InitPlatform(int& argc, char** argv) {
     gDispatcher = new Dispatcher();
     gQuitRequested = false;
     plat::SetUiTaskPoster(&PostUiTask);
+    plat::InstallPictureConverter();
     // Tasks posted before the event loop existed run first.
     PostUiTask([]() { plat::RunQueuedUiTasks(); });
     return true;

@@ -10,6 +10,10 @@ class CDC;
 
 namespace plat {
 
+// Makes the image layer the picture converter of the core libraries' writers (InitPlatform
+// calls it).
+void InstallPictureConverter();
+
 class Image {
 public:
     Image();

@@ -1,7 +1,7 @@
 #pragma once
 // Conversion of picture files for writers of the core libraries that read only some picture
-// formats (the PDF writer). The image layer of the window library installs the converter when
-// it is linked into a program; a program without it converts nothing.
+// formats (the PDF writer). The window layer installs the image layer's converter when it starts
+// (InitPlatform); a program without windows converts nothing.
 
 #include <functional>
 
