@@ -26,6 +26,7 @@
 #include "document/QuorvelDocumentPanel.h"
 
 #include "KmxSampleDocument.h"
+#include "PrintResponder.h"
 
 
 namespace {
@@ -75,22 +76,7 @@ void WriteSmallBmp(const char* path) {
 }
 
 // Scripts the print dialog; a dialog with nothing scripted is cancelled and counted.
-class Responder : public plat::ScriptedResponder {
-public:
-    void PrintTo(const std::string& pdfPathUtf8) {
-        ScriptedResponder::PrintTo(pdfPathUtf8);
-        ++scripted;
-    }
-    plat::PrintChoice PrintDialog(const plat::PrintRequest& request) override {
-        ++dialogs;
-        if (scripted == 0)
-            return plat::PrintChoice();
-        --scripted;
-        return ScriptedResponder::PrintDialog(request);
-    }
-    int scripted = 0;
-    int dialogs = 0;
-};
+using Responder = PrintResponder;
 
 // The window that opens viewers; it records the codes they post.
 class OwnerWnd : public CFrameWnd {

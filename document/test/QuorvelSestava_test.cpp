@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "PrintResponder.h"
+
 #include "plat/testing.h"
 #include "plat/testtools.h"
 #include "plat/ui.h"
@@ -33,22 +35,7 @@ CString Markup(int rows) {
 }
 
 // Cancels a print dialog that nothing was scripted for.
-class Responder : public plat::ScriptedResponder {
-public:
-    void PrintTo(const std::string& pdf) {
-        ScriptedResponder::PrintTo(pdf);
-        ++scripted;
-    }
-    plat::PrintChoice PrintDialog(const plat::PrintRequest& request) override {
-        ++dialogs;
-        if (scripted == 0)
-            return plat::PrintChoice();
-        --scripted;
-        return ScriptedResponder::PrintDialog(request);
-    }
-    int scripted = 0;
-    int dialogs = 0;
-};
+using Responder = PrintResponder;
 
 class ReportTest : public ::testing::Test {
 protected:
