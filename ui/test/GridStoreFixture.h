@@ -13,7 +13,7 @@ namespace gridtest {
 using namespace QuorvelUniDLL;
 
 struct GridRow {
-    std::string name; // UTF-8
+    std::string name; // code page 1250, as the test's literals are compiled
     int date;
     double amount;
 };
@@ -25,7 +25,7 @@ inline std::string WriteGridFile(const std::string& name, const std::vector<Grid
                {{"NAZEV", DW_INTCSTRING}, {"DATUM", DW_INT}, {"CENA", DW_DOUBLE}});
     int index = 1;
     for (const GridRow& row : rows)
-        bytes.I32(index++).U32(DW_REC_SHOWN).Text(plat::Utf8ToCp1250(row.name)).I32(row.date).F64(row.amount);
+        bytes.I32(index++).U32(DW_REC_SHOWN).Text(row.name).I32(row.date).F64(row.amount);
     const std::string path = "data\\" + name + ".dw";
     dwtest::WriteFile(path.c_str(), bytes.str());
     return path;

@@ -96,7 +96,7 @@ public:
     QuorvelCButton endSearchButton;
     QuorvelCButton periodButton;
     QuorvelCButton deleteButton;
-    QuorvelIconButton pagingButtons[6]; // 5106, 5105, 5109, 5110, 5107, 5108
+    QuorvelIconButton pagingButtons[6]; // 5109, 5108, 5105, then 5106, 5107, 5110
     RECT headerBand{0, 0, 0, 0};
     int lines = 0;
     int columns = 0;
