@@ -270,3 +270,28 @@ TEST_F(GridTest, ReportOpensModalAndItsClosingClearsTheFlag) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GridTest, FiftyReportFieldsAreRefusedAndTheColumnsStay) {
+    QuorvelDw* store = GridStore(NumberedRows(2));
+    QuorvelWndMriz* grid = OpenGrid(store);
+    EXPECT_EQ(4, grid->reportColumnCount);
+    responder.Answer("Chyba 45789 if(sizeVector>=GRANULARITA_SLOUPCU)", IDOK);
+    grid->setSestava("Jiná", std::vector<CString>(50, "x"), std::vector<int>(50, 1), 3);
+    EXPECT_EQ(4, grid->reportColumnCount);
+    EXPECT_EQ(7, grid->columnStep);
+    EXPECT_EQ(CString("Název"), grid->reportTitles[1]);
+    grid->setSestava("Jiná", std::vector<CString>(49, "x"), std::vector<int>(49, 1), 3);
+    EXPECT_EQ(50, grid->reportColumnCount);
+}
+
+TEST_F(GridTest, EndOfSearchWithoutASearchDoesNothing) {
+    QuorvelDw* store = GridStore(NumberedRows(20));
+    QuorvelWndMriz* grid = OpenGrid(store);
+    grid->DataSrcRecord(5);
+    Key(grid, VK_F4);
+    EXPECT_EQ(5, grid->firstPosition);
+}
+
+} // namespace
