@@ -188,8 +188,9 @@ void QuorvelSestava::OnPaint() {
     CBrush desk(HS_DIAGCROSS, RGB(200, 200, 200));
     CBrush* previous = dc.SelectObject(&desk);
     dc.SetBkColor(RGB(150, 150, 150));
-    // The desk's bottom edge lies far below the visible band, so clipping it there draws the same.
-    dc.Rectangle(0, 20, screenWidth * 20, std::max(-2 * deskHeight, yBottom - 1000));
+    // Edges of the desk outside the visible band are clipped anyway: cutting the rectangle there
+    // draws the same pixels and keeps a long report's paint as cheap as a short one's.
+    dc.Rectangle(0, std::min(20, yTop + 1000), screenWidth * 20, std::max(-2 * deskHeight, yBottom - 1000));
     if (previous)
         dc.SelectObject(previous);
     dc.SetBkColor(RGB(255, 255, 255));

@@ -1,7 +1,9 @@
 #include "ui/GridRules.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace QuorvelUniDLL {
 
@@ -92,16 +94,22 @@ long long GridCellInteger(const QuorvelDw& store, const QuorvelDwRecord& record,
 int GridApplyPeriod(QuorvelDw& store, DateInt from, DateInt to, int dateColumn, bool searchActive) {
     int firstInside = -1;
     const int count = static_cast<int>(store.viewOrder.size());
+    // Whole-number cells, the usual date column, are read directly.
+    const bool plainInt = dateColumn >= 0 && dateColumn < static_cast<int>(store.columnTypes.size()) &&
+                          store.columnTypes[dateColumn] == DW_INT;
     for (int p = 0; p < count; ++p) {
         QuorvelDwRecord& record = *store.viewOrder[p];
-        record.flags |= DW_REC_SHOWN;
-        if (searchActive && !(record.flags & DW_REC_FOUND))
-            record.flags &= ~DW_REC_SHOWN;
-        const long long date = GridCellInteger(store, record, dateColumn);
+        uint32_t flags = record.flags | DW_REC_SHOWN;
+        if (searchActive && !(flags & DW_REC_FOUND))
+            flags &= ~DW_REC_SHOWN;
+        const long long date = plainInt && dateColumn < static_cast<int>(record.cells.size())
+                                   ? record.cells[dateColumn].lVal
+                                   : GridCellInteger(store, record, dateColumn);
         if (date < from || date > to)
-            record.flags &= ~DW_REC_SHOWN;
+            flags &= ~DW_REC_SHOWN;
         else if (firstInside < 0)
             firstInside = p;
+        record.flags = flags;
     }
     return firstInside;
 }
@@ -175,10 +183,17 @@ CString GridReportHeading(const CString& title, const CString& periodText, bool 
 namespace {
 
 // Two spaces for every character the text falls short of width, put in front of it.
-void AppendPadded(CString& out, const CString& text, int width) {
-    for (int i = text.GetLength(); i < width; ++i)
+void AppendPadded(std::string& out, const char* text, int length, int width) {
+    for (int i = length; i < width; ++i)
         out += "  ";
-    out += text;
+    out.append(text, static_cast<size_t>(length));
+}
+
+bool AnyRelationOn(const QuorvelDw& store) {
+    for (int k = 0; k < 5; ++k)
+        if (store.relationOn[k] && store.relatedStore[k])
+            return true;
+    return false;
 }
 
 } // namespace
@@ -186,62 +201,67 @@ void AppendPadded(CString& out, const CString& text, int width) {
 CString GridReportMarkup(QuorvelDw& store, const GridReportSpec& spec) {
     const int columns = std::min(spec.columnCount, GRID_REPORT_COLUMNS);
     const int written = std::min(static_cast<int>(spec.kinds.size()), GRID_REPORT_COLUMNS);
-    std::vector<CString> tags;
+    std::vector<std::string> tags;
     for (int j = 0; j < std::max(columns, written); ++j)
-        tags.push_back(GridReportTag(j, spec.columnStep, spec.leftShift));
+        tags.push_back(GridReportTag(j, spec.columnStep, spec.leftShift).str());
 
     std::string out;
-    out.reserve(static_cast<size_t>(store.viewOrder.size()) * 16 * static_cast<size_t>(written + 1) + 256);
-    CString header("<P>");
+    out.reserve(store.viewOrder.size() * (16 + 20 * static_cast<size_t>(written)) + 256);
+    out += "<P>";
     for (int j = 0; j < columns; ++j)
-        header += tags[j] + spec.titles[j];
-    header += "<S45></P><P><S00></P>";
-    out += header.str();
+        out += tags[j] + spec.titles[j].str();
+    out += "<S45></P><P><S00></P>";
 
-    int lines = 0;
-    CString value;
-    CString line;
+    // Without relations a field's text form is its cell's text: only the fields are converted.
+    const bool relations = AnyRelationOn(store);
     const int count = static_cast<int>(store.viewOrder.size());
+    int lines = 0;
+    char buffer[400]; // room for "%.2f" of the largest double
     for (int p = 0; p < count; ++p) {
-        if (!(store.viewOrder[p]->flags & DW_REC_SHOWN))
+        const QuorvelDwRecord& record = *store.viewOrder[p];
+        if (!(record.flags & DW_REC_SHOWN))
             continue;
         ++lines;
-        line = "<P>";
-        const std::vector<CString>* texts = written > 1 ? &store.GetRecord(p) : nullptr;
+        const std::vector<CString>* texts = relations && written > 1 ? &store.GetRecord(p) : nullptr;
+        out += "<P>";
         for (int j = 0; j < written; ++j) {
-            line += tags[j];
+            out += tags[j];
             if (j == 0) {
-                value.Format("%d ", lines);
-                AppendPadded(line, value, 5);
+                const int n = std::snprintf(buffer, sizeof buffer, "%d ", lines);
+                AppendPadded(out, buffer, n, 5);
                 continue;
             }
             const int field = spec.fields[j] - 1;
-            const CString text =
-                field >= 0 && field < static_cast<int>(texts->size()) ? (*texts)[field] : CString();
+            CString text;
+            if (texts)
+                text = field >= 0 && field < static_cast<int>(texts->size()) ? (*texts)[field] : CString();
+            else if (field >= 0 && field < static_cast<int>(record.cells.size()) && field < store.columnCount)
+                text = store.CellToText(field, record.cells[field]);
             switch (spec.kinds[j]) {
-            case 1:
-                value.Format("%.2f ", std::atof(text));
-                AppendPadded(line, value, 13);
+            case 1: {
+                const int n = std::snprintf(buffer, sizeof buffer, "%.2f ", std::atof(text));
+                AppendPadded(out, buffer, n, 13);
                 break;
+            }
             case 3:
-                line += FormatDateInt(std::atoi(text));
+                out += FormatDateInt(std::atoi(text)).str();
                 break;
             case 7:
-                value.Format("%.3f", std::atof(text));
-                line += value;
+                out.append(buffer, static_cast<size_t>(
+                                       std::snprintf(buffer, sizeof buffer, "%.3f", std::atof(text))));
                 break;
             default:
-                line += text;
+                out += text.str();
                 break;
             }
         }
-        line += "<S45></P>";
-        out += line.str();
+        out += "<S45></P>";
     }
-    CString total;
-    total.Format("<P><S00>Celkem záznamů: %d ", lines);
-    total += spec.totalSuffix + "<S45></P>";
-    out += total.str();
+    const int n = std::snprintf(buffer, sizeof buffer, "%d ", lines);
+    out += "<P><S00>Celkem záznamů: ";
+    out.append(buffer, static_cast<size_t>(n));
+    out += spec.totalSuffix.str();
+    out += "<S45></P>";
     return CString(std::move(out));
 }
 

@@ -324,7 +324,7 @@ void QuorvelWndMriz::createPagingButtons(int left, int top, int right, int botto
 // ---------------------------------------------------------------------------------------------
 // Display.
 
-void QuorvelWndMriz::FillLine(int line, int position) {
+void QuorvelWndMriz::FillLine(int line, int position, PageTexts& page) {
     QuorvelDwRecord& record = *store->viewOrder[position];
     const std::vector<CString> texts = store->GetRecord(position);
     for (int c = 0; c < columns; ++c) {
@@ -333,7 +333,7 @@ void QuorvelWndMriz::FillLine(int line, int position) {
             return;
         const int field = columnFields[c];
         const CString text = field >= 0 && field < static_cast<int>(texts.size()) ? texts[field] : CString();
-        CString shown;
+        CString& shown = page.cells[k];
         if (columnKinds[c] == QLK_AMOUNT) {
             const int type = field >= 0 && field < static_cast<int>(store->columnTypes.size())
                                  ? store->columnTypes[field]
@@ -347,36 +347,40 @@ void QuorvelWndMriz::FillLine(int line, int position) {
         } else {
             shown = text;
         }
-        cells[k].SetWindowText(shown);
         if ((record.flags & DW_REC_FOUND) && !searchText.IsEmpty() && text.Find(searchText) >= 0)
-            SetBackground(cells[k], GdiColor(gdi, COLOR_SEARCH));
+            page.colors[k] = GdiColor(gdi, COLOR_SEARCH);
     }
-    CString number;
-    number.Format("%d", position + 1);
-    lineNumbers[line].SetWindowText(number);
+    page.numbers[line].Format("%d", position + 1);
 }
 
 void QuorvelWndMriz::DataSrcRecord(int first) {
     CWaitCursor wait;
+    PageTexts page;
+    page.cells.assign(static_cast<size_t>(builtCells), CString());
+    page.colors.assign(static_cast<size_t>(builtCells), GdiColor(gdi, COLOR_WHITE));
+    page.numbers.assign(static_cast<size_t>(lines), CString());
+    const bool empty = !store || store->recordCount == 0;
+    if (!empty) {
+        firstPosition = first;
+        const int count = static_cast<int>(store->viewOrder.size());
+        const int maxLines = std::min(store->recordCount - first, lines);
+        int line = 0;
+        for (int p = std::max(0, first); line < maxLines && p < count; ++p) {
+            if (store->viewOrder[p]->flags & DW_REC_SHOWN)
+                FillLine(line++, p, page);
+        }
+    }
+    // Only texts that change are written: paging rewrites what differs.
     for (int k = 0; k < builtCells; ++k) {
-        cells[k].SetWindowText("");
-        SetBackground(cells[k], GdiColor(gdi, COLOR_WHITE));
+        if (cells[k].GetText() != page.cells[k])
+            cells[k].SetWindowText(page.cells[k]);
+        if (cells[k].backgroundColor != page.colors[k] || cells[k].lineIndex == colouredLine_)
+            SetBackground(cells[k], page.colors[k]);
     }
+    colouredLine_ = -1;
     for (int j = 0; j < lines; ++j)
-        lineNumbers[j].SetWindowText("");
-    if (!store || store->recordCount == 0) {
-        zamkniPrazdneRadky();
-        return;
-    }
-    firstPosition = first;
-    const int count = static_cast<int>(store->viewOrder.size());
-    const int maxLines = std::min(store->recordCount - first, lines);
-    int line = 0;
-    for (int p = std::max(0, first); line < maxLines && p < count; ++p) {
-        if (!(store->viewOrder[p]->flags & DW_REC_SHOWN))
-            continue;
-        FillLine(line++, p);
-    }
+        if (lineNumbers[j].GetText() != page.numbers[j])
+            lineNumbers[j].SetWindowText(page.numbers[j]);
     zamkniPrazdneRadky();
 }
 
@@ -385,9 +389,11 @@ void QuorvelWndMriz::zamkniPrazdneRadky() {
     for (int j = 0; j < lines; ++j)
         numbers.push_back(lineNumbers[j].GetText());
     const int n = std::min(GridFirstLockedCell(totalCells, columns, numbers), builtCells);
+    const COLORREF locked = GdiColor(gdi, COLOR_LOCKED);
     for (int k = n; k < builtCells; ++k) {
         cells[k].readOnly = 1;
-        SetBackground(cells[k], GdiColor(gdi, COLOR_LOCKED));
+        if (cells[k].backgroundColor != locked || cells[k].lineIndex == colouredLine_)
+            SetBackground(cells[k], locked);
     }
     for (int k = 0; k < n; ++k) {
         cells[k].readOnly = 0;
@@ -449,6 +455,7 @@ void QuorvelWndMriz::FocusTracking() {
         if (k < builtCells && cells[k].backgroundColor != search)
             cells[k].SetBackgroundColor(FALSE, GdiColor(gdi, COLOR_LINE));
     }
+    colouredLine_ = currentLine;
     if (position != -1)
         store->currentPosition = position;
 }
@@ -459,6 +466,7 @@ void QuorvelWndMriz::RestoreLineColours() {
         if (k < builtCells)
             cells[k].SetBackgroundColor(FALSE, cells[k].backgroundColor);
     }
+    colouredLine_ = -1;
 }
 
 void QuorvelWndMriz::OnPaint() {

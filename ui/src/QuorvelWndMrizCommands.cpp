@@ -198,7 +198,10 @@ void QuorvelWndMriz::ApplyPeriodFilter() {
     const DateInt from = static_cast<DateInt>(GridCellInteger(*periodStore, period, 1));
     const DateInt to = static_cast<DateInt>(GridCellInteger(*periodStore, period, 2));
     periodText = GridPeriodText(from, to);
-    SetWindowText(windowTitle + periodText);
+    CString title;
+    GetWindowText(title);
+    if (title != windowTitle + periodText)
+        SetWindowText(windowTitle + periodText);
     const int first = GridApplyPeriod(*store, from, to, dateColumn, searchActive != 0);
     if (first >= 0)
         currentPosition = first;

@@ -153,7 +153,15 @@ private:
     int FocusedLine() const;
     void ShowGdiError(const char* operation);
     QuorvelCLabel* group_[GRID_MAX_CELLS] = {};
-    void FillLine(int line, int position);
+    // A page as it is to be shown: cell texts and backgrounds, line numbers.
+    struct PageTexts {
+        std::vector<CString> cells;
+        std::vector<COLORREF> colors;
+        std::vector<CString> numbers;
+    };
+    void FillLine(int line, int position, PageTexts& page);
+    // The line shown in the line colour, whose cells' backgrounds differ from their members; -1.
+    int colouredLine_ = -1;
 };
 
 // What OpenPeriodWindow gives back: the caller's record; only prompt is written.
