@@ -295,3 +295,33 @@ TEST_F(GridTest, EndOfSearchWithoutASearchDoesNothing) {
 }
 
 } // namespace
+
+namespace {
+
+// A grid that records the codes it posts to itself and passes every code on.
+class CodeGrid : public QuorvelWndMriz {
+public:
+    explicit CodeGrid(QuorvelDw* store) : QuorvelWndMriz(store, RECT{20, 20, 720, 620}) {}
+    void OnUniChar(UINT code, UINT repCnt, UINT flags) override {
+        if (code == QN_GRID_SEARCH_ENDED || code == QN_PERIOD_APPLIED)
+            codes.push_back(code);
+        QuorvelWndMriz::OnUniChar(code, repCnt, flags);
+    }
+    std::vector<UINT> codes;
+};
+
+TEST_F(GridTest, EndOfSearchAndAnAppliedPeriodAreToldToTheGridItself) {
+    QuorvelDw* store = GridStore(NumberedRows(20));
+    QuorvelDw* periods = Keep(OpenGridFile(WritePeriodFile("obdobi", {{20240101, 20240105}})));
+    auto* grid = new CodeGrid(store);
+    OpenGrid(store, 15, grid, periods);
+    grid->reportHeadingSuffix = " (filtr)";
+    EXPECT_EQ(2, grid->hledatText("znam 2")); // Záznam 2 and 20; only the first lies in the period
+    Key(grid, VK_F4);
+    EXPECT_EQ(CString(), grid->reportHeadingSuffix);
+    grid->PostMessage(WM_UNICHAR, QN_PERIOD_ENTERED, 0);
+    Pump();
+    EXPECT_EQ((std::vector<UINT>{QN_GRID_SEARCH_ENDED, QN_PERIOD_APPLIED}), grid->codes);
+}
+
+} // namespace
