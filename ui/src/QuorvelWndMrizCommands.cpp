@@ -227,6 +227,20 @@ void BuildPrompt(QuorvelWndMriz* prompt, CWnd* owner, std::vector<int> reportKin
     prompt->createGrid(1, 1, 1, 0, 30, 40, {80, 80}, {1, 2}, {QLK_DATE, QLK_DATE}, std::move(reportKinds));
 }
 
+// The prompt's cells show the dates of the period record at the index (view position).
+void ShowPeriodRecord(QuorvelWndMriz* prompt, QuorvelDw* periodStore, int index) {
+    prompt->periodStore = periodStore;
+    prompt->periodPosition = index;
+    prompt->dateColumn = 1;
+    if (!periodStore || index < 0 || index >= static_cast<int>(periodStore->viewOrder.size()))
+        return;
+    const QuorvelDwRecord& record = *periodStore->viewOrder[index];
+    prompt->cells[0].SetWindowText(
+        FormatDateInt(static_cast<DateInt>(GridCellInteger(*periodStore, record, 1))));
+    prompt->cells[1].SetWindowText(
+        FormatDateInt(static_cast<DateInt>(GridCellInteger(*periodStore, record, 2))));
+}
+
 void FinishPrompt(QuorvelWndMriz* prompt, CWnd* centreOn) {
     prompt->headerFields[0].SetWindowText("Období od:");
     prompt->headerFields[1].SetWindowText("Období do:");
@@ -247,9 +261,8 @@ void QuorvelWndMriz::OnButObdobi() {
     periodPrompt = prompt;
     prompt->endsOwnerModal = 1;
     BuildPrompt(prompt, this, reportKinds);
-    prompt->periodStore = periodStore;
-    prompt->periodPosition = 0;
-    prompt->dateColumn = 1;
+    // The prompt edits the record the grid filters by.
+    ShowPeriodRecord(prompt, periodStore, periodPosition);
     FinishPrompt(prompt, this);
 }
 
@@ -297,17 +310,8 @@ PeriodPromptHolder* OpenPeriodWindow(CWnd* owner, PeriodPromptHolder* holder, Qu
     // The opener does not put the owner into a modal state, so the prompt ends none.
     prompt->endsOwnerModal = 0;
     BuildPrompt(prompt, owner, {});
-    prompt->periodStore = periodStore;
     prompt->periodFilterOn = 1;
-    prompt->dateColumn = 1;
-    prompt->periodPosition = recordIndex;
-    if (periodStore && recordIndex >= 0 && recordIndex < static_cast<int>(periodStore->viewOrder.size())) {
-        const QuorvelDwRecord& record = *periodStore->viewOrder[recordIndex];
-        prompt->cells[0].SetWindowText(
-            FormatDateInt(static_cast<DateInt>(GridCellInteger(*periodStore, record, 1))));
-        prompt->cells[1].SetWindowText(
-            FormatDateInt(static_cast<DateInt>(GridCellInteger(*periodStore, record, 2))));
-    }
+    ShowPeriodRecord(prompt, periodStore, recordIndex);
     FinishPrompt(prompt, owner);
     return holder;
 }

@@ -53,7 +53,6 @@ protected:
         if (periods) {
             grid->periodFilterOn = 1;
             grid->periodStore = periods;
-            grid->periodPosition = 0;
             grid->dateColumn = 1;
         }
         grid->createGrid(0, 0, lineCount, 40, 60, 60, {200, 100, 100}, {0, 1, 2},

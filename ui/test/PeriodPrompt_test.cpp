@@ -221,3 +221,31 @@ TEST_F(SqlPeriodTest, ADeleteRefusedByTheDatabaseKeepsTheRecord) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PeriodPromptTest, TheGridsPromptEditsTheRecordTheGridFiltersBy) {
+    QuorvelDw* store = GridStore(NumberedRows(28));
+    const std::string path = WritePeriodFile("obdobi", {{20230101, 20231231}, {20240101, 20240110}});
+    QuorvelDw* periods = Keep(OpenGridFile(path));
+    auto* grid = new QuorvelWndMriz(store, RECT{20, 20, 720, 620});
+    grid->periodPosition = 1;
+    grid->periodStore = periods;
+    grid->periodFilterOn = 1;
+    grid->dateColumn = 1;
+    OpenGrid(store, 15, grid);
+    EXPECT_EQ(10, ShownCount(*store));
+    Key(grid, VK_F5);
+    QuorvelWndMriz* prompt = grid->periodPrompt;
+    ASSERT_NE(nullptr, prompt);
+    opened.push_back(prompt->m_hWnd);
+    EXPECT_EQ("01.01.2024", Text(prompt->cells[0]));
+    EXPECT_EQ("10.01.2024", Text(prompt->cells[1]));
+    prompt->cells[1].SetWindowText("3.1.2024");
+    Command(prompt, GRID_CMD_SET_PERIOD);
+    EXPECT_EQ(3, ShownCount(*store));
+    EXPECT_EQ(std::make_pair(20240101, 20240103), SavedPeriod(path, 1));
+    EXPECT_EQ(std::make_pair(20230101, 20231231), SavedPeriod(path, 0));
+}
+
+} // namespace
