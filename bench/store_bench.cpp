@@ -20,6 +20,8 @@
 #include <benchmark/benchmark.h>
 #include <unicode/ucol.h>
 
+#include "RatioReporter.h"
+
 #include "plat/cstring.h"
 #include "plat/files.h"
 #include "store/QuorvelDw.h"
@@ -237,34 +239,6 @@ void BM_SearchText(benchmark::State& state, const char* text) {
         benchmark::DoNotOptimize(store.SearchText(text));
 }
 
-// Prints each benchmark as usual and, at the end, each figure against its baseline.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        auto ratio = [this](const char* what, const char* base, double target) {
-            double r = times_[what] / times_[base];
-            std::printf("%-22s %8.2fx %-16s (target within %.0fx) %s\n", what, r, base, target,
-                        r <= target ? "met" : "MISSED");
-        };
-        ratio("BM_Load", "BM_PlainRead", 5);
-        ratio("BM_Save", "BM_PlainWrite", 5);
-        ratio("BM_SortByTextColumn", "BM_StdSortCollatorKeys", 2);
-        ratio("BM_SearchText/name", "BM_PlainScan/name", 3);
-        ratio("BM_SearchText/digits", "BM_PlainScan/digits", 3);
-        std::printf("(for reference: BM_SortByTextColumn %.2fx BM_StdSortReadyKeys, keys made beforehand)\n",
-                    times_["BM_SortByTextColumn"] / times_["BM_StdSortReadyKeys"]);
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
-
 } // namespace
 
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond);
@@ -286,7 +260,11 @@ int main(int argc, char** argv) {
         return 2;
     MakeTable();
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    RatioReporter reporter({{"BM_Load", "BM_PlainRead", 5},
+                            {"BM_Save", "BM_PlainWrite", 5},
+                            {"BM_SortByTextColumn", "BM_StdSortCollatorKeys", 2},
+                            {"BM_SearchText/name", "BM_PlainScan/name", 3},
+                            {"BM_SearchText/digits", "BM_PlainScan/digits", 3}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     plat::DeleteFolder(CString(folder));

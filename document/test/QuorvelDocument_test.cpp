@@ -28,6 +28,7 @@
 #include "document/QuorvelDocumentPanel.h"
 
 #include "KmxSampleDocument.h"
+#include "PrintResponder.h"
 
 namespace {
 
@@ -75,26 +76,7 @@ void WriteSmallBmp(const char* path) {
 }
 
 // Scripts the print dialog; a dialog with nothing scripted is cancelled and counted.
-class Responder : public plat::ScriptedResponder {
-public:
-    void PrintTo(const std::string& pdfPathUtf8) {
-        ScriptedResponder::PrintTo(pdfPathUtf8);
-        ++scripted;
-    }
-    void PrintToProposedFile() {
-        ScriptedResponder::PrintToProposedFile();
-        ++scripted;
-    }
-    plat::PrintChoice PrintDialog(const plat::PrintRequest& request) override {
-        ++dialogs;
-        if (scripted == 0)
-            return plat::PrintChoice();
-        --scripted;
-        return ScriptedResponder::PrintDialog(request);
-    }
-    int scripted = 0;
-    int dialogs = 0;
-};
+using Responder = PrintResponder;
 
 // The viewer's PDF folder in the test output for the scope of a test.
 class PdfFolderScope {

@@ -1,14 +1,16 @@
 // The input box and the information box on screen together. Run with QV_DEMO_SHOW_MS set
 // (scripts/screenshot.sh does) they stay up that long:
-//   scripts/screenshot.sh boxes.png build/ui/ui_tests --gtest_filter=UiDemo.*
+//   scripts/screenshot.sh boxes.png build/ui/ui_tests --gtest_filter=UiDemo.InputBox*
 #include <cstdlib>
 
+#include "GridStoreFixture.h"
 #include "TestOwner.h"
 #include "plat/files.h"
 #include "ui/FrameworkIcons.h"
 #include "ui/QuorvelInputBox.h"
 #include "ui/QuorvelNotifyCode.h"
 #include "ui/QuorvelWnd.h"
+#include "ui/QuorvelWndMriz.h"
 #include "ui/Resources.h"
 
 using namespace QuorvelUniDLL;
@@ -39,6 +41,51 @@ TEST_F(UiDemo, InputBoxAndInformationBox) {
         plat::PumpMessages(std::atoi(hold));
     box->DestroyWindow();
     info->DestroyWindow();
+}
+
+} // namespace
+
+namespace {
+
+// The grid over 40 records beside its period prompt:
+//   scripts/screenshot.sh grid.png build/ui/ui_tests --gtest_filter=UiDemo.Grid*
+TEST_F(UiDemo, GridWithPeriodPrompt) {
+    ASSERT_GE(CopyMissingResources(std::string(QV_SOURCE_DIR) + "/ui/resources", plat::DataFolder(), "Icons"),
+              0);
+    EXPECT_TRUE(RegisterFrameworkIcons());
+    CreateDirectory("data");
+    std::vector<gridtest::GridRow> rows;
+    for (int i = 1; i <= 40; ++i)
+        rows.push_back({"Odběratel " + std::to_string(i), 20240101 + (i - 1) % 28, 1250.5 * i});
+    auto store = gridtest::OpenGridFile(gridtest::WriteGridFile("demo_faktury", rows));
+    auto periods = gridtest::OpenGridFile(gridtest::WritePeriodFile("demo_obdobi", {{20240101, 20241231}}));
+    auto* grid = new QuorvelWndMriz(store.get(), RECT{20, 20, 740, 560});
+    grid->ShowWindow(SW_SHOWNORMAL);
+    grid->SetIcon(AfxGetApp() ? AfxGetApp()->LoadIcon(APPLICATION_ICON_ID) : nullptr, TRUE);
+    grid->owner = owner;
+    grid->windowTitle = "Kniha faktur";
+    grid->periodStore = periods.get();
+    grid->periodFilterOn = 1;
+    grid->dateColumn = 1;
+    grid->createGrid(0, 0, 15, 40, 60, 50, {220, 100, 110}, {0, 1, 2}, {QLK_TEXT, QLK_DATE, QLK_AMOUNT},
+                     {0, 0, 3, 1});
+    grid->headerFields[0].SetWindowText("Odběratel");
+    grid->headerFields[1].SetWindowText("Datum");
+    grid->headerFields[2].SetWindowText("Částka");
+    grid->createBottomPanel();
+    grid->createPagingButtons(560, 50, 600, 50 + 22 * 15);
+    grid->setSestava("Kniha faktur", {"Odběratel", "Datum", "Částka"}, {1, 2, 3}, 7);
+    PeriodPromptHolder holder;
+    OpenPeriodWindow(grid, &holder, periods.get(), 0, 99999);
+    holder.prompt->MoveWindow(780, 60, 250, 150);
+    Pump();
+    EXPECT_EQ(CString("Odběratel 1"), grid->cells[0].GetText());
+    if (const char* hold = std::getenv("QV_DEMO_SHOW_MS"))
+        plat::PumpMessages(std::atoi(hold));
+    holder.prompt->DestroyWindow();
+    grid->DestroyWindow();
+    Pump();
+    dwtest::FinishSaves();
 }
 
 } // namespace

@@ -293,3 +293,38 @@ public:
 private:
     std::vector<std::pair<HWND, CString>> tools_;
 };
+
+#define AFX_IDW_TOOLBAR 0xE800
+
+// A tool bar of text buttons in a small floating window owned by a frame. A button press posts
+// WM_COMMAND with the button's id to the frame. Docking is not supported: the bar always floats.
+class CToolBar : public CWnd {
+public:
+    CToolBar();
+    ~CToolBar() override;
+
+    // Creates the bar hidden, owned by the frame; FALSE when the window could not be made.
+    BOOL CreateEx(CWnd* frame, UINT id = AFX_IDW_TOOLBAR);
+    // The buttons' command ids in order (the layout of a tool bar resource); replaces any buttons.
+    BOOL SetButtons(const UINT* ids, int count);
+    BOOL SetButtonText(int index, LPCSTR text);
+    CString GetButtonText(int index) const;
+    int GetCount() const { return static_cast<int>(ids_.size()); }
+    UINT GetItemID(int index) const;
+    // The button's window, or nullptr.
+    CButton* GetButton(int index) const;
+    // Button size in pixels; the image size is kept for callers that set it and draws nothing.
+    void SetSizes(SIZE button, SIZE image);
+    // Shows the bar as one horizontal row with its top-left corner at the screen point.
+    void FloatAt(POINT screenPoint);
+
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void Layout();
+    CWnd* frame_ = nullptr;
+    std::vector<UINT> ids_;
+    std::vector<std::unique_ptr<CButton>> buttons_;
+    SIZE buttonSize_{48, 42};
+    SIZE imageSize_{16, 15};
+};

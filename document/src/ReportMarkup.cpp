@@ -1,0 +1,238 @@
+#include "document/ReportMarkup.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+namespace {
+
+// y of the first table row below the header on page p of the screen.
+int ScreenRowsTop(int page) {
+    return -250 - 3080 * page;
+}
+
+// Reads the cells of one row's content into the row, in column order.
+void ParseRow(const std::string& text, size_t begin, size_t end, std::vector<ReportCell>& row, int& ignored) {
+    size_t finds[REPORT_COLUMNS];
+    int count = 0;
+    size_t at = begin;
+    while (count < REPORT_COLUMNS) {
+        const size_t p = text.find("<S", at);
+        if (p == std::string::npos || p >= end || p + 2 > end)
+            break;
+        finds[count++] = p;
+        at = p + 1;
+    }
+    int slot[REPORT_COLUMNS];
+    std::fill(slot, slot + REPORT_COLUMNS, -1);
+    for (int i = 0; i < count; ++i) {
+        const size_t p = finds[i];
+        char digits[3] = {0, 0, 0};
+        for (int k = 0; k < 2 && p + 2 + k < end; ++k)
+            digits[k] = text[p + 2 + k];
+        const int column = std::atoi(digits);
+        const size_t start = p + 5;
+        const size_t stop = i + 1 < count ? finds[i + 1] : end;
+        if (column < 0 || column >= REPORT_COLUMNS) {
+            ++ignored;
+            continue;
+        }
+        CString cell =
+            start < stop ? CString(text.data() + start, static_cast<int>(stop - start)) : CString();
+        if (slot[column] >= 0) {
+            row[slot[column]].text = std::move(cell);
+        } else {
+            slot[column] = static_cast<int>(row.size());
+            row.push_back(ReportCell{column, std::move(cell)});
+        }
+    }
+    std::sort(row.begin(), row.end(),
+              [](const ReportCell& a, const ReportCell& b) { return a.column < b.column; });
+}
+
+} // namespace
+
+CString ReportTable::Cell(int column, int row) const {
+    if (row < 0 || row >= static_cast<int>(rows.size()))
+        return CString();
+    for (const ReportCell& cell : rows[row])
+        if (cell.column == column)
+            return cell.text;
+    return CString();
+}
+
+bool ParseReportMarkup(const CString& markup, ReportTable& table) {
+    table = ReportTable();
+    try {
+        const std::string& text = markup.str();
+        for (size_t p = text.find("<P>"); p != std::string::npos; p = text.find("<P>", p + 1))
+            table.rowStarts.push_back(static_cast<int>(p));
+        table.rowCount = static_cast<int>(table.rowStarts.size());
+        table.rows.reserve(table.rowStarts.size());
+        for (int r = 0; r < table.rowCount; ++r) {
+            const size_t begin = static_cast<size_t>(table.rowStarts[r]) + 3;
+            size_t end;
+            if (r + 1 < table.rowCount) {
+                const long length = static_cast<long>(table.rowStarts[r + 1]) - table.rowStarts[r] - 7;
+                end = begin + static_cast<size_t>(std::max(0L, length));
+            } else {
+                end = text.find("</P>", begin);
+                if (end == std::string::npos)
+                    end = text.size();
+            }
+            table.rows.emplace_back();
+            ParseRow(text, begin, std::min(end, text.size()), table.rows.back(), table.ignoredCells);
+        }
+    } catch (const std::bad_alloc&) {
+        table.rowCount = static_cast<int>(table.rows.size());
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+class Emitter {
+public:
+    Emitter(const ReportLayoutInput& input, const ReportSink& sink) : in_(input), sink_(sink) {}
+
+    void Text(ReportFont font, int x, int y, const CString* text) {
+        if (text->IsEmpty())
+            return;
+        ReportDrawOp op;
+        op.kind = ReportDrawOp::Text;
+        op.font = font;
+        op.x = x;
+        op.y = y;
+        op.text = text;
+        sink_(op);
+    }
+    void Rule(int y) {
+        ReportDrawOp op;
+        op.kind = ReportDrawOp::Rule;
+        op.x = REPORT_LEFT_MARGIN;
+        op.x2 = REPORT_PRINT_WIDTH - REPORT_LEFT_MARGIN;
+        op.y = op.y2 = y;
+        sink_(op);
+    }
+    void Sheet(int top, int bottom) {
+        ReportDrawOp op;
+        op.kind = ReportDrawOp::Sheet;
+        op.x = 10;
+        op.y = top;
+        op.x2 = 1970;
+        op.y2 = bottom;
+        sink_(op);
+    }
+    void PageBreak() {
+        ReportDrawOp op;
+        op.kind = ReportDrawOp::PageBreak;
+        sink_(op);
+    }
+    ReportFont FontOf(int row) const {
+        const int closing = ReportClosingRow(in_.table->rowCount, in_.closingOffset);
+        return row == 0 || row == closing ? ReportFont::Bold : ReportFont::Row;
+    }
+    void Row(int row, int y) { RowIn(row, y, FontOf(row)); }
+    void RowIn(int row, int y, ReportFont font) {
+        for (const ReportCell& cell : in_.table->rows[row])
+            Text(font, ReportColumnX(cell.column), y, &cell.text);
+    }
+    void PageNumber(int number, int y) {
+        numbers_.emplace_back();
+        numbers_.back().Format("%d", number);
+        Text(ReportFont::Row, 980, y, &numbers_.back());
+    }
+
+private:
+    const ReportLayoutInput& in_;
+    const ReportSink& sink_;
+    // Stable storage of the page number texts while the sink runs.
+    std::vector<CString> numbers_;
+
+public:
+    void ReserveNumbers(size_t n) { numbers_.reserve(n); }
+};
+
+} // namespace
+
+void LayoutReportScreen(const ReportLayoutInput& input, int yTop, int yBottom, const ReportSink& sink) {
+    const ReportTable& table = *input.table;
+    const int rowCount = table.rowCount;
+    const int pages = ReportPageCount(rowCount);
+    Emitter out(input, sink);
+    out.ReserveNumbers(static_cast<size_t>(pages));
+    auto meets = [&](int top, int bottom) { return bottom <= yTop && top >= yBottom; };
+    for (int m = 0; m < pages; ++m) {
+        const int top = -20 - REPORT_SHEET_STEP * m;
+        const int bottom = m == 0 ? -3028 : -3038 - REPORT_SHEET_STEP * m;
+        if (meets(top, bottom))
+            out.Sheet(top, bottom);
+    }
+    // Pages whose band can meet the range; the bands lie 3080 units apart.
+    const int first = std::max(0, (-250 + 260 - yTop) / 3080 - 1);
+    for (int p = first; p < pages; ++p) {
+        const int rowsTop = ScreenRowsTop(p);
+        const int bandTop = p == 0 ? 0 : rowsTop + 260;
+        const int bandBottom = rowsTop - 2650;
+        if (bandTop < yBottom)
+            break;
+        if (bandBottom > yTop)
+            continue;
+        if (p == 0) {
+            out.Text(ReportFont::Heading, REPORT_LEFT_MARGIN, -150, &input.heading);
+        } else {
+            // Repeated after a full page: heading, then the header row between two rules.
+            out.Text(ReportFont::Heading, REPORT_LEFT_MARGIN, rowsTop + 200, &input.heading);
+            if (rowCount > 0)
+                out.RowIn(0, rowsTop + 100, ReportFont::Bold);
+            out.Rule(rowsTop + 100);
+            out.Rule(rowsTop + 50);
+        }
+        const int firstRow = p * REPORT_ROWS_PER_PAGE;
+        const int lastRow = std::min(rowCount, firstRow + REPORT_ROWS_PER_PAGE);
+        for (int r = firstRow; r < lastRow; ++r)
+            out.Row(r, rowsTop - REPORT_ROW_HEIGHT * (r - firstRow));
+        if (lastRow - firstRow == REPORT_ROWS_PER_PAGE) {
+            const int y = rowsTop - REPORT_ROW_HEIGHT * REPORT_ROWS_PER_PAGE;
+            out.Rule(y);
+            out.PageNumber(p + 1, y - 50);
+        }
+    }
+    // The rule above the closing row and the two around the first header.
+    const int lastPage = rowCount / REPORT_ROWS_PER_PAGE;
+    const int yEnd =
+        ScreenRowsTop(lastPage) - REPORT_ROW_HEIGHT * (rowCount - lastPage * REPORT_ROWS_PER_PAGE);
+    const int rules[3] = {yEnd + (input.closingOffset + 2) * REPORT_ROW_HEIGHT, -250, -300};
+    for (int y : rules)
+        if (y <= yTop + 10 && y >= yBottom - 10)
+            out.Rule(y);
+}
+
+void LayoutReportPrint(const ReportLayoutInput& input, const ReportSink& sink) {
+    const ReportTable& table = *input.table;
+    Emitter out(input, sink);
+    out.ReserveNumbers(static_cast<size_t>(ReportPageCount(table.rowCount)));
+    out.Text(ReportFont::Heading, REPORT_LEFT_MARGIN, -100, &input.heading);
+    int y = -200;
+    for (int r = 0; r < table.rowCount; ++r) {
+        if (r == 0) {
+            out.Rule(y);
+            out.Rule(y - 50);
+        }
+        out.Row(r, y);
+        y -= REPORT_ROW_HEIGHT;
+        if ((r + 1) % REPORT_ROWS_PER_PAGE == 0) {
+            out.Rule(y);
+            out.PageNumber((r + 1) / REPORT_ROWS_PER_PAGE, y - 50);
+            out.PageBreak();
+            out.Text(ReportFont::Heading, REPORT_LEFT_MARGIN, -100, &input.heading);
+            out.RowIn(0, -200, ReportFont::Bold);
+            out.Rule(-200);
+            out.Rule(-250);
+            y = -300;
+        }
+    }
+    out.Rule(y + (input.closingOffset + 2) * REPORT_ROW_HEIGHT);
+}

@@ -1,0 +1,216 @@
+// The report window: layout constants, scrolling by keys, wheel and scroll bar, the closing
+// protocol with its owner, painting, and printing through the print dialog into a PDF.
+#include "document/QuorvelSestava.h"
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "PrintResponder.h"
+
+#include "plat/testing.h"
+#include "plat/testtools.h"
+#include "plat/ui.h"
+#include "ui/QuorvelNotifyCode.h"
+
+namespace {
+
+using namespace QuorvelUniDLL;
+
+class OwnerWnd : public CFrameWnd {
+public:
+    OwnerWnd() { Create(nullptr, "Vlastník", WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 300)); }
+    void OnUniChar(UINT ch, UINT, UINT) override { codes.push_back(static_cast<int>(ch)); }
+    std::vector<int> codes;
+};
+
+// Rows 1 .. n - 1 below the header "Nazev Cena", each ended by an empty cell in column 45.
+CString Markup(int rows) {
+    std::string m = "<P><S00>Nazev<S10>Cena<S45></P>";
+    for (int r = 1; r < rows; ++r)
+        m += "<P><S00>" + std::to_string(r) + "<S10>" + std::to_string(r) + ".50<S45></P>";
+    return CString(m.c_str());
+}
+
+// Cancels a print dialog that nothing was scripted for.
+using Responder = PrintResponder;
+
+class ReportTest : public ::testing::Test {
+protected:
+    void SetUp() override { owner = new OwnerWnd; }
+    void TearDown() override {
+        if (::IsWindow(owner->m_hWnd))
+            owner->DestroyWindow();
+        plat::PumpMessages();
+        for (const plat::MessageBoxRecord& box : responder.Unexpected())
+            ADD_FAILURE() << "unexpected box: " << box.textUtf8;
+    }
+    QuorvelSestava* Open(int rows, int offset = 0) {
+        auto* report = new QuorvelSestava("Tisk seznamu", "Seznam faktur", Markup(rows), offset, owner);
+        report->ShowWindow(SW_SHOWNORMAL);
+        report->UpdateWindow();
+        owner->BeginModalState();
+        plat::PumpMessages();
+        return report;
+    }
+    static std::string Output(const char* name) { return std::string(QV_TEST_OUTPUT_DIR) + "/" + name; }
+
+    Responder responder;
+    plat::ScopedResponder scoped{responder};
+    OwnerWnd* owner = nullptr;
+};
+
+TEST_F(ReportTest, ParsesAndLaysOutTheGivenRowsPlusTheAppendedOne) {
+    QuorvelSestava* report = Open(2);
+    EXPECT_EQ(3, report->rowCount);
+    EXPECT_EQ(1, report->pageCount);
+    EXPECT_EQ(CString("Cena"), report->table.Cell(10, 0));
+    EXPECT_EQ(CString("1.50"), report->table.Cell(10, 1));
+    EXPECT_EQ(3078 - 600, report->scrollRange);
+    EXPECT_EQ((50 * 50 + 330) + 40, report->deskHeight);
+    CString title;
+    report->GetWindowText(title);
+    EXPECT_EQ(CString("Tisk seznamu"), title);
+    ASSERT_NE(nullptr, report->GetMenu());
+    EXPECT_EQ(2, report->GetMenu()->GetMenuItemCount());
+    EXPECT_EQ(40001u, report->GetMenu()->GetSubMenu(0)->GetMenuItemID(0));
+    EXPECT_EQ(40002u, report->GetMenu()->GetSubMenu(1)->GetMenuItemID(0));
+    EXPECT_TRUE(report->toolBar.IsWindowVisible());
+    EXPECT_EQ(CString("Tisk"), report->toolBar.GetButtonText(0));
+    EXPECT_EQ(40003u, report->toolBar.GetItemID(1));
+    report->DestroyWindow();
+}
+
+TEST_F(ReportTest, ClosingPostsTheCodeAndEndsExactlyOneModalLevel) {
+    owner->BeginModalState(); // a level held by another window of the owner
+    QuorvelSestava* report = Open(5);
+    plat::KeyPress(report, VK_ESCAPE);
+    plat::PumpMessages();
+    EXPECT_EQ((std::vector<int>{QN_REPORT_CLOSED}), owner->codes);
+    EXPECT_TRUE(owner->InModalState());
+    owner->EndModalState();
+    EXPECT_FALSE(owner->InModalState());
+}
+
+TEST_F(ReportTest, ToolBarCloseButtonClosesTheReport) {
+    QuorvelSestava* report = Open(5);
+    const HWND h = report->m_hWnd;
+    plat::Click(report->toolBar.GetButton(1), 5, 5);
+    plat::PumpMessages();
+    EXPECT_FALSE(::IsWindow(h));
+    EXPECT_FALSE(owner->InModalState());
+}
+
+TEST_F(ReportTest, KeysWheelAndScrollBarMoveWithinTheRange) {
+    QuorvelSestava* report = Open(120);
+    ASSERT_EQ(3, report->pageCount);
+    ASSERT_GT(report->pageStep, 0);
+    const int last = report->scrollRange - report->pageStep;
+    struct Step {
+        UINT message;
+        WPARAM wParam;
+        int expected;
+        const char* what;
+    } steps[] = {
+        {WM_KEYDOWN, VK_DOWN, 50, "Down"},
+        {WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), 100, "one notch down"},
+        {WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-240)), 100, "a delta of -240 does not scroll"},
+        {WM_MOUSEWHEEL, MAKEWPARAM(0, 120), 50, "one notch up"},
+        {WM_KEYDOWN, VK_NEXT, 50 + report->pageStep, "PgDn"},
+        {WM_KEYDOWN, VK_END, last, "End: the last position"},
+        {WM_KEYDOWN, VK_DOWN, last, "nothing below the last position"},
+        {WM_VSCROLL, SB_PAGEUP, last - report->pageStep, "page up"},
+        {WM_KEYDOWN, VK_HOME, 0, "Home"},
+        {WM_KEYDOWN, VK_UP, 0, "nothing above the top"},
+        {WM_VSCROLL, SB_LINEDOWN, 50, "line down"},
+        {WM_KEYDOWN, VK_LEFT, 50, "Left does nothing"},
+    };
+    for (const Step& s : steps) {
+        report->SendMessage(s.message, s.wParam, 0);
+        plat::PumpMessages();
+        EXPECT_EQ(s.expected, report->scrollPosition) << s.what;
+    }
+    report->DestroyWindow();
+}
+
+TEST_F(ReportTest, AWindowHigherThanTheDeskHasNoScrolling) {
+    QuorvelSestava* report = Open(2);
+    report->MoveWindow(0, 0, 800, 1000);
+    plat::PumpMessages();
+    report->scrollRange = 500;
+    report->SendMessage(WM_SIZE, 0, MAKELPARAM(800, 900));
+    EXPECT_EQ(0, report->pageStep);
+    int low = -1, high = -1;
+    report->GetScrollRange(SB_VERT, &low, &high);
+    EXPECT_EQ(0, low);
+    EXPECT_EQ(0, high);
+    report->DestroyWindow();
+}
+
+TEST_F(ReportTest, PaintShowsTheDeskASheetAndTheHeading) {
+    QuorvelSestava* report = Open(3);
+    const plat::Pixels pixels = plat::Grab(report);
+    ASSERT_FALSE(pixels.Empty());
+    // The grey desk beside the sheet, the white sheet, ink of the heading near its top left.
+    EXPECT_GT(pixels.CountColor(RECT{pixels.Width() - 20, 0, pixels.Width(), 200}, RGB(150, 150, 150), 2), 0);
+    EXPECT_GT(pixels.CountColor(RECT{300, 200, 500, 300}, RGB(255, 255, 255)), 1000);
+    EXPECT_GT(pixels.CountInk(RECT{35, 45, 200, 80}, RGB(255, 255, 255)), 20);
+    report->DestroyWindow();
+}
+
+TEST_F(ReportTest, HundredAndOneRowsPrintOnThreePagesNumberedUnderTheFirstTwo) {
+    QuorvelSestava* report = Open(100);
+    ASSERT_EQ(101, report->rowCount);
+    const std::string pdf = Output("report_101.pdf");
+    std::remove(pdf.c_str());
+    responder.PrintTo(pdf);
+    report->SendMessage(WM_COMMAND, 40001, 0);
+    const std::string info = plat::RunToolOutput({"pdfinfo", pdf});
+    EXPECT_NE(std::string::npos, info.find("Pages:           3")) << info;
+    std::vector<std::string> pages;
+    for (int page = 1; page <= 3; ++page)
+        pages.push_back(plat::RunToolOutput(
+            {"pdftotext", "-layout", "-f", std::to_string(page), "-l", std::to_string(page), pdf, "-"}));
+    // The page number stands alone on the last text line of the first two pages.
+    auto lastLine = [](const std::string& text) {
+        std::string line, last;
+        for (char c : text) {
+            if (c == '\n') {
+                if (line.find_first_not_of(" \f") != std::string::npos)
+                    last = line;
+                line.clear();
+            } else {
+                line += c;
+            }
+        }
+        const size_t b = last.find_first_not_of(' ');
+        return b == std::string::npos ? std::string() : last.substr(b);
+    };
+    EXPECT_EQ("1", lastLine(pages[0]));
+    EXPECT_EQ("2", lastLine(pages[1]));
+    EXPECT_NE(std::string::npos, pages[2].find("Seznam faktur"));
+    EXPECT_NE("3", lastLine(pages[2]));
+    EXPECT_NE(std::string::npos, pages[1].find("Nazev"));
+    report->DestroyWindow();
+}
+
+TEST_F(ReportTest, AFailingPrintJobIsReported) {
+    QuorvelSestava* report = Open(10);
+    responder.PrintTo("/nonexistent-folder/quorvel/sestava.pdf");
+    responder.Answer(u8"Dokument se nepodařilo vytisknout.", IDOK);
+    report->SendMessage(WM_COMMAND, 2001, 0);
+    EXPECT_TRUE(responder.PendingAnswers().empty());
+    report->DestroyWindow();
+}
+
+TEST_F(ReportTest, ACancelledPrintDialogPrintsNothingAndSaysNothing) {
+    QuorvelSestava* report = Open(10);
+    report->SendMessage(WM_COMMAND, 40004, 0);
+    EXPECT_EQ(1, responder.dialogs);
+    EXPECT_TRUE(responder.Boxes().empty());
+    report->DestroyWindow();
+}
+
+} // namespace

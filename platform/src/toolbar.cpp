@@ -1,0 +1,88 @@
+// The floating tool bar: a small tool window with one push button per command.
+#include "plat/ctrl.h"
+
+#include <algorithm>
+
+CToolBar::CToolBar() = default;
+
+CToolBar::~CToolBar() {
+    buttons_.clear();
+    DestroyWindow();
+}
+
+BOOL CToolBar::CreateEx(CWnd* frame, UINT id) {
+    frame_ = frame;
+    if (!CWnd::CreateEx(WS_EX_TOOLWINDOW, nullptr, "", WS_POPUP | WS_CAPTION, RECT{0, 0, 100, 50}, frame, id))
+        return FALSE;
+    return TRUE;
+}
+
+BOOL CToolBar::SetButtons(const UINT* ids, int count) {
+    buttons_.clear();
+    ids_.assign(ids, ids + count);
+    if (!m_hWnd)
+        return FALSE;
+    for (int i = 0; i < count; ++i) {
+        auto button = std::make_unique<CButton>();
+        if (!button->Create("", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, RECT{0, 0, 10, 10}, this, ids[i]))
+            return FALSE;
+        buttons_.push_back(std::move(button));
+    }
+    Layout();
+    return TRUE;
+}
+
+BOOL CToolBar::SetButtonText(int index, LPCSTR text) {
+    CButton* button = GetButton(index);
+    if (!button)
+        return FALSE;
+    button->SetWindowText(text);
+    return TRUE;
+}
+
+CString CToolBar::GetButtonText(int index) const {
+    CString text;
+    if (CButton* button = GetButton(index))
+        button->GetWindowText(text);
+    return text;
+}
+
+UINT CToolBar::GetItemID(int index) const {
+    return index >= 0 && index < GetCount() ? ids_[index] : 0;
+}
+
+CButton* CToolBar::GetButton(int index) const {
+    return index >= 0 && index < static_cast<int>(buttons_.size()) ? buttons_[index].get() : nullptr;
+}
+
+void CToolBar::SetSizes(SIZE button, SIZE image) {
+    buttonSize_ = button;
+    imageSize_ = image;
+    Layout();
+}
+
+void CToolBar::Layout() {
+    for (size_t i = 0; i < buttons_.size(); ++i)
+        buttons_[i]->MoveWindow(static_cast<int>(i) * buttonSize_.cx, 0, buttonSize_.cx, buttonSize_.cy);
+}
+
+void CToolBar::FloatAt(POINT screenPoint) {
+    if (!m_hWnd)
+        return;
+    RECT client{0, 0, buttonSize_.cx * std::max(1, GetCount()), buttonSize_.cy};
+    RECT outer;
+    GetWindowRect(&outer);
+    RECT inner;
+    GetClientRect(&inner);
+    const int frameW = (outer.right - outer.left) - (inner.right - inner.left);
+    const int frameH = (outer.bottom - outer.top) - (inner.bottom - inner.top);
+    MoveWindow(screenPoint.x, screenPoint.y, client.right + frameW, client.bottom + frameH);
+    ShowWindow(SW_SHOWNOACTIVATE);
+}
+
+BOOL CToolBar::OnCommand(WPARAM wParam, LPARAM) {
+    // Posted, so a command that closes the frame (and this bar with it) runs after the click.
+    if (frame_ && ::IsWindow(frame_->m_hWnd))
+        frame_->PostMessage(WM_COMMAND, LOWORD(wParam), 0);
+    return TRUE;
+}
