@@ -9,7 +9,7 @@ namespace {
 
 // y of the first table row below the header on page p of the screen.
 int ScreenRowsTop(int page) {
-    return -250 - 3080 * page;
+    return -250 - REPORT_SHEET_STEP * page;
 }
 
 // Reads the cells of one row's content into the row, in column order.
@@ -170,8 +170,8 @@ void LayoutReportScreen(const ReportLayoutInput& input, int yTop, int yBottom, c
         if (meets(top, bottom))
             out.Sheet(top, bottom);
     }
-    // Pages whose band can meet the range; the bands lie 3080 units apart.
-    const int first = std::max(0, (-250 + 260 - yTop) / 3080 - 1);
+    // Pages whose band can meet the range.
+    const int first = std::max(0, (-250 + 260 - yTop) / REPORT_SHEET_STEP - 1);
     for (int p = first; p < pages; ++p) {
         const int rowsTop = ScreenRowsTop(p);
         const int bandTop = p == 0 ? 0 : rowsTop + 260;

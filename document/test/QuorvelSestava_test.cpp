@@ -68,7 +68,7 @@ TEST_F(ReportTest, ParsesAndLaysOutTheGivenRowsPlusTheAppendedOne) {
     EXPECT_EQ(1, report->pageCount);
     EXPECT_EQ(CString("Cena"), report->table.Cell(10, 0));
     EXPECT_EQ(CString("1.50"), report->table.Cell(10, 1));
-    EXPECT_EQ(3078 - 600, report->scrollRange);
+    EXPECT_EQ(3080 - 600, report->scrollRange);
     EXPECT_EQ((50 * 50 + 330) + 40, report->deskHeight);
     CString title;
     report->GetWindowText(title);

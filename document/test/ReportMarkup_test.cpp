@@ -71,7 +71,7 @@ TEST(ReportMarkup, PageArithmetic) {
     EXPECT_EQ(2, ReportPageCount(50));
     EXPECT_EQ(3, ReportPageCount(101));
     EXPECT_EQ((50 * 50 + 330) * 2 + 40, ReportDeskHeight(2));
-    EXPECT_EQ(3078 * 2 - 600, ReportScrollRange(2, 600));
+    EXPECT_EQ(3080 * 2 - 600, ReportScrollRange(2, 600));
     EXPECT_EQ(470, ReportColumnX(10));
     EXPECT_EQ(1, ReportClosingRow(3, 0));
     EXPECT_EQ(0, ReportClosingRow(3, 1));
@@ -167,6 +167,27 @@ TEST(ReportLayout, ARangeDrawsExactlyTheOpsOfThePagesItMeets) {
             }
         }
         EXPECT_LT(part.size(), all.size() / 2);
+    }
+}
+
+TEST(ReportLayout, PagesFarDownStillStandOnTheirSheets) {
+    const ReportTable table = Rows(100000);
+    ReportLayoutInput in{&table, "Seznam", 0};
+    for (int page : {1, 50, 1999}) {
+        const int sheetTop = -20 - REPORT_SHEET_STEP * page;
+        const auto ops = Screen(in, sheetTop, sheetTop - 3000);
+        int texts = 0;
+        for (const Op& op : ops) {
+            if (std::get<0>(op) != ReportDrawOp::Text)
+                continue;
+            const int y = std::get<2>(op);
+            if (y > sheetTop || y < sheetTop - 3000)
+                continue; // the neighbouring pages' texts that meet the range
+            ++texts;
+            EXPECT_LE(y - 50, sheetTop) << page << " " << std::get<3>(op);
+            EXPECT_GE(y - 50, -3038 - REPORT_SHEET_STEP * page) << page << " " << std::get<3>(op);
+        }
+        EXPECT_GT(texts, 50) << page; // the heading, the header and fifty rows with their number
     }
 }
 

@@ -16,8 +16,10 @@ constexpr int REPORT_ROWS_PER_PAGE = 50;
 constexpr int REPORT_ROW_HEIGHT = 50;
 constexpr int REPORT_LEFT_MARGIN = 100;
 constexpr int REPORT_PRINT_WIDTH = 1960;
-// Distance of two sheets on the screen's desk.
-constexpr int REPORT_SHEET_STEP = 3078;
+// Distance of two pages on the screen's desk: 50 rows, the page number, the gap, the repeated
+// heading and header. The sheets lie at the same distance, so the rows of page 2000 still stand
+// on their sheet.
+constexpr int REPORT_SHEET_STEP = REPORT_ROW_HEIGHT * REPORT_ROWS_PER_PAGE + 380 + 200;
 
 struct ReportCell {
     int column = 0;
