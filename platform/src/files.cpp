@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -576,6 +577,41 @@ void SetDataFolder(const std::string& utf8Path) {
     std::lock_guard<std::mutex> lock(gRootMutex);
     gRoot = utf8Path;
     while (gRoot.size() > 1 && gRoot.back() == '/') gRoot.pop_back();
+}
+
+bool WriteFileAtomically(const CString& path, const std::string& bytes) {
+    CString tempPath = path + ".tmp";
+    CFile out;
+    if (!out.Open(tempPath, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary))
+        return false;
+    std::string nativeTemp = plat::NativePath(tempPath);
+    try {
+        if (!bytes.empty())
+            out.Write(bytes.data(), static_cast<UINT>(bytes.size()));
+        out.Flush();
+        out.Close();
+    } catch (CFileException&) {
+        out.Abort();
+        ::unlink(nativeTemp.c_str());
+        return false;
+    }
+    std::string nativeTarget = plat::NativePath(path);
+    struct stat old;
+    if (::stat(nativeTarget.c_str(), &old) == 0)
+        ::chmod(nativeTemp.c_str(), old.st_mode & 07777);
+    if (std::rename(nativeTemp.c_str(), nativeTarget.c_str()) != 0) {
+        ::unlink(nativeTemp.c_str());
+        return false;
+    }
+    // Make the rename itself durable.
+    size_t slash = nativeTarget.find_last_of('/');
+    std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : nativeTarget.substr(0, slash);
+    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
 }
 
 std::string NativePath(const char* path) {

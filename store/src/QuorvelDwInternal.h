@@ -5,6 +5,7 @@
 #include <string>
 
 #include "plat/cstring.h"
+#include "plat/files.h"
 
 namespace QuorvelUniDLL {
 
@@ -12,10 +13,7 @@ namespace QuorvelUniDLL {
 // (100 x 250 ms).
 extern std::atomic<int> gDwSaveBusySteps, gDwSaveBusyStepMs, gDwBusySteps, gDwBusyStepMs;
 
-// Writes the bytes to a temporary file beside the path, flushes it to the disk and renames it
-// over the path (keeping the old file's permissions); false when any step failed, the old
-// file then unchanged.
-bool WriteFileAtomically(const CString& path, const std::string& bytes);
+using plat::WriteFileAtomically;
 
 // True when a regular file (not a folder) exists at the path.
 bool IsRegularFile(const CString& path);

@@ -1,9 +1,5 @@
 // The background save of record files: Save takes the store's file image on the GUI thread and
 // a worker writes it under the system-wide mutex "QuorvelDwMutex".
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <string>
 
@@ -47,41 +43,6 @@ void PostNotSavedMessage(const CString& fileName) {
     CString text;
     text.Format("Soubor %s nebyl uložen", fileName.GetString());
     plat::PostToUiThread([text]() { MessageBox(nullptr, text, "QuorvelDw", MB_OK); });
-}
-
-bool WriteFileAtomically(const CString& path, const std::string& bytes) {
-    CString tempPath = path + ".tmp";
-    CFile out;
-    if (!out.Open(tempPath, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary))
-        return false;
-    std::string nativeTemp = plat::NativePath(tempPath);
-    try {
-        if (!bytes.empty())
-            out.Write(bytes.data(), static_cast<UINT>(bytes.size()));
-        out.Flush();
-        out.Close();
-    } catch (CFileException&) {
-        out.Abort();
-        ::unlink(nativeTemp.c_str());
-        return false;
-    }
-    std::string nativeTarget = plat::NativePath(path);
-    struct stat old;
-    if (::stat(nativeTarget.c_str(), &old) == 0)
-        ::chmod(nativeTemp.c_str(), old.st_mode & 07777);
-    if (std::rename(nativeTemp.c_str(), nativeTarget.c_str()) != 0) {
-        ::unlink(nativeTemp.c_str());
-        return false;
-    }
-    // Make the rename itself durable.
-    size_t slash = nativeTarget.find_last_of('/');
-    std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : nativeTarget.substr(0, slash);
-    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return true;
 }
 
 QuorvelDw::SaveJob* QuorvelDw::PrepareSave() {

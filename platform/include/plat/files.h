@@ -166,6 +166,10 @@ std::vector<FindEntry> FindFiles(const CString& pattern);
 bool CopyFolder(const CString& from, const CString& to);
 bool DeleteFolder(const CString& path);
 
+// Writes the bytes to a temporary file beside the path, flushes it to the disk and renames it
+// over the path (keeping the old file's permissions); false when any step failed, the old file
+// then unchanged.
+bool WriteFileAtomically(const CString& path, const std::string& bytes);
 // The program's data folder: "--data DIR" from the arguments, else $XDG_DATA_HOME/quorvel
 // (~/.local/share/quorvel). Returns the UTF-8 path; does not create it.
 std::string DataFolderFromArgs(int argc, char** argv);
