@@ -232,8 +232,8 @@ private:
         if (out) {
             items.push_back(isc_info_svc_to_eof);
         } else {
-            items.push_back(isc_info_svc_line);
             items.push_back(isc_info_svc_stdin);
+            items.push_back(isc_info_svc_line);
         }
         std::vector<char> buffer(32768);
         std::vector<char> send;
@@ -246,7 +246,8 @@ private:
                     const uint32_t room = 65000;
                     std::vector<char> data(std::min(requested, room));
                     size_t got = std::fread(data.data(), 1, data.size(), in);
-                    send.push_back(isc_info_svc_to_eof);
+                    // The engine takes the client's data as a "line" item of the query's send part.
+                    send.push_back(isc_info_svc_line);
                     send.push_back(static_cast<char>(got & 0xff));
                     send.push_back(static_cast<char>((got >> 8) & 0xff));
                     send.insert(send.end(), data.begin(), data.begin() + static_cast<long>(got));
@@ -265,6 +266,9 @@ private:
                     if (tag == isc_info_svc_line || tag == isc_info_svc_to_eof) {
                         unsigned short length = static_cast<unsigned short>(isc_vax_integer(p, 2));
                         p += 2;
+                        // An empty answer may only mean that no data was ready yet.
+                        if (length == 0 && tag == isc_info_svc_to_eof && Running())
+                            more = true;
                         if (length > 0) {
                             more = true;
                             if (tag == isc_info_svc_line)
@@ -294,6 +298,17 @@ private:
             ThrowLogic(context, "the service action did not finish");
         if (writeFailed)
             ThrowLogic(context, "cannot write the backup file");
+    }
+
+    // True while the attachment's action still runs.
+    bool Running() {
+        ISC_STATUS_ARRAY status;
+        char item = isc_info_svc_running;
+        char buffer[64];
+        isc_service_query(status, &handle_, nullptr, 0, nullptr, 1, &item, sizeof buffer, buffer);
+        if (status[0] == 1 && status[1])
+            return false;
+        return buffer[0] == isc_info_svc_running && isc_vax_integer(buffer + 1, 4) != 0;
     }
 
     // Polls until the attachment runs no action (at most a minute); false when it still runs.
