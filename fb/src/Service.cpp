@@ -226,7 +226,8 @@ private:
             ThrowLogic(context, "the service is not connected");
         output_.clear();
         ISC_STATUS_ARRAY status;
-        isc_service_start(status, &handle_, nullptr, static_cast<unsigned short>(request.Size()), request.Data());
+        isc_service_start(status, &handle_, nullptr, static_cast<unsigned short>(request.Size()),
+                          request.Data());
         Check(status, context);
         std::vector<char> items;
         if (out) {
@@ -254,8 +255,8 @@ private:
                     requested = 0;
                 }
                 send.push_back(isc_info_end);
-                isc_service_query(status, &handle_, nullptr, static_cast<unsigned short>(send.size()), send.data(),
-                                  static_cast<unsigned short>(items.size()), items.data(),
+                isc_service_query(status, &handle_, nullptr, static_cast<unsigned short>(send.size()),
+                                  send.data(), static_cast<unsigned short>(items.size()), items.data(),
                                   static_cast<unsigned short>(buffer.size()), buffer.data());
                 Check(status, context);
                 more = false;

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <functional>
 #include <mutex>
 
 #include "fb/ibpp.h"
@@ -56,7 +57,8 @@ CString SiblingFile(const CString& databaseFile, const char* tag, DateInt date, 
     std::string path = databaseFile.str();
     size_t sep = path.find_last_of("\\/");
     size_t dot = path.find_last_of('.');
-    std::string stem = dot != std::string::npos && (sep == std::string::npos || dot > sep) ? path.substr(0, dot) : path;
+    std::string stem =
+        dot != std::string::npos && (sep == std::string::npos || dot > sep) ? path.substr(0, dot) : path;
     CString file;
     file.Format("%s_%s_%d_%s.FDB", stem.c_str(), tag, date, time.GetString());
     return file;
@@ -87,6 +89,23 @@ void CheckRestoredDatabase(const IBPP::Database& db) {
     st->Fetch();
     st.reset();
     tr->Commit();
+}
+
+// Runs a backup or restore of the service with the engine's lines going to the sink, then
+// releases the service: true on success, else false with the engine's text.
+bool RunWithLines(const IBPP::Service& service, const QuorvelServiceJob::LineSink& sink, CString& error,
+                  const std::function<void()>& action) {
+    service->SetLineCallback([&sink](const std::string& line) { sink(LineFromEngine(line)); });
+    try {
+        action();
+        service->SetLineCallback(nullptr);
+        service->Disconnect();
+        return true;
+    } catch (const IBPP::Exception& e) {
+        service->SetLineCallback(nullptr);
+        error = ErrorText(e);
+        return false;
+    }
 }
 
 // The login the engine gets: the embedded engine checks no password and gives rights by the
@@ -169,22 +188,16 @@ int QuorvelDw::FbSql::BackupDatabase(CString folder, CString name, bool remote) 
     job->title = "Zálohování dat";
     const bool streamed = !serviceServer.IsEmpty();
     job->work = [service, database, localFile, streamed](const QuorvelServiceJob::LineSink& sink,
-                                                          CString& error) {
-        service->SetLineCallback([&sink](const std::string& line) { sink(LineFromEngine(line)); });
-        try {
+                                                         CString& error) {
+        const bool ok = RunWithLines(service, sink, error, [&]() {
             if (streamed)
                 service->BackupToLocalFile(database.str(), localFile.str());
             else
                 service->Backup(database.str(), localFile.str(), true);
-            service->SetLineCallback(nullptr);
-            service->Disconnect();
-            return true;
-        } catch (const IBPP::Exception& e) {
-            service->SetLineCallback(nullptr);
-            error = ErrorText(e);
+        });
+        if (!ok)
             ::unlink(plat::Cp1250ToUtf8(localFile.str()).c_str());
-            return false;
-        }
+        return ok;
     };
     job->finish = [backupFile](bool ok, const CString& error) {
         CString line;
@@ -201,10 +214,11 @@ int QuorvelDw::FbSql::BackupDatabase(CString folder, CString name, bool remote) 
 }
 
 int QuorvelDw::FbSql::RestoreDatabase() {
-    if (MessageBox(nullptr,
-                   "Spustit obnovu dat?\n\nU síťové instalace je pro úspěšnou obnovu dat na databázovém serveru "
-                   "nutné zajistit odpojení všech připojených klientských stanic připojených k databázi.",
-                   "Obnova dat ze zálohy", MB_YESNO | MB_ICONQUESTION) != IDYES)
+    if (MessageBox(
+            nullptr,
+            "Spustit obnovu dat?\n\nU síťové instalace je pro úspěšnou obnovu dat na databázovém serveru "
+            "nutné zajistit odpojení všech připojených klientských stanic připojených k databázi.",
+            "Obnova dat ze zálohy", MB_YESNO | MB_ICONQUESTION) != IDYES)
         return 1;
     plat::FileRequest request;
     request.open = true;
@@ -214,7 +228,8 @@ int QuorvelDw::FbSql::RestoreDatabase() {
     request.filter = "Záloha databáze Firebird (*.FBK)|*.FBK|All Files (*.*)|*.*||";
     CString backupFile;
     if (!plat::Responder().FileDialog(request, backupFile)) {
-        MessageBox(nullptr, "Nebyl vybrán záložní soubor dat", "Výběr záložního souboru", MB_OK | MB_ICONWARNING);
+        MessageBox(nullptr, "Nebyl vybrán záložní soubor dat", "Výběr záložního souboru",
+                   MB_OK | MB_ICONWARNING);
         return 1;
     }
     const CString server = GetServer();
@@ -251,21 +266,13 @@ int QuorvelDw::FbSql::RestoreDatabase() {
     job->modal = true;
     const bool streamed = !server.IsEmpty();
     job->work = [service, localBackup, newFile, streamed](const QuorvelServiceJob::LineSink& sink,
-                                                         CString& error) {
-        service->SetLineCallback([&sink](const std::string& line) { sink(LineFromEngine(line)); });
-        try {
+                                                          CString& error) {
+        return RunWithLines(service, sink, error, [&]() {
             if (streamed)
                 service->RestoreFromLocalFile(localBackup.str(), newFile.str(), 0, true);
             else
                 service->Restore(localBackup.str(), newFile.str(), 0, true);
-            service->SetLineCallback(nullptr);
-            service->Disconnect();
-            return true;
-        } catch (const IBPP::Exception& e) {
-            service->SetLineCallback(nullptr);
-            error = ErrorText(e);
-            return false;
-        }
+        });
     };
     job->finish = [job = job.get(), server, user, password, databaseFile, enginePath, newFile,
                    keptFile](bool ok, const CString& workError) {
@@ -307,8 +314,9 @@ int QuorvelDw::FbSql::RestoreDatabase() {
             return error;
         }
         // A server's files that this process may not rename stay for its administrator.
-        if (!server.IsEmpty() && (::access(newNative.c_str(), F_OK) != 0 || ::access(oldNative.c_str(), W_OK) != 0 ||
-                                  ::rename(oldNative.c_str(), keptNative.c_str()) != 0)) {
+        if (!server.IsEmpty() &&
+            (::access(newNative.c_str(), F_OK) != 0 || ::access(oldNative.c_str(), W_OK) != 0 ||
+             ::rename(oldNative.c_str(), keptNative.c_str()) != 0)) {
             line.Format("Obnovená data jsou na serveru v souboru %s. Po odpojení všech stanic jím nahraďte "
                         "soubor %s.",
                         newFile.GetString(), enginePath.GetString());
@@ -331,7 +339,8 @@ int QuorvelDw::FbSql::RestoreDatabase() {
         MessageBox(nullptr, "Po obnově dat je třeba aplikaci ukončit a znovu spustit.", "Obnova dat",
                    MB_OK | MB_ICONINFORMATION);
         job->endApplication = true;
-        line.Format("Obnova dat byla dokončena, původní databáze je uložena v souboru %s.", keptFile.GetString());
+        line.Format("Obnova dat byla dokončena, původní databáze je uložena v souboru %s.",
+                    keptFile.GetString());
         return line;
     };
     RunServiceJob(job);

@@ -173,8 +173,8 @@ int DisconnectSharedDatabases(const CString& server, const CString& databaseFile
     const CString target = EngineDatabasePath(server, databaseFile);
     int disconnected = 0;
     for (SharedDatabase& s : SharedDatabases()) {
-        if (s.server != server.str() || EngineDatabasePath(s.server, s.databaseFile) != target || !s.database ||
-            !s.database->Connected())
+        if (s.server != server.str() || EngineDatabasePath(s.server, s.databaseFile) != target ||
+            !s.database || !s.database->Connected())
             continue;
         try {
             s.database->Disconnect();
@@ -205,8 +205,8 @@ QuorvelFbConnection::QuorvelFbConnection(const std::string& user_, const std::st
         // attached as SYSDBA; a server checks the login given.
         const bool embedded = server.empty();
         shared->database = IBPP::DatabaseFactory(server, EngineDatabasePath(server, databaseFile).str(),
-                                                 embedded ? "SYSDBA" : user,
-                                                 embedded ? "" : password, "", "WIN1250", "PAGE_SIZE = 4096");
+                                                 embedded ? "SYSDBA" : user, embedded ? "" : password, "",
+                                                 "WIN1250", "PAGE_SIZE = 4096");
     }
     database = shared->database;
     ++shared->users;

@@ -77,8 +77,8 @@ CString DescrambleText(const std::vector<int>& values, const CString& key) {
 
 IBPP::Database MakeLoginTestDatabase(const std::string& server, const std::string& databaseFile,
                                      const std::string& user, const std::string& password) {
-    return IBPP::DatabaseFactory(server, EngineDatabasePath(server, databaseFile).str(), user, password, "", "",
-                                 "");
+    return IBPP::DatabaseFactory(server, EngineDatabasePath(server, databaseFile).str(), user, password, "",
+                                 "", "");
 }
 
 // --- Station files
@@ -179,7 +179,8 @@ void QuorvelFBManagerCore::LoadCredentials() {
 }
 
 int QuorvelFBManagerCore::LoadServerName() {
-    if (ReadScrambledStationFile(STATION_REMOTE_SERVER, QuorvelConfValue("key_remote_server"), settings->server)) {
+    if (ReadScrambledStationFile(STATION_REMOTE_SERVER, QuorvelConfValue("key_remote_server"),
+                                 settings->server)) {
         ++remoteFiles;
         return 2;
     }
@@ -198,7 +199,8 @@ int QuorvelFBManagerCore::LoadRemoteUserName() {
 }
 
 int QuorvelFBManagerCore::LoadRemotePassword() {
-    if (!ReadScrambledStationFile(STATION_REMOTE_PASSWORD, QuorvelConfValue("key_remote_password"), gDbPassword))
+    if (!ReadScrambledStationFile(STATION_REMOTE_PASSWORD, QuorvelConfValue("key_remote_password"),
+                                  gDbPassword))
         return 0;
     credentials->adminPassword = QuorvelConfValue("remote_admin_password");
     ++remoteFiles;
@@ -207,7 +209,8 @@ int QuorvelFBManagerCore::LoadRemotePassword() {
 
 bool QuorvelFBManagerCore::TestUserLogin(const CString& user, const CString& password) {
     try {
-        Tester().Attach(settings->server.str(), settings->GetDatabaseFile().str(), user.str(), password.str());
+        Tester().Attach(settings->server.str(), settings->GetDatabaseFile().str(), user.str(),
+                        password.str());
         return true;
     } catch (const IBPP::Exception&) {
         return false;
@@ -216,8 +219,8 @@ bool QuorvelFBManagerCore::TestUserLogin(const CString& user, const CString& pas
 
 int QuorvelFBManagerCore::TestAdminLogin(const CString& password) {
     try {
-        Tester().Attach(settings->server.str(), settings->GetDatabaseFile().str(), credentials->adminUser.str(),
-                        password.str());
+        Tester().Attach(settings->server.str(), settings->GetDatabaseFile().str(),
+                        credentials->adminUser.str(), password.str());
         return 0;
     } catch (const IBPP::SQLException& e) {
         return e.EngineCode() != 0 ? e.EngineCode() : -1;
@@ -245,21 +248,24 @@ int QuorvelFBManagerCore::TestConnection() {
         MessageBox(boxOwner, text, kCaption, info);
         return FB_CONNECTION_NOT_FOUND;
     case kIscLogin:
-        text.Format("Chybné uživatelské jméno nebo heslo. \nZkontrolujte také zda je na serveru %s instalován "
-                    "hlavní program včetně serveru Firebird.",
-                    server.GetString());
+        text.Format(
+            "Chybné uživatelské jméno nebo heslo. \nZkontrolujte také zda je na serveru %s instalován "
+            "hlavní program včetně serveru Firebird.",
+            server.GetString());
         MessageBox(boxOwner, text, kCaption, info);
         return FB_CONNECTION_LOGIN_REFUSED;
     case kIscWrongOds:
-        text.Format("Na serveru %s je nainstalována starší verze Firebirdu, která není vhodná pro spuštění tohoto "
-                    "programu. Tato starší verze může být potřebná pro funkci jiných, starších programů, které "
-                    "nemusí být pod novou verzí funkční. Provést aktualizaci serveru?",
-                    server.GetString());
+        text.Format(
+            "Na serveru %s je nainstalována starší verze Firebirdu, která není vhodná pro spuštění tohoto "
+            "programu. Tato starší verze může být potřebná pro funkci jiných, starších programů, které "
+            "nemusí být pod novou verzí funkční. Provést aktualizaci serveru?",
+            server.GetString());
         if (MessageBox(boxOwner, text, kCaption, MB_YESNO | MB_ICONINFORMATION) != IDYES) {
-            MessageBox(boxOwner,
-                       "Server nebyl aktualizován, stanici můžete připojit k serveru nainstalovanému na jiném "
-                       "počítači. Server se nainstaluje automaticky při plné instalaci tohoto programu.",
-                       plat::ApplicationTitle(), MB_OK);
+            MessageBox(
+                boxOwner,
+                "Server nebyl aktualizován, stanici můžete připojit k serveru nainstalovanému na jiném "
+                "počítači. Server se nainstaluje automaticky při plné instalaci tohoto programu.",
+                plat::ApplicationTitle(), MB_OK);
             return FB_CONNECTION_NOT_FOUND;
         }
         return FB_CONNECTION_OLD_SERVER;
@@ -267,9 +273,10 @@ int QuorvelFBManagerCore::TestConnection() {
     case -99:
         break;
     default:
-        text.Format("Omlouváme se, nastala chyba při komunikaci se serverem Firebird. \nČíslo chyby: %d laskavě "
-                    "nahlaste na adresu %s",
-                    code, QuorvelConfValue("support_address").GetString());
+        text.Format(
+            "Omlouváme se, nastala chyba při komunikaci se serverem Firebird. \nČíslo chyby: %d laskavě "
+            "nahlaste na adresu %s",
+            code, QuorvelConfValue("support_address").GetString());
         MessageBox(boxOwner, text, kCaption, info);
         break;
     }
@@ -305,8 +312,8 @@ int QuorvelFBManagerCore::SetUpUsers(const CString& candidate) {
     } catch (const IBPP::Exception& e) {
         const auto* sql = dynamic_cast<const IBPP::SQLException*>(&e);
         CString text;
-        text.Format("Nastavení uživatelů databáze na serveru %s se nezdařilo.\n\n%s", ServerText().GetString(),
-                    sql ? sql->EngineMessage() : e.ErrorMessage());
+        text.Format("Nastavení uživatelů databáze na serveru %s se nezdařilo.\n\n%s",
+                    ServerText().GetString(), sql ? sql->EngineMessage() : e.ErrorMessage());
         MessageBox(boxOwner, text, kCaption, MB_OK | MB_ICONINFORMATION);
         return FB_CONNECTION_NO_ADMIN_PASSWORD;
     }

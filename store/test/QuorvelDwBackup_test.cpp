@@ -68,9 +68,10 @@ protected:
     void MakeDatabase(const std::string& server = "", const std::string& file = "") {
         this->server = server;
         databaseFile = file.empty() ? data.File("FIRMA.FDB") : file;
-        db = server.empty() ? fbtest::CreateEmbedded(databaseFile)
-                            : IBPP::DatabaseFactory(server, databaseFile, "SYSDBA", Env("FB_TEST_PASSWORD"), "",
-                                                    "WIN1250", "PAGE_SIZE = 4096 DEFAULT CHARACTER SET WIN1250");
+        db = server.empty()
+                 ? fbtest::CreateEmbedded(databaseFile)
+                 : IBPP::DatabaseFactory(server, databaseFile, "SYSDBA", Env("FB_TEST_PASSWORD"), "",
+                                         "WIN1250", "PAGE_SIZE = 4096 DEFAULT CHARACTER SET WIN1250");
         if (!server.empty())
             db->Create(3);
         Exec(db, "CREATE TABLE PARAMETRY (NAZEVPARAMETRU VARCHAR(30), HODNOTA VARCHAR(100), "
@@ -82,9 +83,9 @@ protected:
     }
     // The store the Data menu opens for both commands.
     QuorvelDw::FbSql& Store() {
-        store = std::make_unique<QuorvelDw>("PARAMETRY", "SELECT * FROM PARAMETRY WHERE NazevParametru='BakPath'",
-                                            "SYSDBA", Env("FB_TEST_PASSWORD").c_str(), server.c_str(),
-                                            databaseFile.c_str(), DB_KIND_COMPANY, true);
+        store = std::make_unique<QuorvelDw>(
+            "PARAMETRY", "SELECT * FROM PARAMETRY WHERE NazevParametru='BakPath'", "SYSDBA",
+            Env("FB_TEST_PASSWORD").c_str(), server.c_str(), databaseFile.c_str(), DB_KIND_COMPANY, true);
         return *store->fbSql;
     }
     int Backup(const char* folder = "D:\\Zaloha") {
@@ -92,7 +93,8 @@ protected:
         return Store().BackupDatabase(folder, "Zaloha_Fakt_DATA", false);
     }
     std::string Invoices(const std::string& file) {
-        IBPP::Database check = IBPP::DatabaseFactory(server, file, "SYSDBA", Env("FB_TEST_PASSWORD"), "", "", "");
+        IBPP::Database check =
+            IBPP::DatabaseFactory(server, file, "SYSDBA", Env("FB_TEST_PASSWORD"), "", "", "");
         check->Connect();
         std::string list;
         IBPP::Transaction tr = IBPP::TransactionFactory(check, IBPP::amRead);
@@ -114,7 +116,9 @@ protected:
         Exec(db, "INSERT INTO FAKTURY VALUES (" + std::to_string(number) + ")");
         db->Disconnect();
     }
-    std::string BackupPath() const { return data.File(std::string("Zaloha/Zaloha_Fakt_DATA_") + kStamp + ".FBK"); }
+    std::string BackupPath() const {
+        return data.File(std::string("Zaloha/Zaloha_Fakt_DATA_") + kStamp + ".FBK");
+    }
     std::string Sibling(const char* tag) const {
         std::string stem = databaseFile.substr(0, databaseFile.size() - 4);
         return stem + "_" + tag + "_" + kStamp + ".FDB";

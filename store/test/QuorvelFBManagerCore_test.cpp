@@ -38,7 +38,8 @@ const char kTestConf[] = "admin_user=SYSDBA\n"
                          "key_admin_password=Jd8Tk3Wp6Zm\n"
                          "support_address=podpora@quorvel.test\n";
 
-const char* const kPasswords[] = {"prvniheslo", "spravceheslo", "vzdalenyspravce", "ctenarheslo", "ucetniheslo"};
+const char* const kPasswords[] = {"prvniheslo", "spravceheslo", "vzdalenyspravce", "ctenarheslo",
+                                  "ucetniheslo"};
 
 std::string Env(const char* name) {
     const char* value = std::getenv(name);
@@ -143,10 +144,18 @@ TEST_F(ManagerTest, SettingsFileIsCopiedFromTheInstalledDefaultAndKeptPrivate) {
 TEST_F(ManagerTest, ShippedSettingsHoldEveryKeyWithItsLength) {
     ASSERT_TRUE(PrepareQuorvelConf(QV_SOURCE_DIR "/store/resources"));
     const std::map<std::string, int> lengths = {
-        {"admin_user", 6},         {"initial_admin_password", 9}, {"admin_password", 11},
-        {"remote_admin_password", 12}, {"second_user", 6},        {"second_password", 11},
-        {"app_user", 7},           {"app_password", 11},          {"key_remote_server", 11},
-        {"key_remote_user", 11},   {"key_remote_password", 11},   {"key_admin_password", 11},
+        {"admin_user", 6},
+        {"initial_admin_password", 9},
+        {"admin_password", 11},
+        {"remote_admin_password", 12},
+        {"second_user", 6},
+        {"second_password", 11},
+        {"app_user", 7},
+        {"app_password", 11},
+        {"key_remote_server", 11},
+        {"key_remote_user", 11},
+        {"key_remote_password", 11},
+        {"key_admin_password", 11},
     };
     for (const auto& [key, length] : lengths)
         EXPECT_EQ(length, QuorvelConfValue(key.c_str()).GetLength()) << key;
@@ -310,21 +319,51 @@ TEST_F(ManagerTest, ConnectionCheckGivesEveryResultCode) {
     const Case cases[] = {
         {"application login works", 0, all, false, "", 0, 0, {}},
         {"unreachable", 335544721, admin, false, u8"Server localhost není dostupný", IDOK, 37, {}},
-        {"database missing", 335544344, admin, false, u8"Databáze Data\\FIRMA.FDB na serveru localhost nebyla",
-         IDOK, 34, {}},
-        {"login refused", 335544472, admin, false, u8"Chybné uživatelské jméno nebo heslo. \nZkontrolujte také "
-                                                   u8"zda je na serveru localhost",
-         IDOK, 36, {}},
+        {"database missing",
+         335544344,
+         admin,
+         false,
+         u8"Databáze Data\\FIRMA.FDB na serveru localhost nebyla",
+         IDOK,
+         34,
+         {}},
+        {"login refused",
+         335544472,
+         admin,
+         false,
+         u8"Chybné uživatelské jméno nebo heslo. \nZkontrolujte také "
+         u8"zda je na serveru localhost",
+         IDOK,
+         36,
+         {}},
         {"old server, update", 335544379, admin, false, u8"je nainstalována starší verze", IDYES, 35, {}},
-        {"unknown code, then the logins", 123, all, false,
-         u8"Číslo chyby: 123 laskavě nahlaste na adresu podpora@quorvel.test", IDOK, 0, {}},
+        {"unknown code, then the logins",
+         123,
+         all,
+         false,
+         u8"Číslo chyby: 123 laskavě nahlaste na adresu podpora@quorvel.test",
+         IDOK,
+         0,
+         {}},
         {"library error, then the logins", -1, all, false, u8"Číslo chyby: -1 laskavě", IDOK, 0, {}},
         {"users missing", 0, admin, false, "", 0, 2, {"QVUCETN/ucetniheslo", "QVREAD/ctenarheslo"}},
-        {"second user present", 0, {{"SYSDBA", "spravceheslo"}, {"QVREAD", "ctenarheslo"}}, false, "", 0, 2,
+        {"second user present",
+         0,
+         {{"SYSDBA", "spravceheslo"}, {"QVREAD", "ctenarheslo"}},
+         false,
+         "",
+         0,
+         2,
          {"QVUCETN/ucetniheslo"}},
-        {"adding refused", 0, admin, true, u8"Nastavení uživatelů databáze na serveru localhost se nezdařilo.\n\n"
-                                        u8"user add refused",
-         IDOK, 3, {}},
+        {"adding refused",
+         0,
+         admin,
+         true,
+         u8"Nastavení uživatelů databáze na serveru localhost se nezdařilo.\n\n"
+         u8"user add refused",
+         IDOK,
+         3,
+         {}},
         // After an unknown error neither password attaches the administrator: nothing is set up.
         {"no candidate", 123, {}, false, u8"Číslo chyby: 123", IDOK, 3, {}},
     };
@@ -479,8 +518,8 @@ TEST_F(ServerManagerTest, ServerFailuresGiveTheirCodes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CString conf;
-        conf.Format("%sdefault_server=%s\nadmin_user=SYSDBA\nadmin_password=%s\n", kTestConf, c.server.c_str(),
-                    c.adminPassword.c_str());
+        conf.Format("%sdefault_server=%s\nadmin_user=SYSDBA\nadmin_password=%s\n", kTestConf,
+                    c.server.c_str(), c.adminPassword.c_str());
         LoadQuorvelConfText(conf);
         responder.Answer(c.fragment, IDOK);
         QuorvelFBManagerCore manager(dir.c_str(), c.file.c_str());
@@ -490,8 +529,9 @@ TEST_F(ServerManagerTest, ServerFailuresGiveTheirCodes) {
 
 TEST_F(ServerManagerTest, ApplicationLoginReachesTheDatabase) {
     CString conf;
-    conf.Format("%sdefault_server=%s\nadmin_user=SYSDBA\nadmin_password=%s\napp_user=SYSDBA\napp_password=%s\n",
-                kTestConf, server.c_str(), password.c_str(), password.c_str());
+    conf.Format(
+        "%sdefault_server=%s\nadmin_user=SYSDBA\nadmin_password=%s\napp_user=SYSDBA\napp_password=%s\n",
+        kTestConf, server.c_str(), password.c_str(), password.c_str());
     LoadQuorvelConfText(conf);
     QuorvelFBManagerCore manager(dir.c_str(), file.c_str());
     EXPECT_EQ(0, manager.TestConnection());
