@@ -15,6 +15,7 @@
 #include "plat/files.h"
 #include "plat/thread.h"
 #include "plat/ui.h"
+#include "store/QuorvelConf.h"
 #include "store/QuorvelDw.h"
 #include "store/QuorvelServiceJob.h"
 
@@ -182,6 +183,21 @@ TEST_F(BackupTest, BadInputsGiveTheirCodesAndBoxes) {
     EXPECT_EQ(3, store->fbSql->BackupDatabase("D:\\Zaloha", "Zaloha_Fakt_DATA", false));
 }
 
+TEST_F(BackupTest, RemoteModeAddressesTheBackupServerAndChecksNoLocalFile) {
+    MakeDatabase();
+    Store();
+    DisconnectSharedDatabases("", databaseFile.c_str());
+    fs::rename(databaseFile, data.File("jinde.fdb"));
+    // Nothing listens on the backup server's port here: the service refuses to start.
+    LoadQuorvelConfText("remote_backup_host=127.0.0.1\n");
+    responder.Answer(u8"Zálohovat data do složky", IDYES);
+    responder.Answer(u8"Zálohování dat se nezdařilo.\n\n", IDOK);
+    EXPECT_EQ(2, store->fbSql->BackupDatabase("D:\\Zaloha", "Zaloha_Fakt_DATA", true));
+    ASSERT_EQ(2u, responder.Boxes().size());
+    EXPECT_EQ(u8"Chyba při zálohování", responder.Boxes()[1].captionUtf8);
+    EXPECT_FALSE(fs::exists(BackupPath()));
+}
+
 TEST_F(BackupTest, RestoreBringsTheBackupBackAndKeepsTheOldFile) {
     MakeDatabase();
     ASSERT_EQ(0, Backup());
@@ -230,6 +246,8 @@ TEST_F(BackupTest, ServerBackupIsStreamedIntoTheDataFolderAndRestoredFromIt) {
     ASSERT_EQ(0, Backup());
     EXPECT_TRUE(fs::is_regular_file(BackupPath()));
     EXPECT_GT(fs::file_size(BackupPath()), 1000u);
+    for (const CString& line : LastServiceJobLines())
+        EXPECT_EQ(-1, line.Find(Env("FB_TEST_PASSWORD").c_str())) << line.GetString();
     store.reset();
     AddInvoice(2);
     responder.Answer(u8"Po obnově dat je třeba aplikaci ukončit a znovu spustit.", IDOK);

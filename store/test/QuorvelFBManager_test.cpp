@@ -221,4 +221,41 @@ TEST_F(ManagerWindowTest, BackupShowsTheEngineLinesAndItsResultInItsWindow) {
     EXPECT_FALSE(::IsWindow(w));
 }
 
+TEST_F(ManagerWindowTest, RestoreKeepsTheMainWindowModalAndEndsTheRunWhenClosed) {
+    plat::LocalTime t;
+    t.year = 2025, t.month = 2, t.day = 3, t.hour = 9, t.minute = 5, t.second = 7;
+    plat::SetFixedLocalTimeForTesting(&t);
+    IBPP::Database db = fbtest::CreateEmbedded(data.File("FIRMA.FDB"));
+    fbtest::Exec(db, "CREATE TABLE PARAMETRY (NAZEVPARAMETRU VARCHAR(30), HODNOTA VARCHAR(100), "
+                     "VYBERZAZNAMU INTEGER DEFAULT 0, INDEXZAZNAMU INTEGER NOT NULL PRIMARY KEY)");
+    db->Disconnect();
+    QuorvelDw store("PARAMETRY", "SELECT * FROM PARAMETRY", "SYSDBA", "", "", data.File("FIRMA.FDB").c_str(),
+                    DB_KIND_COMPANY, true);
+    responder.Answer(u8"Zálohovat data do složky", IDYES);
+    ASSERT_EQ(0, store.fbSql->BackupDatabase("C:\\Zaloha", "Zaloha_Fakt_FIRMA", false));
+
+    AfxGetApp()->m_pMainWnd = manager;
+    SetServiceJobRunner([](std::shared_ptr<QuorvelServiceJob> job) { gOpenedWindow = RunInProgressWindow(job); });
+    responder.Answer(u8"Spustit obnovu dat?", IDYES);
+    responder.ChooseFile(data.File("Zaloha/Zaloha_Fakt_FIRMA_20250203_9_5_7.FBK"));
+    responder.Answer(u8"Po obnově dat je třeba aplikaci ukončit a znovu spustit.", IDOK);
+    EXPECT_EQ(0, store.fbSql->RestoreDatabase());
+    EXPECT_TRUE(manager->InModalState());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (plat::RunningBackgroundWork() > 0 && std::chrono::steady_clock::now() < deadline)
+        plat::PumpMessages(20);
+    Pump();
+    QuorvelServiceProgressWnd* window = gOpenedWindow;
+    ASSERT_NE(nullptr, window);
+    ASSERT_TRUE(window->Finished());
+    EXPECT_TRUE(manager->InModalState());
+    EXPECT_TRUE(fs::exists(data.File("FIRMA_puvodni_20250203_9_5_7.FDB")));
+    window->SetFocus();
+    plat::KeyPress(window, VK_ESCAPE);
+    Pump();
+    Pump();
+    EXPECT_FALSE(::IsWindow(handle));
+    plat::SetFixedLocalTimeForTesting(nullptr);
+}
+
 } // namespace
