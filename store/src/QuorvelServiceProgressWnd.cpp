@@ -24,7 +24,7 @@ QuorvelServiceProgressWnd* RunInProgressWindow(std::shared_ptr<QuorvelServiceJob
     window->UpdateWindow();
     const HWND handle = window->m_hWnd;
     plat::BeginBackgroundWork();
-    std::thread([job, handle]() {
+    std::thread([job, handle]() mutable {
         CString error;
         const bool ok = job->work(
             [handle](const CString& line) {
@@ -40,6 +40,9 @@ QuorvelServiceProgressWnd* RunInProgressWindow(std::shared_ptr<QuorvelServiceJob
             else
                 job->finish(ok, error);
         });
+        // The GUI thread holds the job from here on: nothing of it is released on this thread
+        // once the work no longer counts.
+        job.reset();
         plat::EndBackgroundWork();
     }).detach();
     return window;

@@ -234,8 +234,10 @@ TEST_F(ManagerWindowTest, RestoreKeepsTheMainWindowModalAndEndsTheRunWhenClosed)
     responder.Answer(u8"Zálohovat data do složky", IDYES);
     ASSERT_EQ(0, store.fbSql->BackupDatabase("C:\\Zaloha", "Zaloha_Fakt_FIRMA", false));
 
-    AfxGetApp()->m_pMainWnd = manager;
-    SetServiceJobRunner([](std::shared_ptr<QuorvelServiceJob> job) { gOpenedWindow = RunInProgressWindow(job); });
+    CWinApp app("quorvel");
+    app.m_pMainWnd = manager;
+    SetServiceJobRunner(
+        [](std::shared_ptr<QuorvelServiceJob> job) { gOpenedWindow = RunInProgressWindow(job); });
     responder.Answer(u8"Spustit obnovu dat?", IDYES);
     responder.ChooseFile(data.File("Zaloha/Zaloha_Fakt_FIRMA_20250203_9_5_7.FBK"));
     responder.Answer(u8"Po obnově dat je třeba aplikaci ukončit a znovu spustit.", IDOK);
