@@ -14,6 +14,7 @@
 #include "FbTestSupport.h"
 #include "plat/files.h"
 #include "plat/ui.h"
+#include "store/EnginePath.h"
 #include "store/QuorvelConf.h"
 #include "store/QuorvelFBManagerCore.h"
 #include "store/TextHelpers.h"
@@ -118,6 +119,27 @@ TEST(Scrambler, KeyPositionRunsOverAllButTheLastTwoCharacters) {
     }
     // Signed codes: a CP1250 letter above 127 counts negative.
     EXPECT_EQ((std::vector<int>{-23 + 'K'}), ScrambleText("\xE9", "K"));
+}
+
+// --- Engine paths
+
+TEST_F(ManagerTest, EnginePathFollowsTheServerKind) {
+    struct Case {
+        const char* server;
+        const char* file;
+        std::string expected;
+    };
+    const Case cases[] = {
+        // The embedded engine: "C:\" is the data folder, "\" becomes "/".
+        {"", "C:\\Data\\FIRMA.FDB", folder.Path() + "/Data/FIRMA.FDB"},
+        {"", "Data\\FIRMA.FDB", "Data/FIRMA.FDB"},
+        // A Linux server's path gets "/" separators; a Windows server's path and an alias stay.
+        {"server", "/srv/db\\FIRMA.FDB", "/srv/db/FIRMA.FDB"},
+        {"server", "D:\\Data\\FIRMA.FDB", "D:\\Data\\FIRMA.FDB"},
+        {"server", "firma", "firma"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.expected, EngineDatabasePath(c.server, c.file).str()) << c.file;
 }
 
 // --- Settings file
