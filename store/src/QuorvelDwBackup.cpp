@@ -152,7 +152,8 @@ int QuorvelDw::FbSql::BackupDatabase(CString folder, CString name, bool remote) 
     if (!IsFolder(folder))
         CreateDirectory(folder);
     const CString server = GetServer();
-    const CString user = EngineUser(remote ? CString("remote") : server, GetUser());
+    // The remote backup server checks the login like any server.
+    const CString user = remote ? GetUser() : EngineUser(server, GetUser());
     const CString password = GetPassword(), databaseFile = GetDatabaseFile();
     if (!remote) {
         if (!IsFile(EngineDatabasePath(CString(), databaseFile))) {
