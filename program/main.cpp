@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "plat/files.h"
+#include "store/QuorvelConf.h"
 #include "ui/Resources.h"
 
 int main(int argc, char** argv) {
@@ -20,6 +21,10 @@ int main(int argc, char** argv) {
     for (const char* resources : RESOURCE_FOLDERS)
         if (CopyMissingResources(ProgramFolder(), folder, resources) < 0)
             std::fprintf(stderr, "quorvel: the program's folder %s lacks its files\n", resources);
-    std::printf("quorvel: data folder %s is ready; the program's windows are not built yet.\n", folder.c_str());
+    if (!QuorvelUniDLL::PrepareQuorvelConf(ProgramFolder()))
+        std::fprintf(stderr, "quorvel: the settings file %s cannot be prepared\n",
+                     QuorvelUniDLL::QUORVEL_CONF_NAME);
+    std::printf("quorvel: data folder %s is ready; the program's windows are not built yet.\n",
+                folder.c_str());
     return 0;
 }

@@ -1,5 +1,7 @@
 // The services API: users of the security database, backup and restore by the engine itself.
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <thread>
 
@@ -102,6 +104,37 @@ public:
 
     const std::vector<std::string>& Output() const override { return output_; }
 
+    void SetLineCallback(std::function<void(const std::string&)> callback) override {
+        onLine_ = std::move(callback);
+    }
+
+    void BackupToLocalFile(const std::string& database, const std::string& localFile) override {
+        const char* context = "Service::BackupToLocalFile";
+        ParamBuffer request;
+        request.Byte(isc_action_svc_backup);
+        request.String16(isc_spb_dbname, plat::Cp1250ToUtf8(database), context);
+        request.String16(isc_spb_bkp_file, "stdout", context);
+        LocalFile file(localFile, "wb", context);
+        RunStreamed(request, context, file.handle, nullptr);
+        file.Close(context);
+    }
+
+    void RestoreFromLocalFile(const std::string& localFile, const std::string& database, int pageSize,
+                              bool verbose) override {
+        const char* context = "Service::RestoreFromLocalFile";
+        ParamBuffer request;
+        request.Byte(isc_action_svc_restore);
+        request.String16(isc_spb_bkp_file, "stdin", context);
+        request.String16(isc_spb_dbname, plat::Cp1250ToUtf8(database), context);
+        request.Int32(isc_spb_options, isc_spb_res_create);
+        if (pageSize > 0)
+            request.Int32(isc_spb_res_page_size, static_cast<uint32_t>(pageSize));
+        if (verbose)
+            request.Byte(isc_spb_verbose);
+        LocalFile file(localFile, "rb", context);
+        RunStreamed(request, context, nullptr, file.handle);
+    }
+
 private:
     void UserAction(unsigned char action, const User& user, const char* context) {
         ParamBuffer request;
@@ -149,7 +182,7 @@ private:
                 unsigned short length = static_cast<unsigned short>(isc_vax_integer(p + 1, 2));
                 if (length == 0)
                     break;
-                output_.emplace_back(p + 3, length);
+                EmitLine(std::string(p + 3, length));
             }
         } catch (const Exception&) {
             WaitUntilFinished();
@@ -157,6 +190,126 @@ private:
         }
         if (!WaitUntilFinished())
             ThrowLogic(context, "the service action did not finish");
+    }
+
+    // A file of this process that a streamed backup writes or a streamed restore reads.
+    struct LocalFile {
+        LocalFile(const std::string& path, const char* mode, const char* context)
+            : handle(std::fopen(plat::Cp1250ToUtf8(path).c_str(), mode)) {
+            if (!handle)
+                ThrowLogic(context, "cannot open the file " + path);
+        }
+        ~LocalFile() {
+            if (handle)
+                std::fclose(handle);
+        }
+        void Close(const char* context) {
+            int failed = std::fclose(handle);
+            handle = nullptr;
+            if (failed)
+                ThrowLogic(context, "cannot write the backup file");
+        }
+        std::FILE* handle;
+    };
+
+    void EmitLine(std::string line) {
+        if (onLine_)
+            onLine_(line);
+        output_.push_back(std::move(line));
+    }
+
+    // Starts an action whose backup file is the client's side: the engine's data ("stdout") is
+    // written into out, or the engine's requests for data ("stdin") are answered from in. The
+    // engine's text lines go to the line callback. Waits the action out like Run.
+    void RunStreamed(const ParamBuffer& request, const char* context, std::FILE* out, std::FILE* in) {
+        if (!handle_)
+            ThrowLogic(context, "the service is not connected");
+        output_.clear();
+        ISC_STATUS_ARRAY status;
+        isc_service_start(status, &handle_, nullptr, static_cast<unsigned short>(request.Size()),
+                          request.Data());
+        Check(status, context);
+        std::vector<char> items;
+        if (out) {
+            items.push_back(isc_info_svc_to_eof);
+        } else {
+            items.push_back(isc_info_svc_stdin);
+            items.push_back(isc_info_svc_line);
+        }
+        std::vector<char> buffer(32768);
+        std::vector<char> send;
+        uint32_t requested = 0;
+        bool writeFailed = false;
+        try {
+            for (bool more = true; more;) {
+                send.assign({static_cast<char>(isc_info_svc_timeout), 4, 0, 1, 0, 0, 0});
+                if (requested > 0) {
+                    const uint32_t room = 65000;
+                    std::vector<char> data(std::min(requested, room));
+                    size_t got = std::fread(data.data(), 1, data.size(), in);
+                    // The engine takes the client's data as a "line" item of the query's send part.
+                    send.push_back(isc_info_svc_line);
+                    send.push_back(static_cast<char>(got & 0xff));
+                    send.push_back(static_cast<char>((got >> 8) & 0xff));
+                    send.insert(send.end(), data.begin(), data.begin() + static_cast<long>(got));
+                    requested = 0;
+                }
+                send.push_back(isc_info_end);
+                isc_service_query(status, &handle_, nullptr, static_cast<unsigned short>(send.size()),
+                                  send.data(), static_cast<unsigned short>(items.size()), items.data(),
+                                  static_cast<unsigned short>(buffer.size()), buffer.data());
+                Check(status, context);
+                more = false;
+                const char* p = buffer.data();
+                const char* end = p + buffer.size();
+                while (p < end && *p != isc_info_end) {
+                    const char tag = *p++;
+                    if (tag == isc_info_svc_line || tag == isc_info_svc_to_eof) {
+                        unsigned short length = static_cast<unsigned short>(isc_vax_integer(p, 2));
+                        p += 2;
+                        // An empty answer may only mean that no data was ready yet.
+                        if (length == 0 && tag == isc_info_svc_to_eof && Running())
+                            more = true;
+                        if (length > 0) {
+                            more = true;
+                            if (tag == isc_info_svc_line)
+                                EmitLine(std::string(p, length));
+                            else if (std::fwrite(p, 1, length, out) != length)
+                                writeFailed = true;
+                        }
+                        p += length;
+                    } else if (tag == isc_info_svc_stdin) {
+                        requested = static_cast<uint32_t>(isc_vax_integer(p, 4));
+                        p += 4;
+                        if (requested > 0)
+                            more = true;
+                    } else if (tag == isc_info_truncated || tag == isc_info_svc_timeout ||
+                               tag == isc_info_data_not_ready) {
+                        more = true;
+                    } else {
+                        break;
+                    }
+                }
+            }
+        } catch (const Exception&) {
+            WaitUntilFinished();
+            throw;
+        }
+        if (!WaitUntilFinished())
+            ThrowLogic(context, "the service action did not finish");
+        if (writeFailed)
+            ThrowLogic(context, "cannot write the backup file");
+    }
+
+    // True while the attachment's action still runs.
+    bool Running() {
+        ISC_STATUS_ARRAY status;
+        char item = isc_info_svc_running;
+        char buffer[64];
+        isc_service_query(status, &handle_, nullptr, 0, nullptr, 1, &item, sizeof buffer, buffer);
+        if (status[0] == 1 && status[1])
+            return false;
+        return buffer[0] == isc_info_svc_running && isc_vax_integer(buffer + 1, 4) != 0;
     }
 
     // Polls until the attachment runs no action (at most a minute); false when it still runs.
@@ -178,6 +331,7 @@ private:
     std::string server_, user_, password_;
     isc_svc_handle handle_ = 0;
     std::vector<std::string> output_;
+    std::function<void(const std::string&)> onLine_;
 };
 
 } // namespace

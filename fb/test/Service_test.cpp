@@ -46,6 +46,20 @@ TEST_F(ServiceTest, BackupOfOpenDatabaseRestoresIntoNewFile) {
     EXPECT_EQ("2", Scalar(db, "SELECT COUNT(*) FROM T"));
 }
 
+TEST_F(ServiceTest, LineCallbackSeesEveryLineAsItComes) {
+    std::vector<std::string> seen;
+    service->SetLineCallback([&seen](const std::string& line) { seen.push_back(line); });
+    service->Backup(source, backup, true);
+    EXPECT_FALSE(seen.empty());
+    EXPECT_EQ(service->Output(), seen);
+    // An empty function ends the calls; the lines still reach Output().
+    service->SetLineCallback(nullptr);
+    const size_t before = seen.size();
+    service->Restore(backup, restored, 0, true);
+    EXPECT_EQ(before, seen.size());
+    EXPECT_FALSE(service->Output().empty());
+}
+
 TEST_F(ServiceTest, RestoreNeverReplacesAnExistingFile) {
     service->Backup(source, backup);
     EXPECT_TRUE(service->Output().empty()); // quiet without verbose

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -20,7 +21,7 @@ namespace fs = std::filesystem;
 namespace {
 
 std::mutex gRootMutex;
-std::string gRoot;  // what "C:\" maps to; empty = the current folder
+std::string gRoot; // what "C:\" maps to; empty = the current folder
 
 int CauseFromErrno(int err) {
     switch (err) {
@@ -68,12 +69,14 @@ bool IsDir(const std::string& p) {
 
 // Case-insensitive name comparison in code page 1250 for names stored as UTF-8 on disk.
 bool SameNameNoCase(const std::string& utf8a, const std::string& utf8b) {
-    return plat::CompareNoCaseCp1250(plat::Utf8ToCp1250(utf8a).c_str(), plat::Utf8ToCp1250(utf8b).c_str()) == 0;
+    return plat::CompareNoCaseCp1250(plat::Utf8ToCp1250(utf8a).c_str(), plat::Utf8ToCp1250(utf8b).c_str()) ==
+           0;
 }
 
 // Resolves each component that does not exist exactly against the folder's entries, ignoring case.
 std::string ResolveCase(const std::string& path) {
-    if (path.empty() || Exists(path)) return path;
+    if (path.empty() || Exists(path))
+        return path;
     const bool absolute = path[0] == '/';
     std::string done = absolute ? "/" : "";
     size_t pos = absolute ? 1 : 0;
@@ -82,7 +85,8 @@ std::string ResolveCase(const std::string& path) {
         size_t slash = path.find('/', pos);
         std::string comp = path.substr(pos, slash == std::string::npos ? std::string::npos : slash - pos);
         pos = slash == std::string::npos ? path.size() + 1 : slash + 1;
-        if (comp.empty()) continue;
+        if (comp.empty())
+            continue;
         std::string candidate = done + comp;
         if (resolving && comp != "." && comp != ".." && !Exists(candidate)) {
             std::string folder = done.empty() ? "." : done;
@@ -97,12 +101,15 @@ std::string ResolveCase(const std::string& path) {
                 }
                 ::closedir(d);
             }
-            if (!found) resolving = false;
+            if (!found)
+                resolving = false;
         }
         done = candidate;
-        if (pos <= path.size()) done += '/';
+        if (pos <= path.size())
+            done += '/';
     }
-    if (done.size() > 1 && done.back() == '/' && path.back() != '/') done.pop_back();
+    if (done.size() > 1 && done.back() == '/' && path.back() != '/')
+        done.pop_back();
     return done;
 }
 
@@ -110,14 +117,19 @@ bool IsDriveRoot(const std::string& p) {
     return p.size() >= 2 && std::isalpha(static_cast<unsigned char>(p[0])) && p[1] == ':';
 }
 
-bool HasWildcards(const std::string& s) { return s.find_first_of("*?") != std::string::npos; }
+bool HasWildcards(const std::string& s) {
+    return s.find_first_of("*?") != std::string::npos;
+}
 
 // Win32 matching: "*.*" matches every name, also one without a dot.
 bool WildcardMatch(const std::string& pattern, const std::string& name) {
     std::string p = plat::Utf8ToCp1250(pattern), n = plat::Utf8ToCp1250(name);
-    for (char& c : p) c = static_cast<char>(plat::Cp1250Lower(static_cast<unsigned char>(c)));
-    for (char& c : n) c = static_cast<char>(plat::Cp1250Lower(static_cast<unsigned char>(c)));
-    if (p == "*.*") return true;
+    for (char& c : p)
+        c = static_cast<char>(plat::Cp1250Lower(static_cast<unsigned char>(c)));
+    for (char& c : n)
+        c = static_cast<char>(plat::Cp1250Lower(static_cast<unsigned char>(c)));
+    if (p == "*.*")
+        return true;
     if (p.size() >= 2 && p.compare(p.size() - 2, 2, ".*") == 0 && n.find('.') == std::string::npos &&
         fnmatch(p.substr(0, p.size() - 2).c_str(), n.c_str(), FNM_NOESCAPE) == 0)
         return true;
@@ -125,7 +137,7 @@ bool WildcardMatch(const std::string& pattern, const std::string& name) {
            fnmatch(p.c_str(), n.c_str(), FNM_NOESCAPE) == 0;
 }
 
-}  // namespace
+} // namespace
 
 // ---------------------------------------------------------------------------------------------
 // CFileException
@@ -183,7 +195,9 @@ CString CFileException::GetErrorMessage() const {
     return text;
 }
 
-int CFileException::ReportError(UINT type) const { return AfxMessageBox(GetErrorMessage(), type); }
+int CFileException::ReportError(UINT type) const {
+    return AfxMessageBox(GetErrorMessage(), type);
+}
 
 // ---------------------------------------------------------------------------------------------
 // CFile
@@ -192,10 +206,13 @@ CFile::CFile() = default;
 
 CFile::CFile(LPCSTR path, UINT flags) {
     CFileException e;
-    if (!Open(path, flags, &e)) throw e;
+    if (!Open(path, flags, &e))
+        throw e;
 }
 
-CFile::~CFile() { Abort(); }
+CFile::~CFile() {
+    Abort();
+}
 
 BOOL CFile::Open(LPCSTR path, UINT flags, CFileException* error) {
     Abort();
@@ -215,11 +232,13 @@ BOOL CFile::Open(LPCSTR path, UINT flags, CFileException* error) {
     }
     if (flags & modeCreate) {
         oflags |= O_CREAT;
-        if (!(flags & modeNoTruncate)) oflags |= O_TRUNC;
+        if (!(flags & modeNoTruncate))
+            oflags |= O_TRUNC;
     }
     const std::string native = plat::NativePath(path_);
     if (IsDir(native)) {
-        if (error) *error = CFileException(CFileException::accessDenied, EISDIR, path_);
+        if (error)
+            *error = CFileException(CFileException::accessDenied, EISDIR, path_);
         return FALSE;
     }
     int fd;
@@ -227,87 +246,109 @@ BOOL CFile::Open(LPCSTR path, UINT flags, CFileException* error) {
         fd = ::open(native.c_str(), oflags, 0666);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
-        if (error) *error = CFileException(CauseFromErrno(errno), errno, path_);
+        if (error)
+            *error = CFileException(CauseFromErrno(errno), errno, path_);
         return FALSE;
     }
     fd_ = fd;
     return TRUE;
 }
 
-void CFile::ThrowErrno(int err) const { throw CFileException(CauseFromErrno(err), err, path_); }
+void CFile::ThrowErrno(int err) const {
+    throw CFileException(CauseFromErrno(err), err, path_);
+}
 
 UINT CFile::Read(void* buffer, UINT count) {
-    if (fd_ < 0) throw CFileException(CFileException::invalidFile, EBADF, path_);
+    if (fd_ < 0)
+        throw CFileException(CFileException::invalidFile, EBADF, path_);
     UINT done = 0;
     char* p = static_cast<char*>(buffer);
     while (done < count) {
         ssize_t n = ::read(fd_, p + done, count - done);
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             ThrowErrno(errno);
         }
-        if (n == 0) break;
+        if (n == 0)
+            break;
         done += static_cast<UINT>(n);
     }
     return done;
 }
 
 void CFile::Write(const void* buffer, UINT count) {
-    if (fd_ < 0) throw CFileException(CFileException::invalidFile, EBADF, path_);
+    if (fd_ < 0)
+        throw CFileException(CFileException::invalidFile, EBADF, path_);
     const char* p = static_cast<const char*>(buffer);
     UINT done = 0;
     while (done < count) {
         ssize_t n = ::write(fd_, p + done, count - done);
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             ThrowErrno(errno);
         }
-        if (n == 0) ThrowErrno(ENOSPC);
+        if (n == 0)
+            ThrowErrno(ENOSPC);
         done += static_cast<UINT>(n);
     }
 }
 
 ULONGLONG CFile::Seek(LONGLONG offset, UINT from) {
-    if (fd_ < 0) throw CFileException(CFileException::invalidFile, EBADF, path_);
+    if (fd_ < 0)
+        throw CFileException(CFileException::invalidFile, EBADF, path_);
     int whence = from == current ? SEEK_CUR : (from == end ? SEEK_END : SEEK_SET);
     off_t r = ::lseek(fd_, offset, whence);
-    if (r < 0) ThrowErrno(errno);
+    if (r < 0)
+        ThrowErrno(errno);
     return static_cast<ULONGLONG>(r);
 }
 
 ULONGLONG CFile::GetPosition() const {
-    if (fd_ < 0) throw CFileException(CFileException::invalidFile, EBADF, path_);
+    if (fd_ < 0)
+        throw CFileException(CFileException::invalidFile, EBADF, path_);
     off_t r = ::lseek(fd_, 0, SEEK_CUR);
-    if (r < 0) ThrowErrno(errno);
+    if (r < 0)
+        ThrowErrno(errno);
     return static_cast<ULONGLONG>(r);
 }
 
 ULONGLONG CFile::GetLength() const {
-    if (fd_ < 0) throw CFileException(CFileException::invalidFile, EBADF, path_);
+    if (fd_ < 0)
+        throw CFileException(CFileException::invalidFile, EBADF, path_);
     struct stat st;
-    if (::fstat(fd_, &st) != 0) ThrowErrno(errno);
+    if (::fstat(fd_, &st) != 0)
+        ThrowErrno(errno);
     return static_cast<ULONGLONG>(st.st_size);
 }
 
 void CFile::SetLength(ULONGLONG length) {
-    if (fd_ < 0) throw CFileException(CFileException::invalidFile, EBADF, path_);
-    if (::ftruncate(fd_, static_cast<off_t>(length)) != 0) ThrowErrno(errno);
+    if (fd_ < 0)
+        throw CFileException(CFileException::invalidFile, EBADF, path_);
+    if (::ftruncate(fd_, static_cast<off_t>(length)) != 0)
+        ThrowErrno(errno);
 }
 
 void CFile::Flush() {
-    if (fd_ < 0) return;
-    if (::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) ThrowErrno(errno);
+    if (fd_ < 0)
+        return;
+    if (::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS)
+        ThrowErrno(errno);
 }
 
 void CFile::Close() {
-    if (fd_ < 0) return;
+    if (fd_ < 0)
+        return;
     int fd = fd_;
     fd_ = -1;
-    if (::close(fd) != 0 && errno != EINTR) ThrowErrno(errno);
+    if (::close(fd) != 0 && errno != EINTR)
+        ThrowErrno(errno);
 }
 
 void CFile::Abort() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0)
+        ::close(fd_);
     fd_ = -1;
 }
 
@@ -321,7 +362,8 @@ CString CFile::GetFileName() const {
 
 CStdioFile::CStdioFile(LPCSTR path, UINT flags) {
     CFileException e;
-    if (!Open(path, flags, &e)) throw e;
+    if (!Open(path, flags, &e))
+        throw e;
 }
 
 BOOL CStdioFile::Open(LPCSTR path, UINT flags, CFileException* error) {
@@ -336,14 +378,16 @@ int CStdioFile::PeekByte() {
         UINT n = CFile::Read(&rbuf_[0], static_cast<UINT>(rbuf_.size()));
         rbuf_.resize(n);
         rpos_ = 0;
-        if (n == 0) return -1;
+        if (n == 0)
+            return -1;
     }
     return static_cast<unsigned char>(rbuf_[rpos_]);
 }
 
 int CStdioFile::NextByte() {
     int b = PeekByte();
-    if (b >= 0) ++rpos_;
+    if (b >= 0)
+        ++rpos_;
     return b;
 }
 
@@ -359,8 +403,10 @@ UINT CStdioFile::Read(void* buffer, UINT count) {
     UINT done = 0;
     while (done < count) {
         int b = NextByte();
-        if (b < 0) break;
-        if (b == '\r' && Text() && PeekByte() == '\n') continue;
+        if (b < 0)
+            break;
+        if (b == '\r' && Text() && PeekByte() == '\n')
+            continue;
         p[done++] = static_cast<char>(b);
     }
     return done;
@@ -376,7 +422,8 @@ void CStdioFile::Write(const void* buffer, UINT count) {
     std::string out;
     out.reserve(count + count / 16);
     for (UINT i = 0; i < count; ++i) {
-        if (p[i] == '\n') out += '\r';
+        if (p[i] == '\n')
+            out += '\r';
         out += p[i];
     }
     CFile::Write(out.data(), static_cast<UINT>(out.size()));
@@ -387,7 +434,9 @@ ULONGLONG CStdioFile::Seek(LONGLONG offset, UINT from) {
     return CFile::Seek(offset, from);
 }
 
-ULONGLONG CStdioFile::GetPosition() const { return CFile::GetPosition() - (rbuf_.size() - rpos_); }
+ULONGLONG CStdioFile::GetPosition() const {
+    return CFile::GetPosition() - (rbuf_.size() - rpos_);
+}
 
 void CStdioFile::Close() {
     rbuf_.clear();
@@ -402,7 +451,8 @@ void CStdioFile::Abort() {
 }
 
 void CStdioFile::WriteString(LPCSTR text) {
-    if (text) Write(text, static_cast<UINT>(std::strlen(text)));
+    if (text)
+        Write(text, static_cast<UINT>(std::strlen(text)));
 }
 
 BOOL CStdioFile::ReadString(CString& line) {
@@ -413,7 +463,8 @@ BOOL CStdioFile::ReadString(CString& line) {
         return FALSE;
     }
     while (b >= 0) {
-        if (b == '\n') break;
+        if (b == '\n')
+            break;
         if (b == '\r' && Text() && PeekByte() == '\n') {
             NextByte();
             break;
@@ -435,18 +486,27 @@ BOOL CFileFind::FindFile(LPCSTR pattern) {
 }
 
 BOOL CFileFind::FindNextFile() {
-    if (next_ >= entries_.size()) return FALSE;
+    if (next_ >= entries_.size())
+        return FALSE;
     current_ = next_++;
     return next_ < entries_.size() ? TRUE : FALSE;
 }
 
-CString CFileFind::GetFileName() const { return current_ < entries_.size() ? entries_[current_].name : CString(); }
-CString CFileFind::GetFilePath() const { return current_ < entries_.size() ? entries_[current_].path : CString(); }
-BOOL CFileFind::IsDirectory() const { return current_ < entries_.size() && entries_[current_].isDirectory; }
+CString CFileFind::GetFileName() const {
+    return current_ < entries_.size() ? entries_[current_].name : CString();
+}
+CString CFileFind::GetFilePath() const {
+    return current_ < entries_.size() ? entries_[current_].path : CString();
+}
+BOOL CFileFind::IsDirectory() const {
+    return current_ < entries_.size() && entries_[current_].isDirectory;
+}
 BOOL CFileFind::IsDots() const {
     return current_ < entries_.size() && (entries_[current_].name == "." || entries_[current_].name == "..");
 }
-ULONGLONG CFileFind::GetLength() const { return current_ < entries_.size() ? entries_[current_].size : 0; }
+ULONGLONG CFileFind::GetLength() const {
+    return current_ < entries_.size() ? entries_[current_].size : 0;
+}
 
 void CFileFind::Close() {
     entries_.clear();
@@ -461,16 +521,18 @@ std::vector<FindEntry> FindFiles(const CString& pattern) {
     int cut = std::max(pattern.ReverseFind('\\'), pattern.ReverseFind('/'));
     CString folderPart = cut >= 0 ? pattern.Left(cut + 1) : CString();
     CString namePart = pattern.Mid(cut + 1);
-    if (cut < 0 && pattern.GetLength() == 2 && pattern[1] == ':') {  // "C:" alone
+    if (cut < 0 && pattern.GetLength() == 2 && pattern[1] == ':') { // "C:" alone
         folderPart = pattern + "\\";
         namePart = "";
     }
-    if (namePart.IsEmpty()) return out;
+    if (namePart.IsEmpty())
+        return out;
     const std::string nameUtf8 = Cp1250ToUtf8(namePart.str());
     auto add = [&](const std::string& folderNative, const std::string& entryUtf8) {
         std::string full = (folderNative.empty() ? std::string() : folderNative + "/") + entryUtf8;
         struct stat st;
-        if (::stat(full.c_str(), &st) != 0) return;
+        if (::stat(full.c_str(), &st) != 0)
+            return;
         FindEntry e;
         e.name = Utf8ToCp1250(entryUtf8);
         e.path = folderPart + e.name;
@@ -479,42 +541,49 @@ std::vector<FindEntry> FindFiles(const CString& pattern) {
         out.push_back(e);
     };
     std::string folderNative = folderPart.IsEmpty() ? std::string() : NativePath(folderPart);
-    while (folderNative.size() > 1 && folderNative.back() == '/') folderNative.pop_back();
+    while (folderNative.size() > 1 && folderNative.back() == '/')
+        folderNative.pop_back();
     if (!HasWildcards(nameUtf8)) {
         std::string full = NativePath(pattern);
         if (Exists(full)) {
             size_t slash = full.rfind('/');
             add(slash == std::string::npos ? std::string() : full.substr(0, slash),
                 slash == std::string::npos ? full : full.substr(slash + 1));
-            if (!out.empty()) out.back().path = pattern;
+            if (!out.empty())
+                out.back().path = pattern;
         }
         return out;
     }
     DIR* d = ::opendir(folderNative.empty() ? "." : folderNative.c_str());
-    if (!d) return out;
+    if (!d)
+        return out;
     std::vector<std::string> names;
     while (dirent* e = ::readdir(d)) {
         std::string n = e->d_name;
-        if (n == "." || n == "..") continue;
-        if (WildcardMatch(nameUtf8, n)) names.push_back(n);
+        if (n == "." || n == "..")
+            continue;
+        if (WildcardMatch(nameUtf8, n))
+            names.push_back(n);
     }
     ::closedir(d);
     std::sort(names.begin(), names.end());
-    for (const std::string& n : names) add(folderNative, n);
+    for (const std::string& n : names)
+        add(folderNative, n);
     return out;
 }
 
 bool CopyFolder(const CString& from, const CString& to) {
     std::error_code ec;
-    fs::copy(NativePath(from), NativePath(to), fs::copy_options::recursive | fs::copy_options::overwrite_existing,
-             ec);
+    fs::copy(NativePath(from), NativePath(to),
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
     return !ec;
 }
 
 bool DeleteFolder(const CString& path) {
     std::error_code ec;
     const std::string native = NativePath(path);
-    if (!IsDir(native)) return false;
+    if (!IsDir(native))
+        return false;
     fs::remove_all(native, ec);
     return !ec;
 }
@@ -535,7 +604,8 @@ std::string DataFolderFromArgs(int argc, char** argv) {
             folder = std::string(xdg) + "/quorvel";
         } else {
             const char* home = std::getenv("HOME");
-            if (!home || !*home) return std::string();
+            if (!home || !*home)
+                return std::string();
             folder = std::string(home) + "/.local/share/quorvel";
         }
     }
@@ -551,13 +621,16 @@ bool PrepareDataFolder(const std::string& utf8Path) {
     }
     std::error_code ec;
     fs::path p(utf8Path);
-    if (p.has_parent_path()) fs::create_directories(p.parent_path(), ec);
-    if (::mkdir(utf8Path.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    if (p.has_parent_path())
+        fs::create_directories(p.parent_path(), ec);
+    if (::mkdir(utf8Path.c_str(), 0700) != 0 && errno != EEXIST)
+        return false;
     if (!IsDir(utf8Path)) {
         errno = ENOTDIR;
         return false;
     }
-    if (::chdir(utf8Path.c_str()) != 0) return false;
+    if (::chdir(utf8Path.c_str()) != 0)
+        return false;
     fs::path abs = fs::absolute(p, ec);
     SetDataFolder(ec ? utf8Path : abs.lexically_normal().string());
     return true;
@@ -566,7 +639,8 @@ bool PrepareDataFolder(const std::string& utf8Path) {
 std::string DataFolder() {
     {
         std::lock_guard<std::mutex> lock(gRootMutex);
-        if (!gRoot.empty()) return gRoot;
+        if (!gRoot.empty())
+            return gRoot;
     }
     std::error_code ec;
     return fs::current_path(ec).string();
@@ -575,7 +649,54 @@ std::string DataFolder() {
 void SetDataFolder(const std::string& utf8Path) {
     std::lock_guard<std::mutex> lock(gRootMutex);
     gRoot = utf8Path;
-    while (gRoot.size() > 1 && gRoot.back() == '/') gRoot.pop_back();
+    while (gRoot.size() > 1 && gRoot.back() == '/')
+        gRoot.pop_back();
+}
+
+bool ReplaceFileAtomically(const CString& path, const CString& modeFrom,
+                           const std::function<void(CFile&)>& fill,
+                           const std::function<void()>& beforeRename) {
+    CString tempPath = path + ".tmp";
+    CFile out;
+    if (!out.Open(tempPath, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary))
+        return false;
+    std::string nativeTemp = plat::NativePath(tempPath);
+    // The permissions first, so that a private file's bytes never stand in a wider file.
+    struct stat old;
+    if (::stat(plat::NativePath(modeFrom).c_str(), &old) == 0)
+        ::chmod(nativeTemp.c_str(), old.st_mode & 07777);
+    try {
+        fill(out);
+        out.Flush();
+        out.Close();
+    } catch (CFileException&) {
+        out.Abort();
+        ::unlink(nativeTemp.c_str());
+        return false;
+    }
+    if (beforeRename)
+        beforeRename();
+    std::string nativeTarget = plat::NativePath(path);
+    if (std::rename(nativeTemp.c_str(), nativeTarget.c_str()) != 0) {
+        ::unlink(nativeTemp.c_str());
+        return false;
+    }
+    // Make the rename itself durable.
+    size_t slash = nativeTarget.find_last_of('/');
+    std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : nativeTarget.substr(0, slash);
+    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
+bool WriteFileAtomically(const CString& path, const std::string& bytes) {
+    return ReplaceFileAtomically(path, path, [&bytes](CFile& out) {
+        if (!bytes.empty())
+            out.Write(bytes.data(), static_cast<UINT>(bytes.size()));
+    });
 }
 
 std::string NativePath(const char* path) {
@@ -583,23 +704,30 @@ std::string NativePath(const char* path) {
     std::replace(p.begin(), p.end(), '\\', '/');
     if (IsDriveRoot(p)) {
         std::string rest = p.substr(2);
-        while (!rest.empty() && rest[0] == '/') rest.erase(0, 1);
+        while (!rest.empty() && rest[0] == '/')
+            rest.erase(0, 1);
         std::string root = DataFolder();
         p = rest.empty() ? root : root + "/" + rest;
     }
     return ResolveCase(p);
 }
 
-}  // namespace plat
+} // namespace plat
 
-BOOL CreateDirectory(LPCSTR path, void*) { return ::mkdir(plat::NativePath(path).c_str(), 0777) == 0; }
+BOOL CreateDirectory(LPCSTR path, void*) {
+    return ::mkdir(plat::NativePath(path).c_str(), 0777) == 0;
+}
 
-BOOL RemoveDirectory(LPCSTR path) { return ::rmdir(plat::NativePath(path).c_str()) == 0; }
+BOOL RemoveDirectory(LPCSTR path) {
+    return ::rmdir(plat::NativePath(path).c_str()) == 0;
+}
 
 BOOL CopyFile(LPCSTR from, LPCSTR to, BOOL failIfExists) {
     const std::string src = plat::NativePath(from), dst = plat::NativePath(to);
-    if (!Exists(src) || IsDir(src)) return FALSE;
-    if (Exists(dst) && failIfExists) return FALSE;
+    if (!Exists(src) || IsDir(src))
+        return FALSE;
+    if (Exists(dst) && failIfExists)
+        return FALSE;
     std::error_code ec;
     fs::copy_file(src, dst, fs::copy_options::overwrite_existing, ec);
     return ec ? FALSE : TRUE;
@@ -607,37 +735,49 @@ BOOL CopyFile(LPCSTR from, LPCSTR to, BOOL failIfExists) {
 
 BOOL MoveFile(LPCSTR from, LPCSTR to) {
     const std::string src = plat::NativePath(from), dst = plat::NativePath(to);
-    if (!Exists(src) || Exists(dst)) return FALSE;
-    if (::rename(src.c_str(), dst.c_str()) == 0) return TRUE;
-    if (errno != EXDEV) return FALSE;
+    if (!Exists(src) || Exists(dst))
+        return FALSE;
+    if (::rename(src.c_str(), dst.c_str()) == 0)
+        return TRUE;
+    if (errno != EXDEV)
+        return FALSE;
     std::error_code ec;
     fs::copy(src, dst, fs::copy_options::recursive, ec);
-    if (ec) return FALSE;
+    if (ec)
+        return FALSE;
     fs::remove_all(src, ec);
     return TRUE;
 }
 
 BOOL DeleteFile(LPCSTR path) {
     const std::string p = plat::NativePath(path);
-    if (IsDir(p)) return FALSE;
+    if (IsDir(p))
+        return FALSE;
     return ::unlink(p.c_str()) == 0;
 }
 
 DWORD GetCurrentDirectory(DWORD bufferLength, LPSTR buffer) {
     std::error_code ec;
     std::string cur = plat::Utf8ToCp1250(fs::current_path(ec).string());
-    if (ec) return 0;
-    if (!buffer || bufferLength <= cur.size()) return static_cast<DWORD>(cur.size() + 1);
+    if (ec)
+        return 0;
+    if (!buffer || bufferLength <= cur.size())
+        return static_cast<DWORD>(cur.size() + 1);
     std::memcpy(buffer, cur.c_str(), cur.size() + 1);
     return static_cast<DWORD>(cur.size());
 }
 
-BOOL SetCurrentDirectory(LPCSTR path) { return ::chdir(plat::NativePath(path).c_str()) == 0; }
+BOOL SetCurrentDirectory(LPCSTR path) {
+    return ::chdir(plat::NativePath(path).c_str()) == 0;
+}
 
-DWORD GetLogicalDrives() { return 1u << 2; }
+DWORD GetLogicalDrives() {
+    return 1u << 2;
+}
 
 UINT GetDriveType(LPCSTR rootPath) {
     std::string p = rootPath ? rootPath : "";
-    if (p.size() >= 2 && (p[0] == 'C' || p[0] == 'c') && p[1] == ':') return DRIVE_FIXED;
+    if (p.size() >= 2 && (p[0] == 'C' || p[0] == 'c') && p[1] == ':')
+        return DRIVE_FIXED;
     return DRIVE_NO_ROOT_DIR;
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "plat/cstring.h"
+#include "plat/files.h"
 #include "store/QuorvelDw.h"
 
 namespace QuorvelUniDLL {
@@ -13,11 +14,8 @@ namespace QuorvelUniDLL {
 // (100 x 250 ms).
 extern std::atomic<int> gDwSaveBusySteps, gDwSaveBusyStepMs, gDwBusySteps, gDwBusyStepMs;
 
-// Writes the bytes to a temporary file beside the path, flushes it to the disk and renames it
-// over the path (keeping the old file's permissions); false when any step failed, the old
-// file then unchanged.
-bool WriteFileAtomically(const CString& path, const std::string& bytes);
-// The same for a copy of the file at `from`, read piece by piece.
+using plat::WriteFileAtomically;
+// A copy of the file at `from` written atomically over `to`, read piece by piece.
 bool CopyFileAtomically(const CString& from, const CString& to);
 
 // Calls the test hook of SetDwWriteHookForTesting, if one is set.

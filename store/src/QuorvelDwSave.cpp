@@ -1,11 +1,6 @@
 // The background save of record files: Save takes the store's file image on the GUI thread and
 // a worker writes it under the system-wide mutex "QuorvelDwMutex".
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,45 +50,6 @@ namespace {
 
 std::atomic<void (*)(DwWritePoint)> gDwWriteHook{nullptr};
 
-// Creates a temporary file beside the path with the permissions of the file at modeFrom (when
-// there is one), lets `fill` write it, flushes it to the disk and renames it over the path.
-// False when any step failed; the file at the path is then unchanged.
-bool ReplaceFileAtomically(const CString& path, const CString& modeFrom,
-                           const std::function<void(CFile&)>& fill) {
-    CString tempPath = path + ".tmp";
-    CFile out;
-    if (!out.Open(tempPath, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary))
-        return false;
-    std::string nativeTemp = plat::NativePath(tempPath);
-    struct stat old;
-    if (::stat(plat::NativePath(modeFrom).c_str(), &old) == 0)
-        ::chmod(nativeTemp.c_str(), old.st_mode & 07777);
-    try {
-        fill(out);
-        out.Flush();
-        out.Close();
-    } catch (CFileException&) {
-        out.Abort();
-        ::unlink(nativeTemp.c_str());
-        return false;
-    }
-    DwWritePointReached(DwWritePoint::beforeRename);
-    std::string nativeTarget = plat::NativePath(path);
-    if (std::rename(nativeTemp.c_str(), nativeTarget.c_str()) != 0) {
-        ::unlink(nativeTemp.c_str());
-        return false;
-    }
-    // Make the rename itself durable.
-    size_t slash = nativeTarget.find_last_of('/');
-    std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : nativeTarget.substr(0, slash);
-    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return true;
-}
-
 } // namespace
 
 void SetDwWriteHookForTesting(void (*hook)(DwWritePoint)) {
@@ -105,13 +61,6 @@ void DwWritePointReached(DwWritePoint point) {
         hook(point);
 }
 
-bool WriteFileAtomically(const CString& path, const std::string& bytes) {
-    return ReplaceFileAtomically(path, path, [&bytes](CFile& out) {
-        if (!bytes.empty())
-            out.Write(bytes.data(), static_cast<UINT>(bytes.size()));
-    });
-}
-
 bool CopyFileAtomically(const CString& from, const CString& to) {
     if (!IsRegularFile(from))
         return false;
@@ -119,12 +68,15 @@ bool CopyFileAtomically(const CString& from, const CString& to) {
     if (!in.Open(from, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary))
         return false;
     std::vector<char> buffer(64 * 1024);
-    bool copied = ReplaceFileAtomically(to, from, [&](CFile& out) {
-        while (UINT got = in.Read(buffer.data(), static_cast<UINT>(buffer.size()))) {
-            out.Write(buffer.data(), got);
-            DwWritePointReached(DwWritePoint::copyPartWritten);
-        }
-    });
+    bool copied = plat::ReplaceFileAtomically(
+        to, from,
+        [&](CFile& out) {
+            while (UINT got = in.Read(buffer.data(), static_cast<UINT>(buffer.size()))) {
+                out.Write(buffer.data(), got);
+                DwWritePointReached(DwWritePoint::copyPartWritten);
+            }
+        },
+        []() { DwWritePointReached(DwWritePoint::beforeRename); });
     in.Abort();
     return copied;
 }

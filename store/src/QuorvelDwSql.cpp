@@ -12,6 +12,7 @@
 #include "fb/ibpp.h"
 #include "plat/thread.h"
 #include "plat/ui.h"
+#include "store/EnginePath.h"
 #include "store/QuorvelDw.h"
 #include "store/QuorvelFbTransaction.h"
 
@@ -196,6 +197,22 @@ bool QuorvelDw::AppendFetchedRecord(int index, int selected) {
     return true;
 }
 
+int DisconnectSharedDatabases(const CString& server, const CString& databaseFile) {
+    const CString target = EngineDatabasePath(server, databaseFile);
+    int disconnected = 0;
+    for (SharedDatabase& s : SharedDatabases()) {
+        if (s.server != server.str() || EngineDatabasePath(s.server, s.databaseFile) != target ||
+            !s.database || !s.database->Connected())
+            continue;
+        try {
+            s.database->Disconnect();
+        } catch (const IBPP::Exception&) {
+        }
+        ++disconnected;
+    }
+    return disconnected;
+}
+
 // --- Connection
 
 QuorvelFbConnection::QuorvelFbConnection() = default;
@@ -229,8 +246,9 @@ void QuorvelFbConnection::Share() {
         // The embedded engine checks no password and gives rights by the user name: it is
         // attached as SYSDBA; a server checks the login given.
         const bool embedded = server.empty();
-        shared->database = IBPP::DatabaseFactory(server, databaseFile, embedded ? "SYSDBA" : user,
-                                                 embedded ? "" : password, "", "WIN1250", "PAGE_SIZE = 4096");
+        shared->database = IBPP::DatabaseFactory(server, EngineDatabasePath(server, databaseFile).str(),
+                                                 embedded ? "SYSDBA" : user, embedded ? "" : password, "",
+                                                 "WIN1250", "PAGE_SIZE = 4096");
     }
     database = shared->database;
     ++shared->users;

@@ -21,10 +21,16 @@ int CopyMissingResources(const std::string& installedRoot, const std::string& da
     if (ec)
         return -1;
     int copied = 0;
-    for (const fs::directory_entry& entry : fs::directory_iterator(from, ec)) {
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(from, ec)) {
+        const fs::path target = to / fs::relative(entry.path(), from, ec);
+        if (entry.is_directory(ec)) {
+            fs::create_directories(target, ec);
+            if (ec)
+                return -1;
+            continue;
+        }
         if (!entry.is_regular_file(ec))
             continue;
-        const fs::path target = to / entry.path().filename();
         if (fs::exists(fs::symlink_status(target, ec)))
             continue;
         if (!fs::copy_file(entry.path(), target, fs::copy_options::skip_existing, ec) || ec)

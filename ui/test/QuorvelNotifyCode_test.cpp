@@ -71,11 +71,21 @@ TEST(QuorvelNotifyCode, UnknownCodeChangesNothingAndADeadReceiverGetsNothing) {
 }
 
 TEST(QuorvelNotifyCode, ValuesAreTheFrameworksNumbers) {
-    const std::pair<int, int> cases[] = {
-        {QN_LIST_MOUSE_DOWN, 1402},  {QN_MENU_CLOSED, 1500},      {QN_LIST_CHOOSE, 1501},
-        {QN_LIST_TAB, 2501},         {QN_DOC_PDF, 3021},          {QN_REPORT_CLOSED, 3210},
-        {QN_FIELD_ADVANCED, 5017},   {QN_PICK_LIST_CLOSED, 5050}, {QN_FIELD_CHANGED, 5994},
-        {QN_FIELD_LEFT_EXTRA, 6000}, {QN_LIST_REFILL, 7500},      {QN_INPUT_CANCELLED, 9999}};
+    const std::pair<int, int> cases[] = {{QN_LIST_MOUSE_DOWN, 1402},
+                                         {QN_MENU_CLOSED, 1500},
+                                         {QN_LIST_CHOOSE, 1501},
+                                         {QN_LIST_TAB, 2501},
+                                         {QN_DOC_PDF, 3021},
+                                         {QN_REPORT_CLOSED, 3210},
+                                         {QN_FIELD_ADVANCED, 5017},
+                                         {QN_PICK_LIST_CLOSED, 5050},
+                                         {QN_FIELD_CHANGED, 5994},
+                                         {QN_FIELD_LEFT_EXTRA, 6000},
+                                         {QN_LIST_REFILL, 7500},
+                                         {QN_INPUT_CANCELLED, 9999},
+                                         {QN_ADMIN_PASSWORD_ENTERED, 6300},
+                                         {QN_ASK_ADMIN_PASSWORD, 6301},
+                                         {QN_SERVER_NAME_ENTERED, 6302}};
     for (auto& c : cases)
         EXPECT_EQ(c.first, c.second);
 }

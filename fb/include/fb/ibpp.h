@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -270,6 +271,17 @@ public:
                          bool verbose = false) = 0;
     // The lines the last backup or restore wrote.
     virtual const std::vector<std::string>& Output() const = 0;
+    // Receives each line of the engine's output as soon as it arrives, on the thread that runs
+    // the backup or restore; lines still go to Output() too. An empty function ends it.
+    virtual void SetLineCallback(std::function<void(const std::string& line)> callback) = 0;
+    // Backs a database of the server up into a file of this process: the engine streams the
+    // backup here, so the server needs no access to the file. Throws SQLException when the
+    // backup failed and Exception when the file cannot be written; the file is left as it is.
+    virtual void BackupToLocalFile(const std::string& database, const std::string& localFile) = 0;
+    // Restores a backup file of this process, streamed to the engine, into a database file that
+    // must not exist yet.
+    virtual void RestoreFromLocalFile(const std::string& localFile, const std::string& database,
+                                      int pageSize = 0, bool verbose = false) = 0;
 };
 
 // A service manager: "service_mgr" of the embedded engine when server is empty, else the

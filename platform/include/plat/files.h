@@ -5,6 +5,7 @@
 // Every path the program passes is code page 1250 and may be written Windows-style
 // ("Data\Firma", "C:\QuorvelPDF"); it goes through NativePath before it reaches the system.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -132,8 +133,8 @@ private:
 
 // One match of a find-first-file search.
 struct FindEntry {
-    CString name;  // file name only, code page 1250
-    CString path;  // the folder part of the pattern joined with the name
+    CString name; // file name only, code page 1250
+    CString path; // the folder part of the pattern joined with the name
     bool isDirectory = false;
     ULONGLONG size = 0;
 };
@@ -166,6 +167,17 @@ std::vector<FindEntry> FindFiles(const CString& pattern);
 bool CopyFolder(const CString& from, const CString& to);
 bool DeleteFolder(const CString& path);
 
+// Creates a temporary file beside the path with the permissions of the file at modeFrom (when
+// there is one), lets `fill` write it (it may throw CFileException), flushes it to the disk, runs
+// beforeRename (when given) and renames it over the path. False when any step failed; the file at
+// the path is then unchanged.
+bool ReplaceFileAtomically(const CString& path, const CString& modeFrom,
+                           const std::function<void(CFile&)>& fill,
+                           const std::function<void()>& beforeRename = {});
+// Writes the bytes to a temporary file beside the path, flushes it to the disk and renames it
+// over the path (keeping the old file's permissions); false when any step failed, the old file
+// then unchanged.
+bool WriteFileAtomically(const CString& path, const std::string& bytes);
 // The program's data folder: "--data DIR" from the arguments, else $XDG_DATA_HOME/quorvel
 // (~/.local/share/quorvel). Returns the UTF-8 path; does not create it.
 std::string DataFolderFromArgs(int argc, char** argv);
@@ -181,7 +193,7 @@ void SetDataFolder(const std::string& utf8Path);
 // resolved per component case-insensitively against what exists.
 std::string NativePath(const char* path);
 
-}  // namespace plat
+} // namespace plat
 
 // Win32-style file functions over NativePath; TRUE on success.
 BOOL CreateDirectory(LPCSTR path, void* securityAttributes = nullptr);

@@ -448,6 +448,14 @@ public:
     CString GetServer() const;
     CString GetDatabaseFile() const;
     CString GetSqlText() const;
+    // Backs the store's database up into "%s\%s_%d_%s.FBK" of the folder, the name, today and
+    // the time, through the engine's services: 0 running in its progress window, 1 declined,
+    // 2 the service refused to start, 3 database file not found, 4 folder not found or not made.
+    int BackupDatabase(CString folder, CString name, bool remote);
+    // Restores a picked backup into a new file beside the database, checks it and swaps it in
+    // (the old file is kept): 0 running in its progress window, 1 declined or no file picked,
+    // 2 the service refused to start, 3 database file not found, 4 backup file not found.
+    int RestoreDatabase();
     void MakeSequenceName();
     void PackColumnTypes();
     // Appends the rows of an executed SELECT (IBPP::Statement) to the owner; throws the Firebird
@@ -486,6 +494,10 @@ private:
     // The value of a cell for a parameter, by its column's type.
     QuorvelFbValue CellValue(int column, const COleVariant& cell) const;
 };
+
+// Disconnects every shared connection of this process to the database (the stores connect
+// again with their next statement); returns how many were connected.
+int DisconnectSharedDatabases(const CString& server, const CString& databaseFile);
 
 // Shared connection bookkeeping of SQL mode.
 extern int32_t gFbDatabaseUsers[4];

@@ -8,10 +8,10 @@
 // The folder of the running program (UTF-8); "" when it cannot be found.
 std::string ProgramFolder();
 
-// Copies every file of installedRoot/folder that dataRoot/folder lacks (UTF-8 paths), creating
-// the folder when missing; files already there are kept as the user may have changed them.
+// Copies every file of installedRoot/folder and its subfolders that dataRoot/folder lacks (UTF-8
+// paths), creating the folders when missing; files already there are kept as the user may have changed them.
 // Returns the number copied, or -1 when the installed folder is missing or a copy failed.
 int CopyMissingResources(const std::string& installedRoot, const std::string& dataRoot, const char* folder);
 
 // The resource folders the program installs.
-constexpr const char* RESOURCE_FOLDERS[] = {"RTFMsg", "Icons"};
+constexpr const char* RESOURCE_FOLDERS[] = {"RTFMsg", "Icons", "Help"};

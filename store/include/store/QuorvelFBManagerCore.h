@@ -1,0 +1,153 @@
+#pragma once
+// The window-free part of the database manager: where the company database is and with which
+// logins the program reaches it, the station files that change these, and the connection check
+// of the start-up. The window QuorvelFBManager (QuorvelFBManager.h) adds the set-up wizard.
+//
+// The built-in logins, the default server, the keys of the scrambled station files and the
+// support address come from the settings of the installation (QuorvelConf.h). Station files are
+// read and written only in the data folder. Everything runs on the GUI thread.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fb/ibpp.h"
+#include "plat/afx.h"
+#include "plat/cstring.h"
+
+namespace QuorvelUniDLL {
+
+// The application login of the stores; "0x2" and "0x6" until the first manager sets them.
+extern CString gDbUserName;
+extern CString gDbPassword;
+CString GetDbUserName();
+CString GetDbPassword();
+
+// The process's current folder (at most 260 characters).
+CString GetCurrentFolder();
+
+// One value per character: signed code of the character plus signed code of the key character
+// in turn; the key's position runs over its first (length - 2) characters, or stays on the first
+// for a key of 3 characters or fewer.
+std::vector<int> ScrambleText(const CString& text, const CString& key);
+// The text back from ScrambleText's values with the same key.
+CString DescrambleText(const std::vector<int>& values, const CString& key);
+
+// An unconnected database for a login test, on the engine's path of the database file.
+IBPP::Database MakeLoginTestDatabase(const std::string& server, const std::string& databaseFile,
+                                     const std::string& user, const std::string& password);
+
+// Station files of the manager, in the data folder.
+constexpr const char STATION_SERVER_NAME[] = "IPAdress.cfg";
+constexpr const char STATION_REMOTE_SERVER[] = "remoteIP.dat";
+constexpr const char STATION_REMOTE_USER[] = "rmtrsurw.dat";
+constexpr const char STATION_REMOTE_PASSWORD[] = "rmtqvprw.dat";
+constexpr const char STATION_ADMIN_PASSWORD[] = "uspasys.dat";
+
+// The full path (code page 1250) of a station file in the data folder.
+CString StationFilePath(const char* name);
+// True when the station file exists in the data folder as a regular file.
+bool StationFileExists(const char* name);
+// The unscrambled text of a station file; false, text unchanged, when the file is missing.
+bool ReadScrambledStationFile(const char* name, const CString& key, CString& text);
+// Writes the scrambled text atomically, readable by its owner only; false on failure.
+bool WriteScrambledStationFile(const char* name, const CString& text, const CString& key);
+// Writes the server name file atomically (text mode); false on failure.
+bool WriteServerNameFile(const CString& server);
+
+class QuorvelFBManagerCore;
+
+class QuorvelFBSettings {
+public:
+    QuorvelFBSettings(const CString& path, const CString& name, QuorvelFBManagerCore* owner)
+        : DatabasePath(path), DatabaseName(name), manager(owner) {}
+    CString GetServer() const { return server; }
+    // "%s\%s" of the folder and the file name.
+    CString GetDatabaseFile() const;
+
+    CString server;
+    CString DatabasePath;
+    CString DatabaseName;
+    QuorvelFBManagerCore* manager;
+};
+
+struct QuorvelFBCredentials {
+    CString initialAdminPassword;
+    CString adminPassword;
+    CString secondPassword;
+    CString adminUser;
+    CString secondUser;
+};
+
+// How the connection check reaches the engine; tests put in their own answers.
+class QuorvelLoginTester {
+public:
+    virtual ~QuorvelLoginTester() = default;
+    // Attaches to the database with the login and detaches again; throws the Firebird layer's
+    // exceptions when the engine refuses.
+    virtual void Attach(const std::string& server, const std::string& databaseFile, const std::string& user,
+                        const std::string& password);
+    // A service manager connected with the login; throws when it refuses.
+    virtual IBPP::Service ConnectService(const std::string& server, const std::string& user,
+                                         const std::string& password);
+};
+
+// Results of TestConnection.
+enum QuorvelConnectionResult {
+    FB_CONNECTION_OK = 0,
+    FB_CONNECTION_USERS_CREATED = 2,
+    FB_CONNECTION_NO_ADMIN_PASSWORD = 3,
+    FB_CONNECTION_NOT_FOUND = 34,
+    FB_CONNECTION_OLD_SERVER = 35,
+    FB_CONNECTION_LOGIN_REFUSED = 36,
+    FB_CONNECTION_UNREACHABLE = 37,
+};
+
+class QuorvelFBManagerCore {
+public:
+    // Fills the credentials and, for the first manager of a run, the application login.
+    QuorvelFBManagerCore(const CString& DatabasePath, const CString& DatabaseName);
+    virtual ~QuorvelFBManagerCore();
+    QuorvelFBManagerCore(const QuorvelFBManagerCore&) = delete;
+    QuorvelFBManagerCore& operator=(const QuorvelFBManagerCore&) = delete;
+
+    // 2 server name from "remoteIP.dat", 1 from "IPAdress.cfg", 0 neither (name unchanged).
+    int LoadServerName();
+    // 1 gDbUserName read from "rmtrsurw.dat", else 0.
+    int LoadRemoteUserName();
+    // 1 gDbPassword read from "rmtqvprw.dat" (and the remote administrator password), else 0.
+    int LoadRemotePassword();
+    void LoadCredentials();
+    // A QuorvelConnectionResult; its boxes belong to boxOwner.
+    int TestConnection();
+    // True when the login attaches to the company database.
+    bool TestUserLogin(const CString& user, const CString& password);
+    // 0 when the administrator attaches with the password, else the engine code of the error;
+    // -1 for an error without one.
+    int TestAdminLogin(const CString& password);
+
+    CString GetAdminUser() const { return credentials->adminUser; }
+    CString GetAdminPassword() const { return credentials->adminPassword; }
+    CString GetSecondUser() const { return credentials->secondUser; }
+    CString GetSecondPassword() const { return credentials->secondPassword; }
+    // The server as texts name it: "localhost" for the embedded engine.
+    CString ServerText() const;
+
+    // The tester used from now on (not owned); nullptr returns to the real engine.
+    void SetLoginTester(QuorvelLoginTester* tester) { tester_ = tester; }
+
+    int32_t remoteFiles = 0;
+    std::unique_ptr<QuorvelFBCredentials> credentials;
+    std::unique_ptr<QuorvelFBSettings> settings;
+    // The window that owns the check's message boxes.
+    HWND boxOwner = nullptr;
+
+private:
+    QuorvelLoginTester& Tester();
+    // Step 8 of the check: adds the application and second users; 2, or 3 after the box.
+    int SetUpUsers(const CString& candidate);
+    QuorvelLoginTester* tester_ = nullptr;
+};
+
+} // namespace QuorvelUniDLL

@@ -1,0 +1,351 @@
+// Backup and restore of the company database through the engine's services, in-process for the
+// embedded engine and streamed to and from a file of this process for a server.
+//
+// A restore never replaces the database in place: it restores into a new file beside it,
+// checks that file, and only when no other station is attached renames the old file aside
+// (kept) and the new one into its place.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <functional>
+#include <mutex>
+
+#include "fb/ibpp.h"
+#include "plat/files.h"
+#include "plat/ui.h"
+#include "store/DateInt.h"
+#include "store/EnginePath.h"
+#include "store/QuorvelConf.h"
+#include "store/QuorvelDw.h"
+#include "store/QuorvelServiceJob.h"
+
+namespace QuorvelUniDLL {
+
+namespace {
+
+QuorvelServiceJobRunner gRunner = nullptr;
+std::mutex gLastMutex;
+CString gLastResult;
+std::vector<CString> gLastLines;
+
+const char kBackupCaption[] = "Chyba při zálohování";
+const char kRestoreCaption[] = "Chyba při při obnově dat";
+
+bool IsFolder(const CString& path) {
+    struct stat st;
+    return ::stat(plat::NativePath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool IsFile(const CString& path) {
+    struct stat st;
+    return ::stat(plat::NativePath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The engine's own text of an error, else the layer's.
+CString ErrorText(const IBPP::Exception& e) {
+    const auto* sql = dynamic_cast<const IBPP::SQLException*>(&e);
+    return CString(sql ? sql->EngineMessage() : e.ErrorMessage());
+}
+
+CString LineFromEngine(const std::string& line) {
+    return plat::FromUtf8(line);
+}
+
+// The file beside the database named "<name>_<tag>_<date>_<time>.FDB".
+CString SiblingFile(const CString& databaseFile, const char* tag, DateInt date, const CString& time) {
+    std::string path = databaseFile.str();
+    size_t sep = path.find_last_of("\\/");
+    size_t dot = path.find_last_of('.');
+    std::string stem =
+        dot != std::string::npos && (sep == std::string::npos || dot > sep) ? path.substr(0, dot) : path;
+    CString file;
+    file.Format("%s_%s_%d_%s.FDB", stem.c_str(), tag, date, time.GetString());
+    return file;
+}
+
+// Attaches to the database once more and counts the attachments that are not this check's
+// own and not the engine's.
+int CountOtherAttachments(const IBPP::Database& db) {
+    IBPP::Transaction tr = IBPP::TransactionFactory(db, IBPP::amRead);
+    tr->Start();
+    IBPP::Statement st = IBPP::StatementFactory(db, tr);
+    st->Execute("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION "
+                "AND COALESCE(MON$SYSTEM_FLAG, 0) = 0");
+    int32_t count = 0;
+    if (st->Fetch())
+        st->Get(1, count);
+    st.reset();
+    tr->Commit();
+    return count;
+}
+
+// Reads the settings table of a restored database: it opens and holds the program's data.
+void CheckRestoredDatabase(const IBPP::Database& db) {
+    IBPP::Transaction tr = IBPP::TransactionFactory(db, IBPP::amRead);
+    tr->Start();
+    IBPP::Statement st = IBPP::StatementFactory(db, tr);
+    st->Execute("SELECT COUNT(*) FROM PARAMETRY");
+    st->Fetch();
+    st.reset();
+    tr->Commit();
+}
+
+// Runs a backup or restore of the service with the engine's lines going to the sink, then
+// releases the service: true on success, else false with the engine's text.
+bool RunWithLines(const IBPP::Service& service, const QuorvelServiceJob::LineSink& sink, CString& error,
+                  const std::function<void()>& action) {
+    service->SetLineCallback([&sink](const std::string& line) { sink(LineFromEngine(line)); });
+    try {
+        action();
+        service->SetLineCallback(nullptr);
+        service->Disconnect();
+        return true;
+    } catch (const IBPP::Exception& e) {
+        service->SetLineCallback(nullptr);
+        error = ErrorText(e);
+        return false;
+    }
+}
+
+// The login the engine gets: the embedded engine checks no password and gives rights by the
+// user name, so it is attached as SYSDBA as the stores are.
+CString EngineUser(const CString& server, const CString& user) {
+    return server.IsEmpty() ? CString("SYSDBA") : user;
+}
+
+} // namespace
+
+void SetServiceJobRunner(QuorvelServiceJobRunner runner) {
+    gRunner = runner;
+}
+
+void RunServiceJob(std::shared_ptr<QuorvelServiceJob> job) {
+    if (gRunner) {
+        gRunner(std::move(job));
+        return;
+    }
+    std::vector<CString> lines;
+    CString error;
+    const bool ok = job->work([&lines](const CString& line) { lines.push_back(line); }, error);
+    CString result = job->finish(ok, error);
+    std::lock_guard<std::mutex> lock(gLastMutex);
+    gLastResult = result;
+    gLastLines = std::move(lines);
+}
+
+CString LastServiceJobResult() {
+    std::lock_guard<std::mutex> lock(gLastMutex);
+    return gLastResult;
+}
+
+std::vector<CString> LastServiceJobLines() {
+    std::lock_guard<std::mutex> lock(gLastMutex);
+    return gLastLines;
+}
+
+int QuorvelDw::FbSql::BackupDatabase(CString folder, CString name, bool remote) {
+    CString text;
+    text.Format("Zálohovat data do složky %s?", folder.GetString());
+    if (MessageBox(nullptr, text, "Zálohování dat", MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return 1;
+    if (!IsFolder(folder))
+        CreateDirectory(folder);
+    const CString server = GetServer();
+    // The remote backup server checks the login like any server.
+    const CString user = remote ? GetUser() : EngineUser(server, GetUser());
+    const CString password = GetPassword(), databaseFile = GetDatabaseFile();
+    if (!remote) {
+        if (!IsFile(EngineDatabasePath(CString(), databaseFile))) {
+            text.Format("Nelze najít soubor %s, zálohování dat se nezdařilo.", databaseFile.GetString());
+            MessageBox(nullptr, text, kBackupCaption, MB_OK);
+            return 3;
+        }
+        if (!IsFolder(folder)) {
+            text.Format("Nelze najít složku %s, zálohování dat se nezdařilo.", folder.GetString());
+            MessageBox(nullptr, text, kBackupCaption, MB_OK);
+            return 4;
+        }
+    }
+    CString backupFile;
+    backupFile.Format("%s\\%s_%d_%s.FBK", folder.GetString(), name.GetString(), TodayInt(),
+                      TimeStampText().GetString());
+    CString serviceServer = server;
+    if (remote)
+        serviceServer.Format("%s/1433", QuorvelConfValue("remote_backup_host").GetString());
+    const CString database = remote ? databaseFile : EngineDatabasePath(server, databaseFile);
+    const CString localFile = plat::FromUtf8(plat::NativePath(backupFile));
+
+    IBPP::Service service;
+    try {
+        service = IBPP::ServiceFactory(serviceServer.str(), user.str(), password.str());
+        service->Connect();
+    } catch (const IBPP::Exception& e) {
+        text.Format("Zálohování dat se nezdařilo.\n\n%s", ErrorText(e).GetString());
+        MessageBox(nullptr, text, kBackupCaption, MB_OK);
+        return 2;
+    }
+    auto job = std::make_shared<QuorvelServiceJob>();
+    job->title = "Zálohování dat";
+    const bool streamed = !serviceServer.IsEmpty();
+    job->work = [service, database, localFile, streamed](const QuorvelServiceJob::LineSink& sink,
+                                                         CString& error) {
+        const bool ok = RunWithLines(service, sink, error, [&]() {
+            if (streamed)
+                service->BackupToLocalFile(database.str(), localFile.str());
+            else
+                service->Backup(database.str(), localFile.str(), true);
+        });
+        if (!ok)
+            ::unlink(plat::Cp1250ToUtf8(localFile.str()).c_str());
+        return ok;
+    };
+    job->finish = [backupFile](bool ok, const CString& error) {
+        CString line;
+        if (ok) {
+            line.Format("Záloha dat byla uložena do souboru %s.", backupFile.GetString());
+            return line;
+        }
+        line.Format("Zálohování dat se nezdařilo.\n\n%s", error.GetString());
+        MessageBox(nullptr, line, kBackupCaption, MB_OK);
+        return line;
+    };
+    RunServiceJob(job);
+    return 0;
+}
+
+int QuorvelDw::FbSql::RestoreDatabase() {
+    if (MessageBox(
+            nullptr,
+            "Spustit obnovu dat?\n\nU síťové instalace je pro úspěšnou obnovu dat na databázovém serveru "
+            "nutné zajistit odpojení všech připojených klientských stanic připojených k databázi.",
+            "Obnova dat ze zálohy", MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return 1;
+    plat::FileRequest request;
+    request.open = true;
+    request.defaultExtension = "FBK";
+    request.fileName = "*.fbk";
+    request.flags = OFN_HIDEREADONLY | OFN_FILEMUSTEXIST;
+    request.filter = "Záloha databáze Firebird (*.FBK)|*.FBK|All Files (*.*)|*.*||";
+    CString backupFile;
+    if (!plat::Responder().FileDialog(request, backupFile)) {
+        MessageBox(nullptr, "Nebyl vybrán záložní soubor dat", "Výběr záložního souboru",
+                   MB_OK | MB_ICONWARNING);
+        return 1;
+    }
+    const CString server = GetServer();
+    const CString user = EngineUser(server, GetUser());
+    const CString password = GetPassword(), databaseFile = GetDatabaseFile();
+    const CString enginePath = EngineDatabasePath(server, databaseFile);
+    CString text;
+    if (!IsFile(EngineDatabasePath(CString(), databaseFile))) {
+        text.Format("Nelze najít soubor %s, obnova dat se nezdařila.", databaseFile.GetString());
+        MessageBox(nullptr, text, kBackupCaption, MB_OK | MB_ICONWARNING);
+        return 3;
+    }
+    if (!IsFile(backupFile)) {
+        text.Format("Nelze najít záložní soubor %s, zálohování dat se nezdařilo.", backupFile.GetString());
+        MessageBox(nullptr, text, kBackupCaption, MB_OK | MB_ICONWARNING);
+        return 4;
+    }
+    const DateInt today = TodayInt();
+    const CString time = TimeStampText();
+    const CString newFile = SiblingFile(enginePath, "obnova", today, time);
+    const CString keptFile = SiblingFile(enginePath, "puvodni", today, time);
+    const CString localBackup = plat::FromUtf8(plat::NativePath(backupFile));
+
+    IBPP::Service service;
+    try {
+        service = IBPP::ServiceFactory(server.str(), user.str(), password.str());
+        service->Connect();
+    } catch (const IBPP::Exception& e) {
+        MessageBox(nullptr, ErrorText(e), kRestoreCaption, MB_OK | MB_ICONWARNING);
+        return 2;
+    }
+    auto job = std::make_shared<QuorvelServiceJob>();
+    job->title = "Obnova dat ze zálohy";
+    job->modal = true;
+    const bool streamed = !server.IsEmpty();
+    job->work = [service, localBackup, newFile, streamed](const QuorvelServiceJob::LineSink& sink,
+                                                          CString& error) {
+        return RunWithLines(service, sink, error, [&]() {
+            if (streamed)
+                service->RestoreFromLocalFile(localBackup.str(), newFile.str(), 0, true);
+            else
+                service->Restore(localBackup.str(), newFile.str(), 0, true);
+        });
+    };
+    job->finish = [job = job.get(), server, user, password, databaseFile, enginePath, newFile,
+                   keptFile](bool ok, const CString& workError) {
+        CString error = workError;
+        const std::string newNative = plat::Cp1250ToUtf8(newFile.str());
+        const std::string oldNative = plat::Cp1250ToUtf8(enginePath.str());
+        const std::string keptNative = plat::Cp1250ToUtf8(keptFile.str());
+        CString line;
+        int others = 0;
+        if (ok) {
+            try {
+                IBPP::Database restored = IBPP::DatabaseFactory(server.str(), newFile.str(), user.str(),
+                                                                password.str(), "", "", "");
+                restored->Connect();
+                CheckRestoredDatabase(restored);
+                restored->Disconnect();
+                DisconnectSharedDatabases(server, databaseFile);
+                IBPP::Database old = IBPP::DatabaseFactory(server.str(), enginePath.str(), user.str(),
+                                                           password.str(), "", "", "");
+                old->Connect();
+                others = CountOtherAttachments(old);
+                old->Disconnect();
+            } catch (const IBPP::Exception& e) {
+                ok = false;
+                error = ErrorText(e);
+            }
+        }
+        if (ok && others > 0) {
+            ::unlink(newNative.c_str());
+            line.Format("K databázi jsou připojeny jiné stanice (%d). Obnovu dat lze dokončit až po jejich "
+                        "odpojení.",
+                        others);
+            MessageBox(nullptr, line, kRestoreCaption, MB_OK | MB_ICONWARNING);
+            return line;
+        }
+        if (!ok) {
+            ::unlink(newNative.c_str());
+            MessageBox(nullptr, error, kRestoreCaption, MB_OK | MB_ICONWARNING);
+            return error;
+        }
+        // A server's files that this process may not rename stay for its administrator.
+        if (!server.IsEmpty() &&
+            (::access(newNative.c_str(), F_OK) != 0 || ::access(oldNative.c_str(), W_OK) != 0 ||
+             ::rename(oldNative.c_str(), keptNative.c_str()) != 0)) {
+            line.Format("Obnovená data jsou na serveru v souboru %s. Po odpojení všech stanic jím nahraďte "
+                        "soubor %s.",
+                        newFile.GetString(), enginePath.GetString());
+            MessageBox(nullptr, line, "Obnova dat", MB_OK | MB_ICONINFORMATION);
+            return line;
+        }
+        if (server.IsEmpty() && ::rename(oldNative.c_str(), keptNative.c_str()) != 0) {
+            ::unlink(newNative.c_str());
+            line = "Původní databázi nelze přejmenovat, obnova dat se nezdařila.";
+            MessageBox(nullptr, line, kRestoreCaption, MB_OK | MB_ICONWARNING);
+            return line;
+        }
+        if (::rename(newNative.c_str(), oldNative.c_str()) != 0) {
+            ::rename(keptNative.c_str(), oldNative.c_str());
+            ::unlink(newNative.c_str());
+            line = "Obnovenou databázi nelze přesunout na místo původní, obnova dat se nezdařila.";
+            MessageBox(nullptr, line, kRestoreCaption, MB_OK | MB_ICONWARNING);
+            return line;
+        }
+        MessageBox(nullptr, "Po obnově dat je třeba aplikaci ukončit a znovu spustit.", "Obnova dat",
+                   MB_OK | MB_ICONINFORMATION);
+        job->endApplication = true;
+        line.Format("Obnova dat byla dokončena, původní databáze je uložena v souboru %s.",
+                    keptFile.GetString());
+        return line;
+    };
+    RunServiceJob(job);
+    return 0;
+}
+
+} // namespace QuorvelUniDLL

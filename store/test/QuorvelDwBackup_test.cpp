@@ -1,0 +1,267 @@
+// Backup and restore of the company database through the engine's services, on embedded
+// databases made by the tests (in the data folder) and on the loopback server
+// (FB_TEST_SERVER). Without a progress window the job runs at once, so each test sees the
+// result line, the engine's lines and every box.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "FbTestSupport.h"
+#include "fb/ibpp.h"
+#include "plat/files.h"
+#include "plat/thread.h"
+#include "plat/ui.h"
+#include "store/QuorvelConf.h"
+#include "store/QuorvelDw.h"
+#include "store/QuorvelServiceJob.h"
+
+namespace {
+
+using namespace QuorvelUniDLL;
+using fbtest::Exec;
+using fbtest::Scalar;
+namespace fs = std::filesystem;
+
+std::string Env(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+// A scripted responder whose next file dialog can be cancelled on purpose.
+class BackupResponder : public plat::ScriptedResponder {
+public:
+    bool FileDialog(const plat::FileRequest& request, CString& chosenPath) override {
+        if (cancelNext) {
+            cancelNext = false;
+            return false;
+        }
+        return ScriptedResponder::FileDialog(request, chosenPath);
+    }
+    bool cancelNext = false;
+};
+
+const char kStamp[] = "20250203_9_5_7";
+
+class BackupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        plat::LocalTime t;
+        t.year = 2025, t.month = 2, t.day = 3, t.hour = 9, t.minute = 5, t.second = 7;
+        plat::SetFixedLocalTimeForTesting(&t);
+        plat::SetDataFolder(data.Path());
+    }
+    void TearDown() override {
+        store.reset();
+        if (db)
+            db->Disconnect();
+        for (const plat::MessageBoxRecord& box : responder.Unexpected())
+            ADD_FAILURE() << "unexpected box: " << box.textUtf8;
+        EXPECT_TRUE(responder.PendingAnswers().empty());
+        EXPECT_TRUE(responder.ShellCalls().empty());
+        plat::SetFixedLocalTimeForTesting(nullptr);
+        plat::SetDataFolder("");
+    }
+    // The settings table with the backup folder's row and one invoice row.
+    void MakeDatabase(const std::string& server = "", const std::string& file = "") {
+        this->server = server;
+        databaseFile = file.empty() ? data.File("FIRMA.FDB") : file;
+        db = server.empty()
+                 ? fbtest::CreateEmbedded(databaseFile)
+                 : IBPP::DatabaseFactory(server, databaseFile, "SYSDBA", Env("FB_TEST_PASSWORD"), "",
+                                         "WIN1250", "PAGE_SIZE = 4096 DEFAULT CHARACTER SET WIN1250");
+        if (!server.empty())
+            db->Create(3);
+        Exec(db, "CREATE TABLE PARAMETRY (NAZEVPARAMETRU VARCHAR(30), HODNOTA VARCHAR(100), "
+                 "VYBERZAZNAMU INTEGER DEFAULT 0, INDEXZAZNAMU INTEGER NOT NULL PRIMARY KEY)");
+        Exec(db, "INSERT INTO PARAMETRY VALUES ('BakPath', 'D:\\Zaloha', 0, 1)");
+        Exec(db, "CREATE TABLE FAKTURY (CISLO INTEGER)");
+        Exec(db, "INSERT INTO FAKTURY VALUES (1)");
+        db->Disconnect();
+    }
+    // The store the Data menu opens for both commands.
+    QuorvelDw::FbSql& Store() {
+        store = std::make_unique<QuorvelDw>(
+            "PARAMETRY", "SELECT * FROM PARAMETRY WHERE NazevParametru='BakPath'", "SYSDBA",
+            Env("FB_TEST_PASSWORD").c_str(), server.c_str(), databaseFile.c_str(), DB_KIND_COMPANY, true);
+        return *store->fbSql;
+    }
+    int Backup(const char* folder = "D:\\Zaloha") {
+        responder.Answer(u8"Zálohovat data do složky", IDYES);
+        return Store().BackupDatabase(folder, "Zaloha_Fakt_DATA", false);
+    }
+    std::string Invoices(const std::string& file) {
+        IBPP::Database check =
+            IBPP::DatabaseFactory(server, file, "SYSDBA", Env("FB_TEST_PASSWORD"), "", "", "");
+        check->Connect();
+        std::string list;
+        IBPP::Transaction tr = IBPP::TransactionFactory(check, IBPP::amRead);
+        tr->Start();
+        IBPP::Statement st = IBPP::StatementFactory(check, tr);
+        st->Execute("SELECT CISLO FROM FAKTURY ORDER BY CISLO");
+        while (st->Fetch()) {
+            int32_t n = 0;
+            st->Get(1, n);
+            list += std::to_string(n) + ";";
+        }
+        st.reset();
+        tr->Commit();
+        check->Disconnect();
+        return list;
+    }
+    void AddInvoice(int number) {
+        db->Connect();
+        Exec(db, "INSERT INTO FAKTURY VALUES (" + std::to_string(number) + ")");
+        db->Disconnect();
+    }
+    std::string BackupPath() const {
+        return data.File(std::string("Zaloha/Zaloha_Fakt_DATA_") + kStamp + ".FBK");
+    }
+    std::string Sibling(const char* tag) const {
+        std::string stem = databaseFile.substr(0, databaseFile.size() - 4);
+        return stem + "_" + tag + "_" + kStamp + ".FDB";
+    }
+    int Restore(const std::string& backup) {
+        responder.Answer(u8"Spustit obnovu dat?", IDYES);
+        responder.ChooseFile(backup);
+        return Store().RestoreDatabase();
+    }
+
+    fbtest::TempFolder data;
+    BackupResponder responder;
+    plat::ScopedResponder scoped{responder};
+    std::string server, databaseFile;
+    IBPP::Database db;
+    std::unique_ptr<QuorvelDw> store;
+};
+
+TEST_F(BackupTest, DecliningChangesNothing) {
+    MakeDatabase();
+    responder.Answer(u8"Zálohovat data do složky D:\\Zaloha?", IDNO);
+    EXPECT_EQ(1, Store().BackupDatabase("D:\\Zaloha", "Zaloha_Fakt_DATA", false));
+    EXPECT_FALSE(fs::exists(data.File("Zaloha")));
+    responder.Answer(u8"Spustit obnovu dat?", IDNO);
+    EXPECT_EQ(1, Store().RestoreDatabase());
+}
+
+TEST_F(BackupTest, BackupLandsInTheNamedFileOfTheDataFolder) {
+    MakeDatabase();
+    EXPECT_EQ(0, Backup());
+    EXPECT_TRUE(fs::is_regular_file(BackupPath()));
+    EXPECT_EQ(CString("Záloha dat byla uložena do souboru D:\\Zaloha\\Zaloha_Fakt_DATA_20250203_9_5_7.FBK."),
+              LastServiceJobResult());
+    EXPECT_FALSE(LastServiceJobLines().empty());
+    // The store goes on working beside the backup.
+    EXPECT_EQ(1, store->fbSql->Execute("UPDATE PARAMETRY SET HODNOTA = 'x' WHERE INDEXZAZNAMU = 1"));
+}
+
+TEST_F(BackupTest, BadInputsGiveTheirCodesAndBoxes) {
+    MakeDatabase();
+    std::ofstream(data.File("soubor")) << "x";
+    responder.Answer(u8"Nelze najít složku D:\\soubor\\Zaloha, zálohování dat se nezdařilo.", IDOK);
+    EXPECT_EQ(4, Backup("D:\\soubor\\Zaloha"));
+
+    // A backup file that is missing.
+    responder.Answer(u8"Nelze najít záložní soubor", IDOK);
+    EXPECT_EQ(4, Restore(data.File("chybi.fbk")));
+
+    // A restore cancelled in the file dialog leaves the connection as it was.
+    responder.Answer(u8"Spustit obnovu dat?", IDYES);
+    responder.cancelNext = true;
+    responder.Answer(u8"Nebyl vybrán záložní soubor dat", IDOK);
+    EXPECT_EQ(1, Store().RestoreDatabase());
+    EXPECT_TRUE(store->fbSql->connection->database->Connected());
+
+    // The database file is gone.
+    DisconnectSharedDatabases("", databaseFile.c_str());
+    fs::rename(databaseFile, data.File("jinde.fdb"));
+    responder.Answer(u8"Zálohovat data do složky", IDYES);
+    responder.Answer(u8"Nelze najít soubor", IDOK);
+    EXPECT_EQ(3, store->fbSql->BackupDatabase("D:\\Zaloha", "Zaloha_Fakt_DATA", false));
+}
+
+TEST_F(BackupTest, RemoteModeAddressesTheBackupServerAndChecksNoLocalFile) {
+    MakeDatabase();
+    Store();
+    DisconnectSharedDatabases("", databaseFile.c_str());
+    fs::rename(databaseFile, data.File("jinde.fdb"));
+    // Nothing listens on the backup server's port here: the service refuses to start.
+    LoadQuorvelConfText("remote_backup_host=127.0.0.1\n");
+    responder.Answer(u8"Zálohovat data do složky", IDYES);
+    responder.Answer(u8"Zálohování dat se nezdařilo.\n\n", IDOK);
+    EXPECT_EQ(2, store->fbSql->BackupDatabase("D:\\Zaloha", "Zaloha_Fakt_DATA", true));
+    ASSERT_EQ(2u, responder.Boxes().size());
+    EXPECT_EQ(u8"Chyba při zálohování", responder.Boxes()[1].captionUtf8);
+    EXPECT_FALSE(fs::exists(BackupPath()));
+}
+
+TEST_F(BackupTest, RestoreBringsTheBackupBackAndKeepsTheOldFile) {
+    MakeDatabase();
+    ASSERT_EQ(0, Backup());
+    store.reset();
+    AddInvoice(2);
+    responder.Answer(u8"Po obnově dat je třeba aplikaci ukončit a znovu spustit.", IDOK);
+    EXPECT_EQ(0, Restore(BackupPath()));
+    EXPECT_EQ("1;", Invoices(databaseFile));
+    EXPECT_EQ("1;2;", Invoices(Sibling("puvodni")));
+    EXPECT_FALSE(fs::exists(Sibling("obnova")));
+    EXPECT_FALSE(LastServiceJobLines().empty());
+}
+
+TEST_F(BackupTest, DamagedBackupKeepsTheOldDatabase) {
+    MakeDatabase();
+    std::ofstream(data.File("poskozena.fbk")) << std::string(4096, 'x');
+    responder.Answer(u8"Spustit obnovu dat?", IDYES);
+    responder.ChooseFile(data.File("poskozena.fbk"));
+    responder.Answer("", IDOK); // the engine's own text
+    EXPECT_EQ(0, Store().RestoreDatabase());
+    ASSERT_EQ(2u, responder.Boxes().size());
+    EXPECT_EQ(u8"Chyba při při obnově dat", responder.Boxes()[1].captionUtf8);
+    EXPECT_FALSE(fs::exists(Sibling("obnova")));
+    EXPECT_FALSE(fs::exists(Sibling("puvodni")));
+    EXPECT_EQ("1;", Invoices(databaseFile));
+}
+
+TEST_F(BackupTest, AnotherAttachmentStopsTheSwap) {
+    MakeDatabase();
+    ASSERT_EQ(0, Backup());
+    db->Connect(); // a second station
+    responder.Answer(u8"K databázi jsou připojeny jiné stanice (1). Obnovu dat lze dokončit až po jejich "
+                     u8"odpojení.",
+                     IDOK);
+    EXPECT_EQ(0, Restore(BackupPath()));
+    EXPECT_FALSE(fs::exists(Sibling("obnova")));
+    EXPECT_FALSE(fs::exists(Sibling("puvodni")));
+    db->Disconnect();
+}
+
+TEST_F(BackupTest, ServerBackupIsStreamedIntoTheDataFolderAndRestoredFromIt) {
+    const std::string testServer = Env("FB_TEST_SERVER");
+    if (testServer.empty())
+        GTEST_SKIP() << "FB_TEST_SERVER is not set: no loopback Firebird server to test against";
+    MakeDatabase(testServer, Env("FB_TEST_DIR") + "/zaloha_" + std::to_string(getpid()) + ".fdb");
+    ASSERT_EQ(0, Backup());
+    EXPECT_TRUE(fs::is_regular_file(BackupPath()));
+    EXPECT_GT(fs::file_size(BackupPath()), 1000u);
+    for (const CString& line : LastServiceJobLines())
+        EXPECT_EQ(-1, line.Find(Env("FB_TEST_PASSWORD").c_str())) << line.GetString();
+    store.reset();
+    AddInvoice(2);
+    responder.Answer(u8"Po obnově dat je třeba aplikaci ukončit a znovu spustit.", IDOK);
+    EXPECT_EQ(0, Restore(BackupPath()));
+    EXPECT_EQ("1;", Invoices(databaseFile));
+    EXPECT_EQ("1;2;", Invoices(Sibling("puvodni")));
+    for (const char* tag : {"puvodni", "obnova"}) {
+        std::error_code ignored;
+        fs::remove(Sibling(tag), ignored);
+    }
+    db = IBPP::DatabaseFactory(server, databaseFile, "SYSDBA", Env("FB_TEST_PASSWORD"), "", "", "");
+    db->Connect();
+    db->Drop();
+    db.reset();
+}
+
+} // namespace

@@ -1,0 +1,562 @@
+// The database manager without its window: the scrambler, the settings file, the station files
+// of the data folder, and the connection check with every result code, against embedded
+// databases made by the tests, a scripted engine and the loopback server (FB_TEST_SERVER).
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+
+#include "FbTestSupport.h"
+#include "plat/files.h"
+#include "plat/ui.h"
+#include "store/EnginePath.h"
+#include "store/QuorvelConf.h"
+#include "store/QuorvelFBManagerCore.h"
+#include "store/TextHelpers.h"
+
+namespace {
+
+using namespace QuorvelUniDLL;
+namespace fs = std::filesystem;
+
+const char kTestConf[] = "admin_user=SYSDBA\n"
+                         "initial_admin_password=prvniheslo\n"
+                         "admin_password=spravceheslo\n"
+                         "remote_admin_password=vzdalenyspravce\n"
+                         "second_user=QVREAD\n"
+                         "second_password=ctenarheslo\n"
+                         "app_user=QVUCETN\n"
+                         "app_password=ucetniheslo\n"
+                         "default_server=\n"
+                         "key_remote_server=Wq3Lz8Dn5Kv\n"
+                         "key_remote_user=Pf6Hx2Mb9Rt\n"
+                         "key_remote_password=Ys4Gc7Vn1Qe\n"
+                         "key_admin_password=Jd8Tk3Wp6Zm\n"
+                         "support_address=podpora@quorvel.test\n";
+
+const char* const kPasswords[] = {"prvniheslo", "spravceheslo", "vzdalenyspravce", "ctenarheslo",
+                                  "ucetniheslo"};
+
+std::string Env(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
+class ManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        plat::SetDataFolder(folder.Path());
+        LoadQuorvelConfText(kTestConf);
+        gDbUserName = "0x2";
+        gDbPassword = "0x6";
+    }
+    void TearDown() override {
+        for (const plat::MessageBoxRecord& box : responder.Boxes())
+            for (const char* password : kPasswords)
+                EXPECT_EQ(std::string::npos, box.textUtf8.find(password)) << box.textUtf8;
+        EXPECT_TRUE(responder.Unexpected().empty()) << responder.Unexpected().front().textUtf8;
+        EXPECT_TRUE(responder.PendingAnswers().empty());
+        plat::SetDataFolder("");
+    }
+    std::string DataFile(const char* name) const { return folder.File(name); }
+    void WriteScrambled(const char* name, const char* text, const char* keyName) {
+        ASSERT_TRUE(WriteScrambledStationFile(name, text, QuorvelConfValue(keyName)));
+    }
+    std::vector<std::string> BoxTexts() const {
+        std::vector<std::string> texts;
+        for (const plat::MessageBoxRecord& box : responder.Boxes())
+            texts.push_back(box.textUtf8);
+        return texts;
+    }
+
+    fbtest::TempFolder folder;
+    plat::ScriptedResponder responder;
+    plat::ScopedResponder scoped{responder};
+};
+
+// --- Scrambler
+
+TEST(Scrambler, EveryCodePageByteRoundTripsWithKeysOfEachLength) {
+    std::string all;
+    for (int c = 0; c < 256; ++c)
+        all.push_back(static_cast<char>(c));
+    for (const char* key : {"K", "abc", "klíč", "Jd8Tk3Wp6Zm"}) {
+        std::vector<int> values = ScrambleText(CString(all), key);
+        ASSERT_EQ(256u, values.size());
+        EXPECT_EQ(all, DescrambleText(values, key).str()) << key;
+    }
+}
+
+TEST(Scrambler, KeyPositionRunsOverAllButTheLastTwoCharacters) {
+    struct Case {
+        const char* key;
+        std::vector<int> offsets; // key character added to each of ten zero-coded... 'A' characters
+    };
+    const std::string text(10, 'A');
+    // "abc" and shorter use only their first character; "abcd" alternates a and b; an
+    // 11-character key runs over its first 9.
+    const Case cases[] = {
+        {"K", std::vector<int>(10, 'K')},
+        {"abc", std::vector<int>(10, 'a')},
+        {"abcd", {'a', 'b', 'a', 'b', 'a', 'b', 'a', 'b', 'a', 'b'}},
+        {"ABCDEFGHIJK", {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'A'}},
+    };
+    for (const Case& c : cases) {
+        std::vector<int> expected;
+        for (int k : c.offsets)
+            expected.push_back('A' + k);
+        EXPECT_EQ(expected, ScrambleText(CString(text), c.key)) << c.key;
+    }
+    // Signed codes: a CP1250 letter above 127 counts negative.
+    EXPECT_EQ((std::vector<int>{-23 + 'K'}), ScrambleText("\xE9", "K"));
+}
+
+// --- Engine paths
+
+TEST_F(ManagerTest, EnginePathFollowsTheServerKind) {
+    struct Case {
+        const char* server;
+        const char* file;
+        std::string expected;
+    };
+    const Case cases[] = {
+        // The embedded engine: "C:\" is the data folder, "\" becomes "/".
+        {"", "C:\\Data\\FIRMA.FDB", folder.Path() + "/Data/FIRMA.FDB"},
+        {"", "Data\\FIRMA.FDB", "Data/FIRMA.FDB"},
+        // A Linux server's path gets "/" separators; a Windows server's path and an alias stay.
+        {"server", "/srv/db\\FIRMA.FDB", "/srv/db/FIRMA.FDB"},
+        {"server", "D:\\Data\\FIRMA.FDB", "D:\\Data\\FIRMA.FDB"},
+        {"server", "firma", "firma"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.expected, EngineDatabasePath(c.server, c.file).str()) << c.file;
+}
+
+// --- Settings file
+
+TEST_F(ManagerTest, SettingsFileIsCopiedFromTheInstalledDefaultAndKeptPrivate) {
+    fbtest::TempFolder installed;
+    WriteBytes(installed.File(QUORVEL_CONF_NAME), "# komentář\napp_user = JINY \n\nsupport_address=a@b.cz\n");
+    ASSERT_TRUE(PrepareQuorvelConf(installed.Path()));
+    struct stat st;
+    ASSERT_EQ(0, ::stat(DataFile(QUORVEL_CONF_NAME).c_str(), &st));
+    EXPECT_EQ(0600u, st.st_mode & 07777);
+    EXPECT_EQ(CString("JINY"), QuorvelConfValue("app_user"));
+    EXPECT_EQ(CString(""), QuorvelConfValue("admin_user"));
+
+    // A copy the user widened is narrowed again and kept, not replaced by the default.
+    WriteBytes(DataFile(QUORVEL_CONF_NAME), "app_user=MUJ\n");
+    ASSERT_EQ(0, ::chmod(DataFile(QUORVEL_CONF_NAME).c_str(), 0644));
+    ASSERT_TRUE(PrepareQuorvelConf(installed.Path()));
+    ASSERT_EQ(0, ::stat(DataFile(QUORVEL_CONF_NAME).c_str(), &st));
+    EXPECT_EQ(0600u, st.st_mode & 07777);
+    EXPECT_EQ(CString("MUJ"), QuorvelConfValue("app_user"));
+}
+
+TEST_F(ManagerTest, ShippedSettingsHoldEveryKeyWithItsLength) {
+    ASSERT_TRUE(PrepareQuorvelConf(QV_SOURCE_DIR "/store/resources"));
+    const std::map<std::string, int> lengths = {
+        {"admin_user", 6},
+        {"initial_admin_password", 9},
+        {"admin_password", 11},
+        {"remote_admin_password", 12},
+        {"second_user", 6},
+        {"second_password", 11},
+        {"app_user", 7},
+        {"app_password", 11},
+        {"key_remote_server", 11},
+        {"key_remote_user", 11},
+        {"key_remote_password", 11},
+        {"key_admin_password", 11},
+    };
+    for (const auto& [key, length] : lengths)
+        EXPECT_EQ(length, QuorvelConfValue(key.c_str()).GetLength()) << key;
+    EXPECT_TRUE(QuorvelConfValue("default_server").IsEmpty());
+    EXPECT_FALSE(QuorvelConfValue("support_address").IsEmpty());
+    EXPECT_FALSE(QuorvelConfValue("remote_backup_host").IsEmpty());
+}
+
+// --- Station files and loaders
+
+TEST_F(ManagerTest, GoldenAdministratorPasswordFileReadsBack) {
+    fs::copy_file(QV_TEST_DATA_DIR "/uspasys.dat", DataFile("uspasys.dat"));
+    QuorvelFBManagerCore manager("Data", "FIRMA.FDB");
+    EXPECT_EQ(CString("Tajné heslo"), manager.GetAdminPassword());
+}
+
+TEST_F(ManagerTest, AdministratorPasswordFileIsWrittenPrivate) {
+    ASSERT_TRUE(WriteScrambledStationFile(STATION_ADMIN_PASSWORD, "nove", "Jd8Tk3Wp6Zm"));
+    struct stat st;
+    ASSERT_EQ(0, ::stat(DataFile("uspasys.dat").c_str(), &st));
+    EXPECT_EQ(0600u, st.st_mode & 07777);
+    EXPECT_EQ(16, st.st_size);
+}
+
+TEST_F(ManagerTest, LoadersReadOnlyTheFilesThatExist) {
+    struct Case {
+        const char* name;
+        bool remoteServer, serverFile, remoteUser, remotePassword;
+        int serverResult;
+        const char* server;
+        int remoteFiles;
+        const char* user;
+        const char* adminPassword;
+    };
+    const Case cases[] = {
+        {"no files", false, false, false, false, 0, "", 0, "QVUCETN", "spravceheslo"},
+        {"server file", false, true, false, false, 1, "server2", 0, "QVUCETN", "spravceheslo"},
+        // The remote file wins and the plain one is not read.
+        {"both server files", true, true, false, false, 2, "vzdaleny", 1, "QVUCETN", "spravceheslo"},
+        {"all remote files", true, false, true, true, 2, "vzdaleny", 3, "VZDUZIV", "vzdalenyspravce"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder.Path());
+        fs::create_directories(folder.Path());
+        gDbUserName = "0x2";
+        gDbPassword = "0x6";
+        if (c.remoteServer)
+            WriteScrambled(STATION_REMOTE_SERVER, "vzdaleny", "key_remote_server");
+        if (c.serverFile) {
+            ASSERT_TRUE(WriteServerNameFile("server2"));
+        }
+        if (c.remoteUser)
+            WriteScrambled(STATION_REMOTE_USER, "VZDUZIV", "key_remote_user");
+        if (c.remotePassword)
+            WriteScrambled(STATION_REMOTE_PASSWORD, "vzdheslo", "key_remote_password");
+        QuorvelFBManagerCore manager("Data", "FIRMA.FDB");
+        EXPECT_EQ(c.serverResult, manager.LoadServerName());
+        manager.LoadRemoteUserName();
+        manager.LoadRemotePassword();
+        EXPECT_EQ(CString(c.server), manager.settings->GetServer());
+        EXPECT_EQ(c.remoteFiles, manager.remoteFiles);
+        EXPECT_EQ(CString(c.user), GetDbUserName());
+        EXPECT_EQ(CString(c.adminPassword), manager.GetAdminPassword());
+    }
+}
+
+TEST_F(ManagerTest, ASecondManagerKeepsTheApplicationLogin) {
+    WriteScrambled(STATION_REMOTE_USER, "VZDUZIV", "key_remote_user");
+    QuorvelFBManagerCore first("Data", "FIRMA.FDB");
+    first.LoadRemoteUserName();
+    QuorvelFBManagerCore second("Data", "FIRMA.FDB");
+    EXPECT_EQ(CString("VZDUZIV"), GetDbUserName());
+    EXPECT_EQ(CString("ucetniheslo"), GetDbPassword());
+    EXPECT_EQ(0, second.remoteFiles);
+}
+
+TEST_F(ManagerTest, StationFilesOutsideTheDataFolderAreIgnored) {
+    fbtest::TempFolder elsewhere;
+    const fs::path before = fs::current_path();
+    fs::current_path(elsewhere.Path());
+    WriteBytes(elsewhere.File("IPAdress.cfg"), "cizi");
+    WriteBytes(elsewhere.File("uspasys.dat"), std::string(8, '\x70'));
+    QuorvelFBManagerCore manager("Data", "FIRMA.FDB");
+    const int result = manager.LoadServerName();
+    fs::current_path(before);
+    EXPECT_EQ(0, result);
+    EXPECT_EQ(CString(""), manager.settings->GetServer());
+    EXPECT_EQ(CString("spravceheslo"), manager.GetAdminPassword());
+}
+
+// --- The connection check against a scripted engine
+
+class ScriptedService : public IBPP::IService {
+public:
+    explicit ScriptedService(std::function<void(const IBPP::User&)> add) : add_(std::move(add)) {}
+    void Connect() override {}
+    bool Connected() const override { return true; }
+    void Disconnect() override {}
+    void AddUser(const IBPP::User& user) override { add_(user); }
+    void ModifyUser(const IBPP::User&) override { ADD_FAILURE() << "the administrator is never changed"; }
+    void RemoveUser(const std::string&) override {}
+    void Backup(const std::string&, const std::string&, bool) override {}
+    void Restore(const std::string&, const std::string&, int, bool) override {}
+    const std::vector<std::string>& Output() const override { return output_; }
+    void SetLineCallback(std::function<void(const std::string&)>) override {}
+    void BackupToLocalFile(const std::string&, const std::string&) override {}
+    void RestoreFromLocalFile(const std::string&, const std::string&, int, bool) override {}
+
+private:
+    std::function<void(const IBPP::User&)> add_;
+    std::vector<std::string> output_;
+};
+
+// Answers attachments from a table of logins; the administrator's error code is scripted.
+class ScriptedEngine : public QuorvelLoginTester {
+public:
+    void Attach(const std::string&, const std::string&, const std::string& user,
+                const std::string& password) override {
+        attempts.push_back(user + "/" + password);
+        if (user == "SYSDBA" && adminCode == -1)
+            throw IBPP::LogicException("Database::Connect", "no client library");
+        if (user == "SYSDBA" && adminCode != 0 && password == adminPassword)
+            throw IBPP::SQLException("Database::Connect", -902, {adminCode}, "engine error");
+        if (logins.count(user) && logins[user] == password)
+            return;
+        throw IBPP::SQLException("Database::Connect", -902, {335544472}, "login refused");
+    }
+    IBPP::Service ConnectService(const std::string&, const std::string& user,
+                                 const std::string& password) override {
+        serviceLogin = user + "/" + password;
+        return std::make_shared<ScriptedService>([this](const IBPP::User& u) {
+            if (refuseAdd)
+                throw IBPP::SQLException("Service::AddUser", -85, {335544380}, "user add refused");
+            added.push_back(u.username + "/" + u.password);
+            logins[u.username] = u.password;
+        });
+    }
+    int adminCode = 0;
+    std::string adminPassword = "spravceheslo";
+    std::map<std::string, std::string> logins;
+    bool refuseAdd = false;
+    std::vector<std::string> attempts, added;
+    std::string serviceLogin;
+};
+
+TEST_F(ManagerTest, ConnectionCheckGivesEveryResultCode) {
+    struct Case {
+        const char* name;
+        int adminCode;
+        std::map<std::string, std::string> logins;
+        bool refuseAdd;
+        const char* boxFragment; // "" when no box
+        int answer;
+        int result;
+        std::vector<std::string> added;
+    };
+    const std::map<std::string, std::string> admin = {{"SYSDBA", "spravceheslo"}};
+    const std::map<std::string, std::string> all = {
+        {"SYSDBA", "spravceheslo"}, {"QVUCETN", "ucetniheslo"}, {"QVREAD", "ctenarheslo"}};
+    const Case cases[] = {
+        {"application login works", 0, all, false, "", 0, 0, {}},
+        {"unreachable", 335544721, admin, false, u8"Server localhost není dostupný", IDOK, 37, {}},
+        {"database missing",
+         335544344,
+         admin,
+         false,
+         u8"Databáze Data\\FIRMA.FDB na serveru localhost nebyla",
+         IDOK,
+         34,
+         {}},
+        {"login refused",
+         335544472,
+         admin,
+         false,
+         u8"Chybné uživatelské jméno nebo heslo. \nZkontrolujte také "
+         u8"zda je na serveru localhost",
+         IDOK,
+         36,
+         {}},
+        {"old server, update", 335544379, admin, false, u8"je nainstalována starší verze", IDYES, 35, {}},
+        {"unknown code, then the logins",
+         123,
+         all,
+         false,
+         u8"Číslo chyby: 123 laskavě nahlaste na adresu podpora@quorvel.test",
+         IDOK,
+         0,
+         {}},
+        {"library error, then the logins", -1, all, false, u8"Číslo chyby: -1 laskavě", IDOK, 0, {}},
+        {"users missing", 0, admin, false, "", 0, 2, {"QVUCETN/ucetniheslo", "QVREAD/ctenarheslo"}},
+        {"second user present",
+         0,
+         {{"SYSDBA", "spravceheslo"}, {"QVREAD", "ctenarheslo"}},
+         false,
+         "",
+         0,
+         2,
+         {"QVUCETN/ucetniheslo"}},
+        {"adding refused",
+         0,
+         admin,
+         true,
+         u8"Nastavení uživatelů databáze na serveru localhost se nezdařilo.\n\n"
+         u8"user add refused",
+         IDOK,
+         3,
+         {}},
+        // After an unknown error neither password attaches the administrator: nothing is set up.
+        {"no candidate", 123, {}, false, u8"Číslo chyby: 123", IDOK, 3, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        responder.Clear();
+        gDbUserName = "0x2";
+        gDbPassword = "0x6";
+        ScriptedEngine engine;
+        engine.adminCode = c.adminCode;
+        engine.logins = c.logins;
+        engine.refuseAdd = c.refuseAdd;
+        if (c.adminCode == -1 || c.adminCode == 123)
+            engine.adminPassword = "spravceheslo";
+        if (*c.boxFragment)
+            responder.Answer(c.boxFragment, c.answer);
+        QuorvelFBManagerCore manager("Data", "FIRMA.FDB");
+        manager.SetLoginTester(&engine);
+        EXPECT_EQ(c.result, manager.TestConnection());
+        EXPECT_EQ(c.added, engine.added);
+        EXPECT_EQ(*c.boxFragment ? 1u : 0u, responder.Boxes().size());
+        if (!c.added.empty()) {
+            EXPECT_EQ("SYSDBA/spravceheslo", engine.serviceLogin);
+        }
+    }
+}
+
+TEST_F(ManagerTest, OldServerNotUpdatedAsksForAnotherServer) {
+    ScriptedEngine engine;
+    engine.adminCode = 335544379;
+    responder.Answer(u8"Provést aktualizaci serveru?", IDNO);
+    responder.Answer(u8"Server nebyl aktualizován", IDOK);
+    QuorvelFBManagerCore manager("Data", "FIRMA.FDB");
+    manager.SetLoginTester(&engine);
+    EXPECT_EQ(34, manager.TestConnection());
+    ASSERT_EQ(2u, responder.Boxes().size());
+    EXPECT_EQ(static_cast<UINT>(MB_OK), responder.Boxes()[1].type);
+}
+
+TEST_F(ManagerTest, ServerAcceptingOnlyTheInitialPasswordReportsTheRefusedLogin) {
+    // The administrator's own password is refused before any other is tried: the user types the
+    // server's password in the wizard.
+    ScriptedEngine engine;
+    engine.logins = {{"SYSDBA", "prvniheslo"}};
+    engine.adminCode = 335544472;
+    engine.adminPassword = "spravceheslo";
+    responder.Answer(u8"Chybné uživatelské jméno nebo heslo.", IDOK);
+    QuorvelFBManagerCore manager("Data", "FIRMA.FDB");
+    manager.SetLoginTester(&engine);
+    EXPECT_EQ(36, manager.TestConnection());
+}
+
+TEST_F(ManagerTest, TypedAdministratorPasswordFileDrivesTheSetUp) {
+    WriteScrambled(STATION_ADMIN_PASSWORD, "napsane", "key_admin_password");
+    ScriptedEngine engine;
+    engine.logins = {{"SYSDBA", "napsane"}};
+    QuorvelFBManagerCore manager("Data", "FIRMA.FDB");
+    manager.SetLoginTester(&engine);
+    EXPECT_EQ(2, manager.TestConnection());
+    EXPECT_EQ("SYSDBA/napsane", engine.serviceLogin);
+}
+
+// --- Embedded databases
+
+TEST_F(ManagerTest, EmbeddedDatabaseIsReachedAndAMissingOneReported) {
+    fbtest::TempFolder dbFolder;
+    IBPP::Database db = fbtest::CreateEmbedded(dbFolder.File("FIRMA.FDB"));
+    db->Disconnect();
+    {
+        QuorvelFBManagerCore manager(dbFolder.Path().c_str(), "FIRMA.FDB");
+        EXPECT_EQ(0, manager.TestConnection());
+    }
+    responder.Answer(u8"nebyla nalezena.", IDOK);
+    QuorvelFBManagerCore missing(dbFolder.Path().c_str(), "CHYBI.FDB");
+    EXPECT_EQ(34, missing.TestConnection());
+    ASSERT_EQ(1u, responder.Boxes().size());
+    EXPECT_EQ(u8"Databáze " + dbFolder.Path() + u8"\\CHYBI.FDB na serveru localhost nebyla nalezena.",
+              responder.Boxes()[0].textUtf8);
+    EXPECT_EQ(u8"Problém s připojením k serveru", responder.Boxes()[0].captionUtf8);
+}
+
+// --- The loopback server
+
+class ServerManagerTest : public ManagerTest {
+protected:
+    void SetUp() override {
+        server = Env("FB_TEST_SERVER");
+        if (server.empty())
+            GTEST_SKIP() << "FB_TEST_SERVER is not set: no loopback Firebird server to test against";
+        ManagerTest::SetUp();
+        password = Env("FB_TEST_PASSWORD");
+        dir = Env("FB_TEST_DIR");
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        file = name + "_" + std::to_string(getpid()) + ".fdb";
+        db = IBPP::DatabaseFactory(server, dir + "/" + file, "SYSDBA", password, "", "WIN1250",
+                                   "PAGE_SIZE = 4096 DEFAULT CHARACTER SET WIN1250");
+        db->Create(3);
+        db->Disconnect();
+        suffix = std::to_string(getpid() % 100000);
+        CString conf;
+        conf.Format("%sdefault_server=%s\nadmin_user=SYSDBA\nadmin_password=%s\napp_user=QVA%s\n"
+                    "second_user=QVR%s\n",
+                    kTestConf, server.c_str(), password.c_str(), suffix.c_str(), suffix.c_str());
+        LoadQuorvelConfText(conf);
+    }
+    void TearDown() override {
+        if (server.empty())
+            return;
+        try {
+            IBPP::Service service = IBPP::ServiceFactory(server, "SYSDBA", password);
+            service->Connect();
+            for (const std::string& user : {"QVA" + suffix, "QVR" + suffix}) {
+                try {
+                    service->RemoveUser(user);
+                } catch (const IBPP::Exception&) {
+                }
+            }
+        } catch (const IBPP::Exception&) {
+        }
+        db->Connect();
+        db->Drop();
+        for (const plat::MessageBoxRecord& box : responder.Boxes())
+            EXPECT_EQ(std::string::npos, box.textUtf8.find(password)) << box.textUtf8;
+        ManagerTest::TearDown();
+    }
+    std::string server, password, dir, file, suffix;
+    IBPP::Database db;
+};
+
+TEST_F(ServerManagerTest, MissingApplicationUserIsAddedOnceAndTheAdministratorKept) {
+    QuorvelFBManagerCore first(dir.c_str(), file.c_str());
+    EXPECT_EQ(CString(server), first.settings->GetServer());
+    EXPECT_EQ(2, first.TestConnection());
+    QuorvelFBManagerCore second(dir.c_str(), file.c_str());
+    EXPECT_EQ(0, second.TestConnection());
+    EXPECT_EQ(0, second.TestAdminLogin(password.c_str()));
+    EXPECT_TRUE(second.TestUserLogin(("QVR" + suffix).c_str(), "ctenarheslo"));
+}
+
+TEST_F(ServerManagerTest, ServerFailuresGiveTheirCodes) {
+    struct Case {
+        const char* name;
+        std::string server, file, adminPassword;
+        const char* fragment;
+        int result;
+    };
+    const Case cases[] = {
+        {"wrong administrator password", server, file, "spatne-heslo", u8"Chybné uživatelské jméno", 36},
+        {"closed port", "127.0.0.1/1", file, password, u8"není dostupný", 37},
+        {"missing file", server, "chybi.fdb", password, u8"nebyla nalezena.", 34},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CString conf;
+        conf.Format("%sdefault_server=%s\nadmin_user=SYSDBA\nadmin_password=%s\n", kTestConf,
+                    c.server.c_str(), c.adminPassword.c_str());
+        LoadQuorvelConfText(conf);
+        responder.Answer(c.fragment, IDOK);
+        QuorvelFBManagerCore manager(dir.c_str(), c.file.c_str());
+        EXPECT_EQ(c.result, manager.TestConnection());
+    }
+}
+
+TEST_F(ServerManagerTest, ApplicationLoginReachesTheDatabase) {
+    CString conf;
+    conf.Format(
+        "%sdefault_server=%s\nadmin_user=SYSDBA\nadmin_password=%s\napp_user=SYSDBA\napp_password=%s\n",
+        kTestConf, server.c_str(), password.c_str(), password.c_str());
+    LoadQuorvelConfText(conf);
+    QuorvelFBManagerCore manager(dir.c_str(), file.c_str());
+    EXPECT_EQ(0, manager.TestConnection());
+}
+
+} // namespace
