@@ -124,6 +124,36 @@ CString PageListPlainLine(QuorvelDw& store, int position) {
     return CString(std::move(line));
 }
 
+namespace {
+
+// The store's text of a column: relation texts when a relation is on, else the cell's text.
+CString ColumnText(QuorvelDw& store, int position, int column, bool relations) {
+    if (relations) {
+        const std::vector<CString>& texts = store.GetRecord(position);
+        return column >= 0 && column < static_cast<int>(texts.size()) ? texts[column] : CString();
+    }
+    const QuorvelDwRecord& record = *store.viewOrder[position];
+    if (column >= 0 && column < static_cast<int>(record.cells.size()) && column < store.columnCount)
+        return store.CellToText(column, record.cells[column]);
+    return CString();
+}
+
+} // namespace
+
+CString PickListLine(QuorvelDw& store, int position, int firstColumn, int secondColumn, char separator) {
+    if (position < 0 || position >= static_cast<int>(store.viewOrder.size()))
+        return CString();
+    const bool relations = AnyRelationOn(store);
+    std::string line;
+    line += ColumnText(store, position, firstColumn, relations).str();
+    line += separator;
+    if (secondColumn != -1) {
+        line += ColumnText(store, position, secondColumn, relations).str();
+        line += separator;
+    }
+    return CString(std::move(line));
+}
+
 CString PageListFieldText(int kind, const CString& storeText, long long cellInteger) {
     CString text;
     switch (kind) {
@@ -168,15 +198,7 @@ int PageListFilterByColumn(QuorvelDw& store, const CString& text, int column) {
     const int count = static_cast<int>(store.viewOrder.size());
     for (int p = 0; p < count; ++p) {
         QuorvelDwRecord& record = *store.viewOrder[p];
-        CString value;
-        if (relations) {
-            const std::vector<CString>& texts = store.GetRecord(p);
-            if (column >= 0 && column < static_cast<int>(texts.size()))
-                value = texts[column];
-        } else if (column >= 0 && column < static_cast<int>(record.cells.size()) &&
-                   column < store.columnCount) {
-            value = store.CellToText(column, record.cells[column]);
-        }
+        const CString value = ColumnText(store, p, column, relations);
         if (value == text) {
             record.flags |= DW_REC_SHOWN;
             ++shown;

@@ -5,6 +5,7 @@
 
 #include "PageListWindowFixture.h"
 #include "SqlFixture.h"
+#include "ui/QuorvelDataComboWnd.h"
 
 using namespace QuorvelUniDLL;
 using namespace pagelisttest;
@@ -163,6 +164,26 @@ TEST_F(PageListSqlTest, ACopyOfAUsersStoreReadsItsOwnDatabase) {
     EXPECT_EQ("Admin", Text(list->valueFields[0]));
     Key(list, VK_ESCAPE);
     users->Disconnect();
+}
+
+TEST_F(PageListSqlTest, APickListOverAnUnloadedStoreChoosesInItsCopyAndStaysOpen) {
+    QuorvelDw* given = Goods(false);
+    auto* pick = new QuorvelDataComboWnd("Zboží", owner, 4242, given, false, -1, RECT{480, 230, 780, 545}, 20,
+                                         20, 270, 230);
+    opened.push_back(pick->m_hWnd);
+    pick->ShowWindow(SW_SHOW);
+    Pump();
+    ASSERT_NE(given, pick->store);
+    EXPECT_TRUE(pick->tableSource->privateCopy);
+    ASSERT_EQ(2, pick->list.GetCount());
+    pick->list.SetCurSel(0); // "Matice" sorts first
+    pick->SendMessage(WM_UNICHAR, QN_LIST_CHOOSE, 0);
+    Pump();
+    EXPECT_EQ(1, static_cast<int>(std::count(owner->codes.begin(), owner->codes.end(), 4242u)));
+    EXPECT_TRUE(::IsWindow(pick->m_hWnd)) << "the owner closes a pick list over a copy";
+    EXPECT_EQ(1, pick->store->currentPosition);
+    EXPECT_EQ(1, given->currentPosition) << "the given store is untouched";
+    Command(pick, 359);
 }
 
 TEST_F(PageListSqlTest, APrivateCopyThroughTheLoopbackServer) {

@@ -36,6 +36,10 @@ CString PageListLine(QuorvelDw& store, int position, const PageListColumns& colu
 // The line of a record just added: every store column's text and the separator, then the index.
 CString PageListPlainLine(QuorvelDw& store, int position);
 
+// The pick list's line of the record at a view position: the first column's text and the
+// separator, then (second column not -1) the second column's text and the separator.
+CString PickListLine(QuorvelDw& store, int position, int firstColumn, int secondColumn, char separator);
+
 // The text a detail field of the kind shows for a store text and the cell's integer: amounts
 // rounded and written with two or three decimals, dates formatted ("-1" shown empty).
 CString PageListFieldText(int kind, const CString& storeText, long long cellInteger);
