@@ -48,19 +48,10 @@ void QuorvelDataComboWnd::Construct(CString caption, int tabStop) {
 }
 
 QuorvelDataComboWnd::~QuorvelDataComboWnd() {
-    if (owner && ::IsWindow(owner->m_hWnd)) {
-        if (closeCode > 0)
-            PostNotifyCode(owner->m_hWnd, closeCode);
-        if (auto* frame = dynamic_cast<CFrameWnd*>(owner))
-            if (frame->InModalState())
-                frame->EndModalState();
-        owner->SetActiveWindow();
-        owner->SetFocus();
-    }
+    if (closeCode > 0 && owner && ::IsWindow(owner->m_hWnd))
+        PostNotifyCode(owner->m_hWnd, closeCode);
     delete gdi;
-    if (tableSource && tableSource->privateCopy)
-        delete store;
-    delete tableSource;
+    CloseStoreWindow(owner, tableSource, store);
 }
 
 void QuorvelDataComboWnd::AfterCreate() {}

@@ -1,5 +1,7 @@
 #include "ui/QuorvelTableSource.h"
 
+#include "plat/wnd.h"
+
 namespace QuorvelUniDLL {
 
 void QuorvelTableSource::SetConnection(CString tableNameIn, CString passwordIn, CString userIn,
@@ -33,6 +35,19 @@ QuorvelDw* OpenPrivateStore(QuorvelTableSource& source) {
         copy->relationOn[k] = 1;
     }
     return copy;
+}
+
+void CloseStoreWindow(CWnd* owner, QuorvelTableSource* source, QuorvelDw* store) {
+    if (owner && ::IsWindow(owner->m_hWnd)) {
+        if (auto* frame = dynamic_cast<CFrameWnd*>(owner))
+            if (frame->InModalState())
+                frame->EndModalState();
+        owner->SetActiveWindow();
+        owner->SetFocus();
+    }
+    if (source && source->privateCopy)
+        delete store;
+    delete source;
 }
 
 } // namespace QuorvelUniDLL

@@ -143,17 +143,9 @@ QuorvelWndPageList::~QuorvelWndPageList() {
     delete[] columnFields;
     delete[] rowOrder;
     delete gdi;
-    if (owner && ::IsWindow(owner->m_hWnd)) {
+    if (owner && ::IsWindow(owner->m_hWnd))
         PostNotifyCode(owner->m_hWnd, QN_LIST_REFILL);
-        if (auto* frame = dynamic_cast<CFrameWnd*>(owner))
-            if (frame->InModalState())
-                frame->EndModalState();
-        owner->SetActiveWindow();
-        owner->SetFocus();
-    }
-    if (tableSource && tableSource->privateCopy)
-        delete store;
-    delete tableSource;
+    CloseStoreWindow(owner, tableSource, store);
 }
 
 bool QuorvelWndPageList::IsSql() const {

@@ -33,6 +33,12 @@ protected:
         stores.push_back(std::move(store));
         return stores.back().get();
     }
+    // Posted messages post further ones (a list's Enter, its choice, the owner's notice): a few
+    // rounds let such chains finish on a loaded machine too.
+    static void Pump() {
+        for (int round = 0; round < 4; ++round)
+            plat::PumpMessages(0);
+    }
     static void Key(CWnd* wnd, UINT vk) {
         wnd->SendMessage(WM_KEYDOWN, vk, 0);
         Pump();

@@ -30,4 +30,9 @@ struct QuorvelTableSource {
 // copied); the copy is owned by the window (privateCopy true).
 QuorvelDw* OpenPrivateStore(QuorvelTableSource& source);
 
+// The end of a list window over a store: its opener (when it still exists) leaves one level of
+// its modal state, is activated and gets the focus; then the private copy, if one was made, and
+// the table source are deleted.
+void CloseStoreWindow(CWnd* owner, QuorvelTableSource* source, QuorvelDw* store);
+
 } // namespace QuorvelUniDLL
