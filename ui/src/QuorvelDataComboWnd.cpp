@@ -1,6 +1,9 @@
 #include "ui/QuorvelDataComboWnd.h"
 
+#include <vector>
+
 #include "GdiAccess.h"
+#include "plat/collate.h"
 #include "ui/PageListRules.h"
 #include "ui/QuorvelNotifyCode.h"
 
@@ -93,13 +96,25 @@ void QuorvelDataComboWnd::FillList() {
     list.SetRedraw(FALSE);
     list.ResetContent();
     if (store && store->recordCount >= 1) {
+        std::vector<CString> lines;
+        std::vector<QuorvelDwRecord*> records;
         const int count = static_cast<int>(store->viewOrder.size());
         for (int p = 0; p < count; ++p) {
             QuorvelDwRecord* record = store->viewOrder[p];
             if (!(record->flags & DW_REC_SHOWN))
                 continue;
-            const int line = list.AddString(PickListLine(*store, p, firstColumn, secondColumn, separator));
-            list.SetItemDataPtr(line, record);
+            lines.push_back(PickListLine(*store, p, firstColumn, secondColumn, separator));
+            records.push_back(record);
+        }
+        // The lines in the sorted list's own order (Czech, case ignored, equal lines as added),
+        // sorted once and appended, instead of a search of the list for every line.
+        std::vector<const char*> texts;
+        texts.reserve(lines.size());
+        for (const CString& line : lines)
+            texts.push_back(line);
+        for (size_t k : plat::CollationOrderCp1250(texts)) {
+            const int line = list.InsertString(list.GetCount(), lines[k]);
+            list.SetItemDataPtr(line, records[k]);
         }
     }
     list.SetRedraw(TRUE);
