@@ -38,6 +38,8 @@ public:
         hooks.push_back("BuildOwnPrintout");
         ownPrintoutText = "Vlastní sestava";
     }
+    void PaintExtra(CDC*) override { ++paints; }
+    int paints = 0;
     void OnUniChar(UINT code, UINT repCnt, UINT flags) override {
         codes.push_back(code);
         QuorvelWndPageList::OnUniChar(code, repCnt, flags);

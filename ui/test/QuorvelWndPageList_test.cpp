@@ -372,4 +372,55 @@ TEST_F(PageListTest, TabOrderAndLocalMenus) {
     EXPECT_EQ(&list->list, CWnd::FromHandle(::GetFocus()));
 }
 
+TEST_F(PageListTest, SetUpOperationsToolTipsAndPainting) {
+    QuorvelDw* store = ListStore(ListRows(3));
+    RecordingList* list = OpenList(store);
+    const auto placement = [list](CWnd& control) {
+        RECT r;
+        control.GetWindowRect(&r);
+        list->ScreenToClient(&r);
+        return r;
+    };
+    EXPECT_EQ("Zavře okno", list->toolTip.GetToolText(&list->closeButton).str());
+    EXPECT_EQ("Pořízení nového záznamu", list->toolTip.GetToolText(&list->newButton).str());
+    Key(list, VK_F2);
+    EXPECT_EQ("Ukončení pořizování nových záznamu", list->toolTip.GetToolText(&list->newButton).str());
+    Key(list, VK_F2);
+    const RECT listBefore = placement(list->list);
+    list->SetExportButtonMode(2);
+    EXPECT_EQ(0, placement(list->exportButton).right - placement(list->exportButton).left);
+    EXPECT_EQ(listBefore.top + 20, placement(list->list).top);
+    EXPECT_EQ(listBefore.right - 80, placement(list->chosenBox).left);
+    list->HideDetailRow(1);
+    EXPECT_EQ(0, placement(list->valueFields[1]).right - placement(list->valueFields[1]).left);
+    EXPECT_EQ(1, list->valueFields[1].readOnly);
+    list->SetDetailRowReadOnly(2);
+    EXPECT_EQ(1, list->valueFields[2].readOnly);
+    list->SetExtraMenu("Další", 150, 2, {"Jen vybrané"}, {VK_F8});
+    const RECT extra = placement(list->extraButton), close = placement(list->closeButton);
+    EXPECT_EQ(close.left, extra.right);
+    EXPECT_EQ(close.right - close.left + 30, extra.right - extra.left);
+    list->SetDetailPanelFrame(20, 40, 380, 180);
+    list->paints = 0;
+    list->Invalidate(TRUE);
+    list->UpdateWindow();
+    Pump();
+    EXPECT_GE(list->paints, 1);
+}
+
+TEST_F(PageListTest, ShowDocumentWindowOpensTheViewerOnTheText) {
+    QuorvelDw* store = ListStore(ListRows(1));
+    RecordingList* list = OpenList(store);
+    ShowDocumentWindow("Příjemka", "<kmx>", list);
+    Pump();
+    auto* viewer = dynamic_cast<QuorvelDocument*>(CWnd::GetActiveWindow());
+    ASSERT_NE(nullptr, viewer);
+    EXPECT_EQ("Příjemka", viewer->definition.title.str());
+    EXPECT_EQ(4, viewer->definition.pageFormat);
+    EXPECT_EQ("<kmx>", viewer->definition.text.str());
+    EXPECT_EQ(list->GetIcon(TRUE), viewer->GetIcon(TRUE));
+    viewer->DestroyWindow();
+    Pump();
+}
+
 } // namespace
