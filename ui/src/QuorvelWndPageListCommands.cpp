@@ -12,6 +12,8 @@
 namespace QuorvelUniDLL {
 
 namespace {
+// Posted to the window itself behind a queued Tab: the question that Tab belonged to is over.
+constexpr UINT WM_TAB_ANSWERED = WM_APP + 0x151;
 const char* const DELETE_CAPTION = "Mazání aktuálního záznamu";
 const char* const NEW_RECORD_TIP = "Pořízení nového záznamu";
 } // namespace
@@ -26,7 +28,8 @@ void QuorvelWndPageList::OnKeyDown(UINT key, UINT, UINT) {
     const bool ctrl = GetKeyState(VK_CONTROL) < 0;
     switch (key) {
     case VK_TAB:
-        OnTabKey();
+        if (!tabAnswered_)
+            OnTabKey();
         break;
     case VK_ESCAPE:
         OnButZavrit();
@@ -166,11 +169,24 @@ void QuorvelWndPageList::OnUniChar(UINT code, UINT repCnt, UINT flags) {
         CFrameWnd::OnUniChar(code, repCnt, flags);
         break;
     case QN_FIELD_LEFT_LAST:
+        // A field left with Tab forwards that Tab too: it belongs to this question.
+        if (newRecordEntry == 1) {
+            tabAnswered_ = true;
+            PostMessage(WM_TAB_ANSWERED, 0, 0);
+        }
         AskNextNewRecord();
         break;
     default:
         break;
     }
+}
+
+LRESULT QuorvelWndPageList::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_TAB_ANSWERED) {
+        tabAnswered_ = false;
+        return 0;
+    }
+    return CFrameWnd::WindowProc(message, wParam, lParam);
 }
 
 void QuorvelWndPageList::OnSysCommand(UINT id, LPARAM lParam) {

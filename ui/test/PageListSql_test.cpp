@@ -84,6 +84,10 @@ TEST_F(PageListSqlTest, DetailEditWritesOnlyChangedColumnsAndATooLongTextKeepsTh
     EXPECT_EQ("Vrut", Cell("NAZEV", 1));
     EXPECT_EQ("Vrut", Text(list->valueFields[0]));
     EXPECT_EQ("Ostrava", Text(list->valueFields[1]));
+    // A mouse press on the list reads the current row again.
+    Exec(db, "UPDATE ZBOZI SET POCET = 99 WHERE INDEXZAZNAMU = 1");
+    list->SendMessage(WM_UNICHAR, QN_LIST_MOUSE_DOWN, 0);
+    EXPECT_EQ("99", store->GetRecordTexts(0)[2].str());
 }
 
 TEST_F(PageListSqlTest, RefusedDeleteKeepsRecordAndLineInsDoesNothingChosenBoxWrites) {

@@ -423,4 +423,23 @@ TEST_F(PageListTest, ShowDocumentWindowOpensTheViewerOnTheText) {
     Pump();
 }
 
+TEST_F(PageListTest, TabInTheArmedLastFieldAsksOnce) {
+    for (int answer : {IDYES, IDNO}) {
+        QuorvelDw* store = ListStore(ListRows(3), answer == IDYES ? "y" : "n");
+        RecordingList* list = OpenList(store);
+        Key(list, VK_F2);
+        list->valueFields[4].SetFocus();
+        Pump();
+        Expect("Další nový záznam ?", answer);
+        plat::KeyPress(&list->valueFields[4], VK_TAB);
+        Pump();
+        EXPECT_EQ(1u, responder.Boxes().size()) << answer;
+        EXPECT_EQ(answer == IDYES ? 5 : 4, store->recordCount) << answer;
+        EXPECT_EQ(answer == IDYES ? &list->valueFields[0] : static_cast<CWnd*>(&list->list),
+                  CWnd::FromHandle(::GetFocus()))
+            << answer;
+        responder.Clear();
+    }
+}
+
 } // namespace

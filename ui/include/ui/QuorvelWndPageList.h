@@ -187,6 +187,8 @@ public:
     wndMistniMenu* extraMenu = nullptr;
     LocalMenuDefinition overviewDefinition, extraDefinition;
 
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
 protected:
     int OnCreate(LPCREATESTRUCT cs) override;
     void OnPaint() override;
@@ -219,6 +221,8 @@ private:
     std::vector<int> detailKinds_;
     PageListColumns columns_;
     bool fullForm_ = true;
+    // Set while the Tab that left the armed last field is still queued behind its question.
+    bool tabAnswered_ = false;
 };
 
 // Opens the document viewer on a KMX document text with the title; the owner's large icon is
