@@ -115,6 +115,15 @@ TEST_F(PageListSqlTest, RefusedDeleteKeepsRecordAndLineInsDoesNothingChosenBoxWr
     list->chosenBox.SetCheck(1);
     Command(list, 8);
     EXPECT_EQ("1", Scalar(db, "SELECT VYBERZAZNAMU FROM ZBOZI WHERE INDEXZAZNAMU = 1"));
+    // The row went meanwhile: the write fails, the flag and the tick go back.
+    Exec(db, "DELETE FROM POLOZKY");
+    Exec(db, "DELETE FROM ZBOZI");
+    responder.Answer("", IDOK);
+    list->chosenBox.SetCheck(0);
+    Command(list, 8);
+    EXPECT_EQ("FB ERR", responder.Boxes().back().captionUtf8);
+    EXPECT_EQ(1, list->chosenBox.GetCheck());
+    EXPECT_TRUE(store->viewOrder[0]->flags & DW_REC_SELECTED);
 }
 
 TEST_F(PageListSqlTest, UnloadedStoreIsReadIntoAPrivateCopyWithItsRelations) {

@@ -118,6 +118,20 @@ TEST_F(PageListTest, F2TwiceSavesAndEndsTheEntry) {
     EXPECT_EQ("Druhý F2", saved->GetRecordTexts(2)[0].str());
 }
 
+TEST_F(PageListTest, ANewRecordThatTheStoreRefusesEndsTheEntry) {
+    QuorvelDw* store = ListStore(ListRows(2));
+    RecordingList* list = OpenList(store);
+    store->newRecordReserve = 10; // used up
+    Expect("umožňuje jednorázově pořídit", IDOK);
+    Key(list, VK_F2);
+    EXPECT_EQ(2, store->recordCount);
+    EXPECT_EQ("Nový (F2)", Caption(list->newButton));
+    EXPECT_EQ(0, list->newRecordEntry);
+    EXPECT_EQ(0, list->newRecordPending);
+    EXPECT_EQ((std::vector<std::string>{"BeforeNewRecord"}), list->hooks);
+    EXPECT_EQ(2, list->list.GetCount());
+}
+
 TEST_F(PageListTest, TypingIntoAnEmptyListOpensANewRecord) {
     QuorvelDw* store = ListStore({});
     RecordingList* list = OpenList(store);
