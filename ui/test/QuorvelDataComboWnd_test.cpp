@@ -9,6 +9,7 @@
 #include "StoreWindowFixture.h"
 #include "store/QuorvelDwExportDatWnd.h"
 #include "ui/QuorvelNotifyCode.h"
+#include "ui/QuorvelWndPageList.h"
 
 using namespace QuorvelUniDLL;
 using namespace pagelisttest;
@@ -159,6 +160,26 @@ TEST_F(PickListTest, EditCodeRefillAndCloseCode) {
     Command(pick, 359);
     EXPECT_EQ(1, Codes(777));
     EXPECT_EQ(1, Codes(QN_PICK_LIST_CLOSED));
+}
+
+TEST_F(PickListTest, TheEditingWindowsClosingRefillsThePickList) {
+    QuorvelDw* store = Names({"kg", "ks"});
+    QuorvelDataComboWnd* pick = Open(store);
+    // The owner opens the table's editing window over the pick list on its edit code.
+    auto* editor = new QuorvelWndPageList(100, 150, 300, 99999, store, pick, {"N", "D", "C", "M", "V"},
+                                          {0, 3, 1, 1, 7}, {});
+    editor->ShowWindow(SW_SHOW);
+    pick->BeginModalState();
+    Pump();
+    Key(editor, VK_F2);
+    editor->valueFields[0].SetWindowText("m");
+    editor->SendMessage(WM_UNICHAR, QN_FIELD_CHANGED, 0);
+    Pump();
+    Key(editor, VK_ESCAPE);
+    dwtest::FinishSaves();
+    EXPECT_FALSE(pick->InModalState());
+    ASSERT_EQ(3, pick->list.GetCount());
+    EXPECT_EQ("m\t20000000\t", Line(pick, 2));
 }
 
 // An owner that records the keyboard layout requests posted to it.
