@@ -60,6 +60,15 @@ TEST_F(ExportWindowTest, ButtonsAndWindow) {
         EXPECT_EQ(c.rect.top, b.top) << c.caption;
         EXPECT_EQ(c.rect.bottom, b.bottom) << c.caption;
     }
+    // The pale yellow panel behind the buttons, the heading on it.
+    const plat::Pixels pixels = plat::Grab(window);
+    RECT client;
+    window->GetClientRect(&client);
+    const RECT panel{20, 20, client.right - 20, client.bottom - 65};
+    EXPECT_GT(pixels.CountColor(RECT{panel.left + 2, 140, panel.right - 2, panel.bottom - 2},
+                                RGB(237, 236, 176), 2),
+              50);
+    EXPECT_GT(pixels.CountInk(RECT{25, 25, 140, 42}, RGB(237, 236, 176)), 20) << "DATOVÝ FORMÁT";
 }
 
 TEST_F(ExportWindowTest, EachFormatIsWrittenBesideTheStoreAndOpenedOnYes) {
