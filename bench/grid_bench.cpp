@@ -13,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchStores.h"
 #include "RatioReporter.h"
 
 #include "document/QuorvelSestava.h"
@@ -36,16 +37,7 @@ CString gMarkup;
 // A store of name, date and amount columns held in memory only.
 std::unique_ptr<QuorvelDw> MakeStore(int records, bool periods) {
     auto store = std::make_unique<QuorvelDw>();
-    const int types[3] = {DW_INTCSTRING, DW_INT, periods ? DW_INT : DW_DOUBLE};
-    store->columnCount = 3;
-    store->columnTypes.assign(types, types + 3);
-    for (int c = 0; c < 3; ++c) {
-        store->typeWords[0] |= static_cast<uint32_t>(types[c]) << (4 * c);
-        CString name;
-        name.Format("SLOUPEC%d", c);
-        store->columnNames.push_back({name.GetLength(), name});
-    }
-    store->texts.assign(3, CString());
+    SetBenchColumns(*store, {DW_INTCSTRING, DW_INT, periods ? DW_INT : DW_DOUBLE});
     store->newRecordReserve = records + 100;
     store->records.reserve(static_cast<size_t>(records) + 10);
     for (int i = 0; i < records; ++i) {
@@ -102,23 +94,8 @@ GridReportSpec Spec() {
 }
 
 void BM_PlainAppend(benchmark::State& state) {
-    // The same cells read from the records and written as the mark-up writes them.
-    char buffer[400];
     for (auto _ : state) {
-        std::string out;
-        int line = 0;
-        for (const QuorvelDwRecord* r : gStore->viewOrder) {
-            out += "<P><S00>";
-            out.append(buffer, static_cast<size_t>(std::snprintf(buffer, sizeof buffer, "%d ", ++line)));
-            out += "<S03>";
-            out += r->cells[0].strVal.str();
-            out += "<S10>";
-            out += FormatDateInt(r->cells[1].lVal).str();
-            out += "<S17>";
-            out.append(buffer, static_cast<size_t>(
-                                   std::snprintf(buffer, sizeof buffer, "%.2f ", r->cells[2].dblVal)));
-            out += "<S45></P>";
-        }
+        std::string out = PlainReportAppend(*gStore);
         benchmark::DoNotOptimize(out.data());
     }
 }
@@ -203,13 +180,9 @@ BENCHMARK(BM_PaintSmallReport)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintEndOfLargeReport)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    std::setlocale(LC_ALL, "C");
     char folder[] = "/tmp/quorvel-grid-bench-XXXXXX";
-    if (!mkdtemp(folder) || !plat::PrepareDataFolder(folder))
+    if (!StartBenchPlatform(argc, argv, folder))
         return 2;
-    plat::InitPlatform(argc, argv);
-    plat::PinScreen(1280, 1024, 96);
     gStore = MakeStore(kRecords, false);
     gPeriods = MakeStore(1, true);
     gGrid = new QuorvelWndMriz(gStore.get(), RECT{20, 20, 720, 620});

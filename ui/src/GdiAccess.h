@@ -22,6 +22,18 @@ inline int GdiScreenHeight(QuorvelGDI* g) {
     return g ? g->screenHeight : 0;
 }
 
+// The list windows' background: the grey hatch (brush 1 on colour 1) over the screen, then the
+// panel in brush 0 on colour 0. Brush 0 stays selected; the brush selected before is returned.
+inline CBrush* PaintHatchedPanel(CDC& dc, QuorvelGDI* g, const RECT& panel) {
+    dc.SetBkColor(GdiColor(g, 1));
+    CBrush* old = dc.SelectObject(GdiBrush(g, 1));
+    dc.Rectangle(0, 0, GdiScreenWidth(g), GdiScreenHeight(g));
+    dc.SelectObject(GdiBrush(g, 0));
+    dc.SetBkColor(GdiColor(g, 0));
+    dc.Rectangle(&panel);
+    return old;
+}
+
 } // namespace QuorvelUniDLL
 
 // The shared drawing objects of the main window, or nullptr before it exists.

@@ -202,14 +202,23 @@ CString GridReportMarkup(QuorvelDw& store, const GridReportSpec& spec) {
     const int columns = std::min(spec.columnCount, GRID_REPORT_COLUMNS);
     const int written = std::min(static_cast<int>(spec.kinds.size()), GRID_REPORT_COLUMNS);
     std::vector<std::string> tags;
-    for (int j = 0; j < std::max(columns, written); ++j)
-        tags.push_back(GridReportTag(j, spec.columnStep, spec.leftShift).str());
+    for (int j = 0; j < std::max(columns, written); ++j) {
+        if (j < static_cast<int>(spec.positions.size()))
+            tags.push_back(spec.positions[j] < 0 ? std::string()
+                                                 : GridReportTag(0, 0, -spec.positions[j]).str());
+        else
+            tags.push_back(GridReportTag(j, spec.columnStep, spec.leftShift).str());
+    }
+    const auto skipped = [&](int j) {
+        return j < static_cast<int>(spec.positions.size()) && spec.positions[j] < 0;
+    };
 
     std::string out;
     out.reserve(store.viewOrder.size() * (16 + 20 * static_cast<size_t>(written)) + 256);
     out += "<P>";
     for (int j = 0; j < columns; ++j)
-        out += tags[j] + spec.titles[j].str();
+        if (!skipped(j))
+            out += tags[j] + spec.titles[j].str();
     out += "<S45></P><P><S00></P>";
 
     // Without relations a field's text form is its cell's text: only the fields are converted.
@@ -219,16 +228,18 @@ CString GridReportMarkup(QuorvelDw& store, const GridReportSpec& spec) {
     char buffer[400]; // room for "%.2f" of the largest double
     for (int p = 0; p < count; ++p) {
         const QuorvelDwRecord& record = *store.viewOrder[p];
-        if (!(record.flags & DW_REC_SHOWN))
+        if (!(record.flags & DW_REC_SHOWN) || (spec.foundOnly && !(record.flags & DW_REC_FOUND)))
             continue;
         ++lines;
         const std::vector<CString>* texts = relations && written > 1 ? &store.GetRecord(p) : nullptr;
         out += "<P>";
         for (int j = 0; j < written; ++j) {
+            if (skipped(j))
+                continue;
             out += tags[j];
             if (j == 0) {
                 const int n = std::snprintf(buffer, sizeof buffer, "%d ", lines);
-                AppendPadded(out, buffer, n, 5);
+                AppendPadded(out, buffer, n, spec.numberWidth);
                 continue;
             }
             const int field = spec.fields[j] - 1;
@@ -246,9 +257,18 @@ CString GridReportMarkup(QuorvelDw& store, const GridReportSpec& spec) {
             case 3:
                 out += FormatDateInt(std::atoi(text)).str();
                 break;
+            case 6:
+                if (spec.listKinds) {
+                    const int n = std::snprintf(buffer, sizeof buffer, "%d ", std::atoi(text));
+                    AppendPadded(out, buffer, n, 10);
+                } else {
+                    out += text.str();
+                }
+                break;
             case 7:
-                out.append(buffer, static_cast<size_t>(
-                                       std::snprintf(buffer, sizeof buffer, "%.3f", std::atof(text))));
+                out.append(buffer,
+                           static_cast<size_t>(std::snprintf(
+                               buffer, sizeof buffer, spec.listKinds ? "%.3f " : "%.3f", std::atof(text))));
                 break;
             default:
                 out += text.str();

@@ -3,12 +3,12 @@
 #include <cstring>
 #include <functional>
 
+#include "LabelCharApply.h"
 #include "plat/files.h"
 #include "plat/shell.h"
 #include "plat/ui.h"
 #include "store/TextHelpers.h"
 #include "ui/AddressLinks.h"
-#include "LabelCharApply.h"
 #include "ui/LabelRules.h"
 #include "ui/QuorvelNotifyCode.h"
 

@@ -232,4 +232,14 @@ void QuorvelEditTextWnd::OnKeyDown(UINT ch, UINT repCnt, UINT flags) {
         CFrameWnd::OnKeyDown(ch, repCnt, flags);
 }
 
+QuorvelInputBox* OpenSearchBox(CWnd* owner) {
+    auto* box = new QuorvelInputBox("Hledání", "Zadejte hledaný výraz", owner, QN_SEARCH_TEXT_ENTERED, false,
+                                    CString(), RECT{100, 50, 350, 250}, 30, 30, 220, 55);
+    box->ShowWindow(SW_SHOW);
+    box->UpdateWindow();
+    box->CenterWindow(owner);
+    box->field.kind = QLK_TEXT;
+    return box;
+}
+
 } // namespace QuorvelUniDLL

@@ -474,12 +474,7 @@ void QuorvelWndMriz::OnPaint() {
     GetWindowRect(&windowRect);
     const int w = windowRect.right - windowRect.left;
     const int h = windowRect.bottom - windowRect.top;
-    dc.SetBkColor(GdiColor(gdi, 1));
-    CBrush* old = dc.SelectObject(GdiBrush(gdi, 1));
-    dc.Rectangle(0, 0, GdiScreenWidth(gdi), GdiScreenHeight(gdi));
-    dc.SelectObject(GdiBrush(gdi, 0));
-    dc.SetBkColor(GdiColor(gdi, 0));
-    dc.Rectangle(10, 10, w - 30, h - 50);
+    CBrush* old = PaintHatchedPanel(dc, gdi, RECT{10, 10, w - 30, h - 50});
     if (headerStyle != 1) {
         dc.SelectObject(GdiBrush(gdi, 2));
         dc.Rectangle(&headerBand);

@@ -30,12 +30,7 @@ void QuorvelWndMriz::SearchCommand() {
                      "Průvodce", MB_OK | MB_ICONINFORMATION);
         return;
     }
-    searchBox = new QuorvelInputBox("Hledání", "Zadejte hledaný výraz", this, QN_SEARCH_TEXT_ENTERED, false,
-                                    CString(), RECT{100, 50, 350, 250}, 30, 30, 220, 55);
-    searchBox->ShowWindow(SW_SHOW);
-    searchBox->UpdateWindow();
-    searchBox->CenterWindow(this);
-    searchBox->field.kind = QLK_TEXT;
+    searchBox = OpenSearchBox(this);
 }
 
 void QuorvelWndMriz::OnSearchTextEntered() {

@@ -7,36 +7,14 @@
 #include <vector>
 
 #include "GridStoreFixture.h"
-#include "TestOwner.h"
-#include "plat/files.h"
+#include "StoreWindowFixture.h"
 #include "ui/FrameworkIcons.h"
 #include "ui/QuorvelWndMriz.h"
-#include "ui/Resources.h"
 
 namespace gridtest {
 
-class GridWindowTest : public WindowTest {
+class GridWindowTest : public StoreWindowTest {
 protected:
-    void SetUp() override {
-        WindowTest::SetUp();
-        plat::DeleteFolder("data");
-        CreateDirectory("data");
-        CopyMissingResources(std::string(QV_SOURCE_DIR) + "/ui/resources", plat::DataFolder(), "Icons");
-    }
-    void TearDown() override {
-        for (HWND h : opened)
-            if (CWnd* w = CWnd::FromHandle(h))
-                w->DestroyWindow();
-        Pump();
-        dwtest::FinishSaves();
-        stores.clear();
-        WindowTest::TearDown();
-    }
-    // A store that lives until every window of the test is gone.
-    QuorvelDw* Keep(std::unique_ptr<QuorvelDw> store) {
-        stores.push_back(std::move(store));
-        return stores.back().get();
-    }
     QuorvelDw* GridStore(const std::vector<GridRow>& rows, const char* name = "g") {
         return Keep(OpenGridFile(WriteGridFile(name, rows)));
     }
@@ -79,17 +57,6 @@ protected:
             n += (r->flags & DW_REC_SHOWN) != 0;
         return n;
     }
-    static void Key(CWnd* wnd, UINT vk) {
-        wnd->SendMessage(WM_KEYDOWN, vk, 0);
-        Pump();
-    }
-    static void Command(CWnd* wnd, int id) {
-        wnd->SendMessage(WM_COMMAND, static_cast<WPARAM>(id), 0);
-        Pump();
-    }
-
-    std::vector<HWND> opened;
-    std::vector<std::unique_ptr<QuorvelDw>> stores;
 };
 
 } // namespace gridtest

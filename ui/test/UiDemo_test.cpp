@@ -4,13 +4,17 @@
 #include <cstdlib>
 
 #include "GridStoreFixture.h"
+#include "PageListStoreFixture.h"
 #include "TestOwner.h"
 #include "plat/files.h"
+#include "store/QuorvelDwExportDatWnd.h"
 #include "ui/FrameworkIcons.h"
+#include "ui/QuorvelDataComboWnd.h"
 #include "ui/QuorvelInputBox.h"
 #include "ui/QuorvelNotifyCode.h"
 #include "ui/QuorvelWnd.h"
 #include "ui/QuorvelWndMriz.h"
+#include "ui/QuorvelWndPageList.h"
 #include "ui/Resources.h"
 
 using namespace QuorvelUniDLL;
@@ -84,6 +88,53 @@ TEST_F(UiDemo, GridWithPeriodPrompt) {
         plat::PumpMessages(std::atoi(hold));
     holder.prompt->DestroyWindow();
     grid->DestroyWindow();
+    Pump();
+    dwtest::FinishSaves();
+}
+
+// A paged list of goods with a pick list of units and the export window beside it:
+//   scripts/screenshot.sh pagelist.png build/ui/ui_tests --gtest_filter=UiDemo.PageList*
+TEST_F(UiDemo, PageListWithPickListAndExport) {
+    ASSERT_GE(CopyMissingResources(std::string(QV_SOURCE_DIR) + "/ui/resources", plat::DataFolder(), "Icons"),
+              0);
+    EXPECT_TRUE(RegisterFrameworkIcons());
+    CreateDirectory("data");
+    std::vector<pagelisttest::ListRow> rows = pagelisttest::ListRows(24);
+    rows[2].flags |= DW_REC_SELECTED;
+    auto goods =
+        std::make_unique<QuorvelDw>(CString(pagelisttest::WriteListFile("demo_zbozi", rows).c_str()), -1);
+    auto units = std::make_unique<QuorvelDw>(
+        CString(pagelisttest::WriteListFile("demo_jednotky", {{"ks", 0, 0, 0, 0},
+                                                              {"kg", 0, 0, 0, 0},
+                                                              {"m", 0, 0, 0, 0},
+                                                              {"balení", 0, 0, 0, 0},
+                                                              {"litr", 0, 0, 0, 0}})
+                    .c_str()),
+        -1);
+    auto* list = new QuorvelWndPageList(
+        120, 200, 430, 99999, goods.get(), owner, {"Název", "Datum", "Cena", "Množství", "Váha"},
+        {QLK_TEXT, QLK_DATE, QLK_AMOUNT, QLK_AMOUNT, QLK_AMOUNT_3}, {}, {18, 10, 10, 7, 7}, {0, 1, 2, 3, 4},
+        {QLK_TEXT, QLK_DATE, QLK_AMOUNT, QLK_AMOUNT, QLK_AMOUNT_3});
+    list->ShowWindow(SW_SHOWNORMAL);
+    list->SetWindowText("Ceník zboží");
+    list->SetIcon(AfxGetApp() ? AfxGetApp()->LoadIcon(APPLICATION_ICON_ID) : nullptr, TRUE);
+    list->list.SetTabStops(95);
+    list->setSestava("Ceník zboží", {"Název", "Cena"}, {1, 3}, 20);
+    list->SelectRecordByIndex(3);
+    auto* pick = new QuorvelDataComboWnd("Měrné jednotky", 0, -1, 40, owner, 99999, units.get(), false, -1,
+                                         RECT{930, 40, 1230, 355}, 20, 20, 270, 230);
+    pick->ShowWindow(SW_SHOW);
+    auto* exportWindow = new QuorvelDwExportDatWnd(goods.get(), list);
+    exportWindow->ShowWindow(SW_SHOW);
+    exportWindow->MoveWindow(960, 420, 175, 240);
+    Pump();
+    EXPECT_EQ(24, list->list.GetCount());
+    EXPECT_EQ(5, pick->list.GetCount());
+    if (const char* hold = std::getenv("QV_DEMO_SHOW_MS"))
+        plat::PumpMessages(std::atoi(hold));
+    exportWindow->DestroyWindow();
+    pick->DestroyWindow();
+    list->DestroyWindow();
     Pump();
     dwtest::FinishSaves();
 }

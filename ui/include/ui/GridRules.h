@@ -93,6 +93,13 @@ struct GridReportSpec {
     int columnStep = 7;
     int leftShift = 4;
     CString totalSuffix;
+    // The paged list's form: given positions per column (-1 leaves the column out), the row
+    // number padded to 6, only found records, whole numbers padded to 10 and three-decimal
+    // amounts followed by a space.
+    std::vector<int> positions;
+    int numberWidth = 5;
+    bool foundOnly = false;
+    bool listKinds = false;
 };
 
 // The cell tag of report column j: "<S0n>" below 10 (0 for a negative position), else "<Snn>".

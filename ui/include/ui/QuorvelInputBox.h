@@ -85,4 +85,8 @@ private:
     void PostAccept();
 };
 
+// The list windows' search box ("Hledání"): shown, centred over the owner, a text field; it posts
+// QN_SEARCH_TEXT_ENTERED to the owner when a text is accepted.
+QuorvelInputBox* OpenSearchBox(CWnd* owner);
+
 } // namespace QuorvelUniDLL
