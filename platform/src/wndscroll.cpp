@@ -30,11 +30,11 @@ void ApplyScroll(plat::detail::ScrollBarState& s) {
 
 void EnsureScrollBar(CWnd::Impl* impl, int which) {
     plat::detail::ScrollBarState& s = impl->scroll[which];
-    if (s.bar || !impl->outer)
+    // Only frames get the layer's bars at their edge; controls (list boxes, multi-line edits)
+    // show the bars of their own widget.
+    if (s.bar || !impl->outer || !impl->topLevel)
         return;
-    QWidget* host = impl->topLevel ? impl->outer.data() : impl->client->parentWidget();
-    if (!host)
-        return;
+    QWidget* host = impl->outer.data();
     s.bar = new QScrollBar(which == SB_VERT ? Qt::Vertical : Qt::Horizontal, host);
     ApplyScroll(s);
     const HWND h = impl->hwnd;

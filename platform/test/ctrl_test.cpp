@@ -150,6 +150,28 @@ TEST_F(CtrlTest, ListBoxSortsKeepsItemDataAndNotifies) {
     EXPECT_EQ(2, list.GetCount());
 }
 
+// Controls with WS_VSCROLL show their own widget's bars; the frame bars are only for frames
+// (a stray bar once stood at the parent's top left corner).
+TEST_F(CtrlTest, ScrollingControlsPutNoBarIntoTheirParent) {
+    const plat::Pixels before = plat::Grab(parent);
+    // Created while the parent is hidden, as a window creates its controls in OnCreate.
+    parent->ShowWindow(SW_HIDE);
+    CListBox list;
+    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_DISABLENOSCROLL,
+                            RECT{200, 200, 300, 300}, parent, 12));
+    CRichEditCtrl edit;
+    ASSERT_TRUE(
+        edit.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE, RECT{320, 200, 420, 300}, parent, 13));
+    parent->ShowWindow(SW_SHOW);
+    const plat::Pixels after = plat::Grab(parent);
+    int changed = 0;
+    for (int y = 0; y < 150; ++y)
+        for (int x = 0; x < 150; ++x)
+            changed += before.At(x, y) != after.At(x, y);
+    EXPECT_EQ(0, changed);
+    EXPECT_GT(after.CountInk(RECT{200, 200, 300, 300}, after.At(5, 5)), 0) << "the list is there";
+}
+
 TEST_F(CtrlTest, SortedListBoxPutsLinesInCzechOrder) {
     CListBox list;
     ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LBS_SORT, RECT{10, 80, 200, 200}, parent, 11));
