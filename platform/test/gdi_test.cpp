@@ -220,6 +220,7 @@ TEST(Gdi, FontWidthIsTheWeightedAverageOfLowerCaseLettersAndSpace) {
             TEXTMETRIC tm;
             ASSERT_TRUE(mem.GetTextMetrics(&tm));
             EXPECT_NEAR(tm.tmAveCharWidth, c.natural, 6) << c.face;
+            mem.SelectStockObject(SYSTEM_FONT); // before the font goes
         }
         for (int width : {10, 14, 26}) {
             CFont font;
@@ -230,8 +231,8 @@ TEST(Gdi, FontWidthIsTheWeightedAverageOfLowerCaseLettersAndSpace) {
             TEXTMETRIC tm;
             ASSERT_TRUE(mem.GetTextMetrics(&tm));
             EXPECT_EQ(tm.tmAveCharWidth, width) << c.face;
+            mem.SelectStockObject(SYSTEM_FONT);
         }
-        mem.SelectStockObject(SYSTEM_FONT);
     }
 }
 TEST(Gdi, PointFontHeightFollowsTheResolution) {

@@ -201,6 +201,7 @@ TEST_F(PickListTest, BarcodeChoiceRestoresTheLayoutFirstAndEscRestoresTheOwners)
     auto* pick = new QuorvelDataComboWnd("Čtečka", layoutOwner, CHOSEN, store, true, 0,
                                          RECT{480, 230, 780, 545}, 20, 20, 270, 230);
     pick->ShowWindow(SW_SHOW);
+    const HWND pickWnd = pick->m_hWnd; // the window deletes itself when it closes
     Pump();
     EXPECT_EQ(1, pick->list.barcodeMode);
     DWORD clock = 1000;
@@ -211,7 +212,7 @@ TEST_F(PickListTest, BarcodeChoiceRestoresTheLayoutFirstAndEscRestoresTheOwners)
     Pump();
     EXPECT_EQ(1, static_cast<int>(std::count(layoutOwner->codes.begin(), layoutOwner->codes.end(), CHOSEN)));
     EXPECT_EQ(1, store->currentPosition);
-    EXPECT_FALSE(::IsWindow(pick->m_hWnd)) << "chosen after the layout request, then closed";
+    EXPECT_FALSE(::IsWindow(pickWnd)) << "chosen after the layout request, then closed";
     auto* second = new QuorvelDataComboWnd("Čtečka", layoutOwner, CHOSEN, store, true, 0,
                                            RECT{480, 230, 780, 545}, 20, 20, 270, 230);
     second->ShowWindow(SW_SHOW);
