@@ -13,14 +13,14 @@ namespace {
 
 const char kFbErrCaption[] = "FB ERR";
 
-std::string Upper(const CString& text) {
-    std::string s = text.str();
+} // namespace
+
+std::string UpperIdentifier(const CString& name) {
+    std::string s = name.str();
     for (char& c : s)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return s;
 }
-
-} // namespace
 
 bool IsPlainIdentifier(const CString& name) {
     const std::string s = name.str();
@@ -73,8 +73,11 @@ bool QuorvelAdminDatabase::Attach() {
 bool QuorvelAdminDatabase::Run(const CString& statement, const std::vector<QuorvelFbValue>& values,
                                CString* error) {
     if (!Attach()) {
+        // Each statement that cannot run is reported, as the engine would refuse it.
         if (error)
-            *error = "no attachment";
+            *error = attachError_;
+        else
+            MessageBox(nullptr, attachError_, kFbErrCaption, MB_OK);
         return false;
     }
     IBPP::Transaction tr;
@@ -145,7 +148,7 @@ bool QuorvelAdminDatabase::Query(const CString& statement, const std::vector<Quo
 
 bool QuorvelAdminDatabase::HasRow(const char* query, const CString& name) {
     std::vector<std::vector<std::string>> rows;
-    return Query(query, {CString(Upper(name).c_str())}, rows) && !rows.empty();
+    return Query(query, {CString(UpperIdentifier(name).c_str())}, rows) && !rows.empty();
 }
 
 bool QuorvelAdminDatabase::RelationExists(const CString& name) {
@@ -169,7 +172,7 @@ int QuorvelAdminDatabase::ColumnPosition(const CString& table, const CString& co
     std::vector<std::vector<std::string>> rows;
     if (!Query("SELECT RDB$FIELD_POSITION FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = ? AND "
                "RDB$FIELD_NAME = ?",
-               {CString(Upper(table).c_str()), CString(Upper(column).c_str())}, rows) ||
+               {CString(UpperIdentifier(table).c_str()), CString(UpperIdentifier(column).c_str())}, rows) ||
         rows.empty())
         return -1;
     return std::atoi(rows[0][0].c_str());
@@ -179,7 +182,7 @@ int QuorvelAdminDatabase::ColumnLength(const CString& table, const CString& colu
     std::vector<std::vector<std::string>> rows;
     if (!Query("SELECT F.RDB$CHARACTER_LENGTH FROM RDB$RELATION_FIELDS R JOIN RDB$FIELDS F ON "
                "F.RDB$FIELD_NAME = R.RDB$FIELD_SOURCE WHERE R.RDB$RELATION_NAME = ? AND R.RDB$FIELD_NAME = ?",
-               {CString(Upper(table).c_str()), CString(Upper(column).c_str())}, rows) ||
+               {CString(UpperIdentifier(table).c_str()), CString(UpperIdentifier(column).c_str())}, rows) ||
         rows.empty())
         return 0;
     return std::atoi(rows[0][0].c_str());

@@ -24,7 +24,8 @@ public:
     QuorvelAdminDatabase(const QuorvelAdminDatabase&) = delete;
     QuorvelAdminDatabase& operator=(const QuorvelAdminDatabase&) = delete;
 
-    // Attaches when not attached: true when attached afterwards (a failure shown, once).
+    // Attaches when not attached: true when attached afterwards. A failed attachment is not tried
+    // again; each statement then fails with its error.
     bool Attach();
     // Runs one statement, its "?" markers bound to the values: true when it ran and was committed.
     bool Execute(const CString& statement, const std::vector<QuorvelFbValue>& values = {});
@@ -54,10 +55,13 @@ private:
     std::string server_, file_, user_, password_;
     IBPP::Database db_;
     bool attachFailed_ = false;
+    CString attachError_;
 };
 
 // A login name usable inside a statement: letters, digits, "_" and "$", starting with a letter,
 // at most 31 characters.
 bool IsPlainIdentifier(const CString& name);
+// An unquoted name as the engine stores it: in upper case.
+std::string UpperIdentifier(const CString& name);
 
 } // namespace QuorvelUniDLL
