@@ -169,10 +169,14 @@ bool QuorvelAdminDatabase::IndexExists(const CString& name) {
 }
 
 int QuorvelAdminDatabase::ColumnPosition(const CString& table, const CString& column) {
+    // The place in "SELECT *": the columns before it (dropped columns leave gaps in the numbers).
     std::vector<std::vector<std::string>> rows;
-    if (!Query("SELECT RDB$FIELD_POSITION FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = ? AND "
-               "RDB$FIELD_NAME = ?",
-               {CString(UpperIdentifier(table).c_str()), CString(UpperIdentifier(column).c_str())}, rows) ||
+    const CString upperTable = UpperIdentifier(table).c_str();
+    if (!Query("SELECT (SELECT COUNT(*) FROM RDB$RELATION_FIELDS B WHERE B.RDB$RELATION_NAME = "
+               "C.RDB$RELATION_NAME "
+               "AND B.RDB$FIELD_POSITION < C.RDB$FIELD_POSITION) FROM RDB$RELATION_FIELDS C WHERE "
+               "C.RDB$RELATION_NAME = ? AND C.RDB$FIELD_NAME = ?",
+               {upperTable, CString(UpperIdentifier(column).c_str())}, rows) ||
         rows.empty())
         return -1;
     return std::atoi(rows[0][0].c_str());

@@ -76,9 +76,14 @@ void Grant(QuorvelAdminDatabase& db, const char* privilege, const CString& objec
 
 } // namespace
 
-void GrantCreatedTable(QuorvelAdminDatabase& db, const CString& table, const CString& secondUser) {
-    Grant(db, "ALL", table, GetDbUserName());
-    Grant(db, "USAGE", CString("SEQUENCE SI_") + table, GetDbUserName());
+void GrantCreatedTable(QuorvelAdminDatabase& db, const CString& table, const CString& secondUser,
+                       bool isTable) {
+    if (isTable) {
+        Grant(db, "ALL", table, GetDbUserName());
+        Grant(db, "USAGE", CString("SEQUENCE SI_") + table, GetDbUserName());
+    } else {
+        Grant(db, "SELECT", table, GetDbUserName());
+    }
     Grant(db, "SELECT", table, secondUser);
 }
 

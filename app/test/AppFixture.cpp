@@ -86,9 +86,15 @@ std::string ColumnType(const IBPP::Database& db, const std::string& table, const
 
 std::vector<std::string> Metadata(const IBPP::Database& db) {
     std::vector<std::string> lines;
-    for (const auto& r : Rows(db, std::string(kColumnsQuery) + " ORDER BY 1, 2"))
-        lines.push_back(r[0] + " " + r[1] + " " + r[2] + " " + TypeText(r[3], r[4], r[5], r[6]) + " " + r[7] +
-                        " " + r[8] + " " + r[9]);
+    // Columns by their place in "SELECT *" (the engine leaves gaps where a column was dropped).
+    std::string table;
+    int place = 0;
+    for (const auto& r : Rows(db, std::string(kColumnsQuery) + " ORDER BY 1, 2")) {
+        place = r[0] == table ? place + 1 : 0;
+        table = r[0];
+        lines.push_back(r[0] + " " + std::to_string(place) + " " + r[2] + " " +
+                        TypeText(r[3], r[4], r[5], r[6]) + " " + r[7] + " " + r[8] + " " + r[9]);
+    }
     for (const auto& r : Rows(db, "SELECT TRIM(I.RDB$INDEX_NAME), TRIM(I.RDB$RELATION_NAME), "
                                   "COALESCE(I.RDB$UNIQUE_FLAG, 0), TRIM(S.RDB$FIELD_NAME) FROM RDB$INDICES I "
                                   "JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = I.RDB$INDEX_NAME "

@@ -19,7 +19,8 @@ extern const char* const kGrantedTables[48];
 // "FB ERR" box and the rest go on. Returns 0.
 int GrantTableRights(QuorvelFBManagerCore& manager, const CString& databaseFolder);
 
-// The rights on a table the schema upgrades have just created, and on its sequence.
-void GrantCreatedTable(QuorvelAdminDatabase& db, const CString& table, const CString& secondUser);
+// The rights on a table the schema upgrades have just created and on its sequence, or on a view.
+void GrantCreatedTable(QuorvelAdminDatabase& db, const CString& table, const CString& secondUser,
+                       bool isTable = true);
 
 } // namespace QuorvelUniDLL

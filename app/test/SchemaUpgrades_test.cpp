@@ -1,0 +1,276 @@
+// The schema upgrade chain on a company database of the release before it (the template with
+// the chain's changes taken out) and on the template itself.
+#include <algorithm>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "AppFixture.h"
+#include "app/CompanyDatabase.h"
+#include "app/SchemaUpgrades.h"
+#include "plat/files.h"
+#include "store/QuorvelConf.h"
+
+namespace apptest {
+extern const char* const kBeforeUpgradesScript;
+
+namespace {
+
+using namespace QuorvelUniDLL;
+
+// The lines of one schema missing from the other, both ways.
+std::string SchemaDifference(const std::vector<std::string>& expected,
+                             const std::vector<std::string>& actual) {
+    std::string text;
+    for (const std::string& line : expected)
+        if (std::find(actual.begin(), actual.end(), line) == actual.end())
+            text += "missing: " + line + "\n";
+    for (const std::string& line : actual)
+        if (std::find(expected.begin(), expected.end(), line) == expected.end())
+            text += "extra: " + line + "\n";
+    return text;
+}
+
+class UpgradeTest : public CompanyTest {
+protected:
+    void SetUp() override {
+        CompanyTest::SetUp();
+        plat::SetDataFolder(folder.Path());
+        LoadQuorvelConfText("admin_user=SYSDBA\nadmin_password=\napp_user=SYSDBA\nsecond_user=QVREAD\n");
+        manager = std::make_unique<QuorvelFBManagerCore>(folder.Path().c_str(), "firma.fdb");
+        tables.gFbManager = manager.get();
+    }
+    void TearDown() override {
+        stores.clear();
+        manager.reset();
+        plat::SetDataFolder("");
+        CompanyTest::TearDown();
+    }
+    // The database as the release before the chain left it.
+    void Downgrade() {
+        for (const std::string& statement : SplitSqlStatements(kBeforeUpgradesScript))
+            fbtest::Exec(Db(), statement);
+        Detach();
+    }
+    void Detach() {
+        db->Disconnect();
+        db.reset();
+    }
+    // The global stores the chain writes through.
+    void OpenStores() {
+        auto open = [&](QuorvelDw*& member, const char* name, const char* select) {
+            stores.push_back(std::make_unique<QuorvelDw>(name, select, "SYSDBA", "", "", file.c_str(),
+                                                         DB_KIND_COMPANY, true));
+            member = stores.back().get();
+        };
+        open(tables.gStoreSazbyDph, "SazbyDph", "SELECT * FROM SAZBYDPH ORDER BY ZKRATKA");
+        open(tables.gStoreNazvySazebDph, "NAZVYSAZEBDPH", "SELECT * FROM NAZVYSAZEBDPH");
+        open(tables.gStoreTextyZodedev1, "TextyZodedev1", "SELECT * FROM TEXTYZODEDEV1 ORDER BY TEXT");
+        open(tables.gStoreTextyZodedev2, "TextyZodedev2", "SELECT * FROM TEXTYZODEDEV2 ORDER BY TEXT");
+        open(tables.gPrintTexts, "language", "SELECT * FROM LANGUAGE ORDER BY INDEXZAZNAMU");
+    }
+    void RunAll() {
+        RunSchemaUpgrades(tables);
+        RunLoadUpgrades(tables, true);
+    }
+    std::vector<std::vector<std::string>> Query(const std::string& sql) {
+        auto rows = Rows(Db(), sql);
+        Detach();
+        return rows;
+    }
+
+    std::unique_ptr<QuorvelFBManagerCore> manager;
+    std::vector<std::unique_ptr<QuorvelDw>> stores;
+    GlobalTables tables;
+};
+
+TEST_F(UpgradeTest, AnOldDatabaseReachesTheTemplatesSchemaAndASecondRunChangesNothing) {
+    const std::vector<std::string> current = Metadata(Db());
+    Detach();
+    Downgrade();
+    ASSERT_NE(current, Metadata(Db()));
+    Detach();
+    OpenStores();
+    RunAll();
+    EXPECT_TRUE(responder.Boxes().empty());
+    EXPECT_EQ("", SchemaDifference(current, Metadata(Db())));
+    Detach();
+    const auto rates =
+        Query("SELECT ZKRATKA, CAST(SAZBA AS INTEGER), PLATIOD, PLATIDO FROM SAZBYDPH ORDER BY "
+              "INDEXZAZNAMU");
+    const std::vector<std::vector<std::string>> expected = {
+        {"Z", "20", "20000101", "20121231"}, {"S", "14", "20000101", "20121231"},
+        {"P", "0", "20000101", "22000101"},  {"p", "0", "20000101", "22000101"},
+        {"S", "15", "20130101", "22000101"}, {"Z", "21", "20130101", "22000101"},
+        {"D", "10", "20000101", "22000101"}};
+    EXPECT_EQ(expected, rates);
+    // The global stores show the rows at once.
+    EXPECT_EQ(7, tables.gStoreSazbyDph->recordCount);
+    EXPECT_EQ(2, tables.gStoreTextyZodedev2->recordCount);
+    EXPECT_EQ(47, tables.gPrintTexts->recordCount);
+    EXPECT_EQ("PAID IN CASH date:", tables.gPrintTexts->GetRecordTexts(36)[1].str());
+    EXPECT_EQ(Query("SELECT COUNT(*) FROM PARAMETRY WHERE HODNOTATEXT = 'Ano'"),
+              (std::vector<std::vector<std::string>>{{"8"}}));
+
+    const auto counts =
+        Query("SELECT (SELECT COUNT(*) FROM SAZBYDPH), (SELECT COUNT(*) FROM PARAMETRY), (SELECT "
+              "COUNT(*) FROM LANGUAGE), (SELECT COUNT(*) FROM USERS_QV_LOG), (SELECT COUNT(*) FROM "
+              "CISELNIKDOKLADUSKLAD) FROM RDB$DATABASE");
+    RunAll();
+    EXPECT_TRUE(responder.Boxes().empty());
+    EXPECT_EQ("", SchemaDifference(current, Metadata(Db())));
+    Detach();
+    EXPECT_EQ(counts,
+              Query("SELECT (SELECT COUNT(*) FROM SAZBYDPH), (SELECT COUNT(*) FROM PARAMETRY), (SELECT "
+                    "COUNT(*) FROM LANGUAGE), (SELECT COUNT(*) FROM USERS_QV_LOG), (SELECT COUNT(*) FROM "
+                    "CISELNIKDOKLADUSKLAD) FROM RDB$DATABASE"));
+}
+
+TEST_F(UpgradeTest, TheTemplateItselfIsLeftAsItIs) {
+    const std::vector<std::string> current = Metadata(Db());
+    const auto rows =
+        Rows(Db(), "SELECT (SELECT COUNT(*) FROM SAZBYDPH), (SELECT COUNT(*) FROM LANGUAGE), (SELECT "
+                   "COUNT(*) FROM USERS_QV) FROM RDB$DATABASE");
+    Detach();
+    OpenStores();
+    RunAll();
+    EXPECT_TRUE(responder.Boxes().empty());
+    EXPECT_EQ(current, Metadata(Db()));
+    EXPECT_EQ(rows,
+              Rows(Db(), "SELECT (SELECT COUNT(*) FROM SAZBYDPH), (SELECT COUNT(*) FROM LANGUAGE), (SELECT "
+                         "COUNT(*) FROM USERS_QV) FROM RDB$DATABASE"));
+}
+
+TEST_F(UpgradeTest, AGuardSetToAnoByHandSkipsItsStep) {
+    Downgrade();
+    fbtest::Exec(Db(), "INSERT INTO PARAMETRY VALUES ('DefaultUser', 'Upgrade PDP2012', 'Ano', '', 0, 100)");
+    Detach();
+    OpenStores();
+    RunSchemaUpgrades(tables);
+    EXPECT_EQ(Query("SELECT COUNT(*) FROM SAZBYDPH WHERE ZKRATKA IN ('P', 'p')"),
+              (std::vector<std::vector<std::string>>{{"0"}}));
+    EXPECT_EQ(Query("SELECT COUNT(*) FROM NAZVYSAZEBDPH WHERE ZKRATKASAZBY = 'D'"),
+              (std::vector<std::vector<std::string>>{{"1"}}));
+}
+
+TEST_F(UpgradeTest, AFailedStatementKeepsNeAndTheNextRunCompletesTheStep) {
+    Downgrade();
+    // A column the step widens is missing: its statement is refused.
+    fbtest::Exec(Db(), "ALTER TABLE KNIHAFAKTUR ALTER COLUMN TEXTPATA TO TEXTPATA_JINDE");
+    Detach();
+    OpenStores();
+    RunSchemaUpgrades(tables);
+    ASSERT_EQ(1u, responder.Boxes().size());
+    EXPECT_EQ("FB ERR", responder.Boxes()[0].captionUtf8);
+    responder.Clear();
+    const char kGuard[] = "SELECT HODNOTATEXT FROM PARAMETRY WHERE NAZEVPARAMETRU = 'Upgrade MORVANIKA "
+                          "language halvička a pata 2016'";
+    EXPECT_EQ(Query(kGuard), (std::vector<std::vector<std::string>>{{"Ne"}}));
+    EXPECT_EQ(Query("SELECT COUNT(*) FROM LANGUAGE"), (std::vector<std::vector<std::string>>{{"46"}}));
+
+    fbtest::Exec(Db(), "ALTER TABLE KNIHAFAKTUR ALTER COLUMN TEXTPATA_JINDE TO TEXTPATA");
+    Detach();
+    RunSchemaUpgrades(tables);
+    EXPECT_TRUE(responder.Boxes().empty());
+    EXPECT_EQ(Query(kGuard), (std::vector<std::vector<std::string>>{{"Ano"}}));
+    EXPECT_EQ(Query("SELECT COUNT(*) FROM LANGUAGE"), (std::vector<std::vector<std::string>>{{"47"}}));
+    EXPECT_EQ("VARCHAR(1000)", ColumnType(Db(), "KNIHAFAKTUR", "TEXTPATA"));
+}
+
+TEST_F(UpgradeTest, ALongCzechTextSurvivesTheNewTextColumnAlsoAfterAStop) {
+    const std::string text = Query("SELECT TEXT FROM TEXTYZODEDEV2 WHERE INDEXZAZNAMU = 1")[0][0];
+    ASSERT_EQ(132u, text.size());
+    for (bool stopped : {false, true}) {
+        SCOPED_TRACE(stopped ? "stopped after the rename" : "in one run");
+        Downgrade();
+        IBPP::Transaction tr = IBPP::TransactionFactory(Db());
+        tr->Start();
+        IBPP::Statement st = IBPP::StatementFactory(Db(), tr);
+        st->Prepare("INSERT INTO TEXTYZODEDEV1 VALUES (?, 'krátký', 0, 1)");
+        st->Set(1, text);
+        st->Execute();
+        tr->Commit();
+        if (stopped)
+            fbtest::Exec(Db(), "ALTER TABLE TEXTYZODEDEV1 ALTER COLUMN TEXT TO TEXT1");
+        Detach();
+        OpenStores();
+        // After a stop the data load cannot read the texts by their column until the chain ran.
+        EXPECT_EQ(stopped ? 1u : 0u, responder.Boxes().size());
+        responder.Clear();
+        RunSchemaUpgrades(tables);
+        EXPECT_TRUE(responder.Boxes().empty());
+        EXPECT_EQ(Query("SELECT TEXT, ZKRATKATEXTU FROM TEXTYZODEDEV1"),
+                  (std::vector<std::vector<std::string>>{{text, "krátký"}}));
+        EXPECT_EQ("VARCHAR(350)", ColumnType(Db(), "TEXTYZODEDEV1", "TEXT"));
+        EXPECT_EQ("<missing>", ColumnType(Db(), "TEXTYZODEDEV1", "TEXT1"));
+        Detach();
+        ASSERT_EQ(1, tables.gStoreTextyZodedev1->recordCount);
+        EXPECT_EQ(text, tables.gStoreTextyZodedev1->GetRecordTexts(0)[0].str());
+        stores.clear();
+        std::filesystem::remove(file);
+        std::filesystem::copy_file(TemplateFile(), file);
+    }
+}
+
+TEST_F(UpgradeTest, AdminIsCreatedOnlyInADatabaseWithoutUsers) {
+    Downgrade();
+    OpenStores();
+    RunSchemaUpgrades(tables);
+    EXPECT_EQ(Query("SELECT USERNAME, JMENOPRIJMENI, PASSWORD FROM USERS_QV"),
+              (std::vector<std::vector<std::string>>{{"Admin", "Administrátor", ""}}));
+    EXPECT_EQ(
+        Query("SELECT SKLADRW, KASARW, KNIHAPOHLEDAVEKRW, SKLADOVAPRIJEMKARW, SKLADOVAVYDEJKARW, ZALOHOVANI, "
+              "ADMINISTRACE, PREPNUTIUCETNIJEDNOTKY FROM USERS_GRANTS WHERE USERNAME = 'Admin'"),
+        (std::vector<std::vector<std::string>>{{"1", "1", "1", "1", "1", "1", "1", "1"}}));
+    EXPECT_EQ(Query("SELECT USERNAME, STATUS FROM USERS_QV_LOG ORDER BY INDEXZAZNAMU"),
+              (std::vector<std::vector<std::string>>{{"Admin", "Vytvořen"}, {"Admin", "Přidělena práva"}}));
+
+    // A database with its own users and no Admin does not get one.
+    fbtest::Exec(Db(), "DELETE FROM USERS_QV");
+    fbtest::Exec(Db(), "DELETE FROM USERS_GRANTS");
+    fbtest::Exec(Db(), "INSERT INTO USERS_QV VALUES ('Jana Nová', '', 'Jana', 'x', 0, 50)");
+    Detach();
+    CreateUserTables(tables);
+    EXPECT_EQ(Query("SELECT USERNAME FROM USERS_QV"), (std::vector<std::vector<std::string>>{{"Jana"}}));
+    EXPECT_EQ(Query("SELECT COUNT(*) FROM USERS_GRANTS"), (std::vector<std::vector<std::string>>{{"0"}}));
+}
+
+TEST_F(UpgradeTest, LogisticsSeriesComeOnlyWithoutAnNlgpSeries) {
+    Downgrade();
+    fbtest::Exec(Db(), "INSERT INTO CISELNIKDOKLADUSKLAD VALUES ('Převodka', 'PP', 5, 'NLGP', 0, 100)");
+    Detach();
+    CreateLogisticsTables(tables);
+    EXPECT_EQ(Query("SELECT TYPUHRADY FROM CISELNIKDOKLADUSKLAD WHERE TYPUHRADY STARTING WITH 'NLG'"),
+              (std::vector<std::vector<std::string>>{{"NLGP"}}));
+    fbtest::Exec(Db(), "DELETE FROM CISELNIKDOKLADUSKLAD WHERE TYPUHRADY = 'NLGP'");
+    Detach();
+    CreateLogisticsTables(tables);
+    EXPECT_EQ(
+        Query("SELECT NAZEVDOKLADU, KODDOKLADU, CISLODOKLADU, TYPUHRADY FROM CISELNIKDOKLADUSKLAD WHERE "
+              "TYPUHRADY STARTING WITH 'NLG' ORDER BY INDEXZAZNAMU"),
+        (std::vector<std::vector<std::string>>{{"Převodka do prodejny", "PP", "1", "NLGP"},
+                                               {"Skladová převodka", "SP", "1", "NLGS"},
+                                               {"Výdejka obalů", "VO", "1", "NLGO"},
+                                               {"Příjemka do komise", "PK", "1", "NLGKP"},
+                                               {"Výdejka do komise", "VK", "1", "NLGKV"}}));
+    EXPECT_TRUE(responder.Boxes().empty());
+}
+
+TEST_F(UpgradeTest, ThePaidInCashTextIsMendedOnlyWhenItIsTheMisspeltOne) {
+    for (const char* before : {"PAID IN CASCH date:", "PAID IN CASCH date", "Paid on:"}) {
+        fbtest::Exec(Db(),
+                     std::string("UPDATE LANGUAGE SET ANGLICKY = '") + before + "' WHERE INDEXZAZNAMU = 37");
+        Detach();
+        OpenStores();
+        FixPaidInCashText(tables);
+        const std::string expected =
+            std::string(before) == "PAID IN CASCH date:" ? "PAID IN CASH date:" : before;
+        EXPECT_EQ(Query("SELECT ANGLICKY, CESKY FROM LANGUAGE WHERE INDEXZAZNAMU = 37"),
+                  (std::vector<std::vector<std::string>>{{expected, "ZAPLACENO V HOTOVOSTI dne:"}}))
+            << before;
+        stores.clear();
+    }
+}
+
+} // namespace
+} // namespace apptest
