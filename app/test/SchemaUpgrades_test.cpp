@@ -274,3 +274,120 @@ TEST_F(UpgradeTest, ThePaidInCashTextIsMendedOnlyWhenItIsTheMisspeltOne) {
 
 } // namespace
 } // namespace apptest
+
+namespace apptest {
+namespace {
+
+using namespace QuorvelUniDLL;
+
+// A station file: a label and three numbers per record; labels given for the first records.
+std::string StationFile(int records, const std::vector<std::string>& labels) {
+    dwtest::DwBytes bytes;
+    bytes.Head(records, records, {{"Popis", DW_INTCSTRING}, {"H1", DW_INT}, {"H2", DW_INT}, {"H3", DW_INT}});
+    for (int i = 0; i < records; ++i)
+        bytes.I32(i + 1)
+            .U32(DW_REC_SHOWN)
+            .Text(i < static_cast<int>(labels.size()) ? labels[i] : "")
+            .I32(0)
+            .I32(0)
+            .I32(0);
+    return bytes.str();
+}
+
+// A record's cell texts (code page 1250, as the program's literals).
+std::vector<std::string> Texts(QuorvelDw& store, int position) {
+    std::vector<std::string> texts;
+    for (const CString& text : store.GetRecordTexts(position))
+        texts.push_back(text.str());
+    return texts;
+}
+
+class StationUpgradeTest : public UpgradeTest {
+protected:
+    // The station store of the file written with the bytes; it stays open in the test.
+    QuorvelDw* Station(const char* name, const std::string& bytes) {
+        path = folder.File(name);
+        dwtest::WriteFile(path.c_str(), bytes);
+        stores.push_back(std::make_unique<QuorvelDw>(path.c_str(), -1));
+        return stores.back().get();
+    }
+    // The file as the next start reads it.
+    std::vector<std::vector<std::string>> Reread() {
+        dwtest::FinishSaves();
+        QuorvelDw store(path.c_str(), -1);
+        std::vector<std::vector<std::string>> rows;
+        for (int i = 0; i < store.recordCount; ++i)
+            rows.push_back(Texts(store, i));
+        return rows;
+    }
+    std::string path;
+};
+
+TEST_F(StationUpgradeTest, TheBankAccountRecordComesOnlyToAFileOfTwelveRecords) {
+    std::vector<std::string> labels(12, "x");
+    labels[5] = "123456789/0800";
+    fbtest::Exec(Db(), "UPDATE BANKOVNIUCTY SET CISLOUCTU = '123456789/0800' WHERE INDEXZAZNAMU = 4");
+    Detach();
+    tables.gStoreObdobi = Station("obdobi.dw", StationFile(12, labels));
+    RunSchemaUpgrades(tables);
+    auto rows = Reread();
+    ASSERT_EQ(13u, rows.size());
+    EXPECT_EQ((std::vector<std::string>{"Index záznamu bankovního účtu", "4", "0", "0"}), rows[12]);
+
+    // Unknown account: the first one; thirteen records: nothing changes.
+    labels[5] = "jiný účet";
+    tables.gStoreObdobi = Station("obdobi.dw", StationFile(12, labels));
+    RunSchemaUpgrades(tables);
+    EXPECT_EQ("1", Reread()[12][1]);
+    const std::string thirteen = StationFile(13, labels);
+    tables.gStoreObdobi = Station("obdobi.dw", thirteen);
+    RunSchemaUpgrades(tables);
+    dwtest::FinishSaves();
+    EXPECT_EQ(thirteen, dwtest::ReadFile(path.c_str()));
+    EXPECT_TRUE(responder.Boxes().empty());
+}
+
+TEST_F(StationUpgradeTest, QuickPrintKindsAreNamedOnlyWhenRecordTenHasNoName) {
+    tables.gQuickPrintTable = Station("rychlotisk.dw", StationFile(13, {}));
+    UpgradeQuickPrintKinds(tables);
+    auto rows = Reread();
+    EXPECT_EQ((std::vector<std::string>{"Valutová doložka", "0", "0", "0"}), rows[9]);
+    EXPECT_EQ((std::vector<std::string>{"DL úsporný bez cen", "0", "2", "0"}), rows[10]);
+    EXPECT_EQ((std::vector<std::string>{"DL prezentační bez cen", "0", "2", "0"}), rows[12]);
+
+    std::vector<std::string> labels(11, "");
+    labels[10] = "vlastní";
+    const std::string named = StationFile(13, labels);
+    tables.gQuickPrintTable = Station("rychlotisk.dw", named);
+    UpgradeQuickPrintKinds(tables);
+    dwtest::FinishSaves();
+    EXPECT_EQ(named, dwtest::ReadFile(path.c_str()));
+}
+
+TEST_F(StationUpgradeTest, TheWarehouseFileGetsItsLabelsAndDefaults) {
+    tables.gStoreObdobiSklad = Station("ObdobiSklad.dw", StationFile(4, {}));
+    UpgradeWarehouseStationFile(tables);
+    auto rows = Reread();
+    EXPECT_EQ((std::vector<std::string>{"Období Sklad", "0", "0", "0"}), rows[0]);
+    EXPECT_EQ((std::vector<std::string>{"Zapnout podporu BarCodeReader", "1", "0", "0"}), rows[2]);
+    EXPECT_EQ((std::vector<std::string>{"Zapnout přenos kódu do faktury", "0", "0", "0"}), rows[3]);
+}
+
+TEST_F(UpgradeTest, ARereadKeepsTheStoreObjectAndShowsTheDatabasesRows) {
+    OpenStores();
+    QuorvelDw* before = tables.gStoreTextyZodedev2;
+    before->currentPosition = 1;
+    fbtest::Exec(Db(),
+                 "INSERT INTO TEXTYZODEDEV2 VALUES ('Nový text', '', 0, NEXT VALUE FOR SI_TEXTYZODEDEV2)");
+    Detach();
+    EXPECT_EQ(0, ReloadStoreTextyZodedev2(tables));
+    EXPECT_EQ(before, tables.gStoreTextyZodedev2);
+    EXPECT_EQ(3, before->recordCount);
+    EXPECT_EQ(2, before->currentPosition); // the last record read, as in a new store
+    EXPECT_EQ("SELECT * FROM TEXTYZODEDEV2 ORDER BY TEXT", before->fbSql->GetSqlText().str());
+    EXPECT_EQ(0, before->NewRecord());
+    EXPECT_EQ(4, before->GetCurrentIndex());
+}
+
+} // namespace
+} // namespace apptest
