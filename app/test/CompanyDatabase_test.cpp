@@ -215,8 +215,13 @@ std::vector<std::string> Lines(const char* name) {
 }
 
 TEST_F(TemplateTest, EveryStoreSelectLoadsWithoutABox) {
-    const std::vector<std::string> selects = Lines("store-selects.txt");
+    std::vector<std::string> selects = Lines("store-selects.txt");
     ASSERT_GT(selects.size(), 90u);
+    // Report statements that join the book, receivables, customers, suppliers and movements
+    // and name their columns unqualified.
+    const std::vector<std::string> reports = Lines("report-selects.txt");
+    ASSERT_EQ(11u, reports.size());
+    selects.insert(selects.end(), reports.begin(), reports.end());
     for (const std::string& select : selects) {
         // The store is named after the relation its SELECT reads first.
         size_t from = select.find(" FROM ") + 6;
