@@ -117,10 +117,13 @@ bool QuorvelAdminDatabase::ExecuteQuietly(const CString& statement, CString& err
 }
 
 bool QuorvelAdminDatabase::Query(const CString& statement, const std::vector<QuorvelFbValue>& values,
-                                 std::vector<std::vector<std::string>>& rows) {
+                                 std::vector<std::vector<std::string>>& rows, bool showError) {
     rows.clear();
-    if (!Attach())
+    if (!Attach()) {
+        if (showError)
+            MessageBox(nullptr, attachError_, kFbErrCaption, MB_OK);
         return false;
+    }
     try {
         IBPP::Transaction tr = IBPP::TransactionFactory(db_, IBPP::amRead, IBPP::ilReadCommitted);
         tr->Start();
@@ -141,7 +144,9 @@ bool QuorvelAdminDatabase::Query(const CString& statement, const std::vector<Quo
         }
         tr->Commit();
         return true;
-    } catch (const IBPP::Exception&) {
+    } catch (const IBPP::Exception& e) {
+        if (showError)
+            MessageBox(nullptr, e.ErrorMessage(), kFbErrCaption, MB_OK);
         return false;
     }
 }

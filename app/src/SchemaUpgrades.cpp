@@ -51,9 +51,10 @@ public:
     // written with "Ne" first), -1 when the step is done, holds another value or the guard cannot be
     // read or written.
     int Guard(const char* name, const char* description) {
+        // A guard that cannot be read is reported and its step left for the next start.
         std::vector<std::vector<std::string>> rows;
         if (!admin.Query("SELECT HodnotaText, INDEXZAZNAMU FROM PARAMETRY WHERE NazevParametru = ?", {name},
-                         rows))
+                         rows, true))
             return -1;
         if (rows.empty()) {
             if (!admin.Execute("INSERT INTO PARAMETRY VALUES ('DefaultUser', ?, 'Ne', ?, 0, NEXT VALUE FOR "
@@ -399,6 +400,8 @@ void FixPaidInCashText(GlobalTables& tables) {
 }
 
 void RunSchemaUpgrades(GlobalTables& tables) {
+    if (!tables.gFbManager)
+        return;
     UpgradeReverseCharge2012(tables);
     UpgradeVatRates2013(tables);
     if (tables.gStoreObdobi && tables.gStoreObdobi->recordCount < 13)
@@ -412,6 +415,8 @@ void RunSchemaUpgrades(GlobalTables& tables) {
 }
 
 void RunLoadUpgrades(GlobalTables& tables, bool stationSteps) {
+    if (!tables.gFbManager)
+        return;
     UpgradeStockMovementKinds2012(tables);
     UpgradeStockMovementView(tables);
     UpgradeIssueKind2015(tables);

@@ -177,6 +177,32 @@ TEST_F(UpgradeTest, AFailedStatementKeepsNeAndTheNextRunCompletesTheStep) {
     EXPECT_EQ("VARCHAR(1000)", ColumnType(Db(), "KNIHAFAKTUR", "TEXTPATA"));
 }
 
+TEST_F(UpgradeTest, AGuardThatCannotBeReadSkipsItsStep) {
+    Downgrade();
+    fbtest::Exec(Db(), "ALTER TABLE PARAMETRY ALTER COLUMN NAZEVPARAMETRU TO NAZEV");
+    Detach();
+    OpenStores();
+    UpgradeReverseCharge2012(tables);
+    ASSERT_EQ(1u, responder.Boxes().size());
+    EXPECT_EQ("FB ERR", responder.Boxes()[0].captionUtf8);
+    responder.Clear();
+    EXPECT_EQ(Query("SELECT COUNT(*) FROM SAZBYDPH"), (std::vector<std::vector<std::string>>{{"2"}}));
+    EXPECT_EQ(Query("SELECT COUNT(*) FROM PARAMETRY"), (std::vector<std::vector<std::string>>{{"1"}}));
+}
+
+TEST_F(UpgradeTest, RatesOf2013CloseOnlyPositiveRatesStillValid) {
+    Downgrade();
+    fbtest::Exec(Db(), "UPDATE SAZBYDPH SET PLATIDO = 20101231 WHERE INDEXZAZNAMU = 2");
+    fbtest::Exec(Db(), "INSERT INTO SAZBYDPH VALUES ('0', 0, 'Nulová', 20000101, 22000101, 0, 50)");
+    Detach();
+    OpenStores();
+    UpgradeVatRates2013(tables);
+    EXPECT_EQ(
+        Query("SELECT ZKRATKA, PLATIDO FROM SAZBYDPH WHERE INDEXZAZNAMU IN (1, 2, 50) ORDER BY INDEXZAZNAMU"),
+        (std::vector<std::vector<std::string>>{{"Z", "20121231"}, {"S", "20101231"}, {"0", "22000101"}}));
+    EXPECT_TRUE(responder.Boxes().empty());
+}
+
 TEST_F(UpgradeTest, ALongCzechTextSurvivesTheNewTextColumnAlsoAfterAStop) {
     const std::string text = Query("SELECT TEXT FROM TEXTYZODEDEV2 WHERE INDEXZAZNAMU = 1")[0][0];
     ASSERT_EQ(132u, text.size());

@@ -29,9 +29,10 @@ public:
     bool Attach();
     // Runs one statement, its "?" markers bound to the values: true when it ran and was committed.
     bool Execute(const CString& statement, const std::vector<QuorvelFbValue>& values = {});
-    // Runs a query and fills rows with its result as texts: true when it ran. Shows nothing.
+    // Runs a query and fills rows with its result as texts: true when it ran. A failure is shown
+    // in the "FB ERR" box only when asked.
     bool Query(const CString& statement, const std::vector<QuorvelFbValue>& values,
-               std::vector<std::vector<std::string>>& rows);
+               std::vector<std::vector<std::string>>& rows, bool showError = false);
     // Like Execute, but the failure is returned in error instead of being shown.
     bool ExecuteQuietly(const CString& statement, CString& error);
 
