@@ -396,7 +396,9 @@ void FixPaidInCashText(GlobalTables& tables) {
         return;
     texts->currentPosition = position;
     texts->SetCurrentRecordTexts({"PAID IN CASH date:"}, {1});
-    texts->fbSql->UpdateColumn(37, 1);
+    // A refused write (shown) leaves the store as the database holds it.
+    if (texts->fbSql->UpdateColumn(37, 1) != 0)
+        texts->SetCurrentRecordTexts({"PAID IN CASCH date:"}, {1});
 }
 
 void RunSchemaUpgrades(GlobalTables& tables) {

@@ -39,6 +39,7 @@ protected:
         LoadQuorvelConfText("admin_user=SYSDBA\nadmin_password=\napp_user=SYSDBA\nsecond_user=QVREAD\n");
         manager = std::make_unique<QuorvelFBManagerCore>(folder.Path().c_str(), "firma.fdb");
         tables.gFbManager = manager.get();
+        gDbUserName = "QVAPP";
     }
     void TearDown() override {
         stores.clear();
@@ -111,6 +112,21 @@ TEST_F(UpgradeTest, AnOldDatabaseReachesTheTemplatesSchemaAndASecondRunChangesNo
     EXPECT_EQ("PAID IN CASH date:", tables.gPrintTexts->GetRecordTexts(36)[1].str());
     EXPECT_EQ(Query("SELECT COUNT(*) FROM PARAMETRY WHERE HODNOTATEXT = 'Ano'"),
               (std::vector<std::vector<std::string>>{{"8"}}));
+    // What the chain creates is granted at once: all to the application login, reading to the
+    // second login.
+    EXPECT_EQ(
+        Query("SELECT TRIM(RDB$USER), TRIM(RDB$RELATION_NAME), RDB$PRIVILEGE FROM RDB$USER_PRIVILEGES WHERE "
+              "RDB$RELATION_NAME IN ('USERS_QV', 'SI_USERS_QV', 'UNION_SKL_POH_OPT') AND RDB$USER IN "
+              "('QVAPP', 'QVREAD') ORDER BY 1, 2, 3"),
+        (std::vector<std::vector<std::string>>{{"QVAPP", "SI_USERS_QV", "G"},
+                                               {"QVAPP", "UNION_SKL_POH_OPT", "S"},
+                                               {"QVAPP", "USERS_QV", "D"},
+                                               {"QVAPP", "USERS_QV", "I"},
+                                               {"QVAPP", "USERS_QV", "R"},
+                                               {"QVAPP", "USERS_QV", "S"},
+                                               {"QVAPP", "USERS_QV", "U"},
+                                               {"QVREAD", "UNION_SKL_POH_OPT", "S"},
+                                               {"QVREAD", "USERS_QV", "S"}}));
 
     const auto counts =
         Query("SELECT (SELECT COUNT(*) FROM SAZBYDPH), (SELECT COUNT(*) FROM PARAMETRY), (SELECT "
@@ -141,16 +157,32 @@ TEST_F(UpgradeTest, TheTemplateItselfIsLeftAsItIs) {
                          "COUNT(*) FROM USERS_QV) FROM RDB$DATABASE"));
 }
 
-TEST_F(UpgradeTest, AGuardSetToAnoByHandSkipsItsStep) {
-    Downgrade();
-    fbtest::Exec(Db(), "INSERT INTO PARAMETRY VALUES ('DefaultUser', 'Upgrade PDP2012', 'Ano', '', 0, 100)");
-    Detach();
-    OpenStores();
-    RunSchemaUpgrades(tables);
-    EXPECT_EQ(Query("SELECT COUNT(*) FROM SAZBYDPH WHERE ZKRATKA IN ('P', 'p')"),
-              (std::vector<std::vector<std::string>>{{"0"}}));
-    EXPECT_EQ(Query("SELECT COUNT(*) FROM NAZVYSAZEBDPH WHERE ZKRATKASAZBY = 'D'"),
-              (std::vector<std::vector<std::string>>{{"1"}}));
+TEST_F(UpgradeTest, AGuardSetToAnoOrAnotherValueByHandSkipsItsStep) {
+    for (const char* value : {"Ano", "Jiné"}) {
+        Downgrade();
+        fbtest::Exec(Db(), std::string("INSERT INTO PARAMETRY VALUES ('DefaultUser', 'Upgrade PDP2012', '") +
+                               value + "', '', 0, 100)");
+        fbtest::Exec(Db(),
+                     std::string("INSERT INTO PARAMETRY VALUES ('DefaultUser', 'Upgrade MORVANIKA language "
+                                 "halvička a pata 2016', '") +
+                         value + "', '', 0, 101)");
+        Detach();
+        OpenStores();
+        RunSchemaUpgrades(tables);
+        EXPECT_EQ(Query("SELECT COUNT(*) FROM SAZBYDPH WHERE ZKRATKA IN ('P', 'p')"),
+                  (std::vector<std::vector<std::string>>{{"0"}}))
+            << value;
+        EXPECT_EQ(Query("SELECT COUNT(*) FROM NAZVYSAZEBDPH WHERE ZKRATKASAZBY = 'D'"),
+                  (std::vector<std::vector<std::string>>{{"1"}}))
+            << value;
+        EXPECT_EQ(Query("SELECT COUNT(*) FROM LANGUAGE"), (std::vector<std::vector<std::string>>{{"46"}}))
+            << value;
+        EXPECT_EQ(Query("SELECT HODNOTATEXT FROM PARAMETRY WHERE INDEXZAZNAMU IN (100, 101)"),
+                  (std::vector<std::vector<std::string>>{{value}, {value}}));
+        stores.clear();
+        std::filesystem::remove(file);
+        std::filesystem::copy_file(TemplateFile(), file);
+    }
 }
 
 TEST_F(UpgradeTest, AFailedStatementKeepsNeAndTheNextRunCompletesTheStep) {

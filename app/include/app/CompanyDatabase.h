@@ -27,7 +27,8 @@ inline bool CreateTemplateDatabase(const CString& server, const CString& user, c
     return CreateTemplateDatabase(server, user, password, TEMPLATE_DATABASE_FILE, error);
 }
 
-// Copies the template file to the company's database file (program paths): written under a
+// Copies the template file to the company's database file (program paths); callers rebuild the
+// template with CreateTemplateDatabase first, so a copy never has an older schema. Written under a
 // temporary name, then given its name only when no file has it. On failure nothing is left
 // behind and an existing file is never touched.
 bool CopyTemplateToCompany(const CString& templateFile, const CString& companyFile, CString& error);
