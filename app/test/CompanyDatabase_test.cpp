@@ -290,6 +290,12 @@ TEST_F(TemplateTest, TheTemplateHoldsTheRowsTheProgramReadsByPosition) {
         {"SELECT ANGLICKY FROM LANGUAGE WHERE INDEXZAZNAMU = 37", {{"PAID IN CASH date:"}}},
         {"SELECT CESKY, POLSKY FROM LANGUAGE WHERE INDEXZAZNAMU = 47",
          {{"Jednotková cena", "Cena jednostokowa"}}},
+        {"SELECT NEMECKY, FRANCOUZSKY, POLSKY FROM LANGUAGE WHERE INDEXZAZNAMU = 21",
+         {{"Gesamt", "Total", "Razem"}}},
+        {"SELECT COUNT(*) FROM LANGUAGE WHERE CESKY = '' OR ANGLICKY = '' OR NEMECKY = '' OR FRANCOUZSKY = "
+         "'' OR "
+         "ITALSKY = '' OR SPANELSKY = '' OR SLOVENSKY = '' OR POLSKY = ''",
+         {{"0"}}},
         {"SELECT COUNT(*) FROM NAMEFAKT", {{"10"}}},
         {"SELECT TYPUHRADY FROM CISELNIKDOKLADU ORDER BY INDEXZAZNAMU", {{"N"}, {"H"}, {"B"}, {"Z"}}},
         {"SELECT TYPUHRADY, CISLODOKLADU FROM CISELNIKDOKLADUSKLAD ORDER BY INDEXZAZNAMU",
