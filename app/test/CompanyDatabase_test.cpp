@@ -2,6 +2,7 @@
 // position, the statements of the stores, new keys, the template's rows; the copy for a company
 // and the company list.
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -380,13 +381,23 @@ TEST_F(CopyTest, AFolderThatCannotTakeTheFileLeavesNothing) {
     EXPECT_FALSE(
         CopyTemplateToCompany(TemplateFile().c_str(), folder.File("plain/DATAQUORVEL2.FDB").c_str(), error));
     EXPECT_FALSE(error.IsEmpty());
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders";
+    // A read-only folder; root writes anywhere, so it tries as an ordinary user in a child.
     const std::string locked = folder.File("locked");
     std::filesystem::create_directory(locked);
-    chmod(locked.c_str(), 0500);
-    EXPECT_FALSE(
-        CopyTemplateToCompany(TemplateFile().c_str(), (locked + "/DATAQUORVEL2.FDB").c_str(), error));
+    const std::string readable = folder.File("template.fdb");
+    std::filesystem::copy_file(TemplateFile(), readable);
+    chmod(folder.Path().c_str(), 0755);
+    chmod(readable.c_str(), 0644);
+    chmod(locked.c_str(), 0555);
+    const int status = dwtest::RunInChild([&] {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(3);
+        CString childError;
+        const bool copied =
+            CopyTemplateToCompany(readable.c_str(), (locked + "/DATAQUORVEL2.FDB").c_str(), childError);
+        _exit(copied ? 1 : childError.IsEmpty() ? 2 : 0);
+    });
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     EXPECT_TRUE(std::filesystem::is_empty(locked));
     chmod(locked.c_str(), 0700);
 }
