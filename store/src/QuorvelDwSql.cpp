@@ -14,6 +14,7 @@
 #include "plat/ui.h"
 #include "store/EnginePath.h"
 #include "store/QuorvelDw.h"
+#include "store/QuorvelFbBind.h"
 #include "store/QuorvelFbTransaction.h"
 
 namespace QuorvelUniDLL {
@@ -79,6 +80,10 @@ void Bind(IBPP::IStatement& st, const std::vector<QuorvelFbValue>& values) {
 }
 
 } // namespace fbsql
+
+void BindFbValues(IBPP::IStatement& statement, const std::vector<QuorvelFbValue>& values) {
+    fbsql::Bind(statement, values);
+}
 
 namespace {
 

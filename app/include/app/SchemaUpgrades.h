@@ -1,0 +1,38 @@
+#pragma once
+// The schema upgrade chain: brings a company database of any older release, and the station
+// files, to the current schema. Most steps are guarded by a row of PARAMETRY ("Ne" until the step
+// is done, then "Ano"); the others test the state themselves.
+//
+// Each schema statement runs on the administrator's own attachment and is skipped when the system
+// tables already show its effect; a step's rows and its guard are written in one transaction only
+// after every statement of the step succeeded, so a step that failed half-way keeps "Ne" and
+// completes at the next start. A refused statement is shown in the "FB ERR" box; the chain goes
+// on and never stops the start-up. GUI thread.
+#include "app/GlobalTables.h"
+
+namespace QuorvelUniDLL {
+
+// The chain: UpgradeReverseCharge2012, UpgradeVatRates2013, UpgradeStationBankAccount (while
+// "obdobi.dw" has fewer than 13 records), UpgradeQuickPrintKinds, CreateUserTables,
+// CreateLogisticsTables, UpgradeVatRates2014, UpgradeStockNote2015, UpgradeTexts2016.
+void RunSchemaUpgrades(GlobalTables& tables);
+
+// The steps the data load runs after the chain (the company switch runs the first three).
+void RunLoadUpgrades(GlobalTables& tables, bool stationSteps);
+
+void UpgradeReverseCharge2012(GlobalTables& tables);
+void UpgradeVatRates2013(GlobalTables& tables);
+void UpgradeStationBankAccount(GlobalTables& tables);
+void UpgradeQuickPrintKinds(GlobalTables& tables);
+void CreateUserTables(GlobalTables& tables);
+void CreateLogisticsTables(GlobalTables& tables);
+void UpgradeVatRates2014(GlobalTables& tables);
+void UpgradeStockNote2015(GlobalTables& tables);
+void UpgradeTexts2016(GlobalTables& tables);
+void UpgradeStockMovementKinds2012(GlobalTables& tables);
+void UpgradeStockMovementView(GlobalTables& tables);
+void UpgradeIssueKind2015(GlobalTables& tables);
+void UpgradeWarehouseStationFile(GlobalTables& tables);
+void FixPaidInCashText(GlobalTables& tables);
+
+} // namespace QuorvelUniDLL

@@ -1,0 +1,26 @@
+#pragma once
+// The rights of the two database logins: the application login may do everything with the
+// company's tables and the company list, the second login may only read them.
+#include "plat/cstring.h"
+
+namespace QuorvelUniDLL {
+
+class QuorvelFBManagerCore;
+class QuorvelAdminDatabase;
+
+// The 48 company tables every installation grants, in their order.
+extern const char* const kGrantedTables[48];
+
+// Grants with the administrator login: on the company list in the database folder ALL on
+// SEZNAMUJ (and its sequence) to the application login and SELECT to the second login; on the
+// company database ALL on the 48 tables, then on the other tables that exist, SELECT on the
+// views and USAGE on the sequences to the application login, then SELECT on the same tables and
+// views to the second login. Each grant is a statement of its own; a refused one is shown in the
+// "FB ERR" box and the rest go on. Returns 0.
+int GrantTableRights(QuorvelFBManagerCore& manager, const CString& databaseFolder);
+
+// The rights on a table the schema upgrades have just created and on its sequence, or on a view.
+void GrantCreatedTable(QuorvelAdminDatabase& db, const CString& table, const CString& secondUser,
+                       bool isTable = true);
+
+} // namespace QuorvelUniDLL

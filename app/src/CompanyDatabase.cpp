@@ -1,0 +1,255 @@
+// The template database from the schema script, its copy for a company, and the company list.
+#include "app/CompanyDatabase.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "app/SchemaScripts.h"
+#include "fb/ibpp.h"
+#include "plat/files.h"
+#include "store/EnginePath.h"
+
+namespace QuorvelUniDLL {
+
+std::vector<std::string> SplitSqlStatements(const std::string& script) {
+    std::vector<std::string> statements;
+    std::string current;
+    auto flush = [&] {
+        size_t begin = current.find_first_not_of(" \t\r\n");
+        if (begin != std::string::npos) {
+            size_t end = current.find_last_not_of(" \t\r\n");
+            statements.push_back(current.substr(begin, end - begin + 1));
+        }
+        current.clear();
+    };
+    for (size_t i = 0; i < script.size(); ++i) {
+        const char c = script[i];
+        if (c == '\'' || c == '"') {
+            // A quoted text or name; a doubled quote stays inside it.
+            size_t end = i + 1;
+            while (end < script.size()) {
+                if (script[end] == c) {
+                    if (end + 1 < script.size() && script[end + 1] == c) {
+                        end += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++end;
+            }
+            current.append(script, i, end - i + 1);
+            i = end;
+        } else if (c == '-' && i + 1 < script.size() && script[i + 1] == '-') {
+            while (i < script.size() && script[i] != '\n')
+                ++i;
+            current += '\n';
+        } else if (c == '/' && i + 1 < script.size() && script[i + 1] == '*') {
+            size_t end = script.find("*/", i + 2);
+            i = end == std::string::npos ? script.size() : end + 1;
+            current += ' ';
+        } else if (c == ';') {
+            flush();
+        } else {
+            current += c;
+        }
+    }
+    flush();
+    return statements;
+}
+
+namespace {
+
+const char kCreateParams[] = "PAGE_SIZE = 4096 DEFAULT CHARACTER SET WIN1250";
+
+// Creates a database file and runs the script's statements in it, each committed at once.
+bool BuildDatabase(const CString& server, const CString& user, const CString& password,
+                   const std::string& file, const char* script, IBPP::Database& db, CString& error) {
+    const bool embedded = server.IsEmpty();
+    try {
+        db = IBPP::DatabaseFactory(server.str(), file, embedded ? "SYSDBA" : user.str(),
+                                   embedded ? "" : password.str(), "", "WIN1250", kCreateParams);
+        db->Create(3);
+    } catch (const IBPP::Exception& e) {
+        error = e.ErrorMessage();
+        db.reset();
+        return false;
+    }
+    for (const std::string& statement : SplitSqlStatements(script)) {
+        try {
+            IBPP::Transaction tr = IBPP::TransactionFactory(db);
+            tr->Start();
+            IBPP::Statement st = IBPP::StatementFactory(db, tr);
+            st->ExecuteImmediate(statement);
+            tr->Commit();
+        } catch (const IBPP::Exception& e) {
+            error = CString(e.ErrorMessage()) + "\n" + CString(statement.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+// Restarts every table's sequence at its largest key, so that the next value is above it.
+bool RestartSequences(const IBPP::Database& db, CString& error) {
+    try {
+        IBPP::Transaction tr = IBPP::TransactionFactory(db);
+        tr->Start();
+        IBPP::Statement st = IBPP::StatementFactory(db, tr);
+        st->Execute("SELECT TRIM(R.RDB$RELATION_NAME) FROM RDB$RELATIONS R JOIN RDB$GENERATORS G ON "
+                    "G.RDB$GENERATOR_NAME = 'SI_' || TRIM(R.RDB$RELATION_NAME) WHERE R.RDB$SYSTEM_FLAG = 0 "
+                    "AND R.RDB$VIEW_BLR IS NULL");
+        std::vector<std::string> tables;
+        while (st->Fetch()) {
+            std::string name;
+            st->Get(1, name);
+            tables.push_back(name);
+        }
+        for (const std::string& table : tables) {
+            st->Execute("SELECT COALESCE(MAX(INDEXZAZNAMU), 0) FROM " + table);
+            int32_t largest = 0;
+            if (st->Fetch())
+                st->Get(1, largest);
+            st->ExecuteImmediate("ALTER SEQUENCE SI_" + table + " RESTART WITH " + std::to_string(largest));
+        }
+        tr->Commit();
+        return true;
+    } catch (const IBPP::Exception& e) {
+        error = e.ErrorMessage();
+        return false;
+    }
+}
+
+void Disconnect(IBPP::Database& db) {
+    try {
+        if (db)
+            db->Disconnect();
+    } catch (const IBPP::Exception&) {
+    }
+    db.reset();
+}
+
+} // namespace
+
+bool CreateTemplateDatabase(const CString& server, const CString& user, const CString& password,
+                            const CString& databaseFile, CString& error) {
+    // The file is built under another name and takes the template's name only when complete.
+    const CString buildingFile = databaseFile + ".new";
+    const std::string target = plat::NativePath(databaseFile);
+    const std::string building = plat::NativePath(buildingFile);
+    std::remove(building.c_str());
+    // The folder of the template, made when missing.
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(target).parent_path(), ignored);
+    IBPP::Database db;
+    bool built = BuildDatabase(server, user, password, EngineDatabasePath(server, buildingFile).str(),
+                               kCompanySchemaScript, db, error) &&
+                 RestartSequences(db, error);
+    Disconnect(db);
+    if (built && std::rename(building.c_str(), target.c_str()) != 0) {
+        error = CString("Šablonu databáze nelze uložit: ") + std::strerror(errno);
+        built = false;
+    }
+    if (!built)
+        std::remove(building.c_str());
+    return built;
+}
+
+bool CopyTemplateToCompany(const CString& templateFile, const CString& companyFile, CString& error) {
+    const std::string from = plat::NativePath(templateFile);
+    const std::string to = plat::NativePath(companyFile);
+    if (::access(to.c_str(), F_OK) == 0) {
+        error = CString("Soubor databáze již existuje: ") + companyFile;
+        return false;
+    }
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) {
+        error = CString("Šablonu databáze nelze otevřít: ") + std::strerror(errno);
+        return false;
+    }
+    std::string temp = to + ".XXXXXX";
+    const int out = ::mkstemp(&temp[0]);
+    if (out < 0) {
+        error = CString("Soubor databáze nelze vytvořit: ") + std::strerror(errno);
+        ::close(in);
+        return false;
+    }
+    bool ok = true;
+    char buffer[65536];
+    for (;;) {
+        ssize_t got = ::read(in, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            ok = got == 0;
+            break;
+        }
+        for (ssize_t done = 0; ok && done < got;) {
+            ssize_t put = ::write(out, buffer + done, static_cast<size_t>(got - done));
+            if (put < 0 && errno == EINTR)
+                continue;
+            ok = put > 0;
+            done += put > 0 ? put : 0;
+        }
+        if (!ok)
+            break;
+    }
+    int failure = ok ? 0 : errno;
+    ::close(in);
+    if (ok && ::fsync(out) != 0) {
+        ok = false;
+        failure = errno;
+    }
+    ::fchmod(out, 0600);
+    ::close(out);
+    // link gives the file its name only when no file has it, even when one appeared meanwhile.
+    if (ok && ::link(temp.c_str(), to.c_str()) != 0) {
+        ok = false;
+        failure = errno;
+    }
+    ::unlink(temp.c_str());
+    if (!ok)
+        error = CString("Soubor databáze nelze vytvořit: ") + std::strerror(failure);
+    return ok;
+}
+
+bool CreateCompanyList(const CString& server, const CString& user, const CString& password,
+                       const CString& databaseFile, const CString& firstCompany, const CString& firstFile,
+                       CString& error) {
+    const std::string file = EngineDatabasePath(server, databaseFile).str();
+    IBPP::Database db;
+    bool built = BuildDatabase(server, user, password, file, kCompanyListSchemaScript, db, error);
+    if (built) {
+        try {
+            IBPP::Transaction tr = IBPP::TransactionFactory(db);
+            tr->Start();
+            IBPP::Statement st = IBPP::StatementFactory(db, tr);
+            st->Prepare(
+                "INSERT INTO SEZNAMUJ (NAZEVUJ, SOUBORUJ, VYBERZAZNAMU, INDEXZAZNAMU) VALUES (?, ?, 0, 1)");
+            st->Set(1, firstCompany.str());
+            st->Set(2, firstFile.str());
+            st->Execute();
+            st->ExecuteImmediate("ALTER SEQUENCE SI_SEZNAMUJ RESTART WITH 1");
+            tr->Commit();
+        } catch (const IBPP::Exception& e) {
+            error = e.ErrorMessage();
+            built = false;
+        }
+    }
+    if (!built && db) {
+        try {
+            db->Drop();
+        } catch (const IBPP::Exception&) {
+        }
+    }
+    Disconnect(db);
+    return built;
+}
+
+} // namespace QuorvelUniDLL

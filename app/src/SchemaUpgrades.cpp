@@ -1,0 +1,431 @@
+// The schema upgrade chain and the upgrade steps of the data load.
+#include "app/SchemaUpgrades.h"
+
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "app/AdminDatabase.h"
+#include "app/CompanyDatabase.h"
+#include "app/SchemaScripts.h"
+#include "app/TableGrants.h"
+#include "store/DateInt.h"
+#include "store/QuorvelFbTransaction.h"
+
+namespace QuorvelUniDLL {
+
+namespace {
+
+// A statement of the step's closing transaction.
+struct Row {
+    CString statement;
+    std::vector<QuorvelFbValue> values;
+};
+
+// The administrator's attachment and transactions on the company database of the settings.
+class Upgrade {
+public:
+    explicit Upgrade(GlobalTables& tables)
+        : t(tables), settings(*tables.gFbManager->settings),
+          admin(settings.GetServer(), settings.GetDatabaseFile(), tables.gFbManager->GetAdminUser(),
+                tables.gFbManager->GetAdminPassword()) {}
+
+    // Runs the statement unless its effect is there already: true when the effect is there.
+    bool Ddl(bool done, const CString& statement) { return done || admin.Execute(statement); }
+
+    // The rows of a step and, when guardKey is not -1, its guard set to "Ano", in one transaction.
+    bool Commit(const std::vector<Row>& rows, int guardKey) {
+        QuorvelFbTransaction tr(DB_KIND_COMPANY, t.gFbManager->GetAdminUser(),
+                                t.gFbManager->GetAdminPassword(), settings.GetServer(),
+                                settings.GetDatabaseFile());
+        for (const Row& row : rows)
+            if (tr.Execute(row.statement, row.values) < 0)
+                return false;
+        if (guardKey != -1 &&
+            tr.Execute("UPDATE PARAMETRY SET HodnotaText = 'Ano' WHERE INDEXZAZNAMU = ?", {guardKey}) != 1)
+            tr.Fail("Příznak upgradu nebyl zapsán.");
+        return tr.Commit();
+    }
+
+    // The guard of a step: its key when the step is to run (the guard reads "Ne", a missing guard is
+    // written with "Ne" first), -1 when the step is done, holds another value or the guard cannot be
+    // read or written.
+    int Guard(const char* name, const char* description) {
+        // A guard that cannot be read is reported and its step left for the next start.
+        std::vector<std::vector<std::string>> rows;
+        if (!admin.Query("SELECT HodnotaText, INDEXZAZNAMU FROM PARAMETRY WHERE NazevParametru = ?", {name},
+                         rows, true))
+            return -1;
+        if (rows.empty()) {
+            if (!admin.Execute("INSERT INTO PARAMETRY VALUES ('DefaultUser', ?, 'Ne', ?, 0, NEXT VALUE FOR "
+                               "SI_PARAMETRY)",
+                               {name, description}) ||
+                !admin.Query("SELECT HodnotaText, INDEXZAZNAMU FROM PARAMETRY WHERE NazevParametru = ?",
+                             {name}, rows) ||
+                rows.empty())
+                return -1;
+        }
+        return rows[0][0] == "Ne" ? std::atoi(rows[0][1].c_str()) : -1;
+    }
+
+    // Creates a table of the current schema with its sequence and grants, each part unless it
+    // exists.
+    bool CreateTable(const char* table) {
+        bool ok = Ddl(admin.RelationExists(table), SchemaStatement(CString("CREATE TABLE ") + table + " ("));
+        ok = Ddl(admin.SequenceExists(CString("SI_") + table), CString("CREATE SEQUENCE SI_") + table) && ok;
+        if (ok)
+            GrantCreatedTable(admin, table, t.gFbManager->GetSecondUser());
+        return ok;
+    }
+
+    // A view or index of the current schema unless it exists.
+    bool CreateView(const char* view) {
+        if (admin.RelationExists(view))
+            return true;
+        if (!admin.Execute(SchemaStatement(CString("CREATE VIEW ") + view + " AS")))
+            return false;
+        GrantCreatedTable(admin, view, t.gFbManager->GetSecondUser(), false);
+        return true;
+    }
+    bool CreateIndex(const char* index) {
+        return Ddl(admin.IndexExists(index), SchemaStatement(CString("CREATE INDEX ") + index + " ON"));
+    }
+
+    // A text column widened to the length unless it has it.
+    bool Widen(const char* table, const char* column, int length) {
+        CString statement;
+        statement.Format("ALTER TABLE %s ALTER COLUMN %s TYPE VARCHAR(%d)", table, column, length);
+        return Ddl(admin.ColumnLength(table, column) >= length, statement);
+    }
+
+    // A column renamed unless the new name exists.
+    bool Rename(const char* table, const char* from, const char* to) {
+        CString statement;
+        statement.Format("ALTER TABLE %s ALTER COLUMN %s TO %s", table, from, to);
+        return Ddl(admin.ColumnPosition(table, to) >= 0, statement);
+    }
+
+    // A column moved to the position (counted from 0) unless it stands there.
+    bool Position(const char* table, const char* column, int position) {
+        CString statement;
+        statement.Format("ALTER TABLE %s ALTER COLUMN %s POSITION %d", table, column, position + 1);
+        return Ddl(admin.ColumnPosition(table, column) == position, statement);
+    }
+
+    // Re-reads the global stores whose rows a step wrote.
+    void Reload(std::initializer_list<QuorvelDw*> stores) {
+        for (QuorvelDw* store : stores)
+            ReloadGlobalStore(t, store);
+    }
+
+    GlobalTables& t;
+    const QuorvelFBSettings& settings;
+    QuorvelAdminDatabase admin;
+
+private:
+    // The statement of the schema script that begins with the text.
+    static CString SchemaStatement(const CString& begin) {
+        static const std::vector<std::string> statements = SplitSqlStatements(kCompanySchemaScript);
+        for (const std::string& s : statements)
+            if (s.compare(0, begin.str().size(), begin.str()) == 0)
+                return s.c_str();
+        return begin;
+    }
+};
+
+Row VatRate(const char* letter, double rate, const char* description, int from, int to) {
+    return {"INSERT INTO SAZBYDPH VALUES (?, ?, ?, ?, ?, 0, NEXT VALUE FOR SI_SAZBYDPH)",
+            {letter, rate, description, from, to}};
+}
+
+Row VatRateName(const char* name, const char* letter) {
+    return {"INSERT INTO NAZVYSAZEBDPH VALUES (?, ?, 0, NEXT VALUE FOR SI_NAZVYSAZEBDPH)", {name, letter}};
+}
+
+Row InvoiceText2(const char* text, const char* name) {
+    return {"INSERT INTO TEXTYZODEDEV2 VALUES (?, ?, 0, NEXT VALUE FOR SI_TEXTYZODEDEV2)", {text, name}};
+}
+
+// A file-mode station store's cells of a record set and the store saved in the background.
+void SetStationCells(QuorvelDw* store, int record, const std::vector<CString>& texts,
+                     const std::vector<int>& columns) {
+    store->currentPosition = record;
+    store->SetCurrentRecordTexts(texts, columns);
+}
+
+CString CellText(QuorvelDw* store, int record, int column) {
+    const std::vector<CString>& texts = store->GetRecordTexts(record);
+    return column < static_cast<int>(texts.size()) ? texts[column] : CString();
+}
+
+int NowHhMmSs() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local.tm_hour * 10000 + local.tm_min * 100 + local.tm_sec;
+}
+
+} // namespace
+
+void UpgradeReverseCharge2012(GlobalTables& tables) {
+    Upgrade u(tables);
+    const int guard = u.Guard("Upgrade PDP2012", "Byl proveden upgrade přenesení daňové povinnosti 2012?");
+    if (guard == -1)
+        return;
+    if (u.Commit(
+            {VatRateName("Přenesení DP základní sazba", "P"), VatRateName("Přenesení DP snížená sazba", "p"),
+             VatRate("P", 0, "Přenesení daňové povinnosti základní sazba", 20000101, 22000101),
+             VatRate("p", 0, "Přenesení daňové povinnosti snížená sazba", 20000101, 22000101),
+             InvoiceText2("Přenesení daňové povinnosti dle §92a Zákona o DPH. Výši daně je povinen doplnit a "
+                          "přiznat plátce, pro kterého je plnění uskutečněno.",
+                          "Přenesení daňové povinnosti")},
+            guard))
+        u.Reload({tables.gStoreNazvySazebDph, tables.gStoreSazbyDph, tables.gStoreTextyZodedev2});
+}
+
+void UpgradeVatRates2013(GlobalTables& tables) {
+    Upgrade u(tables);
+    const int guard = u.Guard("Upgrade DPH2013", "Byl proveden upgrade sazeb DPH 2013?");
+    if (guard == -1)
+        return;
+    if (u.Commit({{"UPDATE SAZBYDPH SET PLATIDO = 20121231 WHERE PLATIDO > 20121231 AND SAZBA > 0", {}},
+                  VatRate("S", 15, "Snížená sazba V", 20130101, 22000101),
+                  VatRate("Z", 21, "Základní sazba V", 20130101, 22000101),
+                  InvoiceText2("Daň odvede zákazník.", "Přenesení daňové povinnosti novela 2013")},
+                 guard))
+        u.Reload({tables.gStoreSazbyDph, tables.gStoreTextyZodedev2});
+}
+
+void UpgradeStationBankAccount(GlobalTables& tables) {
+    QuorvelDw* obdobi = tables.gStoreObdobi;
+    if (!obdobi || obdobi->recordCount != 12)
+        return;
+    Upgrade u(tables);
+    const CString account = CellText(obdobi, 5, 0);
+    if (obdobi->NewRecord() != 0)
+        return;
+    SetStationCells(obdobi, 12, {"Index záznamu bankovního účtu", "1", "0"}, {0, 1, 2});
+    std::vector<std::vector<std::string>> rows;
+    if (u.admin.Query("SELECT INDEXZAZNAMU FROM BANKOVNIUCTY WHERE CISLOUCTU = ?", {account}, rows) &&
+        !rows.empty())
+        SetStationCells(obdobi, 12, {rows[0][0].c_str()}, {1});
+    obdobi->Save();
+}
+
+void UpgradeQuickPrintKinds(GlobalTables& tables) {
+    QuorvelDw* quick = tables.gQuickPrintTable;
+    if (!quick || quick->recordCount < 13 || !CellText(quick, 10, 0).IsEmpty())
+        return;
+    SetStationCells(quick, 9, {"Valutová doložka"}, {0});
+    const char* const names[] = {"DL úsporný bez cen", "DL s rámečky bez cen", "DL prezentační bez cen"};
+    for (int i = 0; i < 3; ++i)
+        SetStationCells(quick, 10 + i, {names[i], "2", "0"}, {0, 2, 3});
+    quick->Save();
+}
+
+void CreateUserTables(GlobalTables& tables) {
+    Upgrade u(tables);
+    bool ok = true;
+    for (const char* table : {"USERS_QV", "USERS_GRANTS", "USERS_QV_LOG"})
+        ok = u.CreateTable(table) && ok;
+    if (!ok)
+        return;
+    // The administrator without a password, only for a database that has no user yet.
+    std::vector<std::vector<std::string>> users, grants;
+    if (!u.admin.Query("SELECT COUNT(*) FROM USERS_QV", {}, users) ||
+        !u.admin.Query("SELECT COUNT(*) FROM USERS_GRANTS WHERE UserName = 'Admin'", {}, grants) ||
+        users[0][0] != "0")
+        return;
+    const int today = TodayInt(), now = NowHhMmSs();
+    std::vector<Row> rows = {
+        {"INSERT INTO USERS_QV (JmenoPrijmeni, UserName, Password, VyberZaznamu, IndexZaznamu) VALUES "
+         "('Administrátor', 'Admin', '', 0, NEXT VALUE FOR SI_USERS_QV)",
+         {}},
+        {"INSERT INTO USERS_QV_LOG VALUES ('Admin', 'Vytvořen', ?, ?, 0, NEXT VALUE FOR SI_USERS_QV_LOG)",
+         {today, now}},
+    };
+    if (grants[0][0] == "0") {
+        rows.push_back(
+            {"INSERT INTO USERS_GRANTS (UserName, SkladRW, KasaRW, KnihaPohledavekRW, SkladovaPrijemkaRW, "
+             "SkladovaVydejkaRW, Zalohovani, Administrace, VyberZaznamu, IndexZaznamu) VALUES "
+             "('Admin', 1, 1, 1, 1, 1, 1, 1, 0, NEXT VALUE FOR SI_USERS_GRANTS)",
+             {}});
+        rows.push_back(
+            {"INSERT INTO USERS_QV_LOG VALUES ('Admin', 'Přidělena práva', ?, ?, 0, NEXT VALUE FOR "
+             "SI_USERS_QV_LOG)",
+             {today, now}});
+    }
+    u.Commit(rows, -1);
+}
+
+void CreateLogisticsTables(GlobalTables& tables) {
+    Upgrade u(tables);
+    for (const char* table :
+         {"LOGIST_PRODEJNA", "LOGIST_SKLAD", "LOGIST_OBAL", "LOGIST_KOMISE_P", "LOGIST_KOMISE_V"})
+        u.CreateTable(table);
+    std::vector<std::vector<std::string>> rows;
+    if (!u.admin.Query("SELECT 1 FROM CISELNIKDOKLADUSKLAD WHERE TYPUHRADY = 'NLGP'", {}, rows) ||
+        !rows.empty())
+        return;
+    std::vector<Row> series;
+    const char* const kinds[5][3] = {{"Převodka do prodejny", "PP", "NLGP"},
+                                     {"Skladová převodka", "SP", "NLGS"},
+                                     {"Výdejka obalů", "VO", "NLGO"},
+                                     {"Příjemka do komise", "PK", "NLGKP"},
+                                     {"Výdejka do komise", "VK", "NLGKV"}};
+    for (const auto& kind : kinds)
+        series.push_back({"INSERT INTO CISELNIKDOKLADUSKLAD VALUES (?, ?, 1, ?, 0, NEXT VALUE FOR "
+                          "SI_CISELNIKDOKLADUSKLAD)",
+                          {kind[0], kind[1], kind[2]}});
+    u.Commit(series, -1);
+}
+
+void UpgradeVatRates2014(GlobalTables& tables) {
+    Upgrade u(tables);
+    const int guard = u.Guard("Upgrade DPH2014_3_Sazba", "Byl proveden upgrade sazeb DPH 2014 3. sazba?");
+    if (guard == -1)
+        return;
+    bool ok = true;
+    const char* const sums[] = {"SUMBDPHDSNIZENA", "SUMDPHDSNIZENA", "SUMSDPHDSNIZENA"};
+    for (const char* column : sums)
+        ok = u.Ddl(u.admin.ColumnPosition("KNIHAFAKTUR", column) >= 0,
+                   CString("ALTER TABLE KNIHAFAKTUR ADD ") + column + " NUMERIC(13, 5) DEFAULT 0") &&
+             ok;
+    for (int i = 0; i < 3; ++i)
+        ok = u.Position("KNIHAFAKTUR", sums[i], 29 + i) && ok;
+    if (ok && u.Commit({VatRateName("2.snížená sazba DPH", "D"),
+                        VatRate("D", 10, "2. snížená sazba I", 20000101, 22000101)},
+                       guard))
+        u.Reload({tables.gStoreNazvySazebDph, tables.gStoreSazbyDph});
+}
+
+void UpgradeStockNote2015(GlobalTables& tables) {
+    Upgrade u(tables);
+    const int guard =
+        u.Guard("Upgrade SKLAD poznamka 2015", "Byl proveden upgrade Upgrade SKLAD poznamka 2015?");
+    if (guard != -1 && u.Widen("SKLADI", "POZNAMKA", 1000))
+        u.Commit({}, guard);
+}
+
+void UpgradeTexts2016(GlobalTables& tables) {
+    Upgrade u(tables);
+    const int guard = u.Guard("Upgrade MORVANIKA language halvička a pata 2016",
+                              "Byl proveden upgrade Upgrade MORVANIKA language halvička a pata 2016?");
+    if (guard == -1)
+        return;
+    bool ok = u.Widen("PARAMFAKTURA", "TEXTHORNI", 1000);
+    ok = u.Widen("PARAMFAKTURA", "TEXTDOLNI", 1000) && ok;
+    ok = u.Widen("KNIHAFAKTUR", "TEXTHLAVICKA", 1000) && ok;
+    ok = u.Widen("KNIHAFAKTUR", "TEXTPATA", 1000) && ok;
+    for (const char* table : {"TEXTYZODEDEV1", "TEXTYZODEDEV2"}) {
+        // The texts move into a new first column TEXT; the old one goes only once they are copied.
+        QuorvelAdminDatabase& a = u.admin;
+        bool step = u.Ddl(a.ColumnPosition(table, "TEXT1") >= 0 || a.ColumnLength(table, "TEXT") == 350,
+                          CString("ALTER TABLE ") + table + " ALTER COLUMN TEXT TO TEXT1");
+        step = step && u.Ddl(a.ColumnPosition(table, "TEXT") >= 0,
+                             CString("ALTER TABLE ") + table + " ADD TEXT VARCHAR(350)");
+        step = step && u.Position(table, "TEXT", 0);
+        if (step && a.ColumnPosition(table, "TEXT1") >= 0) {
+            step = a.Execute(CString("UPDATE ") + table + " SET TEXT = TEXT1") &&
+                   a.Execute(CString("ALTER TABLE ") + table + " DROP TEXT1");
+        }
+        ok = step && ok;
+    }
+    ReloadStoreTextyZodedev1(tables);
+    ReloadStoreTextyZodedev2(tables);
+    if (ok &&
+        u.Commit({{"INSERT INTO LANGUAGE VALUES ('Jednotková cena', 'Unit price', 'Einzelpreis', 'Le prix', "
+                   "'Prezzo unitario', 'Precio unitario', 'Jednotková cena', 'Cena jednostokowa', 0, NEXT "
+                   "VALUE FOR SI_LANGUAGE)",
+                   {}}},
+                 guard))
+        u.Reload({tables.gPrintTexts});
+}
+
+void UpgradeStockMovementKinds2012(GlobalTables& tables) {
+    Upgrade u(tables);
+    const int guard = u.Guard("Upgrade SKLAD P a V v pohybech 2012",
+                              "Byl proveden upgrade Upgrade SKLAD P a V v pohybech 2012?");
+    if (guard == -1)
+        return;
+    bool ok = u.Rename("SKLADPRIJEM", "DRUHPOHYBUNEPOUZITO", "DRUHPOHYBU");
+    ok = u.Rename("SKLADVYDEJ", "DRUHPOHYBUNEPOUZITO", "DRUHPOHYBU") && ok;
+    for (const char* index : {"IDX_SKLADPRIJEM_INDX_POL", "IDX_SKLADPRIJEM_DRUH_POH",
+                              "IDX_SKLADVYDEJ_INDX_POL", "IDX_SKLADVYDEJ_DRUH_POH"})
+        ok = u.CreateIndex(index) && ok;
+    ok = ok && u.CreateView("UNION_SKLAD_POHYB");
+    if (ok)
+        u.Commit(
+            {{"UPDATE SKLADVYDEJ SET DRUHPOHYBU = 'V'", {}}, {"UPDATE SKLADPRIJEM SET DRUHPOHYBU = 'P'", {}}},
+            guard);
+}
+
+void UpgradeStockMovementView(GlobalTables& tables) {
+    Upgrade u(tables);
+    const int guard = u.Guard("Upgrade SKLAD optimalizace VIEW UNION_SKLAD_POHYB 2.37",
+                              "Byl proveden Upgrade SKLAD optimalizace VIEW UNION_SKLAD_POHYB 2.37?");
+    if (guard != -1 && u.CreateView("UNION_SKL_POH_OPT"))
+        u.Commit({}, guard);
+}
+
+void UpgradeIssueKind2015(GlobalTables& tables) {
+    Upgrade u(tables);
+    const int guard =
+        u.Guard("Upgrade SKLAD V v pohybech 2015", "Byl proveden upgrade Upgrade SKLAD V v pohybech 2015?");
+    if (guard != -1)
+        u.Commit({{"UPDATE SKLADVYDEJ SET DRUHPOHYBU = 'V'", {}}}, guard);
+}
+
+void UpgradeWarehouseStationFile(GlobalTables& tables) {
+    QuorvelDw* store = tables.gStoreObdobiSklad;
+    if (!store || store->recordCount < 4 || CellText(store, 2, 0) == "Zapnout podporu BarCodeReader")
+        return;
+    SetStationCells(store, 0, {"Období Sklad"}, {0});
+    SetStationCells(store, 1, {"Období skladová karta"}, {0});
+    SetStationCells(store, 2, {"Zapnout podporu BarCodeReader", "1"}, {0, 1});
+    SetStationCells(store, 3, {"Zapnout přenos kódu do faktury", "0"}, {0, 1});
+    store->Save();
+}
+
+void FixPaidInCashText(GlobalTables& tables) {
+    QuorvelDw* texts = tables.gPrintTexts;
+    if (!texts)
+        return;
+    const int position = texts->FindPosition(37);
+    if (position < 0 || CellText(texts, position, 1) != "PAID IN CASCH date:")
+        return;
+    texts->currentPosition = position;
+    texts->SetCurrentRecordTexts({"PAID IN CASH date:"}, {1});
+    // A refused write (shown) leaves the store as the database holds it.
+    if (texts->fbSql->UpdateColumn(37, 1) != 0)
+        texts->SetCurrentRecordTexts({"PAID IN CASCH date:"}, {1});
+}
+
+void RunSchemaUpgrades(GlobalTables& tables) {
+    if (!tables.gFbManager)
+        return;
+    UpgradeReverseCharge2012(tables);
+    UpgradeVatRates2013(tables);
+    if (tables.gStoreObdobi && tables.gStoreObdobi->recordCount < 13)
+        UpgradeStationBankAccount(tables);
+    UpgradeQuickPrintKinds(tables);
+    CreateUserTables(tables);
+    CreateLogisticsTables(tables);
+    UpgradeVatRates2014(tables);
+    UpgradeStockNote2015(tables);
+    UpgradeTexts2016(tables);
+}
+
+void RunLoadUpgrades(GlobalTables& tables, bool stationSteps) {
+    if (!tables.gFbManager)
+        return;
+    UpgradeStockMovementKinds2012(tables);
+    UpgradeStockMovementView(tables);
+    UpgradeIssueKind2015(tables);
+    if (!stationSteps)
+        return;
+    UpgradeWarehouseStationFile(tables);
+    FixPaidInCashText(tables);
+}
+
+} // namespace QuorvelUniDLL

@@ -1,0 +1,136 @@
+#include "AppFixture.h"
+
+#include <filesystem>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "app/CompanyDatabase.h"
+
+namespace apptest {
+
+using namespace QuorvelUniDLL;
+
+const std::string& TemplateFile() {
+    static std::unique_ptr<fbtest::TempFolder> folder;
+    static std::string file;
+    if (!folder) {
+        fbtest::PrepareLockFolder();
+        folder = std::make_unique<fbtest::TempFolder>();
+        file = folder->File("DATAQUORVELSOURCE.FDB");
+        CString error;
+        EXPECT_TRUE(CreateTemplateDatabase("", "SYSDBA", "", file.c_str(), error)) << error.str();
+    }
+    return file;
+}
+
+std::vector<std::vector<std::string>> Rows(const IBPP::Database& db, const std::string& sql) {
+    IBPP::Transaction tr = IBPP::TransactionFactory(db, IBPP::amRead, IBPP::ilReadCommitted);
+    tr->Start();
+    IBPP::Statement st = IBPP::StatementFactory(db, tr);
+    st->Execute(sql);
+    std::vector<std::vector<std::string>> rows;
+    while (st->Fetch()) {
+        std::vector<std::string> row;
+        for (int c = 1; c <= st->Columns(); ++c) {
+            std::string value = "<null>";
+            st->Get(c, value);
+            while (!value.empty() && value.back() == ' ')
+                value.pop_back();
+            row.push_back(value);
+        }
+        rows.push_back(row);
+    }
+    tr->Commit();
+    return rows;
+}
+
+namespace {
+
+std::string TypeText(const std::string& type, const std::string& length, const std::string& precision,
+                     const std::string& scale) {
+    if (type == "8")
+        return scale == "0" ? "INTEGER"
+                            : "NUMERIC(" + precision + "," + std::to_string(-std::stoi(scale)) + ")";
+    if (type == "16")
+        return "NUMERIC(" + precision + "," + std::to_string(-std::stoi(scale)) + ")";
+    if (type == "27")
+        return "DOUBLE";
+    if (type == "37")
+        return "VARCHAR(" + length + ")";
+    return "type " + type;
+}
+
+const char kColumnsQuery[] =
+    "SELECT TRIM(R.RDB$RELATION_NAME), R.RDB$FIELD_POSITION, TRIM(R.RDB$FIELD_NAME), F.RDB$FIELD_TYPE, "
+    "COALESCE(F.RDB$CHARACTER_LENGTH, 0), COALESCE(F.RDB$FIELD_PRECISION, 0), COALESCE(F.RDB$FIELD_SCALE, "
+    "0), "
+    "COALESCE(TRIM(C.RDB$CHARACTER_SET_NAME), ''), COALESCE(TRIM(L.RDB$COLLATION_NAME), ''), "
+    "COALESCE(CAST(R.RDB$DEFAULT_SOURCE AS VARCHAR(200)), CAST(F.RDB$DEFAULT_SOURCE AS VARCHAR(200)), '') "
+    "FROM RDB$RELATION_FIELDS R JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = R.RDB$FIELD_SOURCE "
+    "JOIN RDB$RELATIONS T ON T.RDB$RELATION_NAME = R.RDB$RELATION_NAME "
+    "LEFT JOIN RDB$CHARACTER_SETS C ON C.RDB$CHARACTER_SET_ID = F.RDB$CHARACTER_SET_ID "
+    "LEFT JOIN RDB$COLLATIONS L ON L.RDB$CHARACTER_SET_ID = F.RDB$CHARACTER_SET_ID AND "
+    "L.RDB$COLLATION_ID = COALESCE(R.RDB$COLLATION_ID, F.RDB$COLLATION_ID) "
+    "WHERE T.RDB$SYSTEM_FLAG = 0";
+
+} // namespace
+
+std::string ColumnType(const IBPP::Database& db, const std::string& table, const std::string& column) {
+    auto rows = Rows(db, std::string(kColumnsQuery) + " AND R.RDB$RELATION_NAME = '" + table +
+                             "' AND R.RDB$FIELD_NAME = '" + column + "'");
+    if (rows.empty())
+        return "<missing>";
+    return TypeText(rows[0][3], rows[0][4], rows[0][5], rows[0][6]);
+}
+
+std::vector<std::string> Metadata(const IBPP::Database& db) {
+    std::vector<std::string> lines;
+    // Columns by their place in "SELECT *" (the engine leaves gaps where a column was dropped).
+    std::string table;
+    int place = 0;
+    for (const auto& r : Rows(db, std::string(kColumnsQuery) + " ORDER BY 1, 2")) {
+        place = r[0] == table ? place + 1 : 0;
+        table = r[0];
+        lines.push_back(r[0] + " " + std::to_string(place) + " " + r[2] + " " +
+                        TypeText(r[3], r[4], r[5], r[6]) + " " + r[7] + " " + r[8] + " " + r[9]);
+    }
+    for (const auto& r : Rows(db, "SELECT TRIM(I.RDB$INDEX_NAME), TRIM(I.RDB$RELATION_NAME), "
+                                  "COALESCE(I.RDB$UNIQUE_FLAG, 0), TRIM(S.RDB$FIELD_NAME) FROM RDB$INDICES I "
+                                  "JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = I.RDB$INDEX_NAME "
+                                  "WHERE COALESCE(I.RDB$SYSTEM_FLAG, 0) = 0 AND I.RDB$INDEX_NAME NOT "
+                                  "STARTING WITH 'RDB$' ORDER BY 1, S.RDB$FIELD_POSITION"))
+        lines.push_back("index " + r[0] + " " + r[1] + " " + r[2] + " " + r[3]);
+    for (const auto& r :
+         Rows(db, "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0 "
+                  "AND RDB$VIEW_BLR IS NOT NULL ORDER BY 1"))
+        lines.push_back("view " + r[0]);
+    for (const auto& r : Rows(db, "SELECT TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS WHERE "
+                                  "COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1"))
+        lines.push_back("sequence " + r[0]);
+    return lines;
+}
+
+void CompanyTest::SetUp() {
+    StoreTest::SetUp();
+    file = folder.File("firma.fdb");
+    std::filesystem::copy_file(TemplateFile(), file);
+}
+
+void CompanyTest::TearDown() {
+    for (int kind = 0; kind < 4; ++kind)
+        EXPECT_EQ(0, gFbDatabaseUsers[kind]) << "kind " << kind;
+    if (db)
+        db->Disconnect();
+    StoreTest::TearDown();
+}
+
+IBPP::Database& CompanyTest::Db() {
+    if (!db) {
+        db = IBPP::DatabaseFactory("", file, "SYSDBA", "", "", "WIN1250", "");
+        db->Connect();
+    }
+    return db;
+}
+
+} // namespace apptest

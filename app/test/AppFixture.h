@@ -1,0 +1,40 @@
+#pragma once
+// Test helpers of the application core: the template database built once per process from the
+// built-in script, a copy of it per test, and the metadata of a database as comparable rows.
+
+#include <string>
+#include <vector>
+
+#include "FbTestSupport.h"
+#include "SqlFixture.h"
+#include "fb/ibpp.h"
+
+namespace apptest {
+
+// The template built once per process (fails the test when it cannot be built).
+const std::string& TemplateFile();
+
+// Runs a query and returns its rows as texts (trailing blanks of CHAR system columns cut).
+std::vector<std::vector<std::string>> Rows(const IBPP::Database& db, const std::string& sql);
+
+// "INTEGER", "DOUBLE", "VARCHAR(n)", "NUMERIC(p,s)" or the engine's type number.
+std::string ColumnType(const IBPP::Database& db, const std::string& table, const std::string& column);
+
+// Every column of every user table and view as "TABLE pos NAME TYPE", then the indexes and the
+// sequences: what two databases of one schema share.
+std::vector<std::string> Metadata(const IBPP::Database& db);
+
+// A store test on a fresh copy of the template, "firma.fdb" in the test's folder.
+class CompanyTest : public dwtest::StoreTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // Attaches the test's own connection for checks.
+    IBPP::Database& Db();
+
+    fbtest::TempFolder folder;
+    std::string file;
+    IBPP::Database db;
+};
+
+} // namespace apptest

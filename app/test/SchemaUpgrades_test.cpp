@@ -1,0 +1,451 @@
+// The schema upgrade chain on a company database of the release before it (the template with
+// the chain's changes taken out) and on the template itself.
+#include <algorithm>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "AppFixture.h"
+#include "app/CompanyDatabase.h"
+#include "app/SchemaUpgrades.h"
+#include "plat/files.h"
+#include "store/QuorvelConf.h"
+
+namespace apptest {
+extern const char* const kBeforeUpgradesScript;
+
+namespace {
+
+using namespace QuorvelUniDLL;
+
+// The lines of one schema missing from the other, both ways.
+std::string SchemaDifference(const std::vector<std::string>& expected,
+                             const std::vector<std::string>& actual) {
+    std::string text;
+    for (const std::string& line : expected)
+        if (std::find(actual.begin(), actual.end(), line) == actual.end())
+            text += "missing: " + line + "\n";
+    for (const std::string& line : actual)
+        if (std::find(expected.begin(), expected.end(), line) == expected.end())
+            text += "extra: " + line + "\n";
+    return text;
+}
+
+class UpgradeTest : public CompanyTest {
+protected:
+    void SetUp() override {
+        CompanyTest::SetUp();
+        plat::SetDataFolder(folder.Path());
+        LoadQuorvelConfText("admin_user=SYSDBA\nadmin_password=\napp_user=SYSDBA\nsecond_user=QVREAD\n");
+        manager = std::make_unique<QuorvelFBManagerCore>(folder.Path().c_str(), "firma.fdb");
+        tables.gFbManager = manager.get();
+        gDbUserName = "QVAPP";
+    }
+    void TearDown() override {
+        stores.clear();
+        manager.reset();
+        plat::SetDataFolder("");
+        CompanyTest::TearDown();
+    }
+    // The database as the release before the chain left it.
+    void Downgrade() {
+        for (const std::string& statement : SplitSqlStatements(kBeforeUpgradesScript))
+            fbtest::Exec(Db(), statement);
+        Detach();
+    }
+    void Detach() {
+        db->Disconnect();
+        db.reset();
+    }
+    // The global stores the chain writes through.
+    void OpenStores() {
+        auto open = [&](QuorvelDw*& member, const char* name, const char* select) {
+            stores.push_back(std::make_unique<QuorvelDw>(name, select, "SYSDBA", "", "", file.c_str(),
+                                                         DB_KIND_COMPANY, true));
+            member = stores.back().get();
+        };
+        open(tables.gStoreSazbyDph, "SazbyDph", "SELECT * FROM SAZBYDPH ORDER BY ZKRATKA");
+        open(tables.gStoreNazvySazebDph, "NAZVYSAZEBDPH", "SELECT * FROM NAZVYSAZEBDPH");
+        open(tables.gStoreTextyZodedev1, "TextyZodedev1", "SELECT * FROM TEXTYZODEDEV1 ORDER BY TEXT");
+        open(tables.gStoreTextyZodedev2, "TextyZodedev2", "SELECT * FROM TEXTYZODEDEV2 ORDER BY TEXT");
+        open(tables.gPrintTexts, "language", "SELECT * FROM LANGUAGE ORDER BY INDEXZAZNAMU");
+    }
+    void RunAll() {
+        RunSchemaUpgrades(tables);
+        RunLoadUpgrades(tables, true);
+    }
+    std::vector<std::vector<std::string>> Query(const std::string& sql) {
+        auto rows = Rows(Db(), sql);
+        Detach();
+        return rows;
+    }
+
+    std::unique_ptr<QuorvelFBManagerCore> manager;
+    std::vector<std::unique_ptr<QuorvelDw>> stores;
+    GlobalTables tables;
+};
+
+TEST_F(UpgradeTest, AnOldDatabaseReachesTheTemplatesSchemaAndASecondRunChangesNothing) {
+    const std::vector<std::string> current = Metadata(Db());
+    Detach();
+    Downgrade();
+    ASSERT_NE(current, Metadata(Db()));
+    Detach();
+    OpenStores();
+    RunAll();
+    EXPECT_TRUE(responder.Boxes().empty());
+    EXPECT_EQ("", SchemaDifference(current, Metadata(Db())));
+    Detach();
+    const auto rates =
+        Query("SELECT ZKRATKA, CAST(SAZBA AS INTEGER), PLATIOD, PLATIDO FROM SAZBYDPH ORDER BY "
+              "INDEXZAZNAMU");
+    const std::vector<std::vector<std::string>> expected = {
+        {"Z", "20", "20000101", "20121231"}, {"S", "14", "20000101", "20121231"},
+        {"P", "0", "20000101", "22000101"},  {"p", "0", "20000101", "22000101"},
+        {"S", "15", "20130101", "22000101"}, {"Z", "21", "20130101", "22000101"},
+        {"D", "10", "20000101", "22000101"}};
+    EXPECT_EQ(expected, rates);
+    // The global stores show the rows at once.
+    EXPECT_EQ(7, tables.gStoreSazbyDph->recordCount);
+    EXPECT_EQ(2, tables.gStoreTextyZodedev2->recordCount);
+    EXPECT_EQ(47, tables.gPrintTexts->recordCount);
+    EXPECT_EQ("PAID IN CASH date:", tables.gPrintTexts->GetRecordTexts(36)[1].str());
+    EXPECT_EQ(Query("SELECT COUNT(*) FROM PARAMETRY WHERE HODNOTATEXT = 'Ano'"),
+              (std::vector<std::vector<std::string>>{{"8"}}));
+    // What the chain creates is granted at once: all to the application login, reading to the
+    // second login.
+    EXPECT_EQ(
+        Query("SELECT TRIM(RDB$USER), TRIM(RDB$RELATION_NAME), RDB$PRIVILEGE FROM RDB$USER_PRIVILEGES WHERE "
+              "RDB$RELATION_NAME IN ('USERS_QV', 'SI_USERS_QV', 'UNION_SKL_POH_OPT') AND RDB$USER IN "
+              "('QVAPP', 'QVREAD') ORDER BY 1, 2, 3"),
+        (std::vector<std::vector<std::string>>{{"QVAPP", "SI_USERS_QV", "G"},
+                                               {"QVAPP", "UNION_SKL_POH_OPT", "S"},
+                                               {"QVAPP", "USERS_QV", "D"},
+                                               {"QVAPP", "USERS_QV", "I"},
+                                               {"QVAPP", "USERS_QV", "R"},
+                                               {"QVAPP", "USERS_QV", "S"},
+                                               {"QVAPP", "USERS_QV", "U"},
+                                               {"QVREAD", "UNION_SKL_POH_OPT", "S"},
+                                               {"QVREAD", "USERS_QV", "S"}}));
+
+    const auto counts =
+        Query("SELECT (SELECT COUNT(*) FROM SAZBYDPH), (SELECT COUNT(*) FROM PARAMETRY), (SELECT "
+              "COUNT(*) FROM LANGUAGE), (SELECT COUNT(*) FROM USERS_QV_LOG), (SELECT COUNT(*) FROM "
+              "CISELNIKDOKLADUSKLAD) FROM RDB$DATABASE");
+    RunAll();
+    EXPECT_TRUE(responder.Boxes().empty());
+    EXPECT_EQ("", SchemaDifference(current, Metadata(Db())));
+    Detach();
+    EXPECT_EQ(counts,
+              Query("SELECT (SELECT COUNT(*) FROM SAZBYDPH), (SELECT COUNT(*) FROM PARAMETRY), (SELECT "
+                    "COUNT(*) FROM LANGUAGE), (SELECT COUNT(*) FROM USERS_QV_LOG), (SELECT COUNT(*) FROM "
+                    "CISELNIKDOKLADUSKLAD) FROM RDB$DATABASE"));
+}
+
+TEST_F(UpgradeTest, TheTemplateItselfIsLeftAsItIs) {
+    const std::vector<std::string> current = Metadata(Db());
+    const auto rows =
+        Rows(Db(), "SELECT (SELECT COUNT(*) FROM SAZBYDPH), (SELECT COUNT(*) FROM LANGUAGE), (SELECT "
+                   "COUNT(*) FROM USERS_QV) FROM RDB$DATABASE");
+    Detach();
+    OpenStores();
+    RunAll();
+    EXPECT_TRUE(responder.Boxes().empty());
+    EXPECT_EQ(current, Metadata(Db()));
+    EXPECT_EQ(rows,
+              Rows(Db(), "SELECT (SELECT COUNT(*) FROM SAZBYDPH), (SELECT COUNT(*) FROM LANGUAGE), (SELECT "
+                         "COUNT(*) FROM USERS_QV) FROM RDB$DATABASE"));
+}
+
+TEST_F(UpgradeTest, AGuardSetToAnoOrAnotherValueByHandSkipsItsStep) {
+    for (const char* value : {"Ano", "Jiné"}) {
+        Downgrade();
+        fbtest::Exec(Db(), std::string("INSERT INTO PARAMETRY VALUES ('DefaultUser', 'Upgrade PDP2012', '") +
+                               value + "', '', 0, 100)");
+        fbtest::Exec(Db(),
+                     std::string("INSERT INTO PARAMETRY VALUES ('DefaultUser', 'Upgrade MORVANIKA language "
+                                 "halvička a pata 2016', '") +
+                         value + "', '', 0, 101)");
+        Detach();
+        OpenStores();
+        RunSchemaUpgrades(tables);
+        EXPECT_EQ(Query("SELECT COUNT(*) FROM SAZBYDPH WHERE ZKRATKA IN ('P', 'p')"),
+                  (std::vector<std::vector<std::string>>{{"0"}}))
+            << value;
+        EXPECT_EQ(Query("SELECT COUNT(*) FROM NAZVYSAZEBDPH WHERE ZKRATKASAZBY = 'D'"),
+                  (std::vector<std::vector<std::string>>{{"1"}}))
+            << value;
+        EXPECT_EQ(Query("SELECT COUNT(*) FROM LANGUAGE"), (std::vector<std::vector<std::string>>{{"46"}}))
+            << value;
+        EXPECT_EQ(Query("SELECT HODNOTATEXT FROM PARAMETRY WHERE INDEXZAZNAMU IN (100, 101)"),
+                  (std::vector<std::vector<std::string>>{{value}, {value}}));
+        stores.clear();
+        std::filesystem::remove(file);
+        std::filesystem::copy_file(TemplateFile(), file);
+    }
+}
+
+TEST_F(UpgradeTest, AFailedStatementKeepsNeAndTheNextRunCompletesTheStep) {
+    Downgrade();
+    // A column the step widens is missing: its statement is refused.
+    fbtest::Exec(Db(), "ALTER TABLE KNIHAFAKTUR ALTER COLUMN TEXTPATA TO TEXTPATA_JINDE");
+    Detach();
+    OpenStores();
+    RunSchemaUpgrades(tables);
+    ASSERT_EQ(1u, responder.Boxes().size());
+    EXPECT_EQ("FB ERR", responder.Boxes()[0].captionUtf8);
+    responder.Clear();
+    const char kGuard[] = "SELECT HODNOTATEXT FROM PARAMETRY WHERE NAZEVPARAMETRU = 'Upgrade MORVANIKA "
+                          "language halvička a pata 2016'";
+    EXPECT_EQ(Query(kGuard), (std::vector<std::vector<std::string>>{{"Ne"}}));
+    EXPECT_EQ(Query("SELECT COUNT(*) FROM LANGUAGE"), (std::vector<std::vector<std::string>>{{"46"}}));
+
+    fbtest::Exec(Db(), "ALTER TABLE KNIHAFAKTUR ALTER COLUMN TEXTPATA_JINDE TO TEXTPATA");
+    Detach();
+    RunSchemaUpgrades(tables);
+    EXPECT_TRUE(responder.Boxes().empty());
+    EXPECT_EQ(Query(kGuard), (std::vector<std::vector<std::string>>{{"Ano"}}));
+    EXPECT_EQ(Query("SELECT COUNT(*) FROM LANGUAGE"), (std::vector<std::vector<std::string>>{{"47"}}));
+    EXPECT_EQ("VARCHAR(1000)", ColumnType(Db(), "KNIHAFAKTUR", "TEXTPATA"));
+}
+
+TEST_F(UpgradeTest, AGuardThatCannotBeReadSkipsItsStep) {
+    Downgrade();
+    fbtest::Exec(Db(), "ALTER TABLE PARAMETRY ALTER COLUMN NAZEVPARAMETRU TO NAZEV");
+    Detach();
+    OpenStores();
+    UpgradeReverseCharge2012(tables);
+    ASSERT_EQ(1u, responder.Boxes().size());
+    EXPECT_EQ("FB ERR", responder.Boxes()[0].captionUtf8);
+    responder.Clear();
+    EXPECT_EQ(Query("SELECT COUNT(*) FROM SAZBYDPH"), (std::vector<std::vector<std::string>>{{"2"}}));
+    EXPECT_EQ(Query("SELECT COUNT(*) FROM PARAMETRY"), (std::vector<std::vector<std::string>>{{"1"}}));
+}
+
+TEST_F(UpgradeTest, RatesOf2013CloseOnlyPositiveRatesStillValid) {
+    Downgrade();
+    fbtest::Exec(Db(), "UPDATE SAZBYDPH SET PLATIDO = 20101231 WHERE INDEXZAZNAMU = 2");
+    fbtest::Exec(Db(), "INSERT INTO SAZBYDPH VALUES ('0', 0, 'Nulová', 20000101, 22000101, 0, 50)");
+    Detach();
+    OpenStores();
+    UpgradeVatRates2013(tables);
+    EXPECT_EQ(
+        Query("SELECT ZKRATKA, PLATIDO FROM SAZBYDPH WHERE INDEXZAZNAMU IN (1, 2, 50) ORDER BY INDEXZAZNAMU"),
+        (std::vector<std::vector<std::string>>{{"Z", "20121231"}, {"S", "20101231"}, {"0", "22000101"}}));
+    EXPECT_TRUE(responder.Boxes().empty());
+}
+
+TEST_F(UpgradeTest, ALongCzechTextSurvivesTheNewTextColumnAlsoAfterAStop) {
+    const std::string text = Query("SELECT TEXT FROM TEXTYZODEDEV2 WHERE INDEXZAZNAMU = 1")[0][0];
+    ASSERT_EQ(132u, text.size());
+    for (bool stopped : {false, true}) {
+        SCOPED_TRACE(stopped ? "stopped after the rename" : "in one run");
+        Downgrade();
+        IBPP::Transaction tr = IBPP::TransactionFactory(Db());
+        tr->Start();
+        IBPP::Statement st = IBPP::StatementFactory(Db(), tr);
+        st->Prepare("INSERT INTO TEXTYZODEDEV1 VALUES (?, 'krátký', 0, 1)");
+        st->Set(1, text);
+        st->Execute();
+        tr->Commit();
+        if (stopped)
+            fbtest::Exec(Db(), "ALTER TABLE TEXTYZODEDEV1 ALTER COLUMN TEXT TO TEXT1");
+        Detach();
+        OpenStores();
+        // After a stop the data load cannot read the texts by their column until the chain ran.
+        EXPECT_EQ(stopped ? 1u : 0u, responder.Boxes().size());
+        responder.Clear();
+        RunSchemaUpgrades(tables);
+        EXPECT_TRUE(responder.Boxes().empty());
+        EXPECT_EQ(Query("SELECT TEXT, ZKRATKATEXTU FROM TEXTYZODEDEV1"),
+                  (std::vector<std::vector<std::string>>{{text, "krátký"}}));
+        EXPECT_EQ("VARCHAR(350)", ColumnType(Db(), "TEXTYZODEDEV1", "TEXT"));
+        EXPECT_EQ("<missing>", ColumnType(Db(), "TEXTYZODEDEV1", "TEXT1"));
+        Detach();
+        ASSERT_EQ(1, tables.gStoreTextyZodedev1->recordCount);
+        EXPECT_EQ(text, tables.gStoreTextyZodedev1->GetRecordTexts(0)[0].str());
+        stores.clear();
+        std::filesystem::remove(file);
+        std::filesystem::copy_file(TemplateFile(), file);
+    }
+}
+
+TEST_F(UpgradeTest, AdminIsCreatedOnlyInADatabaseWithoutUsers) {
+    Downgrade();
+    OpenStores();
+    RunSchemaUpgrades(tables);
+    EXPECT_EQ(Query("SELECT USERNAME, JMENOPRIJMENI, PASSWORD FROM USERS_QV"),
+              (std::vector<std::vector<std::string>>{{"Admin", "Administrátor", ""}}));
+    EXPECT_EQ(
+        Query("SELECT SKLADRW, KASARW, KNIHAPOHLEDAVEKRW, SKLADOVAPRIJEMKARW, SKLADOVAVYDEJKARW, ZALOHOVANI, "
+              "ADMINISTRACE, PREPNUTIUCETNIJEDNOTKY FROM USERS_GRANTS WHERE USERNAME = 'Admin'"),
+        (std::vector<std::vector<std::string>>{{"1", "1", "1", "1", "1", "1", "1", "1"}}));
+    EXPECT_EQ(Query("SELECT USERNAME, STATUS FROM USERS_QV_LOG ORDER BY INDEXZAZNAMU"),
+              (std::vector<std::vector<std::string>>{{"Admin", "Vytvořen"}, {"Admin", "Přidělena práva"}}));
+
+    // A database with its own users and no Admin does not get one.
+    fbtest::Exec(Db(), "DELETE FROM USERS_QV");
+    fbtest::Exec(Db(), "DELETE FROM USERS_GRANTS");
+    fbtest::Exec(Db(), "INSERT INTO USERS_QV VALUES ('Jana Nová', '', 'Jana', 'x', 0, 50)");
+    Detach();
+    CreateUserTables(tables);
+    EXPECT_EQ(Query("SELECT USERNAME FROM USERS_QV"), (std::vector<std::vector<std::string>>{{"Jana"}}));
+    EXPECT_EQ(Query("SELECT COUNT(*) FROM USERS_GRANTS"), (std::vector<std::vector<std::string>>{{"0"}}));
+}
+
+TEST_F(UpgradeTest, LogisticsSeriesComeOnlyWithoutAnNlgpSeries) {
+    Downgrade();
+    fbtest::Exec(Db(), "INSERT INTO CISELNIKDOKLADUSKLAD VALUES ('Převodka', 'PP', 5, 'NLGP', 0, 100)");
+    Detach();
+    CreateLogisticsTables(tables);
+    EXPECT_EQ(Query("SELECT TYPUHRADY FROM CISELNIKDOKLADUSKLAD WHERE TYPUHRADY STARTING WITH 'NLG'"),
+              (std::vector<std::vector<std::string>>{{"NLGP"}}));
+    fbtest::Exec(Db(), "DELETE FROM CISELNIKDOKLADUSKLAD WHERE TYPUHRADY = 'NLGP'");
+    Detach();
+    CreateLogisticsTables(tables);
+    EXPECT_EQ(
+        Query("SELECT NAZEVDOKLADU, KODDOKLADU, CISLODOKLADU, TYPUHRADY FROM CISELNIKDOKLADUSKLAD WHERE "
+              "TYPUHRADY STARTING WITH 'NLG' ORDER BY INDEXZAZNAMU"),
+        (std::vector<std::vector<std::string>>{{"Převodka do prodejny", "PP", "1", "NLGP"},
+                                               {"Skladová převodka", "SP", "1", "NLGS"},
+                                               {"Výdejka obalů", "VO", "1", "NLGO"},
+                                               {"Příjemka do komise", "PK", "1", "NLGKP"},
+                                               {"Výdejka do komise", "VK", "1", "NLGKV"}}));
+    EXPECT_TRUE(responder.Boxes().empty());
+}
+
+TEST_F(UpgradeTest, ThePaidInCashTextIsMendedOnlyWhenItIsTheMisspeltOne) {
+    for (const char* before : {"PAID IN CASCH date:", "PAID IN CASCH date", "Paid on:"}) {
+        fbtest::Exec(Db(),
+                     std::string("UPDATE LANGUAGE SET ANGLICKY = '") + before + "' WHERE INDEXZAZNAMU = 37");
+        Detach();
+        OpenStores();
+        FixPaidInCashText(tables);
+        const std::string expected =
+            std::string(before) == "PAID IN CASCH date:" ? "PAID IN CASH date:" : before;
+        EXPECT_EQ(Query("SELECT ANGLICKY, CESKY FROM LANGUAGE WHERE INDEXZAZNAMU = 37"),
+                  (std::vector<std::vector<std::string>>{{expected, "ZAPLACENO V HOTOVOSTI dne:"}}))
+            << before;
+        stores.clear();
+    }
+}
+
+} // namespace
+} // namespace apptest
+
+namespace apptest {
+namespace {
+
+using namespace QuorvelUniDLL;
+
+// A station file: a label and three numbers per record; labels given for the first records.
+std::string StationFile(int records, const std::vector<std::string>& labels) {
+    dwtest::DwBytes bytes;
+    bytes.Head(records, records, {{"Popis", DW_INTCSTRING}, {"H1", DW_INT}, {"H2", DW_INT}, {"H3", DW_INT}});
+    for (int i = 0; i < records; ++i)
+        bytes.I32(i + 1)
+            .U32(DW_REC_SHOWN)
+            .Text(i < static_cast<int>(labels.size()) ? labels[i] : "")
+            .I32(0)
+            .I32(0)
+            .I32(0);
+    return bytes.str();
+}
+
+// A record's cell texts (code page 1250, as the program's literals).
+std::vector<std::string> Texts(QuorvelDw& store, int position) {
+    std::vector<std::string> texts;
+    for (const CString& text : store.GetRecordTexts(position))
+        texts.push_back(text.str());
+    return texts;
+}
+
+class StationUpgradeTest : public UpgradeTest {
+protected:
+    // The station store of the file written with the bytes; it stays open in the test.
+    QuorvelDw* Station(const char* name, const std::string& bytes) {
+        path = folder.File(name);
+        dwtest::WriteFile(path.c_str(), bytes);
+        stores.push_back(std::make_unique<QuorvelDw>(path.c_str(), -1));
+        return stores.back().get();
+    }
+    // The file as the next start reads it.
+    std::vector<std::vector<std::string>> Reread() {
+        dwtest::FinishSaves();
+        QuorvelDw store(path.c_str(), -1);
+        std::vector<std::vector<std::string>> rows;
+        for (int i = 0; i < store.recordCount; ++i)
+            rows.push_back(Texts(store, i));
+        return rows;
+    }
+    std::string path;
+};
+
+TEST_F(StationUpgradeTest, TheBankAccountRecordComesOnlyToAFileOfTwelveRecords) {
+    std::vector<std::string> labels(12, "x");
+    labels[5] = "123456789/0800";
+    fbtest::Exec(Db(), "UPDATE BANKOVNIUCTY SET CISLOUCTU = '123456789/0800' WHERE INDEXZAZNAMU = 4");
+    Detach();
+    tables.gStoreObdobi = Station("obdobi.dw", StationFile(12, labels));
+    RunSchemaUpgrades(tables);
+    auto rows = Reread();
+    ASSERT_EQ(13u, rows.size());
+    EXPECT_EQ((std::vector<std::string>{"Index záznamu bankovního účtu", "4", "0", "0"}), rows[12]);
+
+    // Unknown account: the first one; thirteen records: nothing changes.
+    labels[5] = "jiný účet";
+    tables.gStoreObdobi = Station("obdobi.dw", StationFile(12, labels));
+    RunSchemaUpgrades(tables);
+    EXPECT_EQ("1", Reread()[12][1]);
+    const std::string thirteen = StationFile(13, labels);
+    tables.gStoreObdobi = Station("obdobi.dw", thirteen);
+    RunSchemaUpgrades(tables);
+    dwtest::FinishSaves();
+    EXPECT_EQ(thirteen, dwtest::ReadFile(path.c_str()));
+    EXPECT_TRUE(responder.Boxes().empty());
+}
+
+TEST_F(StationUpgradeTest, QuickPrintKindsAreNamedOnlyWhenRecordTenHasNoName) {
+    tables.gQuickPrintTable = Station("rychlotisk.dw", StationFile(13, {}));
+    UpgradeQuickPrintKinds(tables);
+    auto rows = Reread();
+    EXPECT_EQ((std::vector<std::string>{"Valutová doložka", "0", "0", "0"}), rows[9]);
+    EXPECT_EQ((std::vector<std::string>{"DL úsporný bez cen", "0", "2", "0"}), rows[10]);
+    EXPECT_EQ((std::vector<std::string>{"DL prezentační bez cen", "0", "2", "0"}), rows[12]);
+
+    std::vector<std::string> labels(11, "");
+    labels[10] = "vlastní";
+    const std::string named = StationFile(13, labels);
+    tables.gQuickPrintTable = Station("rychlotisk.dw", named);
+    UpgradeQuickPrintKinds(tables);
+    dwtest::FinishSaves();
+    EXPECT_EQ(named, dwtest::ReadFile(path.c_str()));
+}
+
+TEST_F(StationUpgradeTest, TheWarehouseFileGetsItsLabelsAndDefaults) {
+    tables.gStoreObdobiSklad = Station("ObdobiSklad.dw", StationFile(4, {}));
+    UpgradeWarehouseStationFile(tables);
+    auto rows = Reread();
+    EXPECT_EQ((std::vector<std::string>{"Období Sklad", "0", "0", "0"}), rows[0]);
+    EXPECT_EQ((std::vector<std::string>{"Zapnout podporu BarCodeReader", "1", "0", "0"}), rows[2]);
+    EXPECT_EQ((std::vector<std::string>{"Zapnout přenos kódu do faktury", "0", "0", "0"}), rows[3]);
+}
+
+TEST_F(UpgradeTest, ARereadKeepsTheStoreObjectAndShowsTheDatabasesRows) {
+    OpenStores();
+    QuorvelDw* before = tables.gStoreTextyZodedev2;
+    before->currentPosition = 1;
+    fbtest::Exec(Db(),
+                 "INSERT INTO TEXTYZODEDEV2 VALUES ('Nový text', '', 0, NEXT VALUE FOR SI_TEXTYZODEDEV2)");
+    Detach();
+    EXPECT_EQ(0, ReloadStoreTextyZodedev2(tables));
+    EXPECT_EQ(before, tables.gStoreTextyZodedev2);
+    EXPECT_EQ(3, before->recordCount);
+    EXPECT_EQ(2, before->currentPosition); // the last record read, as in a new store
+    EXPECT_EQ("SELECT * FROM TEXTYZODEDEV2 ORDER BY TEXT", before->fbSql->GetSqlText().str());
+    EXPECT_EQ(0, before->NewRecord());
+    EXPECT_EQ(4, before->GetCurrentIndex());
+}
+
+} // namespace
+} // namespace apptest

@@ -1,0 +1,166 @@
+// The grants of the two database logins, on the loopback server of the network-mode tests
+// (FB_TEST_SERVER, FB_TEST_USER, FB_TEST_PASSWORD, FB_TEST_DIR); skipped without it.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "AppFixture.h"
+#include "app/CompanyDatabase.h"
+#include "app/TableGrants.h"
+#include "plat/files.h"
+#include "store/QuorvelConf.h"
+#include "store/QuorvelFBManagerCore.h"
+
+namespace apptest {
+namespace {
+
+using namespace QuorvelUniDLL;
+
+class GrantTest : public dwtest::StoreTest {
+protected:
+    void SetUp() override {
+        server = dwtest::Env("FB_TEST_SERVER");
+        if (server.empty())
+            GTEST_SKIP() << "FB_TEST_SERVER is not set: no loopback Firebird server to test against";
+        StoreTest::SetUp();
+        admin = dwtest::Env("FB_TEST_USER");
+        password = dwtest::Env("FB_TEST_PASSWORD");
+        const std::string top = dwtest::Env("FB_TEST_DIR");
+        suffix = std::to_string(getpid() % 100000);
+        dir = top + "/grants_" + suffix;
+        std::filesystem::create_directory(dir);
+        struct stat owner {};
+        stat(top.c_str(), &owner);
+        ASSERT_EQ(0, chown(dir.c_str(), owner.st_uid, owner.st_gid));
+        appUser = "QVG" + suffix;
+        secondUser = "QVS" + suffix;
+        IBPP::Service service = IBPP::ServiceFactory(server, admin, password);
+        service->Connect();
+        service->AddUser(IBPP::User{appUser, "aplikace1", "", "", ""});
+        service->AddUser(IBPP::User{secondUser, "ctenar1", "", "", ""});
+        service->Disconnect();
+        plat::SetDataFolder(folder.Path());
+        LoadQuorvelConfText(("admin_user=" + admin + "\nadmin_password=" + password +
+                             "\nsecond_user=" + secondUser +
+                             "\nsecond_password=ctenar1\napp_user=" + appUser + "\napp_password=aplikace1\n")
+                                .c_str());
+        gDbUserName = appUser.c_str();
+        gDbPassword = "aplikace1";
+        CString error;
+        ASSERT_TRUE(CreateTemplateDatabase(server.c_str(), admin.c_str(), password.c_str(),
+                                           (dir + "/DATAQUORVEL.FDB").c_str(), error))
+            << error.str();
+        ASSERT_TRUE(CreateCompanyList(server.c_str(), admin.c_str(), password.c_str(),
+                                      (dir + "/SEZNAMUCETNICHJEDNOTEK.FDB").c_str(), "Hlavní firma",
+                                      "DATAQUORVEL.FDB", error))
+            << error.str();
+        manager = std::make_unique<QuorvelFBManagerCore>(dir.c_str(), "DATAQUORVEL.FDB");
+        manager->settings->server = server.c_str();
+        manager->credentials->adminUser = admin.c_str();
+        manager->credentials->adminPassword = password.c_str();
+        manager->credentials->secondUser = secondUser.c_str();
+    }
+    void TearDown() override {
+        if (server.empty())
+            return;
+        manager.reset();
+        try {
+            IBPP::Service service = IBPP::ServiceFactory(server, admin, password);
+            service->Connect();
+            service->RemoveUser(appUser);
+            service->RemoveUser(secondUser);
+        } catch (const IBPP::Exception&) {
+        }
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+        plat::SetDataFolder("");
+        StoreTest::TearDown();
+    }
+    // A store of the login on the company database (kind: which shared connection).
+    std::unique_ptr<QuorvelDw> Open(const std::string& user, const char* userPassword,
+                                    const std::string& select, const char* database = "DATAQUORVEL.FDB",
+                                    int kind = DB_KIND_COMPANY) {
+        size_t from = select.find(" FROM ") + 6;
+        std::string table = select.substr(from, select.find_first_of(" ,", from) - from);
+        return std::make_unique<QuorvelDw>(table.c_str(), select.c_str(), user.c_str(), userPassword,
+                                           server.c_str(), (dir + "/" + database).c_str(), kind, true);
+    }
+
+    fbtest::TempFolder folder;
+    std::string server, admin, password, suffix, dir, appUser, secondUser;
+    std::unique_ptr<QuorvelFBManagerCore> manager;
+};
+
+TEST_F(GrantTest, TheApplicationLoginWritesAndTheSecondLoginOnlyReads) {
+    EXPECT_EQ(0, GrantTableRights(*manager, dir.c_str()));
+    EXPECT_TRUE(responder.Boxes().empty());
+    IBPP::Database db =
+        IBPP::DatabaseFactory(server, dir + "/DATAQUORVEL.FDB", admin, password, "", "WIN1250", "");
+    db->Connect();
+    auto tables =
+        Rows(db, "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0 ORDER BY 1");
+    db->Disconnect();
+    ASSERT_EQ(59u, tables.size());
+    for (const auto& row : tables) {
+        // Both logins read every table and view; the application login adds rows.
+        auto appStore = Open(appUser, "aplikace1", "SELECT * FROM " + row[0]);
+        EXPECT_EQ(0, appStore->fbSql->SQLReadData()) << row[0];
+        if (row[0].rfind("UNION_", 0) != 0) {
+            EXPECT_EQ(0, appStore->NewRecord()) << row[0];
+            EXPECT_EQ(0, appStore->fbSql->UpdateRecord(appStore->GetCurrentIndex())) << row[0];
+        }
+        appStore.reset();
+        auto readStore = Open(secondUser, "ctenar1", "SELECT * FROM " + row[0]);
+        EXPECT_EQ(0, readStore->fbSql->SQLReadData()) << row[0];
+        EXPECT_TRUE(responder.Boxes().empty()) << row[0];
+        if (row[0].rfind("UNION_", 0) != 0) {
+            EXPECT_EQ(FB_EXECUTE_FAILED, readStore->fbSql->Execute(("DELETE FROM " + row[0]).c_str()))
+                << row[0];
+            EXPECT_EQ(1u, responder.Boxes().size()) << row[0];
+        }
+        responder.Clear();
+    }
+    auto list = Open(appUser, "aplikace1", "SELECT * FROM SEZNAMUJ ORDER BY NAZEVUJ",
+                     "SEZNAMUCETNICHJEDNOTEK.FDB", DB_KIND_UNITS);
+    EXPECT_EQ(0, list->NewRecord());
+    EXPECT_EQ(2, list->GetCurrentIndex());
+    list.reset();
+    auto readList = Open(secondUser, "ctenar1", "SELECT * FROM SEZNAMUJ ORDER BY NAZEVUJ",
+                         "SEZNAMUCETNICHJEDNOTEK.FDB", DB_KIND_UNITS);
+    EXPECT_EQ(2, readList->recordCount);
+    EXPECT_TRUE(responder.Boxes().empty());
+}
+
+TEST_F(GrantTest, AMissingTableGivesTwoBoxesAndTheRestIsGranted) {
+    {
+        IBPP::Database db =
+            IBPP::DatabaseFactory(server, dir + "/DATAQUORVEL.FDB", admin, password, "", "WIN1250", "");
+        db->Connect();
+        fbtest::Exec(db, "DROP TABLE OBDOBISKLAD");
+        db->Disconnect();
+    }
+    EXPECT_EQ(0, GrantTableRights(*manager, dir.c_str()));
+    ASSERT_EQ(2u, responder.Boxes().size());
+    for (const auto& box : responder.Boxes())
+        EXPECT_EQ("FB ERR", box.captionUtf8);
+    responder.Clear();
+    auto store = Open(secondUser, "ctenar1", "SELECT * FROM ZPUSOBUHRADY ORDER BY ZPUSOBUHRADY");
+    EXPECT_EQ(4, store->recordCount);
+    EXPECT_TRUE(responder.Boxes().empty());
+}
+
+TEST_F(GrantTest, ALoginNameThatIsNoPlainNameNeverEntersAStatement) {
+    manager->credentials->secondUser = "QVS; DROP TABLE ADRESY";
+    EXPECT_EQ(0, GrantTableRights(*manager, dir.c_str()));
+    EXPECT_EQ(60u, responder.Boxes().size()); // every grant of the second login
+    responder.Clear();
+    auto store = Open(appUser, "aplikace1", "SELECT * FROM ADRESY ORDER BY NAZEVFIRMY");
+    EXPECT_EQ(0, store->fbSql->SQLReadData());
+    EXPECT_TRUE(responder.Boxes().empty());
+}
+
+} // namespace
+} // namespace apptest
