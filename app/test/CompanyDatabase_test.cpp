@@ -219,13 +219,16 @@ TEST_F(TemplateTest, EveryStoreSelectLoadsWithoutABox) {
     std::vector<std::string> selects = Lines("store-selects.txt");
     ASSERT_GT(selects.size(), 90u);
     // Report statements that join the book, receivables, customers, suppliers and movements
-    // and name their columns unqualified.
+    // and name their columns unqualified; the warehouse and logistics reports that group and
+    // nest their queries.
     const std::vector<std::string> reports = Lines("report-selects.txt");
-    ASSERT_EQ(11u, reports.size());
+    ASSERT_EQ(47u, reports.size());
     selects.insert(selects.end(), reports.begin(), reports.end());
     for (const std::string& select : selects) {
-        // The store is named after the relation its SELECT reads first.
+        // The store is named after the first relation its SELECT reads, past derived tables.
         size_t from = select.find(" FROM ") + 6;
+        while (select[from] == '(')
+            from = select.find(" FROM ", from) + 6;
         std::string table = select.substr(from, select.find_first_of(" ,", from) - from);
         QuorvelDw store(table.c_str(), select.c_str(), "SYSDBA", "", "", file.c_str(), DB_KIND_COMPANY, true);
         EXPECT_TRUE(responder.Boxes().empty()) << select;
