@@ -169,7 +169,7 @@ bool ReadWarehouseSettings(GlobalSettings& settings, const CompanyLogin& login, 
     return read;
 }
 
-// Opens the three station files; false when one is missing (its box shown).
+// Opens the three station files; false when one is missing or damaged (its box shown).
 bool OpenStationFiles(GlobalTables& tables, GlobalSettings& settings, const CString& localDataFolder,
                       const CString& warehouseDataFolder) {
     try {
@@ -179,6 +179,9 @@ bool OpenStationFiles(GlobalTables& tables, GlobalSettings& settings, const CStr
     } catch (int) {
         return false;
     }
+    for (const QuorvelDw* store : {tables.gQuickPrintTable, tables.gStoreObdobi, tables.gStoreObdobiSklad})
+        if (store->LoadWasRefused())
+            return false;
     if (tables.gStoreObdobi->recordCount > 7)
         settings.gPrintLanguage = CellInt(tables.gStoreObdobi, 7, 1);
     return true;

@@ -295,6 +295,17 @@ TEST_F(GlobalTablesTest, AMissingStationFileStopsTheLoad) {
     EXPECT_EQ(u8"QuorvelDw", responder.Boxes().back().captionUtf8);
 }
 
+TEST_F(GlobalTablesTest, ADamagedStationFileStopsTheLoadAndStaysUntouched) {
+    const std::string path = folder.File("Sklad/ObdobiSklad.dw");
+    const std::string damaged = StationFile(4, {}).substr(0, 150);
+    dwtest::WriteFile(path.c_str(), damaged);
+    responder.Answer(u8"byl předčasně dosažen jeho konec", IDOK);
+    EXPECT_FALSE(Load());
+    DeleteGlobalStores(tables);
+    dwtest::FinishSaves();
+    EXPECT_EQ(damaged, dwtest::ReadFile(path.c_str()));
+}
+
 using Reread = int (*)(GlobalTables&);
 struct RereadCase {
     Reread reread;
