@@ -111,6 +111,22 @@ std::vector<std::string> Metadata(const IBPP::Database& db) {
     return lines;
 }
 
+std::string StationFile(int records, const std::vector<std::string>& labels,
+                        const std::map<int, int>& cell1) {
+    dwtest::DwBytes bytes;
+    bytes.Head(records, records, {{"Popis", DW_INTCSTRING}, {"H1", DW_INT}, {"H2", DW_INT}, {"H3", DW_INT}});
+    for (int i = 0; i < records; ++i) {
+        const auto value = cell1.find(i);
+        bytes.I32(i + 1)
+            .U32(DW_REC_SHOWN)
+            .Text(i < static_cast<int>(labels.size()) ? labels[i] : "")
+            .I32(value == cell1.end() ? 0 : value->second)
+            .I32(0)
+            .I32(0);
+    }
+    return bytes.str();
+}
+
 void CompanyTest::SetUp() {
     StoreTest::SetUp();
     file = folder.File("firma.fdb");

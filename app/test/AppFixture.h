@@ -2,6 +2,7 @@
 // Test helpers of the application core: the template database built once per process from the
 // built-in script, a copy of it per test, and the metadata of a database as comparable rows.
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,10 @@ std::string ColumnType(const IBPP::Database& db, const std::string& table, const
 // Every column of every user table and view as "TABLE pos NAME TYPE", then the indexes and the
 // sequences: what two databases of one schema share.
 std::vector<std::string> Metadata(const IBPP::Database& db);
+
+// A station file of records with a label and three int cells; cell1 gives cell 1 of records.
+std::string StationFile(int records, const std::vector<std::string>& labels,
+                        const std::map<int, int>& cell1 = {});
 
 // A store test on a fresh copy of the template, "firma.fdb" in the test's folder.
 class CompanyTest : public dwtest::StoreTest {

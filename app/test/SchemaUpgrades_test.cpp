@@ -339,19 +339,6 @@ namespace {
 using namespace QuorvelUniDLL;
 
 // A station file: a label and three numbers per record; labels given for the first records.
-std::string StationFile(int records, const std::vector<std::string>& labels) {
-    dwtest::DwBytes bytes;
-    bytes.Head(records, records, {{"Popis", DW_INTCSTRING}, {"H1", DW_INT}, {"H2", DW_INT}, {"H3", DW_INT}});
-    for (int i = 0; i < records; ++i)
-        bytes.I32(i + 1)
-            .U32(DW_REC_SHOWN)
-            .Text(i < static_cast<int>(labels.size()) ? labels[i] : "")
-            .I32(0)
-            .I32(0)
-            .I32(0);
-    return bytes.str();
-}
-
 // A record's cell texts (code page 1250, as the program's literals).
 std::vector<std::string> Texts(QuorvelDw& store, int position) {
     std::vector<std::string> texts;

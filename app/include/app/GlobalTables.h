@@ -60,7 +60,65 @@ struct GlobalTables {
 // the rows the database holds now. Nothing happens to a missing or file-mode store. Returns 0.
 int ReloadGlobalStore(GlobalTables& tables, QuorvelDw* store);
 
+// The re-reads of the members that other stations change, each through ReloadGlobalStore; every
+// one returns 0. ReloadStoreCiselnikDokladu always goes back to the whole table (and also fills
+// an empty member); the three payment stores show the customer's name in column 7 afterwards.
+int ReloadStoreAdresy(GlobalTables& tables);
+int ReloadStoreZbozi(GlobalTables& tables);
+int ReloadStoreMaterial(GlobalTables& tables);
+int ReloadStorePrace(GlobalTables& tables);
+int ReloadStoreVyrobky(GlobalTables& tables);
+int ReloadStoreMJ(GlobalTables& tables);
+int ReloadStoreKategorieZbozi(GlobalTables& tables);
+int ReloadStoreKategorieMaterial(GlobalTables& tables);
+int ReloadStoreKategoriePrace(GlobalTables& tables);
+int ReloadStoreKategorieVyrobky(GlobalTables& tables);
+int ReloadStoreKategorieCen(GlobalTables& tables);
+int ReloadStoreVyrobci(GlobalTables& tables);
+int ReloadStoreSazbyDph(GlobalTables& tables);
+int ReloadStoreSeznamMen(GlobalTables& tables);
+int ReloadStoreKurzy(GlobalTables& tables);
+int ReloadStoreParamFaktura(GlobalTables& tables);
+int ReloadStoreCiselnikDokladu(GlobalTables& tables);
+int ReloadStoreKodyZakazniku(GlobalTables& tables);
+int ReloadStoreKodyMarkSkup(GlobalTables& tables);
+int ReloadStoreZpusobUhrady(GlobalTables& tables);
 int ReloadStoreTextyZodedev1(GlobalTables& tables);
 int ReloadStoreTextyZodedev2(GlobalTables& tables);
+int ReloadStoreCiselnikSlev(GlobalTables& tables);
+int ReloadStoreEvidenceZaloh(GlobalTables& tables);
+int ReloadStoreVzoryFaktur(GlobalTables& tables);
+int ReloadStoreOdberatele_311(GlobalTables& tables);
+int ReloadStorePokladna_211(GlobalTables& tables);
+int ReloadStoreBankovniUcty_221(GlobalTables& tables);
+int ReloadStoreEvidenceZapoctu(GlobalTables& tables);
+int ReloadStoreBankovniUcty(GlobalTables& tables);
+
+// Connection values of the company stores: the application login and gFbManager's database.
+struct CompanyLogin {
+    explicit CompanyLogin(const GlobalTables& tables);
+    CString user;
+    CString password;
+    CString server;
+    CString databaseFile;
+};
+
+// A new SQL-mode store over the company database, read at once; the caller owns it.
+QuorvelDw* OpenCompanyStore(const CompanyLogin& login, const CString& name, const CString& select);
+
+// Factories of new stores the caller owns and deletes; none touches the block.
+// "SkladI" over the SELECT on SKLADI, relation slot 1 showing the manufacturer (gStoreVyrobci,
+// column 0) of key column 4.
+QuorvelDw* OpenStoreSkladI(GlobalTables& tables, const CString& select);
+// Every stock card by name, with the manufacturer relation.
+QuorvelDw* OpenStoreSkladIAll(GlobalTables& tables);
+// The list of companies in "%s\SEZNAMUCETNICHJEDNOTEK.FDB" of the database folder (record 2 of
+// gStoreGlobParam), by name.
+QuorvelDw* OpenStoreSeznamUJ(GlobalTables& tables);
+QuorvelDw* OpenStoreNameFakt(GlobalTables& tables);
+QuorvelDw* OpenStoreParamProdejCen(GlobalTables& tables);
+QuorvelDw* OpenStoreParamSkladCen(GlobalTables& tables);
+QuorvelDw* OpenStoreCiselnikDokladuSklad(GlobalTables& tables, const CString& select);
+QuorvelDw* OpenStoreSkladVydej(GlobalTables& tables, const CString& select);
 
 } // namespace QuorvelUniDLL

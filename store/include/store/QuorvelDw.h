@@ -190,6 +190,8 @@ public:
     CString GetTableName() const;
     // File name without folder.
     CString GetFileName() const;
+    // True when the record file was refused as damaged when read (its message shown).
+    bool LoadWasRefused() const { return loadRefused; }
     QuorvelRelationSettings GetRelationSettings() const;
     // In SQL mode shows the text as a warning and returns 1; -1 in file mode.
     int WarnIfSqlMode(CString text);
