@@ -68,10 +68,15 @@ int QtWeight(LONG weight, bool boldFace) {
     return 99;
 }
 
+// The key of the per-face caches: family, weight and italic.
+std::pair<QString, int> FaceKey(const QFont& base) {
+    return std::make_pair(base.family(), base.weight() * 2 + (base.italic() ? 1 : 0));
+}
+
 // (ascent + descent) / em of a family and weight, for cell heights.
 double CellRatio(const QFont& base) {
     static std::map<std::pair<QString, int>, double> cache;
-    auto key = std::make_pair(base.family(), base.weight() * 2 + (base.italic() ? 1 : 0));
+    const auto key = FaceKey(base);
     auto it = cache.find(key);
     if (it != cache.end())
         return it->second;
@@ -109,7 +114,7 @@ double AverageWidthRatio(const QFont& base) {
                                            56, 56, 17, 4,  49,  56, 71, 31, 10, 18, 3, 18, 2};
     static const int kSpaceWeight = 166;
     static std::map<std::pair<QString, int>, double> cache;
-    auto key = std::make_pair(base.family(), base.weight() * 2 + (base.italic() ? 1 : 0));
+    const auto key = FaceKey(base);
     auto it = cache.find(key);
     if (it != cache.end())
         return it->second;
