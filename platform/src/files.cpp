@@ -654,11 +654,11 @@ void SetDataFolder(const std::string& utf8Path) {
 }
 
 bool ReplaceFileAtomically(const CString& path, const CString& modeFrom,
-                           const std::function<void(CFile&)>& fill,
-                           const std::function<void()>& beforeRename) {
+                           const std::function<void(CFile&)>& fill, const std::function<void()>& beforeRename,
+                           CFileException* error) {
     CString tempPath = path + ".tmp";
     CFile out;
-    if (!out.Open(tempPath, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary))
+    if (!out.Open(tempPath, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary, error))
         return false;
     std::string nativeTemp = plat::NativePath(tempPath);
     // The permissions first, so that a private file's bytes never stand in a wider file.
@@ -669,7 +669,9 @@ bool ReplaceFileAtomically(const CString& path, const CString& modeFrom,
         fill(out);
         out.Flush();
         out.Close();
-    } catch (CFileException&) {
+    } catch (CFileException& failure) {
+        if (error)
+            *error = failure;
         out.Abort();
         ::unlink(nativeTemp.c_str());
         return false;
@@ -678,6 +680,8 @@ bool ReplaceFileAtomically(const CString& path, const CString& modeFrom,
         beforeRename();
     std::string nativeTarget = plat::NativePath(path);
     if (std::rename(nativeTemp.c_str(), nativeTarget.c_str()) != 0) {
+        if (error)
+            *error = CFileException(CauseFromErrno(errno), errno, path);
         ::unlink(nativeTemp.c_str());
         return false;
     }

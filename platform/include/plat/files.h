@@ -169,11 +169,11 @@ bool DeleteFolder(const CString& path);
 
 // Creates a temporary file beside the path with the permissions of the file at modeFrom (when
 // there is one), lets `fill` write it (it may throw CFileException), flushes it to the disk, runs
-// beforeRename (when given) and renames it over the path. False when any step failed; the file at
-// the path is then unchanged.
+// beforeRename (when given) and renames it over the path. False when any step failed, with the
+// cause in *error when given; the file at the path is then unchanged.
 bool ReplaceFileAtomically(const CString& path, const CString& modeFrom,
                            const std::function<void(CFile&)>& fill,
-                           const std::function<void()>& beforeRename = {});
+                           const std::function<void()>& beforeRename = {}, CFileException* error = nullptr);
 // Writes the bytes to a temporary file beside the path, flushes it to the disk and renames it
 // over the path (keeping the old file's permissions); false when any step failed, the old file
 // then unchanged.

@@ -1,0 +1,22 @@
+#pragma once
+// A new invoice number from a document series (a SQL-mode store over CISELNIKDOKLADU).
+// GUI thread.
+
+#include "invoice/InvoiceFormRecord.h"
+
+namespace QuorvelUniDLL {
+class QuorvelDw;
+}
+
+// Column of CISELNIKDOKLADU with the series code and the one with the series' next number.
+constexpr int SERIES_CODE_COLUMN = 1;
+constexpr int SERIES_NUMBER_COLUMN = 2;
+
+// Takes the next number of the series at the store's current record in one statement on the
+// database: the number taken, the record's next-number cell then the database's (number + 1).
+// -1 after the "FB ERR" box (no current record counts as a failure too), the store unchanged.
+int TakeSeriesNumber(QuorvelUniDLL::QuorvelDw& series);
+
+// The invoice takes the next number and the code of the chosen (current) series: the number, or
+// -1 after the failure's box with invoice and store unchanged.
+int TakeInvoiceNumberFromSeries(InvoiceFormRecord& invoice, QuorvelUniDLL::QuorvelDw& series);

@@ -1,0 +1,89 @@
+// Invoice numbers from the series of CISELNIKDOKLADU, on an embedded company database and on
+// the loopback server.
+#include "invoice/InvoiceNumber.h"
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "AppFixture.h"
+#include "InvoiceTestSupport.h"
+#include "app/CompanyDatabase.h"
+
+namespace {
+
+using namespace invoicetest;
+using fbtest::Exec;
+using fbtest::Scalar;
+
+std::unique_ptr<QuorvelDw> Series(const std::string& user, const std::string& password,
+                                  const std::string& server, const std::string& file, int kind) {
+    auto series =
+        std::make_unique<QuorvelDw>("CISELNIKDOKLADU", "SELECT * FROM CISELNIKDOKLADU", user.c_str(),
+                                    password.c_str(), server.c_str(), file.c_str(), kind, true);
+    series->currentPosition = 0; // "FA"
+    return series;
+}
+
+class InvoiceNumberTest : public apptest::CompanyTest {};
+
+TEST_F(InvoiceNumberTest, TheChosenSeriesGivesItsNumberAndStoresTheNext) {
+    Exec(Db(), "UPDATE CISELNIKDOKLADU SET CISLODOKLADU = 125 WHERE KODDOKLADU = 'FA'");
+    {
+        auto series = Series("SYSDBA", "", "", file, DB_KIND_COMPANY);
+        InvoiceFormRecord invoice;
+        EXPECT_EQ(125, TakeInvoiceNumberFromSeries(invoice, *series));
+        EXPECT_EQ(125, invoice.number);
+        EXPECT_EQ("FA", invoice.seriesCode.text.str());
+        EXPECT_EQ("126", Row(*series, 0)[2]);
+        EXPECT_EQ("126", Scalar(Db(), "SELECT CISLODOKLADU FROM CISELNIKDOKLADU WHERE KODDOKLADU = 'FA'"));
+
+        // Another station took numbers meanwhile: memory follows the database.
+        Exec(Db(), "UPDATE CISELNIKDOKLADU SET CISLODOKLADU = 130 WHERE KODDOKLADU = 'FA'");
+        EXPECT_EQ(130, TakeInvoiceNumberFromSeries(invoice, *series));
+        EXPECT_EQ("131", Row(*series, 0)[2]);
+
+        // The row is gone: the failure is shown, invoice and store stay.
+        Exec(Db(), "DELETE FROM CISELNIKDOKLADU WHERE KODDOKLADU = 'FA'");
+        responder.Answer("", IDOK);
+        EXPECT_EQ(-1, TakeInvoiceNumberFromSeries(invoice, *series));
+        ASSERT_EQ(1u, responder.Boxes().size());
+        EXPECT_EQ("FB ERR", responder.Boxes()[0].captionUtf8);
+        EXPECT_EQ(130, invoice.number);
+        EXPECT_EQ("131", Row(*series, 0)[2]);
+    }
+}
+
+TEST(InvoiceNumberNetworkTest, TwoConnectionsTakingAlternatelyGetConsecutiveNumbers) {
+    const std::string server = Env("FB_TEST_SERVER");
+    if (server.empty())
+        GTEST_SKIP() << "FB_TEST_SERVER is not set: no loopback Firebird server to test against";
+    const std::string user = Env("FB_TEST_USER"), password = Env("FB_TEST_PASSWORD");
+    const std::string remoteFile = Env("FB_TEST_DIR") + "/invoice_" + std::to_string(getpid()) + ".fdb";
+    plat::ScriptedResponder responder;
+    plat::ScopedResponder useResponder{responder};
+    CString error;
+    ASSERT_TRUE(QuorvelUniDLL::CreateTemplateDatabase(server.c_str(), user.c_str(), password.c_str(),
+                                                      remoteFile.c_str(), error))
+        << error.str();
+    {
+        // Two connections to one database, as two stations hold them.
+        auto first = Series(user, password, server, remoteFile, DB_KIND_COMPANY);
+        auto second = Series(user, password, server, remoteFile, DB_KIND_USERS);
+        ASSERT_NE(first->fbSql->connection->database, second->fbSql->connection->database);
+        InvoiceFormRecord a, b;
+        for (int round = 0; round < 5; ++round) {
+            EXPECT_EQ(1 + 2 * round, TakeInvoiceNumberFromSeries(a, *first));
+            EXPECT_EQ(2 + 2 * round, TakeInvoiceNumberFromSeries(b, *second));
+            EXPECT_EQ(std::to_string(2 + 2 * round), Row(*first, 0)[2]);
+            EXPECT_EQ(std::to_string(3 + 2 * round), Row(*second, 0)[2]);
+        }
+    }
+    IBPP::Database db = IBPP::DatabaseFactory(server, remoteFile, user, password, "", "WIN1250", "");
+    db->Connect();
+    EXPECT_EQ("11", Scalar(db, "SELECT CISLODOKLADU FROM CISELNIKDOKLADU WHERE KODDOKLADU = 'FA'"));
+    db->Drop();
+    EXPECT_TRUE(responder.Boxes().empty());
+}
+
+} // namespace

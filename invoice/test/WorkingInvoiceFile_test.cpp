@@ -1,0 +1,286 @@
+// The working file of the invoice form: the golden file of a sample invoice, damaged files, and
+// failing writes that leave the old file whole.
+#include "invoice/WorkingInvoiceFile.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "InvoiceTestSupport.h"
+#include "invoice/VatRecap.h"
+
+namespace {
+
+using namespace invoicetest;
+
+const char kFolder[] = "data\\";
+const char kFile[] = "data\\zodedev.dtw";
+
+std::string Golden() {
+    std::ifstream in(QV_TEST_DATA_DIR "/zodedev_golden.dtw", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// An invoice whose every field differs from the golden one.
+InvoiceFormRecord Previous() {
+    InvoiceFormRecord invoice;
+    invoice.number = 99;
+    invoice.issueDate = invoice.vatDate = invoice.dueDate = 20200101;
+    for (StoredText* text :
+         {&invoice.customerText, &invoice.recipientText, &invoice.orderNumber, &invoice.paymentMethod,
+          &invoice.constantSymbol, &invoice.headerText1, &invoice.headerText2, &invoice.text8, &invoice.text9,
+          &invoice.seriesCode, &invoice.currency})
+        *text = MakeStoredText("staré");
+    invoice.totalRounding = invoice.vatRounding = invoice.pricesIncludeVat = 7;
+    for (InvoiceItemRecord& item : invoice.items)
+        item = Item('S', 1.5, 2, ITEM_MOVED, "stará");
+    return invoice;
+}
+
+class WorkingFileTest : public StoreTest {
+protected:
+    std::string Written() { return ReadFile(kFile); }
+};
+
+TEST_F(WorkingFileTest, GoldenFileReadsIntoTheRecordAndWritesBackByteIdentical) {
+    const std::string golden = Golden();
+    ASSERT_EQ(13398u, golden.size()) << "run test/data/make_zodedev_golden.py";
+    WriteFile(kFile, golden);
+    InvoiceFormRecord invoice;
+    invoice.baseSecondReduced = invoice.vatSecondReduced = invoice.grossSecondReduced = 5;
+    invoice.formName = MakeStoredText("Vzor");
+    ASSERT_EQ(0, LoadWorkingInvoiceFile(invoice, kFolder));
+
+    EXPECT_EQ("FA", invoice.seriesCode.text.str());
+    EXPECT_EQ(2, invoice.seriesCode.length);
+    EXPECT_EQ(2024017, invoice.number);
+    EXPECT_EQ(20240115, invoice.vatDate);
+    EXPECT_EQ(20240129, invoice.dueDate);
+    EXPECT_EQ(20240115, invoice.issueDate);
+    EXPECT_EQ("0308", invoice.constantSymbol.text.str());
+    EXPECT_EQ("CZK", invoice.currency.text.str());
+    EXPECT_EQ("Obj. č. 45/2024", invoice.orderNumber.text.str());
+    EXPECT_EQ("Žluťoučký kůň s.r.o. - Třebíč", invoice.customerText.text.str());
+    EXPECT_EQ(29, invoice.customerText.length);
+    EXPECT_EQ("Sklad Příbram - Příbram", invoice.recipientText.text.str());
+    EXPECT_EQ("Děkujeme za Vaši objednávku.", invoice.headerText2.text.str());
+    EXPECT_EQ("Text osm", invoice.text8.text.str());
+    EXPECT_EQ("", invoice.text9.text.str());
+    EXPECT_EQ("Fakturujeme Vám za dodané zboží:\r\nřádek 2", invoice.headerText1.text.str());
+    EXPECT_EQ("Převodem", invoice.paymentMethod.text.str());
+    EXPECT_EQ(1, invoice.totalRounding);
+    EXPECT_EQ(3, invoice.vatRounding);
+    EXPECT_EQ(0, invoice.pricesIncludeVat);
+    // Not in the file: the form name stays, the second-reduced sums are cleared, the others skipped.
+    EXPECT_EQ("Vzor", invoice.formName.text.str());
+    EXPECT_EQ(0, invoice.baseSecondReduced + invoice.vatSecondReduced + invoice.grossSecondReduced);
+    EXPECT_EQ(0, invoice.baseBasic + invoice.total + invoice.outsideVat);
+
+    struct Row {
+        int number;
+        const char* name;
+        double price, quantity;
+        int flags;
+        const char* unit;
+        char code;
+    } const rows[] = {
+        {1, "Šroubovák křížový", 50, 2, ITEM_SELECTED, "ks", 'Z'},
+        {2, "Montáž a oživení", 100, 1, ITEM_SELECTED | ITEM_FOUND, "hod", 'Z'},
+        {3, "Přenesená dodávka", 80, 1, ITEM_SELECTED | ITEM_MOVED, "ks", 'p'},
+        {4, "Vývoz mimo EU", 10, 1, ITEM_SELECTED, "ks", '0'},
+        {5, "Správní poplatek", 12.34, 1, ITEM_SELECTED, "", 'N'},
+        {6, "Neoznačený řádek", 999, 1, 0, "ks", 'Z'},
+        {7, "Řádek bez kódu", 5, 1, ITEM_SELECTED, "ks", 0},
+        {8, "Malé n", 7, 1, ITEM_SELECTED, "ks", 'n'},
+        {9, "", 0, 0, 0, "", 0},
+        {311, "Záloha č. 12", -100, 1, ITEM_SELECTED | ITEM_FOUND | ITEM_MOVED, "", 'Z'},
+        {351, "", 0, 0, 0, "", 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.number);
+        const InvoiceItemRecord& item = invoice.items[row.number - 1];
+        EXPECT_EQ(row.name, item.name.text.str());
+        EXPECT_EQ(row.price, item.unitPrice);
+        EXPECT_EQ(row.quantity, item.quantity);
+        EXPECT_EQ(row.price * row.quantity, item.total);
+        EXPECT_EQ(row.flags, item.flags);
+        EXPECT_EQ(row.unit, item.unit.text.str());
+        EXPECT_EQ(row.code, item.vatCode);
+    }
+
+    auto rates = RatesStore();
+    const VatRecapResult recap = ComputeVatRecapitulation(
+        invoice, invoice.pricesIncludeVat, invoice.vatRounding, invoice.totalRounding, rates.get());
+    StoreVatRecapSums(invoice, recap);
+    EXPECT_EQ(223, invoice.total);
+    EXPECT_EQ("Částka celkem byla zaokrouhlena o -0.34 CZK", recap.texts.texts[RECAP_ROUNDING_NOTE].str());
+    ASSERT_TRUE(SaveWorkingInvoiceFile(invoice, kFolder, nullptr));
+    EXPECT_TRUE(Written() == golden);
+    EXPECT_TRUE(responder.Boxes().empty());
+}
+
+TEST_F(WorkingFileTest, NegativeAndZeroLengthsGiveEmptyTextsAndReadingGoesOn) {
+    InvoiceFormRecord invoice = Previous();
+    std::string bytes = Golden();
+    // The series code "FA" becomes a length of -5 with no bytes.
+    bytes.replace(0, 6, std::string("\xFB\xFF\xFF\xFF", 4));
+    WriteFile(kFile, bytes);
+    EXPECT_EQ(0, LoadWorkingInvoiceFile(invoice, kFolder));
+    EXPECT_EQ("", invoice.seriesCode.text.str());
+    EXPECT_EQ(-5, invoice.seriesCode.length);
+    EXPECT_EQ(2024017, invoice.number);
+    EXPECT_EQ("", invoice.text9.text.str());
+    EXPECT_EQ("Záloha č. 12", invoice.items[310].name.text.str());
+    // The writer writes the text's own length.
+    EXPECT_EQ(std::string(4, '\0'), WorkingInvoiceFileBytes(invoice).substr(0, 4));
+}
+
+TEST_F(WorkingFileTest, DamagedFilesKeepTheFieldsReadBeforeTheDamage) {
+    const std::string golden = Golden();
+    const size_t customerText = golden.find("Žluťoučký");
+    ASSERT_NE(std::string::npos, customerText);
+    const size_t item5Name = golden.find("Správní poplatek");
+    ASSERT_NE(std::string::npos, item5Name);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool numberRead;   // fields before the customer text
+        bool customerRead; // the customer text and the fields up to the items
+        int itemsRead;     // whole items read
+    } const cases[] = {
+        {"cut inside a text", golden.substr(0, customerText + 5), true, false, 0},
+        {"cut inside the items", golden.substr(0, item5Name + 3), true, true, 4},
+        {"length 0x7fffffff", std::string("\xFF\xFF\xFF\x7F", 4) + golden.substr(6), false, false, 0},
+        {"length beyond the end",
+         golden.substr(0, customerText - 4) + std::string("\x00\x01\x00\x00", 4) +
+             golden.substr(customerText, 10),
+         true, false, 0},
+        {"empty file", "", false, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(kFile, c.bytes);
+        InvoiceFormRecord invoice = Previous();
+        EXPECT_EQ(1, LoadWorkingInvoiceFile(invoice, kFolder));
+        EXPECT_EQ(c.numberRead ? 2024017 : 99, invoice.number);
+        EXPECT_EQ(c.numberRead ? "0308" : "staré", invoice.constantSymbol.text.str());
+        EXPECT_EQ(c.customerRead ? "Žluťoučký kůň s.r.o. - Třebíč" : "staré",
+                  invoice.customerText.text.str());
+        EXPECT_EQ(c.customerRead ? "Převodem" : "staré", invoice.paymentMethod.text.str());
+        EXPECT_EQ(c.customerRead ? 1 : 7, invoice.totalRounding);
+        for (int i = 0; i < 6; ++i) {
+            SCOPED_TRACE(i);
+            const bool read = i < c.itemsRead;
+            EXPECT_EQ(read, invoice.items[i].name.text != "stará");
+        }
+        if (c.itemsRead == 4) {
+            // Item 5 got its amounts, code and unit; its name and flags keep the old values.
+            EXPECT_EQ('N', invoice.items[4].vatCode);
+            EXPECT_EQ(12.34, invoice.items[4].unitPrice);
+            EXPECT_EQ("stará", invoice.items[4].name.text.str());
+            EXPECT_EQ(ITEM_MOVED, invoice.items[4].flags);
+        }
+        EXPECT_EQ("stará", invoice.items[350].name.text.str());
+    }
+    EXPECT_TRUE(responder.Boxes().empty());
+}
+
+TEST_F(WorkingFileTest, MissingFileShowsTheFileErrorAndIsNeverCreated) {
+    InvoiceFormRecord invoice = Previous();
+    const std::string before = WorkingInvoiceFileBytes(invoice);
+    responder.Answer("zodedev.dtw", IDOK);
+    responder.Answer("578412", IDOK);
+    responder.Answer("zodedev.dtw", IDOK);
+    EXPECT_EQ(-1, LoadWorkingInvoiceFile(invoice, kFolder));
+    EXPECT_EQ(before, WorkingInvoiceFileBytes(invoice));
+    ASSERT_EQ(1u, responder.Boxes().size());
+    EXPECT_NE(std::string::npos, responder.Boxes()[0].textUtf8.find("zodedev.dtw"));
+
+    EXPECT_FALSE(SaveWorkingInvoiceFile(invoice, kFolder, nullptr));
+    EXPECT_FALSE(Exists(kFile));
+    EXPECT_FALSE(Exists("data\\zodedev.dtw.tmp"));
+    const auto boxes = BoxTexts();
+    ASSERT_EQ(3u, boxes.size());
+    EXPECT_EQ(u8"Hlavní formulář nelze uložit. Chyba číslo 578412.", boxes[1]);
+    EXPECT_NE(std::string::npos, boxes[2].find("zodedev.dtw"));
+}
+
+TEST_F(WorkingFileTest, AFailedWriteShowsBothBoxesAndLeavesTheOldFileWhole) {
+    const std::string golden = Golden();
+    WriteFile(kFile, golden);
+    InvoiceFormRecord invoice;
+    // Something in the way of the temporary file: even root cannot write it.
+    std::filesystem::create_directory(plat::NativePath("data\\zodedev.dtw.tmp"));
+    responder.Answer("578412", IDOK);
+    responder.Answer("zodedev.dtw", IDOK);
+    EXPECT_FALSE(SaveWorkingInvoiceFile(invoice, kFolder, nullptr));
+    std::filesystem::remove(plat::NativePath("data\\zodedev.dtw.tmp"));
+    EXPECT_TRUE(Written() == golden);
+    const auto boxes = BoxTexts();
+    ASSERT_EQ(2u, boxes.size());
+    EXPECT_EQ(u8"Hlavní formulář nelze uložit. Chyba číslo 578412.", boxes[0]);
+    EXPECT_NE(std::string::npos, boxes[1].find("zodedev.dtw"));
+
+    // A folder the user may not write: the save of an ordinary user fails the same way.
+    chmod(".", 0711);
+    chmod(plat::NativePath("data").c_str(), 0555);
+    chmod(plat::NativePath(kFile).c_str(), 0666);
+    const int status = RunInChild([&] {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(3);
+        plat::ScriptedResponder child;
+        plat::ScopedResponder use(child);
+        const bool saved = SaveWorkingInvoiceFile(invoice, kFolder, nullptr);
+        const auto shown = child.Boxes();
+        _exit(saved                                                   ? 1
+              : shown.size() != 2                                     ? 2
+              : shown[0].textUtf8.find("578412") == std::string::npos ? 4
+                                                                      : 0);
+    });
+    chmod(plat::NativePath("data").c_str(), 0755);
+    chmod(".", 0700);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_TRUE(Written() == golden);
+}
+
+TEST_F(WorkingFileTest, TheStationTemplateIsAnEmptyInvoiceWrittenOnlyWhenMissing) {
+    ASSERT_TRUE(WriteWorkingInvoiceTemplate(nullptr));
+    const std::string empty = ReadFile(WORKING_INVOICE_TEMPLATE);
+    EXPECT_TRUE(empty == WorkingInvoiceFileBytes(InvoiceFormRecord()));
+    // 19 header fields, nine four-byte sums, 351 rows of 37 bytes.
+    EXPECT_EQ(11u * 4 + 4 * 4 + 9 * 4 + 3 * 4 + 351u * 37, empty.size());
+
+    // A company's working file starts as its copy and loads into an empty invoice.
+    WriteFile(kFile, empty);
+    InvoiceFormRecord invoice = Previous();
+    EXPECT_EQ(0, LoadWorkingInvoiceFile(invoice, kFolder));
+    EXPECT_TRUE(WorkingInvoiceFileBytes(invoice) == empty);
+    EXPECT_TRUE(SaveWorkingInvoiceFile(Previous(), kFolder, nullptr));
+
+    WriteFile(WORKING_INVOICE_TEMPLATE, "installed");
+    EXPECT_TRUE(WriteWorkingInvoiceTemplate(nullptr));
+    EXPECT_EQ("installed", ReadFile(WORKING_INVOICE_TEMPLATE));
+    EXPECT_TRUE(responder.Boxes().empty());
+}
+
+TEST(InvoiceRecordTest, ResetEmptiesEveryFieldAndAssignmentCopiesAll) {
+    InvoiceFormRecord invoice = Previous();
+    invoice.formName = MakeStoredText("Vzor");
+    invoice.grossSecondReduced = 3;
+    InvoiceFormRecord copy;
+    copy = invoice;
+    EXPECT_TRUE(WorkingInvoiceFileBytes(copy) == WorkingInvoiceFileBytes(invoice));
+    EXPECT_EQ("Vzor", copy.formName.text.str());
+    EXPECT_EQ(3, copy.grossSecondReduced);
+    EXPECT_EQ(5, copy.items[350].name.length);
+    ResetCurrentInvoice(invoice);
+    EXPECT_TRUE(WorkingInvoiceFileBytes(invoice) == WorkingInvoiceFileBytes(InvoiceFormRecord()));
+    EXPECT_EQ("", invoice.formName.text.str());
+    EXPECT_EQ(0, invoice.grossSecondReduced);
+    EXPECT_EQ(0, invoice.issueDate);
+}
+
+} // namespace
