@@ -281,3 +281,29 @@ TEST_F(EngineTest, UpdateCardStockValueKeepsTheUnroundedProduct) {
 
 } // namespace
 } // namespace whtest
+
+namespace whtest {
+namespace {
+
+// Settings tables that lost their record compute nothing: no valuation, no price, no mark-up.
+TEST_F(EngineTest, SettingsTablesWithoutTheirRecordComputeNothing) {
+    SetMethod(VALUATION_NEWEST_PURCHASE);
+    const int card = Card("A", 40, 0);
+    Sql("UPDATE SKLADI SET PRODCENA1 = 11");
+    Receipt(card, 20240101, 5, 100, 150);
+    Sql("DELETE FROM PARAMSKLADCEN");
+    Sql("DELETE FROM PARAMPRODEJCEN");
+    OpenCards(card);
+    display->movementCard = card;
+    engine->UpdateCardsAfterMovement();
+    EXPECT_NEAR(5, TableCell(card, "NAKOUPENOMJ"), kEps);
+    EXPECT_NEAR(40, TableCell(card, "JEDNOTKOVEOCENENI"), kEps);
+    EXPECT_NEAR(11, TableCell(card, "PRODCENA1"), kEps);
+    std::unique_ptr<QuorvelDw> totals(engine->ComputeCardTotalsForItem(-1, card));
+    EXPECT_NEAR(40, StoreCell(*totals, card, SKL_JEDNOTKOVEOCENENI), kEps);
+    std::unique_ptr<QuorvelDw> q(source.OpenParamProdejCen());
+    EXPECT_EQ(0, engine->SellingPriceByMode(card, q.get()));
+}
+
+} // namespace
+} // namespace whtest
