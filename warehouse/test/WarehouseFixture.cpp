@@ -97,7 +97,7 @@ std::string WarehouseTest::TableCellsText(int card) {
     return text;
 }
 
-double WarehouseTest::StoreCell(QuorvelDw& store, int key, int position) {
+double WarehouseTestCell(QuorvelDw& store, int key, int position) {
     const int found = store.FindPosition(key);
     if (found < 0)
         return -99999;

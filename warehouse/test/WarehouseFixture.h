@@ -11,6 +11,9 @@ namespace whtest {
 
 using namespace QuorvelUniDLL;
 
+// A number cell of a store's record with the key; -99999 when no record has it.
+double WarehouseTestCell(QuorvelDw& store, int key, int position);
+
 // Records the engine's calls and answers its questions with `answer`.
 class RecordingDisplay : public StockDisplay {
 public:
@@ -51,8 +54,9 @@ protected:
     double TableCell(int card, const std::string& column);
     // Every derived and price cell of the card in the table, as one text.
     std::string TableCellsText(int card);
-    // A number cell of a store's record with the key.
-    static double StoreCell(QuorvelDw& store, int key, int position);
+    static double StoreCell(QuorvelDw& store, int key, int position) {
+        return WarehouseTestCell(store, key, position);
+    }
     // The valuation method and the averaging periods in PARAMSKLADCEN and in the globals.
     void SetMethod(int method);
     void SetPriceSettings(int mode, int rounding, double m1 = 0, double m2 = 0, double m3 = 0);
