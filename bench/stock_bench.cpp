@@ -40,8 +40,8 @@ IBPP::Database Attach() {
     return db;
 }
 
-// Cards 1-1000; movements: 3 of 5 receipts, the rest issues, one per day and card in turn. The
-// big card gets every tenth movement of the first 100,000 (10,000); the others share the rest.
+// Cards 1-1000; movements in runs of ten of one kind, three receipt runs in every five, 400 a day.
+// The big card gets every tenth movement (10,000, both kinds); the others share the rest.
 void MakeDatabase() {
     fbtest::PrepareLockFolder();
     char pattern[] = "/tmp/qv-stockbench-XXXXXX";
@@ -57,16 +57,17 @@ void MakeDatabase() {
          "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= " + std::to_string(kCards) +
              ") DO BEGIN INSERT INTO SKLADI (NAZEV, INDEXZAZNAMU) VALUES ('Karta ' || :I, :I); I = I + 1; "
              "END END");
-    Exec(db,
-         "EXECUTE BLOCK AS DECLARE I INTEGER = 1; DECLARE K INTEGER; BEGIN WHILE (I <= " +
-             std::to_string(kMovements) + ") DO BEGIN IF (MOD(I, 10) = 0) THEN K = 1; ELSE K = 2 + MOD(I, " +
-             std::to_string(kCards - 1) +
-             "); IF (MOD(I, 5) < 3) THEN INSERT INTO SKLADPRIJEM (DATUMPOHYBU, INDEXPOLOZKY, MNOZSTVIMJ, "
-             "CENAZAMJNAKUP, CENACELKEM, DRUHPOHYBU, CENAZAMJPRODEJ, INDEXZAZNAMU) VALUES (20000101 + :I / "
-             "400, "
-             ":K, 5, 10 + MOD(:I, 7), 5 * (10 + MOD(:I, 7)), 'P', 20, :I); ELSE INSERT INTO SKLADVYDEJ "
-             "(DATUMPOHYBU, INDEXPOLOZKY, MNOZSTVIMJ, CENAZAMJNAKUP, CENACELKEM, DRUHPOHYBU, INDEXZAZNAMU) "
-             "VALUES (20000101 + :I / 400, :K, 4, 12, 48, 'V', :I); I = I + 1; END END");
+    Exec(
+        db,
+        "EXECUTE BLOCK AS DECLARE I INTEGER = 1; DECLARE K INTEGER; BEGIN WHILE (I <= " +
+            std::to_string(kMovements) + ") DO BEGIN IF (MOD(I, 10) = 0) THEN K = 1; ELSE K = 2 + MOD(I, " +
+            std::to_string(kCards - 1) +
+            "); IF (MOD(I / 10, 5) < 3) THEN INSERT INTO SKLADPRIJEM (DATUMPOHYBU, INDEXPOLOZKY, MNOZSTVIMJ, "
+            "CENAZAMJNAKUP, CENACELKEM, DRUHPOHYBU, CENAZAMJPRODEJ, INDEXZAZNAMU) VALUES (20000101 + :I / "
+            "400, "
+            ":K, 5, 10 + MOD(:I, 7), 5 * (10 + MOD(:I, 7)), 'P', 20, :I); ELSE INSERT INTO SKLADVYDEJ "
+            "(DATUMPOHYBU, INDEXPOLOZKY, MNOZSTVIMJ, CENAZAMJNAKUP, CENACELKEM, DRUHPOHYBU, INDEXZAZNAMU) "
+            "VALUES (20000101 + :I / 400, :K, 4, 12, 48, 'V', :I); I = I + 1; END END");
     // The receipt dated before all others.
     Exec(db, "INSERT INTO SKLADPRIJEM (DATUMPOHYBU, INDEXPOLOZKY, MNOZSTVIMJ, CENAZAMJNAKUP, CENACELKEM, "
              "DRUHPOHYBU, INDEXZAZNAMU) VALUES (19990101, 1, 7, 9, 63, 'P', " +
