@@ -84,7 +84,7 @@ void StockValuationEngine::ComputeTotals(QuorvelDw* cards, DateInt date, int key
         const double x = valuation.present ? UnitValuation(date, k, valuation.method, &balance) : 0;
         if (x != 0)
             SetCardNumber(*cards, card, SKL_JEDNOTKOVEOCENENI, x);
-        else if (method > 6)
+        else if (valuation.present && method > 6)
             SetCardNumber(*cards, card, SKL_JEDNOTKOVEOCENENI, 0);
         double value = 0;
         if (method == VALUATION_FIFO_PURCHASE || method == VALUATION_FIFO_SELLING)

@@ -13,7 +13,6 @@
 //
 // GUI thread only.
 
-#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
