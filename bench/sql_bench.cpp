@@ -19,6 +19,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "FbTestSupport.h"
 #include "fb/ibpp.h"
 #include "store/QuorvelDw.h"
 
@@ -32,13 +33,7 @@ const char kSelect[] = "SELECT * FROM BENCH ORDER BY INDEXZAZNAMU";
 std::string gFolder;
 std::string gFile;
 
-void Exec(const IBPP::Database& db, const std::string& sql) {
-    IBPP::Transaction tr = IBPP::TransactionFactory(db);
-    tr->Start();
-    IBPP::Statement st = IBPP::StatementFactory(db, tr);
-    st->ExecuteImmediate(sql);
-    tr->Commit();
-}
+using fbtest::Exec;
 
 IBPP::Database Attach() {
     IBPP::Database db = IBPP::DatabaseFactory("", gFile, "SYSDBA", "", "", "WIN1250", "");
@@ -47,11 +42,7 @@ IBPP::Database Attach() {
 }
 
 void MakeDatabase() {
-    if (!std::getenv("FIREBIRD_LOCK") && getuid() != 0) {
-        std::string lock = "/tmp/firebird-" + std::to_string(getuid());
-        std::filesystem::create_directories(lock);
-        setenv("FIREBIRD_LOCK", lock.c_str(), 1);
-    }
+    fbtest::PrepareLockFolder();
     char pattern[] = "/tmp/qv-sqlbench-XXXXXX";
     gFolder = mkdtemp(pattern);
     gFile = gFolder + "/bench.fdb";

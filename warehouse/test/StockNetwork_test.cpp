@@ -1,0 +1,99 @@
+// The card update after a movement and the whole-warehouse recomputation on a company database of
+// the loopback server of the network-mode tests (FB_TEST_SERVER, FB_TEST_USER, FB_TEST_PASSWORD,
+// FB_TEST_DIR), through a data source filled from a database manager; skipped without it.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "WarehouseFixture.h"
+#include "app/CompanyDatabase.h"
+#include "plat/files.h"
+
+namespace whtest {
+namespace {
+
+class StockNetworkTest : public dwtest::StoreTest {
+protected:
+    void SetUp() override {
+        server = dwtest::Env("FB_TEST_SERVER");
+        if (server.empty())
+            GTEST_SKIP() << "FB_TEST_SERVER is not set: no loopback Firebird server to test against";
+        StoreTest::SetUp();
+        const std::string admin = dwtest::Env("FB_TEST_USER");
+        const std::string password = dwtest::Env("FB_TEST_PASSWORD");
+        const std::string top = dwtest::Env("FB_TEST_DIR");
+        dir = top + "/stock_" + std::to_string(getpid() % 100000);
+        std::filesystem::create_directory(dir);
+        struct stat owner {};
+        stat(top.c_str(), &owner);
+        ASSERT_EQ(0, chown(dir.c_str(), owner.st_uid, owner.st_gid));
+        plat::SetDataFolder(folder.Path());
+        CString error;
+        ASSERT_TRUE(CreateTemplateDatabase(server.c_str(), admin.c_str(), password.c_str(),
+                                           (dir + "/DATAQUORVEL.FDB").c_str(), error))
+            << error.str();
+        manager = std::make_unique<QuorvelFBManagerCore>(dir.c_str(), "DATAQUORVEL.FDB");
+        manager->settings->server = server.c_str();
+        gDbUserName = admin.c_str();
+        gDbPassword = password.c_str();
+        source.SetManager(manager.get());
+    }
+    void TearDown() override {
+        if (server.empty())
+            return;
+        manager.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+        plat::SetDataFolder("");
+        StoreTest::TearDown();
+    }
+    void Run(const char* statement) {
+        auto tr = source.Begin();
+        ASSERT_GE(tr->Execute(statement), 0) << statement;
+        ASSERT_TRUE(tr->Commit());
+    }
+
+    fbtest::TempFolder folder;
+    std::string server, dir;
+    std::unique_ptr<QuorvelFBManagerCore> manager;
+    StockDataSource source;
+    GlobalSettings settings;
+};
+
+TEST_F(StockNetworkTest, CardUpdateAndRecalculationOnTheServer) {
+    Run("INSERT INTO SKLADI (NAZEV, INDEXZAZNAMU) VALUES ('A', 7)");
+    Run("INSERT INTO SKLADPRIJEM (DATUMPOHYBU, INDEXPOLOZKY, MNOZSTVIMJ, CENAZAMJNAKUP, CENACELKEM, "
+        "DRUHPOHYBU, "
+        "INDEXZAZNAMU) VALUES (20240101, 7, 10, 100, 1000, 'P', 1)");
+    Run("INSERT INTO SKLADPRIJEM (DATUMPOHYBU, INDEXPOLOZKY, MNOZSTVIMJ, CENAZAMJNAKUP, CENACELKEM, "
+        "DRUHPOHYBU, "
+        "INDEXZAZNAMU) VALUES (20240201, 7, 3, 120, 360, 'P', 2)");
+    Run("INSERT INTO SKLADVYDEJ (DATUMPOHYBU, INDEXPOLOZKY, MNOZSTVIMJ, CENAZAMJNAKUP, CENACELKEM, "
+        "DRUHPOHYBU, "
+        "INDEXZAZNAMU) VALUES (20240301, 7, 8, 130, 1040, 'V', 1)");
+    Run("UPDATE PARAMSKLADCEN SET STOCKVALUATIONMETHOD = 1");
+    settings.gStockValuationMethod = VALUATION_FIFO_PURCHASE;
+    std::unique_ptr<QuorvelDw> cards(source.OpenSkladI("SELECT * FROM SKLADI ORDER BY NAZEV"));
+    RecordingDisplay display(cards.get());
+    display.movementCard = 7;
+    StockValuationEngine engine(source, cards.get(), &display, settings);
+    engine.UpdateCardsAfterMovement();
+    EXPECT_NEAR(5, WarehouseTestCell(*cards, 7, SKL_ZUSTATEKNASKLADEMJ), 1e-9);
+    EXPECT_NEAR(100, WarehouseTestCell(*cards, 7, SKL_JEDNOTKOVEOCENENI), 1e-9);
+    EXPECT_NEAR(560, WarehouseTestCell(*cards, 7, SKL_ZUSTATEKNASKLADECENA), 1e-9);
+
+    Run("UPDATE SKLADI SET ZUSTATEKNASKLADECENA = 0, NAKOUPENOMJ = 0");
+    responder.Answer(u8"U všech skladových karet", IDOK);
+    responder.Answer(u8"Přepočet skladu byl dokončen", IDOK);
+    engine.RecalcAllStockCards();
+    std::unique_ptr<QuorvelDw> fresh(source.OpenSkladI("SELECT * FROM SKLADI WHERE INDEXZAZNAMU = 7"));
+    EXPECT_NEAR(13, WarehouseTestCell(*fresh, 7, SKL_NAKOUPENOMJ), 1e-9);
+    EXPECT_NEAR(560, WarehouseTestCell(*fresh, 7, SKL_ZUSTATEKNASKLADECENA), 1e-9);
+    EXPECT_EQ(20240301, engine.LatestMovementDate());
+}
+
+} // namespace
+} // namespace whtest
