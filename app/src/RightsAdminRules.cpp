@@ -21,12 +21,13 @@ void SetGridCellInteger(const QuorvelDw& store, COleVariant& cell, int column, i
 
 FlipRightResult FlipRight(QuorvelDw& grants, int column) {
     const int position = grants.currentPosition;
-    if (!grants.fbSql || position < 0 || position >= static_cast<int>(grants.viewOrder.size()) ||
-        column < UG_FIRST_RIGHT || column > UG_LAST_RIGHT)
+    if (!grants.fbSql || position < 0 || position >= static_cast<int>(grants.viewOrder.size()))
         return FLIP_NO_ROW;
     QuorvelDwRecord& row = *grants.viewOrder[position];
     if (TextCell(row, UG_USERNAME) == "Admin")
         return FLIP_ADMIN_REFUSED;
+    if (column < UG_FIRST_RIGHT || column > UG_LAST_RIGHT)
+        return FLIP_NO_ROW;
     const long long old = GridCellInteger(grants, row, column);
     SetGridCellInteger(grants, row.cells[column], column, old != 0 ? 0 : 1);
     if (grants.fbSql->UpdateColumn(row.index, column) != 0) {
