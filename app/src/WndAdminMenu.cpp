@@ -99,12 +99,13 @@ int WndAdminMenu::OnCreate(LPCREATESTRUCT cs) {
 
 void WndAdminMenu::OnPaint() {
     CPaintDC dc(this);
-    RECT client;
+    RECT client, window;
     GetClientRect(&client);
+    GetWindowRect(&window);
     CBrush* old = dc.SelectObject(&gdi->brushes[0]);
     dc.Rectangle(&client);
     CPen* oldPen = dc.SelectObject(&gdi->pens[5]);
-    dc.Rectangle(10, 10, client.right - 20, client.bottom - 40);
+    dc.Rectangle(10, 10, window.right - window.left - 20, window.bottom - window.top - 40);
     dc.SelectObject(oldPen);
     dc.SelectObject(old);
 }
@@ -145,11 +146,6 @@ void WndAdminMenu::SetUpSignIn() {
                      0);
     lowerText.Create(WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_READONLY | ES_CENTER,
                      RECT{0, 550, client.right, 950}, this, 0);
-    PARAFORMAT centred{};
-    centred.cbSize = sizeof centred;
-    centred.dwMask = PFM_ALIGNMENT;
-    centred.wAlignment = PFA_CENTER;
-    lowerText.SetParaFormat(centred);
     for (CRichEditCtrl* field : {&upperText, &lowerText}) {
         field->SetFont(&gdi->screenFonts[field == &upperText ? 4 : 2]);
         field->SetBackgroundColor(FALSE, gdi->colors[0]);
@@ -158,6 +154,11 @@ void WndAdminMenu::SetUpSignIn() {
     upper.Format("\n   Přihlašujete se do účetní jednotky %s", companyName.GetString());
     upperText.SetWindowText(upper);
     lowerText.SetWindowText("Označte uživatelské jméno v seznamu a stiskněte tlačítko Přihlásit");
+    PARAFORMAT centred{};
+    centred.cbSize = sizeof centred;
+    centred.dwMask = PFM_ALIGNMENT;
+    centred.wAlignment = PFA_CENTER;
+    lowerText.SetParaFormat(centred);
     if (auto* frame = dynamic_cast<CFrameWnd*>(returnWindow); frame && ::IsWindow(frame->m_hWnd))
         frame->BeginModalState();
     OpenUserPickList();
@@ -248,6 +249,7 @@ void WndAdminMenu::OnUniChar(UINT code, UINT repCnt, UINT flags) {
         AskPassword();
         break;
     case EV_SIGNIN_PICK_CLOSED:
+        pickList = nullptr;
         if (gUserName == " ")
             DestroyWindow();
         break;

@@ -77,22 +77,24 @@ void WndAdminMenu::OpenHelp() {
     OpenHelpWindow(this, "RTFMsg\\ManualAdmin.rtf");
 }
 
-void WndAdminMenu::OpenUsersWindow() {
+WndAdminUzivatele* WndAdminMenu::OpenUsersWindow() {
     if (!usersStore)
-        return;
+        return nullptr;
     auto* window = new WndAdminUzivatele(usersStore, this);
     ShowListWindow(window, this, 1600);
     BeginModalState();
+    return window;
 }
 
-void WndAdminMenu::OpenRightsWindow() {
+WndAdminPrava* WndAdminMenu::OpenRightsWindow() {
     delete rightsStore;
     rightsStore = OpenOnHolder("USERS_GRANTS", "SELECT * FROM USERS_GRANTS");
     if (!rightsStore)
-        return;
+        return nullptr;
     auto* window = new WndAdminPrava(rightsStore, this);
     ShowListWindow(window, this, 1900);
     BeginModalState();
+    return window;
 }
 
 void WndAdminMenu::SwitchSignIn() {
@@ -181,6 +183,8 @@ WndAdminMenu* OpenAdminMenu(QuorvelDw* companyStore, CWnd* opener) {
         menu->SetIcon(opener->GetIcon(TRUE), TRUE);
     if (auto* frame = dynamic_cast<CFrameWnd*>(opener); frame && ::IsWindow(frame->m_hWnd))
         frame->BeginModalState();
+    menu->BringWindowToTop();
+    menu->SetActiveWindow();
     return menu;
 }
 

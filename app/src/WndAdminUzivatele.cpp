@@ -90,6 +90,10 @@ void WndAdminUzivatele::OnUniChar(UINT code, UINT repCnt, UINT flags) {
     case EV_PASSWORD_REPEATED:
         Repeated();
         break;
+    case QN_INPUT_CANCELLED:
+        passwordPrompt = nullptr;
+        WipeText(firstEntry);
+        break;
     case QN_FIELD_CHANGED: {
         RefuseTakenUserName();
         // The panel never writes the password: its field shows only the mask.

@@ -17,6 +17,9 @@
 
 namespace QuorvelUniDLL {
 
+class WndAdminPrava;
+class WndAdminUzivatele;
+
 enum WndAdminMenuMode { WAM_SPRAVA = 0, WAM_AUTORIZACE = 1 };
 
 // Commands of the menu's buttons.
@@ -41,8 +44,9 @@ public:
 
     // The administration commands (350-354).
     void OnButZavrit();
-    void OpenUsersWindow();
-    void OpenRightsWindow();
+    // The users and rights windows, held modal over the menu; nullptr without a store.
+    WndAdminUzivatele* OpenUsersWindow();
+    WndAdminPrava* OpenRightsWindow();
     void OpenHelp();
     void SwitchSignIn();
 
