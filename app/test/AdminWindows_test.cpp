@@ -9,6 +9,7 @@
 #include "app/WndAdminMenu.h"
 #include "app/WndAdminPrava.h"
 #include "app/WndAdminUzivatele.h"
+#include "store/DateInt.h"
 #include "ui/QuorvelNotifyCode.h"
 
 using namespace QuorvelUniDLL;
@@ -378,6 +379,31 @@ TEST_F(AdminWindowsTest, SwitchingSigningInOffInItsFourCases) {
     }
     for (const auto& box : responder.Boxes())
         EXPECT_EQ(plat::Cp1250ToUtf8("Modul správy uživatelských práv"), box.captionUtf8) << box.textUtf8;
+}
+
+TEST_F(AdminWindowsTest, F6ShowsTheOwnPrintoutsOfBothWindows) {
+    AddUser(2, "Eva Malá", "Eva", "", "1, 0, 0, 0, 0, 0, 0, 0");
+    const std::string today = FormatDateInt(TodayInt()).str();
+    WndAdminMenu* menu = Menu();
+    WndAdminUzivatele* users = Track(menu->OpenUsersWindow());
+    ASSERT_NE(nullptr, users);
+    plat::KeyPress(&users->list, VK_F6);
+    Pump();
+    EXPECT_NE(nullptr, users->documentViewer);
+    EXPECT_NE(std::string::npos, users->ownPrintoutText.str().find("Seznam uživatelů:     " + today));
+    EXPECT_NE(std::string::npos, users->ownPrintoutText.str().find("Eva Malá"));
+    users->DestroyWindow();
+    Pump();
+    WndAdminPrava* rights = Track(menu->OpenRightsWindow());
+    ASSERT_NE(nullptr, rights);
+    plat::KeyPress(&rights->list, VK_F6);
+    Pump();
+    EXPECT_NE(nullptr, rights->documentViewer);
+    const std::string text = rights->ownPrintoutText.str();
+    EXPECT_NE(std::string::npos, text.find("Seznam uživatelů a nastavených práv:     " + today));
+    EXPECT_NE(std::string::npos, text.find("Úč. jedn."));
+    EXPECT_NE(std::string::npos, text.find("Ano"));
+    EXPECT_NE(std::string::npos, text.find("Ne"));
 }
 
 } // namespace
