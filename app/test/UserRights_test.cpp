@@ -203,6 +203,19 @@ TEST_F(UserRightsTest, CheckUserPasswordComparesTheKeptPasswordWithTheOtherCompa
          "UPDATE USERS_QV SET PASSWORD = '" + HashPassword("x1234").str() + "' WHERE USERNAME = 'Admin'");
     EXPECT_TRUE(IsLoginRequired(file.c_str(), anyStore.get()));
     EXPECT_FALSE(IsLoginRequired(other.c_str(), anyStore.get()));
+
+    // A database without the users table asks for no sign-in, and says nothing.
+    const std::string old = folder.File("stara.fdb");
+    std::filesystem::copy_file(file, old);
+    {
+        auto db3 = IBPP::DatabaseFactory("", old, "SYSDBA", "", "", "WIN1250", "");
+        db3->Connect();
+        Exec(db3, "DROP TABLE USERS_QV");
+        db3->Disconnect();
+    }
+    auto oldStore = Store("ADRESY", "SELECT * FROM ADRESY", DB_KIND_COMPANY, old);
+    EXPECT_FALSE(IsLoginRequired(old.c_str(), oldStore.get()));
+    EXPECT_TRUE(responder.Boxes().empty());
 }
 
 } // namespace
