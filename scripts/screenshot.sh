@@ -19,7 +19,7 @@ if [ "$#" -lt 2 ]; then
 fi
 output=$1
 shift
-wait_s=3
+wait_s=5
 list_windows=0
 while [ "$#" -gt 0 ]; do
     case "$1" in

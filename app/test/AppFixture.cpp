@@ -1,25 +1,58 @@
 #include "AppFixture.h"
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include <gtest/gtest.h>
 
 #include "app/CompanyDatabase.h"
+#include "app/SchemaScripts.h"
 
 namespace apptest {
 
 using namespace QuorvelUniDLL;
 
+namespace {
+
+// A copy of the template that this very test program built before, in the test output folder: the
+// demos show their windows within the screenshot's first seconds. Any new build makes a new one.
+std::string CachedTemplateName() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const auto built = fs::last_write_time("/proc/self/exe", ec);
+    if (ec)
+        return std::string();
+    const std::string key = std::to_string(built.time_since_epoch().count()) + kCompanySchemaScript;
+    return std::string(QV_TEST_OUTPUT_DIR) + "/template-" + std::to_string(std::hash<std::string>{}(key)) +
+           ".fdb";
+}
+
+} // namespace
+
 const std::string& TemplateFile() {
+    namespace fs = std::filesystem;
     static std::unique_ptr<fbtest::TempFolder> folder;
     static std::string file;
     if (!folder) {
         fbtest::PrepareLockFolder();
         folder = std::make_unique<fbtest::TempFolder>();
         file = folder->File("DATAQUORVELSOURCE.FDB");
+        const std::string cached = CachedTemplateName();
+        std::error_code ec;
+        if (!cached.empty() && fs::copy_file(cached, file, ec))
+            return file;
         CString error;
         EXPECT_TRUE(CreateTemplateDatabase("", "SYSDBA", "", file.c_str(), error)) << error.str();
+        if (!cached.empty()) {
+            // Written beside, then renamed: a parallel test never copies half a file.
+            const std::string part = cached + "." + std::to_string(getpid());
+            if (fs::copy_file(file, part, ec))
+                fs::rename(part, cached, ec);
+            fs::remove(part, ec);
+        }
     }
     return file;
 }
