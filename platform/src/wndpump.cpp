@@ -6,6 +6,7 @@
 #include <clocale>
 #include <future>
 
+#include <QAbstractEventDispatcher>
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -354,8 +355,14 @@ void ProcessEvents(int ms) {
     QElapsedTimer t;
     t.start();
     do {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        // Until nothing is left, so that a loaded machine never leaves a posted message behind; the
+        // bound stops a handler that re-posts itself.
+        QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+        for (int round = 0; round < 1000; ++round) {
+            QCoreApplication::sendPostedEvents();
+            if (!dispatcher || !dispatcher->processEvents(QEventLoop::AllEvents))
+                break;
+        }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if (ms > 0 && t.elapsed() < ms)
             QThread::msleep(1);
