@@ -1,1 +1,264 @@
+// The start-up offscreen on a data folder of its own with the embedded engine: the first start,
+// a second start that writes nothing, damaged station files, and the set-up paths of the
+// connection check.
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+
+#include "AppFixture.h"
+#include "FbTestSupport.h"
+#include "app/AppGlobals.h"
+#include "app/CFakturaAplikace.h"
+#include "invoice/CHlavniOkno.h"
+#include "plat/files.h"
+#include "plat/testing.h"
+#include "plat/ui.h"
+#include "store/QuorvelConf.h"
+#include "store/QuorvelFBManager.h"
+#include "ui/QuorvelInputBox.h"
+
+namespace apptest {
+namespace {
+
+using namespace QuorvelUniDLL;
+namespace fs = std::filesystem;
+
+const char kConf[] = "admin_user=SYSDBA\nadmin_password=spravce1\ninitial_admin_password=spravce0\n"
+                     "app_user=QVUCETN\napp_password=ucetni1\nsecond_user=QVREAD\nsecond_password=ctenar1\n"
+                     "default_server=\nmaker_web_address=www.quorvel.cz\n"
+                     "download_page=https://www.quorvel.cz/stazeni\n";
+
+std::string U(const char* text) {
+    return plat::Cp1250ToUtf8(text);
+}
+
+std::string Bytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Every file of the station (settings, templates, company folders) with its bytes.
+std::map<std::string, std::string> StationFiles(const fs::path& root) {
+    std::map<std::string, std::string> files;
+    files["globParam.dw"] = Bytes(root / "globParam.dw");
+    for (const auto& entry : fs::recursive_directory_iterator(root / "Data"))
+        if (entry.is_regular_file())
+            files[fs::relative(entry.path(), root).string()] = Bytes(entry.path());
+    return files;
+}
+
+// A data folder after one first start, made once per process; tests work on copies.
+const fs::path& PreparedFolder();
+
+class StartTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fbtest::PrepareLockFolder();
+        before = fs::current_path();
+        Enter(folder.Path());
+    }
+    void TearDown() override {
+        Stop();
+        fs::current_path(before);
+        plat::SetDataFolder("");
+        for (const auto& box : responder.Unexpected())
+            ADD_FAILURE() << "unexpected box: " << box.textUtf8;
+        EXPECT_TRUE(responder.PendingAnswers().empty());
+    }
+
+public:
+    static void Enter(const fs::path& path) {
+        plat::SetDataFolder(path.string());
+        fs::current_path(path);
+        LoadQuorvelConfText(kConf);
+    }
+
+protected:
+    void CopyPrepared() { fs::copy(PreparedFolder(), folder.Path(), fs::copy_options::recursive); }
+    CFakturaAplikace& Start() {
+        Stop();
+        app = std::make_unique<CFakturaAplikace>();
+        EXPECT_TRUE(app->InitInstance());
+        plat::PumpMessages();
+        return *app;
+    }
+    // Ends the run as the program does: the main window's destructor releases the tables.
+    void Stop() {
+        if (!app)
+            return;
+        if (app->gMainWindow)
+            app->gMainWindow->DestroyWindow();
+        if (gFbManager)
+            gFbManager->DestroyWindow();
+        if (CWnd* splash = app->data.gToolWindowTable.splash)
+            splash->DestroyWindow();
+        plat::PumpMessages();
+        app.reset();
+    }
+    std::string Caption() const {
+        CString text;
+        app->gMainWindow->dataCaptionField.GetWindowText(text);
+        return U(text);
+    }
+    // Boxes shown so far whose text has the fragment (UTF-8); the others stay unexpected.
+    int TakeBoxes(const std::string& fragment) {
+        int found = 0;
+        for (const auto& box : responder.Boxes())
+            found += box.textUtf8.find(fragment) != std::string::npos;
+        if (found == static_cast<int>(responder.Boxes().size()))
+            responder.Clear();
+        return found;
+    }
+
+    fbtest::TempFolder folder;
+    fs::path before;
+    plat::ScriptedResponder responder;
+    plat::ScopedResponder useResponder{responder};
+    std::unique_ptr<CFakturaAplikace> app;
+};
+
+const fs::path& PreparedFolder() {
+    static fbtest::TempFolder prepared;
+    static const fs::path path = [] {
+        const fs::path back = fs::current_path();
+        StartTest::Enter(prepared.Path());
+        {
+            CFakturaAplikace first;
+            EXPECT_TRUE(first.InitInstance());
+            EXPECT_NE(nullptr, first.gMainWindow);
+            if (first.gMainWindow)
+                first.gMainWindow->DestroyWindow();
+            plat::PumpMessages();
+        }
+        StartTest::Enter(back);
+        return fs::path(prepared.Path());
+    }();
+    return path;
+}
+
+TEST_F(StartTest, FirstStartOpensTheMainWindowOnNewDatabasesAndASecondStartWritesNothing) {
+    CFakturaAplikace& first = Start();
+    ASSERT_NE(nullptr, first.gMainWindow);
+    EXPECT_EQ(first.gMainWindow, first.m_pMainWnd);
+    EXPECT_EQ(U("Data: Hlavní firma"), Caption());
+    EXPECT_EQ(nullptr, first.data.gToolWindowTable.splash);
+    EXPECT_EQ(U("Hlavní firma"), U(gCompanyName));
+    for (QuorvelDw* GlobalTables::*member : kGlobalStoreMembers)
+        EXPECT_NE(nullptr, first.tables.*member);
+    EXPECT_NE(-1, first.settings.gVatPayer);
+    EXPECT_TRUE(fs::is_regular_file(folder.File("DataQuorvel/Source/DATAQUORVELSOURCE.FDB")));
+    EXPECT_TRUE(fs::is_regular_file(folder.File("quorvel.bmp")));
+    // The application login reads the company's tables: the first start granted its rights.
+    EXPECT_GT(first.tables.gPrintTexts->recordCount, 0);
+    EXPECT_FALSE(first.tables.gStoreAdresy->fbSql->readFailed);
+    Stop();
+
+    const auto files = StationFiles(folder.Path());
+    IBPP::Database list = IBPP::DatabaseFactory("", folder.File("DataQuorvel/SEZNAMUCETNICHJEDNOTEK.FDB"),
+                                                "SYSDBA", "", "", "WIN1250", "");
+    list->Connect();
+    const auto companies = Rows(list, "SELECT * FROM SEZNAMUJ ORDER BY INDEXZAZNAMU");
+    list->Disconnect();
+    EXPECT_EQ(1u, companies.size());
+    IBPP::Database company = IBPP::DatabaseFactory("", folder.File("DataQuorvel/DATAQUORVEL.FDB"), "SYSDBA",
+                                                   "", "", "WIN1250", "");
+    company->Connect();
+    const auto parameters = Rows(company, "SELECT * FROM PARAMETRY ORDER BY INDEXZAZNAMU");
+    const auto valuation = Rows(company, "SELECT * FROM PARAMSKLADCEN ORDER BY INDEXZAZNAMU");
+    company->Disconnect();
+
+    CFakturaAplikace& second = Start();
+    ASSERT_NE(nullptr, second.gMainWindow);
+    EXPECT_EQ(U("Data: Hlavní firma"), Caption());
+    Stop();
+    EXPECT_EQ(files, StationFiles(folder.Path()));
+    list->Connect();
+    EXPECT_EQ(companies, Rows(list, "SELECT * FROM SEZNAMUJ ORDER BY INDEXZAZNAMU"));
+    list->Disconnect();
+    company->Connect();
+    EXPECT_EQ(parameters, Rows(company, "SELECT * FROM PARAMETRY ORDER BY INDEXZAZNAMU"));
+    EXPECT_EQ(valuation, Rows(company, "SELECT * FROM PARAMSKLADCEN ORDER BY INDEXZAZNAMU"));
+    company->Disconnect();
+}
+
+TEST_F(StartTest, ADeletedStationFileIsCopiedAgainFromTheTemplates) {
+    CopyPrepared();
+    const fs::path quick = folder.File(U("Data/Hlavní firma/rychlotisk.dw"));
+    fs::remove(quick);
+    ASSERT_NE(nullptr, Start().gMainWindow);
+    EXPECT_EQ(Bytes(folder.File("Data/source/rychlotisk.dw")), Bytes(quick));
+}
+
+TEST_F(StartTest, ADamagedFileShowsItsMessageAndTheProgramEndsWithTheFileUntouched) {
+    struct Case {
+        const char* file;
+        bool managerMade;
+    } cases[] = {{"Data/Hlavní firma/obdobi.dw", true}, {"globParam.dw", false}};
+    for (const Case& c : cases) {
+        fs::remove_all(folder.Path() + "/Data");
+        fs::remove(folder.File("globParam.dw"));
+        fs::copy(PreparedFolder(), folder.Path(),
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        const fs::path path = folder.File(U(c.file));
+        std::string bytes = Bytes(path);
+        bytes.resize(bytes.size() - 3);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+
+        CFakturaAplikace& started = Start();
+        EXPECT_EQ(nullptr, started.gMainWindow) << c.file;
+        EXPECT_EQ(nullptr, started.m_pMainWnd) << c.file;
+        EXPECT_EQ(c.managerMade, gFbManager != nullptr) << c.file;
+        EXPECT_EQ(bytes, Bytes(path)) << c.file;
+        EXPECT_GE(TakeBoxes(path.filename().string()), 1) << c.file;
+        Stop();
+    }
+}
+
+TEST_F(StartTest, AMissingDatabaseAsksForTheServerNameAndCreatesNothing) {
+    CopyPrepared();
+    fs::remove(folder.File("DataQuorvel/DATAQUORVEL.FDB"));
+    responder.Answer("nebyla nalezena", IDOK);
+    CFakturaAplikace& started = Start();
+    EXPECT_EQ(nullptr, started.gMainWindow);
+    ASSERT_NE(nullptr, gFbManager);
+    EXPECT_EQ(static_cast<CWnd*>(gFbManager), started.m_pMainWnd);
+    EXPECT_TRUE(gFbManager->IsWindowVisible());
+    ASSERT_NE(nullptr, gFbManager->inputBox);
+    EXPECT_TRUE(gFbManager->inputBox->IsWindowVisible());
+    EXPECT_FALSE(fs::exists(folder.File("DataQuorvel/DATAQUORVEL.FDB")));
+}
+
+TEST_F(StartTest, AClosedPortShowsTheExtraBoxBeforeTheServerNameQuestion) {
+    CopyPrepared();
+    std::ofstream(folder.File("IPAdress.cfg")) << "127.0.0.1/1";
+    responder.Answer("Server 127.0.0.1/1 ", IDOK);
+    responder.Answer(U("Server s názvem 127.0.0.1/1"), IDOK);
+    CFakturaAplikace& started = Start();
+    EXPECT_EQ(nullptr, started.gMainWindow);
+    EXPECT_EQ(static_cast<CWnd*>(gFbManager), started.m_pMainWnd);
+    ASSERT_EQ(2u, responder.Boxes().size());
+    EXPECT_NE(std::string::npos, responder.Boxes()[1].textUtf8.find("https://www.quorvel.cz/stazeni"));
+    EXPECT_EQ(U("Připojení klientské části aplikace k datům"), responder.Boxes()[1].captionUtf8);
+    ASSERT_NE(nullptr, gFbManager->inputBox);
+}
+
+TEST_F(StartTest, AnOlderServerGetsThePackageManagersAdviceAndNoWindow) {
+    LoadQuorvelConfText(kConf);
+    app = std::make_unique<CFakturaAplikace>();
+    gFbManager = new QuorvelFBManager("C:\\DataQuorvel", "DATAQUORVEL.FDB");
+    app->tables.gFbManager = gFbManager;
+    responder.Answer(U("správcem balíčků"), IDOK);
+    app->FollowConnectionResult(FB_CONNECTION_OLD_SERVER);
+    EXPECT_EQ(nullptr, app->m_pMainWnd);
+    EXPECT_EQ(nullptr, app->gMainWindow);
+    EXPECT_FALSE(gFbManager->IsWindowVisible());
+}
+
+} // namespace
+} // namespace apptest
