@@ -281,7 +281,9 @@ QuorvelDw* OpenStoreCiselnikDokladuSklad(GlobalTables& tables, const CString& se
 }
 
 QuorvelDw* OpenStoreSkladVydej(GlobalTables& tables, const CString& select) {
-    return OpenCompanyStore(CompanyLogin(tables), "SkladVydej", select);
+    QuorvelDw* store = OpenCompanyStore(CompanyLogin(tables), "SkladVydej", select);
+    store->newRecordReserve = 100; // the rows of one issue note
+    return store;
 }
 
 } // namespace QuorvelUniDLL

@@ -122,6 +122,7 @@ QuorvelDw* OpenStoreNameFakt(GlobalTables& tables);
 QuorvelDw* OpenStoreParamProdejCen(GlobalTables& tables);
 QuorvelDw* OpenStoreParamSkladCen(GlobalTables& tables);
 QuorvelDw* OpenStoreCiselnikDokladuSklad(GlobalTables& tables, const CString& select);
+// The rows of an issue note; at most 100 records are added through it.
 QuorvelDw* OpenStoreSkladVydej(GlobalTables& tables, const CString& select);
 
 } // namespace QuorvelUniDLL
