@@ -87,20 +87,20 @@ bool MakeStation() {
         std::fprintf(stderr, "%s\n", error.GetString());
         return false;
     }
-    IBPP::Database db =
-        IBPP::DatabaseFactory("", Native(companyFile), "SYSDBA", "", "", "WIN1250", "");
+    IBPP::Database db = IBPP::DatabaseFactory("", Native(companyFile), "SYSDBA", "", "", "WIN1250", "");
     db->Connect();
     const std::string rows = std::to_string(kRows);
     Exec(db, "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= " + rows +
                  ") DO BEGIN INSERT INTO ADRESY (NAZEVFIRMY, ICO, DICO, ULICECISLODOMU, PSCODB, OBEC, "
                  "SPLATNOSTDNI, INDEXZAZNAMU) VALUES ('Odběratel ' || :I, :I, 'CZ' || :I, 'Hlavní ' || :I, "
                  "'301 00', 'Plzeň', 14, :I + 1000); I = I + 1; END END");
-    Exec(db, "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= " + rows +
-                 ") DO BEGIN INSERT INTO KNIHAFAKTUR (CISLOFA, DATUMVYSTA, DATUMDPH, DATUMSPLA, NUMODBERATEL, "
-                 "FORMAUHRADY, TEXTTOP, SUMBDPHZAKLADNI, SUMDPHZAKLADNI, CELKEMKUHRADE, MENA, RADAFA, "
-                 "INDEXZAZNAMU) VALUES (:I, 20240101, 20240101, 20240115, :I + 1000, 'Převodem', "
-                 "'Fakturujeme Vám', :I * 10.0, :I * 2.1, :I * 12.1, 'CZK', 'FA', :I + 1000); I = I + 1; "
-                 "END END");
+    Exec(db,
+         "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= " + rows +
+             ") DO BEGIN INSERT INTO KNIHAFAKTUR (CISLOFA, DATUMVYSTA, DATUMDPH, DATUMSPLA, NUMODBERATEL, "
+             "FORMAUHRADY, TEXTTOP, SUMBDPHZAKLADNI, SUMDPHZAKLADNI, CELKEMKUHRADE, MENA, RADAFA, "
+             "INDEXZAZNAMU) VALUES (:I, 20240101, 20240101, 20240115, :I + 1000, 'Převodem', "
+             "'Fakturujeme Vám', :I * 10.0, :I * 2.1, :I * 12.1, 'CZK', 'FA', :I + 1000); I = I + 1; "
+             "END END");
     db->Disconnect();
 
     // The first load runs the upgrade chain's changes; the SELECTs are those of its stores.
@@ -108,7 +108,8 @@ bool MakeStation() {
     station.Load();
     for (QuorvelDw* GlobalTables::*member : kGlobalStoreMembers) {
         QuorvelDw* store = station.tables.*member;
-        if (store && store->fbSql && store->fbSql->readFailed == false && !store->fbSql->GetSqlText().IsEmpty())
+        if (store && store->fbSql && store->fbSql->readFailed == false &&
+            !store->fbSql->GetSqlText().IsEmpty())
             gSelects.emplace_back(Native(store->fbSql->GetDatabaseFile()), store->fbSql->GetSqlText().str());
     }
     for (const char* select : {"SELECT * FROM PARAMSKLADCEN ORDER BY INDEXZAZNAMU",
@@ -202,7 +203,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     const bool made = MakeStation();
     if (made) {
-        RatioReporter reporter({{"BM_LoadGlobalTables/min_time:3.000", "BM_PlainFetchOfTheLoad/min_time:3.000", 2}});
+        RatioReporter reporter(
+            {{"BM_LoadGlobalTables/min_time:3.000", "BM_PlainFetchOfTheLoad/min_time:3.000", 2}});
         benchmark::RunSpecifiedBenchmarks(&reporter);
     }
     benchmark::Shutdown();

@@ -2,6 +2,8 @@
 // a second start that writes nothing, damaged station files, and the set-up paths of the
 // connection check.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,6 +15,9 @@
 #include "FbTestSupport.h"
 #include "app/AppGlobals.h"
 #include "app/CFakturaAplikace.h"
+#include "app/CompanyDatabase.h"
+#include "app/StartupRules.h"
+#include "app/StationTemplates.h"
 #include "invoice/CHlavniOkno.h"
 #include "plat/files.h"
 #include "plat/testing.h"
@@ -258,6 +263,103 @@ TEST_F(StartTest, AnOlderServerGetsThePackageManagersAdviceAndNoWindow) {
     EXPECT_EQ(nullptr, app->m_pMainWnd);
     EXPECT_EQ(nullptr, app->gMainWindow);
     EXPECT_FALSE(gFbManager->IsWindowVisible());
+}
+
+// The start on the loopback server (FB_TEST_SERVER, FB_TEST_USER, FB_TEST_PASSWORD, FB_TEST_DIR);
+// skipped without it. The station names the server in "IPAdress.cfg"; the company database and
+// the list of companies lie on the server, the application's logins do not exist yet.
+class ServerStartTest : public StartTest {
+protected:
+    void SetUp() override {
+        server = dwtest::Env("FB_TEST_SERVER");
+        if (server.empty())
+            GTEST_SKIP() << "FB_TEST_SERVER is not set: no loopback Firebird server to test against";
+        StartTest::SetUp();
+        admin = dwtest::Env("FB_TEST_USER");
+        password = dwtest::Env("FB_TEST_PASSWORD");
+        const std::string top = dwtest::Env("FB_TEST_DIR");
+        suffix = std::to_string(getpid() % 100000);
+        dir = top + "/start_" + suffix;
+        fs::create_directory(dir);
+        struct stat owner {};
+        stat(top.c_str(), &owner);
+        ASSERT_EQ(0, chown(dir.c_str(), owner.st_uid, owner.st_gid));
+        appUser = "QVA" + suffix;
+        secondUser = "QVB" + suffix;
+        CString error;
+        ASSERT_TRUE(CreateTemplateDatabase(server.c_str(), admin.c_str(), password.c_str(),
+                                           (dir + "/DATAQUORVEL.FDB").c_str(), error))
+            << error.str();
+        ASSERT_TRUE(CreateCompanyList(server.c_str(), admin.c_str(), password.c_str(),
+                                      (dir + "/SEZNAMUCETNICHJEDNOTEK.FDB").c_str(), FIRST_COMPANY_NAME,
+                                      FIRST_DATABASE_FILE, error))
+            << error.str();
+        ASSERT_TRUE(WriteStationTemplates(STATION_TEMPLATE_FOLDER, error));
+        ASSERT_TRUE(WriteFirstSettingsFile(GLOB_PARAM_FILE, error));
+        {
+            QuorvelDw settings(GLOB_PARAM_FILE, -1);
+            settings.currentPosition = 2;
+            settings.SetCurrentRecordTexts({dir.c_str()}, {0});
+            ASSERT_EQ(0u, QuorvelDw::SaveThreadProc(settings.PrepareSave()));
+        }
+        std::ofstream(folder.File("IPAdress.cfg")) << server;
+        UseAdminPassword(password);
+    }
+    void TearDown() override {
+        if (server.empty())
+            return;
+        StartTest::TearDown();
+        try {
+            IBPP::Service service = IBPP::ServiceFactory(server, admin, password);
+            service->Connect();
+            for (const std::string& user : {appUser, secondUser})
+                try {
+                    service->RemoveUser(user);
+                } catch (const IBPP::Exception&) {
+                }
+        } catch (const IBPP::Exception&) {
+        }
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+    }
+    void UseAdminPassword(const std::string& adminPassword) {
+        LoadQuorvelConfText(("admin_user=" + admin + "\nadmin_password=" + adminPassword +
+                             "\ninitial_admin_password=" + adminPassword + "\napp_user=" + appUser +
+                             "\napp_password=aplikace1\nsecond_user=" + secondUser +
+                             "\nsecond_password=ctenar1\n")
+                                .c_str());
+        gDbUserName = appUser.c_str();
+        gDbPassword = "aplikace1";
+    }
+
+    std::string server, admin, password, suffix, dir, appUser, secondUser;
+};
+
+TEST_F(ServerStartTest, NewLoginsAreCreatedAndGrantedBeforeTheTablesAreRead) {
+    CFakturaAplikace& started = Start();
+    ASSERT_NE(nullptr, started.gMainWindow);
+    EXPECT_EQ(U(("Data: Hlavní firma na " + server).c_str()), Caption());
+    // Without the grants the application login could read none of the company's tables.
+    for (QuorvelDw* GlobalTables::*member : kGlobalStoreMembers) {
+        QuorvelDw* store = started.tables.*member;
+        ASSERT_NE(nullptr, store);
+        if (store->fbSql)
+            EXPECT_FALSE(store->fbSql->readFailed) << store->GetTableName().str();
+    }
+    EXPECT_GT(started.tables.gPrintTexts->recordCount, 0);
+}
+
+TEST_F(ServerStartTest, AWrongAdministratorPasswordOpensTheManagersPasswordPrompt) {
+    UseAdminPassword("chybne-heslo");
+    responder.Answer(U("Chybné uživatelské jméno nebo heslo"), IDOK);
+    CFakturaAplikace& started = Start();
+    EXPECT_EQ(nullptr, started.gMainWindow);
+    ASSERT_NE(nullptr, gFbManager);
+    EXPECT_EQ(static_cast<CWnd*>(gFbManager), started.m_pMainWnd);
+    EXPECT_TRUE(gFbManager->IsWindowVisible());
+    // Code 6301 reached the manager: its password box is open.
+    ASSERT_NE(nullptr, gFbManager->inputBox);
+    EXPECT_TRUE(gFbManager->inputBox->IsWindowVisible());
 }
 
 } // namespace
