@@ -19,6 +19,7 @@
 #include "store/DateInt.h"
 #include "store/QuorvelConf.h"
 #include "store/QuorvelFBManager.h"
+#include "ui/FrameworkIcons.h"
 #include "ui/QuorvelNotifyCode.h"
 
 namespace QuorvelUniDLL {
@@ -100,6 +101,7 @@ void CFakturaAplikace::CloseSplash() {
 
 BOOL CFakturaAplikace::InitInstance() {
     gGlobParamFileName = SettingsFileName();
+    RegisterFrameworkIcons();
     WriteSplashPictureIfMissing();
     ShowSplash();
     CWaitCursor wait;
@@ -123,7 +125,7 @@ BOOL CFakturaAplikace::InitInstance() {
     tables.gFbManager = gFbManager;
     InitProductData();
     const int result = gFbManager->TestConnection();
-    gAppIcon = LoadIcon(PROGRAM_ICON_ID);
+    gAppIcon = LoadIcon(APPLICATION_ICON_ID);
     FollowConnectionResult(result);
     return TRUE;
 }
@@ -193,7 +195,7 @@ void CFakturaAplikace::OpenMainWindow() {
     }
     ReadStationOptions();
     gMainWindow = new CHlavniOkno();
-    gAppIcon = LoadIcon(PROGRAM_ICON_ID);
+    gAppIcon = LoadIcon(APPLICATION_ICON_ID);
     gMainWindow->SetIcon(gAppIcon, TRUE);
     gMainWindow->ShowWindow(m_nCmdShow);
     gMainWindow->UpdateWindow();

@@ -253,6 +253,37 @@ TEST_F(StartTest, AClosedPortShowsTheExtraBoxBeforeTheServerNameQuestion) {
     ASSERT_NE(nullptr, gFbManager->inputBox);
 }
 
+TEST_F(StartTest, TheReloadReadsTheOtherCompanyUnderANewManagerWhileAStationSaveRuns) {
+    CopyPrepared();
+    fs::copy_file(folder.File("DataQuorvel/DATAQUORVEL.FDB"), folder.File("DataQuorvel/DATAQUORVEL2.FDB"));
+    {
+        IBPP::Database second = IBPP::DatabaseFactory("", folder.File("DataQuorvel/DATAQUORVEL2.FDB"),
+                                                      "SYSDBA", "", "", "WIN1250", "");
+        second->Connect();
+        fbtest::Exec(second, "INSERT INTO ADRESY (NAZEVFIRMY, INDEXZAZNAMU) VALUES ('Jen ve druhe', 777777)");
+        second->Disconnect();
+    }
+    CFakturaAplikace& started = Start();
+    ASSERT_NE(nullptr, started.gMainWindow);
+    const HWND oldManager = gFbManager->m_hWnd;
+    QuorvelDw* settings = started.tables.gStoreGlobParam;
+    settings->currentPosition = 0;
+    settings->SetCurrentRecordTexts({"Druhá firma"}, {0});
+    settings->currentPosition = 1;
+    settings->SetCurrentRecordTexts({"DATAQUORVEL2.FDB"}, {0});
+    started.data.gLocalDataFolder = LocalDataFolderFor("Druhá firma");
+    started.data.gWarehouseDataFolder = started.data.gLocalDataFolder + "Sklad\\";
+    started.tables.gStoreObdobi->Save(); // the re-load deletes the store while its save may run
+
+    EXPECT_TRUE(started.ReloadGlobalTables());
+    EXPECT_FALSE(::IsWindow(oldManager));
+    ASSERT_NE(nullptr, gFbManager);
+    EXPECT_EQ(static_cast<QuorvelFBManagerCore*>(gFbManager), started.tables.gFbManager);
+    EXPECT_EQ(nullptr, started.data.gToolWindowTable.splash);
+    EXPECT_GE(started.tables.gStoreAdresy->FindPosition(777777), 0);
+    EXPECT_TRUE(fs::is_regular_file(folder.File(U("Data/Druhá firma/obdobi.dw"))));
+}
+
 TEST_F(StartTest, AnOlderServerGetsThePackageManagersAdviceAndNoWindow) {
     LoadQuorvelConfText(kConf);
     app = std::make_unique<CFakturaAplikace>();
@@ -343,8 +374,9 @@ TEST_F(ServerStartTest, NewLoginsAreCreatedAndGrantedBeforeTheTablesAreRead) {
     for (QuorvelDw* GlobalTables::*member : kGlobalStoreMembers) {
         QuorvelDw* store = started.tables.*member;
         ASSERT_NE(nullptr, store);
-        if (store->fbSql)
+        if (store->fbSql) {
             EXPECT_FALSE(store->fbSql->readFailed) << store->GetTableName().str();
+        }
     }
     EXPECT_GT(started.tables.gPrintTexts->recordCount, 0);
 }

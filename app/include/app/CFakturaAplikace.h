@@ -10,9 +10,6 @@ namespace QuorvelUniDLL {
 
 class CHlavniOkno;
 
-// The icon resource of the program.
-constexpr UINT PROGRAM_ICON_ID = 116;
-
 class CFakturaAplikace : public CWinApp {
 public:
     CFakturaAplikace();
