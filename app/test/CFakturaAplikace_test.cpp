@@ -37,44 +37,29 @@ const char kConf[] = "admin_user=SYSDBA\nadmin_password=spravce1\ninitial_admin_
                      "default_server=\nmaker_web_address=www.quorvel.cz\n"
                      "download_page=https://www.quorvel.cz/stazeni\n";
 
-std::string U(const char* text) {
-    return plat::Cp1250ToUtf8(text);
-}
-
-std::string Bytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // Every file of the station (settings, templates, company folders) with its bytes.
 std::map<std::string, std::string> StationFiles(const fs::path& root) {
     std::map<std::string, std::string> files;
-    files["globParam.dw"] = Bytes(root / "globParam.dw");
+    files["globParam.dw"] = FileBytes(root / "globParam.dw");
     for (const auto& entry : fs::recursive_directory_iterator(root / "Data"))
         if (entry.is_regular_file())
-            files[fs::relative(entry.path(), root).string()] = Bytes(entry.path());
+            files[fs::relative(entry.path(), root).string()] = FileBytes(entry.path());
     return files;
 }
 
 // A data folder after one first start, made once per process; tests work on copies.
 const fs::path& PreparedFolder();
 
-class StartTest : public ::testing::Test {
+class StartTest : public DataFolderTest {
 protected:
     void SetUp() override {
         fbtest::PrepareLockFolder();
-        before = fs::current_path();
-        Enter(folder.Path());
+        DataFolderTest::SetUp();
+        LoadQuorvelConfText(kConf);
     }
     void TearDown() override {
         Stop();
-        fs::current_path(before);
-        plat::SetDataFolder("");
-        for (const auto& box : responder.Unexpected())
-            ADD_FAILURE() << "unexpected box: " << box.textUtf8;
-        EXPECT_TRUE(responder.PendingAnswers().empty());
+        DataFolderTest::TearDown();
     }
 
 public:
@@ -111,6 +96,15 @@ protected:
         app->gMainWindow->dataCaptionField.GetWindowText(text);
         return U(text);
     }
+    // The manager window is the main window, shown, with one of its wizard's boxes open.
+    void ExpectManagerPrompt(const CFakturaAplikace& started) {
+        EXPECT_EQ(nullptr, started.gMainWindow);
+        ASSERT_NE(nullptr, gFbManager);
+        EXPECT_EQ(static_cast<CWnd*>(gFbManager), started.m_pMainWnd);
+        EXPECT_TRUE(gFbManager->IsWindowVisible());
+        ASSERT_NE(nullptr, gFbManager->inputBox);
+        EXPECT_TRUE(gFbManager->inputBox->IsWindowVisible());
+    }
     // Boxes shown so far whose text has the fragment (UTF-8); the others stay unexpected.
     int TakeBoxes(const std::string& fragment) {
         int found = 0;
@@ -121,10 +115,6 @@ protected:
         return found;
     }
 
-    fbtest::TempFolder folder;
-    fs::path before;
-    plat::ScriptedResponder responder;
-    plat::ScopedResponder useResponder{responder};
     std::unique_ptr<CFakturaAplikace> app;
 };
 
@@ -197,7 +187,7 @@ TEST_F(StartTest, ADeletedStationFileIsCopiedAgainFromTheTemplates) {
     const fs::path quick = folder.File(U("Data/Hlavní firma/rychlotisk.dw"));
     fs::remove(quick);
     ASSERT_NE(nullptr, Start().gMainWindow);
-    EXPECT_EQ(Bytes(folder.File("Data/source/rychlotisk.dw")), Bytes(quick));
+    EXPECT_EQ(FileBytes(folder.File("Data/source/rychlotisk.dw")), FileBytes(quick));
 }
 
 TEST_F(StartTest, ADamagedFileShowsItsMessageAndTheProgramEndsWithTheFileUntouched) {
@@ -211,7 +201,7 @@ TEST_F(StartTest, ADamagedFileShowsItsMessageAndTheProgramEndsWithTheFileUntouch
         fs::copy(PreparedFolder(), folder.Path(),
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         const fs::path path = folder.File(U(c.file));
-        std::string bytes = Bytes(path);
+        std::string bytes = FileBytes(path);
         bytes.resize(bytes.size() - 3);
         std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 
@@ -219,7 +209,7 @@ TEST_F(StartTest, ADamagedFileShowsItsMessageAndTheProgramEndsWithTheFileUntouch
         EXPECT_EQ(nullptr, started.gMainWindow) << c.file;
         EXPECT_EQ(nullptr, started.m_pMainWnd) << c.file;
         EXPECT_EQ(c.managerMade, gFbManager != nullptr) << c.file;
-        EXPECT_EQ(bytes, Bytes(path)) << c.file;
+        EXPECT_EQ(bytes, FileBytes(path)) << c.file;
         EXPECT_GE(TakeBoxes(path.filename().string()), 1) << c.file;
         Stop();
     }
@@ -229,13 +219,7 @@ TEST_F(StartTest, AMissingDatabaseAsksForTheServerNameAndCreatesNothing) {
     CopyPrepared();
     fs::remove(folder.File("DataQuorvel/DATAQUORVEL.FDB"));
     responder.Answer("nebyla nalezena", IDOK);
-    CFakturaAplikace& started = Start();
-    EXPECT_EQ(nullptr, started.gMainWindow);
-    ASSERT_NE(nullptr, gFbManager);
-    EXPECT_EQ(static_cast<CWnd*>(gFbManager), started.m_pMainWnd);
-    EXPECT_TRUE(gFbManager->IsWindowVisible());
-    ASSERT_NE(nullptr, gFbManager->inputBox);
-    EXPECT_TRUE(gFbManager->inputBox->IsWindowVisible());
+    ExpectManagerPrompt(Start());
     EXPECT_FALSE(fs::exists(folder.File("DataQuorvel/DATAQUORVEL.FDB")));
 }
 
@@ -244,13 +228,10 @@ TEST_F(StartTest, AClosedPortShowsTheExtraBoxBeforeTheServerNameQuestion) {
     std::ofstream(folder.File("IPAdress.cfg")) << "127.0.0.1/1";
     responder.Answer("Server 127.0.0.1/1 ", IDOK);
     responder.Answer(U("Server s názvem 127.0.0.1/1"), IDOK);
-    CFakturaAplikace& started = Start();
-    EXPECT_EQ(nullptr, started.gMainWindow);
-    EXPECT_EQ(static_cast<CWnd*>(gFbManager), started.m_pMainWnd);
+    ExpectManagerPrompt(Start());
     ASSERT_EQ(2u, responder.Boxes().size());
     EXPECT_NE(std::string::npos, responder.Boxes()[1].textUtf8.find("https://www.quorvel.cz/stazeni"));
     EXPECT_EQ(U("Připojení klientské části aplikace k datům"), responder.Boxes()[1].captionUtf8);
-    ASSERT_NE(nullptr, gFbManager->inputBox);
 }
 
 TEST_F(StartTest, TheReloadReadsTheOtherCompanyUnderANewManagerWhileAStationSaveRuns) {
@@ -384,14 +365,8 @@ TEST_F(ServerStartTest, NewLoginsAreCreatedAndGrantedBeforeTheTablesAreRead) {
 TEST_F(ServerStartTest, AWrongAdministratorPasswordOpensTheManagersPasswordPrompt) {
     UseAdminPassword("chybne-heslo");
     responder.Answer(U("Chybné uživatelské jméno nebo heslo"), IDOK);
-    CFakturaAplikace& started = Start();
-    EXPECT_EQ(nullptr, started.gMainWindow);
-    ASSERT_NE(nullptr, gFbManager);
-    EXPECT_EQ(static_cast<CWnd*>(gFbManager), started.m_pMainWnd);
-    EXPECT_TRUE(gFbManager->IsWindowVisible());
     // Code 6301 reached the manager: its password box is open.
-    ASSERT_NE(nullptr, gFbManager->inputBox);
-    EXPECT_TRUE(gFbManager->inputBox->IsWindowVisible());
+    ExpectManagerPrompt(Start());
 }
 
 } // namespace

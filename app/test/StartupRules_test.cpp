@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "AppFixture.h"
 #include "DwFixture.h"
-#include "FbTestSupport.h"
 #include "app/StartupRules.h"
 #include "app/StationTemplates.h"
 #include "plat/files.h"
@@ -20,33 +20,10 @@ namespace {
 using namespace QuorvelUniDLL;
 namespace fs = std::filesystem;
 
-// A program text (code page 1250) as UTF-8.
-std::string U(const char* text) {
-    return plat::Cp1250ToUtf8(text);
-}
-
-class DataFolderTest : public ::testing::Test {
+class SettingsFileNameTest : public DataFolderTest {
 protected:
-    void SetUp() override {
-        before = fs::current_path();
-        plat::SetDataFolder(folder.Path());
-        fs::current_path(folder.Path());
-    }
-    void TearDown() override {
-        fs::current_path(before);
-        plat::SetDataFolder("");
-        for (const auto& box : responder.Unexpected())
-            ADD_FAILURE() << "unexpected box: " << box.textUtf8;
-    }
     void Touch(const std::string& name) { std::ofstream(folder.File(name)) << "x"; }
-
-    fbtest::TempFolder folder;
-    fs::path before;
-    plat::ScriptedResponder responder;
-    plat::ScopedResponder useResponder{responder};
 };
-
-using SettingsFileNameTest = DataFolderTest;
 
 TEST_F(SettingsFileNameTest, OnlyThreeRemoteFilesSelectTheRemoteSettingsFile) {
     struct Case {

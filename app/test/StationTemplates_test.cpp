@@ -5,8 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "AppFixture.h"
 #include "DwFixture.h"
-#include "FbTestSupport.h"
 #include "app/OwnPictures.h"
 #include "app/StationTemplates.h"
 #include "plat/files.h"
@@ -18,37 +18,13 @@ namespace {
 using namespace QuorvelUniDLL;
 namespace fs = std::filesystem;
 
-// A program text (code page 1250) as UTF-8.
-std::string U(const char* text) {
-    return plat::Cp1250ToUtf8(text);
-}
-
-std::string Bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-class StationTemplatesTest : public ::testing::Test {
+class StationTemplatesTest : public DataFolderTest {
 protected:
     void SetUp() override {
-        before = fs::current_path();
-        plat::SetDataFolder(folder.Path());
-        fs::current_path(folder.Path());
+        DataFolderTest::SetUp();
         CString error;
         ASSERT_TRUE(WriteStationTemplates(STATION_TEMPLATE_FOLDER, error)) << error.str();
     }
-    void TearDown() override {
-        fs::current_path(before);
-        plat::SetDataFolder("");
-        for (const auto& box : responder.Unexpected())
-            ADD_FAILURE() << "unexpected box: " << box.textUtf8;
-    }
-    fbtest::TempFolder folder;
-    fs::path before;
-    plat::ScriptedResponder responder;
-    plat::ScopedResponder useResponder{responder};
 };
 
 TEST_F(StationTemplatesTest, TemplatesHoldTheRecordsTheirReadersUse) {
@@ -57,7 +33,7 @@ TEST_F(StationTemplatesTest, TemplatesHoldTheRecordsTheirReadersUse) {
     EXPECT_EQ(13, obdobi.recordCount); // no bank-account upgrade is needed
     EXPECT_EQ("-1", dwtest::Row(obdobi, 1)[2]);
     EXPECT_EQ(U("Index záznamu bankovního účtu"), dwtest::Row(obdobi, 12)[0]);
-    EXPECT_EQ(Bytes("Data/source/obdobi.dw"), Bytes("Data/source/obdSesKP.dw"));
+    EXPECT_EQ(FileBytes("Data/source/obdobi.dw"), FileBytes("Data/source/obdSesKP.dw"));
 
     QuorvelDw quick("Data\\source\\rychlotisk.dw", -1);
     ASSERT_EQ(13, quick.recordCount);
@@ -73,22 +49,22 @@ TEST_F(StationTemplatesTest, TemplatesHoldTheRecordsTheirReadersUse) {
     EXPECT_EQ((std::vector<std::string>{U("Zapnout přenos kódu do faktury"), "0", "0", "0"}),
               dwtest::Row(warehouse, 3));
 
-    EXPECT_EQ(LogoPictureBmp(), Bytes("Data/source/logo.bmp"));
+    EXPECT_EQ(LogoPictureBmp(), FileBytes("Data/source/logo.bmp"));
 }
 
 TEST_F(StationTemplatesTest, ACompanyFolderGetsTheFilesItLacksAndKeepsItsOwn) {
     const std::string local = U("Data/Hlavní firma/");
     ASSERT_TRUE(CopyMissingStationFiles("Data\\Hlavní firma\\", "Data\\Hlavní firma\\Sklad\\"));
     for (const char* name : {"obdobi.dw", "rychlotisk.dw", "logo.bmp", "obdSesKP.dw"})
-        EXPECT_EQ(Bytes("Data/source/" + std::string(name)), Bytes(local + name)) << name;
-    EXPECT_EQ(Bytes("Data/source/Sklad/ObdobiSklad.dw"), Bytes(local + "Sklad/ObdobiSklad.dw"));
+        EXPECT_EQ(FileBytes("Data/source/" + std::string(name)), FileBytes(local + name)) << name;
+    EXPECT_EQ(FileBytes("Data/source/Sklad/ObdobiSklad.dw"), FileBytes(local + "Sklad/ObdobiSklad.dw"));
 
     // A changed file stays; a deleted one comes back from the templates.
     std::ofstream(local + "obdobi.dw", std::ios::binary) << "vlastni";
     fs::remove(local + "rychlotisk.dw");
     ASSERT_TRUE(CopyMissingStationFiles("Data\\Hlavní firma\\", "Data\\Hlavní firma\\Sklad\\"));
-    EXPECT_EQ("vlastni", Bytes(local + "obdobi.dw"));
-    EXPECT_EQ(Bytes("Data/source/rychlotisk.dw"), Bytes(local + "rychlotisk.dw"));
+    EXPECT_EQ("vlastni", FileBytes(local + "obdobi.dw"));
+    EXPECT_EQ(FileBytes("Data/source/rychlotisk.dw"), FileBytes(local + "rychlotisk.dw"));
 }
 
 TEST(OwnPicturesTest, PicturesAreUncompressedBitmapsOfTheirSize) {
