@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/CFakturaAplikace.h"
 #include "plat/files.h"
 #include "store/QuorvelConf.h"
 #include "ui/Resources.h"
@@ -24,7 +25,5 @@ int main(int argc, char** argv) {
     if (!QuorvelUniDLL::PrepareQuorvelConf(ProgramFolder()))
         std::fprintf(stderr, "quorvel: the settings file %s cannot be prepared\n",
                      QuorvelUniDLL::QUORVEL_CONF_NAME);
-    std::printf("quorvel: data folder %s is ready; the program's windows are not built yet.\n",
-                folder.c_str());
-    return 0;
+    return QuorvelUniDLL::RunQuorvel(argc, argv);
 }

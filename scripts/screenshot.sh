@@ -45,7 +45,7 @@ done
 display=":$(head -n1 "$fdfile")"
 rm -f "$fdfile"
 cleanup() {
-    [ -n "${app_pid:-}" ] && kill "$app_pid" 2>/dev/null || true
+    [ -n "${app_pid:-}" ] && kill -KILL "$app_pid" 2>/dev/null || true
     kill "$xvfb_pid" 2>/dev/null || true
 }
 trap cleanup EXIT
@@ -68,5 +68,12 @@ if [ "$list_windows" = 1 ]; then
         esac
     done
 fi
-wait "$app_pid" || true
+# Demos close themselves after the hold time; a program that keeps running (the program itself)
+# is ended then.
+for _ in $(seq $(( hold_ms / 100 + 20 ))); do
+    kill -0 "$app_pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -KILL "$app_pid" 2>/dev/null || true
+wait "$app_pid" 2>/dev/null || true
 app_pid=

@@ -5,6 +5,52 @@
 
 namespace QuorvelUniDLL {
 
+QuorvelDw* GlobalTables::*const kGlobalStoreMembers[43] = {
+    &GlobalTables::gStoreAdresy,
+    &GlobalTables::gStoreZbozi,
+    &GlobalTables::gStoreMaterial,
+    &GlobalTables::gStorePrace,
+    &GlobalTables::gStoreVyrobky,
+    &GlobalTables::gStoreMJ,
+    &GlobalTables::gStoreObdobi,
+    &GlobalTables::gStoreKategorieZbozi,
+    &GlobalTables::gStoreKategorieMaterial,
+    &GlobalTables::gStoreKategoriePrace,
+    &GlobalTables::gStoreKategorieVyrobky,
+    &GlobalTables::gStoreVyrobci,
+    &GlobalTables::gStoreSazbyDph,
+    &GlobalTables::gStoreSeznamMen,
+    &GlobalTables::gStoreKurzy,
+    &GlobalTables::gPrintTexts,
+    &GlobalTables::gPrintLanguages,
+    &GlobalTables::gStoreParamFirma,
+    &GlobalTables::gStoreParamFaktura,
+    &GlobalTables::gStoreCiselnikDokladu,
+    &GlobalTables::gStoreKategorieCen,
+    &GlobalTables::gStoreKodyZakazniku,
+    &GlobalTables::gStoreKodyMarkSkup,
+    &GlobalTables::gStoreZpusobUhrady,
+    &GlobalTables::gStoreTextyZodedev1,
+    &GlobalTables::gStoreTextyZodedev2,
+    &GlobalTables::gStoreCiselnikSlev,
+    &GlobalTables::gStoreEvidenceZaloh,
+    &GlobalTables::gStoreVzoryFaktur,
+    &GlobalTables::gStoreKnihaFaktur,
+    &GlobalTables::gStorePokladna_211,
+    &GlobalTables::gStoreBankovniUcty_221,
+    &GlobalTables::gStoreEvidenceZapoctu,
+    &GlobalTables::gStoreOdberatele_311,
+    &GlobalTables::gStoreGlobParam,
+    &GlobalTables::gQuickPrintTable,
+    &GlobalTables::gStoreNazvySazebDph,
+    &GlobalTables::gStoreBankovniUcty,
+    &GlobalTables::gStoreKnihaFakturPolozky,
+    &GlobalTables::gStoreVzoryFakturPolozky,
+    &GlobalTables::gStoreObdobiSklad,
+    &GlobalTables::gStoreSkladI,
+    &GlobalTables::gStoreSeznamUJ,
+};
+
 namespace {
 
 // Builds the store again in the same place with the given name and SELECT: windows and relations
@@ -235,7 +281,9 @@ QuorvelDw* OpenStoreCiselnikDokladuSklad(GlobalTables& tables, const CString& se
 }
 
 QuorvelDw* OpenStoreSkladVydej(GlobalTables& tables, const CString& select) {
-    return OpenCompanyStore(CompanyLogin(tables), "SkladVydej", select);
+    QuorvelDw* store = OpenCompanyStore(CompanyLogin(tables), "SkladVydej", select);
+    store->newRecordReserve = 100; // the rows of one issue note
+    return store;
 }
 
 } // namespace QuorvelUniDLL

@@ -3,13 +3,16 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
 #include "app/CompanyDatabase.h"
 #include "app/SchemaScripts.h"
+#include "plat/files.h"
 
 namespace apptest {
 
@@ -158,6 +161,31 @@ std::string StationFile(int records, const std::vector<std::string>& labels,
             .I32(0);
     }
     return bytes.str();
+}
+
+std::string U(const char* text) {
+    return plat::Cp1250ToUtf8(text);
+}
+
+std::string FileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void DataFolderTest::SetUp() {
+    before = std::filesystem::current_path();
+    plat::SetDataFolder(folder.Path());
+    std::filesystem::current_path(folder.Path());
+}
+
+void DataFolderTest::TearDown() {
+    std::filesystem::current_path(before);
+    plat::SetDataFolder("");
+    for (const auto& box : responder.Unexpected())
+        ADD_FAILURE() << "unexpected box: " << box.textUtf8;
+    EXPECT_TRUE(responder.PendingAnswers().empty());
 }
 
 void CompanyTest::SetUp() {

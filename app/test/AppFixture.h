@@ -2,13 +2,17 @@
 // Test helpers of the application core: the template database built once per process from the
 // built-in script, a copy of it per test, and the metadata of a database as comparable rows.
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "FbTestSupport.h"
 #include "SqlFixture.h"
 #include "fb/ibpp.h"
+#include "plat/ui.h"
 
 namespace apptest {
 
@@ -28,6 +32,24 @@ std::vector<std::string> Metadata(const IBPP::Database& db);
 // A station file of records with a label and three int cells; cell1 gives cell 1 of records.
 std::string StationFile(int records, const std::vector<std::string>& labels,
                         const std::map<int, int>& cell1 = {});
+
+// A program text (code page 1250) as UTF-8.
+std::string U(const char* text);
+// The bytes of a file (empty when it cannot be read).
+std::string FileBytes(const std::filesystem::path& path);
+
+// A test in a data folder of its own: the current folder and the folder "C:\" stands for, with a
+// scripted responder that fails the test on any box it did not expect.
+class DataFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    fbtest::TempFolder folder;
+    std::filesystem::path before;
+    plat::ScriptedResponder responder;
+    plat::ScopedResponder useResponder{responder};
+};
 
 // A store test on a fresh copy of the template, "firma.fdb" in the test's folder.
 class CompanyTest : public dwtest::StoreTest {

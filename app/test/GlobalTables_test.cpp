@@ -486,6 +486,20 @@ TEST_F(GlobalTablesTest, TheReloadOpensEveryTableOfTheOtherCompany) {
     EXPECT_EQ(2, settings.gPrintLanguage);
 }
 
+TEST_F(GlobalTablesTest, AnIssueNoteStoreRefusesRecordsBeyondItsLimit) {
+    QuorvelDw* issue = OpenStoreSkladVydej(tables, "SELECT * FROM SKLADVYDEJ WHERE INDEXZAZNAMU = -1");
+    int added = 0;
+    while (added < 200 && issue->NewRecord() == 0)
+        ++added;
+    delete issue;
+    // The reserve warning comes ten records before the limit, as for every store.
+    EXPECT_EQ(90, added);
+    EXPECT_EQ(90, Count("SELECT COUNT(*) FROM SKLADVYDEJ"));
+    ASSERT_EQ(1u, responder.Boxes().size());
+    EXPECT_NE(std::string::npos, responder.Boxes()[0].textUtf8.find(" 100 "));
+    responder.Clear();
+}
+
 TEST_F(GlobalTablesTest, InvoiceTitlesTakeTheFirstTenRowsAndMarkTheCurrentOne) {
     struct Case {
         int rows;

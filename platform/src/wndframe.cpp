@@ -235,6 +235,17 @@ static MenuItem* FindItem(HMENU h, UINT id, UINT flags) {
     return nullptr;
 }
 
+int CMenu::GetMenuString(UINT idOrPosition, CString& text, UINT flags) const {
+    const MenuItem* i = FindItem(m_hMenu, idOrPosition, flags);
+    text = i ? i->text : CString();
+    return text.GetLength();
+}
+
+UINT CMenu::GetMenuState(UINT idOrPosition, UINT flags) const {
+    const MenuItem* i = FindItem(m_hMenu, idOrPosition, flags);
+    return i ? i->flags & (MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_POPUP) : UINT(-1);
+}
+
 UINT CMenu::CheckMenuItem(UINT id, UINT check) {
     MenuItem* i = FindItem(m_hMenu, id, check);
     if (!i)

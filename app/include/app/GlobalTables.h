@@ -54,6 +54,9 @@ struct GlobalTables {
     QuorvelDw* gStoreSeznamUJ = nullptr;
 };
 
+// Every store member of the block, in declared order.
+extern QuorvelDw* GlobalTables::*const kGlobalStoreMembers[43];
+
 // Reads a SQL-mode store of the block again in place: the same object is emptied and filled from
 // its own SELECT with the application's login on the database of gFbManager's settings, and is
 // left as a new store is (no relations, no current record), so whoever holds the pointer sees
@@ -119,6 +122,7 @@ QuorvelDw* OpenStoreNameFakt(GlobalTables& tables);
 QuorvelDw* OpenStoreParamProdejCen(GlobalTables& tables);
 QuorvelDw* OpenStoreParamSkladCen(GlobalTables& tables);
 QuorvelDw* OpenStoreCiselnikDokladuSklad(GlobalTables& tables, const CString& select);
+// The rows of an issue note; at most 100 records are added through it.
 QuorvelDw* OpenStoreSkladVydej(GlobalTables& tables, const CString& select);
 
 } // namespace QuorvelUniDLL

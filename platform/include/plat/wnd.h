@@ -112,6 +112,11 @@ public:
     CMenu* GetSubMenu(int position) const;
     int GetMenuItemCount() const;
     UINT GetMenuItemID(int position) const;
+    // The caption of an entry (by id, or by position with MF_BYPOSITION) and its length; 0 and an
+    // empty text when there is no such entry.
+    int GetMenuString(UINT idOrPosition, CString& text, UINT flags) const;
+    // The entry's MF_GRAYED, MF_DISABLED, MF_CHECKED and MF_POPUP flags; (UINT)-1 when none.
+    UINT GetMenuState(UINT idOrPosition, UINT flags) const;
     UINT CheckMenuItem(UINT id, UINT check);
     UINT EnableMenuItem(UINT id, UINT enable);
     BOOL DestroyMenu();

@@ -1,0 +1,84 @@
+#pragma once
+// The data record of the application object: what the start-up sets and the windows share for
+// the whole run. GUI thread only.
+#include <array>
+
+#include "app/GlobalTableLoad.h"
+#include "plat/cstring.h"
+
+class CWnd;
+
+namespace QuorvelUniDLL {
+
+// Texts that name the program in captions, the about box, printouts and PDF files.
+struct ProductData {
+    CString gProgramCaption;
+    CString gProgramVersionText;
+    CString gProgramReleaseDate;
+    CString gProgramFooterText;
+    std::array<CString, 10> gPriorReleaseFolders;
+};
+
+// The open tool windows of the main window, one slot per kind, so that a second request for a
+// kind finds the open window. Slot 8 is a flag, not a window.
+struct ToolWindowTable {
+    enum Slot {
+        SPLASH = 0,
+        INVOICE_BOOK = 1,
+        PRICE_CATEGORIES = 2,
+        CUSTOMER_CATEGORIES = 3,
+        MARKETING_GROUPS = 4,
+        PAYMENT_METHODS = 5,
+        CURRENCIES = 6,
+        ADVANCES_REGISTER = 7,
+        PRINT_SELECTION_OPEN = 8,
+        GOODS_CATEGORIES = 9,
+        WORK_CATEGORIES = 10,
+        MATERIAL_CATEGORIES = 11,
+        PRODUCT_CATEGORIES = 12,
+        VAT_RATES = 13,
+        UNITS = 14,
+        MANUFACTURERS = 15,
+        ADVANCE_ITEMS = 16,
+        REPORT_LANGUAGE = 17,
+        SLOTS = 18
+    };
+    CWnd* splash = nullptr;
+    CWnd* invoiceBook = nullptr;
+    CWnd* priceCategories = nullptr;
+    CWnd* customerCategories = nullptr;
+    CWnd* marketingGroups = nullptr;
+    CWnd* paymentMethods = nullptr;
+    CWnd* currencies = nullptr;
+    CWnd* advancesRegister = nullptr;
+    int gPrintSelectionOpen = 0;
+    CWnd* goodsCategories = nullptr;
+    CWnd* workCategories = nullptr;
+    CWnd* materialCategories = nullptr;
+    CWnd* productCategories = nullptr;
+    CWnd* vatRates = nullptr;
+    CWnd* units = nullptr;
+    CWnd* manufacturers = nullptr;
+    CWnd* advanceItems = nullptr;
+    CWnd* reportLanguage = nullptr;
+};
+
+struct AppDataRecord {
+    int gWarehouseWindowParams[5] = {};
+    InvoiceTitles gInvoiceTitles;
+    ProductData productData;
+    int gOperationsWindowOpen = 0;
+    int gRowPickMode = 0;
+    int gNewInvoiceWizard = 0;
+    int gAdvanceSettlementRunning = 0;
+    int gConversionSource = 0;
+    int gScreenWidth = 0;
+    int gScreenHeight = 0;
+    ToolWindowTable gToolWindowTable;
+    CString gLocalDataFolder;
+    CString gWarehouseDataFolder;
+    int paymentDocumentNumber = 0;
+    CString paymentDocumentSeries;
+};
+
+} // namespace QuorvelUniDLL

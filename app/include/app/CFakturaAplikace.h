@@ -1,0 +1,70 @@
+#pragma once
+// The application object: brings the program from an empty process to the invoice form, or to
+// the database manager's set-up wizard when the connection check finds a problem, and owns the
+// global tables for the whole run. GUI thread only.
+#include "app/AppDataRecord.h"
+#include "app/GlobalTableLoad.h"
+#include "plat/wnd.h"
+
+namespace QuorvelUniDLL {
+
+class CHlavniOkno;
+
+class CFakturaAplikace : public CWinApp {
+public:
+    CFakturaAplikace();
+    ~CFakturaAplikace() override;
+
+    // Always TRUE; the program keeps running only when a main window exists afterwards.
+    BOOL InitInstance() override;
+
+    // The splash rectangles, the payment booking fields, the state fields, the warehouse window
+    // parameters and today's date.
+    void InitEnvironment();
+    // The product texts and the PDF author.
+    void InitProductData();
+    // gLocalDataFolder and gWarehouseDataFolder of the company in settings record 0.
+    void InitDataFolders();
+    // Logo, stamp and the current customer from "obdobi.dw".
+    void ReadStationOptions();
+    // The data folders, the copies of missing station files and the load of every global table;
+    // false when a station file could not be opened (its box shown).
+    bool LoadGlobalTables();
+    // After a company switch: every global table again from the new company's database, under a
+    // splash of its own; the station options are read again. True when every table was read.
+    bool ReloadGlobalTables();
+    // Rights of the two logins on the company's tables; 0.
+    int GrantTableRights();
+
+    // Takes the path of a connection check result: 0, 2 (grants first) and unknown results the
+    // normal path, 3 and 36 the manager's password prompt, 34 the server-name box, 37 a box and
+    // then as 34, 35 the package manager's advice and no window.
+    void FollowConnectionResult(int result);
+    // The normal path after the check: tables, station options, main window, caption, splash end.
+    void OpenMainWindow();
+    // The sign-in of the user once the main window is up.
+    void HandOverToSignIn();
+    // Deletes the stores that no main window deleted (a set-up path, an early end).
+    void ReleaseGlobalTables();
+
+    GlobalTables tables;
+    GlobalSettings settings;
+    RECT splashFrameRect{};
+    RECT splashTextRect{};
+    HICON gAppIcon = nullptr;
+    AppDataRecord data;
+    CHlavniOkno* gMainWindow = nullptr;
+
+private:
+    // The first start on a data folder without a settings file; false after its box.
+    bool RunFirstStart();
+    void ShowSplash();
+    void CloseSplash();
+};
+
+// The running application object, or nullptr when the process has none.
+CFakturaAplikace* TheApp();
+// The program's entry behind main(): the application object of the run and its message loop.
+int RunQuorvel(int argc, char** argv);
+
+} // namespace QuorvelUniDLL

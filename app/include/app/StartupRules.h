@@ -1,0 +1,47 @@
+#pragma once
+// Rules of the start-up that need no window: the settings file's name, the remote installation's
+// completion, the data caption and the company's data folders.
+#include "plat/cstring.h"
+
+namespace QuorvelUniDLL {
+
+class QuorvelDw;
+
+// Settings file names: the ordinary one and the one of a remote installation.
+constexpr const char GLOB_PARAM_FILE[] = "globParam.dw";
+constexpr const char GLOB_PARAM_REMOTE_FILE[] = "globParOl.dw";
+// The file a remote installation leaves with the database folder, and its text once completed.
+constexpr const char REMOTE_INSTALL_FILE[] = "remote.dat";
+constexpr const char REMOTE_INSTALL_DONE[] = "Status remote instal: OK";
+// The first company and its database file.
+constexpr const char FIRST_COMPANY_NAME[] = "Hlavní firma";
+constexpr const char FIRST_DATABASE_FILE[] = "DATAQUORVEL.FDB";
+constexpr const char FIRST_DATABASE_FOLDER[] = "C:\\DataQuorvel";
+
+// "globParOl.dw" when "remote.dat", "rmtrsurw.dat" and "rmtqvprw.dat" all lie in the data folder
+// as files, else "globParam.dw".
+CString SettingsFileName();
+
+enum class RemoteCompletion {
+    notNeeded, // no "remote.dat", or it is marked done already
+    done,      // records 0-2 written, the settings file saved and "remote.dat" marked
+    failed,    // the settings store lacks records 0-2, or the save or the mark failed (shown)
+};
+// Completes a remote installation once: "remote.dat" holds the database folder as its first line;
+// it goes into record 2 of the settings store with the first company and its file in records 0 and
+// 1; the store is saved at once and only then "remote.dat" is marked done.
+RemoteCompletion CompleteRemoteInstallation(QuorvelDw& settings);
+
+// True for the embedded engine (empty name) and for "localhost" and "127.0.0.1" exactly.
+bool IsLocalServer(const CString& server);
+// "Online %s" when remote-connection station files were loaded, "Data: %s" for a local server,
+// else "Data: %s na %s" with the server.
+CString DataCaption(const CString& company, const CString& server, int remoteFiles);
+
+// A company name as one folder name: "\", "/" and ":" become "_", and so does the second of two
+// dots, so the name can never leave the "Data" folder; an empty name becomes "_".
+CString SafeFolderName(const CString& companyName);
+// "Data\" + the safe folder name + "\".
+CString LocalDataFolderFor(const CString& companyName);
+
+} // namespace QuorvelUniDLL

@@ -1,0 +1,299 @@
+// The application object and the start-up.
+#include "app/CFakturaAplikace.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <iterator>
+
+#include "app/AppGlobals.h"
+#include "app/SignIn.h"
+#include "app/StartupRules.h"
+#include "app/StationTemplates.h"
+#include "app/TableGrants.h"
+#include "app/UvodniScreen.h"
+#include "document/KmxPdfWriter.h"
+#include "invoice/CHlavniOkno.h"
+#include "invoice/InvoiceCustomer.h"
+#include "invoice/WorkingInvoiceFile.h"
+#include "plat/files.h"
+#include "plat/ui.h"
+#include "store/DateInt.h"
+#include "store/QuorvelConf.h"
+#include "store/QuorvelFBManager.h"
+#include "ui/FrameworkIcons.h"
+#include "ui/QuorvelNotifyCode.h"
+
+namespace QuorvelUniDLL {
+
+namespace {
+
+const char kProgramCaption[] = "Morvanika Quorvel";
+
+const char* const kPriorReleaseFolders[10] = {
+    "C:\\Morvanika3_0",   "C:\\Morvanika4_0",    "C:\\Morvanika5_0",    "C:\\Morvanika6_0",
+    "C:\\Morvanika8_0",   "C:\\MorvanikaSklad1", "C:\\MorvanikaSklad2", "C:\\MorvanikaLumo1",
+    "C:\\MorvanikaLumo2", "C:\\MorvanikaLumo4",
+};
+
+CString RecordText(QuorvelDw* store, int record) {
+    if (!store || record >= store->recordCount)
+        return CString();
+    return store->GetRecordTexts(record)[0];
+}
+
+int CellInt(QuorvelDw* store, int record, int column) {
+    if (!store || record >= store->recordCount)
+        return 0;
+    const std::vector<CString>& texts = store->GetRecordTexts(record);
+    return column < static_cast<int>(texts.size()) ? std::atoi(texts[column].GetString()) : 0;
+}
+
+bool IsRegularFile(const CString& path) {
+    struct stat st;
+    return ::stat(plat::NativePath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Destroys a manager: the window destroys itself, a manager without a window is deleted.
+void DestroyManager(QuorvelFBManagerCore* manager) {
+    if (!manager)
+        return;
+    if (gFbManager && static_cast<QuorvelFBManagerCore*>(gFbManager) == manager)
+        gFbManager->DestroyWindow();
+    else
+        delete manager;
+}
+
+} // namespace
+
+CFakturaAplikace* TheApp() {
+    return dynamic_cast<CFakturaAplikace*>(AfxGetApp());
+}
+
+CFakturaAplikace::CFakturaAplikace() = default;
+
+CFakturaAplikace::~CFakturaAplikace() {
+    ReleaseGlobalTables();
+}
+
+void CFakturaAplikace::ReleaseGlobalTables() {
+    // The manager is a window; the platform's end destroys it.
+    tables.gFbManager = nullptr;
+    DeleteGlobalStores(tables);
+    delete tables.gStoreGlobParam;
+    tables.gStoreGlobParam = nullptr;
+}
+
+void CFakturaAplikace::ShowSplash() {
+    auto* splash = new UvodniScreen();
+    data.gToolWindowTable.splash = splash;
+    splash->ShowWindow(SW_SHOWNORMAL);
+    splash->UpdateWindow();
+    splash->CenterWindow();
+}
+
+void CFakturaAplikace::CloseSplash() {
+    CWnd* splash = data.gToolWindowTable.splash;
+    data.gToolWindowTable.splash = nullptr;
+    if (splash && ::IsWindow(splash->m_hWnd)) {
+        splash->ShowWindow(SW_MINIMIZE);
+        splash->DestroyWindow();
+    }
+}
+
+BOOL CFakturaAplikace::InitInstance() {
+    gGlobParamFileName = SettingsFileName();
+    RegisterFrameworkIcons();
+    WriteSplashPictureIfMissing();
+    ShowSplash();
+    CWaitCursor wait;
+    InitEnvironment();
+    if (!IsRegularFile(gGlobParamFileName) && !RunFirstStart())
+        return TRUE;
+
+    try {
+        tables.gStoreGlobParam = new QuorvelDw(gGlobParamFileName, -1);
+    } catch (int) {
+        return TRUE; // the store showed its message; no main window ends the program
+    }
+    if (tables.gStoreGlobParam->LoadWasRefused())
+        return TRUE;
+    CompleteRemoteInstallation(*tables.gStoreGlobParam);
+
+    const CString databaseFile = RecordText(tables.gStoreGlobParam, 1);
+    const CString databaseFolder = RecordText(tables.gStoreGlobParam, 2);
+    gCompanyName = RecordText(tables.gStoreGlobParam, 0);
+    gFbManager = new QuorvelFBManager(databaseFolder, databaseFile);
+    tables.gFbManager = gFbManager;
+    InitProductData();
+    const int result = gFbManager->TestConnection();
+    gAppIcon = LoadIcon(APPLICATION_ICON_ID);
+    FollowConnectionResult(result);
+    return TRUE;
+}
+
+bool CFakturaAplikace::RunFirstStart() {
+    CString error;
+    bool done = WriteStationTemplates(STATION_TEMPLATE_FOLDER, error) &&
+                WriteWorkingInvoiceTemplate(nullptr) && WriteFirstSettingsFile(gGlobParamFileName, error);
+    if (done) {
+        // Only the embedded engine gets its databases here; a server has them from its installation.
+        QuorvelFBManagerCore probe(FIRST_DATABASE_FOLDER, FIRST_DATABASE_FILE);
+        probe.LoadServerName();
+        if (probe.settings->GetServer().IsEmpty())
+            done = CreateFirstDatabases(error);
+    }
+    if (!done)
+        MessageBox(nullptr, error, kProgramCaption, MB_OK | MB_ICONEXCLAMATION);
+    return done;
+}
+
+void CFakturaAplikace::FollowConnectionResult(int result) {
+    QuorvelFBManager* manager = gFbManager;
+    const auto showManager = [&]() {
+        m_pMainWnd = manager;
+        manager->ShowWindow(SW_SHOWNORMAL);
+        manager->SetIcon(gAppIcon, TRUE);
+        manager->CenterWindow();
+    };
+    switch (result) {
+    case FB_CONNECTION_NO_ADMIN_PASSWORD:
+    case FB_CONNECTION_LOGIN_REFUSED:
+        showManager();
+        manager->PostMessage(WM_UNICHAR, QN_ASK_ADMIN_PASSWORD, 0);
+        return;
+    case FB_CONNECTION_UNREACHABLE: {
+        CString text;
+        text.Format(
+            "Server s názvem %s není dostupný.\n\nNyní můžete klientskou část aplikace připojit k "
+            "síťové databázi zadáním správného názvu počítače, na kterém je nainstalována hlavní "
+            "instalace s databází.\n\nCelý systém můžete také nainstalovat znovu celý na tento počítač "
+            "a používat jej lokálně.\n\nAplikaci si stáhněte z ",
+            manager->ServerText().GetString());
+        text += QuorvelConfValue("download_page");
+        MessageBox(nullptr, text, "Připojení klientské části aplikace k datům", MB_OK | MB_ICONINFORMATION);
+        [[fallthrough]];
+    }
+    case FB_CONNECTION_NOT_FOUND:
+        showManager();
+        manager->AskServerName(SERVER_NAME_HELP_FILE, false);
+        return;
+    case FB_CONNECTION_OLD_SERVER:
+        manager->UninstallOldServer();
+        m_pMainWnd = nullptr;
+        return;
+    case FB_CONNECTION_USERS_CREATED:
+        GrantTableRights();
+        [[fallthrough]];
+    default:
+        OpenMainWindow();
+    }
+}
+
+void CFakturaAplikace::OpenMainWindow() {
+    if (!LoadGlobalTables()) {
+        CloseSplash();
+        return; // a station file showed its message; no main window ends the program
+    }
+    ReadStationOptions();
+    gMainWindow = new CHlavniOkno();
+    gAppIcon = LoadIcon(APPLICATION_ICON_ID);
+    gMainWindow->SetIcon(gAppIcon, TRUE);
+    gMainWindow->ShowWindow(m_nCmdShow);
+    gMainWindow->UpdateWindow();
+    gMainWindow->CenterWindow();
+    gMainWindow->SetDataCaption(
+        DataCaption(gCompanyName, tables.gFbManager->settings->GetServer(), tables.gFbManager->remoteFiles));
+    CloseSplash();
+    gMainWindow->SetActiveWindow();
+    gMainWindow->SetFocus();
+    gMainWindow->dataCaptionField.SetFocus();
+    m_pMainWnd = gMainWindow;
+    HandOverToSignIn();
+}
+
+void CFakturaAplikace::HandOverToSignIn() {
+    // "Admin" without a password is signed in at once; otherwise the sign-in window holds the main
+    // window until a user signs in, and every other way out of it ends the program.
+    RunSignIn(tables.gStoreAdresy, gMainWindow, gCompanyName);
+}
+
+void CFakturaAplikace::InitEnvironment() {
+    splashFrameRect = RECT{10, 210, 370, 235};
+    splashTextRect = RECT{15, 215, 355, 235};
+    data.paymentDocumentNumber = 0;
+    data.paymentDocumentSeries = "";
+    if (CWnd* splash = data.gToolWindowTable.splash)
+        splash->Invalidate(TRUE);
+    UvodniScreen::ShowProgress("Inicializace prostředí");
+    data.gOperationsWindowOpen = 0;
+    data.gAdvanceSettlementRunning = 0;
+    data.gConversionSource = 0;
+    const int params[5] = {80, 100, 2000, 30, 2700};
+    std::copy(std::begin(params), std::end(params), std::begin(data.gWarehouseWindowParams));
+    gTodayYmd = TodayInt();
+    gTodayYmd2 = TodayInt();
+}
+
+void CFakturaAplikace::InitProductData() {
+    UvodniScreen::ShowProgress("Inicializace globálních datových souborů");
+    ProductData& p = data.productData;
+    p.gProgramCaption = kProgramCaption;
+    p.gProgramVersionText = gEditionVersionText;
+    p.gProgramReleaseDate = gReleaseDateText;
+    const CString web = QuorvelConfValue("maker_web_address");
+    gPdfAuthor = p.gProgramCaption + " " + p.gProgramVersionText + " " + web;
+    p.gProgramFooterText =
+        "Program " + p.gProgramCaption + " " + p.gProgramVersionText + " " + gReleaseYearText + " " + web;
+    for (int i = 0; i < 10; ++i)
+        p.gPriorReleaseFolders[i] = kPriorReleaseFolders[i];
+    plat::SetApplicationTitle(p.gProgramCaption);
+}
+
+void CFakturaAplikace::InitDataFolders() {
+    UvodniScreen::ShowProgress("Inicializace globálních datových souborů");
+    data.gLocalDataFolder = LocalDataFolderFor(RecordText(tables.gStoreGlobParam, 0));
+    data.gWarehouseDataFolder = data.gLocalDataFolder + "Sklad\\";
+}
+
+void CFakturaAplikace::ReadStationOptions() {
+    QuorvelDw* obdobi = tables.gStoreObdobi;
+    if (CellInt(obdobi, 8, 1) == 1)
+        gPrintStamp = 1;
+    if (CellInt(obdobi, 2, 1) == 1)
+        gPrintLogo = 1;
+    gStampPicturePath = RecordText(obdobi, 8);
+    gLogoPicturePath = RecordText(obdobi, 2);
+    ::gCurrentCustomerIndex = CellInt(obdobi, 1, 1);
+}
+
+bool CFakturaAplikace::LoadGlobalTables() {
+    InitDataFolders();
+    CopyMissingStationFiles(data.gLocalDataFolder, data.gWarehouseDataFolder);
+    return QuorvelUniDLL::LoadGlobalTables(tables, settings, data.gLocalDataFolder, data.gWarehouseDataFolder,
+                                           UvodniScreen::ShowProgress);
+}
+
+bool CFakturaAplikace::ReloadGlobalTables() {
+    ShowSplash();
+    CWaitCursor wait;
+    CopyMissingStationFiles(data.gLocalDataFolder, data.gWarehouseDataFolder);
+    const auto replaceManager = [](QuorvelFBManagerCore* old, const CString& folder, const CString& file) {
+        DestroyManager(old);
+        gFbManager = new QuorvelFBManager(folder, file);
+        return static_cast<QuorvelFBManagerCore*>(gFbManager);
+    };
+    const bool read = QuorvelUniDLL::ReloadGlobalTables(tables, settings, data.gLocalDataFolder,
+                                                        data.gWarehouseDataFolder, replaceManager);
+    if (tables.gStoreObdobi)
+        ReadStationOptions();
+    CloseSplash();
+    return read;
+}
+
+int CFakturaAplikace::GrantTableRights() {
+    return QuorvelUniDLL::GrantTableRights(*tables.gFbManager, RecordText(tables.gStoreGlobParam, 2));
+}
+
+} // namespace QuorvelUniDLL

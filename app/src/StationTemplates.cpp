@@ -1,0 +1,169 @@
+// The station templates, the settings file and the databases of a station's first start.
+#include "app/StationTemplates.h"
+
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "app/CompanyDatabase.h"
+#include "app/OwnPictures.h"
+#include "app/StartupRules.h"
+#include "app/TableGrants.h"
+#include "plat/files.h"
+#include "store/QuorvelConf.h"
+#include "store/QuorvelDw.h"
+#include "store/QuorvelFBManagerCore.h"
+
+namespace QuorvelUniDLL {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// One record of a station file: the label (or path) in cell 0 and three whole numbers.
+struct StationRecord {
+    const char* label;
+    int cells[3];
+};
+
+// The record file of station records: a text column and three int columns.
+std::string StationFileImage(const std::vector<StationRecord>& rows) {
+    QuorvelDw store;
+    const char* const names[] = {"Popis", "H1", "H2", "H3"};
+    const int types[] = {DW_INTCSTRING, DW_INT, DW_INT, DW_INT};
+    store.columnCount = 4;
+    for (int c = 0; c < 4; ++c) {
+        store.columnNames.push_back({static_cast<int32_t>(CString(names[c]).GetLength()), names[c]});
+        store.columnTypes.push_back(types[c]);
+        store.typeWords[c / 8] |= static_cast<uint32_t>(types[c]) << (4 * (c % 8));
+    }
+    for (const StationRecord& row : rows) {
+        store.NewRecord();
+        CString numbers[3];
+        for (int c = 0; c < 3; ++c)
+            numbers[c].Format("%d", row.cells[c]);
+        store.SetCurrentRecordTexts({row.label, numbers[0], numbers[1], numbers[2]}, {0, 1, 2, 3});
+    }
+    std::string image;
+    store.WriteFileHead(image);
+    store.WriteRecords(image);
+    return image;
+}
+
+const std::vector<StationRecord> kObdobi = {
+    {"Období knihy faktur", {0, 0, 0}},
+    {"Adresy odběratele a příjemce", {0, -1, 0}},
+    {"", {0, 0, 0}}, // logo picture path, printed when cell 1 is 1
+    {"Rezerva 3", {0, 0, 0}},
+    {"Rezerva 4", {0, 0, 0}},
+    {"", {0, 0, 0}}, // an account number of older releases
+    {"Rezerva 6", {0, 0, 0}},
+    {"Jazyk tisku", {0, 0, 0}},
+    {"", {0, 0, 0}}, // stamp picture path, printed when cell 1 is 1
+    {"Rezerva 9", {0, 0, 0}},
+    {"Zdroj položek faktury", {0, 0, 0}},
+    {"Nadpis faktury", {1, 0, 0}},
+    {"Index záznamu bankovního účtu", {1, 0, 0}},
+};
+
+const std::vector<StationRecord> kQuickPrint = {
+    {"Faktura úsporná", {0, 1, 0}},        {"Faktura s rámečky", {0, 1, 1}},
+    {"Faktura prezentační", {0, 1, 0}},    {"DL úsporný", {0, 1, 0}},
+    {"DL s rámečky", {0, 1, 0}},           {"DL prezentační", {0, 1, 0}},
+    {"Stvrzenka úsporná", {0, 1, 0}},      {"Stvrzenka s rámečky", {0, 1, 0}},
+    {"Stvrzenka prezentační", {0, 1, 0}},  {"Valutová doložka", {0, 2, 0}},
+    {"DL úsporný bez cen", {0, 2, 0}},     {"DL s rámečky bez cen", {0, 2, 0}},
+    {"DL prezentační bez cen", {0, 2, 0}},
+};
+
+const std::vector<StationRecord> kWarehouse = {
+    {"Období Sklad", {0, 0, 0}},
+    {"Období skladová karta", {0, 0, 0}},
+    {"Zapnout podporu BarCodeReader", {1, 0, 0}},
+    {"Zapnout přenos kódu do faktury", {0, 0, 0}},
+};
+
+bool CreateFolders(const CString& folder, CString& error) {
+    std::error_code ec;
+    fs::create_directories(plat::NativePath(folder), ec);
+    if (ec) {
+        error.Format("Složku %s nelze vytvořit", folder.GetString());
+        return false;
+    }
+    return true;
+}
+
+bool WriteFile(const CString& path, const std::string& bytes, CString& error) {
+    if (plat::WriteFileAtomically(path, bytes))
+        return true;
+    error.Format("Soubor %s nelze zapsat", path.GetString());
+    return false;
+}
+
+// The files of the templates a company folder gets; "zodedev.dtw" only once the templates hold it.
+const char* const kCompanyFiles[] = {"zodedev.dtw", "obdobi.dw", "rychlotisk.dw", "logo.bmp", "obdSesKP.dw"};
+
+} // namespace
+
+bool WriteStationTemplates(const CString& folder, CString& error) {
+    const std::string obdobi = StationFileImage(kObdobi);
+    return CreateFolders(folder + "Sklad\\", error) && WriteFile(folder + "obdobi.dw", obdobi, error) &&
+           WriteFile(folder + "obdSesKP.dw", obdobi, error) &&
+           WriteFile(folder + "rychlotisk.dw", StationFileImage(kQuickPrint), error) &&
+           WriteFile(folder + "logo.bmp", LogoPictureBmp(), error) &&
+           WriteFile(folder + "Sklad\\ObdobiSklad.dw", StationFileImage(kWarehouse), error);
+}
+
+bool WriteFirstSettingsFile(const CString& path, CString& error) {
+    const std::vector<StationRecord> records = {
+        {FIRST_COMPANY_NAME, {0, 0, 0}},
+        {FIRST_DATABASE_FILE, {0, 0, 0}},
+        {FIRST_DATABASE_FOLDER, {0, 0, 0}},
+    };
+    return WriteFile(path, StationFileImage(records), error);
+}
+
+bool CreateFirstDatabases(CString& error) {
+    const CString admin = QuorvelConfValue("admin_user");
+    const CString password = QuorvelConfValue("admin_password");
+    CString companyFile, listFile;
+    companyFile.Format("%s\\%s", FIRST_DATABASE_FOLDER, FIRST_DATABASE_FILE);
+    listFile.Format("%s\\SEZNAMUCETNICHJEDNOTEK.FDB", FIRST_DATABASE_FOLDER);
+    if (!CreateTemplateDatabase("", admin, password, error) ||
+        !CopyTemplateToCompany(TEMPLATE_DATABASE_FILE, companyFile, error) ||
+        !CreateCompanyList("", admin, password, listFile, FIRST_COMPANY_NAME, FIRST_DATABASE_FILE, error))
+        return false;
+    // The embedded engine checks the rights of the application login as a server does.
+    QuorvelFBManagerCore manager(FIRST_DATABASE_FOLDER, FIRST_DATABASE_FILE);
+    GrantTableRights(manager, FIRST_DATABASE_FOLDER);
+    return true;
+}
+
+bool WriteSplashPictureIfMissing() {
+    std::error_code ec;
+    if (fs::exists(plat::NativePath(SPLASH_PICTURE_FILE), ec))
+        return true;
+    return plat::WriteFileAtomically(SPLASH_PICTURE_FILE, SplashPictureBmp());
+}
+
+bool CopyMissingStationFiles(const CString& localDataFolder, const CString& warehouseDataFolder) {
+    CString error;
+    if (!CreateFolders(localDataFolder, error) || !CreateFolders(warehouseDataFolder, error))
+        return false;
+    bool copied = true;
+    const auto copyMissing = [&](const CString& from, const CString& to) {
+        std::error_code ec;
+        const std::string source = plat::NativePath(from), target = plat::NativePath(to);
+        if (!fs::is_regular_file(source, ec) || fs::exists(fs::symlink_status(target, ec)))
+            return;
+        if (!fs::copy_file(source, target, fs::copy_options::skip_existing, ec) || ec)
+            copied = false;
+    };
+    for (const char* name : kCompanyFiles)
+        copyMissing(CString(STATION_TEMPLATE_FOLDER) + name, localDataFolder + name);
+    copyMissing(CString(STATION_TEMPLATE_FOLDER) + "Sklad\\ObdobiSklad.dw",
+                warehouseDataFolder + "ObdobiSklad.dw");
+    return copied;
+}
+
+} // namespace QuorvelUniDLL

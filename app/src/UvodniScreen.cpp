@@ -1,0 +1,61 @@
+// The start-up splash window.
+#include "app/UvodniScreen.h"
+
+#include "app/CFakturaAplikace.h"
+#include "app/StationTemplates.h"
+#include "plat/gdi.h"
+#include "ui/QuorvelBitmap.h"
+#include "ui/QuorvelGDI.h"
+
+namespace QuorvelUniDLL {
+
+UvodniScreen::UvodniScreen() {
+    const plat::ScreenMetrics screen = plat::Screen();
+    gdi = new QuorvelGDI(screen.width, screen.height);
+    Create(nullptr, "Quorvel", WS_POPUP | WS_BORDER, RECT{250, 250, 632, 499}, AfxGetMainWnd(), nullptr);
+}
+
+UvodniScreen::~UvodniScreen() {
+    delete gdi;
+}
+
+void UvodniScreen::PostNcDestroy() {
+    if (CFakturaAplikace* app = TheApp())
+        if (app->data.gToolWindowTable.splash == this)
+            app->data.gToolWindowTable.splash = nullptr;
+    CFrameWnd::PostNcDestroy();
+}
+
+void UvodniScreen::OnPaint() {
+    CPaintDC dc(this);
+    QuorvelBitmap picture;
+    if (picture.LoadBmpFile(gdi, dc.GetSafeHdc(), SPLASH_PICTURE_FILE))
+        picture.PaintScaled(&dc);
+}
+
+void UvodniScreen::WriteProgress(const CString& text, const RECT& frame, const RECT& textRect) {
+    CDC* dc = GetDC();
+    if (!dc)
+        return;
+    dc->SetBkMode(TRANSPARENT);
+    CBrush* previous = gdi ? dc->SelectObject(&gdi->brushes[0]) : nullptr;
+    dc->Rectangle(&frame);
+    RECT area = textRect;
+    dc->DrawText(text, &area, DT_LEFT | DT_TOP);
+    if (previous)
+        dc->SelectObject(previous);
+    ReleaseDC(dc);
+    // The line shows at once although the start-up pumps no messages of its own.
+    plat::ProcessEvents(0);
+}
+
+void UvodniScreen::ShowProgress(const CString& text) {
+    CFakturaAplikace* app = TheApp();
+    if (!app)
+        return;
+    auto* splash = dynamic_cast<UvodniScreen*>(app->data.gToolWindowTable.splash);
+    if (splash && ::IsWindow(splash->m_hWnd))
+        splash->WriteProgress(text, app->splashFrameRect, app->splashTextRect);
+}
+
+} // namespace QuorvelUniDLL

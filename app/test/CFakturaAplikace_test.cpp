@@ -1,0 +1,405 @@
+// The start-up offscreen on a data folder of its own with the embedded engine: the first start,
+// a second start that writes nothing, damaged station files, and the set-up paths of the
+// connection check.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+
+#include "AppFixture.h"
+#include "FbTestSupport.h"
+#include "app/AppGlobals.h"
+#include "app/CFakturaAplikace.h"
+#include "app/CompanyDatabase.h"
+#include "app/PasswordHash.h"
+#include "app/StartupRules.h"
+#include "app/StationTemplates.h"
+#include "app/UserRights.h"
+#include "invoice/CHlavniOkno.h"
+#include "plat/files.h"
+#include "plat/testing.h"
+#include "plat/ui.h"
+#include "store/QuorvelConf.h"
+#include "store/QuorvelFBManager.h"
+#include "ui/QuorvelInputBox.h"
+
+namespace apptest {
+namespace {
+
+using namespace QuorvelUniDLL;
+namespace fs = std::filesystem;
+
+const char kConf[] = "admin_user=SYSDBA\nadmin_password=spravce1\ninitial_admin_password=spravce0\n"
+                     "app_user=QVUCETN\napp_password=ucetni1\nsecond_user=QVREAD\nsecond_password=ctenar1\n"
+                     "default_server=\nmaker_web_address=www.quorvel.cz\n"
+                     "download_page=https://www.quorvel.cz/stazeni\n";
+
+// Every file of the station (settings, templates, company folders) with its bytes.
+std::map<std::string, std::string> StationFiles(const fs::path& root) {
+    std::map<std::string, std::string> files;
+    files["globParam.dw"] = FileBytes(root / "globParam.dw");
+    for (const auto& entry : fs::recursive_directory_iterator(root / "Data"))
+        if (entry.is_regular_file())
+            files[fs::relative(entry.path(), root).string()] = FileBytes(entry.path());
+    return files;
+}
+
+// A data folder after one first start, made once per process; tests work on copies.
+const fs::path& PreparedFolder();
+
+class StartTest : public DataFolderTest {
+protected:
+    void SetUp() override {
+        fbtest::PrepareLockFolder();
+        DataFolderTest::SetUp();
+        LoadQuorvelConfText(kConf);
+    }
+    void TearDown() override {
+        Stop();
+        DataFolderTest::TearDown();
+    }
+
+public:
+    static void Enter(const fs::path& path) {
+        plat::SetDataFolder(path.string());
+        fs::current_path(path);
+        LoadQuorvelConfText(kConf);
+    }
+
+protected:
+    void CopyPrepared() { fs::copy(PreparedFolder(), folder.Path(), fs::copy_options::recursive); }
+    CFakturaAplikace& Start() {
+        Stop();
+        app = std::make_unique<CFakturaAplikace>();
+        EXPECT_TRUE(app->InitInstance());
+        plat::PumpMessages();
+        return *app;
+    }
+    // Ends the run as the program does: the main window's destructor releases the tables.
+    void Stop() {
+        if (!app)
+            return;
+        if (app->gMainWindow)
+            app->gMainWindow->DestroyWindow();
+        if (gFbManager)
+            gFbManager->DestroyWindow();
+        if (CWnd* splash = app->data.gToolWindowTable.splash)
+            splash->DestroyWindow();
+        plat::PumpMessages();
+        app.reset();
+    }
+    std::string Caption() const {
+        CString text;
+        app->gMainWindow->dataCaptionField.GetWindowText(text);
+        return U(text);
+    }
+    // The manager window is the main window, shown, with one of its wizard's boxes open.
+    void ExpectManagerPrompt(const CFakturaAplikace& started) {
+        EXPECT_EQ(nullptr, started.gMainWindow);
+        ASSERT_NE(nullptr, gFbManager);
+        EXPECT_EQ(static_cast<CWnd*>(gFbManager), started.m_pMainWnd);
+        EXPECT_TRUE(gFbManager->IsWindowVisible());
+        ASSERT_NE(nullptr, gFbManager->inputBox);
+        EXPECT_TRUE(gFbManager->inputBox->IsWindowVisible());
+    }
+    // Boxes shown so far whose text has the fragment (UTF-8); the others stay unexpected.
+    int TakeBoxes(const std::string& fragment) {
+        int found = 0;
+        for (const auto& box : responder.Boxes())
+            found += box.textUtf8.find(fragment) != std::string::npos;
+        if (found == static_cast<int>(responder.Boxes().size()))
+            responder.Clear();
+        return found;
+    }
+
+    std::unique_ptr<CFakturaAplikace> app;
+};
+
+const fs::path& PreparedFolder() {
+    static fbtest::TempFolder prepared;
+    static const fs::path path = [] {
+        const fs::path back = fs::current_path();
+        StartTest::Enter(prepared.Path());
+        {
+            CFakturaAplikace first;
+            EXPECT_TRUE(first.InitInstance());
+            EXPECT_NE(nullptr, first.gMainWindow);
+            if (first.gMainWindow)
+                first.gMainWindow->DestroyWindow();
+            plat::PumpMessages();
+        }
+        StartTest::Enter(back);
+        return fs::path(prepared.Path());
+    }();
+    return path;
+}
+
+TEST_F(StartTest, FirstStartOpensTheMainWindowOnNewDatabasesAndASecondStartWritesNothing) {
+    CFakturaAplikace& first = Start();
+    ASSERT_NE(nullptr, first.gMainWindow);
+    EXPECT_EQ(first.gMainWindow, first.m_pMainWnd);
+    EXPECT_EQ(U("Data: Hlavní firma"), Caption());
+    EXPECT_EQ(nullptr, first.data.gToolWindowTable.splash);
+    EXPECT_EQ(U("Hlavní firma"), U(gCompanyName));
+    for (QuorvelDw* GlobalTables::*member : kGlobalStoreMembers)
+        EXPECT_NE(nullptr, first.tables.*member);
+    EXPECT_NE(-1, first.settings.gVatPayer);
+    EXPECT_TRUE(fs::is_regular_file(folder.File("DataQuorvel/Source/DATAQUORVELSOURCE.FDB")));
+    EXPECT_TRUE(fs::is_regular_file(folder.File("quorvel.bmp")));
+    // The first company finds a working invoice file copied from the template.
+    EXPECT_FALSE(FileBytes(folder.File("Data/source/zodedev.dtw")).empty());
+    EXPECT_EQ(FileBytes(folder.File("Data/source/zodedev.dtw")),
+              FileBytes(folder.File(U("Data/Hlavní firma/zodedev.dtw"))));
+    // The application login reads the company's tables: the first start granted its rights.
+    EXPECT_GT(first.tables.gPrintTexts->recordCount, 0);
+    EXPECT_FALSE(first.tables.gStoreAdresy->fbSql->readFailed);
+    Stop();
+
+    const auto files = StationFiles(folder.Path());
+    IBPP::Database list = IBPP::DatabaseFactory("", folder.File("DataQuorvel/SEZNAMUCETNICHJEDNOTEK.FDB"),
+                                                "SYSDBA", "", "", "WIN1250", "");
+    list->Connect();
+    const auto companies = Rows(list, "SELECT * FROM SEZNAMUJ ORDER BY INDEXZAZNAMU");
+    list->Disconnect();
+    EXPECT_EQ(1u, companies.size());
+    IBPP::Database company = IBPP::DatabaseFactory("", folder.File("DataQuorvel/DATAQUORVEL.FDB"), "SYSDBA",
+                                                   "", "", "WIN1250", "");
+    company->Connect();
+    const auto parameters = Rows(company, "SELECT * FROM PARAMETRY ORDER BY INDEXZAZNAMU");
+    const auto valuation = Rows(company, "SELECT * FROM PARAMSKLADCEN ORDER BY INDEXZAZNAMU");
+    company->Disconnect();
+
+    CFakturaAplikace& second = Start();
+    ASSERT_NE(nullptr, second.gMainWindow);
+    EXPECT_EQ(U("Data: Hlavní firma"), Caption());
+    Stop();
+    EXPECT_EQ(files, StationFiles(folder.Path()));
+    list->Connect();
+    EXPECT_EQ(companies, Rows(list, "SELECT * FROM SEZNAMUJ ORDER BY INDEXZAZNAMU"));
+    list->Disconnect();
+    company->Connect();
+    EXPECT_EQ(parameters, Rows(company, "SELECT * FROM PARAMETRY ORDER BY INDEXZAZNAMU"));
+    EXPECT_EQ(valuation, Rows(company, "SELECT * FROM PARAMSKLADCEN ORDER BY INDEXZAZNAMU"));
+    company->Disconnect();
+}
+
+TEST_F(StartTest, ADeletedStationFileIsCopiedAgainFromTheTemplates) {
+    CopyPrepared();
+    const fs::path quick = folder.File(U("Data/Hlavní firma/rychlotisk.dw"));
+    fs::remove(quick);
+    ASSERT_NE(nullptr, Start().gMainWindow);
+    EXPECT_EQ(FileBytes(folder.File("Data/source/rychlotisk.dw")), FileBytes(quick));
+}
+
+TEST_F(StartTest, AdminWithoutPasswordIsSignedInAtOnceOtherwiseTheSignInHoldsTheMainWindow) {
+    CopyPrepared();
+    gUserName = " ";
+    CFakturaAplikace& plain = Start();
+    ASSERT_NE(nullptr, plain.gMainWindow);
+    EXPECT_EQ("Admin", gUserName.str());
+    EXPECT_EQ(1, gRightAdministrace);
+    EXPECT_FALSE(plain.gMainWindow->InModalState());
+    Stop();
+
+    IBPP::Database company = IBPP::DatabaseFactory("", folder.File("DataQuorvel/DATAQUORVEL.FDB"), "SYSDBA",
+                                                   "", "", "WIN1250", "");
+    company->Connect();
+    fbtest::Exec(company, "UPDATE USERS_QV SET PASSWORD = '" + HashPassword("heslo1").str() +
+                              "' WHERE USERNAME = 'Admin'");
+    company->Disconnect();
+    gUserName = " ";
+    CFakturaAplikace& guarded = Start();
+    ASSERT_NE(nullptr, guarded.gMainWindow);
+    EXPECT_EQ(" ", gUserName.str());
+    // The sign-in window holds the main window until a user signs in.
+    EXPECT_TRUE(guarded.gMainWindow->InModalState());
+}
+
+TEST_F(StartTest, ADamagedFileShowsItsMessageAndTheProgramEndsWithTheFileUntouched) {
+    struct Case {
+        const char* file;
+        bool managerMade;
+    } cases[] = {{"Data/Hlavní firma/obdobi.dw", true}, {"globParam.dw", false}};
+    for (const Case& c : cases) {
+        fs::remove_all(folder.Path() + "/Data");
+        fs::remove(folder.File("globParam.dw"));
+        fs::copy(PreparedFolder(), folder.Path(),
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        const fs::path path = folder.File(U(c.file));
+        std::string bytes = FileBytes(path);
+        bytes.resize(bytes.size() - 3);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+
+        CFakturaAplikace& started = Start();
+        EXPECT_EQ(nullptr, started.gMainWindow) << c.file;
+        EXPECT_EQ(nullptr, started.m_pMainWnd) << c.file;
+        EXPECT_EQ(c.managerMade, gFbManager != nullptr) << c.file;
+        EXPECT_EQ(bytes, FileBytes(path)) << c.file;
+        EXPECT_GE(TakeBoxes(path.filename().string()), 1) << c.file;
+        Stop();
+    }
+}
+
+TEST_F(StartTest, AMissingDatabaseAsksForTheServerNameAndCreatesNothing) {
+    CopyPrepared();
+    fs::remove(folder.File("DataQuorvel/DATAQUORVEL.FDB"));
+    responder.Answer("nebyla nalezena", IDOK);
+    ExpectManagerPrompt(Start());
+    EXPECT_FALSE(fs::exists(folder.File("DataQuorvel/DATAQUORVEL.FDB")));
+}
+
+TEST_F(StartTest, AClosedPortShowsTheExtraBoxBeforeTheServerNameQuestion) {
+    CopyPrepared();
+    std::ofstream(folder.File("IPAdress.cfg")) << "127.0.0.1/1";
+    responder.Answer("Server 127.0.0.1/1 ", IDOK);
+    responder.Answer(U("Server s názvem 127.0.0.1/1"), IDOK);
+    ExpectManagerPrompt(Start());
+    ASSERT_EQ(2u, responder.Boxes().size());
+    EXPECT_NE(std::string::npos, responder.Boxes()[1].textUtf8.find("https://www.quorvel.cz/stazeni"));
+    EXPECT_EQ(U("Připojení klientské části aplikace k datům"), responder.Boxes()[1].captionUtf8);
+}
+
+TEST_F(StartTest, TheReloadReadsTheOtherCompanyUnderANewManagerWhileAStationSaveRuns) {
+    CopyPrepared();
+    fs::copy_file(folder.File("DataQuorvel/DATAQUORVEL.FDB"), folder.File("DataQuorvel/DATAQUORVEL2.FDB"));
+    {
+        IBPP::Database second = IBPP::DatabaseFactory("", folder.File("DataQuorvel/DATAQUORVEL2.FDB"),
+                                                      "SYSDBA", "", "", "WIN1250", "");
+        second->Connect();
+        fbtest::Exec(second, "INSERT INTO ADRESY (NAZEVFIRMY, INDEXZAZNAMU) VALUES ('Jen ve druhe', 777777)");
+        second->Disconnect();
+    }
+    CFakturaAplikace& started = Start();
+    ASSERT_NE(nullptr, started.gMainWindow);
+    const HWND oldManager = gFbManager->m_hWnd;
+    QuorvelDw* settings = started.tables.gStoreGlobParam;
+    settings->currentPosition = 0;
+    settings->SetCurrentRecordTexts({"Druhá firma"}, {0});
+    settings->currentPosition = 1;
+    settings->SetCurrentRecordTexts({"DATAQUORVEL2.FDB"}, {0});
+    started.data.gLocalDataFolder = LocalDataFolderFor("Druhá firma");
+    started.data.gWarehouseDataFolder = started.data.gLocalDataFolder + "Sklad\\";
+    started.tables.gStoreObdobi->Save(); // the re-load deletes the store while its save may run
+
+    EXPECT_TRUE(started.ReloadGlobalTables());
+    EXPECT_FALSE(::IsWindow(oldManager));
+    ASSERT_NE(nullptr, gFbManager);
+    EXPECT_EQ(static_cast<QuorvelFBManagerCore*>(gFbManager), started.tables.gFbManager);
+    EXPECT_EQ(nullptr, started.data.gToolWindowTable.splash);
+    EXPECT_GE(started.tables.gStoreAdresy->FindPosition(777777), 0);
+    EXPECT_TRUE(fs::is_regular_file(folder.File(U("Data/Druhá firma/obdobi.dw"))));
+}
+
+TEST_F(StartTest, AnOlderServerGetsThePackageManagersAdviceAndNoWindow) {
+    LoadQuorvelConfText(kConf);
+    app = std::make_unique<CFakturaAplikace>();
+    gFbManager = new QuorvelFBManager("C:\\DataQuorvel", "DATAQUORVEL.FDB");
+    app->tables.gFbManager = gFbManager;
+    responder.Answer(U("správcem balíčků"), IDOK);
+    app->FollowConnectionResult(FB_CONNECTION_OLD_SERVER);
+    EXPECT_EQ(nullptr, app->m_pMainWnd);
+    EXPECT_EQ(nullptr, app->gMainWindow);
+    EXPECT_FALSE(gFbManager->IsWindowVisible());
+}
+
+// The start on the loopback server (FB_TEST_SERVER, FB_TEST_USER, FB_TEST_PASSWORD, FB_TEST_DIR);
+// skipped without it. The station names the server in "IPAdress.cfg"; the company database and
+// the list of companies lie on the server, the application's logins do not exist yet.
+class ServerStartTest : public StartTest {
+protected:
+    void SetUp() override {
+        server = dwtest::Env("FB_TEST_SERVER");
+        if (server.empty())
+            GTEST_SKIP() << "FB_TEST_SERVER is not set: no loopback Firebird server to test against";
+        StartTest::SetUp();
+        admin = dwtest::Env("FB_TEST_USER");
+        password = dwtest::Env("FB_TEST_PASSWORD");
+        const std::string top = dwtest::Env("FB_TEST_DIR");
+        suffix = std::to_string(getpid() % 100000);
+        dir = top + "/start_" + suffix;
+        fs::create_directory(dir);
+        struct stat owner {};
+        stat(top.c_str(), &owner);
+        ASSERT_EQ(0, chown(dir.c_str(), owner.st_uid, owner.st_gid));
+        appUser = "QVA" + suffix;
+        secondUser = "QVB" + suffix;
+        CString error;
+        ASSERT_TRUE(CreateTemplateDatabase(server.c_str(), admin.c_str(), password.c_str(),
+                                           (dir + "/DATAQUORVEL.FDB").c_str(), error))
+            << error.str();
+        ASSERT_TRUE(CreateCompanyList(server.c_str(), admin.c_str(), password.c_str(),
+                                      (dir + "/SEZNAMUCETNICHJEDNOTEK.FDB").c_str(), FIRST_COMPANY_NAME,
+                                      FIRST_DATABASE_FILE, error))
+            << error.str();
+        ASSERT_TRUE(WriteStationTemplates(STATION_TEMPLATE_FOLDER, error));
+        ASSERT_TRUE(WriteFirstSettingsFile(GLOB_PARAM_FILE, error));
+        {
+            QuorvelDw settings(GLOB_PARAM_FILE, -1);
+            settings.currentPosition = 2;
+            settings.SetCurrentRecordTexts({dir.c_str()}, {0});
+            ASSERT_EQ(0u, QuorvelDw::SaveThreadProc(settings.PrepareSave()));
+        }
+        std::ofstream(folder.File("IPAdress.cfg")) << server;
+        UseAdminPassword(password);
+    }
+    void TearDown() override {
+        if (server.empty())
+            return;
+        StartTest::TearDown();
+        try {
+            IBPP::Service service = IBPP::ServiceFactory(server, admin, password);
+            service->Connect();
+            for (const std::string& user : {appUser, secondUser})
+                try {
+                    service->RemoveUser(user);
+                } catch (const IBPP::Exception&) {
+                }
+        } catch (const IBPP::Exception&) {
+        }
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+    }
+    void UseAdminPassword(const std::string& adminPassword) {
+        LoadQuorvelConfText(("admin_user=" + admin + "\nadmin_password=" + adminPassword +
+                             "\ninitial_admin_password=" + adminPassword + "\napp_user=" + appUser +
+                             "\napp_password=aplikace1\nsecond_user=" + secondUser +
+                             "\nsecond_password=ctenar1\n")
+                                .c_str());
+        gDbUserName = appUser.c_str();
+        gDbPassword = "aplikace1";
+    }
+
+    std::string server, admin, password, suffix, dir, appUser, secondUser;
+};
+
+TEST_F(ServerStartTest, NewLoginsAreCreatedAndGrantedBeforeTheTablesAreRead) {
+    CFakturaAplikace& started = Start();
+    ASSERT_NE(nullptr, started.gMainWindow);
+    // The loopback server on its default port counts as local; on another port it is named.
+    EXPECT_EQ(U(server == "127.0.0.1" ? "Data: Hlavní firma" : ("Data: Hlavní firma na " + server).c_str()),
+              Caption());
+    // Without the grants the application login could read none of the company's tables.
+    for (QuorvelDw* GlobalTables::*member : kGlobalStoreMembers) {
+        QuorvelDw* store = started.tables.*member;
+        ASSERT_NE(nullptr, store);
+        if (store->fbSql) {
+            EXPECT_FALSE(store->fbSql->readFailed) << store->GetTableName().str();
+        }
+    }
+    EXPECT_GT(started.tables.gPrintTexts->recordCount, 0);
+}
+
+TEST_F(ServerStartTest, AWrongAdministratorPasswordOpensTheManagersPasswordPrompt) {
+    UseAdminPassword("chybne-heslo");
+    responder.Answer(U("Chybné uživatelské jméno nebo heslo"), IDOK);
+    // Code 6301 reached the manager: its password box is open.
+    ExpectManagerPrompt(Start());
+}
+
+} // namespace
+} // namespace apptest

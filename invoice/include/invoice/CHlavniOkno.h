@@ -1,0 +1,53 @@
+#pragma once
+// The main window: the frame of the invoice form with its menu and the data caption field. It is
+// created once by the start-up after the global tables are open, becomes the application's main
+// window and lives until the program ends; its destructor releases the shared drawing objects,
+// the global tables and the database manager. GUI thread only.
+#include "invoice/MainMenu.h"
+#include "plat/wnd.h"
+#include "ui/QuorvelCLabel.h"
+
+namespace QuorvelUniDLL {
+
+class QuorvelDw;
+
+// Menu commands served so far; the other entries stay greyed until their handlers exist.
+enum MainWindowCommand : UINT {
+    CMD_MAIN_ABOUT = 40028,
+    CMD_MAIN_EXIT = 40015,
+    CMD_EXIT_BUTTON = 36,
+};
+
+// The id of the data caption field.
+constexpr UINT DATA_CAPTION_FIELD_ID = 103;
+
+class CHlavniOkno : public CFrameWnd {
+public:
+    // Loads the invoice titles and creates the frame (0, 0)-(945, 730) with its menu.
+    CHlavniOkno();
+    // Deletes gSharedGdi, then every global table in a fixed order, then destroys the manager.
+    ~CHlavniOkno() override;
+
+    // Asks "Ukončit program?": 1 when confirmed, else 0.
+    int ConfirmExit();
+    // The exit command: asks, and on Yes destroys the main window.
+    void OnExit();
+    // Shows the data caption ("Data: ...") in the read-only caption field.
+    void SetDataCaption(const CString& caption);
+
+    QuorvelCLabel dataCaptionField;
+    MainMenu menu;
+
+protected:
+    int OnCreate(LPCREATESTRUCT cs) override;
+    void OnSysCommand(UINT id, LPARAM lParam) override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void OnAbout();
+};
+
+// Runs the store's destructor and frees it.
+void DeleteQuorvelDw(QuorvelDw* store);
+
+} // namespace QuorvelUniDLL

@@ -1,0 +1,182 @@
+// The main window's frame, its exit and its destructor.
+#include "invoice/CHlavniOkno.h"
+
+#include "app/AppGlobals.h"
+#include "app/CFakturaAplikace.h"
+#include "plat/thread.h"
+#include "plat/ui.h"
+#include "store/QuorvelDw.h"
+#include "store/QuorvelFBManager.h"
+#include "ui/SharedGdi.h"
+
+namespace QuorvelUniDLL {
+
+namespace {
+
+// The global tables in the order the main window deletes them: the settings store and the
+// company list last.
+QuorvelDw* GlobalTables::*const kDeleteOrder[] = {
+    &GlobalTables::gStoreAdresy,
+    &GlobalTables::gStoreZbozi,
+    &GlobalTables::gStoreMaterial,
+    &GlobalTables::gStorePrace,
+    &GlobalTables::gStoreVyrobky,
+    &GlobalTables::gStoreKategorieZbozi,
+    &GlobalTables::gStoreKategorieMaterial,
+    &GlobalTables::gStoreKategorieVyrobky,
+    &GlobalTables::gStoreKategoriePrace,
+    &GlobalTables::gStoreMJ,
+    &GlobalTables::gStoreVyrobci,
+    &GlobalTables::gStoreSazbyDph,
+    &GlobalTables::gStoreSeznamMen,
+    &GlobalTables::gStoreKurzy,
+    &GlobalTables::gStoreParamFirma,
+    &GlobalTables::gStoreParamFaktura,
+    &GlobalTables::gStoreCiselnikDokladu,
+    &GlobalTables::gStoreKategorieCen,
+    &GlobalTables::gStoreKodyMarkSkup,
+    &GlobalTables::gStoreKodyZakazniku,
+    &GlobalTables::gStoreZpusobUhrady,
+    &GlobalTables::gStoreTextyZodedev1,
+    &GlobalTables::gStoreTextyZodedev2,
+    &GlobalTables::gStoreCiselnikSlev,
+    &GlobalTables::gStoreEvidenceZaloh,
+    &GlobalTables::gStoreVzoryFaktur,
+    &GlobalTables::gStoreVzoryFakturPolozky,
+    &GlobalTables::gStoreKnihaFaktur,
+    &GlobalTables::gStoreKnihaFakturPolozky,
+    &GlobalTables::gStorePokladna_211,
+    &GlobalTables::gStoreBankovniUcty_221,
+    &GlobalTables::gStoreOdberatele_311,
+    &GlobalTables::gStoreEvidenceZapoctu,
+    &GlobalTables::gPrintTexts,
+    &GlobalTables::gStoreNazvySazebDph,
+    &GlobalTables::gQuickPrintTable,
+    &GlobalTables::gPrintLanguages,
+    &GlobalTables::gStoreObdobi,
+    &GlobalTables::gStoreBankovniUcty,
+    &GlobalTables::gStoreObdobiSklad,
+    &GlobalTables::gStoreSkladI,
+    &GlobalTables::gStoreGlobParam,
+    &GlobalTables::gStoreSeznamUJ,
+};
+
+CString ProgramCaption() {
+    CFakturaAplikace* app = TheApp();
+    return app ? app->data.productData.gProgramCaption : CString();
+}
+
+} // namespace
+
+void DeleteQuorvelDw(QuorvelDw* store) {
+    delete store;
+}
+
+CHlavniOkno::CHlavniOkno() {
+    if (CFakturaAplikace* app = TheApp())
+        if (app->tables.gStoreObdobi)
+            LoadInvoiceTitles(app->tables, app->data.gInvoiceTitles);
+    const CString title = ProgramCaption();
+    Create(nullptr, title, WS_OVERLAPPEDWINDOW, RECT{0, 0, 945, 730}, nullptr, nullptr);
+    SetWindowText(title);
+}
+
+CHlavniOkno::~CHlavniOkno() {
+    delete gSharedGdi;
+    gSharedGdi = nullptr;
+    CFakturaAplikace* app = TheApp();
+    if (!app)
+        return;
+    GlobalTables& tables = app->tables;
+    for (QuorvelDw* GlobalTables::*member : kDeleteOrder) {
+        if (tables.*member)
+            DeleteQuorvelDw(tables.*member);
+        tables.*member = nullptr;
+    }
+    // The manager's window deletes itself; a manager without a window is deleted here.
+    QuorvelFBManagerCore* manager = tables.gFbManager;
+    tables.gFbManager = nullptr;
+    if (gFbManager && static_cast<QuorvelFBManagerCore*>(gFbManager) == manager)
+        gFbManager->DestroyWindow();
+    else
+        delete manager;
+    if (app->gMainWindow == this)
+        app->gMainWindow = nullptr;
+}
+
+int CHlavniOkno::OnCreate(LPCREATESTRUCT cs) {
+    if (CFrameWnd::OnCreate(cs) == -1)
+        return -1;
+    CDC* dc = GetDC();
+    const int width = dc ? dc->GetDeviceCaps(HORZRES) : 0;
+    const int height = dc ? dc->GetDeviceCaps(VERTRES) : 0;
+    ReleaseDC(dc);
+    if (CFakturaAplikace* app = TheApp()) {
+        app->data.gScreenWidth = width;
+        app->data.gScreenHeight = height;
+        app->data.gRowPickMode = 0;
+        app->data.gNewInvoiceWizard = 0;
+    }
+    delete gSharedGdi;
+    gSharedGdi = new QuorvelGDI();
+
+    BuildMainMenu(menu, {CMD_MAIN_ABOUT, CMD_MAIN_EXIT});
+    SetMenu(&menu.bar);
+
+    dataCaptionField.owner = this;
+    dataCaptionField.readOnly = 1;
+    dataCaptionField.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_READONLY, RECT{30, 570, 250, 590}, this,
+                            DATA_CAPTION_FIELD_ID);
+    dataCaptionField.SetReadOnly(TRUE);
+    dataCaptionField.SetFont(&gSharedGdi->screenFonts[2]);
+    return 0;
+}
+
+void CHlavniOkno::SetDataCaption(const CString& caption) {
+    dataCaptionField.SetWindowText(caption);
+}
+
+void CHlavniOkno::OnSysCommand(UINT id, LPARAM lParam) {
+    if ((id & 0xFFF0) == SC_CLOSE && ConfirmExit() != 1)
+        return;
+    CFrameWnd::OnSysCommand(id, lParam);
+}
+
+BOOL CHlavniOkno::OnCommand(WPARAM wParam, LPARAM lParam) {
+    switch (LOWORD(wParam)) {
+    case CMD_MAIN_EXIT:
+    case CMD_EXIT_BUTTON:
+        OnExit();
+        return TRUE;
+    case CMD_MAIN_ABOUT:
+        OnAbout();
+        return TRUE;
+    default:
+        return CFrameWnd::OnCommand(wParam, lParam);
+    }
+}
+
+int CHlavniOkno::ConfirmExit() {
+    Sleep(500);
+    if (MessageBox(m_hWnd, "Ukončit program?", ProgramCaption(), MB_YESNO) != IDYES)
+        return 0;
+    CWaitCursor wait;
+    Sleep(1000);
+    wait.Restore();
+    return 1;
+}
+
+void CHlavniOkno::OnExit() {
+    if (ConfirmExit() == 1)
+        DestroyWindow();
+}
+
+void CHlavniOkno::OnAbout() {
+    CString text = ProgramCaption();
+    if (CFakturaAplikace* app = TheApp())
+        text += "\n" + app->data.productData.gProgramVersionText + "\n" +
+                app->data.productData.gProgramReleaseDate;
+    MessageBox(m_hWnd, text, "O aplikaci", MB_OK);
+}
+
+} // namespace QuorvelUniDLL

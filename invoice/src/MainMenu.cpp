@@ -1,0 +1,80 @@
+// The main window's menu.
+#include "invoice/MainMenu.h"
+
+#include <cstring>
+
+namespace QuorvelUniDLL {
+
+const std::vector<MainMenuEntry>& MainMenuEntries() {
+    static const std::vector<MainMenuEntry> entries = {
+        {"Faktura", nullptr, "Nová - F2", 40005},
+        {"Faktura", nullptr, "Uložit", 40006},
+        {"Faktura", nullptr, "Kniha faktur", 40007},
+        {"Faktura", nullptr, "Změnit nadpis", 40042},
+        {"Číselníky", nullptr, "Adresář odběratelů", 40008},
+        {"Číselníky", nullptr, "Ceníky", 40081},
+        {"Číselníky", nullptr, "Doklady", 40087},
+        {"Číselníky", "Texty", "Názvy faktur", 40041},
+        {"Číselníky", "Texty", "Měrné jednotky", 40050},
+        {"Číselníky", "Texty", "Číselník plateb", 40086},
+        {"Číselníky", "Nastavení", "Nastavení", 40039},
+        {"E-mail", nullptr, "Odeslat fakturu e-mailem", 40048},
+        {"E-mail", nullptr, "Odeslat fakturu e-mailem ( KMX )", 40090},
+        {"Data", nullptr, "Zálohovat data", 40110},
+        {"Data", nullptr, "Obnovit data ze zálohy", 40111},
+        {"Data", nullptr, "Zálohovat stanici", 40115},
+        {"Data", nullptr, "Obnovit stanici", 40114},
+        {"Data", nullptr, "Parametry zálohování", 40112},
+        {"Síť", nullptr, "Nastavit připojení k  serveru", 40122},
+        {"Síť", nullptr, "Zobrazit síťový název této stanice", 40121},
+        {"Síť", nullptr, "Zobrazit IP adresu této stanice", 40120},
+        {"Síť", nullptr, "Informace o síťovém připojení", 40123},
+        {"Nápověda", nullptr, "Návod k použití programu (F1)", 40014},
+        {"Nápověda", nullptr, "O programu Morvanika", 40028},
+        {"Konec", nullptr, "Konec - Alt+F4", 40015},
+    };
+    return entries;
+}
+
+namespace {
+
+bool Same(const char* a, const char* b) {
+    return a && b && std::strcmp(a, b) == 0;
+}
+
+} // namespace
+
+void BuildMainMenu(MainMenu& menu, const std::set<UINT>& enabled) {
+    menu.bar.CreateMenu();
+    const std::vector<MainMenuEntry>& entries = MainMenuEntries();
+    for (size_t i = 0; i < entries.size();) {
+        // One pop-up of the bar: the run of entries with its name, sub-pop-ups at their first entry.
+        const char* popupName = entries[i].popup;
+        auto popup = std::make_unique<CMenu>();
+        popup->CreatePopupMenu();
+        while (i < entries.size() && Same(entries[i].popup, popupName)) {
+            const char* subName = entries[i].subPopup;
+            CMenu* target = popup.get();
+            std::unique_ptr<CMenu> sub;
+            if (subName) {
+                sub = std::make_unique<CMenu>();
+                sub->CreatePopupMenu();
+                target = sub.get();
+            }
+            do {
+                const MainMenuEntry& e = entries[i];
+                target->AppendMenu(MF_STRING | (enabled.count(e.id) ? MF_ENABLED : MF_GRAYED), e.id,
+                                   e.caption);
+                ++i;
+            } while (subName && i < entries.size() && Same(entries[i].subPopup, subName));
+            if (sub) {
+                popup->AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(sub->m_hMenu), subName);
+                menu.popups.push_back(std::move(sub));
+            }
+        }
+        menu.bar.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(popup->m_hMenu), popupName);
+        menu.popups.push_back(std::move(popup));
+    }
+}
+
+} // namespace QuorvelUniDLL

@@ -1,0 +1,177 @@
+// The main window's frame offscreen: its size, menu and data caption field, the exit question of
+// the close box and the menu, and the destructor that releases the global tables.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "FbTestSupport.h"
+#include "app/CFakturaAplikace.h"
+#include "invoice/CHlavniOkno.h"
+#include "plat/files.h"
+#include "plat/testing.h"
+#include "plat/ui.h"
+#include "store/QuorvelConf.h"
+#include "store/QuorvelDw.h"
+#include "store/QuorvelFBManager.h"
+#include "ui/SharedGdi.h"
+
+namespace {
+
+using namespace QuorvelUniDLL;
+namespace fs = std::filesystem;
+
+const std::string kExitQuestion = plat::Cp1250ToUtf8("Ukončit program?");
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        before = fs::current_path();
+        plat::SetDataFolder(folder.Path());
+        fs::current_path(folder.Path());
+        app.data.productData.gProgramCaption = "Morvanika Quorvel";
+        frame = new CHlavniOkno();
+        handle = frame->m_hWnd;
+    }
+    void TearDown() override {
+        if (::IsWindow(handle))
+            frame->DestroyWindow();
+        plat::PumpMessages();
+        fs::current_path(before);
+        plat::SetDataFolder("");
+        for (const auto& box : responder.Unexpected())
+            ADD_FAILURE() << "unexpected box: " << box.textUtf8;
+        EXPECT_TRUE(responder.PendingAnswers().empty());
+    }
+
+    fbtest::TempFolder folder;
+    fs::path before;
+    plat::ScriptedResponder responder;
+    plat::ScopedResponder useResponder{responder};
+    CFakturaAplikace app;
+    CHlavniOkno* frame = nullptr;
+    HWND handle = nullptr;
+};
+
+TEST_F(MainWindowTest, FrameHasItsSizeAndTheReadOnlyDataCaptionField) {
+    RECT outer;
+    frame->GetWindowRect(&outer);
+    EXPECT_EQ(945, outer.right - outer.left);
+    EXPECT_EQ(730, outer.bottom - outer.top);
+    ASSERT_NE(nullptr, gSharedGdi);
+
+    RECT field;
+    frame->dataCaptionField.GetWindowRect(&field);
+    frame->ScreenToClient(&field);
+    EXPECT_EQ((std::vector<LONG>{30, 570, 250, 590}),
+              (std::vector<LONG>{field.left, field.top, field.right, field.bottom}));
+    EXPECT_TRUE(frame->dataCaptionField.GetStyle() & ES_READONLY);
+    frame->SetDataCaption("Data: Hlavní firma");
+    CString text;
+    frame->dataCaptionField.GetWindowText(text);
+    EXPECT_STREQ("Data: Hlavní firma", text.GetString());
+}
+
+TEST_F(MainWindowTest, MenuHoldsEveryEntryWithOnlyTheServedOnesEnabled) {
+    CMenu* bar = frame->GetMenu();
+    ASSERT_NE(nullptr, bar);
+    const char* const popups[] = {"Faktura", "Číselníky", "E-mail", "Data", "Síť", "Nápověda", "Konec"};
+    ASSERT_EQ(7, bar->GetMenuItemCount());
+    for (int i = 0; i < 7; ++i) {
+        CString name;
+        bar->GetMenuString(i, name, MF_BYPOSITION);
+        EXPECT_STREQ(popups[i], name.GetString());
+    }
+    CMenu* lists = bar->GetSubMenu(1);
+    ASSERT_NE(nullptr, lists);
+    CString sub;
+    lists->GetMenuString(3, sub, MF_BYPOSITION);
+    EXPECT_STREQ("Texty", sub.GetString());
+    lists->GetMenuString(4, sub, MF_BYPOSITION);
+    EXPECT_STREQ("Nastavení", sub.GetString());
+
+    struct Case {
+        UINT id;
+        const char* caption;
+        bool enabled;
+    } cases[] = {
+        {40005, "Nová - F2", false},
+        {40006, "Uložit", false},
+        {40007, "Kniha faktur", false},
+        {40042, "Změnit nadpis", false},
+        {40008, "Adresář odběratelů", false},
+        {40081, "Ceníky", false},
+        {40087, "Doklady", false},
+        {40041, "Názvy faktur", false},
+        {40050, "Měrné jednotky", false},
+        {40086, "Číselník plateb", false},
+        {40039, "Nastavení", false},
+        {40048, "Odeslat fakturu e-mailem", false},
+        {40090, "Odeslat fakturu e-mailem ( KMX )", false},
+        {40110, "Zálohovat data", false},
+        {40111, "Obnovit data ze zálohy", false},
+        {40115, "Zálohovat stanici", false},
+        {40114, "Obnovit stanici", false},
+        {40112, "Parametry zálohování", false},
+        {40122, "Nastavit připojení k  serveru", false}, // two blanks
+        {40121, "Zobrazit síťový název této stanice", false},
+        {40120, "Zobrazit IP adresu této stanice", false},
+        {40123, "Informace o síťovém připojení", false},
+        {40014, "Návod k použití programu (F1)", false},
+        {40028, "O programu Morvanika", true},
+        {40015, "Konec - Alt+F4", true},
+    };
+    ASSERT_EQ(std::size(cases), MainMenuEntries().size());
+    for (const Case& c : cases) {
+        CString caption;
+        bar->GetMenuString(c.id, caption, MF_BYCOMMAND);
+        EXPECT_STREQ(c.caption, caption.GetString()) << c.id;
+        EXPECT_EQ(c.enabled, (bar->GetMenuState(c.id, MF_BYCOMMAND) & MF_GRAYED) == 0) << c.id;
+    }
+}
+
+TEST_F(MainWindowTest, CloseBoxAsksAndOnlyYesDestroysTheWindow) {
+    responder.Answer(kExitQuestion, IDNO);
+    frame->SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
+    plat::PumpMessages();
+    EXPECT_TRUE(::IsWindow(handle));
+
+    responder.Answer(kExitQuestion, IDYES);
+    frame->SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
+    plat::PumpMessages();
+    EXPECT_FALSE(::IsWindow(handle));
+    ASSERT_EQ(2u, responder.Boxes().size());
+    EXPECT_EQ("Morvanika Quorvel", responder.Boxes()[0].captionUtf8);
+    EXPECT_EQ(static_cast<UINT>(MB_YESNO), responder.Boxes()[0].type & 0xF);
+}
+
+TEST_F(MainWindowTest, ExitCommandAsksTheSameQuestion) {
+    for (UINT command : {40015u, 36u}) {
+        responder.Answer(kExitQuestion, IDNO);
+        frame->SendMessage(WM_COMMAND, command, 0);
+        EXPECT_TRUE(::IsWindow(handle)) << command;
+    }
+    responder.Answer(kExitQuestion, IDYES);
+    frame->SendMessage(WM_COMMAND, 40015, 0);
+    plat::PumpMessages();
+    EXPECT_FALSE(::IsWindow(handle));
+}
+
+TEST_F(MainWindowTest, DestructorEmptiesEveryMemberAndDestroysTheManager) {
+    LoadQuorvelConfText("admin_user=SYSDBA\n");
+    for (QuorvelDw* GlobalTables::*member : kGlobalStoreMembers)
+        app.tables.*member = new QuorvelDw();
+    gFbManager = new QuorvelFBManager("C:\\DataQuorvel", "DATAQUORVEL.FDB");
+    app.tables.gFbManager = gFbManager;
+    const HWND manager = gFbManager->m_hWnd;
+
+    frame->DestroyWindow();
+    plat::PumpMessages();
+    EXPECT_EQ(nullptr, gSharedGdi);
+    const GlobalTables empty;
+    EXPECT_EQ(0, std::memcmp(&empty, &app.tables, sizeof empty));
+    EXPECT_FALSE(::IsWindow(manager));
+    EXPECT_EQ(nullptr, gFbManager);
+}
+
+} // namespace
