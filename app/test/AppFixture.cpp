@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 
@@ -158,6 +159,18 @@ std::string StationFile(int records, const std::vector<std::string>& labels,
             .I32(0);
     }
     return bytes.str();
+}
+
+void Write(const std::string& path, const std::string& bytes) {
+    const std::filesystem::path p(path);
+    if (p.has_parent_path())
+        std::filesystem::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << bytes;
+}
+
+std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 void CompanyTest::SetUp() {

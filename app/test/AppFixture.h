@@ -29,6 +29,10 @@ std::vector<std::string> Metadata(const IBPP::Database& db);
 std::string StationFile(int records, const std::vector<std::string>& labels,
                         const std::map<int, int>& cell1 = {});
 
+// Writes the bytes into a new file, making its folders; reads a whole file ("" when missing).
+void Write(const std::string& path, const std::string& bytes);
+std::string Read(const std::string& path);
+
 // A store test on a fresh copy of the template, "firma.fdb" in the test's folder.
 class CompanyTest : public dwtest::StoreTest {
 protected:

@@ -15,18 +15,10 @@
 
 using namespace QuorvelUniDLL;
 namespace fs = std::filesystem;
+using apptest::Read;
+using apptest::Write;
 
 namespace {
-
-void Write(const fs::path& path, const std::string& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string Read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // A station file of `records` records keyed from firstKey, each with a label and a value.
 std::string StationDw(int records, int firstKey, uint32_t flags, const std::string& label, int value) {
