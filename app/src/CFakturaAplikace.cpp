@@ -22,6 +22,7 @@
 #include "store/DateInt.h"
 #include "store/QuorvelConf.h"
 #include "store/QuorvelFBManager.h"
+#include "store/QuorvelServiceProgressWnd.h"
 #include "ui/FrameworkIcons.h"
 #include "ui/QuorvelNotifyCode.h"
 
@@ -105,6 +106,8 @@ void CFakturaAplikace::CloseSplash() {
 BOOL CFakturaAplikace::InitInstance() {
     gGlobParamFileName = SettingsFileName();
     RegisterFrameworkIcons();
+    // Backups and restores of the database show their progress window.
+    UseServiceProgressWindow();
     WriteSplashPictureIfMissing();
     ShowSplash();
     CWaitCursor wait;

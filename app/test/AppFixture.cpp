@@ -188,6 +188,17 @@ void DataFolderTest::TearDown() {
     EXPECT_TRUE(responder.PendingAnswers().empty());
 }
 
+void Write(const std::string& path, const std::string& bytes) {
+    const std::filesystem::path p(path);
+    if (p.has_parent_path())
+        std::filesystem::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << bytes;
+}
+
+std::string Read(const std::string& path) {
+    return FileBytes(path);
+}
+
 void CompanyTest::SetUp() {
     StoreTest::SetUp();
     file = folder.File("firma.fdb");

@@ -51,6 +51,10 @@ protected:
     plat::ScopedResponder useResponder{responder};
 };
 
+// Writes the bytes into a new file, making its folders; reads a whole file ("" when missing).
+void Write(const std::string& path, const std::string& bytes);
+std::string Read(const std::string& path);
+
 // A store test on a fresh copy of the template, "firma.fdb" in the test's folder.
 class CompanyTest : public dwtest::StoreTest {
 protected:

@@ -120,7 +120,10 @@ int CHlavniOkno::OnCreate(LPCREATESTRUCT cs) {
     delete gSharedGdi;
     gSharedGdi = new QuorvelGDI();
 
-    BuildMainMenu(menu, {CMD_MAIN_ABOUT, CMD_MAIN_EXIT});
+    std::set<UINT> served = {CMD_MAIN_ABOUT, CMD_MAIN_EXIT};
+    served.insert(DATA_MENU_COMMANDS.begin(), DATA_MENU_COMMANDS.end());
+    BuildMainMenu(menu, served);
+    PrepareConversionContext();
     SetMenu(&menu.bar);
 
     dataCaptionField.owner = this;
@@ -152,6 +155,8 @@ BOOL CHlavniOkno::OnCommand(WPARAM wParam, LPARAM lParam) {
         OnAbout();
         return TRUE;
     default:
+        if (OnDataMenuCommand(LOWORD(wParam)))
+            return TRUE;
         return CFrameWnd::OnCommand(wParam, lParam);
     }
 }

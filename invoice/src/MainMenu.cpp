@@ -25,6 +25,8 @@ const std::vector<MainMenuEntry>& MainMenuEntries() {
         {"Data", nullptr, "Zálohovat stanici", 40115},
         {"Data", nullptr, "Obnovit stanici", 40114},
         {"Data", nullptr, "Parametry zálohování", 40112},
+        {"Data", nullptr, "Převod dat z verze 5 do verze 6", 40102},
+        {"Data", nullptr, "Převod dat z verze Lumo do verze 6", 40103},
         {"Síť", nullptr, "Nastavit připojení k  serveru", 40122},
         {"Síť", nullptr, "Zobrazit síťový název této stanice", 40121},
         {"Síť", nullptr, "Zobrazit IP adresu této stanice", 40120},

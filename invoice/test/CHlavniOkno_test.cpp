@@ -7,6 +7,7 @@
 
 #include "FbTestSupport.h"
 #include "app/CFakturaAplikace.h"
+#include "app/UserRights.h"
 #include "invoice/CHlavniOkno.h"
 #include "plat/files.h"
 #include "plat/testing.h"
@@ -108,15 +109,17 @@ TEST_F(MainWindowTest, MenuHoldsEveryEntryWithOnlyTheServedOnesEnabled) {
         {40039, "Nastavení", false},
         {40048, "Odeslat fakturu e-mailem", false},
         {40090, "Odeslat fakturu e-mailem ( KMX )", false},
-        {40110, "Zálohovat data", false},
-        {40111, "Obnovit data ze zálohy", false},
-        {40115, "Zálohovat stanici", false},
-        {40114, "Obnovit stanici", false},
-        {40112, "Parametry zálohování", false},
-        {40122, "Nastavit připojení k  serveru", false}, // two blanks
-        {40121, "Zobrazit síťový název této stanice", false},
-        {40120, "Zobrazit IP adresu této stanice", false},
-        {40123, "Informace o síťovém připojení", false},
+        {40110, "Zálohovat data", true},
+        {40111, "Obnovit data ze zálohy", true},
+        {40115, "Zálohovat stanici", true},
+        {40114, "Obnovit stanici", true},
+        {40112, "Parametry zálohování", true},
+        {40102, "Převod dat z verze 5 do verze 6", true},
+        {40103, "Převod dat z verze Lumo do verze 6", true},
+        {40122, "Nastavit připojení k  serveru", true}, // two blanks
+        {40121, "Zobrazit síťový název této stanice", true},
+        {40120, "Zobrazit IP adresu této stanice", true},
+        {40123, "Informace o síťovém připojení", true},
         {40014, "Návod k použití programu (F1)", false},
         {40028, "O programu Morvanika", true},
         {40015, "Konec - Alt+F4", true},
@@ -128,6 +131,21 @@ TEST_F(MainWindowTest, MenuHoldsEveryEntryWithOnlyTheServedOnesEnabled) {
         EXPECT_STREQ(c.caption, caption.GetString()) << c.id;
         EXPECT_EQ(c.enabled, (bar->GetMenuState(c.id, MF_BYCOMMAND) & MF_GRAYED) == 0) << c.id;
     }
+}
+
+TEST_F(MainWindowTest, DataMenuCommandsReachTheirGuardAndTheNetworkOnesWorkForEveryone) {
+    gRightZalohovani = 0;
+    const std::string refusal = plat::Cp1250ToUtf8("nemá povolen vstup do modulu Správa dat.");
+    for (UINT command : {40110u, 40111u, 40112u, 40114u, 40115u, 40102u, 40103u, 40122u}) {
+        responder.Answer(refusal, IDOK);
+        frame->SendMessage(WM_COMMAND, command, 0);
+        plat::PumpMessages();
+        EXPECT_TRUE(responder.PendingAnswers().empty()) << command;
+    }
+    EXPECT_EQ(nullptr, frame->backupPathBox);
+    responder.Answer(plat::Cp1250ToUtf8("Síťový název je: "), IDOK);
+    frame->SendMessage(WM_COMMAND, 40121, 0);
+    EXPECT_TRUE(responder.PendingAnswers().empty());
 }
 
 TEST_F(MainWindowTest, CloseBoxAsksAndOnlyYesDestroysTheWindow) {

@@ -705,6 +705,10 @@ bool WriteFileAtomically(const CString& path, const std::string& bytes) {
 
 std::string NativePath(const char* path) {
     std::string p = Cp1250ToUtf8(path ? path : "");
+    // A path from the root of the current drive ("\\name", not "\\\\server") is on the drive of
+    // the data folder, as "C:\\name" is.
+    if (p.size() >= 1 && p[0] == '\\' && (p.size() < 2 || p[1] != '\\'))
+        p = "C:" + p;
     std::replace(p.begin(), p.end(), '\\', '/');
     if (IsDriveRoot(p)) {
         std::string rest = p.substr(2);

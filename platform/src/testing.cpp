@@ -13,6 +13,7 @@
 
 #include "qtbridge.h"
 #include "wndimpl.h"
+#include "wndinternal.h"
 
 namespace plat {
 namespace {
@@ -277,6 +278,14 @@ Pixels Grab(CWnd* wnd) {
 
 void PumpMessages(int ms) {
     ProcessEvents(ms);
+}
+
+std::vector<CWnd*> ExistingWindows() {
+    std::lock_guard<std::mutex> lock(detail::gRegistryMutex);
+    std::vector<CWnd*> windows;
+    for (const auto& entry : detail::gRegistry)
+        windows.push_back(entry.second);
+    return windows;
 }
 
 } // namespace plat

@@ -268,3 +268,60 @@ TEST_F(CtrlTest, RightAlignedFieldDrawsItsTextAtTheRightEdge) {
 }
 
 } // namespace
+
+namespace {
+
+// A tree whose parent refuses to open an item named "zavřeno" and records the notifications.
+class TreeParent : public CFrameWnd {
+public:
+    TreeParent() { Create(nullptr, "Strom", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{10, 10, 410, 410}); }
+    CTreeCtrl tree;
+    std::vector<UINT> codes;
+    HTREEITEM selected = nullptr;
+
+protected:
+    BOOL OnNotify(WPARAM, LPARAM lParam, LRESULT* result) override {
+        auto* nm = reinterpret_cast<LPNMTREEVIEW>(lParam);
+        codes.push_back(nm->hdr.code);
+        if (nm->hdr.code == TVN_SELCHANGED)
+            selected = nm->itemNew.hItem;
+        if (nm->hdr.code == TVN_ITEMEXPANDING && nm->action == TVE_EXPAND)
+            *result = tree.GetItemText(nm->itemNew.hItem) == "zavřeno";
+        return TRUE;
+    }
+    void PostNcDestroy() override {}
+};
+
+} // namespace
+
+TEST(TreeCtrlTest, ExpansionAsksTheParentWhichMayRefuseAndSelectionNotifies) {
+    TreeParent parent;
+    ASSERT_TRUE(parent.tree.Create(WS_VISIBLE | WS_BORDER | TVS_HASBUTTONS | TVS_LINESATROOT,
+                                   RECT{10, 10, 300, 300}, &parent, 3));
+    HTREEITEM open = parent.tree.InsertItem("otevřeno");
+    HTREEITEM closed = parent.tree.InsertItem("zavřeno");
+    HTREEITEM child = parent.tree.InsertItem("dítě", open);
+    parent.tree.InsertItem("", closed);
+    HTREEITEM first = parent.tree.InsertItem("první", open, TVI_FIRST);
+    EXPECT_EQ(first, parent.tree.GetChildItem(open));
+    EXPECT_EQ(child, parent.tree.GetNextSiblingItem(first));
+    EXPECT_EQ(nullptr, parent.tree.GetNextSiblingItem(child));
+    EXPECT_EQ(open, parent.tree.GetParentItem(child));
+    EXPECT_EQ(5u, parent.tree.GetCount());
+
+    EXPECT_TRUE(parent.tree.Expand(open, TVE_EXPAND));
+    EXPECT_TRUE(parent.tree.IsExpanded(open));
+    EXPECT_FALSE(parent.tree.Expand(closed, TVE_EXPAND));
+    EXPECT_FALSE(parent.tree.IsExpanded(closed));
+    EXPECT_EQ((std::vector<UINT>{TVN_ITEMEXPANDING, TVN_ITEMEXPANDING}), parent.codes);
+
+    parent.tree.SelectItem(child);
+    EXPECT_EQ(child, parent.selected);
+    EXPECT_EQ(child, parent.tree.GetSelectedItem());
+    EXPECT_EQ(CString("dítě"), parent.tree.GetItemText(child));
+    EXPECT_TRUE(parent.tree.Expand(open, TVE_COLLAPSE));
+    EXPECT_FALSE(parent.tree.IsExpanded(open));
+    parent.tree.DeleteItem(open);
+    EXPECT_EQ(2u, parent.tree.GetCount());
+    parent.DestroyWindow();
+}

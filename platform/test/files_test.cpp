@@ -43,12 +43,14 @@ TEST_F(FilesTest, TextModeWritesCrLfAndReadsLines) {
         f.WriteString("první řádek\ndruhý\n\nposlední");
         f.Close();
     }
-    EXPECT_EQ(plat::Utf8ToCp1250(u8"první řádek\r\ndruhý\r\n\r\nposlední"), RawBytes(plat::NativePath(In("text.txt"))));
+    EXPECT_EQ(plat::Utf8ToCp1250(u8"první řádek\r\ndruhý\r\n\r\nposlední"),
+              RawBytes(plat::NativePath(In("text.txt"))));
 
-    CStdioFile f(In("TEXT.TXT"), CFile::modeRead | CFile::typeText);  // names resolve ignoring case
+    CStdioFile f(In("TEXT.TXT"), CFile::modeRead | CFile::typeText); // names resolve ignoring case
     std::vector<CString> lines;
     CString line;
-    while (f.ReadString(line)) lines.push_back(line);
+    while (f.ReadString(line))
+        lines.push_back(line);
     ASSERT_EQ(4u, lines.size());
     EXPECT_EQ(CString("první řádek"), lines[0]);
     EXPECT_EQ(CString(""), lines[2]);
@@ -75,7 +77,7 @@ TEST_F(FilesTest, BinaryFileSeekLengthAndErrors) {
     EXPECT_FALSE(f.Open(In("missing.bin"), CFile::modeRead, &e));
     EXPECT_EQ(CFileException::fileNotFound, e.m_cause);
     EXPECT_NE(-1, e.GetErrorMessage().Find("missing.bin"));
-    EXPECT_FALSE(f.Open(folder_, CFile::modeRead, &e));  // a folder is not a file
+    EXPECT_FALSE(f.Open(folder_, CFile::modeRead, &e)); // a folder is not a file
     EXPECT_EQ(CFileException::accessDenied, e.m_cause);
 
     ASSERT_TRUE(f.Open(In("data.bin"), CFile::modeCreate | CFile::modeReadWrite));
@@ -113,7 +115,8 @@ TEST_F(FilesTest, FindMatchesWildcardsIgnoringCaseAndMarksFolders) {
     };
     for (const Case& c : cases) {
         std::vector<std::string> got;
-        for (const FindEntry& e : plat::FindFiles(In(c.pattern))) got.push_back(e.name.str());
+        for (const FindEntry& e : plat::FindFiles(In(c.pattern)))
+            got.push_back(e.name.str());
         EXPECT_EQ(c.names, got) << c.pattern;
     }
     CFileFind find;
@@ -128,12 +131,12 @@ TEST_F(FilesTest, CopyMoveDeleteFollowWin32Rules) {
     EXPECT_TRUE(CopyFile(In("src.txt"), In("copy.txt"), TRUE));
     EXPECT_FALSE(CopyFile(In("src.txt"), In("copy.txt"), TRUE));
     EXPECT_TRUE(CopyFile(In("src.txt"), In("copy.txt"), FALSE));
-    EXPECT_FALSE(MoveFile(In("src.txt"), In("copy.txt")));  // target exists
+    EXPECT_FALSE(MoveFile(In("src.txt"), In("copy.txt"))); // target exists
     EXPECT_TRUE(MoveFile(In("src.txt"), In("moved.txt")));
     EXPECT_FALSE(DeleteFile(In("src.txt")));
     EXPECT_TRUE(DeleteFile(In("moved.txt")));
     EXPECT_FALSE(DeleteFile(folder_));
-    EXPECT_FALSE(CreateDirectory(folder_));  // exists already
+    EXPECT_FALSE(CreateDirectory(folder_)); // exists already
 }
 
 TEST(NativePath, MapsWindowsPathsIntoTheDataFolder) {
@@ -143,6 +146,8 @@ TEST(NativePath, MapsWindowsPathsIntoTheDataFolder) {
     EXPECT_EQ("Data/Firma", plat::NativePath("Data\\Firma"));
     EXPECT_EQ(u8"Sklad/Dokumenty/účet.kmx", plat::NativePath("Sklad\\Dokumenty\\účet.kmx"));
     EXPECT_EQ("/etc/hostname", plat::NativePath("/etc/hostname"));
+    // The root of the current drive is the data folder's drive; "/" stays the native root.
+    EXPECT_EQ(root + "/local_20250203_9_5_7", plat::NativePath("\\local_20250203_9_5_7"));
 
     ASSERT_TRUE(CreateDirectory("Nápověda"));
     { CFile f("Nápověda\\Úvod.htm", CFile::modeCreate | CFile::modeWrite); }
@@ -188,4 +193,4 @@ TEST(FileException, ReportErrorShowsTheDescriptionInABox) {
     EXPECT_TRUE(responder.Unexpected().empty());
 }
 
-}  // namespace
+} // namespace

@@ -2,6 +2,7 @@
 // The data record of the application object: what the start-up sets and the windows share for
 // the whole run. GUI thread only.
 #include <array>
+#include <vector>
 
 #include "app/GlobalTableLoad.h"
 #include "plat/cstring.h"
@@ -16,7 +17,7 @@ struct ProductData {
     CString gProgramVersionText;
     CString gProgramReleaseDate;
     CString gProgramFooterText;
-    std::array<CString, 10> gPriorReleaseFolders;
+    std::vector<CString> gPriorReleaseFolders = std::vector<CString>(10);
 };
 
 // The open tool windows of the main window, one slot per kind, so that a second request for a

@@ -10,6 +10,8 @@
 namespace QuorvelUniDLL {
 
 class QuorvelDw;
+class QuorvelInputBox;
+struct DataMenuContext;
 
 // Menu commands served so far; the other entries stay greyed until their handlers exist.
 enum MainWindowCommand : UINT {
@@ -17,6 +19,9 @@ enum MainWindowCommand : UINT {
     CMD_MAIN_EXIT = 40015,
     CMD_EXIT_BUTTON = 36,
 };
+
+// The commands of the "Data" and "Síť" menus.
+extern const std::vector<UINT> DATA_MENU_COMMANDS;
 
 // The id of the data caption field.
 constexpr UINT DATA_CAPTION_FIELD_ID = 103;
@@ -37,14 +42,23 @@ public:
 
     QuorvelCLabel dataCaptionField;
     MainMenu menu;
+    // The open backup-folder box of "Parametry zálohování" (until it posts its code).
+    QuorvelInputBox* backupPathBox = nullptr;
 
 protected:
     int OnCreate(LPCREATESTRUCT cs) override;
     void OnSysCommand(UINT id, LPARAM lParam) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    void OnUniChar(UINT code, UINT repCnt, UINT flags) override;
 
 private:
     void OnAbout();
+    // The "Data" and "Síť" menus: what their commands need of this window, the commands it
+    // serves, and the codes their boxes and windows send back.
+    DataMenuContext DataContext();
+    void PrepareConversionContext();
+    BOOL OnDataMenuCommand(UINT id);
+    BOOL OnDataMenuCode(UINT code);
 };
 
 // Runs the store's destructor and frees it.

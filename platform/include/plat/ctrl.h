@@ -268,6 +268,91 @@ private:
     std::unique_ptr<Data> d_;
 };
 
+// Tree view styles, notifications, expand codes and item positions.
+#define TVS_HASBUTTONS 0x0001
+#define TVS_HASLINES 0x0002
+#define TVS_LINESATROOT 0x0004
+#define TVS_SHOWSELALWAYS 0x0020
+#define TVN_FIRST (0U - 400U)
+#define TVN_SELCHANGED (TVN_FIRST - 2)
+#define TVN_ITEMEXPANDING (TVN_FIRST - 5)
+#define TVE_COLLAPSE 0x0001
+#define TVE_EXPAND 0x0002
+#define TVIF_TEXT 0x0001
+#define TVIF_HANDLE 0x0010
+struct TreeItemOpaque;
+typedef TreeItemOpaque* HTREEITEM;
+#define TVI_ROOT (reinterpret_cast<HTREEITEM>(static_cast<intptr_t>(-0x10000)))
+#define TVI_FIRST (reinterpret_cast<HTREEITEM>(static_cast<intptr_t>(-0x0FFFF)))
+#define TVI_LAST (reinterpret_cast<HTREEITEM>(static_cast<intptr_t>(-0x0FFFE)))
+struct TVITEM {
+    UINT mask;
+    HTREEITEM hItem;
+    UINT state;
+    UINT stateMask;
+    LPSTR pszText;
+    int cchTextMax;
+    int iImage;
+    int iSelectedImage;
+    int cChildren;
+    LPARAM lParam;
+};
+struct NMTREEVIEW {
+    NMHDR hdr;
+    UINT action;
+    TVITEM itemOld;
+    TVITEM itemNew;
+    POINT ptDrag;
+};
+typedef NMTREEVIEW* LPNMTREEVIEW;
+
+// A tree of text items with expand buttons. Before an item opens or closes (by the user, by the
+// keyboard or by Expand) the parent gets WM_NOTIFY TVN_ITEMEXPANDING (action TVE_EXPAND or
+// TVE_COLLAPSE, itemNew.hItem the item), reflected to the control first; a result of TRUE
+// refuses it. An item shows an expand button while it has a child. A changed selection sends
+// TVN_SELCHANGED (itemOld, itemNew). Keys and clicks are the tree's own (arrows, +, -, Enter).
+class CTreeCtrl : public CWnd {
+public:
+    CTreeCtrl();
+    ~CTreeCtrl() override;
+
+    BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
+    // The new item, inserted under the parent (TVI_ROOT: a top item) at TVI_LAST or TVI_FIRST or
+    // after a sibling; nullptr when the parent is not an item of this tree.
+    HTREEITEM InsertItem(LPCSTR text, HTREEITEM parent = TVI_ROOT, HTREEITEM after = TVI_LAST);
+    // Deletes the item with its children (TVI_ROOT: every item).
+    BOOL DeleteItem(HTREEITEM item);
+    BOOL DeleteAllItems();
+    // nullptr when there is none.
+    HTREEITEM GetRootItem() const;
+    HTREEITEM GetChildItem(HTREEITEM item) const;
+    HTREEITEM GetNextSiblingItem(HTREEITEM item) const;
+    HTREEITEM GetParentItem(HTREEITEM item) const;
+    HTREEITEM GetSelectedItem() const;
+    CString GetItemText(HTREEITEM item) const;
+    BOOL ItemHasChildren(HTREEITEM item) const;
+    UINT GetCount() const;
+    // True while the item is open.
+    bool IsExpanded(HTREEITEM item) const;
+    // Opens or closes the item as the user does, through TVN_ITEMEXPANDING: FALSE when refused or
+    // nothing changed.
+    BOOL Expand(HTREEITEM item, UINT code);
+    // Selects the item (TVN_SELCHANGED when it changes) and shows it.
+    BOOL SelectItem(HTREEITEM item);
+
+    struct Data;
+
+protected:
+    void CreatePlatformWindow(const CREATESTRUCT& cs) override;
+
+private:
+    friend struct Data;
+    // Sends TVN_ITEMEXPANDING: true when the parent or the control refused it.
+    bool NotifyExpanding(HTREEITEM item, UINT action);
+    void NotifySelChanged(HTREEITEM before, HTREEITEM after);
+    std::unique_ptr<Data> d_;
+};
+
 // A static control; only the etched frame (SS_ETCHEDFRAME) and plain text are drawn. It takes
 // no input and never covers its siblings' contents.
 class CStatic : public CWnd {

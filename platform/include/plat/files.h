@@ -189,7 +189,8 @@ std::string DataFolder();
 void SetDataFolder(const std::string& utf8Path);
 
 // A program path to a native UTF-8 path: code page 1250 to UTF-8, "\" to "/", a drive root
-// "C:\" to the data folder; relative paths stay relative. A path that does not exist exactly is
+// "C:\" to the data folder, as does a path from the current drive's root ("\Zaloha"); relative
+// paths stay relative. A path that does not exist exactly is
 // resolved per component case-insensitively against what exists.
 std::string NativePath(const char* path);
 

@@ -49,6 +49,16 @@ private:
 // or nullptr when there is none.
 HWND TransientOwner(CWnd* wnd);
 
+// The windows that exist now (controls too), in no particular order.
+std::vector<CWnd*> ExistingWindows();
+// The one existing window of the type, nullptr when none.
+template <class W> W* FindWindowOfType() {
+    for (CWnd* w : ExistingWindows())
+        if (auto* found = dynamic_cast<W*>(w))
+            return found;
+    return nullptr;
+}
+
 // Paints what is pending and grabs the client area.
 Pixels Grab(CWnd* wnd);
 // Processes events and posted messages for ms milliseconds (0: what is pending now).
