@@ -120,7 +120,7 @@ int CHlavniOkno::OnCreate(LPCREATESTRUCT cs) {
     delete gSharedGdi;
     gSharedGdi = new QuorvelGDI();
 
-    BuildMainMenu(menu, {CMD_MAIN_ABOUT, CMD_MAIN_EXIT});
+    BuildMainMenu(menu, {CMD_MAIN_ABOUT, CMD_MAIN_EXIT, CMD_MAIN_SETTINGS, CMD_SWITCH_COMPANY});
     SetMenu(&menu.bar);
 
     dataCaptionField.owner = this;
@@ -150,6 +150,13 @@ BOOL CHlavniOkno::OnCommand(WPARAM wParam, LPARAM lParam) {
         return TRUE;
     case CMD_MAIN_ABOUT:
         OnAbout();
+        return TRUE;
+    case CMD_SETTINGS_BUTTON:
+    case CMD_MAIN_SETTINGS:
+        OnSettings();
+        return TRUE;
+    case CMD_SWITCH_COMPANY:
+        OnSwitchCompany();
         return TRUE;
     default:
         return CFrameWnd::OnCommand(wParam, lParam);

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "app/GlobalTableLoad.h"
+#include "invoice/InvoiceFormRecord.h"
 #include "plat/cstring.h"
 
 class CWnd;
@@ -79,6 +80,8 @@ struct AppDataRecord {
     CString gWarehouseDataFolder;
     int paymentDocumentNumber = 0;
     CString paymentDocumentSeries;
+    // The invoice being edited in the form.
+    InvoiceFormRecord gCurrentInvoice;
 };
 
 } // namespace QuorvelUniDLL
