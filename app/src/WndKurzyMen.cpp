@@ -90,6 +90,7 @@ void WndKurzyMen::TakeChosenCurrency() {
         return;
     valueFields[ROW_CURRENCY].SetWindowText(currencies->GetRecordTexts(currencies->currentPosition)[0]);
     valueFields[ROW_CURRENCY].changed = 1;
+    valueFields[ROW_CURRENCY].changeReported = 1;
     StoreDetailPanel();
     RefreshCurrentLine();
     valueFields[ROW_CURRENCY].SetFocus();

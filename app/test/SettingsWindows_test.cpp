@@ -6,9 +6,14 @@
 
 #include "AdminWindowFixture.h"
 #include "app/AppEventCode.h"
+#include "app/BankaWnd.h"
 #include "app/CFakturaAplikace.h"
+#include "app/StationTemplates.h"
+#include "app/WndKurzyMen.h"
 #include "app/WndParamMenu.h"
 #include "app/WndSettingsWindows.h"
+#include "store/QuorvelConf.h"
+#include "ui/QuorvelNotifyCode.h"
 
 using namespace QuorvelUniDLL;
 
@@ -40,6 +45,10 @@ protected:
         for (UINT c : mainWindow->codes)
             n += c == code;
         return n;
+    }
+    QuorvelDw* Open(const char* table) {
+        return new QuorvelDw(table, CString("SELECT * FROM ") + table, "SYSDBA", "", "", file.c_str(),
+                             DB_KIND_COMPANY, true);
     }
     std::unique_ptr<CFakturaAplikace> app;
 };
@@ -87,6 +96,84 @@ TEST_F(SettingsWindowTest, RecordKeysChangeNothing) {
     EXPECT_EQ(1u, apptest::Rows(Db(), "SELECT INDEXZAZNAMU FROM PARAMFIRMA").size());
     EXPECT_EQ(1, app->tables.gStoreParamFirma->recordCount);
     EXPECT_TRUE(BoxTexts().empty());
+}
+
+TEST_F(SettingsWindowTest, BankAccountsStoreTheRealKeyAndEveryRecord) {
+    // Keys other than the template's, and only three accounts: the rest are added on opening.
+    fbtest::Exec(Db(), "UPDATE BANKOVNIUCTY SET INDEXZAZNAMU = INDEXZAZNAMU + 10");
+    fbtest::Exec(Db(), "DELETE FROM BANKOVNIUCTY WHERE INDEXZAZNAMU > 13");
+    fbtest::Exec(Db(), "ALTER SEQUENCE SI_BANKOVNIUCTY RESTART WITH 20");
+    CString error;
+    const CString station = (folder.Path() + "/st/").c_str();
+    ASSERT_TRUE(WriteStationTemplates(station, error)) << error.str();
+    app->tables.gStoreObdobi = new QuorvelDw(station + "obdobi.dw", -1);
+    app->tables.gStoreBankovniUcty = Open("BANKOVNIUCTY");
+
+    BankaWnd* bank = OpenBankAccounts(mainWindow, 1);
+    opened.push_back(bank->m_hWnd);
+    Pump();
+    EXPECT_EQ(6u, apptest::Rows(Db(), "SELECT * FROM BANKOVNIUCTY").size());
+    EXPECT_TRUE(mainWindow->InModalState());
+
+    bank->SendMessage(WM_COMMAND, BANK_SET_FIRST + 2, 0); // "Nastav" of account 3
+    Pump();
+    EXPECT_EQ("13", app->tables.gStoreObdobi->GetRecordTexts(12)[1].str());
+    EXPECT_EQ("10", apptest::Rows(Db(), "SELECT NAZEVUCTU FROM BANKOVNIUCTY ORDER BY INDEXZAZNAMU")[5][0]);
+    for (int i = 0; i < BANK_FIELDS; ++i)
+        EXPECT_EQ(i / 5 == 2 ? RGB(255, 255, 190) : RGB(255, 255, 255), bank->fields[i].backgroundColor) << i;
+    EXPECT_EQ(1, Posted(EV_BANK_ACCOUNT_CHOSEN));
+
+    // Leaving a field rewrites the records with the fields' texts.
+    bank->fields[7].SetWindowText("123456789/0800");
+    bank->SendMessage(WM_UNICHAR, QN_FIELD_LEFT_LAST, 0);
+    EXPECT_EQ("123456789/0800",
+              apptest::Rows(Db(), "SELECT CISLOUCTU FROM BANKOVNIUCTY ORDER BY INDEXZAZNAMU")[1][0]);
+    plat::KeyPress(bank, VK_ESCAPE);
+    Pump();
+    EXPECT_FALSE(mainWindow->InModalState());
+}
+
+TEST_F(SettingsWindowTest, ExchangeRatesDatePrefillAndTheBanksAddress) {
+    LoadQuorvelConfText("exchange_rate_page=https://banka.example/kurzy.jsp\n");
+    app->tables.gStoreKurzy = Open("KURZY");
+    app->tables.gStoreSeznamMen = Open("SEZNAMMEN");
+    WndKurzyMen* rates = OpenWndKurzyMen(mainWindow);
+    opened.push_back(rates->m_hWnd);
+    Pump();
+
+    InvoiceFormRecord& invoice = app->data.gCurrentInvoice;
+    const struct {
+        int vatDate;
+        const char* prefill;
+    } prefills[] = {{NO_DATE, ""}, {0, "05.01.2024"}, {20240203, "03.02.2024"}};
+    invoice.issueDate = 20240105;
+    for (const auto& p : prefills) {
+        invoice.vatDate = p.vatDate;
+        rates->SendMessage(WM_COMMAND, RATES_BANK_BUTTON, 0);
+        Pump();
+        ASSERT_NE(nullptr, rates->datePrompt);
+        EXPECT_EQ(p.prefill, rates->datePrompt->GetEditText().str());
+        rates->datePrompt->DestroyWindow();
+        rates->datePrompt = nullptr;
+        Pump();
+    }
+    rates->SendMessage(WM_COMMAND, RATES_BANK_BUTTON, 0);
+    Pump();
+    rates->datePrompt->field.SetWindowText("");
+    Answer(rates->datePrompt, "31.4.2013");
+    ASSERT_EQ(1u, responder.ShellCalls().size());
+    EXPECT_EQ("https://banka.example/kurzy.jsp?date=30.04.2013", responder.ShellCalls()[0].fileUtf8);
+    EXPECT_TRUE(responder.ShellCalls()[0].argsUtf8.empty());
+
+    // A currency chosen in the pick list shows in the record's list line at once.
+    rates->OpenCurrencyPickList();
+    Pump();
+    Pick(rates->currencyList, "EUR");
+    Pump();
+    CString line;
+    rates->list.GetText(rates->list.GetCurSel(), line);
+    EXPECT_EQ(0, line.Find("EUR")) << line.str();
+    EXPECT_EQ("EUR", apptest::Rows(Db(), "SELECT KODMENY FROM KURZY")[0][0]);
 }
 
 } // namespace
