@@ -10,6 +10,8 @@
 #include "app/CFakturaAplikace.h"
 #include "app/StationTemplates.h"
 #include "app/WndKurzyMen.h"
+#include "invoice/WorkingInvoiceFile.h"
+#include "plat/files.h"
 #include "app/WndParamMenu.h"
 #include "app/WndSettingsWindows.h"
 #include "store/QuorvelConf.h"
@@ -96,6 +98,68 @@ TEST_F(SettingsWindowTest, RecordKeysChangeNothing) {
     EXPECT_EQ(1u, apptest::Rows(Db(), "SELECT INDEXZAZNAMU FROM PARAMFIRMA").size());
     EXPECT_EQ(1, app->tables.gStoreParamFirma->recordCount);
     EXPECT_TRUE(BoxTexts().empty());
+}
+
+TEST_F(SettingsWindowTest, InvoiceChoicesWriteTheRecordThenTheInvoiceAndItsFile) {
+    app->tables.gStoreParamFaktura = Open("PARAMFAKTURA");
+    app->data.gLocalDataFolder = (folder.Path() + "/").c_str();
+    InvoiceFormRecord& invoice = app->data.gCurrentInvoice;
+    ResetCurrentInvoice(invoice);
+    invoice.pricesIncludeVat = 1;
+    invoice.vatRounding = 0; // no VAT-rounding radio shows it
+    invoice.totalRounding = 3;
+    ASSERT_TRUE(plat::WriteFileAtomically(app->data.gLocalDataFolder + WORKING_INVOICE_FILE_NAME,
+                                          WorkingInvoiceFileBytes(invoice)));
+    auto* parameters = static_cast<WndParametryZodedev*>(OpenInvoiceParametersWindow(mainWindow));
+    ASSERT_NE(nullptr, parameters);
+    opened.push_back(parameters->m_hWnd);
+    Pump();
+    const auto checked = [&]() {
+        std::vector<int> ids;
+        for (size_t i = 0; i < InvoiceChoiceRadios().size(); ++i)
+            if (parameters->radios[i]->GetCheck() == BST_CHECKED)
+                ids.push_back(InvoiceChoiceRadios()[i].id);
+        return ids;
+    };
+    EXPECT_EQ((std::vector<int>{203, 205}), checked());
+    const auto radio = [&](int id) -> CButton& {
+        for (size_t i = 0; i < InvoiceChoiceRadios().size(); ++i)
+            if (InvoiceChoiceRadios()[i].id == id)
+                return *parameters->radios[i];
+        return *parameters->radios[0];
+    };
+    const auto stored = [&]() {
+        return apptest::Rows(Db(), "SELECT CENYSDPHPARAM, VATROUNDING, TOTALROUNDING FROM PARAMFAKTURA")[0];
+    };
+
+    // "na 0.50": the total rounding changes, the VAT rounding stays 0, in the table and the file.
+    plat::Click(&radio(207), 5, 5);
+    Pump();
+    EXPECT_EQ((std::vector<int>{203, 207}), checked());
+    EXPECT_EQ(50, invoice.totalRounding);
+    EXPECT_EQ(0, invoice.vatRounding);
+    EXPECT_EQ((std::vector<std::string>{"0", "0", "50"}), stored());
+    InvoiceFormRecord reread;
+    ResetCurrentInvoice(reread);
+    ASSERT_EQ(0, LoadWorkingInvoiceFile(reread, app->data.gLocalDataFolder));
+    EXPECT_EQ(50, reread.totalRounding);
+
+    plat::Click(&radio(203), 5, 5); // already checked: written again
+    Pump();
+    EXPECT_EQ((std::vector<std::string>{"1", "0", "50"}), stored());
+
+    // A refused write leaves the invoice, the file and the radios as they were.
+    app->tables.gStoreParamFaktura->fbSql->readFailed = true;
+    plat::Click(&radio(204), 5, 5);
+    plat::Click(&radio(202), 5, 5);
+    Pump();
+    EXPECT_EQ(1, invoice.pricesIncludeVat);
+    EXPECT_EQ(0, invoice.vatRounding);
+    EXPECT_EQ((std::vector<int>{203, 207}), checked());
+    ASSERT_EQ(0, LoadWorkingInvoiceFile(reread, app->data.gLocalDataFolder));
+    EXPECT_EQ(1, reread.pricesIncludeVat);
+    EXPECT_EQ(0, reread.vatRounding);
+    app->tables.gStoreParamFaktura->fbSql->readFailed = false;
 }
 
 TEST_F(SettingsWindowTest, BankAccountsStoreTheRealKeyAndEveryRecord) {
