@@ -41,9 +41,10 @@ CWnd* MainWindowOf() {
 }
 
 void HideControls(QuorvelWndPageList& window) {
-    for (CWnd* control : std::initializer_list<CWnd*>{
-             &window.list, &window.statusLine, &window.chosenBox, &window.newButton, &window.searchButton,
-             &window.endSearchButton, &window.chosenOnlyButton, &window.deleteButton, &window.printoutButton})
+    for (CWnd* control :
+         std::initializer_list<CWnd*>{&window.list, &window.statusLine, &window.chosenBox, &window.newButton,
+                                      &window.searchButton, &window.endSearchButton, &window.chosenOnlyButton,
+                                      &window.deleteButton, &window.printoutButton, &window.exportButton})
         if (::IsWindow(control->m_hWnd))
             control->MoveWindow(0, 0, 0, 0);
 }
@@ -77,10 +78,28 @@ WndAdresaVlastniFirmy::WndAdresaVlastniFirmy(QuorvelDw* storeIn, CWnd* ownerIn)
                           QLK_TEXT, QLK_TEXT, QLK_TEXT},
                          {6}) {
     HideControls(*this);
-    valueFields[6].ShowWindow(SW_HIDE);
     RECT row;
     valueFields[6].GetWindowRect(&row);
     ScreenToClient(&row);
+    valueFields[6].MoveWindow(0, 0, 0, 0);
+    // The VAT-payer label is wider and taller; the bank rows go below the radio line.
+    const auto clientRect = [this](CWnd& control) {
+        RECT r;
+        control.GetWindowRect(&r);
+        ScreenToClient(&r);
+        return r;
+    };
+    RECT label = clientRect(nameLabels[6]);
+    nameLabels[6].MoveWindow(label.left, label.top, label.right - label.left + 80,
+                             label.bottom - label.top + 20);
+    const RECT field5 = clientRect(valueFields[5]), label5 = clientRect(nameLabels[5]);
+    for (int bankRow = 7; bankRow <= 9; ++bankRow) {
+        const int down = 70 + 25 * (bankRow - 7);
+        valueFields[bankRow].MoveWindow(field5.left, field5.top + down, field5.right - field5.left,
+                                        field5.bottom - field5.top);
+        nameLabels[bankRow].MoveWindow(label5.left, label5.top + down, label5.right - label5.left,
+                                       label5.bottom - label5.top);
+    }
     yesRadio.Create("Ano", WS_CHILD | WS_VISIBLE | WS_GROUP | BS_AUTORADIOBUTTON,
                     RECT{200, row.top, 270, row.bottom}, this, OWN_COMPANY_VAT_PAYER);
     noRadio.Create("Ne", WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON, RECT{270, row.top, 340, row.bottom},
@@ -143,6 +162,13 @@ WndParametryZodedev::WndParametryZodedev(QuorvelDw* storeIn, CWnd* ownerIn)
                           QLK_WHOLE_NUMBER},
                          {4, 5, 6}) {
     HideControls(*this);
+    // The value fields of the choice rows give way to their radio buttons.
+    RECT rowRects[3];
+    for (int row = 4; row <= 6; ++row) {
+        valueFields[row].GetWindowRect(&rowRects[row - 4]);
+        ScreenToClient(&rowRects[row - 4]);
+        valueFields[row].MoveWindow(0, 0, 0, 0);
+    }
     InvoiceChoice group = InvoiceChoice::pricesIncludeVat;
     int left = 0;
     for (const InvoiceChoiceRadio& radio : InvoiceChoiceRadios()) {
@@ -153,17 +179,27 @@ WndParametryZodedev::WndParametryZodedev(QuorvelDw* storeIn, CWnd* ownerIn)
         if (first)
             left = 0;
         group = radio.group;
-        valueFields[row].ShowWindow(SW_HIDE);
-        RECT rect;
-        valueFields[row].GetWindowRect(&rect);
-        ScreenToClient(&rect);
+        RECT rect = rowRects[row - 4];
+        const int width = radio.value == 3 ? 140 : 80; // "Nezaokrouhlovat" is the long caption
         auto button = std::make_unique<CButton>();
         button->Create(radio.caption, WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON | (first ? WS_GROUP : 0),
-                       RECT{rect.left + left, rect.top, rect.left + left + 80, rect.bottom}, this,
+                       RECT{rect.left + left, rect.top, rect.left + left + width, rect.bottom}, this,
                        static_cast<UINT>(radio.id));
         radios.push_back(std::move(button));
-        left += 80;
+        left += width;
     }
+    // Wider by what the four total-rounding radios need beyond the value field.
+    const auto widen = [this](CWnd& control, bool move) {
+        RECT r;
+        control.GetWindowRect(&r);
+        if (&control != this)
+            ScreenToClient(&r);
+        control.MoveWindow(r.left + (move ? 110 : 0), r.top, r.right - r.left + (move ? 0 : 110),
+                           r.bottom - r.top);
+    };
+    widen(*this, false);
+    widen(buttonFrame, false);
+    widen(closeButton, true);
     for (int row : {2, 3})
         valueFields[row].maxLength = 1000;
     SetDetailRowReadOnly(1);
