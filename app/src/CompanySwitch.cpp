@@ -87,9 +87,12 @@ bool CreateCompany(QuorvelDw& list, const CString& name, HWND owner) {
     // The template is rebuilt first, so a new company never gets an older schema.
     const CString target = CompanyDatabasePath(Cell(app->tables.gStoreGlobParam, 2, 0), file);
     CString error;
-    const bool made = CreateTemplateDatabase(ServerName(), QuorvelConfValue("admin_user"),
-                                             QuorvelConfValue("admin_password"), error) &&
-                      CopyTemplateToCompany(TEMPLATE_DATABASE_FILE, target, error);
+    const CString server = ServerName(), admin = QuorvelConfValue("admin_user"),
+                  password = QuorvelConfValue("admin_password");
+    const bool made = CreateTemplateDatabase(server, admin, password, error) &&
+                      (server.IsEmpty() ? CopyTemplateToCompany(TEMPLATE_DATABASE_FILE, target, error)
+                                        : CopyTemplateThroughServer(server, admin, password,
+                                                                    TEMPLATE_DATABASE_FILE, target, error));
     if (!made) {
         CString text;
         text.Format("Databázi %s se nepodařilo vytvořit.", target.GetString());

@@ -158,6 +158,17 @@ TEST_F(CompanySwitchTest, RefusalsChangeNothing) {
     ExpectFirstCompanyKept();
 }
 
+TEST_F(CompanySwitchTest, AFolderThatCannotBeMadeStopsTheSwitch) {
+    AddSecondCompany();
+    Start();
+    ASSERT_NE(nullptr, app->gMainWindow);
+    fs::create_directories(folder.File(U("Data/Druhá firma")));
+    std::ofstream(folder.File(U("Data/Druhá firma/Sklad"))) << "soubor, ne složka";
+    Expect("Soubor Data\\Druhá firma\\Sklad\\ nelze zkopírovat");
+    EXPECT_EQ(SwitchOutcome::stopped, SwitchTo("Druhá firma"));
+    ExpectFirstCompanyKept();
+}
+
 TEST_F(CompanySwitchTest, AFailingReloadKeepsThePreviousCompany) {
     AddSecondCompany();
     Start();
@@ -235,17 +246,19 @@ TEST_F(CompanySwitchTest, AnExistingTargetFileIsRefusedAndTheRowRemoved) {
 }
 
 TEST_F(CompanySwitchTest, ANamedServerRefusesANewCompanyWithItsName) {
-    const char* server = std::getenv("FB_TEST_SERVER");
-    if (!server || !*server)
+    const char* loopback = std::getenv("FB_TEST_SERVER");
+    if (!loopback || !*loopback)
         GTEST_SKIP() << "FB_TEST_SERVER not set: the loopback server is not running";
+    // The loopback server named with its port, as a station in the network names its server.
+    std::string server = loopback;
+    if (IsLocalServer(server.c_str()))
+        server += "/3050";
     Start();
     ASSERT_NE(nullptr, app->gMainWindow);
     gRightZalohovani = 1;
-    app->tables.gFbManager->settings->server = server;
-    if (IsLocalServer(server))
-        GTEST_SKIP() << "the loopback server is named as a local one";
+    app->tables.gFbManager->settings->server = server.c_str();
     auto* menu = new WndMenuZmenitFirmu(app->gMainWindow);
-    responder.Answer(U("se jedná o počítač se síťovým názvem: ") + server, IDOK);
+    responder.Answer(U("se jedná o počítač se síťovým názvem: ") + server + ". ", IDOK);
     menu->OnNewCompany();
     EXPECT_EQ(nullptr, menu->namePrompt);
     menu->DestroyWindow();

@@ -9,11 +9,13 @@
 #include "app/BankaWnd.h"
 #include "app/CFakturaAplikace.h"
 #include "app/StationTemplates.h"
+#include "app/UserRights.h"
 #include "app/WndKurzyMen.h"
-#include "invoice/WorkingInvoiceFile.h"
-#include "plat/files.h"
+#include "app/WndMenuZmenitFirmu.h"
 #include "app/WndParamMenu.h"
 #include "app/WndSettingsWindows.h"
+#include "invoice/WorkingInvoiceFile.h"
+#include "plat/files.h"
 #include "store/QuorvelConf.h"
 #include "ui/QuorvelNotifyCode.h"
 
@@ -54,6 +56,35 @@ protected:
     }
     std::unique_ptr<CFakturaAplikace> app;
 };
+
+TEST_F(SettingsWindowTest, MenusPostTheirCodesToTheOwner) {
+    // The settings menu: F1 asks the owner for the help; closing ends the owner's modal state.
+    auto* settings = new WndParamMenu(mainWindow);
+    mainWindow->BeginModalState();
+    Pump();
+    plat::KeyPress(settings, VK_F1);
+    Pump();
+    EXPECT_EQ(1, Posted(EV_HELP_REQUESTED));
+    plat::KeyPress(settings, VK_ESCAPE);
+    Pump();
+    EXPECT_FALSE(mainWindow->InModalState());
+
+    // The company menu: "n" without the data right is refused; Esc closes it with 4000.
+    gRightZalohovani = 0;
+    auto* company = new WndMenuZmenitFirmu(mainWindow);
+    mainWindow->BeginModalState();
+    Pump();
+    Expect("nemá povolen vstup do modulu Správa dat.");
+    plat::KeyPress(company, 'N', "n");
+    Pump();
+    EXPECT_EQ(nullptr, company->namePrompt);
+    const HWND menu = company->m_hWnd;
+    plat::KeyPress(company, VK_ESCAPE);
+    Pump();
+    EXPECT_FALSE(::IsWindow(menu));
+    EXPECT_EQ(1, Posted(EV_TOOL_WINDOW_CLOSED));
+    EXPECT_FALSE(mainWindow->InModalState());
+}
 
 TEST_F(SettingsWindowTest, VatPayerWritesFirstAndPostsOncePerChange) {
     auto* own = static_cast<WndAdresaVlastniFirmy*>(OpenOwnCompanyWindow(mainWindow));
