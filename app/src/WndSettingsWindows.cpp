@@ -49,6 +49,17 @@ void HideControls(QuorvelWndPageList& window) {
             control->MoveWindow(0, 0, 0, 0);
 }
 
+// Enter walks these rows in order and wraps; the other rows stay out of the walk.
+void ChainRows(QuorvelWndPageList& window, const std::vector<int>& rows) {
+    const size_t count = rows.size();
+    for (size_t j = 0; j < count; ++j) {
+        QuorvelCLabel& field = window.valueFields[rows[j]];
+        field.navigationMode = 1;
+        field.nextField = &window.valueFields[rows[(j + 1) % count]];
+        field.previousField = &window.valueFields[rows[(j + count - 1) % count]];
+    }
+}
+
 } // namespace
 
 bool IsSwallowedSettingsKey(UINT key, bool ctrl) {
@@ -106,6 +117,7 @@ WndAdresaVlastniFirmy::WndAdresaVlastniFirmy(QuorvelDw* storeIn, CWnd* ownerIn)
                    this, OWN_COMPANY_NOT_VAT_PAYER);
     CFakturaAplikace* app = TheApp();
     ShowVatPayer(app ? app->settings.gVatPayer : -1);
+    ChainRows(*this, {0, 1, 2, 3, 4, 5, 7, 8, 9});
     if (CFakturaAplikace* a = TheApp())
         SetIcon(a->gAppIcon, TRUE);
     valueFields[0].SetFocus();
@@ -203,6 +215,7 @@ WndParametryZodedev::WndParametryZodedev(QuorvelDw* storeIn, CWnd* ownerIn)
     for (int row : {2, 3})
         valueFields[row].maxLength = 1000;
     SetDetailRowReadOnly(1);
+    ChainRows(*this, {0, 2, 3});
     ShowChoices();
     if (CFakturaAplikace* app = TheApp())
         SetIcon(app->gAppIcon, TRUE);

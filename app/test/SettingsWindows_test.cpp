@@ -111,6 +111,34 @@ TEST_F(SettingsWindowTest, VatPayerWritesFirstAndPostsOncePerChange) {
     EXPECT_EQ("1", apptest::Rows(Db(), "SELECT STATUSPLATCEDPH FROM PARAMFIRMA")[0][0]);
 }
 
+TEST_F(SettingsWindowTest, EnterWalksTheRowsAndWraps) {
+    app->tables.gStoreParamFaktura = Open("PARAMFAKTURA");
+    auto* own = static_cast<WndAdresaVlastniFirmy*>(OpenOwnCompanyWindow(mainWindow));
+    ASSERT_NE(nullptr, own);
+    opened.push_back(own->m_hWnd);
+    Pump();
+    own->valueFields[5].SetFocus();
+    plat::KeyPress(&own->valueFields[5], VK_RETURN);
+    Pump();
+    EXPECT_EQ(own->valueFields[7].m_hWnd, ::GetFocus()); // the VAT-payer row is skipped
+    own->valueFields[9].SetFocus();
+    plat::KeyPress(&own->valueFields[9], VK_RETURN); // IBAN returns to the name
+    Pump();
+    EXPECT_EQ(own->valueFields[0].m_hWnd, ::GetFocus());
+
+    auto* parameters = static_cast<WndParametryZodedev*>(OpenInvoiceParametersWindow(mainWindow));
+    ASSERT_NE(nullptr, parameters);
+    opened.push_back(parameters->m_hWnd);
+    Pump();
+    const int walk[] = {0, 2, 3, 0}; // due period, upper text, lower text and back
+    parameters->valueFields[0].SetFocus();
+    for (int i = 0; i + 1 < 4; ++i) {
+        plat::KeyPress(&parameters->valueFields[walk[i]], VK_RETURN);
+        Pump();
+        EXPECT_EQ(parameters->valueFields[walk[i + 1]].m_hWnd, ::GetFocus()) << walk[i];
+    }
+}
+
 TEST_F(SettingsWindowTest, RecordKeysChangeNothing) {
     auto* own = static_cast<WndAdresaVlastniFirmy*>(OpenOwnCompanyWindow(mainWindow));
     ASSERT_NE(nullptr, own);
