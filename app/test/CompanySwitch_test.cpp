@@ -220,15 +220,30 @@ TEST_F(CompanySwitchTest, ANewCompanyIsCreatedAndSwitchedTo) {
     EXPECT_TRUE(fs::is_regular_file(folder.File(U("Data/Nová/rychlotisk.dw"))));
     EXPECT_EQ("Hlavní firma", SavedCompany()); // No leaves the settings on the old company
 
-    // Yes in the switch after choosing it from the list.
+    // Yes in the switch after choosing it from the list of companies, read again.
+    menu->OnListCompanies();
+    plat::PumpMessages();
+    ASSERT_NE(nullptr, menu->pickList);
+    QuorvelDataComboWnd* pick = menu->pickList;
+    int line = -1;
+    for (int i = 0; i < pick->list.GetCount(); ++i) {
+        CString text;
+        pick->list.GetText(i, text);
+        if (text == "Nová\t") // one column shown, then its tab
+            line = i;
+    }
+    ASSERT_GE(line, 0);
+    pick->list.SetCurSel(line);
+    const HWND menuHandle = menu->m_hWnd;
     Expect("Přejít na firmu Nová? ", IDYES);
     Expect("Nyní pracujete s firmou Nová");
-    EXPECT_EQ(SwitchOutcome::switched, SwitchTo("Nová"));
+    plat::KeyPress(&pick->list, VK_RETURN);
+    plat::PumpMessages();
+    EXPECT_FALSE(::IsWindow(menuHandle)); // a completed switch closes the menu
     EXPECT_EQ(U("Data: Nová"), Caption());
     EXPECT_EQ("Nová", SavedCompany());
+    EXPECT_EQ("Nová", gCompanyName.str());
     EXPECT_EQ(1u, Query(file, "SELECT * FROM PARAMFIRMA").size());
-    if (::IsWindow(menu->m_hWnd))
-        menu->DestroyWindow();
 }
 
 TEST_F(CompanySwitchTest, AnExistingTargetFileIsRefusedAndTheRowRemoved) {

@@ -288,9 +288,12 @@ TEST_F(SettingsWindowTest, ExchangeRatesDatePrefillAndTheBanksAddress) {
     EXPECT_EQ("https://banka.example/kurzy.jsp?date=30.04.2013", responder.ShellCalls()[0].fileUtf8);
     EXPECT_TRUE(responder.ShellCalls()[0].argsUtf8.empty());
 
-    // A currency chosen in the pick list shows in the record's list line at once.
-    rates->OpenCurrencyPickList();
+    // F7 in the currency-code field opens the pick list; a currency chosen there shows in the
+    // record's list line at once.
+    rates->valueFields[0].SetFocus();
+    plat::KeyPress(&rates->valueFields[0], VK_F7);
     Pump();
+    ASSERT_NE(nullptr, rates->currencyList);
     Pick(rates->currencyList, "EUR");
     Pump();
     CString line;
