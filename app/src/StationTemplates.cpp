@@ -146,19 +146,29 @@ bool WriteSplashPictureIfMissing() {
     return plat::WriteFileAtomically(SPLASH_PICTURE_FILE, SplashPictureBmp());
 }
 
-bool CopyMissingStationFiles(const CString& localDataFolder, const CString& warehouseDataFolder) {
+bool CopyMissingStationFiles(const CString& localDataFolder, const CString& warehouseDataFolder,
+                             CString* failedPath) {
     CString error;
-    if (!CreateFolders(localDataFolder, error) || !CreateFolders(warehouseDataFolder, error))
-        return false;
+    for (const CString& folder : {localDataFolder, warehouseDataFolder})
+        if (!CreateFolders(folder, error)) {
+            if (failedPath)
+                *failedPath = folder;
+            return false;
+        }
     bool copied = true;
     const auto copyMissing = [&](const CString& from, const CString& to) {
         std::error_code ec;
         const std::string source = plat::NativePath(from), target = plat::NativePath(to);
         if (!fs::is_regular_file(source, ec) || fs::exists(fs::symlink_status(target, ec)))
             return;
-        if (!fs::copy_file(source, target, fs::copy_options::skip_existing, ec) || ec)
+        if ((!fs::copy_file(source, target, fs::copy_options::skip_existing, ec) || ec) && copied) {
             copied = false;
+            if (failedPath)
+                *failedPath = from;
+        }
     };
+    copyMissing(CString("Data\\") + FIRST_COMPANY_NAME + "\\obdSesKP.dw",
+                CString(STATION_TEMPLATE_FOLDER) + "obdSesKP.dw");
     for (const char* name : kCompanyFiles)
         copyMissing(CString(STATION_TEMPLATE_FOLDER) + name, localDataFolder + name);
     copyMissing(CString(STATION_TEMPLATE_FOLDER) + "Sklad\\ObdobiSklad.dw",

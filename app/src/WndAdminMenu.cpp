@@ -1,6 +1,7 @@
 // The users-and-rights window: construction, painting, keys, the sign-in sequence and closing.
 #include "app/WndAdminMenu.h"
 
+#include "ModalChain.h"
 #include "app/PasswordHash.h"
 #include "app/RightsAdminRules.h"
 #include "app/SignInRules.h"
@@ -15,15 +16,6 @@ namespace {
 
 const char USER_LIST_SELECT[] =
     "SELECT USERNAME, JMENOPRIJMENI, VYBERZAZNAMU, INDEXZAZNAMU FROM USERS_QV WHERE USERNAME IS NOT NULL";
-
-void EndModalOf(CWnd* window) {
-    if (auto* frame = dynamic_cast<CFrameWnd*>(window); frame && ::IsWindow(frame->m_hWnd)) {
-        if (frame->InModalState())
-            frame->EndModalState();
-        frame->SetActiveWindow();
-        frame->SetFocus();
-    }
-}
 
 } // namespace
 

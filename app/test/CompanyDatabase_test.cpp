@@ -434,3 +434,44 @@ TEST_F(CopyTest, TheCompanyListHoldsTheFirstCompany) {
 
 } // namespace
 } // namespace apptest
+
+namespace apptest {
+namespace {
+
+using namespace QuorvelUniDLL;
+
+// On the loopback server (FB_TEST_SERVER, FB_TEST_USER, FB_TEST_PASSWORD, FB_TEST_DIR): the server
+// backs the template up and restores it as the company's file; an existing file is refused.
+TEST(ServerCopy, TheServerRestoresTheTemplateAsANewFileOnly) {
+    const std::string server = dwtest::Env("FB_TEST_SERVER");
+    if (server.empty())
+        GTEST_SKIP() << "FB_TEST_SERVER is not set: no loopback Firebird server to test against";
+    const std::string user = dwtest::Env("FB_TEST_USER"), password = dwtest::Env("FB_TEST_PASSWORD");
+    const std::string top = dwtest::Env("FB_TEST_DIR");
+    const std::string dir = top + "/copy_" + std::to_string(getpid() % 100000);
+    std::filesystem::create_directory(dir);
+    struct stat owner {};
+    stat(top.c_str(), &owner);
+    ASSERT_EQ(0, chown(dir.c_str(), owner.st_uid, owner.st_gid));
+    CString error;
+    const std::string source = dir + "/DATAQUORVELSOURCE.FDB", target = dir + "/DATAQUORVEL2.FDB";
+    ASSERT_TRUE(CreateTemplateDatabase(server.c_str(), user.c_str(), password.c_str(), source.c_str(), error))
+        << error.str();
+    ASSERT_TRUE(CopyTemplateThroughServer(server.c_str(), user.c_str(), password.c_str(), source.c_str(),
+                                          target.c_str(), error))
+        << error.str();
+    {
+        IBPP::Database db = IBPP::DatabaseFactory(server, target, user, password, "", "WIN1250", "");
+        db->Connect();
+        EXPECT_EQ(1u, Rows(db, "SELECT * FROM PARAMFIRMA").size());
+        db->Drop();
+    }
+    std::ofstream(target) << "company data";
+    EXPECT_FALSE(CopyTemplateThroughServer(server.c_str(), user.c_str(), password.c_str(), source.c_str(),
+                                           target.c_str(), error));
+    EXPECT_FALSE(error.IsEmpty());
+    std::filesystem::remove_all(dir);
+}
+
+} // namespace
+} // namespace apptest

@@ -120,7 +120,7 @@ int CHlavniOkno::OnCreate(LPCREATESTRUCT cs) {
     delete gSharedGdi;
     gSharedGdi = new QuorvelGDI();
 
-    std::set<UINT> served = {CMD_MAIN_ABOUT, CMD_MAIN_EXIT};
+    std::set<UINT> served = {CMD_MAIN_ABOUT, CMD_MAIN_EXIT, CMD_MAIN_SETTINGS, CMD_SWITCH_COMPANY};
     served.insert(DATA_MENU_COMMANDS.begin(), DATA_MENU_COMMANDS.end());
     BuildMainMenu(menu, served);
     PrepareConversionContext();
@@ -153,6 +153,13 @@ BOOL CHlavniOkno::OnCommand(WPARAM wParam, LPARAM lParam) {
         return TRUE;
     case CMD_MAIN_ABOUT:
         OnAbout();
+        return TRUE;
+    case CMD_SETTINGS_BUTTON:
+    case CMD_MAIN_SETTINGS:
+        OnSettings();
+        return TRUE;
+    case CMD_SWITCH_COMPANY:
+        OnSwitchCompany();
         return TRUE;
     default:
         if (OnDataMenuCommand(LOWORD(wParam)))

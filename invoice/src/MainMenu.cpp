@@ -18,6 +18,7 @@ const std::vector<MainMenuEntry>& MainMenuEntries() {
         {"Číselníky", "Texty", "Měrné jednotky", 40050},
         {"Číselníky", "Texty", "Číselník plateb", 40086},
         {"Číselníky", "Nastavení", "Nastavení", 40039},
+        {"Číselníky", "Nastavení", "Účtovaná firma", 157},
         {"E-mail", nullptr, "Odeslat fakturu e-mailem", 40048},
         {"E-mail", nullptr, "Odeslat fakturu e-mailem ( KMX )", 40090},
         {"Data", nullptr, "Zálohovat data", 40110},

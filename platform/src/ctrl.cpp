@@ -25,6 +25,7 @@
 #include "plat/rtf.h"
 #include "qtbridge.h"
 #include "wndimpl.h"
+#include "wndinternal.h"
 
 namespace {
 
@@ -702,14 +703,16 @@ void CButton::PaintButton() {
     CFont* old = GetFont() ? dc.SelectObject(GetFont()) : nullptr;
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(IsWindowEnabled() ? GetSysColor(COLOR_BTNTEXT) : GetSysColor(COLOR_GRAYTEXT));
-    if (type == BS_CHECKBOX || type == BS_AUTOCHECKBOX) {
+    const bool radio = type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON;
+    if (type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || radio) {
         CBrush face(GetSysColor(COLOR_BTNFACE));
         dc.FillRect(&r, &face);
         const int box = 13;
         const int top = (r.bottom - r.top - box) / 2;
         const bool boxRight = (GetStyle() & (BS_LEFTTEXT | BS_RIGHT)) != 0;
         RECT b{boxRight ? r.right - box - 1 : 1, top, boxRight ? r.right - 1 : 1 + box, top + box};
-        dc.DrawFrameControl(&b, DFC_BUTTON, DFCS_BUTTONCHECK | (check_ ? DFCS_CHECKED : 0));
+        dc.DrawFrameControl(&b, DFC_BUTTON,
+                            (radio ? DFCS_BUTTONRADIO : DFCS_BUTTONCHECK) | (check_ ? DFCS_CHECKED : 0));
         RECT t = r;
         if (boxRight)
             t.right = b.left - 4;
@@ -736,10 +739,35 @@ void CButton::PaintButton() {
 void CButton::Click() {
     if ((GetStyle() & BS_TYPEMASK) == BS_AUTOCHECKBOX)
         SetCheck(check_ ? BST_UNCHECKED : BST_CHECKED);
+    else if ((GetStyle() & BS_TYPEMASK) == BS_AUTORADIOBUTTON)
+        CheckInGroup();
     CWnd* parent = GetParent();
     if (parent)
         parent->SendMessage(WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(), BN_CLICKED),
                             reinterpret_cast<LPARAM>(m_hWnd));
+}
+
+void CButton::CheckInGroup() {
+    CWnd* parent = GetParent();
+    if (parent) {
+        // The group: the siblings from the last WS_GROUP at or before this button up to the next
+        // WS_GROUP, in creation order.
+        std::vector<HWND> siblings = plat::detail::Dependents(parent->m_hWnd, false, true);
+        std::reverse(siblings.begin(), siblings.end());
+        const auto self = std::find(siblings.begin(), siblings.end(), m_hWnd);
+        auto first = self;
+        while (first != siblings.begin() && !(CWnd::FromHandle(*first)->GetStyle() & WS_GROUP))
+            --first;
+        for (auto it = first; it != siblings.end(); ++it) {
+            CWnd* sibling = CWnd::FromHandle(*it);
+            if (it != first && (sibling->GetStyle() & WS_GROUP))
+                break;
+            auto* button = dynamic_cast<CButton*>(sibling);
+            if (button && button != this && (button->GetStyle() & BS_TYPEMASK) == BS_AUTORADIOBUTTON)
+                button->SetCheck(BST_UNCHECKED);
+        }
+    }
+    SetCheck(BST_CHECKED);
 }
 
 LRESULT CButton::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -381,6 +381,25 @@ BOOL CDC::DrawFrameControl(LPRECT rect, UINT type, UINT state) {
         DrawEdge(&r, (state & DFCS_PUSHED) ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
         return TRUE;
     }
+    if (state & DFCS_BUTTONRADIO) {
+        CRect box(r.left, r.top + (r.Height() - 12) / 2, r.left + 12, r.top + (r.Height() - 12) / 2 + 12);
+        State* s = GetState();
+        if (QPainter* p = s ? Begin(s) : nullptr) {
+            const QRect d = DevRect(s, box.left, box.top, box.right, box.bottom);
+            p->setRenderHint(QPainter::Antialiasing, true);
+            p->setPen(QPen(plat::ToQColor(GetSysColor(COLOR_3DDKSHADOW))));
+            p->setBrush(
+                plat::ToQColor((state & DFCS_INACTIVE) ? GetSysColor(COLOR_BTNFACE) : RGB(255, 255, 255)));
+            p->drawEllipse(d.adjusted(0, 0, -1, -1));
+            if (state & DFCS_CHECKED) {
+                p->setBrush(Qt::black);
+                p->drawEllipse(d.adjusted(3, 3, -4, -4));
+            }
+            p->setBrush(Qt::NoBrush);
+            p->setRenderHint(QPainter::Antialiasing, false);
+        }
+        return TRUE;
+    }
     // Check box.
     CRect box(r.left, r.top + (r.Height() - 13) / 2, r.left + 13, r.top + (r.Height() - 13) / 2 + 13);
     FillSolidRect(&box, (state & DFCS_INACTIVE) ? GetSysColor(COLOR_BTNFACE) : RGB(255, 255, 255));

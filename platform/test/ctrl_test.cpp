@@ -123,6 +123,31 @@ TEST_F(CtrlTest, CheckBoxTogglesAndReportsClicks) {
     EXPECT_EQ((std::vector<WPARAM>{MAKEWPARAM(9, BN_CLICKED), MAKEWPARAM(9, BN_CLICKED)}), parent->commands);
 }
 
+TEST_F(CtrlTest, AutoRadioButtonsClearTheirGroupOnly) {
+    // Two groups: 20-22 and 23-24; a click checks one button of its own group.
+    CButton radios[5];
+    for (int i = 0; i < 5; ++i) {
+        const DWORD group = (i == 0 || i == 3) ? WS_GROUP : 0;
+        ASSERT_TRUE(radios[i].Create("R", WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON | group,
+                                     RECT{10 + 60 * i, 50, 60 + 60 * i, 70}, parent,
+                                     static_cast<UINT>(20 + i)));
+    }
+    radios[0].SetCheck(BST_CHECKED);
+    radios[3].SetCheck(BST_CHECKED);
+    plat::Click(&radios[2], 5, 5);
+    plat::PumpMessages(0);
+    const int expected[5] = {BST_UNCHECKED, BST_UNCHECKED, BST_CHECKED, BST_CHECKED, BST_UNCHECKED};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(expected[i], radios[i].GetCheck()) << i;
+    plat::Click(&radios[4], 5, 5);
+    plat::PumpMessages(0);
+    EXPECT_EQ(BST_CHECKED, radios[2].GetCheck());
+    EXPECT_EQ(BST_UNCHECKED, radios[3].GetCheck());
+    EXPECT_EQ(BST_CHECKED, radios[4].GetCheck());
+    EXPECT_EQ((std::vector<WPARAM>{MAKEWPARAM(22, BN_CLICKED), MAKEWPARAM(24, BN_CLICKED)}),
+              parent->commands);
+}
+
 TEST_F(CtrlTest, ListBoxSortsKeepsItemDataAndNotifies) {
     CListBox list;
     ASSERT_TRUE(

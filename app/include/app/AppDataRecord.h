@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/GlobalTableLoad.h"
+#include "invoice/InvoiceFormRecord.h"
 #include "plat/cstring.h"
 
 class CWnd;
@@ -80,6 +81,8 @@ struct AppDataRecord {
     CString gWarehouseDataFolder;
     int paymentDocumentNumber = 0;
     CString paymentDocumentSeries;
+    // The invoice being edited in the form.
+    InvoiceFormRecord gCurrentInvoice;
 };
 
 } // namespace QuorvelUniDLL

@@ -33,6 +33,11 @@ inline bool CreateTemplateDatabase(const CString& server, const CString& user, c
 // behind and an existing file is never touched.
 bool CopyTemplateToCompany(const CString& templateFile, const CString& companyFile, CString& error);
 
+// The same copy on a database server: the server backs the template up and restores it into the
+// company's file, so the server owns the new file; a file already there is refused.
+bool CopyTemplateThroughServer(const CString& server, const CString& user, const CString& password,
+                               const CString& templateFile, const CString& companyFile, CString& error);
+
 // Creates the list of companies in databaseFile with its first company (row key 1).
 bool CreateCompanyList(const CString& server, const CString& user, const CString& password,
                        const CString& databaseFile, const CString& firstCompany, const CString& firstFile,

@@ -25,8 +25,10 @@ bool CreateFirstDatabases(CString& error);
 bool WriteSplashPictureIfMissing();
 
 // Creates the company's data folder and its "Sklad\" folder (each ending in "\") when missing and
-// copies into them each station file of the templates that they lack; never overwrites. False
-// when a folder or a copy could not be made.
-bool CopyMissingStationFiles(const CString& localDataFolder, const CString& warehouseDataFolder);
+// copies into them each station file of the templates that they lack; never overwrites. A
+// template "obdSesKP.dw" missing is first copied from the first company's folder. False when a
+// folder or a copy could not be made; failedPath, when given, receives the one that failed.
+bool CopyMissingStationFiles(const CString& localDataFolder, const CString& warehouseDataFolder,
+                             CString* failedPath = nullptr);
 
 } // namespace QuorvelUniDLL

@@ -18,6 +18,9 @@ enum MainWindowCommand : UINT {
     CMD_MAIN_ABOUT = 40028,
     CMD_MAIN_EXIT = 40015,
     CMD_EXIT_BUTTON = 36,
+    CMD_SETTINGS_BUTTON = 35,
+    CMD_MAIN_SETTINGS = 40039,
+    CMD_SWITCH_COMPANY = 157,
 };
 
 // The commands of the "Data" and "Síť" menus.
@@ -39,11 +42,21 @@ public:
     void OnExit();
     // Shows the data caption ("Data: ...") in the read-only caption field.
     void SetDataCaption(const CString& caption);
+    // Command 157: the company menu, held modal; refused without the company-switch right.
+    void OnSwitchCompany();
+    // Button 35 and menu 40039: the settings menu, held modal.
+    void OnSettings();
+    // After a company switch: shows the reloaded current invoice in the form.
+    void ShowReloadedInvoice();
 
     QuorvelCLabel dataCaptionField;
     MainMenu menu;
     // The open backup-folder box of "Parametry zálohování" (until it posts its code).
     QuorvelInputBox* backupPathBox = nullptr;
+    int companyMenuOpen = 0;  // the company menu is open
+    int settingsMenuOpen = 0; // the settings menu is open
+    CWnd* companyMenu = nullptr;
+    CWnd* settingsMenu = nullptr;
 
 protected:
     int OnCreate(LPCREATESTRUCT cs) override;

@@ -92,6 +92,8 @@ struct EDITSTREAM {
 #define BS_DEFPUSHBUTTON 0x00000001L
 #define BS_CHECKBOX 0x00000002L
 #define BS_AUTOCHECKBOX 0x00000003L
+#define BS_RADIOBUTTON 0x00000004L
+#define BS_AUTORADIOBUTTON 0x00000009L
 #define BS_OWNERDRAW 0x0000000BL
 #define BS_TYPEMASK 0x0000000FL
 #define BS_LEFTTEXT 0x00000020L
@@ -192,9 +194,10 @@ private:
 };
 
 // A button: a push button, an owner-drawn button (its parent's WM_DRAWITEM reaches DrawItem with
-// ODS_SELECTED while pressed and ODS_FOCUS while focused), or a check box. A click sends
-// WM_COMMAND (id, BN_CLICKED) to the parent; Space presses a push button or toggles a check box
-// in default processing.
+// ODS_SELECTED while pressed and ODS_FOCUS while focused), a check box or a radio button. A click
+// sends WM_COMMAND (id, BN_CLICKED) to the parent; Space presses a push button or toggles a check
+// box in default processing; an automatic radio button checks itself and clears the automatic
+// radio buttons of its group (the siblings from a WS_GROUP one to the next).
 class CButton : public CWnd {
 public:
     CButton();
@@ -215,6 +218,7 @@ public:
 private:
     void PaintButton();
     void Click();
+    void CheckInGroup();
     bool pressed_ = false; // the mouse went down on it and has not come up
     bool hot_ = false;     // the pointer is over it while pressed
     bool spaceDown_ = false;

@@ -1,0 +1,332 @@
+// The own company and the invoice parameters windows, and their openers.
+#include "app/WndSettingsWindows.h"
+
+#include <cstdlib>
+
+#include "app/AppEventCode.h"
+#include "app/CFakturaAplikace.h"
+#include "app/WndParamMenu.h"
+#include "invoice/CHlavniOkno.h"
+#include "invoice/WorkingInvoiceFile.h"
+#include "ui/QuorvelLabelKind.h"
+
+namespace QuorvelUniDLL {
+
+namespace {
+
+// The single record of a settings table, added when the table has none.
+bool EnsureSingleRecord(QuorvelDw* store) {
+    if (!store)
+        return false;
+    if (store->recordCount == 0 && store->NewRecord() != 0)
+        return false;
+    store->currentPosition = 0;
+    return true;
+}
+
+int CellInt(QuorvelDw* store, int column) {
+    return std::atoi(store->GetRecordTexts(0)[column].GetString());
+}
+
+void SetCellInt(QuorvelDw* store, int column, int value) {
+    CString text;
+    text.Format("%d", value);
+    store->currentPosition = 0;
+    store->SetCurrentRecordTexts({text}, {column});
+}
+
+CWnd* MainWindowOf() {
+    CFakturaAplikace* app = TheApp();
+    return app ? app->m_pMainWnd : nullptr;
+}
+
+void HideControls(QuorvelWndPageList& window) {
+    for (CWnd* control :
+         std::initializer_list<CWnd*>{&window.list, &window.statusLine, &window.chosenBox, &window.newButton,
+                                      &window.searchButton, &window.endSearchButton, &window.chosenOnlyButton,
+                                      &window.deleteButton, &window.printoutButton, &window.exportButton})
+        if (::IsWindow(control->m_hWnd))
+            control->MoveWindow(0, 0, 0, 0);
+}
+
+// Enter walks these rows in order and wraps; the other rows stay out of the walk.
+void ChainRows(QuorvelWndPageList& window, const std::vector<int>& rows) {
+    const size_t count = rows.size();
+    for (size_t j = 0; j < count; ++j) {
+        QuorvelCLabel& field = window.valueFields[rows[j]];
+        field.navigationMode = 1;
+        field.nextField = &window.valueFields[rows[(j + 1) % count]];
+        field.previousField = &window.valueFields[rows[(j + count - 1) % count]];
+    }
+}
+
+} // namespace
+
+bool IsSwallowedSettingsKey(UINT key, bool ctrl) {
+    switch (key) {
+    case VK_TAB:
+    case VK_DELETE:
+    case VK_INSERT:
+    case VK_F2:
+    case VK_F3:
+    case VK_F4:
+        return true;
+    case 'V':
+    case 'X':
+        return ctrl;
+    default:
+        return false;
+    }
+}
+
+// --- Own company
+
+WndAdresaVlastniFirmy::WndAdresaVlastniFirmy(QuorvelDw* storeIn, CWnd* ownerIn)
+    : QuorvelWndPageList(95, 280, 0, 0, storeIn, ownerIn,
+                         {"Název firmy:", "IČ:", "DIČ:", "Ulice, č.p.:", "Obec:", "PSČ:",
+                          "Je firma plátcem DPH?", "Název banky:", "Číslo účtu:", "IBAN:"},
+                         {QLK_TEXT, QLK_TEXT, QLK_TEXT, QLK_TEXT, QLK_TEXT, QLK_TEXT, QLK_WHOLE_NUMBER,
+                          QLK_TEXT, QLK_TEXT, QLK_TEXT},
+                         {6}) {
+    HideControls(*this);
+    RECT row;
+    valueFields[6].GetWindowRect(&row);
+    ScreenToClient(&row);
+    valueFields[6].MoveWindow(0, 0, 0, 0);
+    // The VAT-payer label is wider and taller; the bank rows go below the radio line.
+    const auto clientRect = [this](CWnd& control) {
+        RECT r;
+        control.GetWindowRect(&r);
+        ScreenToClient(&r);
+        return r;
+    };
+    RECT label = clientRect(nameLabels[6]);
+    nameLabels[6].MoveWindow(label.left, label.top, label.right - label.left + 80,
+                             label.bottom - label.top + 20);
+    const RECT field5 = clientRect(valueFields[5]), label5 = clientRect(nameLabels[5]);
+    for (int bankRow = 7; bankRow <= 9; ++bankRow) {
+        const int down = 70 + 25 * (bankRow - 7);
+        valueFields[bankRow].MoveWindow(field5.left, field5.top + down, field5.right - field5.left,
+                                        field5.bottom - field5.top);
+        nameLabels[bankRow].MoveWindow(label5.left, label5.top + down, label5.right - label5.left,
+                                       label5.bottom - label5.top);
+    }
+    yesRadio.Create("Ano", WS_CHILD | WS_VISIBLE | WS_GROUP | BS_AUTORADIOBUTTON,
+                    RECT{200, row.top, 270, row.bottom}, this, OWN_COMPANY_VAT_PAYER);
+    noRadio.Create("Ne", WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON, RECT{270, row.top, 340, row.bottom},
+                   this, OWN_COMPANY_NOT_VAT_PAYER);
+    CFakturaAplikace* app = TheApp();
+    ShowVatPayer(app ? app->settings.gVatPayer : -1);
+    ChainRows(*this, {0, 1, 2, 3, 4, 5, 7, 8, 9});
+    if (CFakturaAplikace* a = TheApp())
+        SetIcon(a->gAppIcon, TRUE);
+    valueFields[0].SetFocus();
+}
+
+void WndAdresaVlastniFirmy::ShowVatPayer(int value) {
+    yesRadio.SetCheck(value == 1 ? BST_CHECKED : BST_UNCHECKED);
+    noRadio.SetCheck(value == 0 ? BST_CHECKED : BST_UNCHECKED);
+}
+
+bool WndAdresaVlastniFirmy::SetVatPayer(int value) {
+    CFakturaAplikace* app = TheApp();
+    if (!app || !EnsureSingleRecord(store))
+        return false;
+    const int old = app->settings.gVatPayer;
+    const int oldCell = CellInt(store, 6);
+    SetCellInt(store, 6, value);
+    if (!store->fbSql || store->fbSql->UpdateColumn(store->GetCurrentIndex(), 6) != 0) {
+        SetCellInt(store, 6, oldCell);
+        ShowVatPayer(old);
+        return false;
+    }
+    app->settings.gVatPayer = value;
+    if (old != value)
+        if (CWnd* main = MainWindowOf(); main && ::IsWindow(main->m_hWnd))
+            main->PostMessage(WM_UNICHAR, EV_VAT_MODE_CHANGED, 0);
+    valueFields[6].SetWindowText(value == 1 ? "1" : "0");
+    valueFields[0].SetFocus();
+    return true;
+}
+
+BOOL WndAdresaVlastniFirmy::OnCommand(WPARAM wParam, LPARAM lParam) {
+    const UINT id = LOWORD(wParam);
+    if (id == OWN_COMPANY_VAT_PAYER || id == OWN_COMPANY_NOT_VAT_PAYER) {
+        SetVatPayer(id == OWN_COMPANY_VAT_PAYER ? 1 : 0);
+        return TRUE;
+    }
+    return QuorvelWndPageList::OnCommand(wParam, lParam);
+}
+
+void WndAdresaVlastniFirmy::OnKeyDown(UINT key, UINT repCnt, UINT flags) {
+    if (!IsSwallowedSettingsKey(key, GetKeyState(VK_CONTROL) < 0))
+        QuorvelWndPageList::OnKeyDown(key, repCnt, flags);
+}
+
+// --- Invoice parameters
+
+WndParametryZodedev::WndParametryZodedev(QuorvelDw* storeIn, CWnd* ownerIn)
+    : QuorvelWndPageList(200, 280, 0, 0, storeIn, ownerIn,
+                         {"Obvyklá splatnost faktur (dní):", "Národní měna:", "Společný text horní:",
+                          "Společný text dolní:", "Jsou jednotkové ceny s DPH?",
+                          "Zaokrouhlování DPH:", "Zaokrouhlování částky celkem k úhradě:"},
+                         {QLK_WHOLE_NUMBER, QLK_TEXT, QLK_TEXT, QLK_TEXT, QLK_WHOLE_NUMBER, QLK_WHOLE_NUMBER,
+                          QLK_WHOLE_NUMBER},
+                         {4, 5, 6}) {
+    HideControls(*this);
+    // The value fields of the choice rows give way to their radio buttons.
+    RECT rowRects[3];
+    for (int row = 4; row <= 6; ++row) {
+        valueFields[row].GetWindowRect(&rowRects[row - 4]);
+        ScreenToClient(&rowRects[row - 4]);
+        valueFields[row].MoveWindow(0, 0, 0, 0);
+    }
+    InvoiceChoice group = InvoiceChoice::pricesIncludeVat;
+    int left = 0;
+    for (const InvoiceChoiceRadio& radio : InvoiceChoiceRadios()) {
+        const int row = radio.group == InvoiceChoice::pricesIncludeVat ? 4
+                        : radio.group == InvoiceChoice::vatRounding    ? 5
+                                                                       : 6;
+        const bool first = radios.empty() || radio.group != group;
+        if (first)
+            left = 0;
+        group = radio.group;
+        RECT rect = rowRects[row - 4];
+        const int width = radio.value == 3 ? 140 : 80; // "Nezaokrouhlovat" is the long caption
+        auto button = std::make_unique<CButton>();
+        button->Create(radio.caption, WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON | (first ? WS_GROUP : 0),
+                       RECT{rect.left + left, rect.top, rect.left + left + width, rect.bottom}, this,
+                       static_cast<UINT>(radio.id));
+        radios.push_back(std::move(button));
+        left += width;
+    }
+    // Wider by what the four total-rounding radios need beyond the value field.
+    const auto widen = [this](CWnd& control, bool move) {
+        RECT r;
+        control.GetWindowRect(&r);
+        if (&control != this)
+            ScreenToClient(&r);
+        control.MoveWindow(r.left + (move ? 110 : 0), r.top, r.right - r.left + (move ? 0 : 110),
+                           r.bottom - r.top);
+    };
+    widen(*this, false);
+    widen(buttonFrame, false);
+    widen(closeButton, true);
+    for (int row : {2, 3})
+        valueFields[row].maxLength = 1000;
+    SetDetailRowReadOnly(1);
+    ChainRows(*this, {0, 2, 3});
+    ShowChoices();
+    if (CFakturaAplikace* app = TheApp())
+        SetIcon(app->gAppIcon, TRUE);
+    valueFields[0].SetFocus();
+}
+
+void WndParametryZodedev::ShowChoices() {
+    CFakturaAplikace* app = TheApp();
+    if (!app)
+        return;
+    const InvoiceFormRecord& invoice = app->data.gCurrentInvoice;
+    const std::vector<InvoiceChoiceRadio>& table = InvoiceChoiceRadios();
+    for (size_t i = 0; i < table.size(); ++i) {
+        const int value = table[i].group == InvoiceChoice::pricesIncludeVat ? invoice.pricesIncludeVat
+                          : table[i].group == InvoiceChoice::vatRounding    ? invoice.vatRounding
+                                                                            : invoice.totalRounding;
+        radios[i]->SetCheck(table[i].value == value ? BST_CHECKED : BST_UNCHECKED);
+    }
+}
+
+bool WndParametryZodedev::ApplyChoice(int radioId) {
+    CFakturaAplikace* app = TheApp();
+    if (!app || !EnsureSingleRecord(store))
+        return false;
+    InvoiceFormRecord& invoice = app->data.gCurrentInvoice;
+    int prices = invoice.pricesIncludeVat, vat = invoice.vatRounding, total = invoice.totalRounding;
+    const std::vector<InvoiceChoiceRadio>& table = InvoiceChoiceRadios();
+    for (size_t i = 0; i < table.size(); ++i) {
+        const bool pressedGroup = table[i].id == radioId;
+        if (table[i].group == InvoiceChoice::pricesIncludeVat) {
+            if (pressedGroup)
+                prices = table[i].value;
+        } else if (radios[i]->GetCheck() == BST_CHECKED || pressedGroup) {
+            (table[i].group == InvoiceChoice::vatRounding ? vat : total) = table[i].value;
+        }
+    }
+    const int oldCells[3] = {CellInt(store, 4), CellInt(store, 5), CellInt(store, 6)};
+    const bool pricePress = radioId == 203 || radioId == 204;
+    if (pricePress)
+        SetCellInt(store, 4, prices);
+    else {
+        SetCellInt(store, 5, vat);
+        SetCellInt(store, 6, total);
+    }
+    valueFields[0].SetFocus();
+    if (!store->fbSql || store->fbSql->UpdateRecord(store->GetCurrentIndex()) != 0) {
+        for (int c = 0; c < 3; ++c)
+            SetCellInt(store, 4 + c, oldCells[c]);
+        ShowChoices();
+        return false;
+    }
+    invoice.pricesIncludeVat = prices;
+    invoice.vatRounding = vat;
+    invoice.totalRounding = total;
+    SaveWorkingInvoiceFile(invoice, app->data.gLocalDataFolder, m_hWnd);
+    return true;
+}
+
+BOOL WndParametryZodedev::OnCommand(WPARAM wParam, LPARAM lParam) {
+    const int id = LOWORD(wParam);
+    for (const InvoiceChoiceRadio& radio : InvoiceChoiceRadios())
+        if (radio.id == id) {
+            ApplyChoice(id);
+            return TRUE;
+        }
+    return QuorvelWndPageList::OnCommand(wParam, lParam);
+}
+
+void WndParametryZodedev::OnKeyDown(UINT key, UINT repCnt, UINT flags) {
+    if (!IsSwallowedSettingsKey(key, GetKeyState(VK_CONTROL) < 0))
+        QuorvelWndPageList::OnKeyDown(key, repCnt, flags);
+}
+
+// --- Openers of the settings menu
+
+CWnd* OpenOwnCompanyWindow(CWnd* menu) {
+    CFakturaAplikace* app = TheApp();
+    if (!app || !EnsureSingleRecord(app->tables.gStoreParamFirma))
+        return nullptr;
+    auto* window = new WndAdresaVlastniFirmy(app->tables.gStoreParamFirma, menu);
+    window->ShowWindow(SW_SHOW);
+    window->UpdateWindow();
+    window->SetWindowText("Nastavení adresy vlastní firmy");
+    window->setSestava("Kontrolní seznam nastavení vlastní firmy", {"NÁZEV", "POPIS"}, {1, 2}, 13);
+    window->report.leftShift = 11;
+    window->CenterWindow();
+    return window;
+}
+
+CWnd* OpenInvoiceParametersWindow(CWnd* menu) {
+    CFakturaAplikace* app = TheApp();
+    if (!app)
+        return nullptr;
+    ReloadGlobalStore(app->tables, app->tables.gStoreParamFaktura);
+    if (!EnsureSingleRecord(app->tables.gStoreParamFaktura))
+        return nullptr;
+    auto* window = new WndParametryZodedev(app->tables.gStoreParamFaktura, menu);
+    window->ShowWindow(SW_SHOW);
+    window->UpdateWindow();
+    window->SetWindowText("Nastavení parametrů faktury");
+    window->CenterWindow();
+    window->setSestava("Kontrolní seznam nastavení parametrů faktury", {"Text1:", "Text2:"}, {1, 2}, 13);
+    window->report.leftShift = 11;
+    window->HideDetailRow(1);
+    return window;
+}
+
+CWnd* OpenVatRatesWindow(CWnd*) {
+    // The VAT rates code list opens here through ToolWindowTable::OpenVatRates with the menu as
+    // owner once the code lists exist.
+    return nullptr;
+}
+
+} // namespace QuorvelUniDLL

@@ -1,0 +1,40 @@
+// The main window's settings and company commands.
+#include "app/AppEventCode.h"
+#include "app/CFakturaAplikace.h"
+#include "app/UserRights.h"
+#include "app/WndMenuZmenitFirmu.h"
+#include "app/WndParamMenu.h"
+#include "invoice/CHlavniOkno.h"
+
+namespace QuorvelUniDLL {
+
+void CHlavniOkno::OnSettings() {
+    settingsMenuOpen = 1;
+    auto* menuWindow = new WndParamMenu(this);
+    settingsMenu = menuWindow;
+    menuWindow->ShowWindow(SW_SHOW);
+    menuWindow->UpdateWindow();
+    if (CFakturaAplikace* app = TheApp())
+        menuWindow->SetIcon(app->gAppIcon, TRUE);
+    BeginModalState();
+}
+
+void CHlavniOkno::OnSwitchCompany() {
+    CFakturaAplikace* app = TheApp();
+    if (!CheckAccessRight(gRightPrepnutiUcetniJednotky, ACCESS_COMPANY_SWITCH,
+                          app ? app->tables.gStoreParamFirma : nullptr, m_hWnd))
+        return;
+    auto* menuWindow = new WndMenuZmenitFirmu(this);
+    companyMenu = menuWindow;
+    if (app)
+        menuWindow->SetIcon(app->gAppIcon, TRUE);
+    companyMenuOpen = 1;
+    BeginModalState();
+}
+
+void CHlavniOkno::ShowReloadedInvoice() {
+    // The form shows gCurrentInvoice here (record, customer and recipient, first field focused,
+    // found marks cleared, rows recoloured) once the form's fields exist.
+}
+
+} // namespace QuorvelUniDLL
