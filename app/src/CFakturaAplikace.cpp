@@ -198,6 +198,7 @@ void CFakturaAplikace::OpenMainWindow() {
     }
     ReadStationOptions();
     gMainWindow = new CHlavniOkno();
+    gMainWindow->LoadInvoiceForm();
     gAppIcon = LoadIcon(APPLICATION_ICON_ID);
     gMainWindow->SetIcon(gAppIcon, TRUE);
     gMainWindow->ShowWindow(m_nCmdShow);

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "app/GlobalTableLoad.h"
+#include "invoice/InvoiceFormRecord.h"
 #include "plat/cstring.h"
 
 class CWnd;
@@ -64,6 +65,8 @@ struct ToolWindowTable {
 };
 
 struct AppDataRecord {
+    // The invoice being edited in the main window.
+    InvoiceFormRecord gCurrentInvoice;
     int gWarehouseWindowParams[5] = {};
     InvoiceTitles gInvoiceTitles;
     ProductData productData;
