@@ -297,7 +297,12 @@ void CHlavniOkno::AssignFonts() {
         b.SetFont(font);
     fields[92].SetFont(&gSharedGdi->screenFonts[11]);
     fields[93].SetFont(&gSharedGdi->screenFonts[11]);
-    dataCaptionField.SetFont(&gSharedGdi->screenFonts[4]);
+    // The rate captions in a smaller font, so that "Sazba 21 %" fits its field.
+    for (int i : {94, 95, 96, 97, 99})
+        fields[i].SetFont(&gSharedGdi->screenFonts[20]);
+    for (int i : {98, 100, 101, 102})
+        fields[i].SetFont(font);
+    dataCaptionField.SetFont(font);
 }
 
 void CHlavniOkno::ApplyColours() {

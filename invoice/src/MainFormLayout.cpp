@@ -119,7 +119,7 @@ RECT FieldRect(const FormLayout& l, int field) {
             return Box(x, y, x + l.recapAmountWidth - 2, y + h);
         }
     }
-    const int totalY = top + 5 * l.rowHeight + 4;
+    const int totalY = top + 5 * l.rowHeight + 2;
     const int right = captionRight + 3 * l.recapAmountWidth - 2;
     switch (field) {
     case 92: // "K ÚHRADĚ:"
@@ -129,7 +129,7 @@ RECT FieldRect(const FormLayout& l, int field) {
     case 93: // the currency
         return Box(right - 48, totalY, right, totalY + l.rowHeight + 2);
     default: // 98, the rounding note
-        return Box(l.recapLeft, totalY + l.rowHeight + 6, right, totalY + 2 * l.rowHeight + 4);
+        return Box(l.recapLeft, totalY + l.rowHeight + 4, right, totalY + 2 * l.rowHeight + 2);
     }
 }
 
@@ -302,8 +302,10 @@ void CHlavniOkno::OnPaint() {
         const int bandRight = l.recapLeft + l.recapCaptionWidth + 3 * l.recapAmountWidth;
         dc.SelectObject(&gdi.brushes[17]);
         dc.Rectangle(l.recapLeft, bandTop, bandRight, RecapTop(l) - 2);
-        dc.TextOut(l.recapLeft + l.recapCaptionWidth + 4, bandTop + 3,
+        CFont* captionFont = dc.SelectObject(&gdi.screenFonts[16]);
+        dc.TextOut(l.recapLeft + l.recapCaptionWidth + 4, bandTop + 4,
                    "Celkem bez DPH        výše DPH              celkem s DPH");
+        dc.SelectObject(captionFont);
     }
 
     const char* const left[] = {"Číslo faktury:", "Datum vystavení:", "Datum DPH:", "Datum splatnosti:"};
