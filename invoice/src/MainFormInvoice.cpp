@@ -232,8 +232,10 @@ void CHlavniOkno::OnWrapHeaderText() {
 void CHlavniOkno::OnComputeDueDate() {
     GlobalTables* tables = Tables();
     InvoiceFormRecord& invoice = CurrentInvoice();
-    if (ComputeDueDate(invoice, tables ? tables->gStoreAdresy : nullptr, gCurrentCustomerIndex))
-        SetFieldText(INVOICE_FIELD_DUE_DATE, FormatDateInt(invoice.dueDate));
+    if (!ComputeDueDate(invoice, tables ? tables->gStoreAdresy : nullptr, gCurrentCustomerIndex))
+        return;
+    SetFieldText(INVOICE_FIELD_DUE_DATE, FormatDateInt(invoice.dueDate));
+    SaveWorkingFile();
 }
 
 } // namespace QuorvelUniDLL

@@ -17,6 +17,8 @@
 #include "app/CFakturaAplikace.h"
 #include "app/GlobalTables.h"
 #include "invoice/CHlavniOkno.h"
+#include "invoice/InvoiceCustomer.h"
+#include "invoice/InvoiceNumber.h"
 #include "invoice/WorkingInvoiceFile.h"
 #include "plat/files.h"
 #include "plat/testing.h"
@@ -245,9 +247,10 @@ TEST_F(FormTest, ScreenWidthChoosesTheLayout) {
         EXPECT_EQ(c.rowTop + c.rowHeight, Place(w.fields[ItemNameField(2)]).top) << c.width;
         EXPECT_EQ(c.buttonLeft, Place(w.exitButton).left) << c.width;
         const RECT help = Place(w.vatHelpButton);
-        if (c.wide)
+        if (c.wide) {
             EXPECT_EQ((std::vector<LONG>{737, 188, 758, 208}),
                       (std::vector<LONG>{help.left, help.top, help.right, help.bottom}));
+        }
         const plat::Pixels pixels = plat::Grab(&w);
         // The frame behind the item table and the band over the recapitulation.
         EXPECT_EQ(c.frameAndBand, pixels.At(40, 160) == gSharedGdi->colors[17]) << c.width;
@@ -414,6 +417,51 @@ TEST_F(CompanyFormTest, TheStartShowsTheWorkingInvoiceAndTypedRowsAreRecomputed)
     EXPECT_EQ(20261214, read.issueDate);
 }
 
+TEST_F(CompanyFormTest, SeriesRateDatesAndDueDateReachTheForm) {
+    CHlavniOkno& w = Form();
+    InvoiceFormRecord& invoice = app->data.gCurrentInvoice;
+
+    // The chosen series gives its next number, and the database and the row hold the following one.
+    QuorvelDw* series = app->tables.gStoreCiselnikDokladu;
+    ASSERT_NE(nullptr, series);
+    ASSERT_GT(series->recordCount, 0);
+    series->currentPosition = 0;
+    const int next = std::atoi(series->GetRecordTexts(0)[SERIES_NUMBER_COLUMN].GetString());
+    const CString code = series->GetRecordTexts(0)[SERIES_CODE_COLUMN];
+    w.OnInvoiceSeriesChosen();
+    EXPECT_EQ(std::to_string(next), std::string(w.FieldText(INVOICE_FIELD_NUMBER).GetString()));
+    EXPECT_EQ(next, invoice.number);
+    EXPECT_EQ(code, invoice.seriesCode.text);
+    EXPECT_EQ(next + 1, std::atoi(series->GetRecordTexts(0)[SERIES_NUMBER_COLUMN].GetString()));
+    InvoiceFormRecord read;
+    ASSERT_EQ(0, LoadWorkingInvoiceFile(read, app->data.gLocalDataFolder));
+    EXPECT_EQ(next, read.number);
+
+    // The VAT letter of the chosen rate goes into the row's VAT field.
+    QuorvelDw* rateNames = app->tables.gStoreNazvySazebDph;
+    ASSERT_NE(nullptr, rateNames);
+    ASSERT_GT(rateNames->recordCount, 0);
+    ASSERT_EQ(1, app->settings.gVatPayer);
+    rateNames->currentPosition = 0;
+    w.OnVatRateChosen(ItemVatField(4));
+    EXPECT_EQ(rateNames->GetRecordTexts(0)[1], w.FieldText(ItemVatField(4)));
+
+    // A due date before 2015 is refused on Yes with the focus in its field.
+    invoice.issueDate = 20261214;
+    invoice.vatDate = 20261214;
+    invoice.dueDate = 20141231;
+    responder.Answer(U("Datum splatnosti je příliš nízké.\n\nOpravit?"), IDYES);
+    EXPECT_FALSE(w.CheckInvoiceDates());
+    plat::PumpMessages();
+    EXPECT_EQ(static_cast<CWnd*>(&w.fields[INVOICE_FIELD_DUE_DATE]), CWnd::GetFocus());
+
+    // Without a customer in the address book the due date stays.
+    gCurrentCustomerIndex = 987654;
+    w.SetFieldText(INVOICE_FIELD_DUE_DATE, "31.12.2014");
+    w.OnComputeDueDate();
+    EXPECT_EQ("31.12.2014", std::string(w.FieldText(INVOICE_FIELD_DUE_DATE).GetString()));
+}
+
 TEST_F(CompanyFormTest, ExitAsksAndOnlyYesEndsTheProgram) {
     responder.Answer(kExitQuestion, IDNO);
     Form().SendMessage(WM_COMMAND, 36, 0);
@@ -436,9 +484,12 @@ TEST_F(CompanyFormTest, PlaceholderCompanyIdsMakeTheSettingsButtonBlink) {
         const char* vatId;
         bool blinks;
     } cases[] = {
-        {"12345678", "CZ12345678", true}, {"27074358", "CZ12345678", true}, // the VAT number alone is still
-                                                                            // the placeholder
-        {"12345678", "CZ27074358", true}, {"27074358", "CZ27074358", false}, {"27074358", "", false},
+        {"12345678", "CZ12345678", true},
+        {"27074358", "CZ12345678", true}, // the VAT number alone is still
+                                          // the placeholder
+        {"12345678", "CZ27074358", true},
+        {"27074358", "CZ27074358", false},
+        {"27074358", "", false},
     };
     for (const auto& c : cases) {
         company->currentPosition = 0;
