@@ -14,8 +14,8 @@ FormLayout gFormLayout;
 
 void SetFormLayoutMetrics(int screenWidth) {
     if (screenWidth >= FORM_WIDE_SCREEN) {
-        // The defaults serve wide screens; only the row height is set again.
-        gFormLayout.rowHeight = 22;
+        // The defaults serve wide screens, also after a compact layout was set.
+        gFormLayout = FormLayout();
         return;
     }
     FormLayout& l = gFormLayout;

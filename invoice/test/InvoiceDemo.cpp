@@ -1,10 +1,13 @@
 // Shows the main window with a sample invoice for a while (QV_DEMO_SHOW_MS, 8000 ms by default),
-// so that scripts/screenshot.sh can take a picture of it:
+// so that scripts/screenshot.sh can take a picture of it; --width N lays it out for a screen N
+// pixels wide:
 //   scripts/screenshot.sh form.png --wait 6 build/invoice/invoice_demo
+//   scripts/screenshot.sh compact.png --wait 6 build/invoice/invoice_demo --width 999
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "FbTestSupport.h"
 #include "InvoiceTestSupport.h"
@@ -47,6 +50,8 @@ void FillSampleInvoice(InvoiceFormRecord& invoice) {
 
 int main(int argc, char** argv) {
     plat::InitPlatform(argc, argv);
+    if (argc > 2 && std::string(argv[1]) == "--width")
+        plat::PinScreen(std::atoi(argv[2]), 1024, 96);
     std::setlocale(LC_NUMERIC, "C");
     std::setlocale(LC_CTYPE, "C.UTF-8");
     fbtest::TempFolder data;

@@ -234,6 +234,7 @@ TEST_F(FormTest, ScreenWidthChoosesTheLayout) {
         {1280, true, 70, 390, 210, 22, 810, true},
         {1000, true, 70, 390, 210, 22, 810, false}, // wide, but the frame and band need more
         {999, false, 60, 350, 173, 20, 695, false},
+        {1280, true, 70, 390, 210, 22, 810, true}, // the wide metrics come back whole
     };
     for (const Case& c : cases) {
         plat::PinScreen(c.width, 1024, 96);
@@ -279,6 +280,33 @@ TEST_F(FormTest, ItemHeaderFollowsThePricesFlag) {
     // Three more blanks before "( jednotkové ceny s DPH)".
     EXPECT_GT(bounds[1].left, bounds[0].left);
     EXPECT_EQ(bounds[2].left, bounds[2].right); // no text at all
+}
+
+TEST_F(FormTest, RowsAreColouredByTheirCheckBoxesAndFoundNamesKeepTheirColour) {
+    CHlavniOkno& w = Open();
+    const COLORREF face = gSharedGdi->colors[0];
+    const COLORREF white = RGB(255, 255, 255);
+    const COLORREF found = RGB(245, 197, 146);
+    auto colour = [&](int field) { return w.fields[field].backgroundColor; };
+    w.rowCheckBoxes[0].SetCheck(BST_CHECKED);
+    w.rowCheckBoxes[1].SetCheck(BST_CHECKED);
+    app.data.gCurrentInvoice.items[1].flags |= ITEM_FOUND;
+    app.data.gCurrentInvoice.items[2].flags |= ITEM_FOUND;
+    w.ColourItemRows();
+    w.HighlightFoundRows();
+    for (int field :
+         {ItemNameField(1), ItemPriceField(1), ItemQuantityField(1), ItemUnitField(1), ItemVatField(1)})
+        EXPECT_EQ(white, colour(field)) << field;
+    EXPECT_EQ(gSharedGdi->colors[21], colour(ItemTotalField(1))); // the total keeps its own
+    EXPECT_EQ(found, colour(ItemNameField(2)));
+    EXPECT_EQ(white, colour(ItemPriceField(2)));
+    EXPECT_EQ(found, colour(ItemNameField(3)));
+    EXPECT_EQ(face, colour(ItemPriceField(3)));
+
+    w.ClearFoundMarks();
+    EXPECT_EQ(0, app.data.gCurrentInvoice.items[1].flags & ITEM_FOUND);
+    EXPECT_EQ(white, colour(ItemNameField(2)));
+    EXPECT_EQ(face, colour(ItemNameField(3)));
 }
 
 TEST_F(FormTest, ActivationReturnsToTheLastFieldOrTheNumberField) {
