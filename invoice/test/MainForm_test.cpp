@@ -490,6 +490,58 @@ TEST_F(CompanyFormTest, SeriesRateDatesAndDueDateReachTheForm) {
     EXPECT_EQ("31.12.2014", std::string(w.FieldText(INVOICE_FIELD_DUE_DATE).GetString()));
 }
 
+TEST_F(CompanyFormTest, CustomerAndRecipientComeFromTheAddressBook) {
+    IBPP::Database db = IBPP::DatabaseFactory("", folder.File("DataQuorvel/DATAQUORVEL.FDB"), "SYSDBA", "",
+                                              "", "WIN1250", "");
+    db->Connect();
+    fbtest::Exec(db, "INSERT INTO ADRESY (NAZEVFIRMY, OBEC, SPLATNOSTDNI, MENAODB, INDEXZAZNAMU) "
+                     "VALUES ('Stavebniny Horak', 'Olomouc', 14, 'EUR', 501)");
+    fbtest::Exec(db,
+                 "INSERT INTO ADRESY (NAZEVFIRMY, OBEC, INDEXZAZNAMU) VALUES ('Stavba', 'Prostejov', 502)");
+    db->Disconnect();
+    ReloadStoreAdresy(app->tables);
+    QuorvelDw* station = app->tables.gStoreObdobi;
+    CHlavniOkno& w = Form();
+    auto choose = [&](const char* customer, const char* recipient) {
+        station->currentPosition = 1;
+        station->SetCurrentRecordTexts({"x", customer, recipient}, {0, 1, 2});
+    };
+    auto text = [&](int field) { return std::string(w.FieldText(field).GetString()); };
+
+    app->data.gCurrentInvoice.issueDate = 20260220;
+    choose("501", "502");
+    w.ShowCustomerAndRecipient(1);
+    EXPECT_EQ("Stavebniny Horak - Olomouc", text(INVOICE_FIELD_CUSTOMER));
+    EXPECT_EQ("Stavba - Prostejov", text(INVOICE_FIELD_RECIPIENT));
+    EXPECT_EQ("EUR", text(INVOICE_FIELD_CURRENCY));
+    EXPECT_EQ("06.03.2026", text(INVOICE_FIELD_DUE_DATE)); // 14 days over the month's end
+    EXPECT_EQ(501, gCurrentCustomerIndex);
+    EXPECT_EQ(6, w.priceColumn);
+    EXPECT_EQ(static_cast<CWnd*>(&w.fields[INVOICE_FIELD_CUSTOMER]), CWnd::GetFocus());
+
+    choose("501", "-1"); // no recipient
+    w.ShowCustomerAndRecipient(0);
+    EXPECT_EQ("", text(INVOICE_FIELD_RECIPIENT));
+    choose("501", "777"); // a recipient that is not in the book
+    w.ShowCustomerAndRecipient(0);
+    EXPECT_EQ(" - ", text(INVOICE_FIELD_RECIPIENT));
+    choose("888", "502"); // an unknown customer leaves the fields as they are
+    w.ShowCustomerAndRecipient(0);
+    EXPECT_EQ("Stavebniny Horak - Olomouc", text(INVOICE_FIELD_CUSTOMER));
+    EXPECT_EQ(" - ", text(INVOICE_FIELD_RECIPIENT));
+
+    // The address book's choice for the recipient goes into the station record; TEXT 1 gets the focus.
+    QuorvelDw* book = app->tables.gStoreAdresy;
+    for (int i = 0; i < book->recordCount; ++i)
+        if (book->GetRecordTexts(i)[0] == "Stavba")
+            book->currentPosition = i;
+    w.addressTarget = INVOICE_FIELD_RECIPIENT;
+    w.OnCustomerChosen();
+    EXPECT_EQ(502, std::atoi(station->GetRecordTexts(1)[2].GetString()));
+    EXPECT_EQ(888, gCurrentCustomerIndex);
+    EXPECT_EQ(static_cast<CWnd*>(&w.fields[INVOICE_FIELD_TEXT1]), CWnd::GetFocus());
+}
+
 TEST_F(CompanyFormTest, ExitAsksAndOnlyYesEndsTheProgram) {
     responder.Answer(kExitQuestion, IDNO);
     Form().SendMessage(WM_COMMAND, 36, 0);
