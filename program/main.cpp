@@ -22,6 +22,9 @@ int main(int argc, char** argv) {
     for (const char* resources : RESOURCE_FOLDERS)
         if (CopyMissingResources(ProgramFolder(), folder, resources) < 0)
             std::fprintf(stderr, "quorvel: the program's folder %s lacks its files\n", resources);
+    for (const char* file : RESOURCE_FILES)
+        if (CopyMissingResourceFile(ProgramFolder(), folder, file) < 0)
+            std::fprintf(stderr, "quorvel: the program's folder lacks %s\n", file);
     if (!QuorvelUniDLL::PrepareQuorvelConf(ProgramFolder()))
         std::fprintf(stderr, "quorvel: the settings file %s cannot be prepared\n",
                      QuorvelUniDLL::QUORVEL_CONF_NAME);

@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "app/AppGlobals.h"
+#include "app/Conversion.h"
 #include "app/SignIn.h"
 #include "app/StartupRules.h"
 #include "app/StationTemplates.h"
@@ -201,6 +202,7 @@ void CFakturaAplikace::OpenMainWindow() {
     }
     ReadStationOptions();
     gMainWindow = new CHlavniOkno();
+    gMainWindow->LoadInvoiceForm();
     gAppIcon = LoadIcon(APPLICATION_ICON_ID);
     gMainWindow->SetIcon(gAppIcon, TRUE);
     gMainWindow->ShowWindow(m_nCmdShow);
@@ -232,7 +234,7 @@ void CFakturaAplikace::InitEnvironment() {
     UvodniScreen::ShowProgress("Inicializace prostředí");
     data.gOperationsWindowOpen = 0;
     data.gAdvanceSettlementRunning = 0;
-    data.gConversionSource = 0;
+    gConversionSource = CONVERSION_NONE;
     const int params[5] = {80, 100, 2000, 30, 2700};
     std::copy(std::begin(params), std::end(params), std::begin(data.gWarehouseWindowParams));
     gTodayYmd = TodayInt();

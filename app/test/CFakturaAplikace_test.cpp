@@ -22,6 +22,7 @@
 #include "app/StationTemplates.h"
 #include "app/UserRights.h"
 #include "invoice/CHlavniOkno.h"
+#include "invoice/WorkingInvoiceFile.h"
 #include "plat/files.h"
 #include "plat/testing.h"
 #include "plat/ui.h"
@@ -230,6 +231,7 @@ protected:
                                       FIRST_DATABASE_FILE, error))
             << error.str();
         ASSERT_TRUE(WriteStationTemplates(STATION_TEMPLATE_FOLDER, error));
+        ASSERT_TRUE(WriteWorkingInvoiceTemplate(nullptr)); // the form reads the company's copy
         ASSERT_TRUE(WriteFirstSettingsFile(GLOB_PARAM_FILE, error));
         {
             QuorvelDw settings(GLOB_PARAM_FILE, -1);

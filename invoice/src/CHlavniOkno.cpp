@@ -79,6 +79,13 @@ CHlavniOkno::CHlavniOkno() {
     const CString title = ProgramCaption();
     Create(nullptr, title, WS_OVERLAPPEDWINDOW, RECT{0, 0, 945, 730}, nullptr, nullptr);
     SetWindowText(title);
+    PlaceHeaderControls();
+    // The invoice in memory is shown as it is; the start-up reads the working file afterwards.
+    ShowInvoiceInFields();
+    ShowRowTotals();
+    ClearFoundMarks();
+    ColourItemRows();
+    ApplyLabelBackgrounds();
 }
 
 CHlavniOkno::~CHlavniOkno() {
@@ -102,37 +109,6 @@ CHlavniOkno::~CHlavniOkno() {
         delete manager;
     if (app->gMainWindow == this)
         app->gMainWindow = nullptr;
-}
-
-int CHlavniOkno::OnCreate(LPCREATESTRUCT cs) {
-    if (CFrameWnd::OnCreate(cs) == -1)
-        return -1;
-    CDC* dc = GetDC();
-    const int width = dc ? dc->GetDeviceCaps(HORZRES) : 0;
-    const int height = dc ? dc->GetDeviceCaps(VERTRES) : 0;
-    ReleaseDC(dc);
-    if (CFakturaAplikace* app = TheApp()) {
-        app->data.gScreenWidth = width;
-        app->data.gScreenHeight = height;
-        app->data.gRowPickMode = 0;
-        app->data.gNewInvoiceWizard = 0;
-    }
-    delete gSharedGdi;
-    gSharedGdi = new QuorvelGDI();
-
-    std::set<UINT> served = {CMD_MAIN_ABOUT, CMD_MAIN_EXIT, CMD_MAIN_SETTINGS, CMD_SWITCH_COMPANY};
-    served.insert(DATA_MENU_COMMANDS.begin(), DATA_MENU_COMMANDS.end());
-    BuildMainMenu(menu, served);
-    PrepareConversionContext();
-    SetMenu(&menu.bar);
-
-    dataCaptionField.owner = this;
-    dataCaptionField.readOnly = 1;
-    dataCaptionField.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_READONLY, RECT{30, 570, 250, 590}, this,
-                            DATA_CAPTION_FIELD_ID);
-    dataCaptionField.SetReadOnly(TRUE);
-    dataCaptionField.SetFont(&gSharedGdi->screenFonts[2]);
-    return 0;
 }
 
 void CHlavniOkno::SetDataCaption(const CString& caption) {

@@ -33,8 +33,12 @@ void CHlavniOkno::OnSwitchCompany() {
 }
 
 void CHlavniOkno::ShowReloadedInvoice() {
-    // The form shows gCurrentInvoice here (record, customer and recipient, first field focused,
-    // found marks cleared, rows recoloured) once the form's fields exist.
+    ShowInvoiceRecord();
+    ShowCustomerAndRecipient(0);
+    FocusField(INVOICE_FIELD_NUMBER);
+    ClearFoundMarks();
+    ColourItemRows();
+    ApplyLabelBackgrounds();
 }
 
 } // namespace QuorvelUniDLL

@@ -39,3 +39,14 @@ int CopyMissingResources(const std::string& installedRoot, const std::string& da
     }
     return ec ? -1 : copied;
 }
+
+int CopyMissingResourceFile(const std::string& installedRoot, const std::string& dataRoot, const char* file) {
+    std::error_code ec;
+    const fs::path from = fs::path(installedRoot) / file;
+    const fs::path to = fs::path(dataRoot) / file;
+    if (!fs::is_regular_file(from, ec))
+        return -1;
+    if (fs::exists(fs::symlink_status(to, ec)))
+        return 0;
+    return fs::copy_file(from, to, fs::copy_options::skip_existing, ec) && !ec ? 1 : -1;
+}

@@ -32,6 +32,14 @@ TEST(ResourcesTest, MissingFilesAreCopiedAndChangedOnesKept) {
     EXPECT_EQ("{\\rtf1 users own}", ReadAll(data / "RTFMsg" / "B.rtf"));
     EXPECT_EQ(0, CopyMissingResources(installed.string(), data.string(), "RTFMsg"));
     EXPECT_EQ(-1, CopyMissingResources(installed.string(), data.string(), "Chybi"));
+
+    std::ofstream(installed / "lumo.bmp") << "BM logo";
+    EXPECT_EQ(1, CopyMissingResourceFile(installed.string(), data.string(), "lumo.bmp"));
+    EXPECT_EQ("BM logo", ReadAll(data / "lumo.bmp"));
+    std::ofstream(data / "lumo.bmp") << "BM own";
+    EXPECT_EQ(0, CopyMissingResourceFile(installed.string(), data.string(), "lumo.bmp"));
+    EXPECT_EQ("BM own", ReadAll(data / "lumo.bmp"));
+    EXPECT_EQ(-1, CopyMissingResourceFile(installed.string(), data.string(), "chybi.bmp"));
 }
 
 TEST(ResourcesTest, ShippedMessageTextsAreReadableRtf) {

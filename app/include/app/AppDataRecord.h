@@ -66,6 +66,8 @@ struct ToolWindowTable {
 };
 
 struct AppDataRecord {
+    // The invoice being edited in the main window.
+    InvoiceFormRecord gCurrentInvoice;
     int gWarehouseWindowParams[5] = {};
     InvoiceTitles gInvoiceTitles;
     ProductData productData;
@@ -73,7 +75,6 @@ struct AppDataRecord {
     int gRowPickMode = 0;
     int gNewInvoiceWizard = 0;
     int gAdvanceSettlementRunning = 0;
-    int gConversionSource = 0;
     int gScreenWidth = 0;
     int gScreenHeight = 0;
     ToolWindowTable gToolWindowTable;
@@ -81,8 +82,6 @@ struct AppDataRecord {
     CString gWarehouseDataFolder;
     int paymentDocumentNumber = 0;
     CString paymentDocumentSeries;
-    // The invoice being edited in the form.
-    InvoiceFormRecord gCurrentInvoice;
 };
 
 } // namespace QuorvelUniDLL

@@ -1,11 +1,19 @@
 #pragma once
-// The main window: the frame of the invoice form with its menu and the data caption field. It is
-// created once by the start-up after the global tables are open, becomes the application's main
-// window and lives until the program ends; its destructor releases the shared drawing objects,
-// the global tables and the database manager. GUI thread only.
+// The main window: the frame of the invoice form with its menu, the 103 fields of the invoice
+// being edited (header, ten item rows, two free texts, the VAT recapitulation), the command
+// buttons and the data caption field. It is created once by the start-up after the global tables
+// are open, becomes the application's main window and lives until the program ends; its
+// destructor releases the shared drawing objects, the global tables and the database manager.
+// Other folders define the members of their commands in their own sources. GUI thread only.
+#include "invoice/InvoiceFormFields.h"
+#include "invoice/MainFormLayout.h"
 #include "invoice/MainMenu.h"
+#include "invoice/VatRecap.h"
+#include "plat/ctrl.h"
 #include "plat/wnd.h"
+#include "ui/QuorvelCButton.h"
 #include "ui/QuorvelCLabel.h"
+#include "ui/QuorvelToolTipCtrl.h"
 
 namespace QuorvelUniDLL {
 
@@ -31,7 +39,8 @@ constexpr UINT DATA_CAPTION_FIELD_ID = 103;
 
 class CHlavniOkno : public CFrameWnd {
 public:
-    // Loads the invoice titles and creates the frame (0, 0)-(945, 730) with its menu.
+    // Loads the invoice titles, creates the frame (0, 0)-(945, 730) with its menu and the form,
+    // and shows gCurrentInvoice in it without writing the working file.
     CHlavniOkno();
     // Deletes gSharedGdi, then every global table in a fixed order, then destroys the manager.
     ~CHlavniOkno() override;
@@ -49,6 +58,70 @@ public:
     // After a company switch: shows the reloaded current invoice in the form.
     void ShowReloadedInvoice();
 
+    // --- The form (MainFormControls.cpp, MainFormLayout.cpp)
+    // The first step of OnCreate: the form's state values and the found marks of the invoice.
+    void InitFormState();
+    // Places the header fields and their buttons for the current layout metrics.
+    void PlaceHeaderControls();
+    void AssignFonts();
+    void ApplyColours();
+    void AddToolTips();
+    // Gives fields 0-90 the background colour each of them holds.
+    void ApplyLabelBackgrounds();
+    // The text of a form field.
+    CString FieldText(int field) const;
+    void SetFieldText(int field, const CString& text);
+
+    // --- The invoice in the form (MainFormInvoice.cpp)
+    // Reads the form's fields into gCurrentInvoice.
+    void ReadInvoiceFromControls();
+    // Shows gCurrentInvoice, writes the working file and recomputes the totals.
+    void ShowInvoiceRecord();
+    // Reads the working file of the company into gCurrentInvoice and shows it with its customer,
+    // found marks and row colours (start-up and company switch).
+    void LoadInvoiceForm();
+    // Writes gCurrentInvoice to the working file; on success the field colours are applied again.
+    bool SaveWorkingFile();
+    // Colours form rows 1-10 by their check boxes.
+    void ColourItemRows();
+    // Clears the found marks of all items and colours the rows again.
+    void ClearFoundMarks();
+    // Gives the name fields of found items the found colour.
+    void HighlightFoundRows();
+    // Writes the ten row totals and runs the recapitulation with the invoice's own settings.
+    void ShowRowTotals();
+    void ComputeVatRecap(int pricesIncludeVat, int vatRounding, int totalRounding);
+    // True when print or save may go on.
+    bool CheckInvoiceDates();
+    void OnVatModeChanged();
+    // The VAT letter of the chosen rate into the VAT field `field`.
+    void OnVatRateChosen(int field);
+    // The next number of the chosen series (current row of the document series) into the form.
+    void OnInvoiceSeriesChosen();
+    void ShowCustomerAndRecipient(int takeCustomerDefaults);
+    void SetPriceColumnFromCategory();
+    // The address book's choice becomes the customer or the recipient (addressTarget).
+    void OnCustomerChosen();
+    void OnWrapHeaderText();
+    // The due date from the issue date and the customer's due days.
+    void OnComputeDueDate();
+    // When the own company still has the placeholder identification numbers: the settings button
+    // blinks and the settings command is posted. True when it did.
+    bool CheckOwnCompanyIds();
+
+    // --- Controls, in the order of construction
+    QuorvelCButton numberSeriesButton, todayButton, dueDateButton, customerButton, paymentMethodButton;
+    QuorvelCButton recipientButton, clearRecipientButton, text1Button, text2Button, vatHelpButton;
+    QuorvelCButton rowButtons[FORM_ITEM_ROWS];
+    CButton rowCheckBoxes[FORM_ITEM_ROWS];
+    QuorvelCButton moreRowsButton, advancesButton, officesButton, aresButton, vatRegisterButton;
+    QuorvelCButton newButton, workingButton, saveButton, bookButton;
+    QuorvelCButton printButton, searchButton, operationsButton;
+    QuorvelCButton addressBookButton, priceListsButton, reportsButton;
+    QuorvelCButton settingsButton, exitButton;
+    CStatic groupFrames[FORM_BUTTON_GROUPS];
+    QuorvelToolTipCtrl toolTip;
+    QuorvelCLabel fields[FORM_FIELD_COUNT];
     QuorvelCLabel dataCaptionField;
     MainMenu menu;
     // The open backup-folder box of "Parametry zálohování" (until it posts its code).
@@ -58,11 +131,33 @@ public:
     CWnd* companyMenu = nullptr;
     CWnd* settingsMenu = nullptr;
 
+    // --- State
+    CWnd* lastFocusedField = nullptr;
+    int priceListKind = 0;
+    int printKind = 0;
+    int paymentBooked = 0;
+    int paymentMethodPickOpen = 0;
+    int quickPrintBuilt = 0;
+    int itemPagesOpen = 0;
+    int advancesMenuOpen = 0;
+    int pickTargetField = 0;
+    int priceColumn = 6;
+    int addressTarget = 0;
+    double paymentAmount = 0;
+    int firstPaint = 0;
+    CString lastSearchText;
+    CString itemSourceLetter;
+    VatRecapTexts vatRecapTexts;
+
 protected:
     int OnCreate(LPCREATESTRUCT cs) override;
+    void OnPaint() override;
+    void OnSetFocus(CWnd* oldWnd) override;
     void OnSysCommand(UINT id, LPARAM lParam) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void OnUniChar(UINT code, UINT repCnt, UINT flags) override;
+
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
     void OnAbout();
@@ -72,6 +167,11 @@ private:
     void PrepareConversionContext();
     BOOL OnDataMenuCommand(UINT id);
     BOOL OnDataMenuCode(UINT code);
+    void CreateFormControls();
+    void ShowInvoiceInFields();
+    void FocusField(int field);
+    CFont rowFont_;
+    QuorvelCLabel* fieldOrder_[FORM_FIELD_COUNT] = {}; // the focus group
 };
 
 // Runs the store's destructor and frees it.

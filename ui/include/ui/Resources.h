@@ -15,3 +15,10 @@ int CopyMissingResources(const std::string& installedRoot, const std::string& da
 
 // The resource folders the program installs.
 constexpr const char* RESOURCE_FOLDERS[] = {"RTFMsg", "Icons", "Help"};
+
+// Copies one file of installedRoot into dataRoot when dataRoot lacks it: 1 copied, 0 already
+// there, -1 when the installed file is missing or the copy failed.
+int CopyMissingResourceFile(const std::string& installedRoot, const std::string& dataRoot, const char* file);
+
+// The single resource files the program installs: the form's logo.
+constexpr const char* RESOURCE_FILES[] = {"lumo.bmp"};

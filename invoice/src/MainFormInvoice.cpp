@@ -1,0 +1,236 @@
+// The invoice in the form: the transfer between gCurrentInvoice and the fields, the working file,
+// row colours and found marks, the recapitulation, the date and VAT checks, the series number and
+// the customer. The rules live in invoice_core; these members move their results into the form.
+#include "MainFormPlaces.h"
+#include "app/CFakturaAplikace.h"
+#include "app/GlobalTables.h"
+#include "invoice/CHlavniOkno.h"
+#include "invoice/InvoiceCustomer.h"
+#include "invoice/InvoiceNumber.h"
+#include "invoice/WorkingInvoiceFile.h"
+#include "store/QuorvelDw.h"
+#include "store/TextHelpers.h"
+#include "ui/SharedGdi.h"
+
+namespace QuorvelUniDLL {
+
+namespace {
+
+// The found colour of an item name.
+constexpr COLORREF FOUND_COLOUR = RGB(245, 197, 146);
+constexpr COLORREF SELECTED_ROW_COLOUR = RGB(255, 255, 255);
+
+CString LocalDataFolder() {
+    CFakturaAplikace* app = TheApp();
+    return app ? app->data.gLocalDataFolder : CString();
+}
+
+int VatPayer() {
+    CFakturaAplikace* app = TheApp();
+    return app ? app->settings.gVatPayer : 1;
+}
+
+GlobalTables* Tables() {
+    CFakturaAplikace* app = TheApp();
+    return app ? &app->tables : nullptr;
+}
+
+CustomerStores Stores() {
+    CustomerStores stores;
+    if (GlobalTables* t = Tables()) {
+        stores.adresy = t->gStoreAdresy;
+        stores.stationPeriods = t->gStoreObdobi;
+        stores.invoiceParameters = t->gStoreParamFaktura;
+        stores.priceCategories = t->gStoreKategorieCen;
+    }
+    return stores;
+}
+
+// Sets the colour a field holds; a focused field gets it back when it is left.
+void SetFieldColour(QuorvelCLabel& field, COLORREF colour) {
+    if (::IsWindow(field.m_hWnd) && CWnd::GetFocus() == &field)
+        field.savedBackground = colour;
+    else
+        field.backgroundColor = colour;
+}
+
+} // namespace
+
+void CHlavniOkno::ReadInvoiceFromControls() {
+    InvoiceFormTexts form;
+    for (int i = 0; i < FORM_FIELD_COUNT; ++i)
+        form.fields[i] = FieldText(i);
+    for (int row = 0; row < FORM_ITEM_ROWS; ++row)
+        form.rowTicked[row] = rowCheckBoxes[row].GetCheck() == BST_CHECKED;
+    ReadInvoiceFromFormTexts(CurrentInvoice(), form);
+}
+
+void CHlavniOkno::ShowInvoiceInFields() {
+    ShowCustomerAndRecipient(0);
+    InvoiceFormTexts form;
+    ShowInvoiceInFormTexts(CurrentInvoice(), form);
+    for (int i = 0; i < FORM_FIELD_COUNT; ++i) {
+        // Customer, recipient and the row numbers are not the record's; the rest of its fields are.
+        const bool header = i <= INVOICE_FIELD_TEXT1 && i != INVOICE_FIELD_CUSTOMER;
+        const bool row = i > INVOICE_FIELD_TEXT1 && i < INVOICE_FIELD_TEXT2 && (i - 9) % 7 != 0;
+        if (header || row || i == INVOICE_FIELD_TEXT2 || i == INVOICE_FIELD_CURRENCY)
+            SetFieldText(i, form.fields[i]);
+    }
+    for (int row = 0; row < FORM_ITEM_ROWS; ++row)
+        rowCheckBoxes[row].SetCheck(form.rowTicked[row] ? BST_CHECKED : BST_UNCHECKED);
+}
+
+void CHlavniOkno::ShowInvoiceRecord() {
+    ShowInvoiceInFields();
+    SaveWorkingFile();
+    ShowRowTotals();
+}
+
+void CHlavniOkno::LoadInvoiceForm() {
+    LoadWorkingInvoiceFile(CurrentInvoice(), LocalDataFolder());
+    ShowReloadedInvoice();
+}
+
+bool CHlavniOkno::SaveWorkingFile() {
+    if (!SaveWorkingInvoiceFile(CurrentInvoice(), LocalDataFolder(), m_hWnd))
+        return false;
+    ApplyLabelBackgrounds();
+    return true;
+}
+
+void CHlavniOkno::ColourItemRows() {
+    if (!gSharedGdi)
+        return;
+    const InvoiceFormRecord& invoice = CurrentInvoice();
+    for (int row = 1; row <= FORM_ITEM_ROWS; ++row) {
+        const bool ticked = rowCheckBoxes[row - 1].GetCheck() == BST_CHECKED;
+        const COLORREF colour = ticked ? SELECTED_ROW_COLOUR : gSharedGdi->colors[0];
+        for (int field : {ItemPriceField(row), ItemQuantityField(row), ItemUnitField(row), ItemVatField(row)})
+            SetFieldColour(fields[field], colour);
+        if (!(invoice.items[row - 1].flags & ITEM_FOUND))
+            SetFieldColour(fields[ItemNameField(row)], colour);
+    }
+}
+
+void CHlavniOkno::HighlightFoundRows() {
+    const InvoiceFormRecord& invoice = CurrentInvoice();
+    for (int row = 1; row <= FORM_ITEM_ROWS; ++row)
+        if (invoice.items[row - 1].flags & ITEM_FOUND)
+            SetFieldColour(fields[ItemNameField(row)], FOUND_COLOUR);
+}
+
+void CHlavniOkno::ClearFoundMarks() {
+    for (InvoiceItemRecord& item : CurrentInvoice().items)
+        item.flags &= ~ITEM_FOUND;
+    ColourItemRows();
+    HighlightFoundRows();
+    ApplyLabelBackgrounds();
+}
+
+void CHlavniOkno::ShowRowTotals() {
+    const InvoiceFormRecord& invoice = CurrentInvoice();
+    for (int row = 1; row <= FORM_ITEM_ROWS; ++row) {
+        CString total;
+        total.Format("%.2f", RoundAmount(invoice.items[row - 1].total, ROUND_2_DECIMALS));
+        SetFieldText(ItemTotalField(row), total);
+    }
+    ComputeVatRecap(invoice.pricesIncludeVat, invoice.vatRounding, invoice.totalRounding);
+}
+
+void CHlavniOkno::ComputeVatRecap(int pricesIncludeVat, int vatRounding, int totalRounding) {
+    InvoiceFormRecord& invoice = CurrentInvoice();
+    GlobalTables* tables = Tables();
+    const VatRecapResult recap = ComputeVatRecapitulation(
+        invoice, pricesIncludeVat, vatRounding, totalRounding, tables ? tables->gStoreSazbyDph : nullptr);
+    SetFieldText(94, recap.rateTextBasic);
+    SetFieldText(99, recap.rateTextSecondReduced);
+    SetFieldText(95, recap.rateTextReduced);
+    SetFieldText(96, recap.rateTextZero);
+    SetFieldText(97, recap.rateTextOutside);
+    // The fields of the first fifteen texts, in the order of VatRecapText.
+    const int textFields[] = {86, 83, 100, 80, 87, 84, 101, 81, 88, 85, 102, 82, 91, 98, 89};
+    for (int i = 0; i < RECAP_TOTAL_UNROUNDED; ++i)
+        SetFieldText(textFields[i], recap.texts.texts[i]);
+    vatRecapTexts = recap.texts;
+    StoreVatRecapSums(invoice, recap);
+}
+
+bool CHlavniOkno::CheckInvoiceDates() {
+    GlobalTables* tables = Tables();
+    const InvoiceDateCheck check = ::CheckInvoiceDates(
+        CurrentInvoice(), VatPayer(), tables ? tables->gStoreObdobi : nullptr, LocalDataFolder(), m_hWnd);
+    if (check.vatDateCleared)
+        SetFieldText(INVOICE_FIELD_VAT_DATE, "");
+    if (check.focusField >= 0)
+        FocusField(check.focusField);
+    return check.proceed;
+}
+
+void CHlavniOkno::OnVatModeChanged() {
+    if (ApplyVatModeChange(CurrentInvoice(), VatPayer(), LocalDataFolder(), m_hWnd))
+        ShowInvoiceRecord();
+}
+
+void CHlavniOkno::OnVatRateChosen(int field) {
+    GlobalTables* tables = Tables();
+    if (!tables || !tables->gStoreNazvySazebDph)
+        return;
+    SetFieldText(field, VatLetterForChosenRate(*tables->gStoreNazvySazebDph, VatPayer(), m_hWnd));
+}
+
+void CHlavniOkno::OnInvoiceSeriesChosen() {
+    GlobalTables* tables = Tables();
+    if (!tables || !tables->gStoreCiselnikDokladu)
+        return;
+    const int number = TakeInvoiceNumberFromSeries(CurrentInvoice(), *tables->gStoreCiselnikDokladu);
+    if (number < 0)
+        return;
+    CString text;
+    text.Format("%d", number);
+    SetFieldText(INVOICE_FIELD_NUMBER, text);
+    SaveWorkingFile();
+}
+
+void CHlavniOkno::ShowCustomerAndRecipient(int takeCustomerDefaults) {
+    InvoiceFormRecord& invoice = CurrentInvoice();
+    const CustomerAndRecipient shown =
+        ::ShowCustomerAndRecipient(Stores(), invoice, takeCustomerDefaults != 0);
+    if (!shown.shown)
+        return;
+    SetFieldText(INVOICE_FIELD_CUSTOMER, shown.customerText);
+    if (takeCustomerDefaults) {
+        SetFieldText(INVOICE_FIELD_CURRENCY, invoice.currency.text);
+        SetFieldText(INVOICE_FIELD_DUE_DATE, FormatDateInt(invoice.dueDate));
+    }
+    SetPriceColumnFromCategory();
+    FocusField(INVOICE_FIELD_CUSTOMER);
+    SetFieldText(INVOICE_FIELD_RECIPIENT, shown.recipientText);
+}
+
+void CHlavniOkno::SetPriceColumnFromCategory() {
+    GlobalTables* tables = Tables();
+    if (!tables)
+        return;
+    ReloadStoreKategorieCen(*tables);
+    priceColumn =
+        PriceColumnFromCategory(tables->gStoreAdresy, gCurrentCustomerIndex, tables->gStoreKategorieCen);
+}
+
+void CHlavniOkno::OnCustomerChosen() {
+    FocusField(StoreChosenAddress(Stores(), addressTarget));
+}
+
+void CHlavniOkno::OnWrapHeaderText() {
+    WrapTextLines(CurrentInvoice().headerText1.text, 50);
+}
+
+void CHlavniOkno::OnComputeDueDate() {
+    GlobalTables* tables = Tables();
+    InvoiceFormRecord& invoice = CurrentInvoice();
+    if (!ComputeDueDate(invoice, tables ? tables->gStoreAdresy : nullptr, gCurrentCustomerIndex))
+        return;
+    SetFieldText(INVOICE_FIELD_DUE_DATE, FormatDateInt(invoice.dueDate));
+    SaveWorkingFile();
+}
+
+} // namespace QuorvelUniDLL

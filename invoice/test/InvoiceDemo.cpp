@@ -1,0 +1,87 @@
+// Shows the main window with a sample invoice for a while (QV_DEMO_SHOW_MS, 8000 ms by default),
+// so that scripts/screenshot.sh can take a picture of it; --width N lays it out for a screen N
+// pixels wide:
+//   scripts/screenshot.sh form.png --wait 6 build/invoice/invoice_demo
+//   scripts/screenshot.sh compact.png --wait 6 build/invoice/invoice_demo --width 999
+#include <clocale>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "FbTestSupport.h"
+#include "InvoiceTestSupport.h"
+#include "app/CFakturaAplikace.h"
+#include "invoice/CHlavniOkno.h"
+#include "plat/files.h"
+#include "plat/ui.h"
+#include "plat/wnd.h"
+
+using namespace QuorvelUniDLL;
+
+namespace {
+
+// The sample: five selected rows at three rates and a text row, rounded to whole crowns.
+void FillSampleInvoice(InvoiceFormRecord& invoice) {
+    ResetCurrentInvoice(invoice);
+    invoice.number = 2026015;
+    invoice.issueDate = 20261214;
+    invoice.vatDate = 20261214;
+    invoice.dueDate = 20261228;
+    invoice.orderNumber = MakeStoredText("OBJ-2026/118");
+    invoice.paymentMethod = MakeStoredText("Převodem");
+    invoice.constantSymbol = MakeStoredText("0308");
+    invoice.headerText1 = MakeStoredText("Fakturujeme Vám za dodávku materiálu dle Vaší objednávky:");
+    invoice.headerText2 = MakeStoredText("Děkujeme za Vaši objednávku.");
+    invoice.currency = MakeStoredText("CZK");
+    invoice.totalRounding = 1;
+    invoice.vatRounding = 3;
+    invoice.items[0] = invoicetest::Item('Z', 1250, 4, ITEM_SELECTED, "Cihla plná CP 290x140x65, paleta");
+    invoice.items[1] = invoicetest::Item('Z', 89.9, 12, ITEM_SELECTED, "Malta zdicí MC 10, pytel 25 kg");
+    invoice.items[2] = invoicetest::Item('S', 420, 2.5, ITEM_SELECTED, "Dřevěné hranoly 100x100, bm");
+    invoice.items[3] = invoicetest::Item('D', 315, 1, ITEM_SELECTED, "Odborná publikace Stavíme z cihel");
+    invoice.items[4] = invoicetest::Item('Z', 650, 3, 0, "Doprava - nevybraná položka");
+    invoice.items[5] = invoicetest::Item('Z', 0, 0, ITEM_SELECTED, "Dodací list č. 2026/311");
+    for (int i : {0, 1, 2, 3, 4})
+        invoice.items[i].unit = MakeStoredText(i == 2 ? "bm" : "ks");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    plat::InitPlatform(argc, argv);
+    if (argc > 2 && std::string(argv[1]) == "--width")
+        plat::PinScreen(std::atoi(argv[2]), 1024, 96);
+    std::setlocale(LC_NUMERIC, "C");
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+    fbtest::TempFolder data;
+    plat::PrepareDataFolder(data.Path());
+    std::filesystem::create_directories("data");
+    std::filesystem::copy_file(QV_LOGO_FILE, "lumo.bmp");
+    std::ofstream("zodedev.dtw").flush();
+    {
+        CFakturaAplikace app;
+        app.data.productData.gProgramCaption = "Morvanika Quorvel";
+        app.settings.gVatPayer = 1;
+        auto rates = invoicetest::RatesStore();
+        app.tables.gStoreSazbyDph = rates.release();
+        auto* frame = new CHlavniOkno();
+        app.gMainWindow = frame;
+        FillSampleInvoice(app.data.gCurrentInvoice);
+        frame->ShowInvoiceRecord();
+        frame->SetFieldText(INVOICE_FIELD_CUSTOMER, "Stavebniny Horák s.r.o. - Olomouc");
+        frame->SetFieldText(INVOICE_FIELD_RECIPIENT, "Stavba Na Vyhlídce - Prostějov");
+        frame->SetDataCaption("Data: Hlavní firma, přihlášen: Admin");
+        frame->ColourItemRows();
+        frame->ApplyLabelBackgrounds();
+        frame->ShowWindow(SW_SHOWNORMAL);
+        frame->UpdateWindow();
+        const char* ms = std::getenv("QV_DEMO_SHOW_MS");
+        plat::ProcessEvents(ms ? std::atoi(ms) : 8000);
+        if (::IsWindow(frame->m_hWnd))
+            frame->DestroyWindow();
+        plat::ProcessEvents(0);
+    }
+    plat::ShutdownPlatform();
+    return 0;
+}

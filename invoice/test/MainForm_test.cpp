@@ -1,0 +1,667 @@
+// The invoice form offscreen: its 103 fields and the focus walk, the layout for three screen
+// widths, the item header by the prices flag, and, on a company started from the template
+// database, typed rows recomputed, the exit question, the own-company check and the destructor.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "AppFixture.h"
+#include "DwFixture.h"
+#include "FbTestSupport.h"
+#include "app/CFakturaAplikace.h"
+#include "app/GlobalTables.h"
+#include "invoice/CHlavniOkno.h"
+#include "invoice/InvoiceCustomer.h"
+#include "invoice/InvoiceNumber.h"
+#include "invoice/WorkingInvoiceFile.h"
+#include "plat/files.h"
+#include "plat/testing.h"
+#include "plat/ui.h"
+#include "store/QuorvelConf.h"
+#include "store/QuorvelDw.h"
+#include "ui/SharedGdi.h"
+
+// Frees are recorded while `recording` is set, so the test sees the order the destructor deletes
+// the stores in.
+namespace {
+std::atomic<bool> recording{false};
+constexpr int FREED_MAX = 1 << 18;
+void* freed[FREED_MAX];
+std::atomic<int> freedCount{0};
+void Record(void* p) {
+    if (recording && p) {
+        const int i = freedCount++;
+        if (i < FREED_MAX)
+            freed[i] = p;
+    }
+}
+} // namespace
+
+void operator delete(void* p) noexcept {
+    Record(p);
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    Record(p);
+    std::free(p);
+}
+
+namespace {
+
+using namespace QuorvelUniDLL;
+using apptest::U;
+namespace fs = std::filesystem;
+
+const std::string kExitQuestion = U("Ukončit program?");
+const char kNameTip[] = "Pro otevření ceníku použijte tlačítko C nebo klávesu (F7).";
+const char kVatTip[] = "Z - základní, S - snížená, Číslo 0 - osvobozená,N - neplátci nebo není zdanitelné "
+                       "plnění (Také klávesa (F7)).";
+
+// A main window without a company: the form on an empty invoice.
+class FormTest : public apptest::DataFolderTest {
+protected:
+    void SetUp() override {
+        DataFolderTest::SetUp();
+        app.data.productData.gProgramCaption = "Morvanika Quorvel";
+    }
+    void TearDown() override {
+        Close();
+        plat::PinScreen(1280, 1024, 96);
+        DataFolderTest::TearDown();
+    }
+    CHlavniOkno& Open() {
+        frame = new CHlavniOkno();
+        handle = frame->m_hWnd;
+        frame->ShowWindow(SW_SHOWNORMAL);
+        plat::PumpMessages();
+        return *frame;
+    }
+    void Close() {
+        if (frame && ::IsWindow(handle))
+            frame->DestroyWindow();
+        plat::PumpMessages();
+        frame = nullptr;
+    }
+    RECT Place(CWnd& control) {
+        RECT r;
+        control.GetWindowRect(&r);
+        frame->ScreenToClient(&r);
+        return r;
+    }
+
+    CFakturaAplikace app;
+    CHlavniOkno* frame = nullptr;
+    HWND handle = nullptr;
+};
+
+TEST_F(FormTest, EveryFieldHasItsKindReadOnlyLimitColourAndTip) {
+    CHlavniOkno& w = Open();
+    const QuorvelGDI& gdi = *gSharedGdi;
+    struct Expected {
+        int kind;
+        bool readOnly;
+        int limit;
+        COLORREF colour;
+        const char* tip;
+    };
+    auto expected = [&](int i) -> Expected {
+        const COLORREF white = RGB(255, 255, 255);
+        if (i == 0)
+            return {6, false, 0, white, ""};
+        if (i <= 3)
+            return {3, false, 0, white, ""};
+        if (i == 4)
+            return {0, true, 0, gdi.colors[2], ""};
+        if (i <= 7)
+            return {0, false, 0, white, ""};
+        if (i == 8 || i == 79)
+            return {0, false, 349, white, ""};
+        if (i < 79) {
+            switch ((i - 9) % 7) {
+            case 0: // row number
+                return {0, true, 0, gdi.colors[16], ""};
+            case 1: // name: an unticked row has the button face
+                return {0, false, 255, gdi.colors[0], kNameTip};
+            case 2:
+            case 3:
+                return {1, false, 0, gdi.colors[0], ""};
+            case 4:
+                return {0, false, 255, gdi.colors[0], ""};
+            case 5: // total
+                return {1, true, 0, gdi.colors[21], ""};
+            default:
+                return {2, false, 0, gdi.colors[0], kVatTip};
+            }
+        }
+        if (i == 90)
+            return {1, true, 0, gdi.colors[2], ""};
+        if (i == 89)
+            return {1, true, 0, gdi.colors[20], ""};
+        if (i == 92 || i == 93)
+            return {0, true, 0, gdi.colors[20], ""};
+        return {i <= 91 ? 1 : 0, true, 0, gdi.colors[22], ""};
+    };
+    for (int i = 0; i < FORM_FIELD_COUNT; ++i) {
+        const Expected e = expected(i);
+        QuorvelCLabel& f = w.fields[i];
+        EXPECT_EQ(e.kind, f.kind) << i;
+        EXPECT_EQ(e.readOnly ? 1 : 0, f.readOnly) << i;
+        EXPECT_EQ(e.readOnly, (f.GetStyle() & ES_READONLY) != 0) << i;
+        EXPECT_EQ(e.limit, f.maxLength) << i;
+        const bool focused = CWnd::GetFocus() == &f; // shows the focus colour meanwhile
+        EXPECT_EQ(e.colour, focused ? f.savedBackground : f.backgroundColor) << i;
+        EXPECT_EQ(e.tip, std::string(w.toolTip.GetToolText(&f).GetString())) << i;
+        EXPECT_EQ(static_cast<CWnd*>(&w), f.owner) << i;
+        EXPECT_EQ(i <= 98 ? 80 : 1, f.groupSize) << i;
+    }
+    EXPECT_EQ("3 ", std::string(w.FieldText(23).GetString()));
+    EXPECT_EQ(U("K ÚHRADĚ:"), U(w.FieldText(92)));
+    // The VAT fields report their leaving instead of their changes.
+    EXPECT_EQ(0, w.fields[15].changeNotice);
+    EXPECT_EQ(1, w.fields[15].lastFieldSwitch);
+    EXPECT_EQ(1, w.fields[10].changeNotice);
+}
+
+TEST_F(FormTest, ButtonsCarryTheirCaptionsAndTips) {
+    CHlavniOkno& w = Open();
+    struct Case {
+        CWnd* button;
+        UINT id;
+        const char* caption;
+        const char* tip;
+    } cases[] = {
+        {&w.numberSeriesButton, 31, "F7", "Otevře výběr číselné řady faktur."},
+        {&w.recipientButton, 72, ">>",
+         "Výběr adresy příjemce. Použijte je-li rozdílná od adresy odběratele."},
+        {&w.clearRecipientButton, 73, "x", "Vynuluje adresu příjemce"},
+        {&w.text1Button, 152, "TEXT 1   (F7)", "Otevře číselník textů 1."},
+        {&w.moreRowsButton, 67, "Více řádků >>> (PgDn)",
+         "Otevře okno s dalšími 300 položkami (Klávesa - PageDown)."},
+        {&w.officesButton, 163, "Úřady", ""},
+        {&w.printButton, 34, "Tisk (F6)",
+         "Tisk faktury, stvrzenky, dodacího listu, odeslání e-mailem.Možnost volby 8 jazyků."},
+        {&w.settingsButton, 35, "Nastavení",
+         "Nastavení splatnosti, zaokrouhlování, adresa vlastní firmy,hlavička a pata faktury, číslo účtu, "
+         "sazby DPH ..."},
+        {&w.exitButton, 36, "Konec", "Ukončí program."},
+        {&w.rowButtons[4], 56, "C", "Otevře nástroj, pro výběr položek z ceníku."},
+        {&w.rowCheckBoxes[9], 509, "",
+         "Označením řádku zahrnete položku do faktury, odznačením ji vyřadíte."},
+    };
+    for (const Case& c : cases) {
+        CString caption;
+        c.button->GetWindowText(caption);
+        EXPECT_EQ(U(c.caption), U(caption)) << c.id;
+        EXPECT_EQ(static_cast<int>(c.id), c.button->GetDlgCtrlID());
+        EXPECT_EQ(U(c.tip), U(w.toolTip.GetToolText(c.button))) << c.id;
+    }
+    EXPECT_EQ(64, w.groupFrames[3].GetDlgCtrlID());
+}
+
+TEST_F(FormTest, EnterAndTabWalkTheEightyFieldsSkippingReadOnlyOnesAndWrap) {
+    CHlavniOkno& w = Open();
+    std::vector<int> walk = {0, 1, 2, 3, 5, 6, 7, 8};
+    for (int row = 0; row < 10; ++row)
+        for (int column : {1, 2, 3, 4, 6})
+            walk.push_back(9 + 7 * row + column);
+    walk.push_back(79);
+    walk.push_back(0);
+    for (UINT key : {static_cast<UINT>(VK_RETURN), static_cast<UINT>(VK_TAB)}) {
+        w.fields[0].SetFocus();
+        plat::PumpMessages();
+        for (size_t i = 1; i < walk.size(); ++i) {
+            plat::KeyPress(&w, key);
+            plat::PumpMessages();
+            ASSERT_EQ(static_cast<CWnd*>(&w.fields[walk[i]]), CWnd::GetFocus())
+                << "key " << key << " step " << i << " expected field " << walk[i];
+        }
+    }
+}
+
+TEST_F(FormTest, ScreenWidthChoosesTheLayout) {
+    struct Case {
+        int width;
+        bool wide;
+        int nameLeft, nameWidth, rowTop, rowHeight, buttonLeft;
+        bool frameAndBand;
+    } cases[] = {
+        {1280, true, 70, 390, 210, 22, 810, true},
+        {1000, true, 70, 390, 210, 22, 810, false}, // wide, but the frame and band need more
+        {999, false, 60, 350, 173, 20, 695, false},
+        {1280, true, 70, 390, 210, 22, 810, true}, // the wide metrics come back whole
+    };
+    for (const Case& c : cases) {
+        plat::PinScreen(c.width, 1024, 96);
+        CHlavniOkno& w = Open();
+        EXPECT_EQ(c.wide, gFormLayout.wide) << c.width;
+        EXPECT_EQ(c.rowHeight, gFormLayout.rowHeight) << c.width;
+        const RECT name = Place(w.fields[ItemNameField(1)]);
+        EXPECT_EQ(c.nameLeft, name.left) << c.width;
+        EXPECT_EQ(c.nameWidth - 1, name.right - name.left) << c.width;
+        EXPECT_EQ(c.rowTop, name.top) << c.width;
+        EXPECT_EQ(c.rowTop + c.rowHeight, Place(w.fields[ItemNameField(2)]).top) << c.width;
+        EXPECT_EQ(c.buttonLeft, Place(w.exitButton).left) << c.width;
+        const RECT help = Place(w.vatHelpButton);
+        if (c.wide) {
+            EXPECT_EQ((std::vector<LONG>{737, 188, 758, 208}),
+                      (std::vector<LONG>{help.left, help.top, help.right, help.bottom}));
+        }
+        const plat::Pixels pixels = plat::Grab(&w);
+        // The frame behind the item table and the band over the recapitulation.
+        EXPECT_EQ(c.frameAndBand, pixels.At(40, 160) == gSharedGdi->colors[17]) << c.width;
+        EXPECT_EQ(c.frameAndBand,
+                  pixels.At(gFormLayout.recapLeft + 2, RecapTop(gFormLayout) - 6) == gSharedGdi->colors[20])
+            << c.width;
+        Close();
+    }
+}
+
+TEST_F(FormTest, ItemHeaderFollowsThePricesFlag) {
+    CHlavniOkno& w = Open();
+    const int nameX = ItemColumnX(gFormLayout, COLUMN_NAME);
+    // After "Položka", up to the unit price caption.
+    const RECT area{nameX + 60, gFormLayout.itemHeaderY - 6, ItemColumnX(gFormLayout, COLUMN_PRICE) - 2,
+                    gFormLayout.itemHeaderY + 12};
+    RECT bounds[3];
+    for (int flag = 0; flag < 3; ++flag) {
+        app.data.gCurrentInvoice.pricesIncludeVat = flag;
+        w.Invalidate();
+        const plat::Pixels pixels = plat::Grab(&w);
+        bounds[flag] = pixels.InkBounds(area, gSharedGdi->colors[17]);
+    }
+    EXPECT_LT(bounds[0].left, bounds[0].right);
+    EXPECT_LT(bounds[1].left, bounds[1].right);
+    // Three more blanks before "( jednotkové ceny s DPH)".
+    EXPECT_GT(bounds[1].left, bounds[0].left);
+    EXPECT_EQ(bounds[2].left, bounds[2].right); // no text at all
+}
+
+TEST_F(FormTest, RowsAreColouredByTheirCheckBoxesAndFoundNamesKeepTheirColour) {
+    CHlavniOkno& w = Open();
+    const COLORREF face = gSharedGdi->colors[0];
+    const COLORREF white = RGB(255, 255, 255);
+    const COLORREF found = RGB(245, 197, 146);
+    auto colour = [&](int field) { return w.fields[field].backgroundColor; };
+    w.rowCheckBoxes[0].SetCheck(BST_CHECKED);
+    w.rowCheckBoxes[1].SetCheck(BST_CHECKED);
+    app.data.gCurrentInvoice.items[1].flags |= ITEM_FOUND;
+    app.data.gCurrentInvoice.items[2].flags |= ITEM_FOUND;
+    w.ColourItemRows();
+    w.HighlightFoundRows();
+    for (int field :
+         {ItemNameField(1), ItemPriceField(1), ItemQuantityField(1), ItemUnitField(1), ItemVatField(1)})
+        EXPECT_EQ(white, colour(field)) << field;
+    EXPECT_EQ(gSharedGdi->colors[21], colour(ItemTotalField(1))); // the total keeps its own
+    EXPECT_EQ(found, colour(ItemNameField(2)));
+    EXPECT_EQ(white, colour(ItemPriceField(2)));
+    EXPECT_EQ(found, colour(ItemNameField(3)));
+    EXPECT_EQ(face, colour(ItemPriceField(3)));
+
+    w.ClearFoundMarks();
+    EXPECT_EQ(0, app.data.gCurrentInvoice.items[1].flags & ITEM_FOUND);
+    EXPECT_EQ(white, colour(ItemNameField(2)));
+    EXPECT_EQ(face, colour(ItemNameField(3)));
+}
+
+TEST_F(FormTest, ActivationReturnsToTheLastFieldOrTheNumberField) {
+    CHlavniOkno& w = Open();
+    w.fields[12].SetFocus();
+    plat::PumpMessages();
+    w.dataCaptionField.SetFocus();
+    w.SendMessage(WM_SETFOCUS, 0, 0);
+    EXPECT_EQ(static_cast<CWnd*>(&w.fields[12]), CWnd::GetFocus());
+    w.lastFocusedField = nullptr;
+    w.SendMessage(WM_SETFOCUS, 0, 0);
+    EXPECT_EQ(static_cast<CWnd*>(&w.fields[0]), CWnd::GetFocus());
+}
+
+// --- On a company started from the template database.
+
+const char kConf[] = "admin_user=SYSDBA\nadmin_password=spravce1\ninitial_admin_password=spravce0\n"
+                     "app_user=QVUCETN\napp_password=ucetni1\nsecond_user=QVREAD\nsecond_password=ctenar1\n"
+                     "default_server=\nmaker_web_address=www.quorvel.cz\n"
+                     "download_page=https://www.quorvel.cz/stazeni\n";
+
+void Enter(const fs::path& path) {
+    plat::SetDataFolder(path.string());
+    fs::current_path(path);
+    LoadQuorvelConfText(kConf);
+}
+
+// A data folder after one first start, made once per process; tests start on copies of it.
+const fs::path& PreparedFolder() {
+    static fbtest::TempFolder prepared;
+    static const fs::path path = [] {
+        const fs::path back = fs::current_path();
+        Enter(prepared.Path());
+        {
+            CFakturaAplikace first;
+            EXPECT_TRUE(first.InitInstance());
+            if (first.gMainWindow)
+                first.gMainWindow->DestroyWindow();
+            plat::PumpMessages();
+        }
+        Enter(back);
+        return fs::path(prepared.Path());
+    }();
+    return path;
+}
+
+class CompanyFormTest : public apptest::DataFolderTest {
+protected:
+    void SetUp() override {
+        fbtest::PrepareLockFolder();
+        const fs::path& prepared = PreparedFolder();
+        DataFolderTest::SetUp();
+        fs::copy(prepared, folder.Path(), fs::copy_options::recursive);
+        LoadQuorvelConfText(kConf);
+        app = std::make_unique<CFakturaAplikace>();
+        ASSERT_TRUE(app->InitInstance());
+        plat::PumpMessages();
+        ASSERT_NE(nullptr, app->gMainWindow);
+        handle = app->gMainWindow->m_hWnd;
+    }
+    void TearDown() override {
+        if (app && app->gMainWindow)
+            app->gMainWindow->DestroyWindow();
+        plat::PumpMessages();
+        dwtest::FinishSaves();
+        app.reset();
+        DataFolderTest::TearDown();
+    }
+    CHlavniOkno& Form() { return *app->gMainWindow; }
+
+    std::unique_ptr<CFakturaAplikace> app;
+    HWND handle = nullptr;
+};
+
+TEST_F(CompanyFormTest, TheStartShowsTheWorkingInvoiceAndTypedRowsAreRecomputed) {
+    CHlavniOkno& w = Form();
+    // The company's working file was read and written back unchanged.
+    const fs::path working = folder.File(U("Data/Hlavní firma/zodedev.dtw"));
+    EXPECT_EQ(apptest::FileBytes(folder.File("Data/source/zodedev.dtw")), apptest::FileBytes(working));
+    EXPECT_EQ("0", std::string(w.FieldText(INVOICE_FIELD_NUMBER).GetString()));
+
+    w.SetFieldText(INVOICE_FIELD_ISSUE_DATE, "14.12.2026");
+    w.SetFieldText(INVOICE_FIELD_VAT_DATE, "14.12.2026");
+    const struct {
+        int field;
+        const char* typed;
+    } typing[] = {{ItemNameField(1), "Cihla"}, {ItemPriceField(1), "100"},   {ItemQuantityField(1), "2"},
+                  {ItemVatField(1), "z"},      {ItemPriceField(2), "33.33"}, {ItemQuantityField(2), "1"},
+                  {ItemVatField(2), "Z"},      {ItemPriceField(3), "50"},    {ItemQuantityField(3), "1"}};
+    for (const auto& t : typing) {
+        w.fields[t.field].SetFocus();
+        plat::PumpMessages();
+        w.fields[t.field].SetWindowText("");
+        plat::TypeText(&w, t.typed);
+        plat::PumpMessages();
+    }
+    w.rowCheckBoxes[0].SetCheck(BST_CHECKED);
+    w.rowCheckBoxes[1].SetCheck(BST_CHECKED); // row 3 stays unticked
+    w.ReadInvoiceFromControls();
+    w.ShowRowTotals();
+
+    EXPECT_EQ("Z", std::string(w.FieldText(ItemVatField(1)).GetString())); // typing gives upper case
+    EXPECT_EQ("200.00", std::string(w.FieldText(ItemTotalField(1)).GetString()));
+    EXPECT_EQ("50.00", std::string(w.FieldText(ItemTotalField(3)).GetString()));
+    EXPECT_EQ("Sazba 21 %", std::string(w.FieldText(94).GetString()));
+    const struct {
+        int field;
+        VatRecapText text;
+        const char* shown;
+    } recap[] = {{80, RECAP_BASE_BASIC, "    233.33"},  {81, RECAP_VAT_BASIC, "     49.00"},
+                 {82, RECAP_GROSS_BASIC, "    282.33"}, {83, RECAP_BASE_REDUCED, "      0.00"},
+                 {91, RECAP_OUTSIDE_VAT, "      0.00"}, {89, RECAP_TOTAL, "    282.33"},
+                 {98, RECAP_ROUNDING_NOTE, ""}};
+    for (const auto& r : recap) {
+        EXPECT_EQ(r.shown, std::string(w.FieldText(r.field).GetString())) << r.field;
+        EXPECT_EQ(r.shown, std::string(w.vatRecapTexts.texts[r.text].GetString())) << r.field;
+    }
+    EXPECT_EQ("282.33", std::string(w.vatRecapTexts.texts[RECAP_TOTAL_UNROUNDED].GetString()));
+    const InvoiceFormRecord& invoice = app->data.gCurrentInvoice;
+    EXPECT_DOUBLE_EQ(233.33, invoice.baseBasic);
+    EXPECT_DOUBLE_EQ(282.33, invoice.total);
+    EXPECT_EQ(20261214, invoice.vatDate);
+    EXPECT_TRUE(invoice.items[0].flags & ITEM_SELECTED);
+    EXPECT_FALSE(invoice.items[2].flags & ITEM_SELECTED);
+
+    // Showing the record writes the working file, which reads back into the same rows.
+    w.ShowInvoiceRecord();
+    EXPECT_TRUE(WorkingInvoiceFileBytes(invoice) == apptest::FileBytes(working));
+    InvoiceFormRecord read;
+    ASSERT_EQ(0, LoadWorkingInvoiceFile(read, app->data.gLocalDataFolder));
+    EXPECT_EQ("Cihla", std::string(read.items[0].name.text.GetString()));
+    EXPECT_DOUBLE_EQ(33.33, read.items[1].unitPrice);
+    EXPECT_EQ('Z', read.items[1].vatCode);
+    EXPECT_EQ(ITEM_SELECTED, read.items[1].flags);
+    EXPECT_EQ(0, read.items[2].flags);
+    EXPECT_EQ(20261214, read.issueDate);
+}
+
+TEST_F(CompanyFormTest, SeriesRateDatesAndDueDateReachTheForm) {
+    CHlavniOkno& w = Form();
+    InvoiceFormRecord& invoice = app->data.gCurrentInvoice;
+
+    // The chosen series gives its next number, and the database and the row hold the following one.
+    QuorvelDw* series = app->tables.gStoreCiselnikDokladu;
+    ASSERT_NE(nullptr, series);
+    ASSERT_GT(series->recordCount, 0);
+    series->currentPosition = 0;
+    const int next = std::atoi(series->GetRecordTexts(0)[SERIES_NUMBER_COLUMN].GetString());
+    const CString code = series->GetRecordTexts(0)[SERIES_CODE_COLUMN];
+    w.OnInvoiceSeriesChosen();
+    EXPECT_EQ(std::to_string(next), std::string(w.FieldText(INVOICE_FIELD_NUMBER).GetString()));
+    EXPECT_EQ(next, invoice.number);
+    EXPECT_EQ(code, invoice.seriesCode.text);
+    EXPECT_EQ(next + 1, std::atoi(series->GetRecordTexts(0)[SERIES_NUMBER_COLUMN].GetString()));
+    InvoiceFormRecord read;
+    ASSERT_EQ(0, LoadWorkingInvoiceFile(read, app->data.gLocalDataFolder));
+    EXPECT_EQ(next, read.number);
+
+    // The VAT letter of the chosen rate goes into the row's VAT field.
+    QuorvelDw* rateNames = app->tables.gStoreNazvySazebDph;
+    ASSERT_NE(nullptr, rateNames);
+    ASSERT_GT(rateNames->recordCount, 0);
+    ASSERT_EQ(1, app->settings.gVatPayer);
+    rateNames->currentPosition = 0;
+    w.OnVatRateChosen(ItemVatField(4));
+    EXPECT_EQ(rateNames->GetRecordTexts(0)[1], w.FieldText(ItemVatField(4)));
+
+    // A due date before 2015 is refused on Yes with the focus in its field.
+    invoice.issueDate = 20261214;
+    invoice.vatDate = 20261214;
+    invoice.dueDate = 20141231;
+    responder.Answer(U("Datum splatnosti je příliš nízké.\n\nOpravit?"), IDYES);
+    EXPECT_FALSE(w.CheckInvoiceDates());
+    plat::PumpMessages();
+    EXPECT_EQ(static_cast<CWnd*>(&w.fields[INVOICE_FIELD_DUE_DATE]), CWnd::GetFocus());
+
+    // Without a customer in the address book the due date stays.
+    gCurrentCustomerIndex = 987654;
+    w.SetFieldText(INVOICE_FIELD_DUE_DATE, "31.12.2014");
+    w.OnComputeDueDate();
+    EXPECT_EQ("31.12.2014", std::string(w.FieldText(INVOICE_FIELD_DUE_DATE).GetString()));
+}
+
+TEST_F(CompanyFormTest, CustomerAndRecipientComeFromTheAddressBook) {
+    IBPP::Database db = IBPP::DatabaseFactory("", folder.File("DataQuorvel/DATAQUORVEL.FDB"), "SYSDBA", "",
+                                              "", "WIN1250", "");
+    db->Connect();
+    fbtest::Exec(db, "INSERT INTO ADRESY (NAZEVFIRMY, OBEC, SPLATNOSTDNI, MENAODB, INDEXZAZNAMU) "
+                     "VALUES ('Stavebniny Horak', 'Olomouc', 14, 'EUR', 501)");
+    fbtest::Exec(db,
+                 "INSERT INTO ADRESY (NAZEVFIRMY, OBEC, INDEXZAZNAMU) VALUES ('Stavba', 'Prostejov', 502)");
+    db->Disconnect();
+    ReloadStoreAdresy(app->tables);
+    QuorvelDw* station = app->tables.gStoreObdobi;
+    CHlavniOkno& w = Form();
+    auto choose = [&](const char* customer, const char* recipient) {
+        station->currentPosition = 1;
+        station->SetCurrentRecordTexts({"x", customer, recipient}, {0, 1, 2});
+    };
+    auto text = [&](int field) { return std::string(w.FieldText(field).GetString()); };
+
+    app->data.gCurrentInvoice.issueDate = 20260220;
+    choose("501", "502");
+    w.ShowCustomerAndRecipient(1);
+    EXPECT_EQ("Stavebniny Horak - Olomouc", text(INVOICE_FIELD_CUSTOMER));
+    EXPECT_EQ("Stavba - Prostejov", text(INVOICE_FIELD_RECIPIENT));
+    EXPECT_EQ("EUR", text(INVOICE_FIELD_CURRENCY));
+    EXPECT_EQ("06.03.2026", text(INVOICE_FIELD_DUE_DATE)); // 14 days over the month's end
+    EXPECT_EQ(501, gCurrentCustomerIndex);
+    EXPECT_EQ(6, w.priceColumn);
+    EXPECT_EQ(static_cast<CWnd*>(&w.fields[INVOICE_FIELD_CUSTOMER]), CWnd::GetFocus());
+
+    choose("501", "-1"); // no recipient
+    w.ShowCustomerAndRecipient(0);
+    EXPECT_EQ("", text(INVOICE_FIELD_RECIPIENT));
+    choose("501", "777"); // a recipient that is not in the book
+    w.ShowCustomerAndRecipient(0);
+    EXPECT_EQ(" - ", text(INVOICE_FIELD_RECIPIENT));
+    choose("888", "502"); // an unknown customer leaves the fields as they are
+    w.ShowCustomerAndRecipient(0);
+    EXPECT_EQ("Stavebniny Horak - Olomouc", text(INVOICE_FIELD_CUSTOMER));
+    EXPECT_EQ(" - ", text(INVOICE_FIELD_RECIPIENT));
+
+    // The address book's choice for the recipient goes into the station record; TEXT 1 gets the focus.
+    QuorvelDw* book = app->tables.gStoreAdresy;
+    for (int i = 0; i < book->recordCount; ++i)
+        if (book->GetRecordTexts(i)[0] == "Stavba")
+            book->currentPosition = i;
+    w.addressTarget = INVOICE_FIELD_RECIPIENT;
+    w.OnCustomerChosen();
+    EXPECT_EQ(502, std::atoi(station->GetRecordTexts(1)[2].GetString()));
+    EXPECT_EQ(888, gCurrentCustomerIndex);
+    EXPECT_EQ(static_cast<CWnd*>(&w.fields[INVOICE_FIELD_TEXT1]), CWnd::GetFocus());
+}
+
+TEST_F(CompanyFormTest, ExitAsksAndOnlyYesEndsTheProgram) {
+    responder.Answer(kExitQuestion, IDNO);
+    Form().SendMessage(WM_COMMAND, 36, 0);
+    plat::PumpMessages();
+    ASSERT_TRUE(::IsWindow(handle));
+    responder.Answer(kExitQuestion, IDYES);
+    Form().SendMessage(WM_COMMAND, 36, 0);
+    plat::PumpMessages();
+    EXPECT_FALSE(::IsWindow(handle));
+    EXPECT_EQ(nullptr, app->gMainWindow);
+    EXPECT_EQ(nullptr, app->tables.gStoreParamFirma);
+}
+
+TEST_F(CompanyFormTest, PlaceholderCompanyIdsMakeTheSettingsButtonBlink) {
+    QuorvelDw* company = app->tables.gStoreParamFirma;
+    ASSERT_NE(nullptr, company);
+    ASSERT_GT(company->recordCount, 0);
+    const struct {
+        const char* id;
+        const char* vatId;
+        bool blinks;
+    } cases[] = {
+        {"12345678", "CZ12345678", true},
+        {"27074358", "CZ12345678", true}, // the VAT number alone is still
+                                          // the placeholder
+        {"12345678", "CZ27074358", true},
+        {"27074358", "CZ27074358", false},
+        {"27074358", "", false},
+    };
+    for (const auto& c : cases) {
+        company->currentPosition = 0;
+        company->SetCurrentRecordTexts({c.id, c.vatId}, {1, 2});
+        Form().settingsButton.blinkCount = 0;
+        EXPECT_EQ(c.blinks, Form().CheckOwnCompanyIds()) << c.id << " " << c.vatId;
+        EXPECT_EQ(c.blinks ? 15 : 0, Form().settingsButton.blinkCount) << c.id << " " << c.vatId;
+    }
+}
+
+TEST_F(CompanyFormTest, DestructorDeletesTheTablesInItsOrderAndAStationSaveStaysWhole) {
+    GlobalTables& tables = app->tables;
+    const std::vector<QuorvelDw* GlobalTables::*> order = {
+        &GlobalTables::gStoreAdresy,
+        &GlobalTables::gStoreZbozi,
+        &GlobalTables::gStoreMaterial,
+        &GlobalTables::gStorePrace,
+        &GlobalTables::gStoreVyrobky,
+        &GlobalTables::gStoreKategorieZbozi,
+        &GlobalTables::gStoreKategorieMaterial,
+        &GlobalTables::gStoreKategorieVyrobky,
+        &GlobalTables::gStoreKategoriePrace,
+        &GlobalTables::gStoreMJ,
+        &GlobalTables::gStoreVyrobci,
+        &GlobalTables::gStoreSazbyDph,
+        &GlobalTables::gStoreSeznamMen,
+        &GlobalTables::gStoreKurzy,
+        &GlobalTables::gStoreParamFirma,
+        &GlobalTables::gStoreParamFaktura,
+        &GlobalTables::gStoreCiselnikDokladu,
+        &GlobalTables::gStoreKategorieCen,
+        &GlobalTables::gStoreKodyMarkSkup,
+        &GlobalTables::gStoreKodyZakazniku,
+        &GlobalTables::gStoreZpusobUhrady,
+        &GlobalTables::gStoreTextyZodedev1,
+        &GlobalTables::gStoreTextyZodedev2,
+        &GlobalTables::gStoreCiselnikSlev,
+        &GlobalTables::gStoreEvidenceZaloh,
+        &GlobalTables::gStoreVzoryFaktur,
+        &GlobalTables::gStoreVzoryFakturPolozky,
+        &GlobalTables::gStoreKnihaFaktur,
+        &GlobalTables::gStoreKnihaFakturPolozky,
+        &GlobalTables::gStorePokladna_211,
+        &GlobalTables::gStoreBankovniUcty_221,
+        &GlobalTables::gStoreOdberatele_311,
+        &GlobalTables::gStoreEvidenceZapoctu,
+        &GlobalTables::gPrintTexts,
+        &GlobalTables::gStoreNazvySazebDph,
+        &GlobalTables::gQuickPrintTable,
+        &GlobalTables::gPrintLanguages,
+        &GlobalTables::gStoreObdobi,
+        &GlobalTables::gStoreBankovniUcty,
+        &GlobalTables::gStoreObdobiSklad,
+        &GlobalTables::gStoreSkladI,
+        &GlobalTables::gStoreGlobParam,
+        &GlobalTables::gStoreSeznamUJ,
+    };
+    std::vector<void*> stores;
+    for (auto member : order)
+        stores.push_back(tables.*member);
+
+    // A station file changed and its background save started just before the end.
+    QuorvelDw* station = tables.gStoreObdobi;
+    ASSERT_NE(nullptr, station);
+    station->currentPosition = 0;
+    station->SetCurrentRecordTexts({"20401231"}, {2});
+    const fs::path stationFile = folder.File(U("Data/Hlavní firma/obdobi.dw"));
+    const std::string before = apptest::FileBytes(stationFile);
+    ASSERT_EQ(0, station->Save());
+
+    freedCount = 0;
+    recording = true;
+    Form().DestroyWindow();
+    plat::PumpMessages();
+    recording = false;
+    dwtest::FinishSaves();
+
+    std::vector<void*> deleted;
+    for (int i = 0; i < std::min<int>(freedCount, FREED_MAX); ++i)
+        for (void* s : stores)
+            if (freed[i] == s && std::find(deleted.begin(), deleted.end(), s) == deleted.end())
+                deleted.push_back(s); // a later block at the same address is another object
+    EXPECT_EQ(stores, deleted);
+    EXPECT_EQ(nullptr, app->gMainWindow);
+
+    // The save finished with the whole file: it reads back with the new cell.
+    const std::string after = apptest::FileBytes(stationFile);
+    EXPECT_NE(before, after);
+    EXPECT_EQ(before.size(), after.size());
+    QuorvelDw reread(plat::Utf8ToCp1250(stationFile.string()).c_str(), -1);
+    ASSERT_GT(reread.recordCount, 0);
+    EXPECT_EQ("20401231", std::string(reread.GetRecordTexts(0)[2].GetString()));
+}
+
+} // namespace
