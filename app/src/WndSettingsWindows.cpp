@@ -214,6 +214,12 @@ WndParametryZodedev::WndParametryZodedev(QuorvelDw* storeIn, CWnd* ownerIn)
     widen(closeButton, true);
     for (int row : {2, 3})
         valueFields[row].maxLength = 1000;
+    // The total-rounding caption takes two lines; the space below the last row is free.
+    RECT caption;
+    nameLabels[6].GetWindowRect(&caption);
+    ScreenToClient(&caption);
+    nameLabels[6].MoveWindow(caption.left, caption.top, caption.right - caption.left,
+                             2 * (caption.bottom - caption.top));
     SetDetailRowReadOnly(1);
     ChainRows(*this, {0, 2, 3});
     ShowChoices();
