@@ -370,13 +370,6 @@ void CHlavniOkno::OnSetFocus(CWnd* oldWnd) {
 }
 
 LRESULT CHlavniOkno::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_UNICHAR && wParam == QN_FIELD_FOCUSED) {
-        // The field that reported its focus is the one the form returns to.
-        if (CWnd* focus = CWnd::GetFocus())
-            for (QuorvelCLabel& f : fields)
-                if (&f == focus)
-                    lastFocusedField = focus;
-    }
     const LRESULT result = CFrameWnd::WindowProc(message, wParam, lParam);
     if (message == WM_ACTIVATEAPP)
         RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);

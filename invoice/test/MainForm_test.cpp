@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <new>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "FbTestSupport.h"
 #include "app/CFakturaAplikace.h"
 #include "app/GlobalTables.h"
+#include "app/UserRights.h"
 #include "invoice/CHlavniOkno.h"
 #include "invoice/InvoiceCustomer.h"
 #include "invoice/InvoiceNumber.h"
@@ -69,6 +71,12 @@ protected:
     void SetUp() override {
         DataFolderTest::SetUp();
         app.data.productData.gProgramCaption = "Morvanika Quorvel";
+        // A changed field writes the working file.
+        fs::create_directories(folder.File("Data/form"));
+        const std::string empty = WorkingInvoiceFileBytes(InvoiceFormRecord());
+        std::ofstream(folder.File("Data/form/zodedev.dtw"), std::ios::binary)
+            .write(empty.data(), empty.size());
+        app.data.gLocalDataFolder = "Data\\form\\";
     }
     void TearDown() override {
         Close();
@@ -662,6 +670,133 @@ TEST_F(CompanyFormTest, DestructorDeletesTheTablesInItsOrderAndAStationSaveStays
     QuorvelDw reread(plat::Utf8ToCp1250(stationFile.string()).c_str(), -1);
     ASSERT_GT(reread.recordCount, 0);
     EXPECT_EQ("20401231", std::string(reread.GetRecordTexts(0)[2].GetString()));
+}
+
+// --- The event codes posted to the main window
+
+// The text of a current-record cell 0 the way the form shows it.
+std::string Cell0(QuorvelDw* store, int record) {
+    store->currentPosition = record;
+    return store->GetRecordTexts(record)[0].GetString();
+}
+
+TEST_F(CompanyFormTest, ChosenListRecordsReachTheirFieldsAndTheWorkingFile) {
+    CHlavniOkno& w = Form();
+    GlobalTables& t = app->tables;
+    InvoiceFormRecord& invoice = app->data.gCurrentInvoice;
+    const fs::path working = folder.File(U("Data/Hlavní firma/zodedev.dtw"));
+    const struct {
+        UINT code;
+        QuorvelDw* store;
+        int field;
+        StoredText InvoiceFormRecord::*member;
+    } cases[] = {
+        {1509, t.gStoreSeznamMen, INVOICE_FIELD_CURRENCY, &InvoiceFormRecord::currency},
+        {1520, t.gStoreZpusobUhrady, INVOICE_FIELD_PAYMENT_METHOD, &InvoiceFormRecord::paymentMethod},
+        {2028, t.gStoreZpusobUhrady, INVOICE_FIELD_PAYMENT_METHOD, &InvoiceFormRecord::paymentMethod},
+        {1521, t.gStoreTextyZodedev1, INVOICE_FIELD_TEXT1, &InvoiceFormRecord::headerText1},
+        {1522, t.gStoreTextyZodedev2, INVOICE_FIELD_TEXT2, &InvoiceFormRecord::headerText2},
+    };
+    for (const auto& c : cases) {
+        ASSERT_NE(nullptr, c.store);
+        if (c.store->recordCount == 0) { // the template has no TEXT 1 texts
+            ASSERT_EQ(0, c.store->NewRecord());
+            c.store->SetCurrentRecordTexts({"Dodáno dle objednávky"}, {0});
+        }
+        const std::string chosen = Cell0(c.store, c.store->recordCount - 1);
+        w.paymentMethodPickOpen = 1;
+        w.SetFieldText(c.field, "x");
+        ::PostMessage(handle, WM_UNICHAR, c.code, 0);
+        plat::PumpMessages();
+        EXPECT_EQ(chosen, std::string(w.FieldText(c.field).GetString())) << c.code;
+        EXPECT_EQ(chosen, std::string((invoice.*c.member).text.GetString())) << c.code;
+        EXPECT_TRUE(WorkingInvoiceFileBytes(invoice) == apptest::FileBytes(working)) << c.code;
+        EXPECT_EQ(c.code == 2028 ? 0 : 1, w.paymentMethodPickOpen) << c.code;
+        if (c.code != 1509)
+            EXPECT_EQ(static_cast<CWnd*>(&w.fields[c.field]), CWnd::GetFocus()) << c.code;
+    }
+}
+
+TEST_F(CompanyFormTest, FlagCodesSignInHelpAndIgnoredCodes) {
+    CHlavniOkno& w = Form();
+    const auto caption = [&w] {
+        CString text;
+        w.dataCaptionField.GetWindowText(text);
+        return std::string(text.GetString());
+    };
+    const auto post = [this](UINT code) {
+        ::PostMessage(handle, WM_UNICHAR, code, 0);
+        plat::PumpMessages();
+    };
+    // Codes that do nothing change and show nothing.
+    const std::string before = caption();
+    const std::string workingBefore = apptest::FileBytes(folder.File(U("Data/Hlavní firma/zodedev.dtw")));
+    w.priceListKind = 3;
+    w.paymentMethodPickOpen = 1;
+    for (UINT code : {1234u, 5010u, 6001u})
+        post(code);
+    EXPECT_EQ(before, caption());
+    EXPECT_EQ(3, w.priceListKind);
+    EXPECT_EQ(1, w.paymentMethodPickOpen);
+    EXPECT_EQ(workingBefore, apptest::FileBytes(folder.File(U("Data/Hlavní firma/zodedev.dtw"))));
+    EXPECT_TRUE(responder.Boxes().empty());
+    EXPECT_TRUE(responder.ShellCalls().empty());
+
+    post(7502);
+    EXPECT_EQ(0, w.priceListKind);
+    post(4355);
+    EXPECT_EQ(0, w.paymentMethodPickOpen);
+
+    // Every sign-in appends its user.
+    gUserName = "Novák";
+    post(5681);
+    post(5681);
+    EXPECT_EQ(before + ", přihlášen: Novák, přihlášen: Novák", caption());
+
+    post(7301);
+    const std::vector<plat::ShellRecord> shell = responder.ShellCalls();
+    ASSERT_EQ(1u, shell.size());
+    EXPECT_EQ("open", shell[0].verbUtf8);
+    EXPECT_EQ("help\\index.htm", shell[0].fileUtf8);
+
+    // A closed tool window hands the modal state back.
+    w.BeginModalState();
+    post(4000);
+    EXPECT_FALSE(w.InModalState());
+    gUserName = "";
+}
+
+TEST_F(CompanyFormTest, LeavingAVatFieldOffersANonPayerToPutEveryItemOutsideVat) {
+    CHlavniOkno& w = Form();
+    InvoiceFormRecord& invoice = app->data.gCurrentInvoice;
+    const std::string question = U("Nejste plátce DPH a máte použitu některou sazbu DPH. Nastavit všechny "
+                                   "řádky ve faktuře pro neplátce DPH?");
+    const struct {
+        int payer;
+        char code;
+        int answer; // 0: no question
+        char after;
+    } cases[] = {{1, 'Z', 0, 'Z'}, {0, 'N', 0, 'N'}, {0, 'Z', IDNO, 'Z'}, {0, 'Z', IDYES, 'N'}};
+    for (const auto& c : cases) {
+        app->settings.gVatPayer = c.payer;
+        w.SetFieldText(ItemNameField(1), "Cihla");
+        w.SetFieldText(ItemPriceField(1), "100");
+        w.SetFieldText(ItemQuantityField(1), "1");
+        w.SetFieldText(ItemVatField(1), CString(c.code));
+        w.rowCheckBoxes[0].SetCheck(BST_CHECKED);
+        w.ReadInvoiceFromControls();
+        invoice.items[300].vatCode = 'S'; // beyond the shown rows, unselected
+        const size_t boxes = responder.Boxes().size();
+        if (c.answer)
+            responder.Answer(question, c.answer);
+        ::PostMessage(handle, WM_UNICHAR, 5999, 0);
+        plat::PumpMessages();
+        EXPECT_EQ(boxes + (c.answer ? 1 : 0), responder.Boxes().size()) << c.payer << c.code;
+        EXPECT_EQ(c.after, invoice.items[0].vatCode) << c.payer << c.code;
+        EXPECT_EQ(c.answer == IDYES ? 'N' : 'S', invoice.items[300].vatCode) << c.payer << c.code;
+        EXPECT_EQ(std::string(1, c.after), std::string(w.FieldText(ItemVatField(1)).GetString()));
+        EXPECT_EQ("100.00", std::string(w.FieldText(ItemTotalField(1)).GetString()));
+    }
 }
 
 } // namespace

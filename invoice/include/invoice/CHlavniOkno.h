@@ -20,6 +20,7 @@ namespace QuorvelUniDLL {
 class QuorvelDw;
 class QuorvelInputBox;
 struct DataMenuContext;
+struct GlobalTables;
 
 // Menu commands served so far; the other entries stay greyed until their handlers exist.
 enum MainWindowCommand : UINT {
@@ -166,7 +167,36 @@ private:
     DataMenuContext DataContext();
     void PrepareConversionContext();
     BOOL OnDataMenuCommand(UINT id);
-    BOOL OnDataMenuCode(UINT code);
+
+public:
+    // --- The event codes (MainDispatcher.cpp): one branch per code, reached through OnUniChar.
+    void OnCustomerChosenCode();
+    void OnCurrencyChosen();
+    void OnInvoiceSeriesChosenCode();
+    // Cell 0 of the current record of a list into a field; the form is read and written.
+    void TakeChosenText(int field, QuorvelDw* GlobalTables::*member);
+    void OnPaymentMethodChosen();
+    void OnText1Chosen();
+    void OnText2Chosen();
+    void OnPaymentMethodPicked();
+    void OnVatRateChosenCode();
+    void OnBackupPathEntered();
+    void OnConversionClosed();
+    void OnToolWindowClosed();
+    void OnPaymentMethodPickClosed();
+    void OnInvoicePrinted();
+    void OnUserLoggedIn();
+    void OnFieldChanged();
+    void OnFieldFocused();
+    // Leaving a VAT field: a non-payer is offered to put every item outside VAT.
+    void OnVatFieldLeft();
+    void OnHelpRequested();
+    void OnReturnToSettingsMenu();
+    void OnPriceListReset();
+    void OnCheckOwnCompanyIds();
+    void OnInputCancelled();
+
+private:
     void CreateFormControls();
     void ShowInvoiceInFields();
     void FocusField(int field);
