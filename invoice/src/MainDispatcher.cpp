@@ -61,7 +61,7 @@ const CodeBranch kBranches[] = {
     {QN_FIELD_CHANGED, &CHlavniOkno::OnFieldChanged},
     {QN_FIELD_FOCUSED, &CHlavniOkno::OnFieldFocused},
     {QN_FIELD_LEFT_LAST, &CHlavniOkno::OnVatFieldLeft},
-    {EV_HELP_REQUESTED, &CHlavniOkno::OnHelpRequested},
+    {EV_HELP_REQUESTED, &CHlavniOkno::OnHelp},
     {EV_RETURN_TO_SETTINGS_MENU, &CHlavniOkno::OnReturnToSettingsMenu},
     {EV_PRICE_LIST_RESET, &CHlavniOkno::OnPriceListReset},
     {EV_CHECK_OWN_COMPANY_IDS, &CHlavniOkno::OnCheckOwnCompanyIds},
@@ -184,10 +184,6 @@ void CHlavniOkno::OnVatFieldLeft() {
         ShowInvoiceRecord(); // writes the working file
     }
     OnFieldChanged();
-}
-
-void CHlavniOkno::OnHelpRequested() {
-    ShellExecute(m_hWnd, "open", "help\\index.htm", nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 void CHlavniOkno::OnReturnToSettingsMenu() {

@@ -96,7 +96,7 @@ TEST_F(MainWindowTest, MenuHoldsEveryEntryWithOnlyTheServedOnesEnabled) {
         const char* caption;
         bool enabled;
     } cases[] = {
-        {40005, "Nová - F2", false},
+        {40005, "Nová - F2", true},
         {40006, "Uložit", false},
         {40007, "Kniha faktur", false},
         {40042, "Změnit nadpis", false},
@@ -121,7 +121,7 @@ TEST_F(MainWindowTest, MenuHoldsEveryEntryWithOnlyTheServedOnesEnabled) {
         {40121, "Zobrazit síťový název této stanice", true},
         {40120, "Zobrazit IP adresu této stanice", true},
         {40123, "Informace o síťovém připojení", true},
-        {40014, "Návod k použití programu (F1)", false},
+        {40014, "Návod k použití programu (F1)", true},
         {40028, "O programu Morvanika", true},
         {40015, "Konec - Alt+F4", true},
     };

@@ -25,6 +25,7 @@
 #include "plat/files.h"
 #include "plat/testing.h"
 #include "plat/ui.h"
+#include "store/DateInt.h"
 #include "store/QuorvelConf.h"
 #include "store/QuorvelDw.h"
 #include "ui/SharedGdi.h"
@@ -797,6 +798,108 @@ TEST_F(CompanyFormTest, LeavingAVatFieldOffersANonPayerToPutEveryItemOutsideVat)
         EXPECT_EQ(std::string(1, c.after), std::string(w.FieldText(ItemVatField(1)).GetString()));
         EXPECT_EQ("100.00", std::string(w.FieldText(ItemTotalField(1)).GetString()));
     }
+}
+
+// --- Keys and commands
+
+TEST_F(CompanyFormTest, KeysReachTheirCommandsAndF7LooksUpByTheFocusedField) {
+    CHlavniOkno& w = Form();
+    InvoiceFormRecord& invoice = app->data.gCurrentInvoice;
+    const auto press = [&w](int field, UINT key) {
+        w.fields[field].SetFocus();
+        plat::PumpMessages();
+        plat::KeyPress(&w, key);
+        plat::PumpMessages();
+    };
+    const DateInt today = TodayInt();
+    const std::string todayText = FormatDateInt(today).GetString();
+
+    // Keys without a command and F7 in fields without a look-up change nothing.
+    invoice.issueDate = 20250101;
+    invoice.vatDate = 20250102;
+    w.ShowInvoiceRecord();
+    press(INVOICE_FIELD_NUMBER, VK_F11);
+    for (int field : {INVOICE_FIELD_VAT_DATE, INVOICE_FIELD_ORDER_NUMBER, INVOICE_FIELD_CONSTANT_SYMBOL})
+        press(field, VK_F7);
+    EXPECT_EQ(20250101, invoice.issueDate);
+    EXPECT_EQ(20250102, invoice.vatDate);
+    EXPECT_TRUE(responder.Boxes().empty());
+    EXPECT_TRUE(responder.ShellCalls().empty());
+
+    // F7 in the issue date: today, and the VAT date only for a VAT payer.
+    const struct {
+        int payer;
+        DateInt vat;
+        std::string shown;
+    } dates[] = {{1, today, todayText}, {0, NO_DATE, ""}};
+    for (const auto& d : dates) {
+        app->settings.gVatPayer = d.payer;
+        press(INVOICE_FIELD_ISSUE_DATE, VK_F7);
+        EXPECT_EQ(today, invoice.issueDate) << d.payer;
+        EXPECT_EQ(d.vat, invoice.vatDate) << d.payer;
+        EXPECT_EQ(todayText, std::string(w.FieldText(INVOICE_FIELD_ISSUE_DATE).GetString()));
+        EXPECT_EQ(d.shown, std::string(w.FieldText(INVOICE_FIELD_VAT_DATE).GetString())) << d.payer;
+        InvoiceFormRecord saved;
+        ASSERT_EQ(0, LoadWorkingInvoiceFile(saved, app->data.gLocalDataFolder));
+        EXPECT_EQ(d.vat, saved.vatDate);
+        EXPECT_EQ(static_cast<CWnd*>(&w.fields[INVOICE_FIELD_ISSUE_DATE]), CWnd::GetFocus());
+    }
+
+    // F1 opens the help page.
+    press(INVOICE_FIELD_NUMBER, VK_F1);
+    ASSERT_EQ(1u, responder.ShellCalls().size());
+    EXPECT_EQ("help\\index.htm", responder.ShellCalls()[0].fileUtf8);
+
+    // F2: No changes nothing, Yes starts the wizard.
+    const std::string newQuestion = U("Spustit průvodce pro vytvoření nové faktury ?");
+    responder.Answer(newQuestion, IDNO);
+    press(INVOICE_FIELD_NUMBER, VK_F2);
+    EXPECT_EQ(0, app->data.gNewInvoiceWizard);
+    responder.Answer(newQuestion, IDYES);
+    press(INVOICE_FIELD_NUMBER, VK_F2);
+    EXPECT_EQ(1, app->data.gNewInvoiceWizard);
+    EXPECT_TRUE(responder.PendingAnswers().empty());
+    app->data.gNewInvoiceWizard = 0;
+}
+
+TEST_F(CompanyFormTest, RecipientRowCheckAndDocumentsFolderCommands) {
+    CHlavniOkno& w = Form();
+    InvoiceFormRecord& invoice = app->data.gCurrentInvoice;
+    QuorvelDw* station = app->tables.gStoreObdobi;
+    ASSERT_NE(nullptr, station);
+
+    // No recipient: the station forgets it and the field empties.
+    w.SetFieldText(INVOICE_FIELD_RECIPIENT, "Příjemce");
+    w.SendMessage(WM_COMMAND, 73, 0);
+    plat::PumpMessages();
+    EXPECT_EQ("-1", std::string(station->GetRecordTexts(1)[2].GetString()));
+    EXPECT_EQ("", std::string(w.FieldText(INVOICE_FIELD_RECIPIENT).GetString()));
+    EXPECT_EQ(static_cast<CWnd*>(&w.fields[INVOICE_FIELD_TEXT1]), CWnd::GetFocus());
+
+    // A row check box selects its item, writes it and focuses the row's quantity.
+    w.SetFieldText(ItemPriceField(3), "10");
+    w.SetFieldText(ItemQuantityField(3), "3");
+    w.rowCheckBoxes[2].SetCheck(BST_CHECKED);
+    w.SendMessage(WM_COMMAND, 502, 0);
+    plat::PumpMessages();
+    EXPECT_TRUE(invoice.items[2].flags & ITEM_SELECTED);
+    EXPECT_EQ("30.00", std::string(w.FieldText(ItemTotalField(3)).GetString()));
+    InvoiceFormRecord saved;
+    ASSERT_EQ(0, LoadWorkingInvoiceFile(saved, app->data.gLocalDataFolder));
+    EXPECT_TRUE(saved.items[2].flags & ITEM_SELECTED);
+    EXPECT_EQ(static_cast<CWnd*>(&w.fields[ItemQuantityField(3)]), CWnd::GetFocus());
+
+    // The documents folder: a note while it is absent, the shell once it exists.
+    const std::string note = U("Složka dokumenty je zatím prázdná.");
+    responder.Answer(note, IDOK);
+    w.SendMessage(WM_COMMAND, 74, 0);
+    EXPECT_TRUE(responder.ShellCalls().empty());
+    EXPECT_TRUE(responder.PendingAnswers().empty());
+    fs::create_directories(folder.File(U("Data/Hlavní firma/Dokumenty")));
+    w.SendMessage(WM_COMMAND, 74, 0);
+    ASSERT_EQ(1u, responder.ShellCalls().size());
+    EXPECT_EQ("open", responder.ShellCalls()[0].verbUtf8);
+    EXPECT_EQ(U("Data\\Hlavní firma\\Dokumenty"), responder.ShellCalls()[0].fileUtf8);
 }
 
 } // namespace

@@ -30,6 +30,14 @@ enum MainWindowCommand : UINT {
     CMD_SETTINGS_BUTTON = 35,
     CMD_MAIN_SETTINGS = 40039,
     CMD_SWITCH_COMPANY = 157,
+    CMD_DUE_DATE_BUTTON = 32,
+    CMD_TODAY_BUTTON = 33,
+    CMD_NEW_BUTTON = 47,
+    CMD_MAIN_NEW = 40005,
+    CMD_CLEAR_RECIPIENT_BUTTON = 73,
+    CMD_DOCUMENTS_FOLDER = 74,
+    CMD_MAIN_HELP = 40014,
+    CMD_FIRST_ROW_CHECK = 500, // the check boxes of rows 1-10
 };
 
 // The commands of the "Data" and "Síť" menus.
@@ -157,6 +165,7 @@ protected:
     void OnSysCommand(UINT id, LPARAM lParam) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void OnUniChar(UINT code, UINT repCnt, UINT flags) override;
+    void OnKeyDown(UINT key, UINT repCnt, UINT flags) override;
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
@@ -190,13 +199,29 @@ public:
     void OnFieldFocused();
     // Leaving a VAT field: a non-payer is offered to put every item outside VAT.
     void OnVatFieldLeft();
-    void OnHelpRequested();
     void OnReturnToSettingsMenu();
     void OnPriceListReset();
     void OnCheckOwnCompanyIds();
     void OnInputCancelled();
 
+    // --- Commands and keys (MainCommands.cpp)
+    // Menu 40014, F1 and code 7301: the help page.
+    void OnHelp();
+    // Button 47, menu 40005, F2: asks, and unless refused starts the new-invoice wizard.
+    void OnNewInvoice();
+    // F7: the look-up of the focused field.
+    void OnLookupKey();
+    // Button 33: today as the issue date, and as the VAT date for a VAT payer.
+    void OnSetToday();
+    // Button 73: no recipient.
+    void OnClearRecipient();
+    // Check box of row `row` (0-9).
+    void OnRowCheck(int row);
+    // Command 74: the company's documents folder, or a note that it is still empty.
+    void OnOpenDocumentsFolder();
+
 private:
+    BOOL OnMainCommand(UINT id);
     void CreateFormControls();
     void ShowInvoiceInFields();
     void FocusField(int field);

@@ -1,0 +1,145 @@
+// The main window's commands and keys: help, the new-invoice question, the F7 look-up, today's
+// dates, the recipient, the row check boxes and the documents folder.
+#include <filesystem>
+
+#include "MainFormPlaces.h"
+#include "StationCells.h"
+#include "app/CFakturaAplikace.h"
+#include "invoice/CHlavniOkno.h"
+#include "plat/files.h"
+#include "plat/shell.h"
+#include "plat/ui.h"
+#include "store/DateInt.h"
+#include "store/QuorvelDw.h"
+
+namespace QuorvelUniDLL {
+
+namespace {
+
+constexpr UINT EV_WIZARD_BEGIN = 1020;
+
+} // namespace
+
+BOOL CHlavniOkno::OnMainCommand(UINT id) {
+    if (id >= CMD_FIRST_ROW_CHECK && id < CMD_FIRST_ROW_CHECK + FORM_ITEM_ROWS) {
+        OnRowCheck(static_cast<int>(id - CMD_FIRST_ROW_CHECK));
+        return TRUE;
+    }
+    switch (id) {
+    case CMD_DUE_DATE_BUTTON:
+        OnComputeDueDate();
+        return TRUE;
+    case CMD_TODAY_BUTTON:
+        OnSetToday();
+        return TRUE;
+    case CMD_NEW_BUTTON:
+    case CMD_MAIN_NEW:
+        OnNewInvoice();
+        return TRUE;
+    case CMD_CLEAR_RECIPIENT_BUTTON:
+        OnClearRecipient();
+        return TRUE;
+    case CMD_DOCUMENTS_FOLDER:
+        OnOpenDocumentsFolder();
+        return TRUE;
+    case CMD_MAIN_HELP:
+        OnHelp();
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+void CHlavniOkno::OnKeyDown(UINT key, UINT repCnt, UINT flags) {
+    switch (key) {
+    case VK_F1:
+        OnHelp();
+        return;
+    case VK_F2:
+        OnNewInvoice();
+        return;
+    case VK_F7:
+        OnLookupKey();
+        return;
+    default:
+        CFrameWnd::OnKeyDown(key, repCnt, flags);
+    }
+}
+
+void CHlavniOkno::OnHelp() {
+    ShellExecute(m_hWnd, "open", "help\\index.htm", nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+void CHlavniOkno::OnNewInvoice() {
+    if (MessageBox(m_hWnd, "Spustit průvodce pro vytvoření nové faktury ?", "Nová faktura",
+                   MB_YESNO | MB_ICONQUESTION) == IDNO)
+        return;
+    if (CFakturaAplikace* app = TheApp())
+        app->data.gNewInvoiceWizard = 1;
+    PostMessage(WM_UNICHAR, EV_WIZARD_BEGIN, 0);
+}
+
+void CHlavniOkno::OnLookupKey() {
+    CWnd* focus = CWnd::GetFocus();
+    int field = -1;
+    for (int i = 0; i < FORM_FIELD_COUNT; ++i)
+        if (&fields[i] == focus)
+            field = i;
+    if (field < 0)
+        return;
+    lastFocusedField = focus;
+    switch (field) {
+    case INVOICE_FIELD_ISSUE_DATE:
+        OnSetToday();
+        break;
+    case INVOICE_FIELD_DUE_DATE:
+        OnComputeDueDate();
+        break;
+    default:
+        break;
+    }
+}
+
+void CHlavniOkno::OnSetToday() {
+    CFakturaAplikace* app = TheApp();
+    const DateInt today = TodayInt();
+    InvoiceFormRecord& invoice = CurrentInvoice();
+    invoice.issueDate = today;
+    invoice.vatDate = app && app->settings.gVatPayer == 0 ? NO_DATE : today;
+    ShowInvoiceRecord(); // writes the working file
+    FocusField(INVOICE_FIELD_ISSUE_DATE);
+}
+
+void CHlavniOkno::OnClearRecipient() {
+    CFakturaAplikace* app = TheApp();
+    if (QuorvelDw* station = app ? app->tables.gStoreObdobi : nullptr; station && station->recordCount > 1) {
+        invoicecore::SetStationCells(*station, 1, {"-1"}, {2});
+        station->Save();
+    }
+    SetFieldText(INVOICE_FIELD_RECIPIENT, "");
+    FocusField(INVOICE_FIELD_TEXT1);
+}
+
+void CHlavniOkno::OnRowCheck(int row) {
+    ColourItemRows();
+    ReadInvoiceFromControls();
+    SaveWorkingFile();
+    FocusField(ItemQuantityField(row + 1));
+    ShowRowTotals();
+}
+
+void CHlavniOkno::OnOpenDocumentsFolder() {
+    CFakturaAplikace* app = TheApp();
+    const CString folder = (app ? app->data.gLocalDataFolder : CString()) + "Dokumenty";
+    std::error_code error;
+    if (std::filesystem::is_directory(plat::NativePath(folder.GetString()), error))
+        ShellExecute(m_hWnd, "open", folder, nullptr, nullptr, SW_SHOWNORMAL);
+    else
+        MessageBox(m_hWnd,
+                   "Složka dokumenty je zatím prázdná. Do této složky se automaticky archivují stejnopisy "
+                   "vystavených faktur, dodacích listů a pokladních dokladů po zobrazení jejich náhledu pro "
+                   "tisk.",
+                   "Průvodce", MB_OK | MB_ICONINFORMATION);
+}
+
+} // namespace QuorvelUniDLL
