@@ -4,19 +4,40 @@
 
 #include "MainFormPlaces.h"
 #include "StationCells.h"
+#include "app/AppEventCode.h"
 #include "app/CFakturaAplikace.h"
+#include "app/GlobalTables.h"
 #include "invoice/CHlavniOkno.h"
 #include "plat/files.h"
 #include "plat/shell.h"
 #include "plat/ui.h"
 #include "store/DateInt.h"
 #include "store/QuorvelDw.h"
+#include "ui/QuorvelDataComboWnd.h"
 
 namespace QuorvelUniDLL {
 
 namespace {
 
 constexpr UINT EV_WIZARD_BEGIN = 1020;
+constexpr int EV_CURRENCY_CHOSEN = 1509;
+constexpr int EV_CURRENCY_LIST_REQUESTED = 1563;
+constexpr int EV_PAYMENT_METHOD_PICKED = 2028;
+constexpr int EV_PAYMENT_METHOD_PICK_CLOSED = 4355;
+constexpr int EV_PAYMENT_METHODS_EDIT = 5051;
+
+// A pick list over a global table with the main window as owner: the codes of a choice, of its
+// edit button and of its closing.
+QuorvelDataComboWnd* OpenPickList(const char* caption, QuorvelDw* store, CWnd* owner, int chosen, int edit,
+                                  int closed) {
+    auto* pick = new QuorvelDataComboWnd(caption, 0, -1, -1, owner, chosen, store, false, -1,
+                                         RECT{480, 230, 780, 545}, 20, 20, 270, 230);
+    pick->editCode = edit;
+    pick->closeCode = closed;
+    pick->ShowWindow(SW_SHOW);
+    pick->CenterWindow();
+    return pick;
+}
 
 } // namespace
 
@@ -44,6 +65,12 @@ BOOL CHlavniOkno::OnMainCommand(UINT id) {
         return TRUE;
     case CMD_MAIN_HELP:
         OnHelp();
+        return TRUE;
+    case CMD_PAYMENT_METHOD_BUTTON:
+        OnPickPaymentMethod();
+        return TRUE;
+    case CMD_CURRENCY_PICK:
+        OnPickCurrency();
         return TRUE;
     default:
         return FALSE;
@@ -95,6 +122,9 @@ void CHlavniOkno::OnLookupKey() {
     case INVOICE_FIELD_DUE_DATE:
         OnComputeDueDate();
         break;
+    case INVOICE_FIELD_PAYMENT_METHOD:
+        OnPickPaymentMethod();
+        break;
     default:
         break;
     }
@@ -140,6 +170,31 @@ void CHlavniOkno::OnOpenDocumentsFolder() {
                    "vystavených faktur, dodacích listů a pokladních dokladů po zobrazení jejich náhledu pro "
                    "tisk.",
                    "Průvodce", MB_OK | MB_ICONINFORMATION);
+}
+
+void CHlavniOkno::OnPickPaymentMethod() {
+    CFakturaAplikace* app = TheApp();
+    if (!app)
+        return;
+    ReloadStoreZpusobUhrady(app->tables);
+    QuorvelDataComboWnd* pick =
+        OpenPickList("Způsob úhrady", app->tables.gStoreZpusobUhrady, this, EV_PAYMENT_METHOD_PICKED,
+                     EV_PAYMENT_METHODS_EDIT, EV_PAYMENT_METHOD_PICK_CLOSED);
+    paymentMethodPickOpen = 1;
+    RECT r;
+    pick->GetWindowRect(&r);
+    pick->MoveWindow(r.left + 150, r.top - 70, r.right - r.left, r.bottom - r.top);
+    pick->list.SetTabStops(390);
+    pick->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
+}
+
+void CHlavniOkno::OnPickCurrency() {
+    CFakturaAplikace* app = TheApp();
+    if (!app)
+        return;
+    ReloadStoreSeznamMen(app->tables);
+    OpenPickList("Seznam měn", app->tables.gStoreSeznamMen, this, EV_CURRENCY_CHOSEN,
+                 EV_CURRENCY_LIST_REQUESTED, EV_TOOL_WINDOW_CLOSED);
 }
 
 } // namespace QuorvelUniDLL

@@ -201,8 +201,8 @@ int CHlavniOkno::OnCreate(LPCREATESTRUCT cs) {
     if (app)
         app->data.gRowPickMode = 0;
 
-    std::set<UINT> served = {CMD_MAIN_ABOUT,     CMD_MAIN_EXIT, CMD_MAIN_SETTINGS,
-                             CMD_SWITCH_COMPANY, CMD_MAIN_NEW,  CMD_MAIN_HELP};
+    std::set<UINT> served = {CMD_MAIN_ABOUT, CMD_MAIN_EXIT, CMD_MAIN_SETTINGS,    CMD_SWITCH_COMPANY,
+                             CMD_MAIN_NEW,   CMD_MAIN_HELP, CMD_DOCUMENTS_FOLDER, CMD_CURRENCY_PICK};
     served.insert(DATA_MENU_COMMANDS.begin(), DATA_MENU_COMMANDS.end());
     BuildMainMenu(menu, served);
     PrepareConversionContext();

@@ -28,6 +28,7 @@
 #include "store/DateInt.h"
 #include "store/QuorvelConf.h"
 #include "store/QuorvelDw.h"
+#include "ui/QuorvelDataComboWnd.h"
 #include "ui/SharedGdi.h"
 
 // Frees are recorded while `recording` is set, so the test sees the order the destructor deletes
@@ -900,6 +901,47 @@ TEST_F(CompanyFormTest, RecipientRowCheckAndDocumentsFolderCommands) {
     ASSERT_EQ(1u, responder.ShellCalls().size());
     EXPECT_EQ("open", responder.ShellCalls()[0].verbUtf8);
     EXPECT_EQ(U("Data\\Hlavní firma\\Dokumenty"), responder.ShellCalls()[0].fileUtf8);
+}
+
+TEST_F(CompanyFormTest, PaymentMethodAndCurrencyPickListsFillTheForm) {
+    CHlavniOkno& w = Form();
+    InvoiceFormRecord& invoice = app->data.gCurrentInvoice;
+    const struct {
+        const char* how;
+        const char* caption;
+        int field;
+        int record;
+    } cases[] = {{"F7", "Způsob úhrady", INVOICE_FIELD_PAYMENT_METHOD, 1},
+                 {"65", "Způsob úhrady", INVOICE_FIELD_PAYMENT_METHOD, 2},
+                 {"154", "Seznam měn", INVOICE_FIELD_CURRENCY, 1}};
+    for (const auto& c : cases) {
+        const std::string how = c.how;
+        if (how == "F7") {
+            w.fields[c.field].SetFocus();
+            plat::PumpMessages();
+            plat::KeyPress(&w, VK_F7);
+        } else {
+            w.SendMessage(WM_COMMAND, std::atoi(c.how), 0);
+        }
+        plat::PumpMessages();
+        auto* pick = plat::FindWindowOfType<QuorvelDataComboWnd>();
+        ASSERT_NE(nullptr, pick) << how;
+        CString caption;
+        pick->GetWindowText(caption);
+        EXPECT_EQ(c.caption, std::string(caption.GetString())) << how;
+        EXPECT_TRUE(w.InModalState()) << how;
+        EXPECT_EQ(how == "154" ? 0 : 1, w.paymentMethodPickOpen) << how;
+        const std::string chosen = pick->store->GetRecordTexts(c.record)[0].GetString();
+        pick->list.SetCurSel(c.record);
+        pick->SendMessage(WM_COMMAND, 361, 0); // "Použít"
+        plat::PumpMessages();
+        EXPECT_EQ(nullptr, plat::FindWindowOfType<QuorvelDataComboWnd>()) << how;
+        EXPECT_FALSE(w.InModalState()) << how;
+        EXPECT_EQ(0, w.paymentMethodPickOpen) << how;
+        EXPECT_EQ(chosen, std::string(w.FieldText(c.field).GetString())) << how;
+        const StoredText& stored = how == "154" ? invoice.currency : invoice.paymentMethod;
+        EXPECT_EQ(chosen, std::string(stored.text.GetString())) << how;
+    }
 }
 
 } // namespace

@@ -37,6 +37,8 @@ enum MainWindowCommand : UINT {
     CMD_CLEAR_RECIPIENT_BUTTON = 73,
     CMD_DOCUMENTS_FOLDER = 74,
     CMD_MAIN_HELP = 40014,
+    CMD_PAYMENT_METHOD_BUTTON = 65,
+    CMD_CURRENCY_PICK = 154,
     CMD_FIRST_ROW_CHECK = 500, // the check boxes of rows 1-10
 };
 
@@ -219,6 +221,10 @@ public:
     void OnRowCheck(int row);
     // Command 74: the company's documents folder, or a note that it is still empty.
     void OnOpenDocumentsFolder();
+    // Button 65 and F7 in the payment method: the pick list "Způsob úhrady".
+    void OnPickPaymentMethod();
+    // Command 154: the pick list "Seznam měn"; its choice becomes the invoice's currency.
+    void OnPickCurrency();
 
 private:
     BOOL OnMainCommand(UINT id);
