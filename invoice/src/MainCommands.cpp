@@ -12,6 +12,7 @@
 #include "plat/shell.h"
 #include "plat/ui.h"
 #include "store/DateInt.h"
+#include "store/QuorvelConf.h"
 #include "store/QuorvelDw.h"
 #include "ui/QuorvelDataComboWnd.h"
 
@@ -71,6 +72,18 @@ BOOL CHlavniOkno::OnMainCommand(UINT id) {
         return TRUE;
     case CMD_CURRENCY_PICK:
         OnPickCurrency();
+        return TRUE;
+    case CMD_AUTHORITIES_PAGE:
+        OpenWebPage("authorities_page");
+        return TRUE;
+    case CMD_BUSINESS_REGISTER_PAGE:
+        OpenWebPage("business_register_page");
+        return TRUE;
+    case CMD_VAT_REGISTER_PAGE:
+        OpenWebPage("vat_register_page");
+        return TRUE;
+    case CMD_PROGRAM_PAGE:
+        OpenWebPage("program_page");
         return TRUE;
     default:
         return FALSE;
@@ -195,6 +208,15 @@ void CHlavniOkno::OnPickCurrency() {
     ReloadStoreSeznamMen(app->tables);
     OpenPickList("Seznam měn", app->tables.gStoreSeznamMen, this, EV_CURRENCY_CHOSEN,
                  EV_CURRENCY_LIST_REQUESTED, EV_TOOL_WINDOW_CLOSED);
+}
+
+void CHlavniOkno::OpenWebPage(const char* settingKey) {
+    const CString address = QuorvelConfValue(settingKey);
+    CString scheme = address.Left(8);
+    scheme.MakeLower();
+    // Only web addresses: no files, scripts or programs reach the shell from the settings.
+    if (scheme.Left(7) == "http://" || scheme == "https://")
+        ShellExecute(m_hWnd, "open", address, nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 } // namespace QuorvelUniDLL

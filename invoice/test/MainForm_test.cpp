@@ -944,4 +944,32 @@ TEST_F(CompanyFormTest, PaymentMethodAndCurrencyPickListsFillTheForm) {
     }
 }
 
+TEST_F(CompanyFormTest, WebPageButtonsOpenOnlyWebAddressesOfTheSettings) {
+    CHlavniOkno& w = Form();
+    const struct {
+        UINT id;
+        const char* key;
+        const char* address;
+        bool opened;
+    } cases[] = {{163, "authorities_page", "https://portal.gov.cz/", true},
+                 {164, "business_register_page", "HTTP://ares.gov.cz/", true},
+                 {165, "vat_register_page", "javascript:x", false},
+                 {165, "vat_register_page", "file:x", false},
+                 {40101, "program_page", "", false},
+                 {40101, "program_page", "/usr/bin/xterm", false}};
+    for (const auto& c : cases) {
+        LoadQuorvelConfText(CString(kConf) + c.key + "=" + c.address + "\n");
+        const size_t before = responder.ShellCalls().size();
+        w.SendMessage(WM_COMMAND, c.id, 0);
+        const std::vector<plat::ShellRecord> calls = responder.ShellCalls();
+        ASSERT_EQ(before + (c.opened ? 1 : 0), calls.size()) << c.address;
+        if (c.opened) {
+            EXPECT_EQ("open", calls.back().verbUtf8);
+            EXPECT_EQ(c.address, calls.back().fileUtf8);
+            EXPECT_TRUE(calls.back().argsUtf8.empty());
+        }
+    }
+    LoadQuorvelConfText(kConf);
+}
+
 } // namespace

@@ -39,6 +39,10 @@ enum MainWindowCommand : UINT {
     CMD_MAIN_HELP = 40014,
     CMD_PAYMENT_METHOD_BUTTON = 65,
     CMD_CURRENCY_PICK = 154,
+    CMD_AUTHORITIES_PAGE = 163,
+    CMD_BUSINESS_REGISTER_PAGE = 164,
+    CMD_VAT_REGISTER_PAGE = 165,
+    CMD_PROGRAM_PAGE = 40101,
     CMD_FIRST_ROW_CHECK = 500, // the check boxes of rows 1-10
 };
 
@@ -225,6 +229,9 @@ public:
     void OnPickPaymentMethod();
     // Command 154: the pick list "Seznam měn"; its choice becomes the invoice's currency.
     void OnPickCurrency();
+    // Buttons 163-165 and command 40101: the web page of a quorvel.conf setting, when it holds
+    // an http or https address.
+    void OpenWebPage(const char* settingKey);
 
 private:
     BOOL OnMainCommand(UINT id);
