@@ -714,8 +714,9 @@ TEST_F(CompanyFormTest, ChosenListRecordsReachTheirFieldsAndTheWorkingFile) {
         EXPECT_EQ(chosen, std::string((invoice.*c.member).text.GetString())) << c.code;
         EXPECT_TRUE(WorkingInvoiceFileBytes(invoice) == apptest::FileBytes(working)) << c.code;
         EXPECT_EQ(c.code == 2028 ? 0 : 1, w.paymentMethodPickOpen) << c.code;
-        if (c.code != 1509)
+        if (c.code != 1509) {
             EXPECT_EQ(static_cast<CWnd*>(&w.fields[c.field]), CWnd::GetFocus()) << c.code;
+        }
     }
 }
 
@@ -766,6 +767,37 @@ TEST_F(CompanyFormTest, FlagCodesSignInHelpAndIgnoredCodes) {
     post(4000);
     EXPECT_FALSE(w.InModalState());
     gUserName = "";
+}
+
+TEST_F(CompanyFormTest, FieldNoticeSettingsReturnAndCancelCodes) {
+    CHlavniOkno& w = Form();
+    InvoiceFormRecord& invoice = app->data.gCurrentInvoice;
+    const auto post = [this](UINT code) {
+        ::PostMessage(handle, WM_UNICHAR, code, 0);
+        plat::PumpMessages();
+    };
+    // A changed field: the form is read, written and its totals shown.
+    w.SetFieldText(ItemPriceField(2), "12.5");
+    w.SetFieldText(ItemQuantityField(2), "4");
+    post(5994);
+    EXPECT_DOUBLE_EQ(12.5, invoice.items[1].unitPrice);
+    EXPECT_EQ("50.00", std::string(w.FieldText(ItemTotalField(2)).GetString()));
+    InvoiceFormRecord saved;
+    ASSERT_EQ(0, LoadWorkingInvoiceFile(saved, app->data.gLocalDataFolder));
+    EXPECT_DOUBLE_EQ(4, saved.items[1].quantity);
+
+    // The settings-menu return clears its flag only while it is set.
+    w.settingsMenuOpen = 1;
+    post(7501);
+    EXPECT_EQ(0, w.settingsMenuOpen);
+
+    // Cancel gives the focus back to the main window, which hands it to its last field.
+    w.fields[INVOICE_FIELD_ORDER_NUMBER].SetFocus();
+    plat::PumpMessages();
+    w.addressBookButton.SetFocus();
+    post(9999);
+    EXPECT_EQ(static_cast<CWnd*>(&w.fields[INVOICE_FIELD_ORDER_NUMBER]), CWnd::GetFocus());
+    EXPECT_TRUE(responder.Boxes().empty());
 }
 
 TEST_F(CompanyFormTest, LeavingAVatFieldOffersANonPayerToPutEveryItemOutsideVat) {
