@@ -138,7 +138,7 @@ BOOL CHlavniOkno::OnCommand(WPARAM wParam, LPARAM lParam) {
         OnSwitchCompany();
         return TRUE;
     default:
-        if (OnDataMenuCommand(LOWORD(wParam)))
+        if (OnMainCommand(LOWORD(wParam)) || OnDataMenuCommand(LOWORD(wParam)))
             return TRUE;
         return CFrameWnd::OnCommand(wParam, lParam);
     }

@@ -93,27 +93,17 @@ BOOL CHlavniOkno::OnDataMenuCommand(UINT id) {
     }
 }
 
-BOOL CHlavniOkno::OnDataMenuCode(UINT code) {
-    switch (code) {
-    case EV_BACKUP_PATH_ENTERED:
-        SaveBackupPath(DataContext(), backupPathBox);
-        backupPathBox = nullptr;
-        return TRUE;
-    case EV_CONVERSION_CLOSED:
-        // The conversion's window released the modal state before it closed.
-        if (InModalState())
-            EndModalState();
-        if (gConversionContext.focusInvoiceNumber)
-            gConversionContext.focusInvoiceNumber();
-        return TRUE;
-    default:
-        return FALSE;
-    }
+void CHlavniOkno::OnBackupPathEntered() {
+    SaveBackupPath(DataContext(), backupPathBox);
+    backupPathBox = nullptr;
 }
 
-void CHlavniOkno::OnUniChar(UINT code, UINT repCnt, UINT flags) {
-    if (!OnDataMenuCode(code))
-        CFrameWnd::OnUniChar(code, repCnt, flags);
+void CHlavniOkno::OnConversionClosed() {
+    // The conversion's window released the modal state before it closed.
+    if (InModalState())
+        EndModalState();
+    if (gConversionContext.focusInvoiceNumber)
+        gConversionContext.focusInvoiceNumber();
 }
 
 } // namespace QuorvelUniDLL

@@ -201,7 +201,8 @@ int CHlavniOkno::OnCreate(LPCREATESTRUCT cs) {
     if (app)
         app->data.gRowPickMode = 0;
 
-    std::set<UINT> served = {CMD_MAIN_ABOUT, CMD_MAIN_EXIT, CMD_MAIN_SETTINGS, CMD_SWITCH_COMPANY};
+    std::set<UINT> served = {CMD_MAIN_ABOUT, CMD_MAIN_EXIT, CMD_MAIN_SETTINGS,    CMD_SWITCH_COMPANY,
+                             CMD_MAIN_NEW,   CMD_MAIN_HELP, CMD_DOCUMENTS_FOLDER, CMD_CURRENCY_PICK};
     served.insert(DATA_MENU_COMMANDS.begin(), DATA_MENU_COMMANDS.end());
     BuildMainMenu(menu, served);
     PrepareConversionContext();
@@ -370,13 +371,6 @@ void CHlavniOkno::OnSetFocus(CWnd* oldWnd) {
 }
 
 LRESULT CHlavniOkno::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_UNICHAR && wParam == QN_FIELD_FOCUSED) {
-        // The field that reported its focus is the one the form returns to.
-        if (CWnd* focus = CWnd::GetFocus())
-            for (QuorvelCLabel& f : fields)
-                if (&f == focus)
-                    lastFocusedField = focus;
-    }
     const LRESULT result = CFrameWnd::WindowProc(message, wParam, lParam);
     if (message == WM_ACTIVATEAPP)
         RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);

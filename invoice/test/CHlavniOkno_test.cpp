@@ -96,16 +96,18 @@ TEST_F(MainWindowTest, MenuHoldsEveryEntryWithOnlyTheServedOnesEnabled) {
         const char* caption;
         bool enabled;
     } cases[] = {
-        {40005, "Nová - F2", false},
+        {40005, "Nová - F2", true},
         {40006, "Uložit", false},
         {40007, "Kniha faktur", false},
         {40042, "Změnit nadpis", false},
+        {74, "Dokumenty", true},
         {40008, "Adresář odběratelů", false},
         {40081, "Ceníky", false},
         {40087, "Doklady", false},
         {40041, "Názvy faktur", false},
         {40050, "Měrné jednotky", false},
         {40086, "Číselník plateb", false},
+        {154, "Seznam měn", true},
         {40039, "Nastavení", true},
         {157, "Účtovaná firma", true},
         {40048, "Odeslat fakturu e-mailem", false},
@@ -121,7 +123,7 @@ TEST_F(MainWindowTest, MenuHoldsEveryEntryWithOnlyTheServedOnesEnabled) {
         {40121, "Zobrazit síťový název této stanice", true},
         {40120, "Zobrazit IP adresu této stanice", true},
         {40123, "Informace o síťovém připojení", true},
-        {40014, "Návod k použití programu (F1)", false},
+        {40014, "Návod k použití programu (F1)", true},
         {40028, "O programu Morvanika", true},
         {40015, "Konec - Alt+F4", true},
     };

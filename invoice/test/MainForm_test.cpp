@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <new>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "FbTestSupport.h"
 #include "app/CFakturaAplikace.h"
 #include "app/GlobalTables.h"
+#include "app/UserRights.h"
 #include "invoice/CHlavniOkno.h"
 #include "invoice/InvoiceCustomer.h"
 #include "invoice/InvoiceNumber.h"
@@ -23,8 +25,10 @@
 #include "plat/files.h"
 #include "plat/testing.h"
 #include "plat/ui.h"
+#include "store/DateInt.h"
 #include "store/QuorvelConf.h"
 #include "store/QuorvelDw.h"
+#include "ui/QuorvelDataComboWnd.h"
 #include "ui/SharedGdi.h"
 
 // Frees are recorded while `recording` is set, so the test sees the order the destructor deletes
@@ -69,6 +73,12 @@ protected:
     void SetUp() override {
         DataFolderTest::SetUp();
         app.data.productData.gProgramCaption = "Morvanika Quorvel";
+        // A changed field writes the working file.
+        fs::create_directories(folder.File("Data/form"));
+        const std::string empty = WorkingInvoiceFileBytes(InvoiceFormRecord());
+        std::ofstream(folder.File("Data/form/zodedev.dtw"), std::ios::binary)
+            .write(empty.data(), empty.size());
+        app.data.gLocalDataFolder = "Data\\form\\";
     }
     void TearDown() override {
         Close();
@@ -662,6 +672,336 @@ TEST_F(CompanyFormTest, DestructorDeletesTheTablesInItsOrderAndAStationSaveStays
     QuorvelDw reread(plat::Utf8ToCp1250(stationFile.string()).c_str(), -1);
     ASSERT_GT(reread.recordCount, 0);
     EXPECT_EQ("20401231", std::string(reread.GetRecordTexts(0)[2].GetString()));
+}
+
+// --- The event codes posted to the main window
+
+// The text of a current-record cell 0 the way the form shows it.
+std::string Cell0(QuorvelDw* store, int record) {
+    store->currentPosition = record;
+    return store->GetRecordTexts(record)[0].GetString();
+}
+
+TEST_F(CompanyFormTest, ChosenListRecordsReachTheirFieldsAndTheWorkingFile) {
+    CHlavniOkno& w = Form();
+    GlobalTables& t = app->tables;
+    InvoiceFormRecord& invoice = app->data.gCurrentInvoice;
+    const fs::path working = folder.File(U("Data/Hlavní firma/zodedev.dtw"));
+    const struct {
+        UINT code;
+        QuorvelDw* store;
+        int field;
+        StoredText InvoiceFormRecord::*member;
+    } cases[] = {
+        {1509, t.gStoreSeznamMen, INVOICE_FIELD_CURRENCY, &InvoiceFormRecord::currency},
+        {1520, t.gStoreZpusobUhrady, INVOICE_FIELD_PAYMENT_METHOD, &InvoiceFormRecord::paymentMethod},
+        {2028, t.gStoreZpusobUhrady, INVOICE_FIELD_PAYMENT_METHOD, &InvoiceFormRecord::paymentMethod},
+        {1521, t.gStoreTextyZodedev1, INVOICE_FIELD_TEXT1, &InvoiceFormRecord::headerText1},
+        {1522, t.gStoreTextyZodedev2, INVOICE_FIELD_TEXT2, &InvoiceFormRecord::headerText2},
+    };
+    for (const auto& c : cases) {
+        ASSERT_NE(nullptr, c.store);
+        if (c.store->recordCount == 0) { // the template has no TEXT 1 texts
+            ASSERT_EQ(0, c.store->NewRecord());
+            c.store->SetCurrentRecordTexts({"Dodáno dle objednávky"}, {0});
+        }
+        const std::string chosen = Cell0(c.store, c.store->recordCount - 1);
+        w.paymentMethodPickOpen = 1;
+        w.SetFieldText(c.field, "x");
+        ::PostMessage(handle, WM_UNICHAR, c.code, 0);
+        plat::PumpMessages();
+        EXPECT_EQ(chosen, std::string(w.FieldText(c.field).GetString())) << c.code;
+        EXPECT_EQ(chosen, std::string((invoice.*c.member).text.GetString())) << c.code;
+        EXPECT_TRUE(WorkingInvoiceFileBytes(invoice) == apptest::FileBytes(working)) << c.code;
+        EXPECT_EQ(c.code == 2028 ? 0 : 1, w.paymentMethodPickOpen) << c.code;
+        if (c.code != 1509) {
+            EXPECT_EQ(static_cast<CWnd*>(&w.fields[c.field]), CWnd::GetFocus()) << c.code;
+        }
+    }
+}
+
+TEST_F(CompanyFormTest, FlagCodesSignInHelpAndIgnoredCodes) {
+    CHlavniOkno& w = Form();
+    const auto caption = [&w] {
+        CString text;
+        w.dataCaptionField.GetWindowText(text);
+        return std::string(text.GetString());
+    };
+    const auto post = [this](UINT code) {
+        ::PostMessage(handle, WM_UNICHAR, code, 0);
+        plat::PumpMessages();
+    };
+    // Codes that do nothing change and show nothing.
+    const std::string before = caption();
+    const std::string workingBefore = apptest::FileBytes(folder.File(U("Data/Hlavní firma/zodedev.dtw")));
+    w.priceListKind = 3;
+    w.paymentMethodPickOpen = 1;
+    for (UINT code : {1234u, 5010u, 6001u})
+        post(code);
+    EXPECT_EQ(before, caption());
+    EXPECT_EQ(3, w.priceListKind);
+    EXPECT_EQ(1, w.paymentMethodPickOpen);
+    EXPECT_EQ(workingBefore, apptest::FileBytes(folder.File(U("Data/Hlavní firma/zodedev.dtw"))));
+    EXPECT_TRUE(responder.Boxes().empty());
+    EXPECT_TRUE(responder.ShellCalls().empty());
+
+    post(7502);
+    EXPECT_EQ(0, w.priceListKind);
+    post(4355);
+    EXPECT_EQ(0, w.paymentMethodPickOpen);
+
+    // Every sign-in appends its user.
+    gUserName = "Novák";
+    post(5681);
+    post(5681);
+    EXPECT_EQ(before + ", přihlášen: Novák, přihlášen: Novák", caption());
+
+    post(7301);
+    const std::vector<plat::ShellRecord> shell = responder.ShellCalls();
+    ASSERT_EQ(1u, shell.size());
+    EXPECT_EQ("open", shell[0].verbUtf8);
+    EXPECT_EQ("help\\index.htm", shell[0].fileUtf8);
+
+    // A closed tool window hands the modal state back.
+    w.BeginModalState();
+    post(4000);
+    EXPECT_FALSE(w.InModalState());
+    gUserName = "";
+}
+
+TEST_F(CompanyFormTest, FieldNoticeSettingsReturnAndCancelCodes) {
+    CHlavniOkno& w = Form();
+    InvoiceFormRecord& invoice = app->data.gCurrentInvoice;
+    const auto post = [this](UINT code) {
+        ::PostMessage(handle, WM_UNICHAR, code, 0);
+        plat::PumpMessages();
+    };
+    // A changed field: the form is read, written and its totals shown.
+    w.SetFieldText(ItemPriceField(2), "12.5");
+    w.SetFieldText(ItemQuantityField(2), "4");
+    post(5994);
+    EXPECT_DOUBLE_EQ(12.5, invoice.items[1].unitPrice);
+    EXPECT_EQ("50.00", std::string(w.FieldText(ItemTotalField(2)).GetString()));
+    InvoiceFormRecord saved;
+    ASSERT_EQ(0, LoadWorkingInvoiceFile(saved, app->data.gLocalDataFolder));
+    EXPECT_DOUBLE_EQ(4, saved.items[1].quantity);
+
+    // The settings-menu return clears its flag only while it is set.
+    w.settingsMenuOpen = 1;
+    post(7501);
+    EXPECT_EQ(0, w.settingsMenuOpen);
+
+    // Cancel gives the focus back to the main window, which hands it to its last field.
+    w.fields[INVOICE_FIELD_ORDER_NUMBER].SetFocus();
+    plat::PumpMessages();
+    w.addressBookButton.SetFocus();
+    post(9999);
+    EXPECT_EQ(static_cast<CWnd*>(&w.fields[INVOICE_FIELD_ORDER_NUMBER]), CWnd::GetFocus());
+    EXPECT_TRUE(responder.Boxes().empty());
+}
+
+TEST_F(CompanyFormTest, LeavingAVatFieldOffersANonPayerToPutEveryItemOutsideVat) {
+    CHlavniOkno& w = Form();
+    InvoiceFormRecord& invoice = app->data.gCurrentInvoice;
+    const std::string question = U("Nejste plátce DPH a máte použitu některou sazbu DPH. Nastavit všechny "
+                                   "řádky ve faktuře pro neplátce DPH?");
+    const struct {
+        int payer;
+        char code;
+        int answer; // 0: no question
+        char after;
+    } cases[] = {{1, 'Z', 0, 'Z'}, {0, 'N', 0, 'N'}, {0, 'Z', IDNO, 'Z'}, {0, 'Z', IDYES, 'N'}};
+    for (const auto& c : cases) {
+        app->settings.gVatPayer = c.payer;
+        w.SetFieldText(ItemNameField(1), "Cihla");
+        w.SetFieldText(ItemPriceField(1), "100");
+        w.SetFieldText(ItemQuantityField(1), "1");
+        w.SetFieldText(ItemVatField(1), CString(c.code));
+        w.rowCheckBoxes[0].SetCheck(BST_CHECKED);
+        w.ReadInvoiceFromControls();
+        invoice.items[300].vatCode = 'S'; // beyond the shown rows, unselected
+        const size_t boxes = responder.Boxes().size();
+        if (c.answer)
+            responder.Answer(question, c.answer);
+        ::PostMessage(handle, WM_UNICHAR, 5999, 0);
+        plat::PumpMessages();
+        EXPECT_EQ(boxes + (c.answer ? 1 : 0), responder.Boxes().size()) << c.payer << c.code;
+        EXPECT_EQ(c.after, invoice.items[0].vatCode) << c.payer << c.code;
+        EXPECT_EQ(c.answer == IDYES ? 'N' : 'S', invoice.items[300].vatCode) << c.payer << c.code;
+        EXPECT_EQ(std::string(1, c.after), std::string(w.FieldText(ItemVatField(1)).GetString()));
+        EXPECT_EQ("100.00", std::string(w.FieldText(ItemTotalField(1)).GetString()));
+    }
+}
+
+// --- Keys and commands
+
+TEST_F(CompanyFormTest, KeysReachTheirCommandsAndF7LooksUpByTheFocusedField) {
+    CHlavniOkno& w = Form();
+    InvoiceFormRecord& invoice = app->data.gCurrentInvoice;
+    const auto press = [&w](int field, UINT key) {
+        w.fields[field].SetFocus();
+        plat::PumpMessages();
+        plat::KeyPress(&w, key);
+        plat::PumpMessages();
+    };
+    const DateInt today = TodayInt();
+    const std::string todayText = FormatDateInt(today).GetString();
+
+    // Keys without a command and F7 in fields without a look-up change nothing.
+    invoice.issueDate = 20250101;
+    invoice.vatDate = 20250102;
+    w.ShowInvoiceRecord();
+    press(INVOICE_FIELD_NUMBER, VK_F11);
+    for (int field : {INVOICE_FIELD_VAT_DATE, INVOICE_FIELD_ORDER_NUMBER, INVOICE_FIELD_CONSTANT_SYMBOL})
+        press(field, VK_F7);
+    EXPECT_EQ(20250101, invoice.issueDate);
+    EXPECT_EQ(20250102, invoice.vatDate);
+    EXPECT_TRUE(responder.Boxes().empty());
+    EXPECT_TRUE(responder.ShellCalls().empty());
+
+    // F7 in the issue date: today, and the VAT date only for a VAT payer.
+    const struct {
+        int payer;
+        DateInt vat;
+        std::string shown;
+    } dates[] = {{1, today, todayText}, {0, NO_DATE, ""}};
+    for (const auto& d : dates) {
+        app->settings.gVatPayer = d.payer;
+        press(INVOICE_FIELD_ISSUE_DATE, VK_F7);
+        EXPECT_EQ(today, invoice.issueDate) << d.payer;
+        EXPECT_EQ(d.vat, invoice.vatDate) << d.payer;
+        EXPECT_EQ(todayText, std::string(w.FieldText(INVOICE_FIELD_ISSUE_DATE).GetString()));
+        EXPECT_EQ(d.shown, std::string(w.FieldText(INVOICE_FIELD_VAT_DATE).GetString())) << d.payer;
+        InvoiceFormRecord saved;
+        ASSERT_EQ(0, LoadWorkingInvoiceFile(saved, app->data.gLocalDataFolder));
+        EXPECT_EQ(d.vat, saved.vatDate);
+        EXPECT_EQ(static_cast<CWnd*>(&w.fields[INVOICE_FIELD_ISSUE_DATE]), CWnd::GetFocus());
+    }
+
+    // F1 opens the help page.
+    press(INVOICE_FIELD_NUMBER, VK_F1);
+    ASSERT_EQ(1u, responder.ShellCalls().size());
+    EXPECT_EQ("help\\index.htm", responder.ShellCalls()[0].fileUtf8);
+
+    // F2: No changes nothing, Yes starts the wizard.
+    const std::string newQuestion = U("Spustit průvodce pro vytvoření nové faktury ?");
+    responder.Answer(newQuestion, IDNO);
+    press(INVOICE_FIELD_NUMBER, VK_F2);
+    EXPECT_EQ(0, app->data.gNewInvoiceWizard);
+    responder.Answer(newQuestion, IDYES);
+    press(INVOICE_FIELD_NUMBER, VK_F2);
+    EXPECT_EQ(1, app->data.gNewInvoiceWizard);
+    EXPECT_TRUE(responder.PendingAnswers().empty());
+    app->data.gNewInvoiceWizard = 0;
+}
+
+TEST_F(CompanyFormTest, RecipientRowCheckAndDocumentsFolderCommands) {
+    CHlavniOkno& w = Form();
+    InvoiceFormRecord& invoice = app->data.gCurrentInvoice;
+    QuorvelDw* station = app->tables.gStoreObdobi;
+    ASSERT_NE(nullptr, station);
+
+    // No recipient: the station forgets it and the field empties.
+    w.SetFieldText(INVOICE_FIELD_RECIPIENT, "Příjemce");
+    w.SendMessage(WM_COMMAND, 73, 0);
+    plat::PumpMessages();
+    EXPECT_EQ("-1", std::string(station->GetRecordTexts(1)[2].GetString()));
+    EXPECT_EQ("", std::string(w.FieldText(INVOICE_FIELD_RECIPIENT).GetString()));
+    EXPECT_EQ(static_cast<CWnd*>(&w.fields[INVOICE_FIELD_TEXT1]), CWnd::GetFocus());
+
+    // A row check box selects its item, writes it and focuses the row's quantity.
+    w.SetFieldText(ItemPriceField(3), "10");
+    w.SetFieldText(ItemQuantityField(3), "3");
+    w.rowCheckBoxes[2].SetCheck(BST_CHECKED);
+    w.SendMessage(WM_COMMAND, 502, 0);
+    plat::PumpMessages();
+    EXPECT_TRUE(invoice.items[2].flags & ITEM_SELECTED);
+    EXPECT_EQ("30.00", std::string(w.FieldText(ItemTotalField(3)).GetString()));
+    InvoiceFormRecord saved;
+    ASSERT_EQ(0, LoadWorkingInvoiceFile(saved, app->data.gLocalDataFolder));
+    EXPECT_TRUE(saved.items[2].flags & ITEM_SELECTED);
+    EXPECT_EQ(static_cast<CWnd*>(&w.fields[ItemQuantityField(3)]), CWnd::GetFocus());
+
+    // The documents folder: a note while it is absent, the shell once it exists.
+    const std::string note = U("Složka dokumenty je zatím prázdná.");
+    responder.Answer(note, IDOK);
+    w.SendMessage(WM_COMMAND, 74, 0);
+    EXPECT_TRUE(responder.ShellCalls().empty());
+    EXPECT_TRUE(responder.PendingAnswers().empty());
+    fs::create_directories(folder.File(U("Data/Hlavní firma/Dokumenty")));
+    w.SendMessage(WM_COMMAND, 74, 0);
+    ASSERT_EQ(1u, responder.ShellCalls().size());
+    EXPECT_EQ("open", responder.ShellCalls()[0].verbUtf8);
+    EXPECT_EQ(U("Data\\Hlavní firma\\Dokumenty"), responder.ShellCalls()[0].fileUtf8);
+}
+
+TEST_F(CompanyFormTest, PaymentMethodAndCurrencyPickListsFillTheForm) {
+    CHlavniOkno& w = Form();
+    InvoiceFormRecord& invoice = app->data.gCurrentInvoice;
+    const struct {
+        const char* how;
+        const char* caption;
+        int field;
+        int record;
+    } cases[] = {{"F7", "Způsob úhrady", INVOICE_FIELD_PAYMENT_METHOD, 1},
+                 {"65", "Způsob úhrady", INVOICE_FIELD_PAYMENT_METHOD, 2},
+                 {"154", "Seznam měn", INVOICE_FIELD_CURRENCY, 1}};
+    for (const auto& c : cases) {
+        const std::string how = c.how;
+        if (how == "F7") {
+            w.fields[c.field].SetFocus();
+            plat::PumpMessages();
+            plat::KeyPress(&w, VK_F7);
+        } else {
+            w.SendMessage(WM_COMMAND, std::atoi(c.how), 0);
+        }
+        plat::PumpMessages();
+        auto* pick = plat::FindWindowOfType<QuorvelDataComboWnd>();
+        ASSERT_NE(nullptr, pick) << how;
+        CString caption;
+        pick->GetWindowText(caption);
+        EXPECT_EQ(c.caption, std::string(caption.GetString())) << how;
+        EXPECT_TRUE(w.InModalState()) << how;
+        EXPECT_EQ(how == "154" ? 0 : 1, w.paymentMethodPickOpen) << how;
+        const std::string chosen = pick->store->GetRecordTexts(c.record)[0].GetString();
+        pick->list.SetCurSel(c.record);
+        pick->SendMessage(WM_COMMAND, 361, 0); // "Použít"
+        plat::PumpMessages();
+        EXPECT_EQ(nullptr, plat::FindWindowOfType<QuorvelDataComboWnd>()) << how;
+        EXPECT_FALSE(w.InModalState()) << how;
+        EXPECT_EQ(0, w.paymentMethodPickOpen) << how;
+        EXPECT_EQ(chosen, std::string(w.FieldText(c.field).GetString())) << how;
+        const StoredText& stored = how == "154" ? invoice.currency : invoice.paymentMethod;
+        EXPECT_EQ(chosen, std::string(stored.text.GetString())) << how;
+    }
+}
+
+TEST_F(CompanyFormTest, WebPageButtonsOpenOnlyWebAddressesOfTheSettings) {
+    CHlavniOkno& w = Form();
+    const struct {
+        UINT id;
+        const char* key;
+        const char* address;
+        bool opened;
+    } cases[] = {{163, "authorities_page", "https://portal.gov.cz/", true},
+                 {164, "business_register_page", "HTTP://ares.gov.cz/", true},
+                 {165, "vat_register_page", "javascript:x", false},
+                 {165, "vat_register_page", "file:x", false},
+                 {40101, "program_page", "", false},
+                 {40101, "program_page", "/usr/bin/xterm", false}};
+    for (const auto& c : cases) {
+        LoadQuorvelConfText(CString(kConf) + c.key + "=" + c.address + "\n");
+        const size_t before = responder.ShellCalls().size();
+        w.SendMessage(WM_COMMAND, c.id, 0);
+        const std::vector<plat::ShellRecord> calls = responder.ShellCalls();
+        ASSERT_EQ(before + (c.opened ? 1 : 0), calls.size()) << c.address;
+        if (c.opened) {
+            EXPECT_EQ("open", calls.back().verbUtf8);
+            EXPECT_EQ(c.address, calls.back().fileUtf8);
+            EXPECT_TRUE(calls.back().argsUtf8.empty());
+        }
+    }
+    LoadQuorvelConfText(kConf);
 }
 
 } // namespace

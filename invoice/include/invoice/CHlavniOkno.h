@@ -20,6 +20,7 @@ namespace QuorvelUniDLL {
 class QuorvelDw;
 class QuorvelInputBox;
 struct DataMenuContext;
+struct GlobalTables;
 
 // Menu commands served so far; the other entries stay greyed until their handlers exist.
 enum MainWindowCommand : UINT {
@@ -29,6 +30,20 @@ enum MainWindowCommand : UINT {
     CMD_SETTINGS_BUTTON = 35,
     CMD_MAIN_SETTINGS = 40039,
     CMD_SWITCH_COMPANY = 157,
+    CMD_DUE_DATE_BUTTON = 32,
+    CMD_TODAY_BUTTON = 33,
+    CMD_NEW_BUTTON = 47,
+    CMD_MAIN_NEW = 40005,
+    CMD_CLEAR_RECIPIENT_BUTTON = 73,
+    CMD_DOCUMENTS_FOLDER = 74,
+    CMD_MAIN_HELP = 40014,
+    CMD_PAYMENT_METHOD_BUTTON = 65,
+    CMD_CURRENCY_PICK = 154,
+    CMD_AUTHORITIES_PAGE = 163,
+    CMD_BUSINESS_REGISTER_PAGE = 164,
+    CMD_VAT_REGISTER_PAGE = 165,
+    CMD_PROGRAM_PAGE = 40101,
+    CMD_FIRST_ROW_CHECK = 500, // the check boxes of rows 1-10
 };
 
 // The commands of the "Data" and "Síť" menus.
@@ -156,6 +171,7 @@ protected:
     void OnSysCommand(UINT id, LPARAM lParam) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void OnUniChar(UINT code, UINT repCnt, UINT flags) override;
+    void OnKeyDown(UINT key, UINT repCnt, UINT flags) override;
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
@@ -166,7 +182,59 @@ private:
     DataMenuContext DataContext();
     void PrepareConversionContext();
     BOOL OnDataMenuCommand(UINT id);
-    BOOL OnDataMenuCode(UINT code);
+
+public:
+    // --- The event codes (MainDispatcher.cpp): one branch per code, reached through OnUniChar.
+    void OnCustomerChosenCode();
+    void OnCurrencyChosen();
+    void OnInvoiceSeriesChosenCode();
+    // Cell 0 of the current record of a list into a field; the form is read and written.
+    void TakeChosenText(int field, QuorvelDw* GlobalTables::*member);
+    void OnPaymentMethodChosen();
+    void OnText1Chosen();
+    void OnText2Chosen();
+    void OnPaymentMethodPicked();
+    void OnVatRateChosenCode();
+    void OnBackupPathEntered();
+    void OnConversionClosed();
+    void OnToolWindowClosed();
+    void OnPaymentMethodPickClosed();
+    void OnInvoicePrinted();
+    void OnUserLoggedIn();
+    void OnFieldChanged();
+    void OnFieldFocused();
+    // Leaving a VAT field: a non-payer is offered to put every item outside VAT.
+    void OnVatFieldLeft();
+    void OnReturnToSettingsMenu();
+    void OnPriceListReset();
+    void OnCheckOwnCompanyIds();
+    void OnInputCancelled();
+
+    // --- Commands and keys (MainCommands.cpp)
+    // Menu 40014, F1 and code 7301: the help page.
+    void OnHelp();
+    // Button 47, menu 40005, F2: asks, and unless refused starts the new-invoice wizard.
+    void OnNewInvoice();
+    // F7: the look-up of the focused field.
+    void OnLookupKey();
+    // Button 33: today as the issue date, and as the VAT date for a VAT payer.
+    void OnSetToday();
+    // Button 73: no recipient.
+    void OnClearRecipient();
+    // Check box of row `row` (0-9).
+    void OnRowCheck(int row);
+    // Command 74: the company's documents folder, or a note that it is still empty.
+    void OnOpenDocumentsFolder();
+    // Button 65 and F7 in the payment method: the pick list "Způsob úhrady".
+    void OnPickPaymentMethod();
+    // Command 154: the pick list "Seznam měn"; its choice becomes the invoice's currency.
+    void OnPickCurrency();
+    // Buttons 163-165 and command 40101: the web page of a quorvel.conf setting, when it holds
+    // an http or https address.
+    void OpenWebPage(const char* settingKey);
+
+private:
+    BOOL OnMainCommand(UINT id);
     void CreateFormControls();
     void ShowInvoiceInFields();
     void FocusField(int field);

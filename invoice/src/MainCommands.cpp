@@ -1,0 +1,222 @@
+// The main window's commands and keys: help, the new-invoice question, the F7 look-up, today's
+// dates, the recipient, the row check boxes and the documents folder.
+#include <filesystem>
+
+#include "MainFormPlaces.h"
+#include "StationCells.h"
+#include "app/AppEventCode.h"
+#include "app/CFakturaAplikace.h"
+#include "app/GlobalTables.h"
+#include "invoice/CHlavniOkno.h"
+#include "plat/files.h"
+#include "plat/shell.h"
+#include "plat/ui.h"
+#include "store/DateInt.h"
+#include "store/QuorvelConf.h"
+#include "store/QuorvelDw.h"
+#include "ui/QuorvelDataComboWnd.h"
+
+namespace QuorvelUniDLL {
+
+namespace {
+
+constexpr UINT EV_WIZARD_BEGIN = 1020;
+constexpr int EV_CURRENCY_CHOSEN = 1509;
+constexpr int EV_CURRENCY_LIST_REQUESTED = 1563;
+constexpr int EV_PAYMENT_METHOD_PICKED = 2028;
+constexpr int EV_PAYMENT_METHOD_PICK_CLOSED = 4355;
+constexpr int EV_PAYMENT_METHODS_EDIT = 5051;
+
+// A pick list over a global table with the main window as owner: the codes of a choice, of its
+// edit button and of its closing.
+QuorvelDataComboWnd* OpenPickList(const char* caption, QuorvelDw* store, CWnd* owner, int chosen, int edit,
+                                  int closed) {
+    auto* pick = new QuorvelDataComboWnd(caption, 0, -1, -1, owner, chosen, store, false, -1,
+                                         RECT{480, 230, 780, 545}, 20, 20, 270, 230);
+    pick->editCode = edit;
+    pick->closeCode = closed;
+    pick->ShowWindow(SW_SHOW);
+    pick->CenterWindow();
+    return pick;
+}
+
+} // namespace
+
+BOOL CHlavniOkno::OnMainCommand(UINT id) {
+    if (id >= CMD_FIRST_ROW_CHECK && id < CMD_FIRST_ROW_CHECK + FORM_ITEM_ROWS) {
+        OnRowCheck(static_cast<int>(id - CMD_FIRST_ROW_CHECK));
+        return TRUE;
+    }
+    switch (id) {
+    case CMD_DUE_DATE_BUTTON:
+        OnComputeDueDate();
+        return TRUE;
+    case CMD_TODAY_BUTTON:
+        OnSetToday();
+        return TRUE;
+    case CMD_NEW_BUTTON:
+    case CMD_MAIN_NEW:
+        OnNewInvoice();
+        return TRUE;
+    case CMD_CLEAR_RECIPIENT_BUTTON:
+        OnClearRecipient();
+        return TRUE;
+    case CMD_DOCUMENTS_FOLDER:
+        OnOpenDocumentsFolder();
+        return TRUE;
+    case CMD_MAIN_HELP:
+        OnHelp();
+        return TRUE;
+    case CMD_PAYMENT_METHOD_BUTTON:
+        OnPickPaymentMethod();
+        return TRUE;
+    case CMD_CURRENCY_PICK:
+        OnPickCurrency();
+        return TRUE;
+    case CMD_AUTHORITIES_PAGE:
+        OpenWebPage("authorities_page");
+        return TRUE;
+    case CMD_BUSINESS_REGISTER_PAGE:
+        OpenWebPage("business_register_page");
+        return TRUE;
+    case CMD_VAT_REGISTER_PAGE:
+        OpenWebPage("vat_register_page");
+        return TRUE;
+    case CMD_PROGRAM_PAGE:
+        OpenWebPage("program_page");
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+void CHlavniOkno::OnKeyDown(UINT key, UINT repCnt, UINT flags) {
+    switch (key) {
+    case VK_F1:
+        OnHelp();
+        return;
+    case VK_F2:
+        OnNewInvoice();
+        return;
+    case VK_F7:
+        OnLookupKey();
+        return;
+    default:
+        CFrameWnd::OnKeyDown(key, repCnt, flags);
+    }
+}
+
+void CHlavniOkno::OnHelp() {
+    ShellExecute(m_hWnd, "open", "help\\index.htm", nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+void CHlavniOkno::OnNewInvoice() {
+    if (MessageBox(m_hWnd, "Spustit průvodce pro vytvoření nové faktury ?", "Nová faktura",
+                   MB_YESNO | MB_ICONQUESTION) == IDNO)
+        return;
+    if (CFakturaAplikace* app = TheApp())
+        app->data.gNewInvoiceWizard = 1;
+    PostMessage(WM_UNICHAR, EV_WIZARD_BEGIN, 0);
+}
+
+void CHlavniOkno::OnLookupKey() {
+    CWnd* focus = CWnd::GetFocus();
+    int field = -1;
+    for (int i = 0; i < FORM_FIELD_COUNT; ++i)
+        if (&fields[i] == focus)
+            field = i;
+    if (field < 0)
+        return;
+    lastFocusedField = focus;
+    switch (field) {
+    case INVOICE_FIELD_ISSUE_DATE:
+        OnSetToday();
+        break;
+    case INVOICE_FIELD_DUE_DATE:
+        OnComputeDueDate();
+        break;
+    case INVOICE_FIELD_PAYMENT_METHOD:
+        OnPickPaymentMethod();
+        break;
+    default:
+        break;
+    }
+}
+
+void CHlavniOkno::OnSetToday() {
+    CFakturaAplikace* app = TheApp();
+    const DateInt today = TodayInt();
+    InvoiceFormRecord& invoice = CurrentInvoice();
+    invoice.issueDate = today;
+    invoice.vatDate = app && app->settings.gVatPayer == 0 ? NO_DATE : today;
+    ShowInvoiceRecord(); // writes the working file
+    FocusField(INVOICE_FIELD_ISSUE_DATE);
+}
+
+void CHlavniOkno::OnClearRecipient() {
+    CFakturaAplikace* app = TheApp();
+    if (QuorvelDw* station = app ? app->tables.gStoreObdobi : nullptr; station && station->recordCount > 1) {
+        invoicecore::SetStationCells(*station, 1, {"-1"}, {2});
+        station->Save();
+    }
+    SetFieldText(INVOICE_FIELD_RECIPIENT, "");
+    FocusField(INVOICE_FIELD_TEXT1);
+}
+
+void CHlavniOkno::OnRowCheck(int row) {
+    ColourItemRows();
+    ReadInvoiceFromControls();
+    SaveWorkingFile();
+    FocusField(ItemQuantityField(row + 1));
+    ShowRowTotals();
+}
+
+void CHlavniOkno::OnOpenDocumentsFolder() {
+    CFakturaAplikace* app = TheApp();
+    const CString folder = (app ? app->data.gLocalDataFolder : CString()) + "Dokumenty";
+    std::error_code error;
+    if (std::filesystem::is_directory(plat::NativePath(folder.GetString()), error))
+        ShellExecute(m_hWnd, "open", folder, nullptr, nullptr, SW_SHOWNORMAL);
+    else
+        MessageBox(m_hWnd,
+                   "Složka dokumenty je zatím prázdná. Do této složky se automaticky archivují stejnopisy "
+                   "vystavených faktur, dodacích listů a pokladních dokladů po zobrazení jejich náhledu pro "
+                   "tisk.",
+                   "Průvodce", MB_OK | MB_ICONINFORMATION);
+}
+
+void CHlavniOkno::OnPickPaymentMethod() {
+    CFakturaAplikace* app = TheApp();
+    if (!app)
+        return;
+    ReloadStoreZpusobUhrady(app->tables);
+    QuorvelDataComboWnd* pick =
+        OpenPickList("Způsob úhrady", app->tables.gStoreZpusobUhrady, this, EV_PAYMENT_METHOD_PICKED,
+                     EV_PAYMENT_METHODS_EDIT, EV_PAYMENT_METHOD_PICK_CLOSED);
+    paymentMethodPickOpen = 1;
+    RECT r;
+    pick->GetWindowRect(&r);
+    pick->MoveWindow(r.left + 150, r.top - 70, r.right - r.left, r.bottom - r.top);
+    pick->list.SetTabStops(390);
+    pick->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
+}
+
+void CHlavniOkno::OnPickCurrency() {
+    CFakturaAplikace* app = TheApp();
+    if (!app)
+        return;
+    ReloadStoreSeznamMen(app->tables);
+    OpenPickList("Seznam měn", app->tables.gStoreSeznamMen, this, EV_CURRENCY_CHOSEN,
+                 EV_CURRENCY_LIST_REQUESTED, EV_TOOL_WINDOW_CLOSED);
+}
+
+void CHlavniOkno::OpenWebPage(const char* settingKey) {
+    const CString address = QuorvelConfValue(settingKey);
+    CString scheme = address.Left(8);
+    scheme.MakeLower();
+    // Only web addresses: no files, scripts or programs reach the shell from the settings.
+    if (scheme.Left(7) == "http://" || scheme == "https://")
+        ShellExecute(m_hWnd, "open", address, nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+} // namespace QuorvelUniDLL

@@ -1,0 +1,214 @@
+// The main window's event codes: every window reports to the main window by posting WM_UNICHAR
+// with a code; one table maps each code to its branch, other codes are ignored.
+#include <iterator>
+
+#include "MainFormPlaces.h"
+#include "app/AppEventCode.h"
+#include "app/CFakturaAplikace.h"
+#include "app/ConversionWindows.h"
+#include "app/DataMenuCommands.h"
+#include "app/SignInRules.h"
+#include "app/UserRights.h"
+#include "invoice/CHlavniOkno.h"
+#include "invoice/VatRecap.h"
+#include "plat/shell.h"
+#include "plat/ui.h"
+#include "store/QuorvelDw.h"
+#include "ui/QuorvelNotifyCode.h"
+
+namespace QuorvelUniDLL {
+
+namespace {
+
+// Codes of the lists and windows that report to the main window.
+enum MainWindowCode : UINT {
+    EV_CUSTOMER_CHOSEN = 1503,
+    EV_CURRENCY_CHOSEN = 1509,
+    EV_INVOICE_SERIES_CHOSEN = 1511,
+    EV_PAYMENT_METHOD_CHOSEN = 1520,
+    EV_TEXT1_CHOSEN = 1521,
+    EV_TEXT2_CHOSEN = 1522,
+    EV_PAYMENT_METHOD_PICKED = 2028,
+    EV_VAT_RATE_CHOSEN = 2029,
+    EV_PAYMENT_METHOD_PICK_CLOSED = 4355,
+    EV_INVOICE_PRINTED = 5078,
+    EV_RETURN_TO_SETTINGS_MENU = 7501,
+    EV_PRICE_LIST_RESET = 7502,
+    EV_CHECK_OWN_COMPANY_IDS = 7801,
+};
+
+struct CodeBranch {
+    UINT code;
+    void (CHlavniOkno::*branch)();
+};
+
+// One branch per code.
+const CodeBranch kBranches[] = {
+    {EV_CUSTOMER_CHOSEN, &CHlavniOkno::OnCustomerChosenCode},
+    {EV_CURRENCY_CHOSEN, &CHlavniOkno::OnCurrencyChosen},
+    {EV_INVOICE_SERIES_CHOSEN, &CHlavniOkno::OnInvoiceSeriesChosenCode},
+    {EV_PAYMENT_METHOD_CHOSEN, &CHlavniOkno::OnPaymentMethodChosen},
+    {EV_TEXT1_CHOSEN, &CHlavniOkno::OnText1Chosen},
+    {EV_TEXT2_CHOSEN, &CHlavniOkno::OnText2Chosen},
+    {EV_PAYMENT_METHOD_PICKED, &CHlavniOkno::OnPaymentMethodPicked},
+    {EV_VAT_RATE_CHOSEN, &CHlavniOkno::OnVatRateChosenCode},
+    {EV_BACKUP_PATH_ENTERED, &CHlavniOkno::OnBackupPathEntered},
+    {EV_TOOL_WINDOW_CLOSED, &CHlavniOkno::OnToolWindowClosed},
+    {EV_PAYMENT_METHOD_PICK_CLOSED, &CHlavniOkno::OnPaymentMethodPickClosed},
+    {EV_CONVERSION_CLOSED, &CHlavniOkno::OnConversionClosed},
+    {EV_INVOICE_PRINTED, &CHlavniOkno::OnInvoicePrinted},
+    {EV_USER_LOGGED_IN, &CHlavniOkno::OnUserLoggedIn},
+    {QN_FIELD_CHANGED, &CHlavniOkno::OnFieldChanged},
+    {QN_FIELD_FOCUSED, &CHlavniOkno::OnFieldFocused},
+    {QN_FIELD_LEFT_LAST, &CHlavniOkno::OnVatFieldLeft},
+    {EV_HELP_REQUESTED, &CHlavniOkno::OnHelp},
+    {EV_RETURN_TO_SETTINGS_MENU, &CHlavniOkno::OnReturnToSettingsMenu},
+    {EV_PRICE_LIST_RESET, &CHlavniOkno::OnPriceListReset},
+    {EV_CHECK_OWN_COMPANY_IDS, &CHlavniOkno::OnCheckOwnCompanyIds},
+    {EV_VAT_MODE_CHANGED, &CHlavniOkno::OnVatModeChanged},
+    {QN_INPUT_CANCELLED, &CHlavniOkno::OnInputCancelled},
+};
+
+CFakturaAplikace* App() {
+    return TheApp();
+}
+
+// Cell 0 of the current record of a global table; empty without one.
+CString CurrentCell0(QuorvelDw* GlobalTables::*member) {
+    CFakturaAplikace* app = App();
+    QuorvelDw* store = app ? app->tables.*member : nullptr;
+    if (!store || store->currentPosition < 0 || store->currentPosition >= store->recordCount)
+        return CString();
+    const std::vector<CString>& cells = store->GetRecordTexts(store->currentPosition);
+    return cells.empty() ? CString() : cells[0];
+}
+
+} // namespace
+
+void CHlavniOkno::OnUniChar(UINT code, UINT repCnt, UINT flags) {
+    for (const CodeBranch& entry : kBranches)
+        if (entry.code == code) {
+            (this->*entry.branch)();
+            return;
+        }
+    CFrameWnd::OnUniChar(code, repCnt, flags);
+}
+
+void CHlavniOkno::OnCustomerChosenCode() {
+    OnCustomerChosen();
+    ShowCustomerAndRecipient(1);
+}
+
+void CHlavniOkno::OnCurrencyChosen() {
+    CurrentInvoice().currency = MakeStoredText(CurrentCell0(&GlobalTables::gStoreSeznamMen));
+    ShowInvoiceRecord(); // writes the working file
+}
+
+void CHlavniOkno::OnInvoiceSeriesChosenCode() {
+    OnInvoiceSeriesChosen();
+    FocusField(INVOICE_FIELD_NUMBER);
+}
+
+void CHlavniOkno::TakeChosenText(int field, QuorvelDw* GlobalTables::*member) {
+    SetFieldText(field, CurrentCell0(member));
+    ReadInvoiceFromControls();
+    SaveWorkingFile();
+    FocusField(field);
+}
+
+void CHlavniOkno::OnPaymentMethodChosen() {
+    TakeChosenText(INVOICE_FIELD_PAYMENT_METHOD, &GlobalTables::gStoreZpusobUhrady);
+}
+
+void CHlavniOkno::OnText1Chosen() {
+    TakeChosenText(INVOICE_FIELD_TEXT1, &GlobalTables::gStoreTextyZodedev1);
+}
+
+void CHlavniOkno::OnText2Chosen() {
+    TakeChosenText(INVOICE_FIELD_TEXT2, &GlobalTables::gStoreTextyZodedev2);
+}
+
+void CHlavniOkno::OnPaymentMethodPicked() {
+    TakeChosenText(INVOICE_FIELD_PAYMENT_METHOD, &GlobalTables::gStoreZpusobUhrady);
+    paymentMethodPickOpen = 0;
+}
+
+void CHlavniOkno::OnVatRateChosenCode() {
+    OnVatRateChosen(pickTargetField);
+}
+
+void CHlavniOkno::OnToolWindowClosed() {
+    if (InModalState())
+        EndModalState();
+    SetActiveWindow();
+}
+
+void CHlavniOkno::OnPaymentMethodPickClosed() {
+    paymentMethodPickOpen = 0;
+}
+
+void CHlavniOkno::OnInvoicePrinted() {
+    // The printed invoice goes into the book by the save key.
+    PostMessage(WM_KEYDOWN, VK_F5, 0);
+}
+
+void CHlavniOkno::OnUserLoggedIn() {
+    CString caption;
+    dataCaptionField.GetWindowText(caption);
+    dataCaptionField.SetWindowText(caption + ", přihlášen: " + gUserName);
+}
+
+void CHlavniOkno::OnFieldChanged() {
+    ReadInvoiceFromControls();
+    SaveWorkingFile();
+    ShowRowTotals();
+}
+
+void CHlavniOkno::OnFieldFocused() {
+    // The field that reported its focus is the one the form returns to.
+    if (CWnd* focus = CWnd::GetFocus())
+        for (QuorvelCLabel& f : fields)
+            if (&f == focus)
+                lastFocusedField = focus;
+}
+
+void CHlavniOkno::OnVatFieldLeft() {
+    CFakturaAplikace* app = App();
+    const int vatPayer = app ? app->settings.gVatPayer : 1;
+    if (vatPayer != 1 && !AllSelectedItemsOutsideVat(CurrentInvoice()) &&
+        MessageBox(m_hWnd,
+                   "Nejste plátce DPH a máte použitu některou sazbu DPH. Nastavit všechny řádky ve faktuře "
+                   "pro neplátce DPH?",
+                   "Poradce", MB_YESNO | MB_ICONWARNING) == IDYES) {
+        SetAllItemsOutsideVat(CurrentInvoice());
+        ShowInvoiceRecord(); // writes the working file
+    }
+    OnFieldChanged();
+}
+
+void CHlavniOkno::OnReturnToSettingsMenu() {
+    if (settingsMenuOpen != 1)
+        return;
+    if (auto* menuWindow = dynamic_cast<CFrameWnd*>(settingsMenu);
+        menuWindow && ::IsWindow(menuWindow->m_hWnd)) {
+        if (menuWindow->InModalState())
+            menuWindow->EndModalState();
+        menuWindow->SetActiveWindow();
+        menuWindow->SetFocus();
+    }
+    settingsMenuOpen = 0;
+}
+
+void CHlavniOkno::OnPriceListReset() {
+    priceListKind = 0;
+}
+
+void CHlavniOkno::OnCheckOwnCompanyIds() {
+    CheckOwnCompanyIds();
+}
+
+void CHlavniOkno::OnInputCancelled() {
+    SetFocus();
+}
+
+} // namespace QuorvelUniDLL
