@@ -47,6 +47,13 @@ void Record(void* p) {
 }
 } // namespace
 
+// new is replaced with delete so that the two stay a malloc/free pair (the address sanitizer
+// checks that allocation and release match).
+void* operator new(std::size_t size) {
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
 void operator delete(void* p) noexcept {
     Record(p);
     std::free(p);
