@@ -36,9 +36,7 @@ std::string gFile;
 using fbtest::Exec;
 
 IBPP::Database Attach() {
-    IBPP::Database db = IBPP::DatabaseFactory("", gFile, "SYSDBA", "", "", "WIN1250", "");
-    db->Connect();
-    return db;
+    return fbtest::AttachEmbedded(gFile);
 }
 
 void MakeDatabase() {

@@ -35,9 +35,7 @@ std::string gFile;
 using fbtest::Exec;
 
 IBPP::Database Attach() {
-    IBPP::Database db = IBPP::DatabaseFactory("", gFile, "SYSDBA", "", "", "WIN1250", "");
-    db->Connect();
-    return db;
+    return fbtest::AttachEmbedded(gFile);
 }
 
 // Cards 1-1000; movements in runs of ten of one kind, three receipt runs in every five, 400 a day.

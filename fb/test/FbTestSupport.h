@@ -50,6 +50,13 @@ inline IBPP::Database CreateEmbedded(const std::string& file, const std::string&
     return db;
 }
 
+// An existing embedded database file, connected with the connection character set WIN1250.
+inline IBPP::Database AttachEmbedded(const std::string& file) {
+    IBPP::Database db = IBPP::DatabaseFactory("", file, "SYSDBA", "", "", "WIN1250", "");
+    db->Connect();
+    return db;
+}
+
 // Runs one statement in a transaction of its own and commits it.
 inline void Exec(const IBPP::Database& db, const std::string& sql) {
     IBPP::Transaction tr = IBPP::TransactionFactory(db);
