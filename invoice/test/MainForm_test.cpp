@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "AppFixture.h"
+#include "CompanyFormFixture.h"
 #include "DwFixture.h"
 #include "FbTestSupport.h"
 #include "app/CFakturaAplikace.h"
@@ -340,63 +341,8 @@ TEST_F(FormTest, ActivationReturnsToTheLastFieldOrTheNumberField) {
 
 // --- On a company started from the template database.
 
-const char kConf[] = "admin_user=SYSDBA\nadmin_password=spravce1\ninitial_admin_password=spravce0\n"
-                     "app_user=QVUCETN\napp_password=ucetni1\nsecond_user=QVREAD\nsecond_password=ctenar1\n"
-                     "default_server=\nmaker_web_address=www.quorvel.cz\n"
-                     "download_page=https://www.quorvel.cz/stazeni\n";
-
-void Enter(const fs::path& path) {
-    plat::SetDataFolder(path.string());
-    fs::current_path(path);
-    LoadQuorvelConfText(kConf);
-}
-
-// A data folder after one first start, made once per process; tests start on copies of it.
-const fs::path& PreparedFolder() {
-    static fbtest::TempFolder prepared;
-    static const fs::path path = [] {
-        const fs::path back = fs::current_path();
-        Enter(prepared.Path());
-        {
-            CFakturaAplikace first;
-            EXPECT_TRUE(first.InitInstance());
-            if (first.gMainWindow)
-                first.gMainWindow->DestroyWindow();
-            plat::PumpMessages();
-        }
-        Enter(back);
-        return fs::path(prepared.Path());
-    }();
-    return path;
-}
-
-class CompanyFormTest : public apptest::DataFolderTest {
-protected:
-    void SetUp() override {
-        fbtest::PrepareLockFolder();
-        const fs::path& prepared = PreparedFolder();
-        DataFolderTest::SetUp();
-        fs::copy(prepared, folder.Path(), fs::copy_options::recursive);
-        LoadQuorvelConfText(kConf);
-        app = std::make_unique<CFakturaAplikace>();
-        ASSERT_TRUE(app->InitInstance());
-        plat::PumpMessages();
-        ASSERT_NE(nullptr, app->gMainWindow);
-        handle = app->gMainWindow->m_hWnd;
-    }
-    void TearDown() override {
-        if (app && app->gMainWindow)
-            app->gMainWindow->DestroyWindow();
-        plat::PumpMessages();
-        dwtest::FinishSaves();
-        app.reset();
-        DataFolderTest::TearDown();
-    }
-    CHlavniOkno& Form() { return *app->gMainWindow; }
-
-    std::unique_ptr<CFakturaAplikace> app;
-    HWND handle = nullptr;
-};
+using formtest::CompanyFormTest;
+using formtest::kConf;
 
 TEST_F(CompanyFormTest, TheStartShowsTheWorkingInvoiceAndTypedRowsAreRecomputed) {
     CHlavniOkno& w = Form();

@@ -1,0 +1,65 @@
+#include "CompanyFormFixture.h"
+
+#include "DwFixture.h"
+#include "FbTestSupport.h"
+#include "plat/files.h"
+#include "plat/testing.h"
+#include "store/QuorvelConf.h"
+
+namespace formtest {
+
+namespace fs = std::filesystem;
+using namespace QuorvelUniDLL;
+
+const char kConf[] = "admin_user=SYSDBA\nadmin_password=spravce1\ninitial_admin_password=spravce0\n"
+                     "app_user=QVUCETN\napp_password=ucetni1\nsecond_user=QVREAD\nsecond_password=ctenar1\n"
+                     "default_server=\nmaker_web_address=www.quorvel.cz\n"
+                     "download_page=https://www.quorvel.cz/stazeni\n";
+
+void Enter(const fs::path& path) {
+    plat::SetDataFolder(path.string());
+    fs::current_path(path);
+    LoadQuorvelConfText(kConf);
+}
+
+const fs::path& PreparedFolder() {
+    static fbtest::TempFolder prepared;
+    static const fs::path path = [] {
+        const fs::path back = fs::current_path();
+        Enter(prepared.Path());
+        {
+            CFakturaAplikace first;
+            EXPECT_TRUE(first.InitInstance());
+            if (first.gMainWindow)
+                first.gMainWindow->DestroyWindow();
+            plat::PumpMessages();
+        }
+        Enter(back);
+        return fs::path(prepared.Path());
+    }();
+    return path;
+}
+
+void CompanyFormTest::SetUp() {
+    fbtest::PrepareLockFolder();
+    const fs::path& prepared = PreparedFolder();
+    DataFolderTest::SetUp();
+    fs::copy(prepared, folder.Path(), fs::copy_options::recursive);
+    LoadQuorvelConfText(kConf);
+    app = std::make_unique<CFakturaAplikace>();
+    ASSERT_TRUE(app->InitInstance());
+    plat::PumpMessages();
+    ASSERT_NE(nullptr, app->gMainWindow);
+    handle = app->gMainWindow->m_hWnd;
+}
+
+void CompanyFormTest::TearDown() {
+    if (app && app->gMainWindow)
+        app->gMainWindow->DestroyWindow();
+    plat::PumpMessages();
+    dwtest::FinishSaves();
+    app.reset();
+    DataFolderTest::TearDown();
+}
+
+} // namespace formtest
