@@ -213,10 +213,7 @@ CString LayoutInvoicePresentation(const InvoicePrintInput& in, InvoicePrintState
         v += 200;
 
     // VAT recapitulation and totals.
-    const double sums[] = {inv.grossBasic, inv.grossReduced, inv.grossSecondReduced, inv.baseZero};
-    int c = inv.outsideVat != 0 ? 1 : 0;
-    for (double sum : sums)
-        c += sum != 0 ? 1 : 0;
+    const int c = RecapSumCount(inv);
     const CString rounding = src.Recap(RECAP_ROUNDING_NOTE);
     const int e2 = rounding != "0.00" ? 3 : 1;
     int x0 = 1120;
@@ -251,47 +248,8 @@ CString LayoutInvoicePresentation(const InvoicePrintInput& in, InvoicePrintState
         w.Txt(1180, v + 10, src.T(22));
         w.Txt(1340, v + 10, src.T(23));
         w.Txt(1540, v + 10, src.T(24));
-        bool reverseCharge = false;
-        for (const InvoiceItemRecord& item : inv.items)
-            reverseCharge |= IsSelected(item) && (item.vatCode == 'P' || item.vatCode == 'p');
-        const bool noGross = inv.grossReduced == 0 && inv.baseBasic == 0 && inv.baseZero == 0;
-        w.Txt(1790, v + 10, src.T(noGross || reverseCharge ? 20 : 25));
-        lines = 1;
-        struct RecapRow {
-            double sum;
-            const char* letter;
-            int base, vat, gross;
-        } const rows[] = {
-            {inv.grossBasic, "Z", RECAP_BASE_BASIC, RECAP_VAT_BASIC, RECAP_GROSS_BASIC},
-            {inv.grossReduced, "S", RECAP_BASE_REDUCED, RECAP_VAT_REDUCED, RECAP_GROSS_REDUCED},
-            {inv.grossSecondReduced, "D", RECAP_BASE_SECOND_REDUCED, RECAP_VAT_SECOND_REDUCED,
-             RECAP_GROSS_SECOND_REDUCED},
-            {inv.baseZero, "0", RECAP_BASE_ZERO, RECAP_VAT_ZERO, RECAP_GROSS_ZERO},
-        };
-        for (const RecapRow& row : rows) {
-            if (row.sum == 0)
-                continue;
-            const int ry = v + 55 * lines + 10;
-            w.M({KMX_BOLD, KMX_ALIGN_RIGHT});
-            w.Txt(1210, ry, src.RateLabel(row.letter));
-            w.M({KMX_BOLD_OFF});
-            w.Txt(1435, ry, src.Recap(row.base));
-            w.Txt(1640, ry, src.Recap(row.vat));
-            w.Txt(1850, ry, src.Recap(row.gross));
-            w.M({KMX_ALIGN_LEFT});
-            w.Txt(1865, ry, currency);
-            ++lines;
-        }
-        if (inv.outsideVat != 0) {
-            const int ry = v + 55 * lines + 10;
-            w.M({KMX_BOLD, KMX_ALIGN_RIGHT});
-            w.Txt(1190, ry, "   -");
-            w.M({KMX_BOLD_OFF});
-            w.Txt(1850, ry, src.Recap(RECAP_OUTSIDE_VAT));
-            w.M({KMX_ALIGN_LEFT});
-            w.Txt(1865, ry, currency);
-            ++lines;
-        }
+        w.Txt(1790, v + 10, src.T(RecapLastHead(inv)));
+        lines = 1 + WriteRecapRows(w, src, v, {1210, 1435, 1640, 1850, 1865, 1190, "   -"});
     }
     if (e2 == 3) {
         w.M({KMX_ALIGN_RIGHT});

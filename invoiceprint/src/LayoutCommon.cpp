@@ -117,6 +117,63 @@ void PageFoot(LayoutWriter& w, const PrintSources& src, int page, int numberX, i
     w.M({KMX_UNDERLINE_OFF, KMX_SIZE3});
 }
 
+int RecapSumCount(const InvoiceFormRecord& inv) {
+    const double sums[] = {inv.grossBasic, inv.grossReduced, inv.grossSecondReduced, inv.baseZero,
+                           inv.outsideVat};
+    int c = 0;
+    for (double sum : sums)
+        c += sum != 0 ? 1 : 0;
+    return c;
+}
+
+int RecapLastHead(const InvoiceFormRecord& inv) {
+    bool reverseCharge = false;
+    for (const InvoiceItemRecord& item : inv.items)
+        reverseCharge |= IsSelected(item) && (item.vatCode == 'P' || item.vatCode == 'p');
+    const bool noGross = inv.grossReduced == 0 && inv.baseBasic == 0 && inv.baseZero == 0;
+    return noGross || reverseCharge ? 20 : 25;
+}
+
+int WriteRecapRows(LayoutWriter& w, const PrintSources& src, int v, const RecapColumns& col) {
+    const InvoiceFormRecord& inv = src.Invoice();
+    const CString currency = inv.currency.text;
+    struct RecapRow {
+        double sum;
+        const char* letter;
+        int base, vat, gross;
+    } const rows[] = {
+        {inv.grossBasic, "Z", RECAP_BASE_BASIC, RECAP_VAT_BASIC, RECAP_GROSS_BASIC},
+        {inv.grossReduced, "S", RECAP_BASE_REDUCED, RECAP_VAT_REDUCED, RECAP_GROSS_REDUCED},
+        {inv.grossSecondReduced, "D", RECAP_BASE_SECOND_REDUCED, RECAP_VAT_SECOND_REDUCED,
+         RECAP_GROSS_SECOND_REDUCED},
+        {inv.baseZero, "0", RECAP_BASE_ZERO, RECAP_VAT_ZERO, RECAP_GROSS_ZERO},
+    };
+    int k = 0;
+    for (const RecapRow& row : rows) {
+        if (row.sum == 0)
+            continue;
+        const int y = v + 55 * ++k + 10;
+        w.M({KMX_BOLD, KMX_ALIGN_RIGHT});
+        w.Txt(col.rate, y, src.RateLabel(row.letter));
+        w.M({KMX_BOLD_OFF});
+        w.Txt(col.base, y, src.Recap(row.base));
+        w.Txt(col.vat, y, src.Recap(row.vat));
+        w.Txt(col.gross, y, src.Recap(row.gross));
+        w.M({KMX_ALIGN_LEFT});
+        w.Txt(col.currency, y, currency);
+    }
+    if (inv.outsideVat != 0) {
+        const int y = v + 55 * ++k + 10;
+        w.M({KMX_BOLD, KMX_ALIGN_RIGHT});
+        w.Txt(col.dash, y, col.dashText);
+        w.M({KMX_BOLD_OFF});
+        w.Txt(col.gross, y, src.Recap(RECAP_OUTSIDE_VAT));
+        w.M({KMX_ALIGN_LEFT});
+        w.Txt(col.currency, y, currency);
+    }
+    return k;
+}
+
 VatRecapTexts PrintRecapTexts(const VatRecapTexts& formTexts, const InvoiceFormRecord& invoice) {
     VatRecapTexts texts = formTexts;
     CString rounding = "0.00";

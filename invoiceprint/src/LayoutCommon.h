@@ -92,4 +92,16 @@ bool IsSelected(const InvoiceItemRecord& item);
 void PageFoot(LayoutWriter& w, const PrintSources& src, int page, int numberX, int numberY, int creditX,
               int creditY, bool bold);
 
+// The recapitulation shared by the three invoice styles: the count c of non-zero sums, the text
+// of the last head column (20 when nothing is taxed at "S", "Z" or zero or a selected item is
+// reverse charged, else 25), and the rows "Z", "S", "D", zero rate and outside VAT at y = v + 55k
+// + 10 for k = 1, 2, ...; returns the number of rows written.
+struct RecapColumns {
+    int rate, base, vat, gross, currency, dash;
+    const char* dashText;
+};
+int RecapSumCount(const InvoiceFormRecord& invoice);
+int RecapLastHead(const InvoiceFormRecord& invoice);
+int WriteRecapRows(LayoutWriter& w, const PrintSources& src, int v, const RecapColumns& columns);
+
 } // namespace QuorvelUniDLL
