@@ -58,9 +58,7 @@ void PageOpening(LayoutWriter& w, const Style& st, int top) {
 
 void NewPage(LayoutWriter& w, const PrintSources& src, const Style& st, int& page) {
     Foot(w, src, st, page);
-    w.M({KMX_ENDPAGE});
-    ++page;
-    w.M({KMX_PAGE});
+    NextPage(w, page);
 }
 
 int Header(LayoutWriter& w, const PrintSources& src, const Style& st) {
@@ -181,17 +179,7 @@ CString LayoutInvoiceStyled(const InvoicePrintInput& in, InvoicePrintState& stat
             int h = 0;
             if (IsPricedRow(item)) {
                 h = st.lineHeight * (name.GetLength() / 60 + 1);
-                w.M({KMX_ALIGN_LEFT});
-                w.Box(100, y, 1050, y + h, name);
-                w.M({KMX_ALIGN_RIGHT});
-                w.Box(1050, y, 1300, y + h, Amount(item.unitPrice));
-                w.Box(1305, y, 1555, y + h, Amount(item.quantity));
-                w.M({KMX_ALIGN_LEFT});
-                w.Box(1565, y, 1635, y + h, item.unit.text);
-                w.M({KMX_ALIGN_RIGHT});
-                w.Box(1640, y, 1870, y + h, Amount(item.total));
-                w.Box(1875, y, st.vatBoxRight, y + h, src.VatCell(item.vatCode));
-                w.M({KMX_ALIGN_LEFT});
+                PricedColumns(w, src, item, y, h, 100, 1050, st.vatBoxRight);
             } else {
                 h = st.lineHeight * (name.GetLength() / 150 + TextRowLines(name.GetLength()));
                 if (st.framed)

@@ -149,17 +149,7 @@ CString LayoutInvoicePresentation(const InvoicePrintInput& in, InvoicePrintState
                 w.Box(95, y, 150, y + h, NumberText(rowNumber));
                 w.M({KMX_BOLD_OFF});
                 ++rowNumber;
-                w.M({KMX_ALIGN_LEFT});
-                w.Box(170, y, 1040, y + h, name);
-                w.M({KMX_ALIGN_RIGHT});
-                w.Box(1040, y, 1290, y + h, Amount(item.unitPrice));
-                w.Box(1295, y, 1545, y + h, Amount(item.quantity));
-                w.M({KMX_ALIGN_LEFT});
-                w.Box(1555, y, 1625, y + h, item.unit.text);
-                w.M({KMX_ALIGN_RIGHT});
-                w.Box(1630, y, 1860, y + h, Amount(item.total));
-                w.Box(1865, y, 1965, y + h, src.VatCell(item.vatCode));
-                w.M({KMX_ALIGN_LEFT});
+                PricedColumns(w, src, item, y, h, 170, 1040, 1965);
             } else {
                 h = 45 * (name.GetLength() / 150 + TextRowLines(name.GetLength()));
                 w.M({KMX_BOLD});
@@ -181,9 +171,7 @@ CString LayoutInvoicePresentation(const InvoicePrintInput& in, InvoicePrintState
             w.Pen(0, 0, 0, 3);
             w.Line(90, b, 1950, b);
             top = 160;
-            w.M({KMX_ENDPAGE});
-            ++page;
-            w.M({KMX_PAGE});
+            NextPage(w, page);
             w.Line(90, 105, 1950, 105);
             w.M({KMX_BOLD});
             w.Txt(90, 105, CString(' ', 9) + src.T(16));
@@ -220,9 +208,7 @@ CString LayoutInvoicePresentation(const InvoicePrintInput& in, InvoicePrintState
     int bottom = v + (c + e2 + 1) * 55;
     if (bottom > 2700) {
         Foot(w, src, page);
-        w.M({KMX_ENDPAGE});
-        ++page;
-        w.M({KMX_PAGE});
+        NextPage(w, page);
         v = 100;
         bottom = 100 + (c + e2 + 1) * 55;
     }
@@ -282,9 +268,7 @@ CString LayoutInvoicePresentation(const InvoicePrintInput& in, InvoicePrintState
     int s = t + 40 * closingLines;
     if (s >= 2700) {
         Foot(w, src, page);
-        w.M({KMX_ENDPAGE});
-        ++page;
-        w.M({KMX_PAGE});
+        NextPage(w, page);
         t = 380;
         s = 380 + 40 * closingLines;
     }

@@ -101,6 +101,12 @@ bool IsSelected(const InvoiceItemRecord& item) {
     return (item.flags & ITEM_SELECTED) != 0;
 }
 
+void NextPage(LayoutWriter& w, int& page) {
+    w.M({KMX_ENDPAGE});
+    ++page;
+    w.M({KMX_PAGE});
+}
+
 void PageFoot(LayoutWriter& w, const PrintSources& src, int page, int numberX, int numberY, int creditX,
               int creditY, bool bold) {
     if (page > 1) {
@@ -115,6 +121,22 @@ void PageFoot(LayoutWriter& w, const PrintSources& src, int page, int numberX, i
     if (bold)
         w.M({KMX_BOLD_OFF});
     w.M({KMX_UNDERLINE_OFF, KMX_SIZE3});
+}
+
+void PricedColumns(LayoutWriter& w, const PrintSources& src, const InvoiceItemRecord& item, int y, int h,
+                   int nameLeft, int nameRight, int vatRight) {
+    w.M({KMX_ALIGN_LEFT});
+    w.Box(nameLeft, y, nameRight, y + h, item.name.text);
+    w.M({KMX_ALIGN_RIGHT});
+    const int shift = nameRight - 1040; // the framed columns sit 10 right of the presentation ones
+    w.Box(1040 + shift, y, 1290 + shift, y + h, Amount(item.unitPrice));
+    w.Box(1295 + shift, y, 1545 + shift, y + h, Amount(item.quantity));
+    w.M({KMX_ALIGN_LEFT});
+    w.Box(1555 + shift, y, 1625 + shift, y + h, item.unit.text);
+    w.M({KMX_ALIGN_RIGHT});
+    w.Box(1630 + shift, y, 1860 + shift, y + h, Amount(item.total));
+    w.Box(1865 + shift, y, vatRight, y + h, src.VatCell(item.vatCode));
+    w.M({KMX_ALIGN_LEFT});
 }
 
 int RecapSumCount(const InvoiceFormRecord& inv) {

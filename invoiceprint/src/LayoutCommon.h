@@ -87,10 +87,18 @@ int TextRowLines(int length);
 bool IsPricedRow(const InvoiceItemRecord& item);
 bool IsSelected(const InvoiceItemRecord& item);
 
+// ENDPAGE, the page count up by one, PAGE.
+void NextPage(LayoutWriter& w, int& page);
+
 // The page foot: "-%d-" from page 2 on at (numberX, y), then the credit line at (creditX, creditY)
 // in SIZE2 and underlined, bold when `bold`; the switches end BN, UN and then SIZE3.
 void PageFoot(LayoutWriter& w, const PrintSources& src, int page, int numberX, int numberY, int creditX,
               int creditY, bool bold);
+
+// The cells of a row with prices: name from nameLeft to nameRight, unit price, quantity, unit,
+// total and VAT rate in columns that follow nameRight, the VAT box ending at vatRight.
+void PricedColumns(LayoutWriter& w, const PrintSources& src, const InvoiceItemRecord& item, int y, int h,
+                   int nameLeft, int nameRight, int vatRight);
 
 // The recapitulation shared by the three invoice styles: the count c of non-zero sums, the text
 // of the last head column (20 when nothing is taxed at "S", "Z" or zero or a selected item is
