@@ -138,6 +138,35 @@ TEST_F(InvoicePresentationTest, RecapitulationRowsHeadsAndTitleNumber) {
     }
 }
 
+TEST_F(InvoicePresentationTest, StampMovesTheSignatureOfAShortClosingTextLower) {
+    struct Case {
+        int stamp;
+        int closingLength; // characters of the lower text
+        int shift;         // of the signature line below the closing text's top + 40 per line
+    } const cases[] = {{0, 20, 0}, {1, 20, 40}, {1, 69, 40}, {1, 70, 0}, {0, 140, 0}};
+    for (const Case& c : cases) {
+        Sql("UPDATE PARAMFAKTURA SET TEXTDOLNI = '" + std::string(c.closingLength, 'x') + "'");
+        Db()->Disconnect();
+        db.reset();
+        OpenStores();
+        in.printStamp = c.stamp;
+        in.stampPath = "razitko.png";
+        const ScannedKmx doc = Build();
+        const KmxItem* closing = doc.FindText("xxxx");
+        ASSERT_NE(nullptr, closing);
+        const int lines = c.closingLength / 70 + 1;
+        const KmxItem* caption = doc.FindText("Čt28");
+        ASSERT_NE(nullptr, caption);
+        EXPECT_EQ(closing->args[1] + 40 * lines + c.shift, caption->args[1])
+            << c.stamp << " " << c.closingLength;
+        bool picture = false;
+        for (const KmxItem& item : doc.items)
+            picture |= item.slot == KMX_PICTURE && item.args.size() >= 2 && item.args[0] == 1500 &&
+                       item.args[1] == caption->args[1] - 220;
+        EXPECT_EQ(c.stamp == 1, picture) << c.closingLength;
+    }
+}
+
 TEST_F(InvoicePresentationTest, NoSelectedItemGivesA90UnitTableOnOnePage) {
     for (InvoiceItemRecord& item : invoice.items)
         item.flags = 0;

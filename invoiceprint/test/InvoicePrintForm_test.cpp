@@ -32,8 +32,12 @@ TEST_F(InvoicePrintFormTest, BuildsFromTheFormAndSetsItsMembers) {
     EXPECT_EQ(0, form.paymentBooked);
     EXPECT_EQ(0, form.quickPrintBuilt);
     EXPECT_EQ(1, QuorvelDocument::GetPocetStranek(built));
-    // The credit line of the running program is on the page.
-    EXPECT_NE(-1, built.text.Find(app->data.productData.gProgramFooterText));
+    // The credit line of the running program is on the page: the wording (the plain "Program"
+    // when the settings have none), the program and the maker's web address.
+    const CString& credit = app->data.productData.gProgramFooterText;
+    EXPECT_EQ(0, credit.Find("Program "));
+    EXPECT_EQ(credit.GetLength() - 14, credit.Find("www.quorvel.cz"));
+    EXPECT_NE(-1, built.text.Find(credit));
 
     // A receipt from the receipt road's texts: the number without its slash.
     form.receiptPaymentDateText = "20.03.2024";
