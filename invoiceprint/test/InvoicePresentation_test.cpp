@@ -77,6 +77,31 @@ TEST_F(InvoicePresentationTest, TableBreaksAfterTheRowPassing2700WithContinuatio
     EXPECT_EQ(doc.pages, static_cast<int>(doc.Texts(in.creditText.str()).size()));
 }
 
+TEST_F(InvoicePresentationTest, BreakAfterTheLastRowClosesTheTableUnderTheContinuationHead) {
+    // 21 rows of 56 from y 1580: the last one passes 2700, so page 2 holds only the head.
+    ManyItemInvoice(21);
+    const ScannedKmx doc = Build();
+    ASSERT_GE(doc.pages, 2);
+    std::vector<std::vector<int>> lines;
+    for (const KmxItem& item : doc.items) {
+        if (item.page == 2 && item.slot == KMX_LINE)
+            lines.push_back(item.args);
+        EXPECT_FALSE(item.slot == KMX_LINE && item.args.size() == 4 && item.args[0] == item.args[2] &&
+                     item.args[3] < item.args[1])
+            << "a line runs upwards on page " << item.page;
+    }
+    // The head's rules at 105 and 150, then the table's bottom rule right under it at 156.
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ((std::vector<int>{90, 105, 1950, 105}), lines[0]);
+    EXPECT_EQ((std::vector<int>{90, 150, 1950, 150}), lines[1]);
+    EXPECT_EQ((std::vector<int>{90, 156, 1950, 156}), lines[2]);
+    // The recapitulation follows on the same page, 15 below.
+    const auto head = doc.Texts("Čt22");
+    ASSERT_EQ(1u, head.size());
+    EXPECT_EQ(2, head[0].page);
+    EXPECT_EQ(156 + 15 + 10, head[0].args[1]);
+}
+
 TEST_F(InvoicePresentationTest, NonPayerHasNoRecapitulationAndAnUnderlinedLowerTotal) {
     struct Case {
         int payer;
