@@ -249,8 +249,13 @@ void CFakturaAplikace::InitProductData() {
     p.gProgramReleaseDate = gReleaseDateText;
     const CString web = QuorvelConfValue("maker_web_address");
     gPdfAuthor = p.gProgramCaption + " " + p.gProgramVersionText + " " + web;
+    // The credit line at the foot of every printout page; a settings file older than its wording
+    // key gets the plain "Program".
+    CString wording = QuorvelConfValue("credit_line_wording");
+    if (wording.IsEmpty())
+        wording = "Program";
     p.gProgramFooterText =
-        "Program " + p.gProgramCaption + " " + p.gProgramVersionText + " " + gReleaseYearText + " " + web;
+        wording + " " + p.gProgramCaption + " " + p.gProgramVersionText + " " + gReleaseYearText + " " + web;
     for (int i = 0; i < 10; ++i)
         p.gPriorReleaseFolders[i] = kPriorReleaseFolders[i];
     plat::SetApplicationTitle(p.gProgramCaption);

@@ -163,6 +163,14 @@ public:
     CString lastSearchText;
     CString itemSourceLetter;
     VatRecapTexts vatRecapTexts;
+    // The document number the last printout set (the invoice number, or a receipt's number
+    // without "/"), and the receipt road's texts the receipts print.
+    CString invoiceNumberText;
+    CString receiptPaymentDateText;
+    CString receiptAmountText;
+    CString receiptDocumentNumberText;
+    CString receiptAmountCopyText;
+    double receiptAmountStillDue = 0;
 
 protected:
     int OnCreate(LPCREATESTRUCT cs) override;

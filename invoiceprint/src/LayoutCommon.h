@@ -1,0 +1,115 @@
+#pragma once
+// What the printout layouts share: the document writer with switch and drawing shorthands, the
+// sources read once per build, ID lines, address texts and number formats.
+#include <initializer_list>
+#include <vector>
+
+#include "document/KmxDocumentBuilder.h"
+#include "invoiceprint/InvoicePrintInput.h"
+
+namespace QuorvelUniDLL {
+
+// The builder with the layouts' shorthands; switches come only from its marker table.
+class LayoutWriter : public KmxDocumentBuilder {
+public:
+    LayoutWriter& M(std::initializer_list<KmxMarkerSlot> slots) {
+        for (KmxMarkerSlot slot : slots)
+            Text += Markers[slot];
+        return *this;
+    }
+    void Pen(int r, int g, int b, int w) { SetPenColor(r, g, b, w); }
+    void Brush(int a) { SetBrushColor(a); }
+    void Line(int x1, int y1, int x2, int y2) { AddLine(x1, y1, x2, y2); }
+    void Rect(int x1, int y1, int x2, int y2) { AddRect(x1, y1, x2, y2); }
+    void Round(int x1, int y1, int x2, int y2, int r) { AddRoundRect(x1, y1, x2, y2, r); }
+    void Txt(int x, int y, const CString& text) { AddText(x, y, text); }
+    void Box(int x1, int y1, int x2, int y2, const CString& text) { AddTextBox(x1, y1, x2, y2, text); }
+};
+
+// A record's cell texts, copied out of its store; a missing cell reads as "".
+struct PrintRecord {
+    std::vector<CString> cells;
+    int position = -1; // view position; -1 empty store, -2 no record has the key
+    CString operator[](int column) const {
+        return column >= 0 && column < static_cast<int>(cells.size()) ? cells[column] : CString();
+    }
+};
+
+// The sources of one build.
+class PrintSources {
+public:
+    explicit PrintSources(const InvoicePrintInput& in);
+
+    // Print text n: record n of the print texts in the print language's column; "" when the
+    // table has no such record or column.
+    CString T(int n) const;
+    // The VAT rate of a letter on the rate date of the items (the VAT date, or the issue date when
+    // the VAT date is empty).
+    double VatRate(const CString& letter) const;
+    // An item's VAT cell: "-" for a letter outside VAT, else the rate "%0.f%".
+    CString VatCell(char letter) const;
+    // A recapitulation rate label: the rate cut to a whole number and "%".
+    CString RateLabel(const char* letter) const;
+    bool Payer() const { return in.vatPayer == 1; }
+    const InvoiceFormRecord& Invoice() const { return *in.invoice; }
+    CString Recap(int text) const { return in.recap.texts[text]; }
+
+    const InvoicePrintInput& in;
+    PrintRecord own;       // PARAMFIRMA record 0
+    PrintRecord customer;  // ADRESY record of the customer
+    PrintRecord recipient; // ADRESY record of the recipient
+    PrintRecord bank;      // BANKOVNIUCTY record of the chosen account
+    CString upperText;     // PARAMFAKTURA record 0 column 2
+    CString lowerText;     // column 3
+    DateInt itemRateDate = 0;
+};
+
+// A store's record at a view position (empty cells outside the records or without a store).
+PrintRecord ReadRecord(QuorvelDw* store, int position);
+// The record whose INDEXZAZNAMU is the key.
+PrintRecord ReadRecordByKey(QuorvelDw* store, int key);
+// A whole-number cell of a store's record, 0 when missing.
+int ReadIntCell(QuorvelDw* store, int position, int column);
+
+// label + sep1 + text 2 + " " + IČ + sep2 + text 3 + " " + DIČ; 29 spaces stand for an empty IČ.
+CString IdLine(const PrintSources& src, const CString& label, const PrintRecord& address, const char* sep1,
+               const char* sep2);
+// street "\n" postcode " " town, for the own company (PARAMFIRMA) and an address (ADRESY).
+CString OwnStreetTown(const PrintSources& src);
+CString AddressStreetTown(const PrintRecord& address);
+// "%d" of the invoice number; "%.2f"; "%d".
+CString NumberText(int value);
+CString Amount(double value);
+// The title number: series + "/" + number, the series and "/" left out for "N" and "n".
+CString SeriesNumber(const InvoiceFormRecord& invoice);
+// A text row's height factor: 1 up to 150 characters, 2 up to 300, 3 above.
+int TextRowLines(int length);
+bool IsPricedRow(const InvoiceItemRecord& item);
+bool IsSelected(const InvoiceItemRecord& item);
+
+// ENDPAGE, the page count up by one, PAGE.
+void NextPage(LayoutWriter& w, int& page);
+
+// The page foot: "-%d-" from page 2 on at (numberX, y), then the credit line at (creditX, creditY)
+// in SIZE2 and underlined, bold when `bold`; the switches end BN, UN and then SIZE3.
+void PageFoot(LayoutWriter& w, const PrintSources& src, int page, int numberX, int numberY, int creditX,
+              int creditY, bool bold);
+
+// The cells of a row with prices: name from nameLeft to nameRight, unit price, quantity, unit,
+// total and VAT rate in columns that follow nameRight, the VAT box ending at vatRight.
+void PricedColumns(LayoutWriter& w, const PrintSources& src, const InvoiceItemRecord& item, int y, int h,
+                   int nameLeft, int nameRight, int vatRight);
+
+// The recapitulation shared by the three invoice styles: the count c of non-zero sums, the text
+// of the last head column (20 when nothing is taxed at "S", "Z" or zero or a selected item is
+// reverse charged, else 25), and the rows "Z", "S", "D", zero rate and outside VAT at y = v + 55k
+// + 10 for k = 1, 2, ...; returns the number of rows written.
+struct RecapColumns {
+    int rate, base, vat, gross, currency, dash;
+    const char* dashText;
+};
+int RecapSumCount(const InvoiceFormRecord& invoice);
+int RecapLastHead(const InvoiceFormRecord& invoice);
+int WriteRecapRows(LayoutWriter& w, const PrintSources& src, int v, const RecapColumns& columns);
+
+} // namespace QuorvelUniDLL

@@ -1,0 +1,128 @@
+// The six delivery notes: golden texts, row numbering and sums, VAT cells and dates, the table's
+// place under the customer and recipient blocks, and page breaks.
+#include <gtest/gtest.h>
+
+#include "InvoicePrintFixture.h"
+
+namespace printtest {
+
+namespace {
+
+using Layout = CString (*)(const InvoicePrintInput&, InvoicePrintState&);
+
+struct Note {
+    const char* name;
+    Layout layout;
+    const char* golden;
+    bool presentation;
+    bool noPrices;
+};
+const Note kNotes[] = {
+    {"presentation", &LayoutDeliveryNotePresentation, "delivery_presentation.kmx", true, false},
+    {"framed", &LayoutDeliveryNoteFramed, "delivery_framed.kmx", false, false},
+    {"compact", &LayoutDeliveryNoteCompact, "delivery_compact.kmx", false, false},
+    {"presentation no prices", &LayoutDeliveryNotePresentationNoPrices, "delivery_presentation_noprices.kmx",
+     true, true},
+    {"framed no prices", &LayoutDeliveryNoteFramedNoPrices, "delivery_framed_noprices.kmx", false, true},
+    {"compact no prices", &LayoutDeliveryNoteCompactNoPrices, "delivery_compact_noprices.kmx", false, true},
+};
+
+using DeliveryNotesTest = InvoicePrintTest;
+
+TEST_F(DeliveryNotesTest, ThreeItemNotesMatchTheirGoldenTexts) {
+    for (const Note& n : kNotes) {
+        state.invoiceNumberText = "";
+        const CString built = n.layout(in, state);
+        EXPECT_EQ(Golden(n.golden, built), built.str()) << n.name;
+        EXPECT_EQ("12345", Utf8(state.invoiceNumberText)) << n.name;
+        const ScannedKmx doc = Scan(built);
+        EXPECT_EQ(1, doc.pages) << n.name;
+        EXPECT_EQ(1u, doc.Texts("Čt38").size()) << n.name;
+    }
+}
+
+TEST_F(DeliveryNotesTest, NumbersAndSumsCountPricedRowsOnly) {
+    invoice.items[0].vatCode = 'N';
+    Recap();
+    for (const Note& n : kNotes) {
+        const ScannedKmx doc = Scan(n.layout(in, state));
+        // The text row prints bold over the full width and gets no number.
+        const KmxItem* textRow = doc.FindText("Doprava zdarma");
+        ASSERT_NE(nullptr, textRow) << n.name;
+        EXPECT_EQ(1950, textRow->args[2]) << n.name;
+        if (n.presentation) {
+            for (const char* number : {"1", "2", "3"}) {
+                const auto found = doc.Texts(number);
+                ASSERT_EQ(1u, found.size()) << n.name << " " << number;
+                EXPECT_EQ(95, found[0].args[0]) << n.name;
+            }
+            EXPECT_TRUE(doc.Texts("4").empty()) << n.name;
+        }
+        if (n.noPrices) {
+            // 2 + 4 + 1 pieces; the text row adds nothing.
+            EXPECT_EQ(1u, doc.Texts(n.presentation ? "[Suma: 7.00]" : "[ SUMA = 7.00 ]").size()) << n.name;
+            EXPECT_TRUE(doc.Texts("1000.00").empty()) << n.name;
+        } else {
+            EXPECT_EQ(1u, doc.Texts("-").size()) << n.name; // the "N" item's VAT cell
+            EXPECT_EQ(1u, doc.Texts("15%").size()) << n.name;
+        }
+    }
+}
+
+TEST_F(DeliveryNotesTest, EmptyVatDatePrintsNoDateAndTakesTheIssueDatesRates) {
+    invoice.vatDate = NO_DATE;
+    invoice.issueDate = 20120601; // the basic rate was 20 then, 21 from 2013
+    Recap();
+    for (const Note& n : kNotes) {
+        const ScannedKmx doc = Scan(n.layout(in, state));
+        EXPECT_EQ(1u, doc.Texts(n.presentation ? "Čt39: " : "Čt39 ").size()) << n.name;
+        if (!n.noPrices) {
+            EXPECT_EQ(1u, doc.Texts("20%").size()) << n.name;
+            EXPECT_TRUE(doc.Texts("21%").empty()) << n.name;
+        }
+    }
+}
+
+TEST_F(DeliveryNotesTest, PresentationTableAndCustomerBlockPlaces) {
+    struct Case {
+        int recipient;
+        int rowHeight;
+        int tableTop;
+    } const cases[] = {{RECIPIENT, 22, 1408}, {-1, 22, 990}, {-1, 20, 990}};
+    for (const Case& c : cases) {
+        WriteObdobi(c.recipient);
+        OpenStores();
+        in.formRowHeight = c.rowHeight;
+        const ScannedKmx doc = Scan(LayoutDeliveryNotePresentation(in, state));
+        const auto head = doc.Texts("         Čt16");
+        ASSERT_EQ(1u, head.size());
+        EXPECT_EQ(c.tableTop + 9, head[0].args[1]) << c.recipient;
+        EXPECT_EQ(c.recipient == RECIPIENT, doc.FindText("Příjemce") != nullptr);
+        bool frame = false;
+        for (const KmxItem& item : doc.items)
+            frame |= item.slot == KMX_RECT &&
+                     item.args == std::vector<int>{1180, c.rowHeight + 360, 1950, c.rowHeight + 755, 100};
+        EXPECT_TRUE(frame) << c.rowHeight;
+        const auto name = doc.Texts("Odběratel Žluťoučký a.s.");
+        ASSERT_EQ(1u, name.size());
+        EXPECT_EQ(c.rowHeight + 428, name[0].args[1]);
+    }
+}
+
+TEST_F(DeliveryNotesTest, LongNotesBreakWithPageNumbersFromPageTwo) {
+    ManyItemInvoice(60);
+    for (const Note& n : kNotes) {
+        const ScannedKmx doc = Scan(n.layout(in, state));
+        ASSERT_GE(doc.pages, 2) << n.name;
+        EXPECT_TRUE(doc.Texts("-1-").empty()) << n.name;
+        const auto two = doc.Texts("-2-");
+        ASSERT_EQ(1u, two.size()) << n.name;
+        EXPECT_EQ(2, two[0].page) << n.name;
+        EXPECT_EQ(doc.pages, static_cast<int>(doc.Texts(in.creditText.str()).size())) << n.name;
+        EXPECT_EQ(doc.Count(KMX_PAGE), doc.Count(KMX_ENDPAGE)) << n.name;
+    }
+}
+
+} // namespace
+
+} // namespace printtest
