@@ -75,7 +75,9 @@ OperaceCFrameWnd::~OperaceCFrameWnd() {
     if (!app)
         return;
     app->data.gOperationsWindowOpen = 0;
-    CHlavniOkno* main = app->gMainWindow;
+    auto* main = dynamic_cast<CHlavniOkno*>(owner);
+    if (!main)
+        main = app->gMainWindow;
     if (main && main->operationsWindow == this)
         main->operationsWindow = nullptr;
     if (app->data.gAdvanceSettlementRunning == 1 && main) {
