@@ -62,8 +62,8 @@ const OperationButtonSpec kOperationButtons[OPERATION_BUTTONS] = {
 OperaceCFrameWnd::OperaceCFrameWnd() {
     CFakturaAplikace* app = TheApp();
     CWnd* parent = app ? static_cast<CWnd*>(app->gMainWindow) : nullptr;
-    Create(nullptr, "Operace s fakturačními položkami", WS_BORDER | WS_SYSMENU, RECT{100, 50, 650, 430},
-           parent);
+    Create(nullptr, "Operace s fakturačními položkami", WS_BORDER | WS_SYSMENU | WS_CAPTION,
+           RECT{100, 50, 650, 430}, parent);
     if (app) {
         app->data.gOperationsWindowOpen = 1;
         SetIcon(app->gAppIcon, TRUE);

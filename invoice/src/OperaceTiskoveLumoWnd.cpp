@@ -39,7 +39,7 @@ const UINT kPrintButtonIds[PRINT_SELECTION_ROWS] = {6, 9, 12};
 
 OperaceTiskoveLumoWnd::OperaceTiskoveLumoWnd(CWnd* ownerIn, QuorvelDw* table)
     : owner(ownerIn), quickPrintTable(table) {
-    Create(nullptr, "Tisk dokladů", WS_BORDER | WS_SYSMENU, RECT{300, 260, 475, 445}, owner);
+    Create(nullptr, "Tisk dokladů", WS_BORDER | WS_SYSMENU | WS_CAPTION, RECT{300, 260, 475, 445}, owner);
     CFakturaAplikace* app = TheApp();
     if (app) {
         app->data.gToolWindowTable.gPrintSelectionOpen = 1;

@@ -92,7 +92,8 @@ PolozkyCFrameWnd::PolozkyCFrameWnd(int firstRow, int modeIn, CString kind)
     const int height =
         app && app->data.gScreenWidth > 0 && app->data.gScreenWidth < FORM_WIDE_SCREEN ? 493 : 570;
     CWnd* parent = app ? static_cast<CWnd*>(app->gMainWindow) : nullptr;
-    Create(nullptr, PageCaption(firstRow), WS_BORDER | WS_SYSMENU, RECT{0, 0, 735, height}, parent);
+    Create(nullptr, PageCaption(firstRow), WS_BORDER | WS_SYSMENU | WS_CAPTION, RECT{0, 0, 735, height},
+           parent);
     pageEnd += ITEM_PAGE_ROWS;
     if (app)
         SetIcon(app->gAppIcon, TRUE);
