@@ -219,6 +219,22 @@ TEST_F(ItemFormTest, DeletionsAskTwiceAndNonPayersDeleteAllGivesN) {
     EXPECT_EQ("r2", std::string(Row(2).name.text)); // rows stay in place
     EXPECT_EQ("", plat::Cp1250ToUtf8(frame->FieldText(10)));
 
+    // The page of the pages window on rows 31-50: exactly those rows, shown empty at once.
+    Key(frame, VK_NEXT);
+    ASSERT_NE(nullptr, Pages());
+    Key(Pages(), VK_NEXT);
+    responder.Answer(U(" Smazat položky na této stránce formuláře faktury ? "), IDYES);
+    responder.Answer(U(" POZOR ! Opravdu smazat položky na této stránce formuláře faktury ? "), IDYES);
+    Post(EV_OP_DELETE_PAGE);
+    EXPECT_EQ("r30", std::string(Row(30).name.text));
+    // (odd rows were selected and are empty already)
+    EXPECT_EQ("", std::string(Row(32).name.text));
+    EXPECT_EQ("", std::string(Row(50).name.text));
+    EXPECT_EQ("r52", std::string(Row(52).name.text));
+    EXPECT_EQ("", plat::Cp1250ToUtf8(Pages()->fields[19 * 7 + 1].GetText()));
+    Key(Pages(), VK_ESCAPE);
+    EXPECT_EQ("", std::string(Row(32).name.text)); // closing stores the emptied page, not the old one
+
     app.settings.gVatPayer = 0;
     Invoice().items[1].flags |= ITEM_FOUND;
     responder.Answer(U(" Smazat nalezené položky faktury ? "), IDYES);
@@ -386,10 +402,20 @@ TEST_F(ItemFormTest, OperationsButtonsPostTheirCodesAndF4OpensOneWindow) {
             ops->EndModalState();
         }
     }
+    // The cancel-search button and Shift+F3 clear the found marks; F3 searches all rows.
     owner->got.clear();
     ops->SendMessage(WM_COMMAND, OPERATIONS_CLEAR_FOUND_ID, 0);
+    plat::KeyPress(ops, VK_F3, nullptr, false, false, true);
     plat::PumpMessages();
-    EXPECT_EQ((std::vector<std::pair<UINT, UINT>>{{WM_UNICHAR, EV_CLEAR_FOUND_MARKS}}), owner->got);
+    EXPECT_EQ((std::vector<std::pair<UINT, UINT>>{{WM_UNICHAR, EV_CLEAR_FOUND_MARKS},
+                                                  {WM_UNICHAR, EV_CLEAR_FOUND_MARKS}}),
+              owner->got);
+    EXPECT_FALSE(ops->InModalState());
+    plat::KeyPress(ops, VK_F3);
+    plat::PumpMessages();
+    EXPECT_EQ(std::make_pair(UINT(WM_KEYDOWN), UINT(VK_F3)), owner->got.back());
+    EXPECT_TRUE(ops->InModalState());
+    ops->EndModalState();
     ops->owner = frame;
     ops->SendMessage(WM_COMMAND, OPERATIONS_CLOSE_ID, 0);
     plat::PumpMessages();
