@@ -37,6 +37,7 @@ enum MainWindowCode : UINT {
     EV_RETURN_TO_SETTINGS_MENU = 7501,
     EV_PRICE_LIST_RESET = 7502,
     EV_CHECK_OWN_COMPANY_IDS = 7801,
+    EV_WIZARD_SERIES_CLOSED = 1022,
 };
 
 struct CodeBranch {
@@ -69,7 +70,8 @@ const CodeBranch kBranches[] = {
     {EV_CHECK_OWN_COMPANY_IDS, &CHlavniOkno::OnCheckOwnCompanyIds},
     {EV_VAT_MODE_CHANGED, &CHlavniOkno::OnVatModeChanged},
     {QN_INPUT_CANCELLED, &CHlavniOkno::OnInputCancelled},
-    // Item search and item operations.
+    // The new-invoice wizard after the series pick list, item search and item operations.
+    {EV_WIZARD_SERIES_CLOSED, &CHlavniOkno::OnWizardSeriesClosed},
     {EV_SEARCH_ALL_ENTERED, &CHlavniOkno::OnSearchAllEntered},
     {EV_SEARCH_PAGE_ENTERED, &CHlavniOkno::OnSearchPageEntered},
     {EV_SEARCH_IN_FOUND_ENTERED, &CHlavniOkno::OnSearchInFoundEntered},

@@ -40,6 +40,22 @@ void CHlavniOkno::OpenDiscountRows() {
     pages->PickForRow(1);
 }
 
+void CHlavniOkno::OnWizardSeriesClosed() {
+    CFakturaAplikace* app = TheApp();
+    if (!app)
+        return;
+    OnSetToday();
+    OnComputeDueDate();
+    if (DeleteAllItems() != 1) {
+        app->data.gNewInvoiceWizard = 0;
+        return;
+    }
+    app->data.gRowPickMode = 1;
+    if (gItemPagesOpeners.pickSourceForRow)
+        gItemPagesOpeners.pickSourceForRow(*this, this);
+    pickTargetField = 10; // the first row's name
+}
+
 void CHlavniOkno::OnPrint() {
     CFakturaAplikace* app = TheApp();
     if (!app || !CheckInvoiceDates())

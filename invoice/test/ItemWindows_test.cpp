@@ -23,6 +23,7 @@
 #include "invoice/WorkingInvoiceFile.h"
 #include "plat/testing.h"
 #include "plat/ui.h"
+#include "store/DateInt.h"
 #include "store/QuorvelDw.h"
 #include "ui/QuorvelInputBox.h"
 
@@ -248,6 +249,35 @@ TEST_F(ItemFormTest, DeletionsAskTwiceAndNonPayersDeleteAllGivesN) {
         EXPECT_EQ('N', item.vatCode);
         EXPECT_EQ("", std::string(item.name.text));
     }
+}
+
+TEST_F(ItemFormTest, WizardAfterTheSeriesDeletesTheRowsAndPicksForRowOne) {
+    static CWnd* pickOwner = nullptr;
+    pickOwner = nullptr;
+    gItemPagesOpeners.pickSourceForRow = [](CHlavniOkno&, CWnd* owner) { pickOwner = owner; };
+    const std::string question = U(" Smazat všechny položky faktury ? ");
+    const std::string again = U(" POZOR ! Opravdu smazat všechny položky faktury ? ");
+
+    // No: the wizard ends with today's dates set and the rows as they were.
+    app.data.gNewInvoiceWizard = 1;
+    Invoice().issueDate = 20200101;
+    responder.Answer(question, IDNO);
+    Post(1022);
+    EXPECT_EQ(0, app.data.gNewInvoiceWizard);
+    EXPECT_EQ(TodayInt(), Invoice().issueDate);
+    EXPECT_EQ("r1", std::string(Row(1).name.text));
+    EXPECT_EQ(nullptr, pickOwner);
+
+    app.data.gNewInvoiceWizard = 1;
+    responder.Answer(question, IDYES);
+    responder.Answer(again, IDYES);
+    Post(1022);
+    EXPECT_EQ(1, app.data.gNewInvoiceWizard);
+    EXPECT_EQ("", std::string(Row(1).name.text));
+    EXPECT_EQ(1, app.data.gRowPickMode);
+    EXPECT_EQ(10, frame->pickTargetField);
+    EXPECT_EQ(static_cast<CWnd*>(frame), pickOwner);
+    gItemPagesOpeners.pickSourceForRow = nullptr;
 }
 
 TEST_F(ItemFormTest, ZeroingTheSelectedPricesLowersTheTotalAtOnce) {

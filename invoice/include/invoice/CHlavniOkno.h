@@ -312,6 +312,9 @@ public:
     void OpenDiscountRows();
     // Command 34 and F6: the checks before printing, then the print selection window.
     void OnPrint();
+    // The new-invoice wizard's step after the series pick list closed: today's dates, the due
+    // date, and the rows deleted; then the item source opens for row 1, or the wizard ends.
+    void OnWizardSeriesClosed();
 
     QuorvelInputBox* searchBox = nullptr;
     OperaceCFrameWnd* operationsWindow = nullptr;

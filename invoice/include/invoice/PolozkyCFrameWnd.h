@@ -33,11 +33,12 @@ enum ItemPagesCommand : UINT {
     PAGES_FIRST_ROW_BUTTON = 530,
 };
 
-// The pick windows of other subsystems that a row of this window opens: the main window's item
-// source (price list or stock pick list) for ITEM_PAGES_ITEMS, and the advances register for
-// ITEM_PAGES_ADVANCES. Set by those subsystems; an empty opener opens nothing.
+// The pick windows of other subsystems that an item row opens: the main window's item source
+// (price list or stock pick list, for a row of the form or of this window, the owner given), and
+// the advances register for ITEM_PAGES_ADVANCES. Set by those subsystems; an empty opener opens
+// nothing.
 struct ItemPagesOpeners {
-    void (*pickSourceForRow)(CHlavniOkno& main, CWnd* pagesWindow) = nullptr;
+    void (*pickSourceForRow)(CHlavniOkno& main, CWnd* owner) = nullptr;
     void (*openAdvancesRegister)(CWnd* owner) = nullptr;
 };
 extern ItemPagesOpeners gItemPagesOpeners;
