@@ -477,6 +477,47 @@ TEST_F(ItemFormTest, ASearchFromTheOperationsWindowHoldsItUntilAnswered) {
     EXPECT_FALSE(ops->InModalState());
 }
 
+TEST_F(ItemFormTest, PrintCommandChecksThenHoldsTheFormUnderOnePrintSelection) {
+    app.tables.gQuickPrintTable =
+        invoicetest::StationStore("rychlotisk.dw", {{0, 1}, {0, 1}, {0, 1}}).release();
+    Invoice().issueDate = Invoice().dueDate = TodayInt();
+    Invoice().vatDate = NO_DATE; // a non-payer's invoice has no VAT date
+    frame->ShowInvoiceRecord();
+    // A non-payer with items at a VAT rate: No twice opens nothing; No and Yes goes on unchanged.
+    app.settings.gVatPayer = 0;
+    const std::string recode = U("Nejste plátce DPH a máte použitu některou sazbu DPH.");
+    const std::string anyway = U("Pozor faktura je chybná!");
+    responder.Answer(recode, IDNO);
+    responder.Answer(anyway, IDNO);
+    Key(frame, VK_F6);
+    EXPECT_EQ(nullptr, plat::FindWindowOfType<OperaceTiskoveLumoWnd>());
+    responder.Answer(recode, IDNO);
+    responder.Answer(anyway, IDYES);
+    frame->SendMessage(WM_COMMAND, CMD_PRINT_BUTTON, 0);
+    plat::PumpMessages();
+    auto* print = plat::FindWindowOfType<OperaceTiskoveLumoWnd>();
+    ASSERT_NE(nullptr, print);
+    EXPECT_EQ('Z', Row(1).vatCode);
+    EXPECT_TRUE(frame->InModalState());
+    EXPECT_EQ(1, app.data.gToolWindowTable.gPrintSelectionOpen);
+
+    // A second print command only focuses it (the checks are asked again).
+    responder.Answer(recode, IDNO);
+    responder.Answer(anyway, IDYES);
+    Key(frame, VK_F6);
+    int count = 0;
+    for (CWnd* w : plat::ExistingWindows())
+        count += dynamic_cast<OperaceTiskoveLumoWnd*>(w) != nullptr;
+    EXPECT_EQ(1, count);
+
+    // Closing makes the form usable again.
+    print->SendMessage(WM_COMMAND, PRINT_SELECTION_CLOSE_ID, 0);
+    plat::PumpMessages();
+    EXPECT_FALSE(frame->InModalState());
+    EXPECT_EQ(0, app.data.gToolWindowTable.gPrintSelectionOpen);
+    EXPECT_EQ(nullptr, frame->printSelectionWindow);
+}
+
 class PrintSelectionTest : public apptest::DataFolderTest {
 protected:
     void SetUp() override {
