@@ -85,6 +85,21 @@ BOOL CHlavniOkno::OnMainCommand(UINT id) {
     case CMD_PROGRAM_PAGE:
         OpenWebPage("program_page");
         return TRUE;
+    case CMD_PRINT_BUTTON:
+        OnPrint();
+        return TRUE;
+    case CMD_ITEM_PAGES_BUTTON:
+        OpenItemPages();
+        return TRUE;
+    case CMD_OPERATIONS_BUTTON:
+        OnOperations();
+        return TRUE;
+    case CMD_SEARCH_BUTTON:
+        AskSearchAll();
+        return TRUE;
+    case CMD_DISCOUNT_ROWS:
+        OpenDiscountRows();
+        return TRUE;
     default:
         return FALSE;
     }
@@ -98,8 +113,20 @@ void CHlavniOkno::OnKeyDown(UINT key, UINT repCnt, UINT flags) {
     case VK_F2:
         OnNewInvoice();
         return;
+    case VK_F3:
+        AskSearchAll();
+        return;
+    case VK_F4:
+        OnOperations();
+        return;
+    case VK_F6:
+        OnPrint();
+        return;
     case VK_F7:
         OnLookupKey();
+        return;
+    case VK_NEXT:
+        OpenItemPages();
         return;
     default:
         CFrameWnd::OnKeyDown(key, repCnt, flags);

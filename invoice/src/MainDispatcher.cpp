@@ -10,6 +10,8 @@
 #include "app/SignInRules.h"
 #include "app/UserRights.h"
 #include "invoice/CHlavniOkno.h"
+#include "invoice/ItemEventCode.h"
+#include "invoice/OperaceCFrameWnd.h"
 #include "invoice/VatRecap.h"
 #include "plat/shell.h"
 #include "plat/ui.h"
@@ -35,6 +37,7 @@ enum MainWindowCode : UINT {
     EV_RETURN_TO_SETTINGS_MENU = 7501,
     EV_PRICE_LIST_RESET = 7502,
     EV_CHECK_OWN_COMPANY_IDS = 7801,
+    EV_WIZARD_SERIES_CLOSED = 1022,
 };
 
 struct CodeBranch {
@@ -67,6 +70,45 @@ const CodeBranch kBranches[] = {
     {EV_CHECK_OWN_COMPANY_IDS, &CHlavniOkno::OnCheckOwnCompanyIds},
     {EV_VAT_MODE_CHANGED, &CHlavniOkno::OnVatModeChanged},
     {QN_INPUT_CANCELLED, &CHlavniOkno::OnInputCancelled},
+    // The new-invoice wizard after the series pick list, item search and item operations.
+    {EV_WIZARD_SERIES_CLOSED, &CHlavniOkno::OnWizardSeriesClosed},
+    {EV_SEARCH_ALL_ENTERED, &CHlavniOkno::OnSearchAllEntered},
+    {EV_SEARCH_PAGE_ENTERED, &CHlavniOkno::OnSearchPageEntered},
+    {EV_SEARCH_IN_FOUND_ENTERED, &CHlavniOkno::OnSearchInFoundEntered},
+    {EV_SEARCH_IN_UNSELECTED_ENTERED, &CHlavniOkno::OnSearchInUnselectedEntered},
+    {EV_SEARCH_IN_SELECTED_ENTERED, &CHlavniOkno::OnSearchInSelectedEntered},
+    {EV_OP_SEARCH_PAGE, &CHlavniOkno::OnOpSearchPage},
+    {EV_OP_SEARCH_IN_FOUND, &CHlavniOkno::OnOpSearchInFound},
+    {EV_OP_SEARCH_IN_UNSELECTED, &CHlavniOkno::OnOpSearchInUnselected},
+    {EV_OP_SEARCH_IN_SELECTED, &CHlavniOkno::OnOpSearchInSelected},
+    {EV_OP_INVERT_FOUND, &CHlavniOkno::InvertFoundItems},
+    {EV_OP_INVERT_PAGE, &CHlavniOkno::InvertPageItems},
+    {EV_OP_INVERT_ALL, &CHlavniOkno::InvertAllItems},
+    {EV_OP_SELECT_FOUND, &CHlavniOkno::SelectFoundItems},
+    {EV_OP_SELECT_PAGE, &CHlavniOkno::SelectPageItems},
+    {EV_OP_SELECT_ALL, &CHlavniOkno::SelectAllItems},
+    {EV_OP_DESELECT_FOUND, &CHlavniOkno::DeselectFoundItems},
+    {EV_OP_DESELECT_PAGE, &CHlavniOkno::DeselectPageItems},
+    {EV_OP_DESELECT_ALL, &CHlavniOkno::DeselectAllItems},
+    {EV_OP_DELETE_SELECTED, &CHlavniOkno::OnDeleteSelectedCode},
+    {EV_OP_DELETE_UNSELECTED, &CHlavniOkno::OnDeleteUnselectedCode},
+    {EV_OP_DELETE_FOUND, &CHlavniOkno::OnDeleteFoundCode},
+    {EV_OP_DELETE_PAGE, &CHlavniOkno::OnDeletePageCode},
+    {EV_OP_DELETE_ALL, &CHlavniOkno::OnDeleteAllCode},
+    {EV_OP_ZERO_PRICE_SELECTED, &CHlavniOkno::ZeroPriceSelected},
+    {EV_OP_ZERO_PRICE_UNSELECTED, &CHlavniOkno::ZeroPriceUnselected},
+    {EV_OP_ZERO_PRICE_FOUND, &CHlavniOkno::ZeroPriceFound},
+    {EV_OP_ZERO_PRICE_PAGE, &CHlavniOkno::ZeroPricePage},
+    {EV_OP_ZERO_PRICE_ALL, &CHlavniOkno::ZeroPriceAll},
+    {EV_OP_ZERO_QUANTITY_SELECTED, &CHlavniOkno::ZeroQuantitySelected},
+    {EV_OP_ZERO_QUANTITY_UNSELECTED, &CHlavniOkno::ZeroQuantityUnselected},
+    {EV_OP_ZERO_QUANTITY_FOUND, &CHlavniOkno::ZeroQuantityFound},
+    {EV_OP_ZERO_QUANTITY_PAGE, &CHlavniOkno::ZeroQuantityPage},
+    {EV_OP_ZERO_QUANTITY_ALL, &CHlavniOkno::ZeroQuantityAll},
+    {EV_CLEAR_FOUND_MARKS, &CHlavniOkno::ClearFoundMarks},
+    {EV_OP_GROUP_FOUND, &CHlavniOkno::OnOpMoveFoundFirst},
+    {EV_OP_GROUP_SELECTED, &CHlavniOkno::MoveSelectedItemsFirst},
+    {EV_OP_GROUP_UNSELECTED, &CHlavniOkno::MoveUnselectedItemsFirst},
 };
 
 CFakturaAplikace* App() {
@@ -209,6 +251,13 @@ void CHlavniOkno::OnCheckOwnCompanyIds() {
 
 void CHlavniOkno::OnInputCancelled() {
     SetFocus();
+    CFakturaAplikace* app = App();
+    if (app && app->data.gOperationsWindowOpen == 1 && operationsWindow &&
+        ::IsWindow(operationsWindow->m_hWnd)) {
+        if (operationsWindow->InModalState())
+            operationsWindow->EndModalState();
+        operationsWindow->SetFocus();
+    }
 }
 
 } // namespace QuorvelUniDLL

@@ -7,6 +7,7 @@
 #include "invoice/CHlavniOkno.h"
 #include "invoice/InvoiceCustomer.h"
 #include "invoice/InvoiceNumber.h"
+#include "invoice/PolozkyCFrameWnd.h"
 #include "invoice/WorkingInvoiceFile.h"
 #include "store/QuorvelDw.h"
 #include "store/TextHelpers.h"
@@ -125,6 +126,10 @@ void CHlavniOkno::ClearFoundMarks() {
     ColourItemRows();
     HighlightFoundRows();
     ApplyLabelBackgrounds();
+    if (itemPagesOpen == 1 && itemPagesWindow && ::IsWindow(itemPagesWindow->m_hWnd)) {
+        itemPagesWindow->ColourRowsBySelection();
+        itemPagesWindow->ApplyFieldColours();
+    }
 }
 
 void CHlavniOkno::ShowRowTotals() {

@@ -12,6 +12,7 @@ const std::vector<MainMenuEntry>& MainMenuEntries() {
         {"Faktura", nullptr, "Kniha faktur", 40007},
         {"Faktura", nullptr, "Změnit nadpis", 40042},
         {"Faktura", nullptr, "Dokumenty", 74},
+        {"Faktura", nullptr, "Slevy", 156},
         {"Číselníky", nullptr, "Adresář odběratelů", 40008},
         {"Číselníky", nullptr, "Ceníky", 40081},
         {"Číselníky", nullptr, "Doklady", 40087},

@@ -101,6 +101,7 @@ TEST_F(MainWindowTest, MenuHoldsEveryEntryWithOnlyTheServedOnesEnabled) {
         {40007, "Kniha faktur", false},
         {40042, "Změnit nadpis", false},
         {74, "Dokumenty", true},
+        {156, "Slevy", true},
         {40008, "Adresář odběratelů", false},
         {40081, "Ceníky", false},
         {40087, "Doklady", false},

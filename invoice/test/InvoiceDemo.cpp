@@ -3,6 +3,9 @@
 // pixels wide:
 //   scripts/screenshot.sh form.png --wait 6 build/invoice/invoice_demo
 //   scripts/screenshot.sh compact.png --wait 6 build/invoice/invoice_demo --width 999
+// A mode opens a tool window over the form: pages (the item pages on rows 11-30), operations
+// (the item operations), print (the print selection):
+//   scripts/screenshot.sh pages.png --wait 6 build/invoice/invoice_demo pages
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +16,7 @@
 #include "InvoiceTestSupport.h"
 #include "app/CFakturaAplikace.h"
 #include "invoice/CHlavniOkno.h"
+#include "invoice/OperaceTiskoveLumoWnd.h"
 #include "plat/files.h"
 #include "plat/ui.h"
 #include "plat/wnd.h"
@@ -46,12 +50,37 @@ void FillSampleInvoice(InvoiceFormRecord& invoice) {
         invoice.items[i].unit = MakeStoredText(i == 2 ? "bm" : "ks");
 }
 
+// Rows of the item pages: a few named rows on the first page, one found.
+void FillSamplePages(InvoiceFormRecord& invoice) {
+    const char* names[] = {"Střešní taška Bobrovka, ks", "Hřebenáč drážkový", "Latě 40x60, bm",
+                           "Fólie pod krytinu, role 75 m2", "Okapový žlab 125 mm, 4 m"};
+    for (int i = 0; i < 5; ++i) {
+        invoice.items[10 + i] = invoicetest::Item(i == 3 ? 'S' : 'Z', 18.5 + 40 * i, 10 + i,
+                                                  i == 4 ? 0 : ITEM_SELECTED, names[i]);
+        invoice.items[10 + i].unit = MakeStoredText(i == 2 ? "bm" : "ks");
+    }
+    invoice.items[11].flags |= ITEM_FOUND;
+}
+
+// The tool window of the mode over the form.
+void OpenDemoWindow(const std::string& mode, CHlavniOkno& frame, QuorvelDw* quickPrint) {
+    if (mode == "pages")
+        frame.OpenItemPages();
+    else if (mode == "operations")
+        frame.OnOperations();
+    else if (mode == "print")
+        (new OperaceTiskoveLumoWnd(&frame, quickPrint))->ShowWindow(SW_SHOW);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     plat::InitPlatform(argc, argv);
+    std::string mode;
     if (argc > 2 && std::string(argv[1]) == "--width")
         plat::PinScreen(std::atoi(argv[2]), 1024, 96);
+    else if (argc > 1)
+        mode = argv[1];
     std::setlocale(LC_NUMERIC, "C");
     std::setlocale(LC_CTYPE, "C.UTF-8");
     fbtest::TempFolder data;
@@ -68,6 +97,8 @@ int main(int argc, char** argv) {
         auto* frame = new CHlavniOkno();
         app.gMainWindow = frame;
         FillSampleInvoice(app.data.gCurrentInvoice);
+        FillSamplePages(app.data.gCurrentInvoice);
+        auto quickPrint = invoicetest::StationStore("rychlotisk.dw", {{0, 1}, {0, 2}, {0, 1}});
         frame->ShowInvoiceRecord();
         frame->SetFieldText(INVOICE_FIELD_CUSTOMER, "Stavebniny Horák s.r.o. - Olomouc");
         frame->SetFieldText(INVOICE_FIELD_RECIPIENT, "Stavba Na Vyhlídce - Prostějov");
@@ -76,6 +107,7 @@ int main(int argc, char** argv) {
         frame->ApplyLabelBackgrounds();
         frame->ShowWindow(SW_SHOWNORMAL);
         frame->UpdateWindow();
+        OpenDemoWindow(mode, *frame, quickPrint.get());
         const char* ms = std::getenv("QV_DEMO_SHOW_MS");
         plat::ProcessEvents(ms ? std::atoi(ms) : 8000);
         if (::IsWindow(frame->m_hWnd))

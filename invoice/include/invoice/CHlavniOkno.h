@@ -6,6 +6,7 @@
 // destructor releases the shared drawing objects, the global tables and the database manager.
 // Other folders define the members of their commands in their own sources. GUI thread only.
 #include "invoice/InvoiceFormFields.h"
+#include "invoice/ItemOperations.h"
 #include "invoice/MainFormLayout.h"
 #include "invoice/MainMenu.h"
 #include "invoice/VatRecap.h"
@@ -19,6 +20,9 @@ namespace QuorvelUniDLL {
 
 class QuorvelDw;
 class QuorvelInputBox;
+class OperaceCFrameWnd;
+class OperaceTiskoveLumoWnd;
+class PolozkyCFrameWnd;
 struct DataMenuContext;
 struct GlobalTables;
 
@@ -44,6 +48,11 @@ enum MainWindowCommand : UINT {
     CMD_VAT_REGISTER_PAGE = 165,
     CMD_PROGRAM_PAGE = 40101,
     CMD_FIRST_ROW_CHECK = 500, // the check boxes of rows 1-10
+    CMD_PRINT_BUTTON = 34,
+    CMD_ITEM_PAGES_BUTTON = 67,
+    CMD_OPERATIONS_BUTTON = 69,
+    CMD_SEARCH_BUTTON = 71,
+    CMD_DISCOUNT_ROWS = 156,
 };
 
 // The commands of the "Data" and "Síť" menus.
@@ -241,7 +250,95 @@ public:
     // an http or https address.
     void OpenWebPage(const char* settingKey);
 
+    // --- Item search and operations (MainItemOperations.cpp)
+    // The search boxes "Zadejte hledaný text" over all rows, the page, the found, the unselected
+    // and the selected rows; their accept codes run SearchItems.
+    void AskSearchAll();
+    void AskSearchOnPage();
+    void AskSearchInFound();
+    void AskSearchInUnselected();
+    void AskSearchInSelected();
+    // Marks the found rows of the scope, shows their number and recolours the form and pages.
+    void SearchItems(ItemSearchScope scope);
+    // The rows of the page shown: the item pages window's page while it is open, else rows 1-10.
+    ItemPage CurrentPage() const;
+    void InvertFoundItems();
+    void InvertPageItems();
+    void InvertAllItems();
+    void SelectFoundItems();
+    void SelectPageItems();
+    void SelectAllItems();
+    void DeselectFoundItems();
+    void DeselectPageItems();
+    void DeselectAllItems();
+    // The delete operations ask twice; 1 when the rows were emptied, 0 on a No.
+    int DeleteSelectedItems();
+    int DeleteUnselectedItems();
+    int DeleteFoundItems();
+    int DeletePageItems();
+    int DeleteAllItems();
+    void ZeroPriceSelected();
+    void ZeroPriceUnselected();
+    void ZeroPriceFound();
+    void ZeroPricePage();
+    void ZeroPriceAll();
+    void ZeroQuantitySelected();
+    void ZeroQuantityUnselected();
+    void ZeroQuantityFound();
+    void ZeroQuantityPage();
+    void ZeroQuantityAll();
+    void MoveFoundItemsFirst();
+    void MoveSelectedItemsFirst();
+    void MoveUnselectedItemsFirst();
+    // Shows the record again in the form and in the open item pages window.
+    void RefreshItems();
+    // Command 69 and F4: the item operations window, or the focus to the open one.
+    void OnOperations();
+    // The accept codes of the search boxes.
+    void OnSearchAllEntered();
+    void OnSearchPageEntered();
+    void OnSearchInFoundEntered();
+    void OnSearchInUnselectedEntered();
+    void OnSearchInSelectedEntered();
+    // The operations window's search buttons: the box, with that window held modal.
+    void OnOpSearchPage();
+    void OnOpSearchInFound();
+    void OnOpSearchInUnselected();
+    void OnOpSearchInSelected();
+    void OnOpMoveFoundFirst();
+    // The delete codes (the table's branches return nothing).
+    void OnDeleteSelectedCode() { DeleteSelectedItems(); }
+    void OnDeleteUnselectedCode() { DeleteUnselectedItems(); }
+    void OnDeleteFoundCode() { DeleteFoundItems(); }
+    void OnDeletePageCode() { DeletePageItems(); }
+    void OnDeleteAllCode() { DeleteAllItems(); }
+
+    // --- Item pages and the print selection (MainItemWindows.cpp)
+    // Command 67 and PgDn: the item pages window from row 11, unless one is open.
+    void OpenItemPages();
+    // Command 156: the item pages window on the discount rows, with the discount list open.
+    void OpenDiscountRows();
+    // Command 34 and F6: the checks before printing, then the print selection window.
+    void OnPrint();
+    // The new-invoice wizard's step after the series pick list closed: today's dates, the due
+    // date, and the rows deleted; then the item source opens for row 1, or the wizard ends.
+    void OnWizardSeriesClosed();
+
+    QuorvelInputBox* searchBox = nullptr;
+    OperaceCFrameWnd* operationsWindow = nullptr;
+    PolozkyCFrameWnd* itemPagesWindow = nullptr;
+    OperaceTiskoveLumoWnd* printSelectionWindow = nullptr;
+    CWnd* advancesMenuWindow = nullptr;
+
 private:
+    // The end of every item operation: working file, form, recapitulation, pages window.
+    void FinishItemOperation();
+    // Asks the two questions of the scope and empties its rows: 1 done, 0 refused.
+    int DeleteItemsAsked(ItemOperationScope scope);
+    void AskSearch(const char* prompt, int code, bool centre);
+    void OnSearchEntered(ItemSearchScope scope);
+    void OnOpSearch(void (CHlavniOkno::*ask)());
+    HWND searchBoxHandle_ = nullptr;
     BOOL OnMainCommand(UINT id);
     void CreateFormControls();
     void ShowInvoiceInFields();

@@ -1,0 +1,59 @@
+#pragma once
+// The event codes (WM_UNICHAR, lParam 0) of the item search and operations, the item pages
+// window and the print selection window, each meaningful to its receiver only.
+
+namespace QuorvelUniDLL {
+
+enum ItemEventCode : unsigned {
+    // To the main window: a search box accepted its text.
+    EV_SEARCH_PAGE_ENTERED = 3017,
+    EV_SEARCH_IN_FOUND_ENTERED = 3018,
+    EV_SEARCH_IN_UNSELECTED_ENTERED = 3019,
+    EV_SEARCH_IN_SELECTED_ENTERED = 3020,
+    EV_SEARCH_ALL_ENTERED = 5016,
+    // To the main window: the operations window's buttons.
+    EV_OP_SEARCH_PAGE = 5013,
+    EV_OP_SEARCH_IN_FOUND = 5018,
+    EV_OP_SEARCH_IN_UNSELECTED = 5019,
+    EV_OP_SEARCH_IN_SELECTED = 5020,
+    EV_OP_INVERT_FOUND = 5022,
+    EV_OP_INVERT_PAGE = 5023,
+    EV_OP_INVERT_ALL = 5024,
+    EV_OP_SELECT_FOUND = 5025,
+    EV_OP_SELECT_PAGE = 5026,
+    EV_OP_SELECT_ALL = 5027,
+    EV_OP_DESELECT_FOUND = 5028,
+    EV_OP_DESELECT_PAGE = 5029,
+    EV_OP_DESELECT_ALL = 5030,
+    EV_OP_DELETE_SELECTED = 5031,
+    EV_OP_DELETE_UNSELECTED = 5032,
+    EV_OP_DELETE_FOUND = 5033,
+    EV_OP_DELETE_PAGE = 5034,
+    EV_OP_ZERO_PRICE_SELECTED = 5035,
+    EV_OP_ZERO_PRICE_UNSELECTED = 5036,
+    EV_OP_ZERO_PRICE_FOUND = 5037,
+    EV_OP_ZERO_PRICE_PAGE = 5038,
+    EV_OP_ZERO_PRICE_ALL = 5039,
+    EV_OP_ZERO_QUANTITY_SELECTED = 5040,
+    EV_OP_ZERO_QUANTITY_UNSELECTED = 5041,
+    EV_OP_ZERO_QUANTITY_FOUND = 5042,
+    EV_OP_ZERO_QUANTITY_PAGE = 5043,
+    EV_OP_ZERO_QUANTITY_ALL = 5044,
+    EV_CLEAR_FOUND_MARKS = 5045,
+    EV_OP_GROUP_FOUND = 6013,
+    EV_OP_GROUP_SELECTED = 6014,
+    EV_OP_GROUP_UNSELECTED = 6015,
+    EV_OP_DELETE_ALL = 6016,
+    // To the item pages window.
+    EV_STOCK_ITEM_CHOSEN = 1201,
+    EV_DISCOUNT_CHOSEN = 1400,
+    EV_ADVANCE_CHOSEN = 1401,
+    EV_ITEM_PAGES_RECOLOUR = 5001,
+    EV_PAGES_VAT_RATE_CHOSEN = 2029,
+    // To the main window: the print selection window's documents.
+    EV_PRINT_INVOICE_FRAMED = 5061,
+    EV_PRINT_DELIVERY_NOTE_FRAMED = 5064,
+    EV_PRINT_RECEIPT_FRAMED = 5067,
+};
+
+} // namespace QuorvelUniDLL

@@ -1,0 +1,55 @@
+#pragma once
+// The rules of the item pages window that need no window: paging over rows 11-310, the amount of
+// a discount row, the text and row of a settled advance, and the removal of a settled advance
+// from the advances register.
+
+#include "invoice/InvoiceFormRecord.h"
+#include "invoice/ItemOperations.h"
+#include "plat/cstring.h"
+
+namespace QuorvelUniDLL {
+class QuorvelDw;
+}
+
+// The three uses of the item pages window.
+enum ItemPagesMode {
+    ITEM_PAGES_ITEMS = 1,     // rows 11-310 in 15 pages of 20
+    ITEM_PAGES_DISCOUNTS = 2, // rows 331-350
+    ITEM_PAGES_ADVANCES = 3,  // rows 311-330
+};
+
+constexpr int ITEM_PAGES_FIRST_ROW = 11;
+constexpr int ITEM_PAGES_LAST_PAGE_ROW = 291;
+constexpr int ADVANCE_FIRST_ROW = 311;
+constexpr int DISCOUNT_FIRST_ROW = 331;
+
+enum PagingStep { PAGE_PREVIOUS, PAGE_NEXT, PAGE_FIRST, PAGE_LAST };
+
+// The first row of the page after the step from the page that ends before pageEnd (its first
+// row + 20); 0 when the step is refused.
+int PagingFirstRow(PagingStep step, int pageEnd);
+// The message of a refused step.
+const char* PagingRefusal(PagingStep step);
+
+// The recapitulation sum a percentage discount with the VAT letter is taken from: the base of
+// the letter's rate (the gross sum when the invoice's prices include VAT); D, P and p count in
+// the second reduced, basic and reduced rate they are recapitulated in; 0 for other letters.
+double DiscountBase(const InvoiceFormRecord& invoice, char letter);
+// The discount as a positive amount: per cent of the base rounded to 2 decimals when per cent is
+// not 0, else the fixed amount.
+double DiscountAmount(const InvoiceFormRecord& invoice, char letter, double percent, double fixed);
+
+// "Záloha ze dne <issue>, dle faktury <document>[, uhrazená <paid>]"; the paid part only when the
+// payment date is a date.
+CString AdvanceRowText(DateInt issueDate, DateInt paymentDate, const CString& document);
+
+// True for a row with no name, no amounts and no unit.
+bool ItemIsEmpty(const InvoiceItemRecord& item);
+// The row an advance settles into: the picked row when it is empty, else the first empty row of
+// the page (pageFirst .. pageFirst + pageRows - 1), else -1.
+int AdvanceTargetRow(const InvoiceFormRecord& invoice, int pickedIndex, int pageFirst, int pageRows);
+
+// Deletes the advance with the key from EVIDENCEZALOH in one transaction that must remove exactly
+// one row, then from the store: 1 deleted; 0 no such row any more (settled elsewhere), nothing
+// changed; -1 the statement or the commit failed (shown), nothing changed.
+int DeleteSettledAdvance(QuorvelUniDLL::QuorvelDw& advances, int index);

@@ -1,0 +1,95 @@
+#include "invoice/ItemPages.h"
+
+#include "store/QuorvelDw.h"
+#include "store/QuorvelFbTransaction.h"
+
+namespace {
+
+constexpr int PAGE_ROWS = 20;
+
+} // namespace
+
+int PagingFirstRow(PagingStep step, int pageEnd) {
+    switch (step) {
+    case PAGE_PREVIOUS:
+        return pageEnd - PAGE_ROWS > ITEM_PAGES_FIRST_ROW ? pageEnd - 2 * PAGE_ROWS : 0;
+    case PAGE_NEXT:
+        return pageEnd <= INVOICE_ITEM_COUNT - 40 - 10 ? pageEnd : 0;
+    case PAGE_FIRST:
+        return pageEnd != ITEM_PAGES_FIRST_ROW + PAGE_ROWS ? ITEM_PAGES_FIRST_ROW : 0;
+    case PAGE_LAST:
+        return pageEnd != ITEM_PAGES_LAST_PAGE_ROW + PAGE_ROWS ? ITEM_PAGES_LAST_PAGE_ROW : 0;
+    }
+    return 0;
+}
+
+const char* PagingRefusal(PagingStep step) {
+    return step == PAGE_PREVIOUS || step == PAGE_FIRST ? "Toto je první stránka položek"
+                                                       : "Toto je poslední stránka položek";
+}
+
+double DiscountBase(const InvoiceFormRecord& invoice, char letter) {
+    const bool gross = invoice.pricesIncludeVat == 1;
+    switch (letter) {
+    case 'Z':
+    case 'P':
+        return gross ? invoice.grossBasic : invoice.baseBasic;
+    case 'S':
+    case 'p':
+        return gross ? invoice.grossReduced : invoice.baseReduced;
+    case 'D':
+        return gross ? invoice.grossSecondReduced : invoice.baseSecondReduced;
+    case '0':
+        return invoice.baseZero;
+    case 'N':
+        return invoice.outsideVat;
+    default:
+        return 0;
+    }
+}
+
+double DiscountAmount(const InvoiceFormRecord& invoice, char letter, double percent, double fixed) {
+    if (percent != 0)
+        return RoundAmount(DiscountBase(invoice, letter) / 100 * percent, ROUND_2_DECIMALS);
+    return fixed;
+}
+
+CString AdvanceRowText(DateInt issueDate, DateInt paymentDate, const CString& document) {
+    CString text = "Záloha ze dne " + FormatDateInt(issueDate) + ", dle faktury " + document;
+    const CString paid = FormatDateInt(paymentDate);
+    if (paid != "-1" && !paid.IsEmpty())
+        text += ", uhrazená " + paid;
+    return text;
+}
+
+bool ItemIsEmpty(const InvoiceItemRecord& item) {
+    return item.name.text.IsEmpty() && item.unit.text.IsEmpty() && item.unitPrice == 0 &&
+           item.quantity == 0 && item.total == 0;
+}
+
+int AdvanceTargetRow(const InvoiceFormRecord& invoice, int pickedIndex, int pageFirst, int pageRows) {
+    if (pickedIndex >= 0 && pickedIndex < INVOICE_ITEM_COUNT && ItemIsEmpty(invoice.items[pickedIndex]))
+        return pickedIndex;
+    for (int i = pageFirst; i < pageFirst + pageRows && i < INVOICE_ITEM_COUNT; ++i)
+        if (ItemIsEmpty(invoice.items[i]))
+            return i;
+    return -1;
+}
+
+int DeleteSettledAdvance(QuorvelUniDLL::QuorvelDw& advances, int index) {
+    using namespace QuorvelUniDLL;
+    int deleted = 0;
+    {
+        QuorvelFbTransaction transaction(advances);
+        deleted =
+            transaction.Execute("DELETE FROM EVIDENCEZALOH WHERE INDEXZAZNAMU = ?", {QuorvelFbValue(index)});
+        if (deleted < 0)
+            return -1;
+        if (deleted != 1)
+            return 0; // rolled back
+        if (!transaction.Commit())
+            return -1;
+    }
+    advances.RemoveRecord(index);
+    return 1;
+}

@@ -1,0 +1,203 @@
+// The item pages window on a running company: discounts from the discount list into rows 331 on,
+// and advances settled from the advances register into rows 311 on, leaving the register; an
+// advance that another connection settled meanwhile is not kept.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "CompanyFormFixture.h"
+#include "FbTestSupport.h"
+#include "app/GlobalTables.h"
+#include "invoice/ItemEventCode.h"
+#include "invoice/PolozkyCFrameWnd.h"
+#include "plat/testing.h"
+#include "plat/ui.h"
+#include "store/QuorvelDw.h"
+#include "ui/QuorvelWndPageList.h"
+
+namespace {
+
+using namespace QuorvelUniDLL;
+using apptest::U;
+
+class ItemPagesCompanyTest : public formtest::CompanyFormTest {
+protected:
+    void SetUp() override {
+        CompanyFormTest::SetUp();
+        responder = std::make_unique<plat::ScriptedResponder>();
+        use = std::make_unique<plat::ScopedResponder>(*responder);
+    }
+    void TearDown() override {
+        for (CWnd* w : plat::ExistingWindows())
+            if (dynamic_cast<PolozkyCFrameWnd*>(w))
+                w->DestroyWindow();
+        plat::PumpMessages();
+        for (const auto& box : responder->Unexpected())
+            ADD_FAILURE() << "unexpected box: " << box.textUtf8;
+        EXPECT_TRUE(responder->PendingAnswers().empty());
+        use.reset();
+        CompanyFormTest::TearDown();
+    }
+    void Exec(const char* sql) {
+        IBPP::Database db = IBPP::DatabaseFactory("", folder.File("DataQuorvel/DATAQUORVEL.FDB"), "SYSDBA",
+                                                  "", "", "WIN1250", "");
+        db->Connect();
+        fbtest::Exec(db, sql);
+        db->Disconnect();
+    }
+    // Makes the record with the key current in the store.
+    void Choose(QuorvelDw* store, int key) {
+        store->currentPosition = store->FindPosition(key);
+        ASSERT_GE(store->currentPosition, 0) << key;
+    }
+    InvoiceItemRecord& Item(int row) { return app->data.gCurrentInvoice.items[row - 1]; }
+    std::string Text(PolozkyCFrameWnd* pages, int field) {
+        return plat::Cp1250ToUtf8(pages->fields[field].GetText());
+    }
+
+    std::unique_ptr<plat::ScriptedResponder> responder;
+    std::unique_ptr<plat::ScopedResponder> use;
+};
+
+TEST_F(ItemPagesCompanyTest, DiscountsBecomeNegativeRowsByPerCentOrAmount) {
+    Exec("INSERT INTO CISELNIKSLEV (NAZEVSLEVY, TEXTSLEVY, PROCENTOSLEVY, CASTKASLEVY, SAZBASLEVY, "
+         "INDEXZAZNAMU) "
+         "VALUES ('A', 'Sleva 10 %', 10, 0, 'Z', 701)");
+    Exec("INSERT INTO CISELNIKSLEV (NAZEVSLEVY, TEXTSLEVY, PROCENTOSLEVY, CASTKASLEVY, SAZBASLEVY, "
+         "INDEXZAZNAMU) "
+         "VALUES ('B', 'Pevna sleva', 0, 50, 'Z', 702)");
+    Exec("INSERT INTO CISELNIKSLEV (NAZEVSLEVY, TEXTSLEVY, PROCENTOSLEVY, CASTKASLEVY, SAZBASLEVY, "
+         "INDEXZAZNAMU) "
+         "VALUES ('C', 'Obe', 10, 50, 'Z', 703)");
+    Exec("INSERT INTO CISELNIKSLEV (NAZEVSLEVY, TEXTSLEVY, PROCENTOSLEVY, CASTKASLEVY, SAZBASLEVY, "
+         "INDEXZAZNAMU) "
+         "VALUES ('D', 'Nic', 0, 0, 'Z', 704)");
+    InvoiceFormRecord& invoice = app->data.gCurrentInvoice;
+    invoice.pricesIncludeVat = 0;
+    invoice.items[0].name = MakeStoredText("Zboží");
+    invoice.items[0].unitPrice = 1000;
+    invoice.items[0].quantity = 1;
+    invoice.items[0].total = 1000;
+    invoice.items[0].vatCode = 'Z';
+    invoice.items[0].flags = ITEM_SELECTED;
+    Form().ShowInvoiceRecord();
+    ASSERT_DOUBLE_EQ(1000, invoice.baseBasic);
+
+    Form().SendMessage(WM_COMMAND, CMD_DISCOUNT_ROWS, 0);
+    plat::PumpMessages();
+    PolozkyCFrameWnd* pages = plat::FindWindowOfType<PolozkyCFrameWnd>();
+    ASSERT_NE(nullptr, pages);
+    CString caption;
+    pages->GetWindowText(caption);
+    EXPECT_EQ("Slevy", std::string(caption));
+    EXPECT_EQ("331 ", Text(pages, 0));
+    ASSERT_NE(nullptr, plat::FindWindowOfType<QuorvelWndPageList>());
+    EXPECT_TRUE(pages->InModalState());
+    QuorvelDw* discounts = app->tables.gStoreCiselnikSlev;
+
+    // Both 0: the message, and the list stays open.
+    Choose(discounts, 704);
+    responder->Answer(U("Zadejte do pole Sleva výši slevy"), IDOK);
+    pages->PostMessage(WM_UNICHAR, EV_DISCOUNT_CHOSEN, 0);
+    plat::PumpMessages();
+    EXPECT_NE(nullptr, plat::FindWindowOfType<QuorvelWndPageList>());
+    EXPECT_EQ("", std::string(Item(331).name.text));
+
+    // 10 % of the basic-rate base 1000.00 into row 331.
+    Choose(discounts, 701);
+    pages->PostMessage(WM_UNICHAR, EV_DISCOUNT_CHOSEN, 0);
+    plat::PumpMessages();
+    EXPECT_EQ(nullptr, plat::FindWindowOfType<QuorvelWndPageList>());
+    EXPECT_FALSE(pages->InModalState());
+    EXPECT_EQ("-100.00", Text(pages, 2));
+    EXPECT_EQ("1.00", Text(pages, 3));
+    EXPECT_EQ("Z", Text(pages, 6));
+    EXPECT_EQ("Sleva 10 %", std::string(Item(331).name.text));
+    EXPECT_DOUBLE_EQ(-100, Item(331).unitPrice);
+    EXPECT_DOUBLE_EQ(-100, Item(331).total);
+    EXPECT_TRUE(Item(331).flags & ITEM_SELECTED);
+    EXPECT_DOUBLE_EQ(900, invoice.baseBasic);
+
+    // The fixed amount into row 332; with both set the per cent of the base now (850.00) wins.
+    pages->SendMessage(WM_COMMAND, PAGES_FIRST_ROW_BUTTON + 1, 0);
+    plat::PumpMessages();
+    Choose(discounts, 702);
+    pages->PostMessage(WM_UNICHAR, EV_DISCOUNT_CHOSEN, 0);
+    plat::PumpMessages();
+    EXPECT_EQ("-50.00", Text(pages, 7 + 2));
+    EXPECT_DOUBLE_EQ(-50, Item(332).unitPrice);
+    pages->PickForRow(3);
+    plat::PumpMessages();
+    Choose(discounts, 703);
+    pages->PostMessage(WM_UNICHAR, EV_DISCOUNT_CHOSEN, 0);
+    plat::PumpMessages();
+    EXPECT_DOUBLE_EQ(-85, Item(333).unitPrice);
+}
+
+TEST_F(ItemPagesCompanyTest, AdvancesSettleIntoFreeRowsAndLeaveTheRegister) {
+    Exec("INSERT INTO EVIDENCEZALOH (DATUMVYSTAVENI, DATUMSPLATNOSTIZAL, DATUMUHRADYZAL, DOKLADZALOHY, "
+         "CASTKAZALOHY, INDEXZAZNAMU) VALUES (20260105, 20260120, 20260110, 'ZF1', 500, 601)");
+    Exec("INSERT INTO EVIDENCEZALOH (DATUMVYSTAVENI, DATUMSPLATNOSTIZAL, DATUMUHRADYZAL, DOKLADZALOHY, "
+         "CASTKAZALOHY, INDEXZAZNAMU) VALUES (20260107, 20260120, 0, 'ZF2', 300, 602)");
+    Exec("INSERT INTO EVIDENCEZALOH (DATUMVYSTAVENI, DATUMSPLATNOSTIZAL, DATUMUHRADYZAL, DOKLADZALOHY, "
+         "CASTKAZALOHY, INDEXZAZNAMU) VALUES (20260108, 20260120, 0, 'ZF3', 200, 603)");
+    ReloadStoreEvidenceZaloh(app->tables);
+    QuorvelDw* advances = app->tables.gStoreEvidenceZaloh;
+    auto* pages = new PolozkyCFrameWnd(ADVANCE_FIRST_ROW, ITEM_PAGES_ADVANCES, "Z");
+    pages->ShowWindow(SW_SHOW);
+    pages->owner = &Form();
+    plat::PumpMessages();
+    EXPECT_EQ("311 ", Text(pages, 0));
+
+    // Refused: nothing changes.
+    Choose(advances, 601);
+    responder->Answer(U("Přesunout zálohu do faktury ?"), IDNO);
+    pages->PostMessage(WM_UNICHAR, EV_ADVANCE_CHOSEN, 0);
+    plat::PumpMessages();
+    EXPECT_EQ("", std::string(Item(311).name.text));
+    EXPECT_GE(advances->FindPosition(601), 0);
+
+    const struct {
+        int key;
+        int row;
+        const char* text;
+        double amount;
+    } settled[] = {
+        {601, 311, "Záloha ze dne 05.01.2026, dle faktury ZF1, uhrazená 10.01.2026", 500},
+        {602, 312, "Záloha ze dne 07.01.2026, dle faktury ZF2", 300},
+    };
+    for (const auto& s : settled) {
+        Choose(advances, s.key);
+        responder->Answer(U("Přesunout zálohu do faktury ?"), IDYES);
+        pages->PostMessage(WM_UNICHAR, EV_ADVANCE_CHOSEN, 0);
+        plat::PumpMessages();
+        const InvoiceItemRecord& item = Item(s.row);
+        EXPECT_EQ(U(s.text), plat::Cp1250ToUtf8(item.name.text)) << s.key;
+        EXPECT_DOUBLE_EQ(-s.amount, item.unitPrice) << s.key;
+        EXPECT_DOUBLE_EQ(1, item.quantity) << s.key;
+        EXPECT_DOUBLE_EQ(-s.amount, item.total) << s.key;
+        EXPECT_EQ('N', item.vatCode) << s.key;
+        EXPECT_TRUE(item.flags & ITEM_SELECTED) << s.key;
+        EXPECT_EQ(-2, advances->FindPosition(s.key)) << s.key;
+    }
+    IBPP::Database db = IBPP::DatabaseFactory("", folder.File("DataQuorvel/DATAQUORVEL.FDB"), "SYSDBA", "",
+                                              "", "WIN1250", "");
+    db->Connect();
+    EXPECT_EQ((std::vector<std::vector<std::string>>{{"603"}}),
+              apptest::Rows(db, "SELECT INDEXZAZNAMU FROM EVIDENCEZALOH ORDER BY 1"));
+
+    // Settled by another station meanwhile: the row is taken out again.
+    fbtest::Exec(db, "DELETE FROM EVIDENCEZALOH WHERE INDEXZAZNAMU = 603");
+    db->Disconnect();
+    Choose(advances, 603);
+    responder->Answer(U("Přesunout zálohu do faktury ?"), IDYES);
+    responder->Answer(U("Záloha již byla vyúčtována."), IDOK);
+    pages->PostMessage(WM_UNICHAR, EV_ADVANCE_CHOSEN, 0);
+    plat::PumpMessages();
+    EXPECT_EQ("", std::string(Item(313).name.text));
+    EXPECT_DOUBLE_EQ(0, Item(313).unitPrice);
+    EXPECT_EQ("", Text(pages, 2 * 7 + 1));
+    EXPECT_DOUBLE_EQ(-300, Item(312).unitPrice);
+}
+
+} // namespace
