@@ -79,6 +79,7 @@ void WndKurzyMen::OpenCurrencyPickList() {
                                            20, 20, 250, 210);
     currencyList->ShowWindow(SW_SHOW);
     currencyList->editCode = EV_CURRENCY_EDIT_REQUESTED;
+    currencyListHandle = currencyList->m_hWnd;
     focusReturn = &valueFields[ROW_CURRENCY];
 }
 
@@ -127,8 +128,10 @@ void WndKurzyMen::OnUniChar(UINT code, UINT repCnt, UINT flags) {
         OpenBankList();
         break;
     case EV_CURRENCY_EDIT_REQUESTED:
-        // The currency code list opens here through ToolWindowTable::OpenCurrencies with the pick
-        // list as owner once the code lists exist.
+        // The currency list reports to the pick list, which refills when the list closes.
+        if (::IsWindow(currencyListHandle))
+            if (CFakturaAplikace* app = TheApp())
+                app->data.gToolWindowTable.OpenCurrencies(CWnd::FromHandle(currencyListHandle));
         break;
     case EV_RATE_CURRENCY_CHOSEN:
         TakeChosenCurrency();

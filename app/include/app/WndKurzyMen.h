@@ -32,6 +32,7 @@ public:
 
     QuorvelCButton currencyButton, bankButton;
     QuorvelDataComboWnd* currencyList = nullptr;
+    HWND currencyListHandle = nullptr; // the pick list while it exists
     QuorvelInputBox* datePrompt = nullptr;
 
     void OnKeyDown(UINT key, UINT repCnt, UINT flags) override;
