@@ -173,12 +173,9 @@ void CHlavniOkno::OpenPrintLanguages() {
 
 void CHlavniOkno::OpenExchangeRates() {
     WndKurzyMen* window = OpenWndKurzyMen(this);
-    if (!window)
-        return;
     exchangeRatesWindow = window;
-    window->setSestava("Kurzy měn", {"Kód měny", "Datum od", "Datum do", "Kurz"}, {1, 2, 3, 4}, 12);
-    window->report.leftShift = 9;
-    BeginModalState();
+    if (window)
+        window->openerField = &exchangeRatesWindow;
 }
 
 void CHlavniOkno::OnAddExchangeRate() {
