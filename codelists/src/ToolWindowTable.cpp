@@ -1,5 +1,7 @@
 // The list openers of the tool-window table: one configuration row per list and one opening
 // sequence over it.
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "CodeListColumns.h"
@@ -124,18 +126,47 @@ const std::vector<ListOpener>& Openers() {
     return openers;
 }
 
+// A list of the table: kept in its field, and known while it is open so that a later re-read of
+// its store refills it (its lines point at the store's records).
+class ToolListWindow : public FieldWindow<QuorvelWndPageList> {
+public:
+    template <class... Args>
+    explicit ToolListWindow(Args&&... args) : FieldWindow<QuorvelWndPageList>(std::forward<Args>(args)...) {
+        OpenLists().push_back(this);
+    }
+    ~ToolListWindow() override {
+        std::vector<ToolListWindow*>& open = OpenLists();
+        open.erase(std::remove(open.begin(), open.end(), this), open.end());
+    }
+    // Refills the open lists over the store after it was read again in place.
+    static void RefillOver(QuorvelDw* rows) {
+        for (ToolListWindow* window : OpenLists())
+            if (rows && window->store == rows) {
+                window->NaplnList();
+                window->ShowCurrentRecord();
+            }
+    }
+
+private:
+    static std::vector<ToolListWindow*>& OpenLists() {
+        static std::vector<ToolListWindow*> open;
+        return open;
+    }
+};
+
 void Open(ToolWindowTable& table, OpenerIndex index, CWnd* owner) {
     CFakturaAplikace* app = TheApp();
     if (!app)
         return;
     const ListOpener& o = Openers()[index];
     o.reload(app->tables);
+    ToolListWindow::RefillOver(app->tables.*o.store);
     CWnd* parent = o.extra == PARENT_MAIN_WINDOW && app->gMainWindow ? app->gMainWindow : owner;
     CWnd** field = &(table.*o.field);
     const ListColumns& c = o.columns;
-    auto* window = new FieldWindow<QuorvelWndPageList>(
-        field, o.labelWidth, o.valueWidth, o.listWidth, o.chooseCode, app->tables.*o.store, parent, c.labels,
-        c.kinds, std::vector<int>{}, c.widths, c.fields, c.columnKinds);
+    auto* window =
+        new ToolListWindow(field, o.labelWidth, o.valueWidth, o.listWidth, o.chooseCode, app->tables.*o.store,
+                           parent, c.labels, c.kinds, std::vector<int>{}, c.widths, c.fields, c.columnKinds);
     *field = window;
     window->ShowWindow(SW_SHOWNORMAL);
     window->UpdateWindow();

@@ -186,6 +186,12 @@ TEST_F(ToolWindowOpenersTest, UnitsOpenedByTwoOwnersGiveTwoWindowsAndTheFieldHol
     ASSERT_NE(firstList, secondList);
     EXPECT_TRUE(first->InModalState());
     EXPECT_TRUE(second->InModalState());
+    // The second opening read the units again under the first list, which shows the new rows.
+    auto* older = dynamic_cast<QuorvelWndPageList*>(firstList);
+    ASSERT_GT(older->list.GetCount(), 0);
+    older->list.SetCurSel(0);
+    older->ShowRecordPosition();
+    EXPECT_EQ(0, app->tables.gStoreMJ->currentPosition);
     Close(firstList);
     EXPECT_EQ(secondList, Tools().units); // the older window's closing leaves the newest in place
     EXPECT_FALSE(first->InModalState());
