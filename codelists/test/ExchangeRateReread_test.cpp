@@ -13,6 +13,7 @@
 #include "FbTestSupport.h"
 #include "SqlFixture.h"
 #include "app/AppGlobals.h"
+#include "app/CFakturaAplikace.h"
 #include "app/CompanyDatabase.h"
 #include "app/GlobalTables.h"
 #include "app/WndKurzyMen.h"
@@ -20,7 +21,6 @@
 #include "fb/ibpp.h"
 #include "plat/testing.h"
 #include "store/QuorvelFBManagerCore.h"
-#include "ui/QuorvelLabelKind.h"
 
 namespace {
 
@@ -47,19 +47,18 @@ protected:
             << error.str();
         manager = std::make_unique<QuorvelFBManagerCore>(dir.c_str(), "KURZY.FDB");
         manager->settings->server = server.c_str();
-        tables.gFbManager = manager.get();
+        app = std::make_unique<CFakturaAplikace>();
+        app->tables.gFbManager = manager.get();
         gDbUserName = user.c_str();
         gDbPassword = password.c_str();
-        tables.gStoreKurzy =
+        app->tables.gStoreKurzy =
             new QuorvelDw("Kurzy", "SELECT * FROM KURZY ORDER BY KODMENY", user.c_str(), password.c_str(),
                           server.c_str(), file.c_str(), DB_KIND_COMPANY, true);
     }
     void TearDown() override {
         if (server.empty())
             return;
-        delete tables.gStoreKurzy;
-        tables.gStoreKurzy = nullptr;
-        tables.gFbManager = nullptr;
+        app.reset(); // frees the store
         manager.reset();
         try {
             IBPP::Database db = IBPP::DatabaseFactory(server, file, user, password, "", "WIN1250", "");
@@ -73,21 +72,18 @@ protected:
 
     std::string server, user, password, dir, file;
     std::unique_ptr<QuorvelFBManagerCore> manager;
-    GlobalTables tables;
+    std::unique_ptr<CFakturaAplikace> app;
 };
 
 TEST_F(ExchangeRateRereadTest, ARateInsertedElsewhereIsFoundByTheNextLookUpUnderAnOpenList) {
     auto* owner = new CFrameWnd();
     owner->Create(nullptr, "Faktura", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 600, 400));
-    QuorvelDw* store = tables.gStoreKurzy;
-    auto* rates =
-        new WndKurzyMen(130, 200, 340, 1510, store, owner, {"Kód měny:", "Datum od:", "Datum do:", "Kurz:"},
-                        {QLK_TEXT, QLK_DATE, QLK_DATE, QLK_AMOUNT_3}, {}, {5, 10, 10, 7}, {0, 1, 2, 3},
-                        {QLK_TEXT, QLK_DATE, QLK_DATE, QLK_AMOUNT_3});
-    rates->ShowWindow(SW_SHOW);
+    QuorvelDw* store = app->tables.gStoreKurzy;
+    WndKurzyMen* rates = OpenWndKurzyMen(owner); // holds the owner modal
+    ASSERT_NE(nullptr, rates);
     plat::PumpMessages();
     ASSERT_EQ(1, rates->list.GetCount()); // the template's own currency
-    EXPECT_EQ(0, GetExchangeRateAtDate(tables, "EUR", 20240301));
+    EXPECT_EQ(0, GetExchangeRateAtDate("EUR", 20240301));
 
     {
         IBPP::Database other = IBPP::DatabaseFactory(server, file, user, password, "", "WIN1250", "");
@@ -96,10 +92,9 @@ TEST_F(ExchangeRateRereadTest, ARateInsertedElsewhereIsFoundByTheNextLookUpUnder
                             "('EUR', 20240101, 20241231, 25.25, NEXT VALUE FOR SI_KURZY)");
         other->Disconnect();
     }
-    EXPECT_EQ(25.25, GetExchangeRateAtDate(tables, "EUR", 20240301));
-    WndKurzyMen::RefillListsOver(tables.gStoreKurzy);
+    EXPECT_EQ(25.25, GetExchangeRateAtDate("EUR", 20240301));
     // The same store object, now with the new row, under the open list.
-    EXPECT_EQ(store, tables.gStoreKurzy);
+    EXPECT_EQ(store, app->tables.gStoreKurzy);
     EXPECT_EQ(store, rates->store);
     ASSERT_EQ(2, rates->list.GetCount());
     rates->list.SetCurSel(1);
