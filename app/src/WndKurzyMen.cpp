@@ -1,6 +1,8 @@
 // The exchange-rate list.
 #include "app/WndKurzyMen.h"
 
+#include <algorithm>
+
 #include "app/CFakturaAplikace.h"
 #include "app/SettingsRules.h"
 #include "plat/shell.h"
@@ -14,6 +16,12 @@ namespace {
 
 constexpr int ROW_CURRENCY = 0;
 constexpr int ROW_RATE = 3;
+
+// The exchange-rate lists that are open now.
+std::vector<WndKurzyMen*>& OpenLists() {
+    static std::vector<WndKurzyMen*> lists;
+    return lists;
+}
 
 RECT ClientRectOf(CWnd& window) {
     RECT r;
@@ -48,6 +56,22 @@ WndKurzyMen::WndKurzyMen(int labelWidthIn, int valueWidthIn, int listWidthIn, in
     for (QuorvelCButton* button : {&currencyButton, &bankButton})
         if (gSharedGdi)
             button->SetFont(&gSharedGdi->screenFonts[2]);
+    OpenLists().push_back(this);
+}
+
+WndKurzyMen::~WndKurzyMen() {
+    if (openerField && *openerField == this)
+        *openerField = nullptr;
+    std::vector<WndKurzyMen*>& lists = OpenLists();
+    lists.erase(std::remove(lists.begin(), lists.end(), this), lists.end());
+}
+
+void WndKurzyMen::RefillListsOver(QuorvelDw* rates) {
+    for (WndKurzyMen* window : OpenLists())
+        if (window->store == rates && rates) {
+            window->NaplnList();
+            window->ShowCurrentRecord();
+        }
 }
 
 BOOL WndKurzyMen::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -79,6 +103,7 @@ void WndKurzyMen::OpenCurrencyPickList() {
                                            20, 20, 250, 210);
     currencyList->ShowWindow(SW_SHOW);
     currencyList->editCode = EV_CURRENCY_EDIT_REQUESTED;
+    currencyListHandle = currencyList->m_hWnd;
     focusReturn = &valueFields[ROW_CURRENCY];
 }
 
@@ -127,8 +152,10 @@ void WndKurzyMen::OnUniChar(UINT code, UINT repCnt, UINT flags) {
         OpenBankList();
         break;
     case EV_CURRENCY_EDIT_REQUESTED:
-        // The currency code list opens here through ToolWindowTable::OpenCurrencies with the pick
-        // list as owner once the code lists exist.
+        // The currency list reports to the pick list, which refills when the list closes.
+        if (::IsWindow(currencyListHandle))
+            if (CFakturaAplikace* app = TheApp())
+                app->data.gToolWindowTable.OpenCurrencies(CWnd::FromHandle(currencyListHandle));
         break;
     case EV_RATE_CURRENCY_CHOSEN:
         TakeChosenCurrency();

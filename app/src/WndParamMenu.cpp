@@ -93,7 +93,8 @@ void WndParamMenu::RunCommand(int command) {
         break;
     case SETTINGS_VAT_RATES:
         RememberFocus();
-        HoldModalFor(OpenVatRatesWindow(this));
+        // The list holds the menu modal itself.
+        childWindow = OpenVatRatesWindow(this);
         break;
     case SETTINGS_USERS: {
         CFakturaAplikace* app = TheApp();

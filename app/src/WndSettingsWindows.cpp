@@ -329,10 +329,12 @@ CWnd* OpenInvoiceParametersWindow(CWnd* menu) {
     return window;
 }
 
-CWnd* OpenVatRatesWindow(CWnd*) {
-    // The VAT rates code list opens here through ToolWindowTable::OpenVatRates with the menu as
-    // owner once the code lists exist.
-    return nullptr;
+CWnd* OpenVatRatesWindow(CWnd* menu) {
+    CFakturaAplikace* app = TheApp();
+    if (!app)
+        return nullptr;
+    app->data.gToolWindowTable.OpenVatRates(menu);
+    return app->data.gToolWindowTable.vatRates;
 }
 
 } // namespace QuorvelUniDLL

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "AppFixture.h"
+#include "DwFixture.h"
 #include "app/AdminPrintouts.h"
 #include "app/PasswordHash.h"
 #include "app/RightsAdminRules.h"
@@ -199,19 +200,7 @@ TEST_F(UserAdminTest, SwitchingSignInOffEmptiesAdminsPassword) {
     EXPECT_TRUE(SignInIsOff(*users));
 }
 
-// Compares with the golden file, or writes it when QV_WRITE_GOLDEN is set.
-void ExpectGolden(const std::string& name, const CString& text) {
-    const std::string path = std::string(QV_TEST_DATA_DIR) + "/" + name;
-    if (getenv("QV_WRITE_GOLDEN")) {
-        std::ofstream(path, std::ios::binary) << plat::Cp1250ToUtf8(text.str());
-        return;
-    }
-    std::ifstream in(path, std::ios::binary);
-    ASSERT_TRUE(in) << path;
-    std::stringstream golden;
-    golden << in.rdbuf();
-    EXPECT_EQ(golden.str(), plat::Cp1250ToUtf8(text.str())) << name;
-}
+using dwtest::ExpectGolden;
 
 TEST_F(UserAdminTest, PrintoutsOfEightyUsersBreakThePageAndNumberIt) {
     Exec(Db(), "DELETE FROM USERS_GRANTS");

@@ -1,5 +1,6 @@
 // The rate look-ups over the running application's global tables.
 #include "app/CFakturaAplikace.h"
+#include "app/WndKurzyMen.h"
 #include "codelists/RateLookup.h"
 
 namespace QuorvelUniDLL {
@@ -9,7 +10,11 @@ double GetVatRateAtDate(CString vatCode, int date) {
 }
 
 double GetExchangeRateAtDate(CString currencyCode, int date) {
-    return GetExchangeRateAtDate(TheApp()->tables, currencyCode, date);
+    GlobalTables& tables = TheApp()->tables;
+    const double rate = GetExchangeRateAtDate(tables, currencyCode, date);
+    // The re-read replaced the store's records under any open exchange-rate list.
+    WndKurzyMen::RefillListsOver(tables.gStoreKurzy);
+    return rate;
 }
 
 } // namespace QuorvelUniDLL

@@ -138,7 +138,8 @@ BOOL CHlavniOkno::OnCommand(WPARAM wParam, LPARAM lParam) {
         OnSwitchCompany();
         return TRUE;
     default:
-        if (OnMainCommand(LOWORD(wParam)) || OnDataMenuCommand(LOWORD(wParam)))
+        if (OnMainCommand(LOWORD(wParam)) || OnDataMenuCommand(LOWORD(wParam)) ||
+            OnCodeListCommand(LOWORD(wParam)))
             return TRUE;
         return CFrameWnd::OnCommand(wParam, lParam);
     }

@@ -21,8 +21,6 @@ namespace QuorvelUniDLL {
 namespace {
 
 constexpr UINT EV_WIZARD_BEGIN = 1020;
-constexpr int EV_CURRENCY_CHOSEN = 1509;
-constexpr int EV_CURRENCY_LIST_REQUESTED = 1563;
 constexpr int EV_PAYMENT_METHOD_PICKED = 2028;
 constexpr int EV_PAYMENT_METHOD_PICK_CLOSED = 4355;
 constexpr int EV_PAYMENT_METHODS_EDIT = 5051;
@@ -165,7 +163,16 @@ void CHlavniOkno::OnLookupKey() {
     case INVOICE_FIELD_PAYMENT_METHOD:
         OnPickPaymentMethod();
         break;
+    case INVOICE_FIELD_TEXT1:
+        OpenInvoiceTexts1();
+        break;
+    case INVOICE_FIELD_TEXT2:
+        OpenInvoiceTexts2();
+        break;
     default:
+        for (int row = 1; row <= FORM_ITEM_ROWS; ++row)
+            if (field == ItemVatField(row))
+                PickVatRateForRow(field);
         break;
     }
 }
@@ -229,12 +236,7 @@ void CHlavniOkno::OnPickPaymentMethod() {
 }
 
 void CHlavniOkno::OnPickCurrency() {
-    CFakturaAplikace* app = TheApp();
-    if (!app)
-        return;
-    ReloadStoreSeznamMen(app->tables);
-    OpenPickList("Seznam měn", app->tables.gStoreSeznamMen, this, EV_CURRENCY_CHOSEN,
-                 EV_CURRENCY_LIST_REQUESTED, EV_TOOL_WINDOW_CLOSED);
+    PickCurrency();
 }
 
 void CHlavniOkno::OpenWebPage(const char* settingKey) {

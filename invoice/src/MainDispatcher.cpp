@@ -30,8 +30,11 @@ enum MainWindowCode : UINT {
     EV_PAYMENT_METHOD_CHOSEN = 1520,
     EV_TEXT1_CHOSEN = 1521,
     EV_TEXT2_CHOSEN = 1522,
+    EV_CURRENCY_LIST_REQUESTED = 1563,
     EV_PAYMENT_METHOD_PICKED = 2028,
     EV_VAT_RATE_CHOSEN = 2029,
+    EV_VAT_RATES_REQUESTED = 2054,
+    EV_ADD_EXCHANGE_RATE = 5005,
     EV_PAYMENT_METHOD_PICK_CLOSED = 4355,
     EV_INVOICE_PRINTED = 5078,
     EV_RETURN_TO_SETTINGS_MENU = 7501,
@@ -55,6 +58,9 @@ const CodeBranch kBranches[] = {
     {EV_TEXT2_CHOSEN, &CHlavniOkno::OnText2Chosen},
     {EV_PAYMENT_METHOD_PICKED, &CHlavniOkno::OnPaymentMethodPicked},
     {EV_VAT_RATE_CHOSEN, &CHlavniOkno::OnVatRateChosenCode},
+    {EV_CURRENCY_LIST_REQUESTED, &CHlavniOkno::OnCurrencyListRequested},
+    {EV_VAT_RATES_REQUESTED, &CHlavniOkno::OnVatRatesRequested},
+    {EV_ADD_EXCHANGE_RATE, &CHlavniOkno::OnAddExchangeRate},
     {EV_BACKUP_PATH_ENTERED, &CHlavniOkno::OnBackupPathEntered},
     {EV_TOOL_WINDOW_CLOSED, &CHlavniOkno::OnToolWindowClosed},
     {EV_PAYMENT_METHOD_PICK_CLOSED, &CHlavniOkno::OnPaymentMethodPickClosed},
@@ -164,10 +170,14 @@ void CHlavniOkno::OnPaymentMethodChosen() {
 
 void CHlavniOkno::OnText1Chosen() {
     TakeChosenText(INVOICE_FIELD_TEXT1, &GlobalTables::gStoreTextyZodedev1);
+    CloseListWindow(text1List);
+    FocusField(INVOICE_FIELD_TEXT1);
 }
 
 void CHlavniOkno::OnText2Chosen() {
     TakeChosenText(INVOICE_FIELD_TEXT2, &GlobalTables::gStoreTextyZodedev2);
+    CloseListWindow(text2List);
+    FocusField(INVOICE_FIELD_TEXT2);
 }
 
 void CHlavniOkno::OnPaymentMethodPicked() {

@@ -201,8 +201,10 @@ int CHlavniOkno::OnCreate(LPCREATESTRUCT cs) {
     if (app)
         app->data.gRowPickMode = 0;
 
-    std::set<UINT> served = {CMD_MAIN_ABOUT, CMD_MAIN_EXIT, CMD_MAIN_SETTINGS,    CMD_SWITCH_COMPANY,
-                             CMD_MAIN_NEW,   CMD_MAIN_HELP, CMD_DOCUMENTS_FOLDER, CMD_CURRENCY_PICK};
+    std::set<UINT> served = {CMD_MAIN_ABOUT,          CMD_MAIN_EXIT,     CMD_MAIN_SETTINGS,
+                             CMD_SWITCH_COMPANY,      CMD_MAIN_NEW,      CMD_MAIN_HELP,
+                             CMD_DOCUMENTS_FOLDER,    CMD_CURRENCY_PICK, CMD_MAIN_UNITS,
+                             CMD_MAIN_PAYMENT_METHODS};
     served.insert(DATA_MENU_COMMANDS.begin(), DATA_MENU_COMMANDS.end());
     served.insert(CMD_DISCOUNT_ROWS);
     BuildMainMenu(menu, served);

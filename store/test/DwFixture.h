@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -133,6 +134,23 @@ inline void KillAtWritePoint(DwWritePoint reached) {
 inline bool KilledBySigkill(int status) {
     return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
+
+#ifdef QV_TEST_DATA_DIR
+// Compares a CP1250 text with the golden file (UTF-8) in the test's data folder, or writes the
+// file when QV_WRITE_GOLDEN is set.
+inline void ExpectGolden(const std::string& name, const CString& text) {
+    const std::string path = std::string(QV_TEST_DATA_DIR) + "/" + name;
+    if (getenv("QV_WRITE_GOLDEN")) {
+        std::ofstream(path, std::ios::binary) << plat::Cp1250ToUtf8(text.str());
+        return;
+    }
+    std::ifstream in(path, std::ios::binary);
+    ASSERT_TRUE(in) << path;
+    std::stringstream golden;
+    golden << in.rdbuf();
+    EXPECT_EQ(golden.str(), plat::Cp1250ToUtf8(text.str())) << name;
+}
+#endif
 
 // Texts of a store's record at a view position, as plain strings for comparisons.
 inline std::vector<std::string> Row(QuorvelDw& store, int position) {

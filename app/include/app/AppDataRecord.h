@@ -21,8 +21,8 @@ struct ProductData {
     std::vector<CString> gPriorReleaseFolders = std::vector<CString>(10);
 };
 
-// The open tool windows of the main window, one slot per kind, so that a second request for a
-// kind finds the open window. Slot 8 is a flag, not a window.
+// The open tool windows of the main window, one field per kind: the newest window of the kind
+// while it is open, null once it is destroyed. Slot 8 is a flag, not a window.
 struct ToolWindowTable {
     enum Slot {
         SPLASH = 0,
@@ -63,6 +63,27 @@ struct ToolWindowTable {
     CWnd* manufacturers = nullptr;
     CWnd* advanceItems = nullptr;
     CWnd* reportLanguage = nullptr;
+
+    // The list openers (defined with the code lists): each re-reads its global table, opens its
+    // list window over it for the owner and keeps the window in its field until the window is
+    // destroyed. Every opener but the advances register holds the owner modal while its list is
+    // open; every call opens a new window.
+    void OpenPriceCategories(CWnd* owner);
+    void OpenCustomerCategories(CWnd* owner);
+    void OpenMarketingGroups(CWnd* owner);
+    void OpenPaymentMethods(CWnd* owner);
+    void OpenCurrencies(CWnd* owner);
+    void OpenAdvancesRegister(CWnd* owner);
+    void OpenGoodsCategories(CWnd* owner);
+    void OpenWorkCategories(CWnd* owner);
+    void OpenMaterialCategories(CWnd* owner);
+    void OpenProductCategories(CWnd* owner);
+    // Warns that the list is for experts before the owner is held modal.
+    void OpenVatRates(CWnd* owner);
+    void OpenUnits(CWnd* owner);
+    void OpenManufacturers(CWnd* owner);
+    // The pick list of the print languages (code 2030) without its edit button.
+    void ChooseReportLanguage(CWnd* owner);
 };
 
 struct AppDataRecord {

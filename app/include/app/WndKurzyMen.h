@@ -24,6 +24,11 @@ public:
     WndKurzyMen(int labelWidth, int valueWidth, int listWidth, int chooseCode, QuorvelDw* store, CWnd* owner,
                 std::vector<CString> labels, std::vector<int> kinds, std::vector<int> plainRows,
                 std::vector<int> columnWidths, std::vector<int> columnFields, std::vector<int> columnKinds);
+    ~WndKurzyMen() override;
+
+    // Refills every open exchange-rate list over the store from its rows, after the store was
+    // read again in place (the lines then point at its new records).
+    static void RefillListsOver(QuorvelDw* store);
 
     // Command 101 and F7: the currency pick list.
     void OpenCurrencyPickList();
@@ -32,6 +37,8 @@ public:
 
     QuorvelCButton currencyButton, bankButton;
     QuorvelDataComboWnd* currencyList = nullptr;
+    HWND currencyListHandle = nullptr; // the pick list while it exists
+    CWnd** openerField = nullptr;      // the opener's field of this window, cleared on destruction
     QuorvelInputBox* datePrompt = nullptr;
 
     void OnKeyDown(UINT key, UINT repCnt, UINT flags) override;

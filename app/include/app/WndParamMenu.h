@@ -46,7 +46,7 @@ CWnd* OpenOwnCompanyWindow(CWnd* menu);
 // Opens the invoice parameters window over the re-read gStoreParamFaktura; nullptr when it
 // cannot open.
 CWnd* OpenInvoiceParametersWindow(CWnd* menu);
-// Opens the VAT rates code list for the menu; nullptr while it does not exist.
+// Opens the VAT rates code list for the menu (which it holds modal); the list window.
 CWnd* OpenVatRatesWindow(CWnd* menu);
 
 } // namespace QuorvelUniDLL

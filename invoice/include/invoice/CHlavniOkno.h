@@ -43,6 +43,8 @@ enum MainWindowCommand : UINT {
     CMD_MAIN_HELP = 40014,
     CMD_PAYMENT_METHOD_BUTTON = 65,
     CMD_CURRENCY_PICK = 154,
+    CMD_MAIN_UNITS = 40050,
+    CMD_MAIN_PAYMENT_METHODS = 40086,
     CMD_AUTHORITIES_PAGE = 163,
     CMD_BUSINESS_REGISTER_PAGE = 164,
     CMD_VAT_REGISTER_PAGE = 165,
@@ -329,6 +331,35 @@ public:
     PolozkyCFrameWnd* itemPagesWindow = nullptr;
     OperaceTiskoveLumoWnd* printSelectionWindow = nullptr;
     CWnd* advancesMenuWindow = nullptr;
+    // --- Code lists (codelists/): the main window's list openers and pick lists. Each window
+    // member is null once its window is destroyed.
+    // F7 on a row's VAT field: the pick list "Číselník sazeb DPH" (choose code 2029) for that field.
+    void PickVatRateForRow(int field);
+    // Command 154: the pick list "Seznam měn" (choose 1509, edit 1563, closed 4000).
+    void PickCurrency();
+    // Command 40059: the currency list with this window as owner.
+    void OnOpenCurrencies();
+    void OpenPrintTexts();
+    void OpenPrintLanguages();
+    void OpenExchangeRates();
+    void OpenInvoiceTexts1();
+    void OpenInvoiceTexts2();
+    // 1563: the currency list over the open currency pick list, which then gets its choice.
+    void OnCurrencyListRequested();
+    // 2054: the VAT rates list with this window as owner.
+    void OnVatRatesRequested();
+    // 5005: the exchange-rate list with a new rate of the invoice's currency on its rate date.
+    void OnAddExchangeRate();
+    // Closes a list window that is still open.
+    static void CloseListWindow(CWnd* list);
+    // The code lists' commands and buttons; FALSE for any other id.
+    BOOL OnCodeListCommand(UINT id);
+    CWnd* vatRatePickList = nullptr;
+    CWnd* currencyPickList = nullptr;
+    CWnd* printTextsWindow = nullptr;
+    CWnd* exchangeRatesWindow = nullptr;
+    CWnd* text1List = nullptr;
+    CWnd* text2List = nullptr;
 
 private:
     // The end of every item operation: working file, form, recapitulation, pages window.

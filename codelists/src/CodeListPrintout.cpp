@@ -1,0 +1,157 @@
+#include "codelists/CodeListPrintout.h"
+
+#include <cstdlib>
+#include <vector>
+
+#include "document/KmxDocumentBuilder.h"
+
+namespace QuorvelUniDLL {
+
+namespace {
+
+// How a cell is printed: its text, or its number with two decimals (and a per-cent sign).
+enum CellFormat { CELL_TEXT, CELL_AMOUNT, CELL_PERCENT };
+
+struct Heading {
+    const char* text;
+    int x;
+};
+
+struct CellBox {
+    int x1, x2;
+    int cell;
+    CellFormat format;
+};
+
+struct Layout {
+    const char* title; // with "%s" for today's date
+    std::vector<Heading> headings;
+    std::vector<CellBox> cells;
+    int continuedPageX; // page number of a page followed by another
+    int lastPageX;
+};
+
+const Layout& LayoutOf(CodeListKind kind) {
+    static const std::vector<Heading> categoryHeads = {{"Název kategorie", 100}, {"Popis", 700}};
+    static const std::vector<CellBox> twoCells = {{100, 680, 0, CELL_TEXT}, {700, 2080, 1, CELL_TEXT}};
+    static const Layout layouts[] = {
+        {"Seznam cenových kategorií:     %s",
+         {{"Název kategorie", 100}, {"Popis", 600}, {"Sleva (rabat)", 1200}},
+         {{100, 580, 0, CELL_TEXT}, {600, 1180, 1, CELL_TEXT}, {1200, 1320, 2, CELL_PERCENT}},
+         670,
+         1000},
+        {"Seznam dodavatelů:     %s",
+         {{"Firma", 100}, {"Jméno", 700}, {"Kontakt", 1000}, {"Místo", 1550}},
+         {{100, 680, 0, CELL_TEXT},
+          {700, 980, 1, CELL_TEXT},
+          {1000, 1530, 5, CELL_TEXT},
+          {1550, 1930, 4, CELL_TEXT}},
+         775,
+         775},
+        {"Seznam kategorií:     %s", categoryHeads, twoCells, 1000, 1000},
+        {"Seznam kategorií zákazníků:     %s", categoryHeads, twoCells, 1000, 1000},
+        {"Seznam marketingových skupin:     %s",
+         {{"Název skupiny", 100}, {"Popis", 700}},
+         twoCells,
+         1000,
+         1000},
+        {"Seznam měn:     %s",
+         {{"Kód měny", 100}, {"Měna", 350}, {"Přepočtové množství", 730}, {"Země", 1070}},
+         {{100, 290, 0, CELL_TEXT},
+          {350, 670, 1, CELL_TEXT},
+          {730, 1010, 2, CELL_AMOUNT},
+          {1070, 1390, 3, CELL_TEXT}},
+         535,
+         1000},
+        {"Seznam měrných jednotek:     %s", {{"Zkratka", 100}, {"Popis", 700}}, twoCells, 1000, 1000},
+        {"Seznam textů:     %s", {{"Text", 100}, {"Poznámka", 700}}, twoCells, 1000, 1000},
+    };
+    return layouts[kind];
+}
+
+constexpr int ROW_HEIGHT = 35;
+constexpr int LAST_ROW_TOP = 2700;
+constexpr int RULE_LEFT = 100;
+constexpr int RULE_RIGHT = 1970;
+
+void Headings(KmxDocumentBuilder& b, const Layout& layout, int y) {
+    const KmxMarkerTable& m = b.Markers;
+    b.Text += m[KMX_SIZE3];
+    b.Text += m[KMX_BOLD];
+    b.Text += m[KMX_ITALIC];
+    for (const Heading& h : layout.headings)
+        b.AddText(h.x, y, h.text);
+    b.Text += m[KMX_ITALIC_OFF];
+    b.Text += m[KMX_BOLD_OFF];
+}
+
+// The closing rule at y and the page number centred on x below it.
+void PageFoot(KmxDocumentBuilder& b, int y, int x, int page) {
+    const KmxMarkerTable& m = b.Markers;
+    b.AddLine(RULE_LEFT, y, RULE_RIGHT, y);
+    b.Text += m[KMX_ALIGN_CENTER];
+    b.Text += m[KMX_ITALIC];
+    b.Text += m[KMX_SIZE2];
+    CString number;
+    number.Format("-%d-", page);
+    b.AddText(x, y + 17, number);
+    b.Text += m[KMX_ITALIC_OFF];
+    b.Text += m[KMX_ALIGN_LEFT];
+    b.Text += m[KMX_ENDPAGE];
+}
+
+CString CellText(const CellBox& box, const std::vector<CString>& texts) {
+    const CString text = box.cell < static_cast<int>(texts.size()) ? texts[box.cell] : CString();
+    if (box.format == CELL_TEXT)
+        return text;
+    CString number;
+    const double value = std::strtod(text, nullptr);
+    if (box.format == CELL_PERCENT)
+        number.Format("%.2f %s", value, "%");
+    else
+        number.Format("%.2f", value);
+    return number;
+}
+
+} // namespace
+
+CString BuildCodeListPrintout(CodeListKind kind, QuorvelDw& store, bool searchMode, DateInt today) {
+    const Layout& layout = LayoutOf(kind);
+    KmxDocumentBuilder b;
+    const KmxMarkerTable& m = b.Markers;
+    CString title;
+    title.Format(layout.title, FormatDateInt(today).GetString());
+    b.Text += m[KMX_DOC];
+    b.Text += m[KMX_PAGE];
+    b.Text += m[KMX_SIZE4];
+    b.Text += m[KMX_BOLD];
+    b.AddText(100, 100, title);
+    Headings(b, layout, 205);
+    b.AddLine(RULE_LEFT, 240, RULE_RIGHT, 240);
+
+    const uint32_t printed = searchMode ? DW_REC_FOUND : DW_REC_SHOWN;
+    int y = 223;
+    int page = 1;
+    for (int p = 0; p < static_cast<int>(store.viewOrder.size()); ++p) {
+        if (!(store.viewOrder[p]->flags & printed))
+            continue;
+        y += ROW_HEIGHT;
+        if (y > LAST_ROW_TOP) {
+            PageFoot(b, y, layout.continuedPageX, page++);
+            b.Text += m[KMX_PAGE];
+            Headings(b, layout, 100);
+            b.AddLine(RULE_LEFT, 135, RULE_RIGHT, 135);
+            y = 152;
+        }
+        b.Text += m[KMX_SIZE2];
+        const std::vector<CString> texts = store.GetRecordTexts(p);
+        for (const CellBox& box : layout.cells)
+            b.AddTextBox(box.x1, y, box.x2, y + ROW_HEIGHT, CellText(box, texts));
+    }
+    y += ROW_HEIGHT;
+    PageFoot(b, y, layout.lastPageX, page);
+    b.Text += m[KMX_DOCEND];
+    return b.Text;
+}
+
+} // namespace QuorvelUniDLL
