@@ -139,7 +139,8 @@ void QuorvelFbTransaction::Fail(const CString& text) {
 }
 
 int QuorvelFbTransaction::Run(const CString& statement, const std::vector<QuorvelFbValue>& values,
-                              std::vector<std::vector<QuorvelFbValue>>* rows, bool returning) {
+                              std::vector<std::vector<QuorvelFbValue>>* rows, bool returning,
+                              bool quietDuplicate) {
     if (rows)
         rows->clear();
     if (failed_ || committed_ || !transaction_)
@@ -176,16 +177,23 @@ int QuorvelFbTransaction::Run(const CString& statement, const std::vector<Quorve
         return st->AffectedRows();
     } catch (const IBPP::Exception& e) {
         failed_ = true;
-        fbsql::ShowError(e);
+        const auto* sql = dynamic_cast<const IBPP::SQLException*>(&e);
+        refused_ = sql && fbsql::IsDuplicate(*sql);
+        if (!(quietDuplicate && refused_))
+            fbsql::ShowError(e);
         Abandon();
     }
     if (rows)
         rows->clear();
-    return -1;
+    return quietDuplicate && refused_ ? -2 : -1;
 }
 
 int QuorvelFbTransaction::Execute(CString statement, const std::vector<QuorvelFbValue>& values) {
     return Run(statement, values, nullptr, false);
+}
+
+int QuorvelFbTransaction::ExecuteUnique(CString statement, const std::vector<QuorvelFbValue>& values) {
+    return Run(statement, values, nullptr, false, true);
 }
 
 int QuorvelFbTransaction::Query(CString statement, const std::vector<QuorvelFbValue>& values,
