@@ -3,6 +3,9 @@
 // pixels wide:
 //   scripts/screenshot.sh form.png --wait 6 build/invoice/invoice_demo
 //   scripts/screenshot.sh compact.png --wait 6 build/invoice/invoice_demo --width 999
+// The mode "forms" opens the book of saved forms over it, "titles" the invoice titles:
+//   scripts/screenshot.sh forms.png --wait 6 build/invoice/invoice_demo forms
+//   scripts/screenshot.sh titles.png --wait 6 build/invoice/invoice_demo titles
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +15,7 @@
 #include "FbTestSupport.h"
 #include "InvoiceTestSupport.h"
 #include "app/CFakturaAplikace.h"
+#include "app/GlobalTableLoad.h"
 #include "invoice/CHlavniOkno.h"
 #include "plat/files.h"
 #include "plat/ui.h"
@@ -46,12 +50,53 @@ void FillSampleInvoice(InvoiceFormRecord& invoice) {
         invoice.items[i].unit = MakeStoredText(i == 2 ? "bm" : "ks");
 }
 
+// Saved forms by name in a record file shaped like the forms table's first 14 columns.
+QuorvelDw* SampleSavedForms() {
+    const char* const names[] = {
+        "Měsíční servis kotelny, Stavebniny Horák", "Dodávka cihel, paleta, Stavba Na Vyhlídce",
+        "Rozpracovaná faktura - doprava a montáž",  "Dodací list - malta a hranoly",
+        "Měsíční servis kotelny, Stavebniny Horák", "Záloha na materiál 2026"};
+    const int count = static_cast<int>(sizeof names / sizeof names[0]);
+    std::vector<std::pair<std::string, int>> columns = {{"CISLOFA", DW_INT}};
+    for (int c = 1; c < 14; ++c)
+        columns.push_back({"SLOUPEC" + std::to_string(c), c < 6 ? DW_INT : DW_INTCSTRING});
+    dwtest::DwBytes b;
+    b.Head(count, count, columns);
+    for (int i = 0; i < count; ++i) {
+        b.I32(i + 1).U32(DW_REC_SHOWN).I32(2026001 + i);
+        for (int c = 1; c < 6; ++c)
+            b.I32(0);
+        for (int c = 6; c < 13; ++c)
+            b.Text("");
+        b.Text(names[i]);
+    }
+    dwtest::WriteFile("data\\VZORYFAKTUR.dw", b.str());
+    return new QuorvelDw("data\\VZORYFAKTUR.dw", -1);
+}
+
+// The ten titles of a new company, the second one current.
+void SampleTitles(InvoiceTitles& titles) {
+    const char* const texts[] = {"FAKTURA - DAŇOVÝ DOKLAD",
+                                 "FAKTURA",
+                                 "ZÁLOHOVÁ FAKTURA",
+                                 "PROFORMA FAKTURA",
+                                 "OPRAVNÝ DAŇOVÝ DOKLAD",
+                                 "DOBROPIS",
+                                 "VRUBOPIS",
+                                 "DAŇOVÝ DOKLAD K PŘIJATÉ PLATBĚ",
+                                 "OBJEDNÁVKA",
+                                 "NABÍDKA"};
+    for (int k = 0; k < 10; ++k)
+        titles[k] = InvoiceTitle{texts[k], k == 1 ? "1" : "0"};
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     plat::InitPlatform(argc, argv);
     if (argc > 2 && std::string(argv[1]) == "--width")
         plat::PinScreen(std::atoi(argv[2]), 1024, 96);
+    const std::string mode = argc > 1 ? argv[1] : "";
     std::setlocale(LC_NUMERIC, "C");
     std::setlocale(LC_CTYPE, "C.UTF-8");
     fbtest::TempFolder data;
@@ -65,6 +110,9 @@ int main(int argc, char** argv) {
         app.settings.gVatPayer = 1;
         auto rates = invoicetest::RatesStore();
         app.tables.gStoreSazbyDph = rates.release();
+        SampleTitles(app.data.gInvoiceTitles);
+        if (mode == "forms")
+            app.tables.gStoreVzoryFaktur = SampleSavedForms();
         auto* frame = new CHlavniOkno();
         app.gMainWindow = frame;
         FillSampleInvoice(app.data.gCurrentInvoice);
@@ -76,6 +124,10 @@ int main(int argc, char** argv) {
         frame->ApplyLabelBackgrounds();
         frame->ShowWindow(SW_SHOWNORMAL);
         frame->UpdateWindow();
+        if (mode == "forms")
+            frame->OnWorkingForms();
+        else if (mode == "titles")
+            frame->OpenInvoiceTitles();
         const char* ms = std::getenv("QV_DEMO_SHOW_MS");
         plat::ProcessEvents(ms ? std::atoi(ms) : 8000);
         if (::IsWindow(frame->m_hWnd))
