@@ -80,12 +80,6 @@ bool QueryRow(QuorvelFbTransaction& tr, const char* statement, const std::vector
     return true;
 }
 
-int FirstIndex(QuorvelDw& store) {
-    if (store.recordCount < 1 || store.viewOrder.empty())
-        return -1;
-    return store.viewOrder[0]->index;
-}
-
 } // namespace
 
 InvoiceBookRecord MakeInvoiceBookRecord(const InvoiceFormRecord& invoice, int customerIndex,
@@ -149,17 +143,17 @@ BookedInvoice LookUpBookedInvoice(QuorvelDw& loginStore, int number, const CStri
     BookedInvoice found;
     if (!loginStore.fbSql)
         return found;
-    const QuorvelDw::FbSql& sql = *loginStore.fbSql;
+    // A read-only look-up on the store's connection, rolled back when it goes.
+    QuorvelFbTransaction tr(loginStore);
     const std::vector<QuorvelFbValue> key = {number, series};
-    {
-        QuorvelDw receivables(
-            "Odberatele_311", "SELECT * FROM ODBERATELE_311 WHERE CISLODOKLADU = ? AND RADADOKLADU = ?", key,
-            sql.GetUser(), sql.GetPassword(), sql.GetServer(), sql.GetDatabaseFile(), sql.kind, true);
-        found.receivableIndex = FirstIndex(receivables);
-    }
-    QuorvelDw book("KnihaFaktur", "SELECT * FROM KNIHAFAKTUR WHERE CISLOFA = ? AND RADAFA = ?", key,
-                   sql.GetUser(), sql.GetPassword(), sql.GetServer(), sql.GetDatabaseFile(), sql.kind, true);
-    found.bookIndex = FirstIndex(book);
+    std::vector<QuorvelFbValue> row;
+    if (QueryRow(tr, "SELECT INDEXZAZNAMU FROM ODBERATELE_311 WHERE CISLODOKLADU = ? AND RADADOKLADU = ?",
+                 key, row) &&
+        !row.empty())
+        found.receivableIndex = static_cast<int>(row[0].number);
+    if (QueryRow(tr, "SELECT INDEXZAZNAMU FROM KNIHAFAKTUR WHERE CISLOFA = ? AND RADAFA = ?", key, row) &&
+        !row.empty())
+        found.bookIndex = static_cast<int>(row[0].number);
     return found;
 }
 

@@ -127,6 +127,7 @@ void QuorvelFbTransaction::Start() {
 }
 
 void QuorvelFbTransaction::Abandon() {
+    prepared_.reset();
     fbsql::RollbackQuietly(transaction_);
     transaction_.reset();
 }
@@ -146,8 +147,20 @@ int QuorvelFbTransaction::Run(const CString& statement, const std::vector<Quorve
     if (failed_ || committed_ || !transaction_)
         return -1;
     try {
-        IBPP::Statement st = IBPP::StatementFactory(connection_->database, transaction_);
-        st->Prepare(statement.str());
+        // A statement that changes rows is kept prepared for the next run of the same text (the
+        // rows of a document's items).
+        const bool reuse = !rows && !returning;
+        IBPP::Statement st;
+        if (reuse && prepared_ && preparedText_ == statement) {
+            st = prepared_;
+        } else {
+            st = IBPP::StatementFactory(connection_->database, transaction_);
+            st->Prepare(statement.str());
+            if (reuse) {
+                prepared_ = st;
+                preparedText_ = statement;
+            }
+        }
         fbsql::Bind(*st, values);
         // Read committed: a row another transaction changed and committed while this statement
         // waited for its lock is met as a conflict. The statement's own changes are undone by
@@ -215,6 +228,7 @@ bool QuorvelFbTransaction::Commit() {
     if (failed_ || committed_ || !transaction_)
         return committed_;
     try {
+        prepared_.reset();
         transaction_->Commit();
         committed_ = true;
         transaction_.reset();

@@ -52,9 +52,8 @@ struct BookedInvoice {
     bool Booked() const { return bookIndex >= 0 || receivableIndex >= 0; }
 };
 
-// Looks the number and series up through two temporary stores ("Odberatele_311", "KnihaFaktur")
-// with bound values, on the login and database of `loginStore`. Errors are shown by the stores
-// and count as not found.
+// Looks the number and series up with bound values in a read-only transaction on the connection
+// of `loginStore`. Errors are shown ("FB ERR") and count as not found.
 BookedInvoice LookUpBookedInvoice(QuorvelUniDLL::QuorvelDw& loginStore, int number, const CString& series);
 
 enum InvoiceBookSaveResult {

@@ -21,6 +21,7 @@
 #include "store/QuorvelDw.h"
 
 namespace IBPP {
+class IStatement;
 class ITransaction;
 } // namespace IBPP
 
@@ -76,6 +77,8 @@ private:
     std::unique_ptr<QuorvelFbConnection> ownConnection_;
     QuorvelFbConnection* connection_ = nullptr;
     std::shared_ptr<IBPP::ITransaction> transaction_;
+    std::shared_ptr<IBPP::IStatement> prepared_; // the last statement that changed rows
+    CString preparedText_;
     bool failed_ = false;
     bool committed_ = false;
     bool refused_ = false;
