@@ -1,5 +1,6 @@
 // The main window's frame, its exit and its destructor.
 #include "invoice/CHlavniOkno.h"
+#include "invoice/datNameZodedev.h"
 
 #include "app/AppGlobals.h"
 #include "app/CFakturaAplikace.h"
@@ -76,7 +77,8 @@ CHlavniOkno::CHlavniOkno() {
     if (CFakturaAplikace* app = TheApp())
         if (app->tables.gStoreObdobi)
             LoadInvoiceTitles(app->tables, app->data.gInvoiceTitles);
-    const CString title = ProgramCaption();
+    // The current invoice title follows the "*" and two blanks.
+    const CString title = CaptionWithTitle(ProgramCaption() + " *  ", CurrentInvoiceTitle());
     Create(nullptr, title, WS_OVERLAPPEDWINDOW, RECT{0, 0, 945, 730}, nullptr, nullptr);
     SetWindowText(title);
     PlaceHeaderControls();

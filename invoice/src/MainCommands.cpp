@@ -98,6 +98,17 @@ BOOL CHlavniOkno::OnMainCommand(UINT id) {
     case CMD_DISCOUNT_ROWS:
         OpenDiscountRows();
         return TRUE;
+    case CMD_SAVE_BUTTON:
+    case CMD_MAIN_SAVE:
+        SaveInvoiceToBook();
+        return TRUE;
+    case CMD_WORKING_FORMS_BUTTON:
+        OnWorkingForms();
+        return TRUE;
+    case CMD_INVOICE_TITLES:
+    case CMD_CHANGE_TITLE:
+        OpenInvoiceTitles();
+        return TRUE;
     default:
         return FALSE;
     }
@@ -120,11 +131,17 @@ void CHlavniOkno::OnKeyDown(UINT key, UINT repCnt, UINT flags) {
     case VK_F6:
         OnPrint();
         return;
+    case VK_F5:
+        SaveInvoiceToBook();
+        return;
     case VK_F7:
         OnLookupKey();
         return;
     case VK_NEXT:
         OpenItemPages();
+        return;
+    case VK_F9:
+        OnWorkingForms();
         return;
     default:
         CFrameWnd::OnKeyDown(key, repCnt, flags);

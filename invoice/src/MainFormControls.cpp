@@ -207,6 +207,7 @@ int CHlavniOkno::OnCreate(LPCREATESTRUCT cs) {
                              CMD_MAIN_PAYMENT_METHODS};
     served.insert(DATA_MENU_COMMANDS.begin(), DATA_MENU_COMMANDS.end());
     served.insert(CMD_DISCOUNT_ROWS);
+    served.insert({CMD_MAIN_SAVE, CMD_INVOICE_TITLES, CMD_CHANGE_TITLE});
     BuildMainMenu(menu, served);
     PrepareConversionContext();
     SetMenu(&menu.bar);

@@ -97,15 +97,15 @@ TEST_F(MainWindowTest, MenuHoldsEveryEntryWithOnlyTheServedOnesEnabled) {
         bool enabled;
     } cases[] = {
         {40005, "Nová - F2", true},
-        {40006, "Uložit", false},
+        {40006, "Uložit", true},
         {40007, "Kniha faktur", false},
-        {40042, "Změnit nadpis", false},
+        {40042, "Změnit nadpis", true},
         {74, "Dokumenty", true},
         {156, "Slevy", true},
         {40008, "Adresář odběratelů", false},
         {40081, "Ceníky", false},
         {40087, "Doklady", false},
-        {40041, "Názvy faktur", false},
+        {40041, "Názvy faktur", true},
         {40050, "Měrné jednotky", true},
         {40086, "Číselník plateb", true},
         {154, "Seznam měn", true},

@@ -6,6 +6,9 @@
 // A mode opens a tool window over the form: pages (the item pages on rows 11-30), operations
 // (the item operations), print (the print selection):
 //   scripts/screenshot.sh pages.png --wait 6 build/invoice/invoice_demo pages
+// The mode "forms" opens the book of saved forms over it, "titles" the invoice titles:
+//   scripts/screenshot.sh forms.png --wait 6 build/invoice/invoice_demo forms
+//   scripts/screenshot.sh titles.png --wait 6 build/invoice/invoice_demo titles
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +18,7 @@
 #include "FbTestSupport.h"
 #include "InvoiceTestSupport.h"
 #include "app/CFakturaAplikace.h"
+#include "app/GlobalTableLoad.h"
 #include "invoice/CHlavniOkno.h"
 #include "invoice/OperaceTiskoveLumoWnd.h"
 #include "plat/files.h"
@@ -70,6 +74,50 @@ void OpenDemoWindow(const std::string& mode, CHlavniOkno& frame, QuorvelDw* quic
         frame.OnOperations();
     else if (mode == "print")
         (new OperaceTiskoveLumoWnd(&frame, quickPrint))->ShowWindow(SW_SHOW);
+    else if (mode == "forms")
+        frame.OnWorkingForms();
+    else if (mode == "titles")
+        frame.OpenInvoiceTitles();
+}
+
+// Saved forms by name in a record file shaped like the forms table's first 14 columns.
+QuorvelDw* SampleSavedForms() {
+    const char* const names[] = {
+        "Měsíční servis kotelny, Stavebniny Horák", "Dodávka cihel, paleta, Stavba Na Vyhlídce",
+        "Rozpracovaná faktura - doprava a montáž",  "Dodací list - malta a hranoly",
+        "Měsíční servis kotelny, Stavebniny Horák", "Záloha na materiál 2026"};
+    const int count = static_cast<int>(sizeof names / sizeof names[0]);
+    std::vector<std::pair<std::string, int>> columns = {{"CISLOFA", DW_INT}};
+    for (int c = 1; c < 14; ++c)
+        columns.push_back({"SLOUPEC" + std::to_string(c), c < 6 ? DW_INT : DW_INTCSTRING});
+    dwtest::DwBytes b;
+    b.Head(count, count, columns);
+    for (int i = 0; i < count; ++i) {
+        b.I32(i + 1).U32(DW_REC_SHOWN).I32(2026001 + i);
+        for (int c = 1; c < 6; ++c)
+            b.I32(0);
+        for (int c = 6; c < 13; ++c)
+            b.Text("");
+        b.Text(names[i]);
+    }
+    dwtest::WriteFile("data\\VZORYFAKTUR.dw", b.str());
+    return new QuorvelDw("data\\VZORYFAKTUR.dw", -1);
+}
+
+// The ten titles of a new company, the second one current.
+void SampleTitles(InvoiceTitles& titles) {
+    const char* const texts[] = {"FAKTURA - DAŇOVÝ DOKLAD",
+                                 "FAKTURA",
+                                 "ZÁLOHOVÁ FAKTURA",
+                                 "PROFORMA FAKTURA",
+                                 "OPRAVNÝ DAŇOVÝ DOKLAD",
+                                 "DOBROPIS",
+                                 "VRUBOPIS",
+                                 "DAŇOVÝ DOKLAD K PŘIJATÉ PLATBĚ",
+                                 "OBJEDNÁVKA",
+                                 "NABÍDKA"};
+    for (int k = 0; k < 10; ++k)
+        titles[k] = InvoiceTitle{texts[k], k == 1 ? "1" : "0"};
 }
 
 } // namespace
@@ -94,6 +142,9 @@ int main(int argc, char** argv) {
         app.settings.gVatPayer = 1;
         auto rates = invoicetest::RatesStore();
         app.tables.gStoreSazbyDph = rates.release();
+        SampleTitles(app.data.gInvoiceTitles);
+        if (mode == "forms")
+            app.tables.gStoreVzoryFaktur = SampleSavedForms();
         auto* frame = new CHlavniOkno();
         app.gMainWindow = frame;
         FillSampleInvoice(app.data.gCurrentInvoice);

@@ -8,6 +8,7 @@
 
 #include "AppFixture.h"
 #include "InvoiceTestSupport.h"
+#include "LoopbackCompany.h"
 #include "app/CompanyDatabase.h"
 
 namespace {
@@ -55,17 +56,14 @@ TEST_F(InvoiceNumberTest, TheChosenSeriesGivesItsNumberAndStoresTheNext) {
 }
 
 TEST(InvoiceNumberNetworkTest, TwoConnectionsTakingAlternatelyGetConsecutiveNumbers) {
-    const std::string server = Env("FB_TEST_SERVER");
-    if (server.empty())
+    const LoopbackCompany remote("invoice_");
+    if (remote.server.empty())
         GTEST_SKIP() << "FB_TEST_SERVER is not set: no loopback Firebird server to test against";
-    const std::string user = Env("FB_TEST_USER"), password = Env("FB_TEST_PASSWORD");
-    const std::string remoteFile = Env("FB_TEST_DIR") + "/invoice_" + std::to_string(getpid()) + ".fdb";
+    const std::string &server = remote.server, &user = remote.user, &password = remote.password;
+    const std::string& remoteFile = remote.file;
     plat::ScriptedResponder responder;
     plat::ScopedResponder useResponder{responder};
-    CString error;
-    ASSERT_TRUE(QuorvelUniDLL::CreateTemplateDatabase(server.c_str(), user.c_str(), password.c_str(),
-                                                      remoteFile.c_str(), error))
-        << error.str();
+    ASSERT_NO_FATAL_FAILURE(remote.Create());
     {
         // Two connections to one database, as two stations hold them.
         auto first = Series(user, password, server, remoteFile, DB_KIND_COMPANY);
@@ -79,8 +77,7 @@ TEST(InvoiceNumberNetworkTest, TwoConnectionsTakingAlternatelyGetConsecutiveNumb
             EXPECT_EQ(std::to_string(3 + 2 * round), Row(*second, 0)[2]);
         }
     }
-    IBPP::Database db = IBPP::DatabaseFactory(server, remoteFile, user, password, "", "WIN1250", "");
-    db->Connect();
+    IBPP::Database db = remote.Connect();
     EXPECT_EQ("11", Scalar(db, "SELECT CISLODOKLADU FROM CISELNIKDOKLADU WHERE KODDOKLADU = 'FA'"));
     db->Drop();
     EXPECT_TRUE(responder.Boxes().empty());

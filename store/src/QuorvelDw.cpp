@@ -516,6 +516,64 @@ int QuorvelDw::NewRecord() {
     return 0;
 }
 
+bool QuorvelDw::AppendWrittenRecord(QuorvelDwRecord record) {
+    if (static_cast<int>(record.cells.size()) != columnCount)
+        return false;
+    EnsureRoomForOneMore();
+    record.flags |= DW_REC_SHOWN;
+    lastAddedIndex = record.index;
+    records.push_back(std::move(record));
+    viewOrder.push_back(&records.back());
+    ++recordCount;
+    ++shownCount;
+    currentPosition = recordCount - 1;
+    return true;
+}
+
+COleVariant QuorvelDw::CellFromValue(int column, const QuorvelFbValue& value) const {
+    COleVariant cell;
+    const bool isNumber = value.kind == QuorvelFbValue::FB_INT || value.kind == QuorvelFbValue::FB_INT64 ||
+                          value.kind == QuorvelFbValue::FB_DATE;
+    const double real = isNumber                                  ? static_cast<double>(value.number)
+                        : value.kind == QuorvelFbValue::FB_DOUBLE ? value.real
+                        : value.kind == QuorvelFbValue::FB_TEXT   ? atof(value.text.GetString())
+                                                                  : 0.0;
+    const long long whole = isNumber ? value.number : static_cast<long long>(real);
+    switch (GetColumnType(column)) {
+    case DW_CHAR:
+        cell.cVal = value.kind == QuorvelFbValue::FB_TEXT && !value.text.IsEmpty() ? value.text[0] : '0';
+        break;
+    case DW_INT:
+        cell.lVal = static_cast<LONG>(whole);
+        break;
+    case DW_SHORT_INT:
+    case DW_BOOL:
+        cell.iVal = static_cast<short>(whole);
+        break;
+    case DW_LONG_INT:
+        cell.llVal = whole;
+        break;
+    case DW_FLOAT:
+    case DW_LONG_DOUBLE:
+        cell.fltVal = static_cast<float>(real);
+        break;
+    case DW_DOUBLE:
+        cell.dblVal = real;
+        break;
+    case DW_INTCSTRING:
+        if (value.kind == QuorvelFbValue::FB_TEXT)
+            cell.strVal = value.text;
+        else if (value.kind == QuorvelFbValue::FB_DOUBLE)
+            cell.strVal.Format("%f", value.real);
+        else if (value.kind != QuorvelFbValue::FB_NULL)
+            cell.strVal.Format("%lld", value.number);
+        break;
+    default:
+        break;
+    }
+    return cell;
+}
+
 void QuorvelDw::InsertEmptyRecord() {
     ++addedThisSession;
     if (CheckNewRecordReserve() == -1)

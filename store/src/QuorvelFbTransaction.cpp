@@ -127,6 +127,7 @@ void QuorvelFbTransaction::Start() {
 }
 
 void QuorvelFbTransaction::Abandon() {
+    prepared_.reset();
     fbsql::RollbackQuietly(transaction_);
     transaction_.reset();
 }
@@ -139,14 +140,27 @@ void QuorvelFbTransaction::Fail(const CString& text) {
 }
 
 int QuorvelFbTransaction::Run(const CString& statement, const std::vector<QuorvelFbValue>& values,
-                              std::vector<std::vector<QuorvelFbValue>>* rows, bool returning) {
+                              std::vector<std::vector<QuorvelFbValue>>* rows, bool returning,
+                              bool quietDuplicate) {
     if (rows)
         rows->clear();
     if (failed_ || committed_ || !transaction_)
         return -1;
     try {
-        IBPP::Statement st = IBPP::StatementFactory(connection_->database, transaction_);
-        st->Prepare(statement.str());
+        // A statement that changes rows is kept prepared for the next run of the same text (the
+        // rows of a document's items).
+        const bool reuse = !rows && !returning;
+        IBPP::Statement st;
+        if (reuse && prepared_ && preparedText_ == statement) {
+            st = prepared_;
+        } else {
+            st = IBPP::StatementFactory(connection_->database, transaction_);
+            st->Prepare(statement.str());
+            if (reuse) {
+                prepared_ = st;
+                preparedText_ = statement;
+            }
+        }
         fbsql::Bind(*st, values);
         // Read committed: a row another transaction changed and committed while this statement
         // waited for its lock is met as a conflict. The statement's own changes are undone by
@@ -176,16 +190,23 @@ int QuorvelFbTransaction::Run(const CString& statement, const std::vector<Quorve
         return st->AffectedRows();
     } catch (const IBPP::Exception& e) {
         failed_ = true;
-        fbsql::ShowError(e);
+        const auto* sql = dynamic_cast<const IBPP::SQLException*>(&e);
+        refused_ = sql && fbsql::IsDuplicate(*sql);
+        if (!(quietDuplicate && refused_))
+            fbsql::ShowError(e);
         Abandon();
     }
     if (rows)
         rows->clear();
-    return -1;
+    return quietDuplicate && refused_ ? -2 : -1;
 }
 
 int QuorvelFbTransaction::Execute(CString statement, const std::vector<QuorvelFbValue>& values) {
     return Run(statement, values, nullptr, false);
+}
+
+int QuorvelFbTransaction::ExecuteUnique(CString statement, const std::vector<QuorvelFbValue>& values) {
+    return Run(statement, values, nullptr, false, true);
 }
 
 int QuorvelFbTransaction::Query(CString statement, const std::vector<QuorvelFbValue>& values,
@@ -207,6 +228,7 @@ bool QuorvelFbTransaction::Commit() {
     if (failed_ || committed_ || !transaction_)
         return committed_;
     try {
+        prepared_.reset();
         transaction_->Commit();
         committed_ = true;
         transaction_.reset();

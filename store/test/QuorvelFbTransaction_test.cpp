@@ -111,6 +111,57 @@ TEST_F(TransactionTest, FailingStatementInTheMiddleRollsBackTheEarlierOnesAndLea
     EXPECT_EQ("5", Scalar(db, "SELECT POCET FROM ADRESY WHERE INDEXZAZNAMU = 1"));
 }
 
+TEST_F(TransactionTest, AUniqueRefusalFailsQuietlyOnlyWhereAskedFor) {
+    auto store = Open("ADRESY", "SELECT * FROM ADRESY ORDER BY INDEXZAZNAMU");
+    struct Case {
+        const char* what;
+        const char* statement;
+        int result;
+        bool refused;
+        bool box;
+    } const cases[] = {
+        {"duplicate key", "INSERT INTO ADRESY (NAZEV, INDEXZAZNAMU) VALUES ('Dana', 1)", -2, true, false},
+        {"other error", "INSERT INTO ADRESY (NAZEV, POCET, INDEXZAZNAMU) VALUES ('Dana', 'x', 9)", -1, false,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const size_t boxes = responder.Boxes().size();
+        if (c.box)
+            responder.Answer("", IDOK);
+        QuorvelFbTransaction tr(*store);
+        EXPECT_EQ(1, tr.Execute("UPDATE ADRESY SET POCET = 50 WHERE INDEXZAZNAMU = 2"));
+        EXPECT_EQ(c.result, tr.ExecuteUnique(c.statement));
+        EXPECT_EQ(c.refused, tr.Refused());
+        EXPECT_TRUE(tr.Failed());
+        EXPECT_FALSE(tr.Commit());
+        EXPECT_EQ(boxes + (c.box ? 1 : 0), responder.Boxes().size());
+        EXPECT_EQ("2", Scalar(db, "SELECT POCET FROM ADRESY WHERE INDEXZAZNAMU = 2"));
+    }
+}
+
+TEST_F(TransactionTest, AWrittenRowJoinsTheStoreWithCellsOfItsColumnTypes) {
+    auto store = Open("ADRESY", "SELECT * FROM ADRESY ORDER BY INDEXZAZNAMU");
+    QuorvelDwRecord record;
+    record.index = 7;
+    record.cells = {store->CellFromValue(0, QuorvelFbValue("Cyril")),
+                    store->CellFromValue(1, QuorvelFbValue(4.0)), store->CellFromValue(2, QuorvelFbValue(12)),
+                    store->CellFromValue(3, QuorvelFbValue::Date(20240229))};
+    ASSERT_TRUE(store->AppendWrittenRecord(record));
+    ASSERT_EQ(3, store->recordCount);
+    EXPECT_EQ(2, store->currentPosition);
+    EXPECT_EQ(2, store->FindPosition(7));
+    EXPECT_TRUE(store->viewOrder[2]->flags & DW_REC_SHOWN);
+    const std::vector<std::string> row = Row(*store, 2);
+    EXPECT_EQ("Cyril", row[0]);
+    EXPECT_EQ("4", row[1]);
+    EXPECT_EQ("12.00", row[2].substr(0, 5));
+    // A record of another width is refused.
+    record.cells.pop_back();
+    EXPECT_FALSE(store->AppendWrittenRecord(record));
+    EXPECT_EQ(3, store->recordCount);
+}
+
 TEST_F(TransactionTest, CommitKeepsEveryStatementAndDestroyingUncommittedKeepsNone) {
     auto store = Open("ADRESY", "SELECT * FROM ADRESY");
     struct Case {

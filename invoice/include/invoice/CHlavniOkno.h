@@ -55,6 +55,11 @@ enum MainWindowCommand : UINT {
     CMD_OPERATIONS_BUTTON = 69,
     CMD_SEARCH_BUTTON = 71,
     CMD_DISCOUNT_ROWS = 156,
+    CMD_SAVE_BUTTON = 62,
+    CMD_MAIN_SAVE = 40006,
+    CMD_WORKING_FORMS_BUTTON = 70,
+    CMD_INVOICE_TITLES = 40041,
+    CMD_CHANGE_TITLE = 40042,
 };
 
 // The commands of the "Data" and "Síť" menus.
@@ -134,6 +139,15 @@ public:
     // When the own company still has the placeholder identification numbers: the settings button
     // blinks and the settings command is posted. True when it did.
     bool CheckOwnCompanyIds();
+
+    // --- The invoice book and the saved forms (InvoiceBookSave.cpp, SavedFormsCommands.cpp)
+    // Button 62, menu 40006, F5: after the date and VAT checks and the question, books the
+    // invoice into the invoice book in one transaction; every outcome is told in a box.
+    void SaveInvoiceToBook();
+    // Button 70 and F9: re-reads the saved forms and opens their book, held modal.
+    void OnWorkingForms();
+    // Menu 40041 and 40042: the invoice titles window, held modal.
+    void OpenInvoiceTitles();
 
     // --- Controls, in the order of construction
     QuorvelCButton numberSeriesButton, todayButton, dueDateButton, customerButton, paymentMethodButton;

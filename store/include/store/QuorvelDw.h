@@ -267,6 +267,11 @@ public:
 
     // SQL mode: appends a record read from the database and makes it current.
     bool AppendFetchedRecord(int index, int selected);
+    // Appends a record whose row a committed transaction wrote, shown, and makes it current;
+    // memory only. False, nothing added, when its cells do not match the columns.
+    bool AppendWrittenRecord(QuorvelDwRecord record);
+    // A cell of the column holding the value, converted by the column's type.
+    COleVariant CellFromValue(int column, const QuorvelFbValue& value) const;
 
     // --- Table export of the shown records (the found ones while a search is active), each
     // written whole into the file: 0 written, -1 the file could not be written.

@@ -21,6 +21,7 @@
 #include "store/QuorvelDw.h"
 
 namespace IBPP {
+class IStatement;
 class ITransaction;
 } // namespace IBPP
 
@@ -41,6 +42,9 @@ public:
 
     // Runs a statement: the number of rows it changed (0 or more), -1 when it failed.
     int Execute(CString statement, const std::vector<QuorvelFbValue>& values = {});
+    // Runs a statement that a unique key or index may refuse: as Execute, but that refusal fails
+    // the transaction without a box and gives -2 (Refused() then tells).
+    int ExecuteUnique(CString statement, const std::vector<QuorvelFbValue>& values = {});
     // Runs a SELECT and replaces rows by its rows, one value per result column (integers as
     // FB_INT or FB_INT64, exact decimals and floating values as FB_DOUBLE, DATE as FB_DATE, texts,
     // times and timestamps as FB_TEXT, NULL and blobs as FB_NULL): the number of rows, -1 when
@@ -60,19 +64,24 @@ public:
 
     bool Failed() const { return failed_; }
     bool Committed() const { return committed_; }
+    // True after ExecuteUnique met a unique key or index.
+    bool Refused() const { return refused_; }
 
 private:
     void Start();
     // Runs one prepared statement; rows, when given, receives what it returns.
     int Run(const CString& statement, const std::vector<QuorvelFbValue>& values,
-            std::vector<std::vector<QuorvelFbValue>>* rows, bool returning);
+            std::vector<std::vector<QuorvelFbValue>>* rows, bool returning, bool quietDuplicate = false);
     void Abandon();
 
     std::unique_ptr<QuorvelFbConnection> ownConnection_;
     QuorvelFbConnection* connection_ = nullptr;
     std::shared_ptr<IBPP::ITransaction> transaction_;
+    std::shared_ptr<IBPP::IStatement> prepared_; // the last statement that changed rows
+    CString preparedText_;
     bool failed_ = false;
     bool committed_ = false;
+    bool refused_ = false;
 };
 
 // Takes the next number of a document series: one UPDATE of the row with the key in the series

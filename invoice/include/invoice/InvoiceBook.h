@@ -1,0 +1,92 @@
+#pragma once
+// Booking the invoice being edited into the invoice book: the header row of KNIHAFAKTUR, one row
+// per selected item in KNIHAFAKTURPOLOZKY and the receivable in ODBERATELE_311, all three keyed
+// by the invoice's series and number (unique indexes guard the book and the receivables). The
+// rows are written in one transaction, and the book stores change in memory only after it
+// committed.
+//
+// GUI thread, except WriteInvoiceToBook: it touches nothing but its transaction, so two of them
+// on connections made beforehand may run on two threads.
+
+#include <vector>
+
+#include "invoice/InvoiceFormRecord.h"
+#include "store/QuorvelDw.h"
+
+namespace QuorvelUniDLL {
+class QuorvelFbTransaction;
+}
+
+// The cells of a book row (KNIHAFAKTUR 0-31) in column order.
+struct InvoiceBookRecord {
+    std::vector<QuorvelUniDLL::QuorvelFbValue> cells;
+};
+// The cells of an item row (KNIHAFAKTURPOLOZKY 0-7, the series at 8).
+struct InvoiceBookItemRecord {
+    std::vector<QuorvelUniDLL::QuorvelFbValue> cells;
+};
+// The cells of a receivable (ODBERATELE_311) that saving writes: 0, 1, 2, 4, 5, 6, 10, 11 in
+// the order of RECEIVABLE_WRITTEN_COLUMNS; the paid amount and the others keep their values.
+struct ReceivableRecord {
+    std::vector<QuorvelUniDLL::QuorvelFbValue> cells;
+};
+
+constexpr int INVOICE_BOOK_COLUMNS = 32;
+constexpr int INVOICE_BOOK_ITEM_COLUMNS = 9;
+extern const char* const INVOICE_BOOK_COLUMN_NAMES[INVOICE_BOOK_COLUMNS];
+extern const char* const INVOICE_BOOK_ITEM_COLUMN_NAMES[INVOICE_BOOK_ITEM_COLUMNS];
+extern const int RECEIVABLE_WRITTEN_COLUMNS[8];
+
+// The book row of the invoice; recipientIndex -1 for none. The total is rounded to two decimals.
+InvoiceBookRecord MakeInvoiceBookRecord(const InvoiceFormRecord& invoice, int customerIndex,
+                                        int recipientIndex);
+// One row per item carrying ITEM_SELECTED, in item order (CISLORADKU the position 0-350).
+std::vector<InvoiceBookItemRecord> MakeInvoiceBookItems(const InvoiceFormRecord& invoice);
+// The receivable: the text is the first 255 characters of the first header text.
+ReceivableRecord MakeReceivableRecord(const InvoiceFormRecord& invoice, int customerIndex);
+
+// The rows that hold the invoice's series and number.
+struct BookedInvoice {
+    int bookIndex = -1;       // INDEXZAZNAMU in KNIHAFAKTUR
+    int receivableIndex = -1; // INDEXZAZNAMU in ODBERATELE_311
+    bool Booked() const { return bookIndex >= 0 || receivableIndex >= 0; }
+};
+
+// Looks the number and series up with bound values in a read-only transaction on the connection
+// of `loginStore`. Errors are shown ("FB ERR") and count as not found.
+BookedInvoice LookUpBookedInvoice(QuorvelUniDLL::QuorvelDw& loginStore, int number, const CString& series);
+
+enum InvoiceBookSaveResult {
+    BOOK_SAVED,           // committed
+    BOOK_TAKEN_MEANWHILE, // another station booked the number first: rolled back, nothing shown
+    BOOK_FAILED,          // a statement or the commit failed: rolled back, shown in "FB ERR"
+};
+
+struct InvoiceBookWrite {
+    InvoiceBookSaveResult result = BOOK_FAILED;
+    // The committed rows as SELECT * gives them (cells, VYBERZAZNAMU, INDEXZAZNAMU).
+    std::vector<QuorvelUniDLL::QuorvelFbValue> bookRow;
+    std::vector<QuorvelUniDLL::QuorvelFbValue> receivableRow;
+};
+
+// Writes the invoice in the transaction and commits it. The rows of the series and number are
+// looked up again inside it: when `overwrite` is false and any exists, or when a unique index
+// refuses a new row, another station booked the number (BOOK_TAKEN_MEANWHILE). Otherwise the book
+// row is inserted or updated, the item rows are replaced, and the receivable is inserted or only
+// its written cells are updated; both rows are then read back.
+InvoiceBookWrite WriteInvoiceToBook(QuorvelUniDLL::QuorvelFbTransaction& transaction,
+                                    const InvoiceBookRecord& book,
+                                    const std::vector<InvoiceBookItemRecord>& items,
+                                    const ReceivableRecord& receivable, bool overwrite);
+
+// Books the invoice through a transaction on the book store's connection and, once committed,
+// puts the book row into `book` and the receivable into `receivables` (the item rows stay in
+// the database only).
+InvoiceBookSaveResult SaveInvoiceIntoBook(QuorvelUniDLL::QuorvelDw& book,
+                                          QuorvelUniDLL::QuorvelDw& receivables,
+                                          const InvoiceFormRecord& invoice, int customerIndex,
+                                          int recipientIndex, bool overwrite);
+
+// Puts a committed row (cells, VYBERZAZNAMU, INDEXZAZNAMU) into the store: the record with its
+// key takes its cells, or it is appended when the store lacks it. The record is shown.
+void PutWrittenRow(QuorvelUniDLL::QuorvelDw& store, const std::vector<QuorvelUniDLL::QuorvelFbValue>& row);

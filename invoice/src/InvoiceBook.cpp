@@ -1,0 +1,262 @@
+// The invoice book rows of an invoice and their writing in one transaction.
+#include "invoice/InvoiceBook.h"
+
+#include <memory>
+
+#include "store/DateInt.h"
+#include "store/QuorvelFbTransaction.h"
+
+using QuorvelUniDLL::QuorvelDw;
+using QuorvelUniDLL::QuorvelDwRecord;
+using QuorvelUniDLL::QuorvelFbTransaction;
+using QuorvelUniDLL::QuorvelFbValue;
+
+const char* const INVOICE_BOOK_COLUMN_NAMES[INVOICE_BOOK_COLUMNS] = {
+    "CISLOFA",         "DATUMVYSTA",      "DATUMDPH",
+    "DATUMSPLA",       "NUMODBERATEL",    "NUMPRIJEMCE",
+    "CISLOOBJEDNAVKY", "FORMAUHRADY",     "KONSTSYMBOL",
+    "TEXTTOP",         "TEXTBOTTOM",      "TEXTHLAVICKA",
+    "TEXTPATA",        "NAZEVVZORU",      "SUMBDPHZAKLADNI",
+    "SUMDPHZAKLADNI",  "SUMSDPHZAKLADNI", "SUMBDPHSNIZENA",
+    "SUMDPHSNIZENA",   "SUMSDPHSNIZENA",  "SUMBEZDPH0",
+    "SUMMIMODPH",      "CELKEMKUHRADE",   "ZAOKROUHLENICELKU",
+    "ZAOKROUHLENIDPH", "CENYSDPH",        "MENA",
+    "REZERVATEXT",     "RADAFA",          "SUMBDPHDSNIZENA",
+    "SUMDPHDSNIZENA",  "SUMSDPHDSNIZENA"};
+
+const char* const INVOICE_BOOK_ITEM_COLUMN_NAMES[INVOICE_BOOK_ITEM_COLUMNS] = {
+    "CISLORADKU",  "NAZEVPOLOZKY", "CENAZAMJ",     "MNOZSTVI",   "JEDNOTKA",
+    "CENAPOLOZKY", "SAZBAPOLOZKY", "CISLOZODEDEV", "RADAZODEDEV"};
+
+const int RECEIVABLE_WRITTEN_COLUMNS[8] = {0, 1, 2, 4, 5, 6, 10, 11};
+
+namespace {
+
+const char* const kReceivableColumnNames[8] = {"DATUMVYSTAVENIPOHL",
+                                               "DATUMSPLATNOSTIPOHL",
+                                               "CISLODOKLADU",
+                                               "TEXTPOHL",
+                                               "ODBERATELPOHL",
+                                               "CELKEMMD",
+                                               "MENA",
+                                               "RADADOKLADU"};
+
+// The VAT letter as a one-character text ("" for none).
+CString VatText(char code) {
+    return code ? CString(code, 1) : CString();
+}
+
+// "A, B, C" and "?, ?, ?" of the names.
+void ColumnLists(const char* const* names, int count, CString& columns, CString& markers) {
+    for (int i = 0; i < count; ++i) {
+        columns += CString(i ? ", " : "") + names[i];
+        markers += i ? ", ?" : "?";
+    }
+}
+
+// "A = ?, B = ?" of the names.
+CString Assignments(const char* const* names, int count) {
+    CString text;
+    for (int i = 0; i < count; ++i)
+        text += CString(i ? ", " : "") + names[i] + " = ?";
+    return text;
+}
+
+CString InsertStatement(const char* table, const char* const* names, int count, const char* sequence) {
+    CString columns, markers, statement;
+    ColumnLists(names, count, columns, markers);
+    statement.Format("INSERT INTO %s (%s, INDEXZAZNAMU) VALUES (%s, NEXT VALUE FOR %s)", table,
+                     columns.GetString(), markers.GetString(), sequence);
+    return statement;
+}
+
+// The first row of a query by number and series, empty when there is none; false on failure.
+bool QueryRow(QuorvelFbTransaction& tr, const char* statement, const std::vector<QuorvelFbValue>& key,
+              std::vector<QuorvelFbValue>& row) {
+    std::vector<std::vector<QuorvelFbValue>> rows;
+    if (tr.Query(statement, key, rows) < 0)
+        return false;
+    row = rows.empty() ? std::vector<QuorvelFbValue>() : std::move(rows.front());
+    return true;
+}
+
+} // namespace
+
+InvoiceBookRecord MakeInvoiceBookRecord(const InvoiceFormRecord& invoice, int customerIndex,
+                                        int recipientIndex) {
+    const InvoiceFormRecord& f = invoice;
+    return InvoiceBookRecord{{f.number,
+                              static_cast<int>(f.issueDate),
+                              static_cast<int>(f.vatDate),
+                              static_cast<int>(f.dueDate),
+                              customerIndex,
+                              recipientIndex,
+                              f.orderNumber.text,
+                              f.paymentMethod.text,
+                              f.constantSymbol.text,
+                              f.headerText1.text,
+                              f.headerText2.text,
+                              f.text8.text,
+                              f.text9.text,
+                              f.formName.text,
+                              f.baseBasic,
+                              f.vatBasic,
+                              f.grossBasic,
+                              f.baseReduced,
+                              f.vatReduced,
+                              f.grossReduced,
+                              f.baseZero,
+                              f.outsideVat,
+                              RoundAmount(f.total, ROUND_2_DECIMALS),
+                              f.totalRounding,
+                              f.vatRounding,
+                              f.pricesIncludeVat,
+                              f.currency.text,
+                              CString(),
+                              f.seriesCode.text,
+                              f.baseSecondReduced,
+                              f.vatSecondReduced,
+                              f.grossSecondReduced}};
+}
+
+std::vector<InvoiceBookItemRecord> MakeInvoiceBookItems(const InvoiceFormRecord& invoice) {
+    std::vector<InvoiceBookItemRecord> rows;
+    for (int i = 0; i < INVOICE_ITEM_COUNT; ++i) {
+        const InvoiceItemRecord& item = invoice.items[i];
+        if (!(item.flags & ITEM_SELECTED))
+            continue;
+        rows.push_back(InvoiceBookItemRecord{{i, item.name.text, item.unitPrice, item.quantity,
+                                              item.unit.text, item.total, VatText(item.vatCode),
+                                              invoice.number, invoice.seriesCode.text}});
+    }
+    return rows;
+}
+
+ReceivableRecord MakeReceivableRecord(const InvoiceFormRecord& invoice, int customerIndex) {
+    return ReceivableRecord{{static_cast<int>(invoice.issueDate), static_cast<int>(invoice.dueDate),
+                             invoice.number, invoice.headerText1.text.Left(255), customerIndex,
+                             RoundAmount(invoice.total, ROUND_2_DECIMALS), invoice.currency.text,
+                             invoice.seriesCode.text}};
+}
+
+BookedInvoice LookUpBookedInvoice(QuorvelDw& loginStore, int number, const CString& series) {
+    BookedInvoice found;
+    if (!loginStore.fbSql)
+        return found;
+    // A read-only look-up on the store's connection, rolled back when it goes.
+    QuorvelFbTransaction tr(loginStore);
+    const std::vector<QuorvelFbValue> key = {number, series};
+    std::vector<QuorvelFbValue> row;
+    if (QueryRow(tr, "SELECT INDEXZAZNAMU FROM ODBERATELE_311 WHERE CISLODOKLADU = ? AND RADADOKLADU = ?",
+                 key, row) &&
+        !row.empty())
+        found.receivableIndex = static_cast<int>(row[0].number);
+    if (QueryRow(tr, "SELECT INDEXZAZNAMU FROM KNIHAFAKTUR WHERE CISLOFA = ? AND RADAFA = ?", key, row) &&
+        !row.empty())
+        found.bookIndex = static_cast<int>(row[0].number);
+    return found;
+}
+
+InvoiceBookWrite WriteInvoiceToBook(QuorvelFbTransaction& tr, const InvoiceBookRecord& book,
+                                    const std::vector<InvoiceBookItemRecord>& items,
+                                    const ReceivableRecord& receivable, bool overwrite) {
+    InvoiceBookWrite out;
+    const std::vector<QuorvelFbValue> key = {book.cells[0], book.cells[28]};
+    static const char kBookRow[] = "SELECT * FROM KNIHAFAKTUR WHERE CISLOFA = ? AND RADAFA = ?";
+    static const char kReceivableRow[] =
+        "SELECT * FROM ODBERATELE_311 WHERE CISLODOKLADU = ? AND RADADOKLADU = ?";
+    std::vector<QuorvelFbValue> bookRow, receivableRow;
+    if (!QueryRow(tr, kBookRow, key, bookRow) || !QueryRow(tr, kReceivableRow, key, receivableRow))
+        return out;
+    const bool bookExists = !bookRow.empty(), receivableExists = !receivableRow.empty();
+    if (!overwrite && (bookExists || receivableExists)) {
+        out.result = BOOK_TAKEN_MEANWHILE;
+        return out; // rolled back by the caller's transaction
+    }
+    // A failed statement fails the transaction, and every later one fails at once.
+    auto refused = [&](int result) { return result == -2 || tr.Refused(); };
+    std::vector<QuorvelFbValue> values = book.cells;
+    if (bookExists) {
+        static const CString update = "UPDATE KNIHAFAKTUR SET " +
+                                      Assignments(INVOICE_BOOK_COLUMN_NAMES, INVOICE_BOOK_COLUMNS) +
+                                      " WHERE CISLOFA = ? AND RADAFA = ?";
+        values.insert(values.end(), key.begin(), key.end());
+        if (tr.Execute(update, values) == 0)
+            tr.Fail("Řádek knihy faktur se při ukládání ztratil.");
+        tr.Execute("DELETE FROM KNIHAFAKTURPOLOZKY WHERE CISLOZODEDEV = ? AND RADAZODEDEV = ?", key);
+    } else {
+        static const CString insert =
+            InsertStatement("KNIHAFAKTUR", INVOICE_BOOK_COLUMN_NAMES, INVOICE_BOOK_COLUMNS, "SI_KNIHAFAKTUR");
+        if (refused(tr.ExecuteUnique(insert, values))) {
+            out.result = BOOK_TAKEN_MEANWHILE;
+            return out;
+        }
+    }
+    static const CString itemInsert = InsertStatement("KNIHAFAKTURPOLOZKY", INVOICE_BOOK_ITEM_COLUMN_NAMES,
+                                                      INVOICE_BOOK_ITEM_COLUMNS, "SI_KNIHAFAKTURPOLOZKY");
+    for (const InvoiceBookItemRecord& item : items)
+        if (tr.Execute(itemInsert, item.cells) < 0)
+            break;
+    if (receivableExists) {
+        // Only the cells saving owns: a payment booked meanwhile stays.
+        static const CString update = "UPDATE ODBERATELE_311 SET " + Assignments(kReceivableColumnNames, 8) +
+                                      " WHERE CISLODOKLADU = ? AND RADADOKLADU = ?";
+        values = receivable.cells;
+        values.insert(values.end(), key.begin(), key.end());
+        if (tr.Execute(update, values) == 0)
+            tr.Fail("Pohledávka faktury se při ukládání ztratila.");
+    } else {
+        static const CString insert =
+            InsertStatement("ODBERATELE_311", kReceivableColumnNames, 8, "SI_ODBERATELE_311");
+        if (refused(tr.ExecuteUnique(insert, receivable.cells))) {
+            out.result = BOOK_TAKEN_MEANWHILE;
+            return out;
+        }
+    }
+    if (!QueryRow(tr, kBookRow, key, out.bookRow) || !QueryRow(tr, kReceivableRow, key, out.receivableRow) ||
+        !tr.Commit()) {
+        out.bookRow.clear();
+        out.receivableRow.clear();
+        return out;
+    }
+    out.result = BOOK_SAVED;
+    return out;
+}
+
+InvoiceBookSaveResult SaveInvoiceIntoBook(QuorvelDw& book, QuorvelDw& receivables,
+                                          const InvoiceFormRecord& invoice, int customerIndex,
+                                          int recipientIndex, bool overwrite) {
+    InvoiceBookWrite written;
+    {
+        QuorvelFbTransaction transaction(book);
+        written = WriteInvoiceToBook(
+            transaction, MakeInvoiceBookRecord(invoice, customerIndex, recipientIndex),
+            MakeInvoiceBookItems(invoice), MakeReceivableRecord(invoice, customerIndex), overwrite);
+    }
+    if (written.result == BOOK_SAVED) {
+        PutWrittenRow(book, written.bookRow);
+        PutWrittenRow(receivables, written.receivableRow);
+    }
+    return written.result;
+}
+
+void PutWrittenRow(QuorvelDw& store, const std::vector<QuorvelFbValue>& row) {
+    const int columns = static_cast<int>(row.size()) - 2;
+    if (columns != store.columnCount || columns < 0)
+        return;
+    QuorvelDwRecord record;
+    record.index = static_cast<int>(row[columns + 1].number);
+    record.flags =
+        QuorvelUniDLL::DW_REC_SHOWN | (row[columns].number & 1 ? QuorvelUniDLL::DW_REC_SELECTED : 0u);
+    for (int c = 0; c < columns; ++c)
+        record.cells.push_back(store.CellFromValue(c, row[c]));
+    const int position = store.FindPosition(record.index);
+    if (position < 0) {
+        store.AppendWrittenRecord(std::move(record));
+        return;
+    }
+    QuorvelDwRecord& target = *store.viewOrder[position];
+    target.cells = std::move(record.cells);
+    target.flags |= QuorvelUniDLL::DW_REC_SHOWN;
+    store.currentPosition = position;
+}

@@ -1,0 +1,282 @@
+// The save command, the book of saved forms and the invoice titles, driven through the main
+// window of a running company.
+#include <cmath>
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include "../src/StationCells.h"
+#include "CompanyFormFixture.h"
+#include "app/AppEventCode.h"
+#include "invoice/InvoiceFormFields.h"
+#include "invoice/datNameZodedev.h"
+#include "invoice/knihaVzoru.h"
+#include "plat/testing.h"
+#include "store/QuorvelFbTransaction.h"
+#include "ui/QuorvelInputBox.h"
+#include "ui/QuorvelNotifyCode.h"
+
+namespace {
+
+using namespace QuorvelUniDLL;
+using apptest::U;
+using formtest::CompanyFormTest;
+
+class BookWindowsTest : public CompanyFormTest {
+protected:
+    // The first column of the first row of a query on the company database ("" for no row).
+    std::string Query(const std::string& sql) {
+        QuorvelFbTransaction tr(*app->tables.gStoreKnihaFaktur);
+        std::vector<std::vector<QuorvelFbValue>> rows;
+        if (tr.Query(sql.c_str(), {}, rows) < 1 || rows[0].empty())
+            return "";
+        const QuorvelFbValue& v = rows[0][0];
+        return v.kind == QuorvelFbValue::FB_TEXT ? v.text.str() : std::to_string(v.number);
+    }
+    // An invoice the date checks pass, with its first row selected.
+    void PrepareInvoice(int number, double price) {
+        InvoiceFormRecord& invoice = app->data.gCurrentInvoice;
+        invoice.number = number;
+        invoice.seriesCode = MakeStoredText("FA");
+        invoice.issueDate = invoice.vatDate = 20261214;
+        invoice.dueDate = 20261228;
+        invoice.items[0].name = MakeStoredText("Cihla");
+        invoice.items[0].unitPrice = price;
+        invoice.items[0].quantity = 1;
+        invoice.items[0].total = price;
+        invoice.items[0].vatCode = 'Z';
+        invoice.items[0].flags = ITEM_SELECTED;
+        invoice.total = price;
+        Form().ShowInvoiceRecord();
+    }
+    void Key(CWnd* window, UINT key, bool shift = false) {
+        if (shift)
+            plat::KeyPress(window, key, nullptr, false, false, true);
+        else
+            window->SendMessage(WM_KEYDOWN, key, 0);
+        plat::PumpMessages();
+    }
+    void Command(UINT id) {
+        Form().SendMessage(WM_COMMAND, id, 0);
+        plat::PumpMessages();
+    }
+    // Accepts the open input box with the text.
+    void Accept(const char* textUtf8) {
+        auto* box = plat::FindWindowOfType<QuorvelInputBox>();
+        ASSERT_NE(nullptr, box);
+        box->field.SetWindowText("");
+        plat::TypeText(&box->field, textUtf8);
+        plat::KeyPress(&box->field, VK_RETURN);
+        plat::PumpMessages();
+    }
+};
+
+TEST_F(BookWindowsTest, TheSaveCommandsBookTheInvoiceAndAskBeforeOverwriting) {
+    // Button, menu entry and key each book an invoice of their own.
+    struct Entry {
+        const char* what;
+        int number;
+        UINT command; // 0: the key F5
+    } const entries[] = {
+        {"button 62", 701, CMD_SAVE_BUTTON}, {"menu 40006", 702, CMD_MAIN_SAVE}, {"F5", 703, 0}};
+    for (const Entry& e : entries) {
+        SCOPED_TRACE(e.what);
+        const std::string number = std::to_string(e.number);
+        PrepareInvoice(e.number, 100);
+        responder.Answer(U("Zapsat fakturu FA/") + number + " do knihy faktur?", IDYES);
+        responder.Answer(U("byla zaúčtována do knihy faktur."), IDOK);
+        if (e.command)
+            Command(e.command);
+        else
+            Key(&Form(), VK_F5);
+        EXPECT_EQ("1", Query("SELECT COUNT(*) FROM KNIHAFAKTUR WHERE CISLOFA = " + number));
+        EXPECT_EQ("1", Query("SELECT COUNT(*) FROM KNIHAFAKTURPOLOZKY WHERE CISLOZODEDEV = " + number));
+    }
+    EXPECT_EQ(3, app->tables.gStoreKnihaFaktur->recordCount);
+    EXPECT_EQ(3, app->tables.gStoreOdberatele_311->recordCount);
+
+    // Overwriting asks; Yes writes the new total in place.
+    PrepareInvoice(703, 250);
+    responder.Answer(U("Zapsat fakturu FA/703"), IDYES);
+    responder.Answer(U("Tato faktura je již v  knize faktur. Přepsat ?"), IDYES);
+    responder.Answer(U("byla zaúčtována"), IDOK);
+    Key(&Form(), VK_F5);
+    const std::string total = std::to_string(std::llround(app->data.gCurrentInvoice.total * 100));
+    EXPECT_NE("12100", total);
+    EXPECT_EQ(total,
+              Query("SELECT CAST(CELKEMMD * 100 AS INTEGER) FROM ODBERATELE_311 WHERE CISLODOKLADU = 703"));
+    EXPECT_EQ(3, app->tables.gStoreKnihaFaktur->recordCount);
+
+    // Refusals write nothing.
+    PrepareInvoice(703, 999);
+    responder.Answer(U("Zapsat fakturu FA/703"), IDYES);
+    responder.Answer(U("Přepsat ?"), IDNO);
+    responder.Answer(U("Faktura nebyla přepsána"), IDOK);
+    Key(&Form(), VK_F5);
+    PrepareInvoice(704, 999);
+    responder.Answer(U("Zapsat fakturu FA/704"), IDNO);
+    responder.Answer(U("Faktura FA/704 nebyla uložena do knihy faktur."), IDOK);
+    Key(&Form(), VK_F5);
+    EXPECT_EQ(total,
+              Query("SELECT CAST(CELKEMMD * 100 AS INTEGER) FROM ODBERATELE_311 WHERE CISLODOKLADU = 703"));
+    EXPECT_EQ("0", Query("SELECT COUNT(*) FROM KNIHAFAKTUR WHERE CISLOFA = 704"));
+    EXPECT_EQ(3, app->tables.gStoreOdberatele_311->recordCount);
+}
+
+TEST_F(BookWindowsTest, TheBookOfSavedFormsSavesSearchesOpensAndDeletes) {
+    Key(&Form(), VK_F9);
+    auto* book = plat::FindWindowOfType<knihaVzoru>();
+    ASSERT_NE(nullptr, book);
+    EXPECT_TRUE(Form().InModalState());
+    const int before = book->list.GetCount();
+
+    // Two forms of one name and one whose name holds the list's old separator.
+    const char* const names[] = {"Servis", "Servis", "Servis ¤0"};
+    const double prices[] = {10, 20, 30};
+    for (int i = 0; i < 3; ++i) {
+        PrepareInvoice(800 + i, prices[i]);
+        responder.Answer(U("Převzít aktuální formulář faktury do knihy vzorů ?"), IDYES);
+        Key(book, VK_F2);
+        auto* box = plat::FindWindowOfType<QuorvelInputBox>();
+        ASSERT_NE(nullptr, box);
+        if (i == 0) { // the suggestion: title, number, date and customer
+            EXPECT_NE(std::string::npos, box->field.GetText().str().find(", číslo 800, 14.12.2026, "));
+        }
+        Accept(U(names[i]).c_str());
+    }
+    ASSERT_EQ(before + 3, book->list.GetCount());
+
+    // Each line opens its own form: both "Servis" lines and the name holding "¤".
+    std::multiset<int> opened;
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        if (i > 0) {
+            Key(&Form(), VK_F9);
+            book = plat::FindWindowOfType<knihaVzoru>();
+            ASSERT_NE(nullptr, book);
+        }
+        int line = -1;
+        for (int l = 0, seen = 0; l < book->list.GetCount(); ++l) {
+            CString text;
+            book->list.GetText(l, text);
+            if (text == names[i] && seen++ == (i == 1 ? 1 : 0))
+                line = l;
+        }
+        ASSERT_GE(line, 0);
+        book->list.SetCurSel(line);
+        responder.Answer(U("Otevřít tento uložený formulář ?"), IDYES);
+        book->PostMessage(WM_UNICHAR, QN_LIST_CHOOSE, 0);
+        plat::PumpMessages();
+        EXPECT_EQ(nullptr, plat::FindWindowOfType<knihaVzoru>());
+        EXPECT_FALSE(Form().InModalState());
+        const InvoiceFormRecord& invoice = app->data.gCurrentInvoice;
+        EXPECT_EQ(names[i], invoice.formName.text.str());
+        EXPECT_EQ(prices[invoice.number - 800], invoice.items[0].unitPrice);
+        EXPECT_EQ("Cihla", Form().FieldText(ItemNameField(1)).str());
+        opened.insert(invoice.number);
+    }
+    EXPECT_EQ((std::multiset<int>{800, 801, 802}), opened);
+
+    // Search by number, "Vše ( F3 )" and back; Shift+F3 shows all too.
+    Key(&Form(), VK_F9);
+    book = plat::FindWindowOfType<knihaVzoru>();
+    ASSERT_NE(nullptr, book);
+    Key(book, VK_F3);
+    Accept("802");
+    EXPECT_EQ(1, book->list.GetCount());
+    CString caption;
+    book->searchButton.GetWindowText(caption);
+    EXPECT_EQ(U("Vše ( F3 )"), U(caption.GetString()));
+    Key(book, VK_F3, true);
+    EXPECT_EQ(before + 3, book->list.GetCount());
+    book->searchButton.GetWindowText(caption);
+    EXPECT_EQ("Hledat (F3)", U(caption.GetString()));
+
+    // Deleting asks twice; No to the second keeps the form.
+    book->list.SetCurSel(0);
+    responder.Answer(U("Vyjmout vzor"), IDYES);
+    responder.Answer(U("Opravdu smazat vzor"), IDNO);
+    Key(book, VK_DELETE);
+    EXPECT_EQ(before + 3, book->list.GetCount());
+    responder.Answer(U("Vyjmout vzor"), IDYES);
+    responder.Answer(U("Opravdu smazat vzor"), IDYES);
+    Key(book, VK_DELETE);
+    EXPECT_EQ(before + 2, book->list.GetCount());
+    EXPECT_EQ(std::to_string(before + 2), Query("SELECT COUNT(*) FROM VZORYFAKTUR"));
+    Key(book, VK_ESCAPE);
+    EXPECT_EQ(nullptr, plat::FindWindowOfType<knihaVzoru>());
+    EXPECT_FALSE(Form().InModalState());
+}
+
+// Records the codes posted to it.
+class CodeRecorder : public CFrameWnd {
+public:
+    CodeRecorder() { Create(nullptr, "recorder", WS_OVERLAPPEDWINDOW, RECT{0, 0, 50, 50}, nullptr); }
+    std::vector<UINT> codes;
+
+protected:
+    void OnUniChar(UINT code, UINT, UINT) override { codes.push_back(code); }
+};
+
+TEST_F(BookWindowsTest, TheTitlesWindowChoosesATitleAndStoresChangedTextsOnly) {
+    Command(CMD_CHANGE_TITLE);
+    auto* titles = plat::FindWindowOfType<datNameZodedev>();
+    ASSERT_NE(nullptr, titles);
+    EXPECT_TRUE(Form().InModalState());
+    EXPECT_EQ("FAKTURA", titles->titleFields[1].GetText().str());
+    auto* recorder = new CodeRecorder();
+    titles->owner = recorder;
+
+    // "Název C": the caption ends with it, the station file holds its key, the owner hears of it.
+    titles->SendMessage(WM_COMMAND, datNameZodedev::ID_FIRST_CHECK + 2, 0);
+    plat::PumpMessages();
+    CString caption;
+    Form().GetWindowText(caption);
+    EXPECT_EQ(U("Morvanika Quorvel *  ZÁLOHOVÁ FAKTURA"), U(caption.GetString()));
+    EXPECT_EQ(3, invoicecore::CellInt(app->tables.gStoreObdobi, 11, 1));
+    EXPECT_EQ(std::vector<UINT>{EV_INVOICE_TITLE_CHOSEN}, recorder->codes);
+    EXPECT_EQ(BST_CHECKED, titles->checks[2].GetCheck());
+    EXPECT_EQ(BST_UNCHECKED, titles->checks[0].GetCheck());
+
+    // Leaving a field unchanged runs no statement: any UPDATE of the table would fail and show.
+    {
+        QuorvelFbTransaction tr(*app->tables.gStoreKnihaFaktur);
+        tr.Execute("CREATE EXCEPTION TITLES_LOCKED 'locked'");
+        tr.Commit();
+    }
+    {
+        QuorvelFbTransaction tr(*app->tables.gStoreKnihaFaktur);
+        tr.Execute("CREATE TRIGGER LOCK_TITLES FOR NAMEFAKT BEFORE UPDATE AS BEGIN IF (NEW.NAZEVFAKTURY = "
+                   "'ZAMCENO') THEN EXCEPTION TITLES_LOCKED; END");
+        tr.Commit();
+    }
+    titles->titleFields[2].SetFocus();
+    plat::PumpMessages();
+    titles->titleFields[3].SetFocus();
+    plat::PumpMessages();
+    EXPECT_TRUE(responder.Boxes().empty());
+
+    // An edited current title is stored, and the caption shows it after closing.
+    titles->titleFields[2].SetWindowText("ZÁLOHA");
+    titles->titleFields[3].SetFocus();
+    titles->titleFields[2].SetFocus();
+    titles->titleFields[3].SetFocus();
+    plat::PumpMessages();
+    EXPECT_EQ(U("ZÁLOHA"), U(Query("SELECT NAZEVFAKTURY FROM NAMEFAKT WHERE INDEXZAZNAMU = 3").c_str()));
+    // A refused write keeps the titles' texts.
+    titles->titleFields[4].SetFocus();
+    plat::PumpMessages();
+    titles->titleFields[4].SetWindowText("ZAMCENO");
+    responder.Answer("TITLES_LOCKED", IDOK);
+    titles->titleFields[5].SetFocus();
+    plat::PumpMessages();
+    EXPECT_EQ(U("OPRAVNÝ DAŇOVÝ DOKLAD"), U(app->data.gInvoiceTitles[4].title.GetString()));
+    Key(titles, VK_ESCAPE);
+    EXPECT_EQ(nullptr, plat::FindWindowOfType<datNameZodedev>());
+    EXPECT_FALSE(Form().InModalState());
+    Form().GetWindowText(caption);
+    EXPECT_EQ(U("Morvanika Quorvel *  ZÁLOHA"), U(caption.GetString()));
+    recorder->DestroyWindow();
+}
+
+} // namespace

@@ -1,0 +1,282 @@
+// Booking an invoice into the invoice book on an embedded company database, and two stations
+// booking one number at once on the loopback server.
+#include "invoice/InvoiceBook.h"
+
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "AppFixture.h"
+#include "InvoiceTestSupport.h"
+#include "LoopbackCompany.h"
+#include "store/QuorvelFbTransaction.h"
+
+namespace {
+
+using namespace invoicetest;
+using apptest::Rows;
+using fbtest::Exec;
+using fbtest::Scalar;
+
+std::unique_ptr<QuorvelDw> Open(const char* name, const char* select, const std::string& user,
+                                const std::string& password, const std::string& server,
+                                const std::string& file, int kind = DB_KIND_COMPANY) {
+    return std::make_unique<QuorvelDw>(name, select, user.c_str(), password.c_str(), server.c_str(),
+                                       file.c_str(), kind, true);
+}
+
+// Invoice FA/7: items 1 and 12 selected, item 6 not; a first text of 300 characters.
+InvoiceFormRecord SampleInvoice() {
+    InvoiceFormRecord invoice;
+    invoice.number = 7;
+    invoice.seriesCode = MakeStoredText("FA");
+    invoice.issueDate = 20240110;
+    invoice.vatDate = 20240110;
+    invoice.dueDate = 20240124;
+    invoice.orderNumber = MakeStoredText("OBJ-1");
+    invoice.headerText1 = MakeStoredText(CString('x', 300));
+    invoice.formName = MakeStoredText("Vzor");
+    invoice.currency = MakeStoredText("CZK");
+    invoice.baseBasic = 1000;
+    invoice.vatBasic = 210;
+    invoice.grossBasic = 1210;
+    invoice.baseSecondReduced = 3;
+    invoice.total = 1234.5678;
+    invoice.items[0] = Item('Z', 500, 2, ITEM_SELECTED, "Práce");
+    invoice.items[11] = Item('S', 10, 1, ITEM_SELECTED, "Šroub");
+    invoice.items[5] = Item('Z', 99, 1, 0, "Nevybraná");
+    return invoice;
+}
+
+class InvoiceBookTest : public apptest::CompanyTest {
+protected:
+    void SetUp() override {
+        CompanyTest::SetUp();
+        OpenStores();
+    }
+    void TearDown() override {
+        book.reset();
+        receivables.reset();
+        CompanyTest::TearDown();
+    }
+    void OpenStores() {
+        book.reset();
+        receivables.reset();
+        book = Open("KnihaFaktur", "SELECT * FROM KNIHAFAKTUR ORDER BY CISLOFA", "SYSDBA", "", "", file);
+        receivables = Open("Odberatele_311", "SELECT * FROM ODBERATELE_311 ORDER BY CISLODOKLADU", "SYSDBA",
+                           "", "", file);
+    }
+    InvoiceBookSaveResult Save(const InvoiceFormRecord& invoice, bool overwrite) {
+        return SaveInvoiceIntoBook(*book, *receivables, invoice, 42, -1, overwrite);
+    }
+    std::string Count(const char* table) {
+        return Scalar(Db(), std::string("SELECT COUNT(*) FROM ") + table);
+    }
+
+    std::unique_ptr<QuorvelDw> book, receivables;
+};
+
+TEST_F(InvoiceBookTest, ANewInvoiceGivesItsBookRowItsSelectedItemsAndItsReceivable) {
+    ASSERT_EQ(BOOK_SAVED, Save(SampleInvoice(), false));
+
+    EXPECT_EQ((std::vector<std::vector<std::string>>{{"7", "20240110", "20240110", "20240124", "42", "-1",
+                                                      "OBJ-1", "Vzor", "1234.57", "", "FA", "3.00000"}}),
+              Rows(Db(),
+                   "SELECT CISLOFA, DATUMVYSTA, DATUMDPH, DATUMSPLA, NUMODBERATEL, NUMPRIJEMCE, "
+                   "CISLOOBJEDNAVKY, NAZEVVZORU, CAST(CELKEMKUHRADE AS NUMERIC(12, 2)), REZERVATEXT, RADAFA, "
+                   "SUMBDPHDSNIZENA FROM KNIHAFAKTUR"));
+    EXPECT_EQ("300", Scalar(Db(), "SELECT CHAR_LENGTH(TEXTTOP) FROM KNIHAFAKTUR"));
+    // Item 12 is row 11; the unselected item 6 is not booked.
+    EXPECT_EQ((std::vector<std::vector<std::string>>{{"0", "Práce", "Z", "7", "FA", "1"},
+                                                     {"11", "Šroub", "S", "7", "FA", "1"}}),
+              Rows(Db(), "SELECT CISLORADKU, NAZEVPOLOZKY, SAZBAPOLOZKY, CISLOZODEDEV, RADAZODEDEV, 1 FROM "
+                         "KNIHAFAKTURPOLOZKY ORDER BY CISLORADKU"));
+    EXPECT_EQ((std::vector<std::vector<std::string>>{
+                  {"20240110", "20240124", "7", "255", "42", "1234.57", "0", "CZK", "FA"}}),
+              Rows(Db(),
+                   "SELECT DATUMVYSTAVENIPOHL, DATUMSPLATNOSTIPOHL, CISLODOKLADU, CHAR_LENGTH(TEXTPOHL), "
+                   "ODBERATELPOHL, CAST(CELKEMMD AS NUMERIC(12, 2)), CAST(CELKEMDAL AS INTEGER), MENA, "
+                   "RADADOKLADU FROM ODBERATELE_311"));
+    // The stores hold the rows, shown.
+    ASSERT_EQ(1, book->recordCount);
+    EXPECT_EQ("7", Row(*book, 0)[0]);
+    EXPECT_EQ("FA", Row(*book, 0)[28]);
+    EXPECT_TRUE(book->viewOrder[0]->flags & DW_REC_SHOWN);
+    ASSERT_EQ(1, receivables->recordCount);
+    EXPECT_EQ(std::string(255, 'x'), Row(*receivables, 0)[4]);
+    EXPECT_TRUE(receivables->viewOrder[0]->flags & DW_REC_SHOWN);
+}
+
+TEST_F(InvoiceBookTest, OverwriteReplacesItemsUpdatesRowsInPlaceAndKeepsAPaymentBookedElsewhere) {
+    InvoiceFormRecord invoice = SampleInvoice();
+    ASSERT_EQ(BOOK_SAVED, Save(invoice, false));
+    const std::string bookKey = Scalar(Db(), "SELECT INDEXZAZNAMU FROM KNIHAFAKTUR");
+    const std::string receivableKey = Scalar(Db(), "SELECT INDEXZAZNAMU FROM ODBERATELE_311");
+    // Another station books a payment; this station's store still says 0.
+    Exec(Db(), "UPDATE ODBERATELE_311 SET CELKEMDAL = 100");
+
+    invoice.items[11].flags = 0;
+    invoice.total = 1000;
+    ASSERT_EQ(BOOK_SAVED, Save(invoice, true));
+    EXPECT_EQ(bookKey, Scalar(Db(), "SELECT INDEXZAZNAMU FROM KNIHAFAKTUR"));
+    EXPECT_EQ(receivableKey, Scalar(Db(), "SELECT INDEXZAZNAMU FROM ODBERATELE_311"));
+    EXPECT_EQ((std::vector<std::vector<std::string>>{{"0"}}),
+              Rows(Db(), "SELECT CISLORADKU FROM KNIHAFAKTURPOLOZKY"));
+    EXPECT_EQ((std::vector<std::vector<std::string>>{{"1000", "100"}}),
+              Rows(Db(), "SELECT CAST(CELKEMMD AS INTEGER), CAST(CELKEMDAL AS INTEGER) FROM ODBERATELE_311"));
+    ASSERT_EQ(1, book->recordCount);
+    ASSERT_EQ(1, receivables->recordCount);
+    EXPECT_EQ("100.00", Row(*receivables, 0)[7].substr(0, 6));
+    EXPECT_EQ("1000.00", Row(*book, 0)[22].substr(0, 7));
+}
+
+TEST_F(InvoiceBookTest, RowsBookedByAnotherStationAfterTheLoadAreUpdatedByKeyAndAdded) {
+    ASSERT_EQ(BOOK_SAVED, Save(SampleInvoice(), false));
+    OpenStores(); // this station loads the book
+    Exec(Db(), "DELETE FROM KNIHAFAKTUR");
+    Exec(Db(), "DELETE FROM ODBERATELE_311");
+    OpenStores(); // ... before the other station books FA/7
+    {
+        auto other = Open("KnihaFaktur", "SELECT * FROM KNIHAFAKTUR", "SYSDBA", "", "", file);
+        auto otherReceivables =
+            Open("Odberatele_311", "SELECT * FROM ODBERATELE_311", "SYSDBA", "", "", file);
+        ASSERT_EQ(BOOK_SAVED, SaveInvoiceIntoBook(*other, *otherReceivables, SampleInvoice(), 1, -1, false));
+    }
+    ASSERT_EQ(0, book->recordCount);
+    InvoiceFormRecord invoice = SampleInvoice();
+    invoice.total = 50;
+    ASSERT_EQ(BOOK_SAVED, Save(invoice, true));
+    EXPECT_EQ("1", Count("KNIHAFAKTUR"));
+    EXPECT_EQ("1", Count("ODBERATELE_311"));
+    ASSERT_EQ(1, book->recordCount);
+    ASSERT_EQ(1, receivables->recordCount);
+    EXPECT_EQ("42", Row(*receivables, 0)[5]);
+}
+
+TEST_F(InvoiceBookTest, NothingSelectedBooksTheHeaderAndAZeroReceivable) {
+    InvoiceFormRecord invoice;
+    invoice.number = 3;
+    invoice.seriesCode = MakeStoredText("FA");
+    invoice.items[0] = Item('Z', 100, 1, 0, "Nevybraná");
+    ASSERT_EQ(BOOK_SAVED, Save(invoice, false));
+    EXPECT_EQ("1", Count("KNIHAFAKTUR"));
+    EXPECT_EQ("0", Count("KNIHAFAKTURPOLOZKY"));
+    EXPECT_EQ("0", Scalar(Db(), "SELECT CAST(CELKEMMD AS INTEGER) FROM ODBERATELE_311"));
+}
+
+TEST_F(InvoiceBookTest, TheSameNumberInAnotherSeriesIsAnotherInvoice) {
+    ASSERT_EQ(BOOK_SAVED, Save(SampleInvoice(), false));
+    EXPECT_TRUE(LookUpBookedInvoice(*book, 7, "FA").Booked());
+    const BookedInvoice other = LookUpBookedInvoice(*book, 7, "FB");
+    EXPECT_FALSE(other.Booked());
+    EXPECT_EQ(-1, other.bookIndex);
+
+    InvoiceFormRecord invoice = SampleInvoice();
+    invoice.seriesCode = MakeStoredText("FB");
+    ASSERT_EQ(BOOK_SAVED, Save(invoice, false));
+    EXPECT_EQ("2", Count("KNIHAFAKTUR"));
+    EXPECT_EQ("2", Count("ODBERATELE_311"));
+    EXPECT_EQ("4", Count("KNIHAFAKTURPOLOZKY"));
+    EXPECT_EQ(2, book->recordCount);
+}
+
+TEST_F(InvoiceBookTest, ANumberBookedSinceTheQuestionIsRefusedWithoutWriting) {
+    ASSERT_EQ(BOOK_SAVED, Save(SampleInvoice(), false));
+    InvoiceFormRecord invoice = SampleInvoice();
+    invoice.total = 1;
+    // The look-up before the question found nothing, but the row is there now.
+    EXPECT_EQ(BOOK_TAKEN_MEANWHILE, Save(invoice, false));
+    EXPECT_EQ("1234.57", Scalar(Db(), "SELECT CAST(CELKEMMD AS NUMERIC(12, 2)) FROM ODBERATELE_311"));
+    EXPECT_EQ("2", Count("KNIHAFAKTURPOLOZKY"));
+    EXPECT_TRUE(BoxTexts().empty());
+}
+
+TEST_F(InvoiceBookTest, AStatementFailingMidSaveLeavesTablesAndStoresAsBefore) {
+    // The second item's price breaks a rule of the table: the book row and the first item are
+    // written before it fails.
+    Exec(Db(), "ALTER TABLE KNIHAFAKTURPOLOZKY ADD CONSTRAINT PRICE_LIMIT CHECK (CENAZAMJ < 1000)");
+    InvoiceFormRecord invoice = SampleInvoice();
+    invoice.items[11].unitPrice = 5000;
+    struct Case {
+        const char* what;
+        bool bookedFirst;
+    } const cases[] = {{"new invoice", false}, {"overwrite", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Exec(Db(), "DELETE FROM KNIHAFAKTURPOLOZKY");
+        Exec(Db(), "DELETE FROM KNIHAFAKTUR");
+        Exec(Db(), "DELETE FROM ODBERATELE_311");
+        OpenStores();
+        if (c.bookedFirst) {
+            ASSERT_EQ(BOOK_SAVED, Save(SampleInvoice(), false));
+        }
+        const std::vector<std::vector<std::string>> before = Rows(
+            Db(), "SELECT CISLOFA, CAST(CELKEMKUHRADE AS NUMERIC(12, 2)), INDEXZAZNAMU FROM KNIHAFAKTUR");
+        const std::string items = Count("KNIHAFAKTURPOLOZKY");
+        const std::vector<std::string> bookBefore =
+            c.bookedFirst ? Row(*book, 0) : std::vector<std::string>();
+
+        responder.Answer("PRICE_LIMIT", IDOK);
+        invoice.total = 99;
+        EXPECT_EQ(BOOK_FAILED, Save(invoice, c.bookedFirst));
+        EXPECT_EQ(before,
+                  Rows(Db(), "SELECT CISLOFA, CAST(CELKEMKUHRADE AS NUMERIC(12, 2)), INDEXZAZNAMU FROM "
+                             "KNIHAFAKTUR"));
+        EXPECT_EQ(items, Count("KNIHAFAKTURPOLOZKY"));
+        EXPECT_EQ(c.bookedFirst ? "1234.57" : "<none>",
+                  Scalar(Db(), "SELECT CAST(CELKEMMD AS NUMERIC(12, 2)) FROM ODBERATELE_311"));
+        EXPECT_EQ(c.bookedFirst ? 1 : 0, book->recordCount);
+        EXPECT_EQ(c.bookedFirst ? 1 : 0, receivables->recordCount);
+        if (c.bookedFirst) {
+            EXPECT_EQ(bookBefore, Row(*book, 0));
+        }
+    }
+    ASSERT_EQ(2u, responder.Boxes().size());
+    EXPECT_EQ("FB ERR", responder.Boxes()[0].captionUtf8);
+}
+
+TEST(InvoiceBookNetworkTest, TwoStationsBookingOneNumberAtOnceBookItOnce) {
+    const LoopbackCompany remote("book_");
+    if (remote.server.empty())
+        GTEST_SKIP() << "FB_TEST_SERVER is not set: no loopback Firebird server to test against";
+    plat::ScriptedResponder responder;
+    plat::ScopedResponder useResponder{responder};
+    ASSERT_NO_FATAL_FAILURE(remote.Create());
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
+        // Two stations, each with its own connection, both having found the number free.
+        auto first = Open("KnihaFaktur", "SELECT * FROM KNIHAFAKTUR", remote.user, remote.password,
+                          remote.server, remote.file, DB_KIND_COMPANY);
+        auto second = Open("KnihaFaktur", "SELECT * FROM KNIHAFAKTUR", remote.user, remote.password,
+                           remote.server, remote.file, DB_KIND_USERS);
+        ASSERT_NE(first->fbSql->connection->database, second->fbSql->connection->database);
+        InvoiceFormRecord invoice = SampleInvoice();
+        invoice.number = 100 + round;
+        InvoiceFormRecord other = invoice;
+        other.items[11].flags = 0;
+        QuorvelFbTransaction a(*first), b(*second);
+        InvoiceBookWrite resultA, resultB;
+        auto write = [](QuorvelFbTransaction& tr, const InvoiceFormRecord& inv, InvoiceBookWrite& out) {
+            out = WriteInvoiceToBook(tr, MakeInvoiceBookRecord(inv, 1, -1), MakeInvoiceBookItems(inv),
+                                     MakeReceivableRecord(inv, 1), false);
+        };
+        std::thread threadA(write, std::ref(a), std::cref(invoice), std::ref(resultA));
+        std::thread threadB(write, std::ref(b), std::cref(other), std::ref(resultB));
+        threadA.join();
+        threadB.join();
+        EXPECT_EQ(1, (resultA.result == BOOK_SAVED) + (resultB.result == BOOK_SAVED));
+        EXPECT_EQ(1, (resultA.result == BOOK_TAKEN_MEANWHILE) + (resultB.result == BOOK_TAKEN_MEANWHILE));
+        IBPP::Database db = remote.Connect();
+        const std::string number = std::to_string(invoice.number);
+        EXPECT_EQ("1", Scalar(db, "SELECT COUNT(*) FROM KNIHAFAKTUR WHERE CISLOFA = " + number));
+        EXPECT_EQ("1", Scalar(db, "SELECT COUNT(*) FROM ODBERATELE_311 WHERE CISLODOKLADU = " + number));
+        // Nothing partial: the items of the booked version only.
+        EXPECT_EQ(resultA.result == BOOK_SAVED ? "2" : "1",
+                  Scalar(db, "SELECT COUNT(*) FROM KNIHAFAKTURPOLOZKY WHERE CISLOZODEDEV = " + number));
+        db->Disconnect();
+    }
+    remote.Connect()->Drop();
+    EXPECT_TRUE(responder.Boxes().empty());
+}
+
+} // namespace
