@@ -75,6 +75,9 @@ const ButtonSpec kButtons[] = {
      "Nastavení splatnosti, zaokrouhlování, adresa vlastní firmy,hlavička a pata faktury, číslo účtu, "
      "sazby DPH ..."},
     {&CHlavniOkno::exitButton, 36, "Konec", "Ukončí program."},
+    {&CHlavniOkno::warehouseButton, CMD_WAREHOUSE, "Sklad", nullptr},
+    {&CHlavniOkno::stockSourceButton, CMD_ITEM_SOURCE_WAREHOUSE, "S", nullptr},
+    {&CHlavniOkno::priceListSourceButton, CMD_ITEM_SOURCE_PRICE_LIST, "C", nullptr},
 };
 
 bool IsRowField(int field) {
@@ -201,8 +204,17 @@ int CHlavniOkno::OnCreate(LPCREATESTRUCT cs) {
     if (app)
         app->data.gRowPickMode = 0;
 
-    std::set<UINT> served = {CMD_MAIN_ABOUT, CMD_MAIN_EXIT, CMD_MAIN_SETTINGS,    CMD_SWITCH_COMPANY,
-                             CMD_MAIN_NEW,   CMD_MAIN_HELP, CMD_DOCUMENTS_FOLDER, CMD_CURRENCY_PICK};
+    std::set<UINT> served = {CMD_MAIN_ABOUT,
+                             CMD_MAIN_EXIT,
+                             CMD_MAIN_SETTINGS,
+                             CMD_SWITCH_COMPANY,
+                             CMD_MAIN_NEW,
+                             CMD_MAIN_HELP,
+                             CMD_DOCUMENTS_FOLDER,
+                             CMD_CURRENCY_PICK,
+                             CMD_WAREHOUSE,
+                             CMD_ITEM_SOURCE_WAREHOUSE,
+                             CMD_ITEM_SOURCE_PRICE_LIST};
     served.insert(DATA_MENU_COMMANDS.begin(), DATA_MENU_COMMANDS.end());
     BuildMainMenu(menu, served);
     PrepareConversionContext();
@@ -328,6 +340,7 @@ void CHlavniOkno::ApplyColours() {
         b.textColor = gdi.colors[5];
     }
     ColourItemRows();
+    ColourItemSourceButtons(itemSourceLetter == "S" ? 1 : 0);
 }
 
 void CHlavniOkno::AddToolTips() {

@@ -44,6 +44,9 @@ enum MainWindowCommand : UINT {
     CMD_VAT_REGISTER_PAGE = 165,
     CMD_PROGRAM_PAGE = 40101,
     CMD_FIRST_ROW_CHECK = 500, // the check boxes of rows 1-10
+    CMD_WAREHOUSE = 19001,
+    CMD_ITEM_SOURCE_WAREHOUSE = 19002,
+    CMD_ITEM_SOURCE_PRICE_LIST = 19003,
 };
 
 // The commands of the "Data" and "Síť" menus.
@@ -134,6 +137,7 @@ public:
     QuorvelCButton printButton, searchButton, operationsButton;
     QuorvelCButton addressBookButton, priceListsButton, reportsButton;
     QuorvelCButton settingsButton, exitButton;
+    QuorvelCButton warehouseButton, stockSourceButton, priceListSourceButton;
     CStatic groupFrames[FORM_BUTTON_GROUPS];
     QuorvelToolTipCtrl toolTip;
     QuorvelCLabel fields[FORM_FIELD_COUNT];
@@ -232,6 +236,22 @@ public:
     // Buttons 163-165 and command 40101: the web page of a quorvel.conf setting, when it holds
     // an http or https address.
     void OpenWebPage(const char* settingKey);
+
+    // --- The warehouse (warehouse/src/CHlavniOknoSklad.cpp)
+    // Command 19001: the warehouse panel, or the refusal without the warehouse right.
+    void OnWarehouse();
+    // Commands 19002 and 19003: the item source of the rows, and "S" or "C" on the row buttons.
+    void OnItemSourceWarehouse();
+    void OnItemSourcePriceList();
+    // The panel of the company, owned by this window, which stays in its modal state meanwhile.
+    void OpenWarehousePanel();
+    // The item source into "obdobi.dw" (record 10 cell 1) and the colours of the source buttons.
+    void UseStockForItems();
+    void UsePriceListForItems();
+    // The two source buttons coloured for the source (1 the warehouse, 0 the price list).
+    void ColourItemSourceButtons(int source);
+    // The product texts of the warehouse module: title, version and release date.
+    static CString WarehouseModuleTexts();
 
 private:
     BOOL OnMainCommand(UINT id);
