@@ -330,9 +330,13 @@ void WndSeznamSkladovychPolozek::SetPanelStores(QuorvelDw* settings, QuorvelDw* 
 
 void WndSeznamSkladovychPolozek::OnKeyDown(UINT key, UINT repCnt, UINT flags) {
     if (key == VK_F5) {
-        if (owner && ::IsWindow(owner->m_hWnd))
-            owner->PostMessage(WM_UNICHAR, EV_REOPEN_STOCK_CARDS, 0);
+        // Closed first, so that the panel has its keyboard layout back before it opens the
+        // fresh window; this window is gone afterwards.
+        const HWND panel = owner ? owner->m_hWnd : nullptr;
+        const HWND self = m_hWnd;
         OnButZavrit();
+        if (!::IsWindow(self) && panel && ::IsWindow(panel))
+            ::PostMessage(panel, WM_UNICHAR, EV_REOPEN_STOCK_CARDS, 0);
         return;
     }
     if (key == VK_F7) {

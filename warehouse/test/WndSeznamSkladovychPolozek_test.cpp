@@ -269,4 +269,39 @@ TEST_F(CardWindowTest, BadInputsAreRefusedByTheFieldOrTheTable) {
     EXPECT_EQ(before, Cell(22, SKL_POZNAMKA));
 }
 
+TEST_F(CardWindowTest, BarcodeSupportPutsTheCodeFieldOnTheUsLayoutAndTheListReadsCodes) {
+    QuorvelDw* station = app->tables.gStoreObdobiSklad;
+    for (const char* support : {"1", "0"}) {
+        ASSERT_NE(nullptr, WarehouseStationRecordOf(station, STATION_BARCODE_READER));
+        station->currentPosition = STATION_BARCODE_READER;
+        station->SetCurrentRecordTexts({support}, {1});
+        // The window reads the setting when it opens: F5 opens a fresh one.
+        plat::KeyPress(&cards->list, VK_F5);
+        Pump();
+        cards = plat::FindWindowOfType<WndSeznamSkladovychPolozek>();
+        ASSERT_NE(nullptr, cards);
+        const bool on = support[0] == '1';
+        EXPECT_EQ(on ? 1 : 0, cards->list.barcodeMode);
+        cards->valueFields[SKL_KODPOLOZKY].SetFocus();
+        Pump();
+        EXPECT_EQ(on, plat::UsLayoutActive()) << support;
+        cards->valueFields[SKL_NAZEV].SetFocus();
+        Pump();
+        EXPECT_FALSE(plat::UsLayoutActive()) << support;
+    }
+    // A reader's burst in the list selects the card by its code.
+    station->SetCurrentRecordTexts({"1"}, {1});
+    plat::KeyPress(&cards->list, VK_F5);
+    Pump();
+    cards = plat::FindWindowOfType<WndSeznamSkladovychPolozek>();
+    ASSERT_NE(nullptr, cards);
+    DWORD clock = 1000;
+    cards->list.keystrokeClock = [&clock] { return clock += 5; };
+    for (const char* c = "8594004"; *c; ++c)
+        cards->list.SendMessage(WM_CHAR, static_cast<unsigned char>(*c), 0);
+    cards->list.SendMessage(WM_CHAR, 13, 0);
+    Pump();
+    EXPECT_EQ(24, cards->store->GetCurrentIndex());
+}
+
 } // namespace
