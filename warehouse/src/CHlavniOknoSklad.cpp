@@ -2,6 +2,7 @@
 #include "app/CFakturaAplikace.h"
 #include "app/UserRights.h"
 #include "invoice/CHlavniOkno.h"
+#include "ui/FrameworkIcons.h"
 #include "ui/SharedGdi.h"
 #include "warehouse/WndSkladPanel.h"
 
@@ -62,7 +63,7 @@ void CHlavniOkno::OpenWarehousePanel() {
     panel->stationStore = app->tables.gStoreObdobiSklad;
     panel->companyFolder = app->data.gLocalDataFolder;
     panel->printLayout = PrintLayoutFromParams(app->data.gWarehouseWindowParams);
-    panel->SetIcon(AfxGetApp() ? AfxGetApp()->LoadIcon(100) : nullptr, FALSE);
+    panel->SetIcon(AfxGetApp() ? AfxGetApp()->LoadIcon(WAREHOUSE_ICON_ID) : nullptr, FALSE);
 }
 
 void CHlavniOkno::ColourItemSourceButtons(int source) {

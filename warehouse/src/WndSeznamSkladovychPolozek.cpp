@@ -227,6 +227,10 @@ void WndSeznamSkladovychPolozek::SetFieldModes() {
         valueFields[SKL_JEDNOTKOVEOCENENI].extraLeaveCode = EV_UNIT_VALUATION_LEFT;
     if (rowCount < SKL_CELL_COUNT)
         return;
+    // The text fields hold what their SKLADI columns hold; the field cuts a longer text itself.
+    for (int row : {SKL_NAZEV, SKL_MERNAJEDNOTKA, SKL_KATEGORIE, SKL_DRUHA_MJ, SKL_KODPOLOZKY})
+        valueFields[row].maxLength = 255;
+    valueFields[SKL_POZNAMKA].maxLength = 1000;
     SetDetailTabOrder({0, 19, 1, 2, 11, 3, 4, 6, 7, 8, 5, 15, 16, 17});
     // The code field is the last field of a new card.
     valueFields[SKL_POCET_V_DRUHE_MJ].lastFieldSwitch = 0;

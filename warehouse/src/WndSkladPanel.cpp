@@ -7,6 +7,7 @@
 #include "plat/files.h"
 #include "plat/shell.h"
 #include "plat/ui.h"
+#include "ui/FrameworkIcons.h"
 #include "warehouse/WndNastaveniSkladBarcode.h"
 #include "warehouse/WndSeznamSkladovychPolozek.h"
 
@@ -15,7 +16,6 @@ namespace QuorvelUniDLL {
 namespace {
 
 constexpr int SUPPLIER_LIST_CHOSEN = 1507;
-constexpr UINT PANEL_ICON_ID = 100;
 
 struct PanelButtonSpec {
     QuorvelCButton WndSkladPanel::*button;
@@ -125,7 +125,7 @@ int WndSkladPanel::OnCreate(LPCREATESTRUCT cs) {
         button.SetFont(&gdi->screenFonts[2]);
         button.backgroundColor = gdi->colors[9];
     }
-    SetIcon(AfxGetApp() ? AfxGetApp()->LoadIcon(PANEL_ICON_ID) : nullptr, TRUE);
+    SetIcon(AfxGetApp() ? AfxGetApp()->LoadIcon(WAREHOUSE_ICON_ID) : nullptr, TRUE);
     return 0;
 }
 

@@ -257,16 +257,21 @@ TEST_F(CardWindowTest, BadInputsAreRefusedByTheFieldOrTheTable) {
     Pump();
     EXPECT_EQ(std::string::npos, Field(SKL_PRODCENA1).find_first_of("abc"));
 
-    // A note longer than its column: the table refuses it and the card keeps its note.
-    const std::string before = Scalar("SELECT COALESCE(POZNAMKA, '') FROM SKLADI WHERE INDEXZAZNAMU = 22");
+    // A note longer than its column: the field cuts it with its own message, and the table gets
+    // the first 1,000 characters.
     QuorvelCLabel& note = cards->valueFields[SKL_POZNAMKA];
-    note.SetWindowText(CString(std::string(1001, 'x').c_str()));
-    note.changeReported = 1;
-    responder.Answer("truncation", IDOK);
-    cards->SendMessage(WM_UNICHAR, QN_FIELD_CHANGED, 0);
+    note.SetFocus();
     Pump();
-    EXPECT_EQ(before, Scalar("SELECT COALESCE(POZNAMKA, '') FROM SKLADI WHERE INDEXZAZNAMU = 22"));
-    EXPECT_EQ(before, Cell(22, SKL_POZNAMKA));
+    plat::TypeText(&note, "z");
+    Pump();
+    responder.Answer(U("Maximální délka textu pro toto pole je 1000"), IDOK);
+    note.SetWindowText(CString(std::string(1001, 'x').c_str())); // pasted
+    Pump();
+    EXPECT_EQ(1000, note.GetText().GetLength());
+    cards->valueFields[SKL_NAZEV].SetFocus();
+    Pump();
+    EXPECT_EQ(std::string(1000, 'x'), Scalar("SELECT POZNAMKA FROM SKLADI WHERE INDEXZAZNAMU = 22"));
+    EXPECT_EQ(std::string(1000, 'x'), Cell(22, SKL_POZNAMKA));
 }
 
 TEST_F(CardWindowTest, BarcodeSupportPutsTheCodeFieldOnTheUsLayoutAndTheListReadsCodes) {

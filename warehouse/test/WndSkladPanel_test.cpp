@@ -218,4 +218,13 @@ TEST_F(PanelTest, BarcodeWindowSavesOnlyAfterAClickAndTheFileHoldsTheValue) {
     EXPECT_EQ(1, WarehouseStationValue(&reread, STATION_CODE_TO_INVOICE, 1));
 }
 
+TEST_F(PanelTest, AboutBoxNamesTheWarehouseModuleThroughAHiddenPanel) {
+    responder.Answer(U("Morvanika Sklad verze 6.0"), IDOK);
+    Command(CMD_MAIN_ABOUT);
+    ASSERT_FALSE(responder.Boxes().empty());
+    EXPECT_NE(std::string::npos, responder.Boxes().back().textUtf8.find("4.5.2016"));
+    EXPECT_EQ(nullptr, plat::FindWindowOfType<WndSkladPanel>());
+    EXPECT_TRUE(Form().IsWindowEnabled());
+}
+
 } // namespace
