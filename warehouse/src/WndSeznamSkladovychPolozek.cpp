@@ -547,6 +547,8 @@ void WndSeznamSkladovychPolozek::ReloadMovementCard() {
 }
 
 void WndSeznamSkladovychPolozek::TakeSupplierFromLatestReceipt() {
+    if (!Open(movementWindow))
+        return;
     ReloadMovementCard();
     if (!receiptsStore || receiptsStore->currentPosition < 0 ||
         receiptsStore->currentPosition >= receiptsStore->recordCount)

@@ -309,4 +309,30 @@ TEST_F(CardWindowTest, BarcodeSupportPutsTheCodeFieldOnTheUsLayoutAndTheListRead
     EXPECT_EQ(24, cards->store->GetCurrentIndex());
 }
 
+// The movement window shares the receipts store; any open window stands in for it here.
+TEST_F(CardWindowTest, MovementCodesReloadTheCardAndTakeTheLatestReceiptsSupplier) {
+    Sql("UPDATE SKLADPRIJEM SET INDEXADRESY = 13 WHERE INDEXZAZNAMU = 52");
+    QuorvelDw* station = app->tables.gStoreObdobiSklad;
+    station->currentPosition = STATION_OBDOBI_SKLAD;
+    station->SetCurrentRecordTexts({"20260101", "20261231"}, {1, 2});
+    cards->SendMessage(WM_COMMAND, CARD_RECEIPTS, 0);
+    ASSERT_EQ(2, cards->receiptsStore->recordCount);
+    // Without the movement window the codes change nothing.
+    cards->receiptsStore->currentPosition = 0;
+    cards->SendMessage(WM_UNICHAR, EV_MOVEMENT_FIRM_CHOSEN, 0);
+    EXPECT_EQ("11", Scalar("SELECT INDEXVYROBCE FROM SKLADI WHERE INDEXZAZNAMU = 21"));
+
+    cards->movementWindow = panel->m_hWnd;
+    ASSERT_TRUE(cards->SelectRecordByIndex(23));
+    Sql("UPDATE SKLADI SET NAKOUPENOMJ = 150, ZUSTATEKNASKLADEMJ = 120 WHERE INDEXZAZNAMU = 21");
+    cards->SendMessage(WM_UNICHAR, EV_MOVEMENT_CHOSEN, 0);
+    EXPECT_EQ(21, cards->store->GetCurrentIndex());
+    EXPECT_EQ("120.000", Field(SKL_ZUSTATEKNASKLADEMJ));
+
+    cards->SendMessage(WM_UNICHAR, EV_MOVEMENT_FIRM_CHOSEN, 0);
+    EXPECT_EQ("13", Scalar("SELECT INDEXVYROBCE FROM SKLADI WHERE INDEXZAZNAMU = 21"));
+    EXPECT_EQ("Cihelna", Field(SKL_VYROBCE));
+    cards->movementWindow = nullptr;
+}
+
 } // namespace
