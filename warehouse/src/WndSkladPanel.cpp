@@ -291,8 +291,8 @@ void WndSkladPanel::OpenStockCards() {
     std::vector<int> columnKinds = {0, 0, 1, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0};
 
     // The previous window's store goes first; a window still open on it is closed before.
-    if (cardWindow && ::IsWindow(cardWindow->m_hWnd))
-        cardWindow->DestroyWindow();
+    if (::IsWindow(cardWindowHandle_))
+        CWnd::FromHandle(cardWindowHandle_)->DestroyWindow();
     Release(dataSource.stockStore);
     Release(dataSource.supplierStore);
     dataSource.stockStore = dataSource.Open("SkladI", "SELECT * FROM SKLADI ORDER BY NAZEV");
@@ -306,6 +306,7 @@ void WndSkladPanel::OpenStockCards() {
                                                   warehouseFolder, SettingsText(1), SettingsText(2), labels,
                                                   kinds, {}, widths, fields, columnKinds);
     cardWindow = window;
+    cardWindowHandle_ = window->m_hWnd;
     window->ShowWindow(SW_SHOWNORMAL);
     window->UpdateWindow();
     window->CenterWindow();
@@ -320,7 +321,7 @@ void WndSkladPanel::OpenStockCards() {
 }
 
 void WndSkladPanel::OpenSuppliers() {
-    if (supplierList && ::IsWindow(supplierList->m_hWnd))
+    if (::IsWindow(supplierListHandle_))
         return;
     // The card window's store relates to this store: a supplier list is not opened beside it.
     Release(dataSource.supplierStore);
@@ -339,6 +340,7 @@ void WndSkladPanel::OpenSuppliers() {
         new QuorvelWndPageList(160, 320, 340, SUPPLIER_LIST_CHOSEN, dataSource.supplierStore, this, labels,
                                kinds, {}, widths, {0, 1, 4, 5, 6, 7, 8, 2}, {0, 0, 0, 0, 0, 0, 0, 0, 0});
     supplierList = list;
+    supplierListHandle_ = list->m_hWnd;
     list->ShowWindow(SW_SHOWNORMAL);
     list->UpdateWindow();
     list->CenterWindow();

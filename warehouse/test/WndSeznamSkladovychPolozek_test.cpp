@@ -287,12 +287,17 @@ TEST_F(CardWindowTest, BarcodeSupportPutsTheCodeFieldOnTheUsLayoutAndTheListRead
         ASSERT_NE(nullptr, cards);
         const bool on = support[0] == '1';
         EXPECT_EQ(on ? 1 : 0, cards->list.barcodeMode);
+        // The field switches to the US layout when it gets the focus and gives back the layout
+        // the window found when it left; the list's own reader mode may switch it meanwhile.
+        ActivateKeyboardLayout(plat::SystemKeyboardLayout());
+        cards->valueFields[SKL_NAZEV].SetFocus();
+        Pump();
+        ActivateKeyboardLayout(plat::SystemKeyboardLayout());
         cards->valueFields[SKL_KODPOLOZKY].SetFocus();
         Pump();
         EXPECT_EQ(on, plat::UsLayoutActive()) << support;
-        cards->valueFields[SKL_NAZEV].SetFocus();
-        Pump();
-        EXPECT_FALSE(plat::UsLayoutActive()) << support;
+        EXPECT_EQ(on ? plat::SystemKeyboardLayout() : nullptr, cards->savedLayout) << support;
+        EXPECT_EQ(on ? 1 : 0, cards->valueFields[SKL_KODPOLOZKY].usLayout) << support;
     }
     // A reader's burst in the list selects the card by its code.
     station->SetCurrentRecordTexts({"1"}, {1});

@@ -86,6 +86,7 @@ public:
     QuorvelToolTipCtrl toolTips;
     int openedFromMainWindow = 0;
     RECT windowRect{0, 0, 0, 0};
+    // The windows last opened (they delete themselves: read them only while their handle lives).
     CWnd* cardWindow = nullptr;
     CWnd* codeSettingsWindow = nullptr;
     CWnd* supplierList = nullptr;
@@ -104,6 +105,8 @@ protected:
     void OnUniChar(UINT code, UINT repCnt, UINT flags) override;
 
 private:
+    HWND cardWindowHandle_ = nullptr;
+    HWND supplierListHandle_ = nullptr;
     void SetTitleTexts();
     QuorvelDw* StoreOfSettings(int record) const;
     CString SettingsText(int record) const;
