@@ -23,51 +23,6 @@
 using namespace QuorvelUniDLL;
 namespace fs = std::filesystem;
 
-namespace {
-
-WndMalySeznamCenikSklad* OpenPickList(CFakturaAplikace& app, StockPickResult& result) {
-    delete app.tables.gStoreSkladI;
-    app.tables.gStoreSkladI = OpenStoreSkladIAll(app.tables);
-    std::vector<CString> labels = {"Položka:",
-                                   "Jednotka:",
-                                   "Sazba DPH:",
-                                   "Kategorie:",
-                                   "Výrobce:",
-                                   "Poznámka:",
-                                   "Prodejní cena S Kč:",
-                                   "Prodejní cena D1 Kč:",
-                                   "Prodejní cena D2 Kč:",
-                                   "Spotřeba MJ:",
-                                   "Prodej v Kč: ",
-                                   "Ocenění Kč: ",
-                                   "Nákup MJ:",
-                                   "Nákup v Kč:",
-                                   "Stav skladu MJ:",
-                                   "Skladové minimum:",
-                                   "Měrná jednotka B:",
-                                   "to je:",
-                                   "Stav skladu Kč:",
-                                   "Kód:"};
-    std::vector<int> widths(20, 0);
-    widths[0] = 25;
-    widths[1] = 4;
-    widths[6] = 10;
-    widths[19] = 15;
-    auto* pick = new WndMalySeznamCenikSklad(
-        app.gMainWindow, 135, 200, 495, EV_STOCK_ITEM_CHOSEN, app.tables.gStoreSkladI, &result, 0, labels,
-        {0, 0, 2, 0, 0, 0, 1, 1, 1, 7, 1, 1, 7, 1, 7, 7, 0, 7, 1, 0}, {}, widths,
-        {0, 19, 1, 6, 3, 4, 5, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 2},
-        {0, 0, 0, 1, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0});
-    pick->SetWindowText("Sklad");
-    const int tabStops[] = {120, 145, 200, 2000};
-    pick->list.SetTabStops(4, tabStops);
-    pick->ShowWindow(SW_SHOW);
-    pick->CenterWindow();
-    return pick;
-}
-
-} // namespace
-
 int main(int argc, char** argv) {
     plat::InitPlatform(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
@@ -89,7 +44,9 @@ int main(int argc, char** argv) {
         CHlavniOkno* frame = app.gMainWindow;
         StockPickResult result;
         if (mode == "pick") {
-            OpenPickList(app, result)->SelectRecordByIndex(22);
+            delete app.tables.gStoreSkladI;
+            app.tables.gStoreSkladI = OpenStoreSkladIAll(app.tables);
+            whgui::OpenStockPickList(frame, app.tables.gStoreSkladI, &result, 0)->SelectRecordByIndex(22);
         } else {
             frame->SendMessage(WM_COMMAND, CMD_WAREHOUSE, 0);
             plat::ProcessEvents(0);

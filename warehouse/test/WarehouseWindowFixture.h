@@ -7,6 +7,7 @@
 #include "CompanyFormFixture.h"
 #include "fb/ibpp.h"
 #include "plat/testing.h"
+#include "warehouse/WndMalySeznamCenikSklad.h"
 #include "warehouse/WndSeznamSkladovychPolozek.h"
 #include "warehouse/WndSkladPanel.h"
 
@@ -17,6 +18,12 @@ namespace whgui {
 // "Cihla" (supplier 11, code "8594001"), 22 "Malta" (supplier 12, code "8594002"), 23 "Písek"
 // (supplier 11) and 24 "Vrtačka" (supplier 99, whose row is gone); receipts and an issue of 21.
 void SeedWarehouse(const std::string& databaseFile);
+
+// The stock pick list as the invoice form opens it: its labels, kinds and list layout, caption
+// "Sklad", closing on a choice, shown.
+QuorvelUniDLL::WndMalySeznamCenikSklad* OpenStockPickList(CWnd* owner, QuorvelUniDLL::QuorvelDw* cards,
+                                                          QuorvelUniDLL::StockPickResult* result,
+                                                          BYTE barcode);
 
 class WarehouseWindowTest : public formtest::CompanyFormTest {
 protected:

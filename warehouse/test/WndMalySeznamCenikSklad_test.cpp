@@ -47,41 +47,7 @@ protected:
         WarehouseWindowTest::TearDown();
     }
     WndMalySeznamCenikSklad* Open(BYTE barcode) {
-        std::vector<CString> labels = {"Položka:",
-                                       "Jednotka:",
-                                       "Sazba DPH:",
-                                       "Kategorie:",
-                                       "Výrobce:",
-                                       "Poznámka:",
-                                       "Prodejní cena S Kč:",
-                                       "Prodejní cena D1 Kč:",
-                                       "Prodejní cena D2 Kč:",
-                                       "Spotřeba MJ:",
-                                       "Prodej v Kč: ",
-                                       "Ocenění Kč: ",
-                                       "Nákup MJ:",
-                                       "Nákup v Kč:",
-                                       "Stav skladu MJ:",
-                                       "Skladové minimum:",
-                                       "Měrná jednotka B:",
-                                       "to je:",
-                                       "Stav skladu Kč:",
-                                       "Kód:"};
-        std::vector<int> widths(20, 0);
-        widths[0] = 25;
-        widths[1] = 4;
-        widths[6] = 10;
-        widths[19] = 15;
-        auto* pick = new WndMalySeznamCenikSklad(
-            owner, 135, 200, 495, EV_STOCK_ITEM_CHOSEN, app->tables.gStoreSkladI, &result, barcode, labels,
-            {0, 0, 2, 0, 0, 0, 1, 1, 1, 7, 1, 1, 7, 1, 7, 7, 0, 7, 1, 0}, {}, widths,
-            {0, 19, 1, 6, 3, 4, 5, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 2},
-            {0, 0, 0, 1, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0});
-        pick->SetWindowText("Sklad");
-        pick->closeAfterChoose = 1;
-        pick->ShowWindow(SW_SHOW);
-        Pump();
-        return pick;
+        return whgui::OpenStockPickList(owner, app->tables.gStoreSkladI, &result, barcode);
     }
     PickOwner* owner = nullptr;
     StockPickResult result;
