@@ -2,6 +2,7 @@
 
 #include "FbTestSupport.h"
 #include "app/UserRights.h"
+#include "plat/kbd.h"
 #include "plat/testing.h"
 
 namespace whgui {
@@ -92,6 +93,8 @@ void WarehouseWindowTest::SetUp() {
     gRightSkladovaPrijemkaRW = 1;
     gRightSkladovaVydejkaRW = 1;
     gLastStockCardIndex = -1;
+    // The keyboard layout is the thread's: no earlier test's layout carries over.
+    ActivateKeyboardLayout(plat::SystemKeyboardLayout());
 }
 
 void WarehouseWindowTest::TearDown() {
