@@ -167,6 +167,7 @@ void CHlavniOkno::OnAbout() {
     if (CFakturaAplikace* app = TheApp())
         text += "\n" + app->data.productData.gProgramVersionText + "\n" +
                 app->data.productData.gProgramReleaseDate;
+    text += "\n\n" + WarehouseModuleTexts();
     MessageBox(m_hWnd, text, "O aplikaci", MB_OK);
 }
 

@@ -80,6 +80,15 @@ BOOL CHlavniOkno::OnMainCommand(UINT id) {
     case CMD_VAT_REGISTER_PAGE:
         OpenWebPage("vat_register_page");
         return TRUE;
+    case CMD_WAREHOUSE:
+        OnWarehouse();
+        return TRUE;
+    case CMD_ITEM_SOURCE_WAREHOUSE:
+        OnItemSourceWarehouse();
+        return TRUE;
+    case CMD_ITEM_SOURCE_PRICE_LIST:
+        OnItemSourcePriceList();
+        return TRUE;
     case CMD_PROGRAM_PAGE:
         OpenWebPage("program_page");
         return TRUE;

@@ -75,6 +75,9 @@ const ButtonSpec kButtons[] = {
      "Nastavení splatnosti, zaokrouhlování, adresa vlastní firmy,hlavička a pata faktury, číslo účtu, "
      "sazby DPH ..."},
     {&CHlavniOkno::exitButton, 36, "Konec", "Ukončí program."},
+    {&CHlavniOkno::warehouseButton, CMD_WAREHOUSE, "Sklad", nullptr},
+    {&CHlavniOkno::stockSourceButton, CMD_ITEM_SOURCE_WAREHOUSE, "S", nullptr},
+    {&CHlavniOkno::priceListSourceButton, CMD_ITEM_SOURCE_PRICE_LIST, "C", nullptr},
 };
 
 bool IsRowField(int field) {
@@ -201,10 +204,19 @@ int CHlavniOkno::OnCreate(LPCREATESTRUCT cs) {
     if (app)
         app->data.gRowPickMode = 0;
 
-    std::set<UINT> served = {CMD_MAIN_ABOUT,          CMD_MAIN_EXIT,     CMD_MAIN_SETTINGS,
-                             CMD_SWITCH_COMPANY,      CMD_MAIN_NEW,      CMD_MAIN_HELP,
-                             CMD_DOCUMENTS_FOLDER,    CMD_CURRENCY_PICK, CMD_MAIN_UNITS,
-                             CMD_MAIN_PAYMENT_METHODS};
+    std::set<UINT> served = {CMD_MAIN_ABOUT,
+                             CMD_MAIN_EXIT,
+                             CMD_MAIN_SETTINGS,
+                             CMD_SWITCH_COMPANY,
+                             CMD_MAIN_NEW,
+                             CMD_MAIN_HELP,
+                             CMD_DOCUMENTS_FOLDER,
+                             CMD_CURRENCY_PICK,
+                             CMD_MAIN_UNITS,
+                             CMD_MAIN_PAYMENT_METHODS,
+                             CMD_WAREHOUSE,
+                             CMD_ITEM_SOURCE_WAREHOUSE,
+                             CMD_ITEM_SOURCE_PRICE_LIST};
     served.insert(DATA_MENU_COMMANDS.begin(), DATA_MENU_COMMANDS.end());
     served.insert(CMD_DISCOUNT_ROWS);
     served.insert({CMD_MAIN_SAVE, CMD_INVOICE_TITLES, CMD_CHANGE_TITLE});
@@ -332,6 +344,7 @@ void CHlavniOkno::ApplyColours() {
         b.textColor = gdi.colors[5];
     }
     ColourItemRows();
+    ColourItemSourceButtons(itemSourceLetter == "S" ? 1 : 0);
 }
 
 void CHlavniOkno::AddToolTips() {

@@ -144,8 +144,8 @@ RECT BesideField(const FormLayout& l, int field, int offset, int width) {
 const UINT kColumnTop[] = {163, 164, 165};
 const UINT kGroupButtons[FORM_BUTTON_GROUPS][4] = {
     {47, 70, 62, 63},
-    {34, 71, 69, 0},
-    {37, 50, 162, 0},
+    {34, 71, 69, 19002}, // the fourth place holds both item-source buttons, 19002 and 19003
+    {37, 50, 162, 19001},
     {35, 36, 0, 0},
 };
 
@@ -194,6 +194,14 @@ bool ButtonRect(const FormLayout& l, UINT id, RECT& rect) {
             rect = Box(l.buttonLeft, y, l.buttonRight, y + ColumnButtonHeight(l));
             return true;
         }
+    }
+    // The item-source buttons "S" and "C" share one place.
+    if (id == 19002 || id == 19003) {
+        const int y = GroupFrameRect(l, 1).top + 6 + 3 * ColumnStep(l);
+        const int middle = (l.buttonLeft + l.buttonRight) / 2;
+        rect = id == 19002 ? Box(l.buttonLeft, y, middle - 2, y + ColumnButtonHeight(l))
+                           : Box(middle + 2, y, l.buttonRight, y + ColumnButtonHeight(l));
+        return true;
     }
     for (int g = 0; g < FORM_BUTTON_GROUPS; ++g) {
         for (int i = 0; i < 4 && kGroupButtons[g][i]; ++i) {

@@ -14,7 +14,7 @@ const IconFile kIcons[] = {
     {APPLICATION_ICON_ID, "Icons\\quorvel.png"},        {ICON_ARROW_DOWN, "Icons\\arrow_down.png"},
     {ICON_ARROW_DOWN_BAR, "Icons\\arrow_down_bar.png"}, {ICON_ARROW_UP, "Icons\\arrow_up.png"},
     {ICON_HOLLOW_DOWN, "Icons\\hollow_down.png"},       {ICON_ARROW_UP_BAR, "Icons\\arrow_up_bar.png"},
-    {ICON_HOLLOW_UP, "Icons\\hollow_up.png"},
+    {ICON_HOLLOW_UP, "Icons\\hollow_up.png"},           {WAREHOUSE_ICON_ID, "Icons\\sklad.png"},
 };
 
 } // namespace

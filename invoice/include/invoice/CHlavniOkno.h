@@ -60,6 +60,9 @@ enum MainWindowCommand : UINT {
     CMD_WORKING_FORMS_BUTTON = 70,
     CMD_INVOICE_TITLES = 40041,
     CMD_CHANGE_TITLE = 40042,
+    CMD_WAREHOUSE = 19001,
+    CMD_ITEM_SOURCE_WAREHOUSE = 19002,
+    CMD_ITEM_SOURCE_PRICE_LIST = 19003,
 };
 
 // The commands of the "Data" and "Síť" menus.
@@ -159,6 +162,7 @@ public:
     QuorvelCButton printButton, searchButton, operationsButton;
     QuorvelCButton addressBookButton, priceListsButton, reportsButton;
     QuorvelCButton settingsButton, exitButton;
+    QuorvelCButton warehouseButton, stockSourceButton, priceListSourceButton;
     CStatic groupFrames[FORM_BUTTON_GROUPS];
     QuorvelToolTipCtrl toolTip;
     QuorvelCLabel fields[FORM_FIELD_COUNT];
@@ -374,6 +378,21 @@ public:
     CWnd* exchangeRatesWindow = nullptr;
     CWnd* text1List = nullptr;
     CWnd* text2List = nullptr;
+    // --- The warehouse (warehouse/src/CHlavniOknoSklad.cpp)
+    // Command 19001: the warehouse panel, or the refusal without the warehouse right.
+    void OnWarehouse();
+    // Commands 19002 and 19003: the item source of the rows, and "S" or "C" on the row buttons.
+    void OnItemSourceWarehouse();
+    void OnItemSourcePriceList();
+    // The panel of the company, owned by this window, which stays in its modal state meanwhile.
+    void OpenWarehousePanel();
+    // The item source into "obdobi.dw" (record 10 cell 1) and the colours of the source buttons.
+    void UseStockForItems();
+    void UsePriceListForItems();
+    // The two source buttons coloured for the source (1 the warehouse, 0 the price list).
+    void ColourItemSourceButtons(int source);
+    // The product texts of the warehouse module: title, version and release date.
+    static CString WarehouseModuleTexts();
 
 private:
     // The end of every item operation: working file, form, recapitulation, pages window.

@@ -4,6 +4,8 @@
 
 // The application icon (resource 116, which the text-edit window shows).
 constexpr unsigned APPLICATION_ICON_ID = 116;
+// The warehouse panel's icon (resource 100).
+constexpr unsigned WAREHOUSE_ICON_ID = 100;
 // The grid's paging icons: arrow down, arrow down over a bar, arrow up, hollow arrow down, arrow
 // up under a bar, hollow arrow up.
 constexpr unsigned ICON_ARROW_DOWN = 110;

@@ -1,0 +1,82 @@
+// The stock pick list of the invoice form.
+#include "warehouse/WndMalySeznamCenikSklad.h"
+
+#include "warehouse/StockTables.h"
+#include "warehouse/WndSeznamSkladovychPolozek.h"
+
+namespace QuorvelUniDLL {
+
+WndMalySeznamCenikSklad::WndMalySeznamCenikSklad(CWnd* ownerIn, int labelWidth, int valueWidth, int listWidth,
+                                                 int chooseCode, QuorvelDw* cards, StockPickResult* resultIn,
+                                                 BYTE keyboardFlagIn, std::vector<CString> labels,
+                                                 std::vector<int> kinds, std::vector<int> plainRows,
+                                                 std::vector<int> columnWidths, std::vector<int> columnFields,
+                                                 std::vector<int> columnKinds)
+    : QuorvelWndPageList(labelWidth, valueWidth, listWidth, chooseCode, cards, ownerIn, std::move(labels),
+                         std::move(kinds), std::move(plainRows), std::move(columnWidths),
+                         std::move(columnFields), std::move(columnKinds)) {
+    keyboardFlag = 0;
+    pickOwner = ownerIn;
+    for (QuorvelCButton* button : {&newButton, &printoutButton, &deleteButton, &exportButton})
+        button->MoveWindow(0, 0, 0, 0);
+    for (int row : {9, 10, 11, 12, 13, 15, 18})
+        HideDetailRow(row);
+    for (int row : {0, 1, 3, 4, 6, 7, 8, 14, 16, 17, 19})
+        SetDetailRowReadOnly(row);
+    SetDetailTabOrder({2, 5});
+    if (auto* frame = dynamic_cast<CFrameWnd*>(pickOwner))
+        frame->BeginModalState();
+    result = resultIn;
+    keyboardFlag = keyboardFlagIn;
+    if (keyboardFlag) {
+        savedLayout = GetKeyboardLayout(0);
+        list.barcodeMode = 1;
+        list.barcodeColumn = SKL_KODPOLOZKY;
+        list.store = store;
+        list.savedLayout = savedLayout;
+    }
+    SetDetailPanelFrame(20, 20, 400, 565);
+    for (int row = 0; row < rowCount; ++row)
+        nameLabels[row].SetFont(&gdi->screenFonts[2]);
+    if (rowCount > SKL_KODPOLOZKY) {
+        valueFields[SKL_NAZEV].SetFont(&gdi->screenFonts[4]);
+        valueFields[SKL_KODPOLOZKY].SetFont(&gdi->screenFonts[4]);
+    }
+    SetExportButtonMode(1);
+    SelectRecordByIndex(gLastStockCardIndex);
+}
+
+WndMalySeznamCenikSklad::~WndMalySeznamCenikSklad() {
+    const int key = store ? store->GetCurrentIndex() : -1;
+    gLastStockCardIndex = key;
+    if (keyboardFlag && savedLayout && pickOwner && ::IsWindow(pickOwner->m_hWnd))
+        pickOwner->PostMessage(WM_INPUTLANGCHANGEREQUEST, 1, reinterpret_cast<LPARAM>(savedLayout));
+    if (result) {
+        StockPickResult picked;
+        if (key >= 0) {
+            const std::vector<CString>& texts = store->GetCurrentRecord();
+            picked.cardIndex = key;
+            picked.name = texts[SKL_NAZEV];
+            picked.code = texts[SKL_KODPOLOZKY];
+            picked.unit = texts[SKL_MERNAJEDNOTKA];
+            picked.vatCode = texts[SKL_SAZBA_DPH];
+        }
+        *result = picked;
+    }
+}
+
+int WndMalySeznamCenikSklad::CanClose() {
+    if (keyboardFlag && savedLayout)
+        PostMessage(WM_INPUTLANGCHANGEREQUEST, 1, reinterpret_cast<LPARAM>(savedLayout));
+    return 0;
+}
+
+// New cards are not made here and a card is not deleted from the invoice form: F2, Del and
+// Ctrl+X (cut) do nothing.
+void WndMalySeznamCenikSklad::OnKeyDown(UINT key, UINT repCnt, UINT flags) {
+    if (key == VK_F2 || key == VK_DELETE || (key == 'X' && GetKeyState(VK_CONTROL) < 0))
+        return;
+    QuorvelWndPageList::OnKeyDown(key, repCnt, flags);
+}
+
+} // namespace QuorvelUniDLL

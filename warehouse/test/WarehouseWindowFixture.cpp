@@ -1,0 +1,158 @@
+#include "WarehouseWindowFixture.h"
+
+#include "FbTestSupport.h"
+#include "app/UserRights.h"
+#include "plat/kbd.h"
+#include "plat/testing.h"
+
+namespace whgui {
+
+using namespace QuorvelUniDLL;
+
+void SeedWarehouse(const std::string& databaseFile) {
+    IBPP::Database db = IBPP::DatabaseFactory("", databaseFile, "SYSDBA", "", "", "WIN1250", "");
+    db->Connect();
+    const char* statements[] = {
+        "INSERT INTO VYROBCI (NAZEVVYROBCE, OBEC, INDEXZAZNAMU) VALUES ('Cihelna Brno', 'Brno', 11)",
+        "INSERT INTO VYROBCI (NAZEVVYROBCE, OBEC, INDEXZAZNAMU) VALUES ('Maltárna Zlín', 'Zlín', 12)",
+        "INSERT INTO VYROBCI (NAZEVVYROBCE, OBEC, INDEXZAZNAMU) VALUES ('Cihelna', 'Olomouc', 13)",
+        "INSERT INTO MJ (ZKRATKAMJ, POPISMJ, INDEXZAZNAMU) VALUES ('ks', 'kusy', 31)",
+        "INSERT INTO MJ (ZKRATKAMJ, POPISMJ, INDEXZAZNAMU) VALUES ('kg', 'kilogramy', 32)",
+        "INSERT INTO MJ (ZKRATKAMJ, POPISMJ, INDEXZAZNAMU) VALUES ('bal', 'balení', 33)",
+        "INSERT INTO CISELNIKKATEGORIISKLAD (ZKRATKAKATEGORIEZBOZI, POPISKATEGORIE, INDEXZAZNAMU) "
+        "VALUES ('Stavivo', 'stavební materiál', 41)",
+        "INSERT INTO CISELNIKKATEGORIISKLAD (ZKRATKAKATEGORIEZBOZI, POPISKATEGORIE, INDEXZAZNAMU) "
+        "VALUES ('Nářadí', 'nářadí', 42)",
+        "INSERT INTO SKLADI (NAZEV, MERNAJEDNOTKA, SAZBASKLAD, KATEGORIESKLAD, INDEXVYROBCE, PRODCENA1, "
+        "KODPOLOZKY, INDEXZAZNAMU) VALUES ('Cihla', 'ks', 'Z', 'Stavivo', 11, 12.5, '8594001', 21)",
+        "INSERT INTO SKLADI (NAZEV, MERNAJEDNOTKA, SAZBASKLAD, KATEGORIESKLAD, INDEXVYROBCE, PRODCENA1, "
+        "KODPOLOZKY, INDEXZAZNAMU) VALUES ('Malta', 'kg', 'Z', 'Stavivo', 12, 89.9, '8594002', 22)",
+        "INSERT INTO SKLADI (NAZEV, MERNAJEDNOTKA, SAZBASKLAD, KATEGORIESKLAD, INDEXVYROBCE, PRODCENA1, "
+        "KODPOLOZKY, INDEXZAZNAMU) VALUES ('Písek', 'kg', 'Z', 'Stavivo', 11, 1.2, '8594003', 23)",
+        "INSERT INTO SKLADI (NAZEV, MERNAJEDNOTKA, SAZBASKLAD, KATEGORIESKLAD, INDEXVYROBCE, PRODCENA1, "
+        "KODPOLOZKY, INDEXZAZNAMU) VALUES ('Vrtačka', 'ks', 'Z', 'Nářadí', 99, 2490, '8594004', 24)",
+        "INSERT INTO SKLADPRIJEM (DATUMPOHYBU, INDEXPOLOZKY, INDEXADRESY, MNOZSTVIMJ, CENAZAMJNAKUP, "
+        "DRUHPOHYBU, INDEXZAZNAMU) VALUES (20260105, 21, 11, 100, 8, 'P', 51)",
+        "INSERT INTO SKLADPRIJEM (DATUMPOHYBU, INDEXPOLOZKY, INDEXADRESY, MNOZSTVIMJ, CENAZAMJNAKUP, "
+        "DRUHPOHYBU, INDEXZAZNAMU) VALUES (20260206, 21, 11, 50, 9, 'P', 52)",
+        "INSERT INTO SKLADVYDEJ (DATUMPOHYBU, INDEXPOLOZKY, MNOZSTVIMJ, CENAZAMJNAKUP, DRUHPOHYBU, "
+        "INDEXZAZNAMU) VALUES (20260210, 21, 30, 12.5, 'V', 61)",
+    };
+    for (const char* statement : statements)
+        fbtest::Exec(db, statement);
+    db->Disconnect();
+}
+
+WndMalySeznamCenikSklad* OpenStockPickList(CWnd* owner, QuorvelDw* cards, StockPickResult* result,
+                                           BYTE barcode) {
+    std::vector<CString> labels = {"Položka:",
+                                   "Jednotka:",
+                                   "Sazba DPH:",
+                                   "Kategorie:",
+                                   "Výrobce:",
+                                   "Poznámka:",
+                                   "Prodejní cena S Kč:",
+                                   "Prodejní cena D1 Kč:",
+                                   "Prodejní cena D2 Kč:",
+                                   "Spotřeba MJ:",
+                                   "Prodej v Kč: ",
+                                   "Ocenění Kč: ",
+                                   "Nákup MJ:",
+                                   "Nákup v Kč:",
+                                   "Stav skladu MJ:",
+                                   "Skladové minimum:",
+                                   "Měrná jednotka B:",
+                                   "to je:",
+                                   "Stav skladu Kč:",
+                                   "Kód:"};
+    std::vector<int> widths(20, 0);
+    widths[0] = 25;
+    widths[1] = 4;
+    widths[6] = 10;
+    widths[19] = 15;
+    auto* pick = new WndMalySeznamCenikSklad(
+        owner, 135, 200, 495, EV_STOCK_ITEM_CHOSEN, cards, result, barcode, labels,
+        {0, 0, 2, 0, 0, 0, 1, 1, 1, 7, 1, 1, 7, 1, 7, 7, 0, 7, 1, 0}, {}, widths,
+        {0, 19, 1, 6, 3, 4, 5, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 2},
+        {0, 0, 0, 1, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0});
+    pick->SetWindowText("Sklad");
+    pick->closeAfterChoose = 1;
+    const int tabStops[] = {120, 145, 200, 2000};
+    pick->list.SetTabStops(4, tabStops);
+    pick->ShowWindow(SW_SHOW);
+    plat::PumpMessages();
+    return pick;
+}
+
+void WarehouseWindowTest::SetUp() {
+    formtest::CompanyFormTest::SetUp();
+    if (HasFatalFailure())
+        return;
+    SeedWarehouse(DatabaseFile());
+    gRightSkladRW = 1;
+    gRightSkladovaPrijemkaRW = 1;
+    gRightSkladovaVydejkaRW = 1;
+    gLastStockCardIndex = -1;
+    // The keyboard layout is the thread's: no earlier test's layout carries over.
+    ActivateKeyboardLayout(plat::SystemKeyboardLayout());
+}
+
+void WarehouseWindowTest::TearDown() {
+    for (const auto& box : responder.Unexpected())
+        ADD_FAILURE() << "unexpected box: " << box.textUtf8;
+    EXPECT_TRUE(responder.PendingAnswers().empty());
+    formtest::CompanyFormTest::TearDown();
+}
+
+void WarehouseWindowTest::Sql(const std::string& statement) {
+    IBPP::Database db = IBPP::DatabaseFactory("", DatabaseFile(), "SYSDBA", "", "", "WIN1250", "");
+    db->Connect();
+    fbtest::Exec(db, statement);
+    db->Disconnect();
+}
+
+std::string WarehouseWindowTest::Scalar(const std::string& query) {
+    IBPP::Database db = IBPP::DatabaseFactory("", DatabaseFile(), "SYSDBA", "", "", "WIN1250", "");
+    db->Connect();
+    std::string value = fbtest::Scalar(db, query);
+    db->Disconnect();
+    return value;
+}
+
+void WarehouseWindowTest::Command(UINT id) {
+    Form().PostMessage(WM_COMMAND, id, 0);
+    Pump();
+}
+
+WndSkladPanel* WarehouseWindowTest::OpenPanel() {
+    gRightSkladRW = 1;
+    Command(CMD_WAREHOUSE);
+    panel = plat::FindWindowOfType<WndSkladPanel>();
+    return panel;
+}
+
+WndSeznamSkladovychPolozek* WarehouseWindowTest::OpenCards() {
+    if (!panel)
+        OpenPanel();
+    if (!panel)
+        return nullptr;
+    panel->PostMessage(WM_CHAR, 'S', 0);
+    Pump();
+    return plat::FindWindowOfType<WndSeznamSkladovychPolozek>();
+}
+
+std::vector<std::string> WarehouseWindowTest::Lines(WndSeznamSkladovychPolozek* window) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < window->list.GetCount(); ++i) {
+        CString text;
+        window->list.GetText(i, text);
+        lines.push_back(plat::Cp1250ToUtf8(text));
+    }
+    return lines;
+}
+
+std::string WarehouseWindowTest::U(const char* text) {
+    return plat::Cp1250ToUtf8(text);
+}
+
+} // namespace whgui

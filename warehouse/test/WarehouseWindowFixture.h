@@ -1,0 +1,52 @@
+#pragma once
+// Warehouse window tests on the running application over a company seeded per test: suppliers,
+// units, categories, cards and movements inserted with their keys, the warehouse right given,
+// and helpers that open the panel and the stock card window the way the user does.
+#include <string>
+
+#include "CompanyFormFixture.h"
+#include "fb/ibpp.h"
+#include "plat/testing.h"
+#include "warehouse/WndMalySeznamCenikSklad.h"
+#include "warehouse/WndSeznamSkladovychPolozek.h"
+#include "warehouse/WndSkladPanel.h"
+
+namespace whgui {
+
+// Seeds the company database at the path: three suppliers (keys 11-13, the third without cards),
+// units "ks", "kg" and "bal", categories "Stavivo" and "Nářadí", and four cards by name: 21
+// "Cihla" (supplier 11, code "8594001"), 22 "Malta" (supplier 12, code "8594002"), 23 "Písek"
+// (supplier 11) and 24 "Vrtačka" (supplier 99, whose row is gone); receipts and an issue of 21.
+void SeedWarehouse(const std::string& databaseFile);
+
+// The stock pick list as the invoice form opens it: its labels, kinds and list layout, caption
+// "Sklad", closing on a choice, shown.
+QuorvelUniDLL::WndMalySeznamCenikSklad* OpenStockPickList(CWnd* owner, QuorvelUniDLL::QuorvelDw* cards,
+                                                          QuorvelUniDLL::StockPickResult* result,
+                                                          BYTE barcode);
+
+class WarehouseWindowTest : public formtest::CompanyFormTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    std::string DatabaseFile() const { return folder.File("DataQuorvel/DATAQUORVEL.FDB"); }
+    void Sql(const std::string& statement);
+    std::string Scalar(const std::string& query);
+
+    static void Pump() { plat::PumpMessages(); }
+    // Posts a main window command and pumps.
+    void Command(UINT id);
+    // The panel through command 19001 (the warehouse right given first).
+    QuorvelUniDLL::WndSkladPanel* OpenPanel();
+    // The stock card window through the panel's key S.
+    QuorvelUniDLL::WndSeznamSkladovychPolozek* OpenCards();
+    // The card window's list line texts, in list order.
+    std::vector<std::string> Lines(QuorvelUniDLL::WndSeznamSkladovychPolozek* window);
+    // A program text as UTF-8 for the responder's rules.
+    static std::string U(const char* text);
+
+    QuorvelUniDLL::WndSkladPanel* panel = nullptr;
+};
+
+} // namespace whgui

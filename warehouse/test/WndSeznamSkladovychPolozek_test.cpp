@@ -1,0 +1,343 @@
+// The stock card window on a seeded company: the receipts and issues guards, new cards, the
+// look-ups and filters with their pick lists, failed writes, and deleting a card with and
+// without movements.
+#include <gtest/gtest.h>
+
+#include "WarehouseWindowFixture.h"
+#include "app/UserRights.h"
+#include "plat/testing.h"
+#include "ui/QuorvelNotifyCode.h"
+
+namespace {
+
+using namespace QuorvelUniDLL;
+using whgui::WarehouseWindowTest;
+
+class CardWindowTest : public WarehouseWindowTest {
+protected:
+    void SetUp() override {
+        WarehouseWindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        cards = OpenCards();
+        ASSERT_NE(nullptr, cards);
+    }
+    std::string Field(int row) { return U(cards->valueFields[row].GetText()); }
+    std::string Cell(int key, int position) {
+        const int p = cards->store->FindPosition(key);
+        return p < 0 ? "<none>" : U(cards->store->GetRecordTexts(p)[position]);
+    }
+    // The open pick list, its line with the text chosen by Enter.
+    QuorvelDataComboWnd* Pick() { return plat::FindWindowOfType<QuorvelDataComboWnd>(); }
+    void Choose(const char* lineStart) {
+        QuorvelDataComboWnd* pick = Pick();
+        ASSERT_NE(nullptr, pick);
+        int line = -1;
+        for (int i = 0; i < pick->list.GetCount() && line < 0; ++i) {
+            CString text;
+            pick->list.GetText(i, text);
+            if (U(text).rfind(lineStart, 0) == 0)
+                line = i;
+        }
+        ASSERT_GE(line, 0) << lineStart;
+        pick->list.SetCurSel(line);
+        plat::KeyPress(&pick->list, VK_RETURN);
+        Pump();
+    }
+    WndSeznamSkladovychPolozek* cards = nullptr;
+};
+
+TEST_F(CardWindowTest, ReceiptsNeedTheRightACardAndAShownCard) {
+    gRightSkladovaPrijemkaRW = 0;
+    responder.Answer(U("nemá povoleny příjmy do skladu."), IDOK);
+    cards->SendMessage(WM_COMMAND, CARD_RECEIPTS, 0);
+    EXPECT_EQ(0, cards->movementMode);
+    gRightSkladovaPrijemkaRW = 1;
+
+    // A filter that shows no card: the receipts show every card again and read the period.
+    Sql("UPDATE SKLADI SET INDEXVYROBCE = 13 WHERE INDEXZAZNAMU = 24");
+    cards->FilterByColumnValue("nikdo", SKL_VYROBCE);
+    ASSERT_EQ(0, cards->list.GetCount());
+    QuorvelDw* station = app->tables.gStoreObdobiSklad;
+    station->currentPosition = STATION_OBDOBI_SKLAD;
+    station->SetCurrentRecordTexts({"20260101", "20260131"}, {1, 2});
+    cards->PostMessage(WM_UNICHAR, EV_REOPEN_RECEIPTS, 0);
+    Pump();
+    EXPECT_EQ(4, cards->list.GetCount());
+    EXPECT_EQ(1, cards->movementMode);
+    ASSERT_NE(nullptr, cards->receiptsStore);
+    EXPECT_EQ(1, cards->receiptsStore->recordCount) << "only the January receipt";
+    cards->PostMessage(WM_UNICHAR, EV_LOGISTICS_STOCK_ISSUE, 0);
+    Pump();
+    EXPECT_EQ(2, cards->movementMode);
+    EXPECT_EQ(0, cards->issuesStore->recordCount);
+
+    // Without cards.
+    for (int key : {21, 22, 23, 24})
+        ASSERT_TRUE(cards->store->FindPosition(key) >= 0);
+    while (cards->store->recordCount > 0)
+        cards->store->RemoveRecord(cards->store->viewOrder[0]->index);
+    responder.Answer(U("Ve skladu není evidována ani jedna položka"), IDOK);
+    cards->SendMessage(WM_COMMAND, CARD_ISSUES, 0);
+    EXPECT_EQ(U("Průvodce - upozornění"), responder.Boxes().back().captionUtf8);
+}
+
+TEST_F(CardWindowTest, NewCardTakesTheVatLetterOfThePayerAndOfTheNonPayer) {
+    for (int payer : {1, 0}) {
+        app->settings.gVatPayer = payer;
+        const char* letter = payer ? "Z" : "N";
+        plat::KeyPress(&cards->list, VK_F2);
+        Pump();
+        const int key = cards->store->GetCurrentIndex();
+        ASSERT_GT(key, 0);
+        ASSERT_TRUE(key < 21 || key > 24) << "a new card";
+        EXPECT_EQ(letter, Field(SKL_SAZBA_DPH));
+        EXPECT_EQ(letter, Cell(key, SKL_SAZBA_DPH));
+        EXPECT_EQ(letter,
+                  Scalar("SELECT SAZBASKLAD FROM SKLADI WHERE INDEXZAZNAMU = " + std::to_string(key)));
+        plat::KeyPress(&cards->list, VK_F2); // ends the entry of the new card
+        Pump();
+        cards->SelectRecordByIndex(21);
+    }
+}
+
+TEST_F(CardWindowTest, UnitTakeChangesRowBothUnitFieldsAndTheTable) {
+    ASSERT_TRUE(cards->SelectRecordByIndex(21));
+    cards->valueFields[SKL_MERNAJEDNOTKA].SetFocus();
+    Pump();
+    plat::KeyPress(&cards->valueFields[SKL_MERNAJEDNOTKA], VK_F7);
+    Pump();
+    ASSERT_NE(nullptr, Pick());
+    Choose("bal");
+    EXPECT_EQ(nullptr, Pick());
+    EXPECT_EQ("bal", Field(SKL_MERNAJEDNOTKA));
+    EXPECT_EQ("bal", U(cards->minimumUnit.GetText()));
+    EXPECT_EQ("bal", U(cards->ratioUnit.GetText()));
+    EXPECT_EQ("bal", Cell(21, SKL_MERNAJEDNOTKA));
+    EXPECT_EQ("bal", Scalar("SELECT MERNAJEDNOTKA FROM SKLADI WHERE INDEXZAZNAMU = 21"));
+    EXPECT_EQ(static_cast<CWnd*>(&cards->valueFields[SKL_MERNAJEDNOTKA]), CWnd::GetFocus());
+}
+
+TEST_F(CardWindowTest, SupplierAndCategoryTakesWriteAndTheCategoryStoreIsReleased) {
+    ASSERT_TRUE(cards->SelectRecordByIndex(22));
+    cards->SendMessage(WM_COMMAND, CARD_PICK_SUPPLIER, 0);
+    Choose("Cihelna Brno");
+    EXPECT_EQ("Cihelna Brno", Field(SKL_VYROBCE));
+    EXPECT_EQ("11", Scalar("SELECT INDEXVYROBCE FROM SKLADI WHERE INDEXZAZNAMU = 22"));
+
+    cards->SendMessage(WM_COMMAND, CARD_PICK_CATEGORY, 0);
+    ASSERT_NE(nullptr, cards->categoryPickStore);
+    Choose(U("Nářadí").c_str());
+    EXPECT_EQ(nullptr, cards->categoryPickStore);
+    EXPECT_EQ(U("Nářadí"), Field(SKL_KATEGORIE));
+    EXPECT_EQ("Nářadí", Scalar("SELECT KATEGORIESKLAD FROM SKLADI WHERE INDEXZAZNAMU = 22"));
+}
+
+TEST_F(CardWindowTest, FailedWriteKeepsCellFieldAndLine) {
+    Sql("INSERT INTO NAZVYSAZEBDPH VALUES ('Dvě písmena', 'ZZ', 0, 9)");
+    // The window read the VAT names when it opened: reopen it through F5.
+    plat::KeyPress(&cards->list, VK_F5);
+    Pump();
+    cards = plat::FindWindowOfType<WndSeznamSkladovychPolozek>();
+    ASSERT_NE(nullptr, cards);
+    ASSERT_TRUE(cards->SelectRecordByIndex(22));
+    cards->SendMessage(WM_COMMAND, CARD_PICK_VAT, 0);
+    responder.Answer("truncation", IDOK);
+    Choose(U("Dvě písmena").c_str());
+    EXPECT_EQ("Z", Field(SKL_SAZBA_DPH));
+    EXPECT_EQ("Z", Cell(22, SKL_SAZBA_DPH));
+    EXPECT_EQ("Z", Scalar("SELECT SAZBASKLAD FROM SKLADI WHERE INDEXZAZNAMU = 22"));
+}
+
+TEST_F(CardWindowTest, VatPickListEditDoesNothing) {
+    cards->SendMessage(WM_COMMAND, CARD_PICK_VAT, 0);
+    QuorvelDataComboWnd* pick = Pick();
+    ASSERT_NE(nullptr, pick);
+    const size_t windows = plat::ExistingWindows().size();
+    plat::KeyPress(&pick->list, VK_F7);
+    Pump();
+    EXPECT_EQ(windows, plat::ExistingWindows().size());
+    EXPECT_TRUE(responder.Boxes().empty());
+    plat::KeyPress(&pick->list, VK_ESCAPE);
+    Pump();
+}
+
+TEST_F(CardWindowTest, SupplierFilterIsByteExactAndShowAllUndoesIt) {
+    const struct {
+        std::string supplier;
+        std::vector<std::string> names;
+    } cases[] = {
+        {"Cihelna Brno", {"Cihla", U("Písek")}},
+        {"Cihelna", {}}, // another supplier whose name starts the same
+        {U("Maltárna Zlín"), {"Malta"}},
+    };
+    for (const auto& c : cases) {
+        cards->SendMessage(WM_COMMAND, CARD_FILTER_SUPPLIER, 0);
+        Choose(c.supplier.c_str());
+        std::vector<std::string> shown;
+        for (const std::string& line : Lines(cards))
+            shown.push_back(line.substr(0, line.find(' ')));
+        EXPECT_EQ(c.names, shown) << c.supplier;
+        cards->SendMessage(WM_COMMAND, CARD_SHOW_ALL, 0);
+        EXPECT_EQ(4, cards->list.GetCount());
+    }
+}
+
+TEST_F(CardWindowTest, EmptyStoreLookupsShowTheTip) {
+    while (cards->store->recordCount > 0)
+        cards->store->RemoveRecord(cards->store->viewOrder[0]->index);
+    const struct {
+        UINT command;
+        const char* tip;
+    } cases[] = {
+        {CARD_PICK_UNIT, "Pro pořízení karty výrobku stiskněte klávesu F2"},
+        {CARD_PICK_SECOND_UNIT, "Pro pořízení karty výrobku stiskněte klávesu F2"},
+        {CARD_PICK_CATEGORY, "Pro pořízení záznamu stiskněte klávesu F2"},
+        {CARD_PICK_SUPPLIER, "Pro pořízení záznamu stiskněte klávesu F2"},
+        {CARD_FILTER_SUPPLIER, "Pro pořízení záznamu stiskněte klávesu F2"},
+        {CARD_FILTER_UNIT, "Pro pořízení karty výrobku stiskněte klávesu F2"},
+        {CARD_FILTER_CATEGORY, "Pro pořízení záznamu stiskněte klávesu F2"},
+    };
+    for (const auto& c : cases) {
+        responder.Answer(U(c.tip), IDOK);
+        cards->SendMessage(WM_COMMAND, c.command, 0);
+        EXPECT_EQ("TIP", responder.Boxes().back().captionUtf8);
+        EXPECT_EQ(nullptr, Pick()) << c.command;
+    }
+    responder.Answer(U("Pro pořízení skladové karty stiskněte klávesu F2"), IDOK);
+    cards->SendMessage(WM_UNICHAR, EV_VAT_CHOSEN, 0);
+}
+
+TEST_F(CardWindowTest, DeletingACardAsksAboutItsMovementsBeforeAnythingGoes) {
+    const std::string question = U("Sklad příjem obsahuje 2 pohybů a sklad výdej 1 pohybů");
+    auto count = [&](const char* table) {
+        return Scalar(std::string("SELECT COUNT(*) FROM ") + table + " WHERE INDEXPOLOZKY = 21");
+    };
+    // No: nothing is deleted.
+    ASSERT_TRUE(cards->SelectRecordByIndex(21));
+    responder.Answer(U("Odstranit aktuální záznam ?"), IDYES);
+    responder.Answer(question, IDNO);
+    plat::KeyPress(&cards->list, VK_DELETE);
+    Pump();
+    EXPECT_EQ("1", Scalar("SELECT COUNT(*) FROM SKLADI WHERE INDEXZAZNAMU = 21"));
+    EXPECT_EQ("2", count("SKLADPRIJEM"));
+    EXPECT_EQ("1", count("SKLADVYDEJ"));
+    EXPECT_EQ(4, cards->list.GetCount());
+    EXPECT_EQ("Cihla", Cell(21, SKL_NAZEV));
+
+    // Yes: the card and its movements go together.
+    ASSERT_TRUE(cards->SelectRecordByIndex(21));
+    responder.Answer(U("Odstranit aktuální záznam ?"), IDYES);
+    responder.Answer(question, IDYES);
+    responder.Answer(U("Všechny související záznamy byly odstraněny"), IDOK);
+    plat::KeyPress(&cards->list, VK_DELETE);
+    Pump();
+    EXPECT_EQ("0", Scalar("SELECT COUNT(*) FROM SKLADI WHERE INDEXZAZNAMU = 21"));
+    EXPECT_EQ("0", count("SKLADPRIJEM"));
+    EXPECT_EQ("0", count("SKLADVYDEJ"));
+    EXPECT_EQ(3, cards->list.GetCount());
+    EXPECT_EQ("<none>", Cell(21, SKL_NAZEV));
+
+    // Without movements: only the list's own question.
+    ASSERT_TRUE(cards->SelectRecordByIndex(22));
+    responder.Answer(U("Odstranit aktuální záznam ?"), IDYES);
+    plat::KeyPress(&cards->list, VK_DELETE);
+    Pump();
+    EXPECT_EQ("0", Scalar("SELECT COUNT(*) FROM SKLADI WHERE INDEXZAZNAMU = 22"));
+    EXPECT_EQ(2, cards->list.GetCount());
+}
+
+TEST_F(CardWindowTest, BadInputsAreRefusedByTheFieldOrTheTable) {
+    ASSERT_TRUE(cards->SelectRecordByIndex(22));
+    // Letters in a price: the amount field types none of them.
+    cards->valueFields[SKL_PRODCENA1].SetFocus();
+    Pump();
+    cards->valueFields[SKL_PRODCENA1].SetWindowText("");
+    plat::TypeText(&cards->valueFields[SKL_PRODCENA1], "abc");
+    Pump();
+    EXPECT_EQ(std::string::npos, Field(SKL_PRODCENA1).find_first_of("abc"));
+
+    // A note longer than its column: the field cuts it with its own message, and the table gets
+    // the first 1,000 characters.
+    QuorvelCLabel& note = cards->valueFields[SKL_POZNAMKA];
+    note.SetFocus();
+    Pump();
+    plat::TypeText(&note, "z");
+    Pump();
+    responder.Answer(U("Maximální délka textu pro toto pole je 1000"), IDOK);
+    note.SetWindowText(CString(std::string(1001, 'x').c_str())); // pasted
+    Pump();
+    EXPECT_EQ(1000, note.GetText().GetLength());
+    cards->valueFields[SKL_NAZEV].SetFocus();
+    Pump();
+    EXPECT_EQ(std::string(1000, 'x'), Scalar("SELECT POZNAMKA FROM SKLADI WHERE INDEXZAZNAMU = 22"));
+    EXPECT_EQ(std::string(1000, 'x'), Cell(22, SKL_POZNAMKA));
+}
+
+TEST_F(CardWindowTest, BarcodeSupportPutsTheCodeFieldOnTheUsLayoutAndTheListReadsCodes) {
+    QuorvelDw* station = app->tables.gStoreObdobiSklad;
+    for (const char* support : {"1", "0"}) {
+        ASSERT_NE(nullptr, WarehouseStationRecordOf(station, STATION_BARCODE_READER));
+        station->currentPosition = STATION_BARCODE_READER;
+        station->SetCurrentRecordTexts({support}, {1});
+        // The window reads the setting when it opens: F5 opens a fresh one.
+        plat::KeyPress(&cards->list, VK_F5);
+        Pump();
+        cards = plat::FindWindowOfType<WndSeznamSkladovychPolozek>();
+        ASSERT_NE(nullptr, cards);
+        const bool on = support[0] == '1';
+        EXPECT_EQ(on ? 1 : 0, cards->list.barcodeMode);
+        // The field switches to the US layout when it gets the focus and gives back the layout
+        // the window found when it left; the list's own reader mode may switch it meanwhile.
+        ActivateKeyboardLayout(plat::SystemKeyboardLayout());
+        cards->valueFields[SKL_NAZEV].SetFocus();
+        Pump();
+        ActivateKeyboardLayout(plat::SystemKeyboardLayout());
+        cards->valueFields[SKL_KODPOLOZKY].SetFocus();
+        Pump();
+        EXPECT_EQ(on, plat::UsLayoutActive()) << support;
+        EXPECT_EQ(on ? plat::SystemKeyboardLayout() : nullptr, cards->savedLayout) << support;
+        EXPECT_EQ(on ? 1 : 0, cards->valueFields[SKL_KODPOLOZKY].usLayout) << support;
+    }
+    // A reader's burst in the list selects the card by its code.
+    station->SetCurrentRecordTexts({"1"}, {1});
+    plat::KeyPress(&cards->list, VK_F5);
+    Pump();
+    cards = plat::FindWindowOfType<WndSeznamSkladovychPolozek>();
+    ASSERT_NE(nullptr, cards);
+    DWORD clock = 1000;
+    cards->list.keystrokeClock = [&clock] { return clock += 5; };
+    for (const char* c = "8594004"; *c; ++c)
+        cards->list.SendMessage(WM_CHAR, static_cast<unsigned char>(*c), 0);
+    cards->list.SendMessage(WM_CHAR, 13, 0);
+    Pump();
+    EXPECT_EQ(24, cards->store->GetCurrentIndex());
+}
+
+// The movement window shares the receipts store; any open window stands in for it here.
+TEST_F(CardWindowTest, MovementCodesReloadTheCardAndTakeTheLatestReceiptsSupplier) {
+    Sql("UPDATE SKLADPRIJEM SET INDEXADRESY = 13 WHERE INDEXZAZNAMU = 52");
+    QuorvelDw* station = app->tables.gStoreObdobiSklad;
+    station->currentPosition = STATION_OBDOBI_SKLAD;
+    station->SetCurrentRecordTexts({"20260101", "20261231"}, {1, 2});
+    cards->SendMessage(WM_COMMAND, CARD_RECEIPTS, 0);
+    ASSERT_EQ(2, cards->receiptsStore->recordCount);
+    // Without the movement window the codes change nothing.
+    cards->receiptsStore->currentPosition = 0;
+    cards->SendMessage(WM_UNICHAR, EV_MOVEMENT_FIRM_CHOSEN, 0);
+    EXPECT_EQ("11", Scalar("SELECT INDEXVYROBCE FROM SKLADI WHERE INDEXZAZNAMU = 21"));
+
+    cards->movementWindow = panel->m_hWnd;
+    ASSERT_TRUE(cards->SelectRecordByIndex(23));
+    Sql("UPDATE SKLADI SET NAKOUPENOMJ = 150, ZUSTATEKNASKLADEMJ = 120 WHERE INDEXZAZNAMU = 21");
+    cards->SendMessage(WM_UNICHAR, EV_MOVEMENT_CHOSEN, 0);
+    EXPECT_EQ(21, cards->store->GetCurrentIndex());
+    EXPECT_EQ("120.000", Field(SKL_ZUSTATEKNASKLADEMJ));
+
+    cards->SendMessage(WM_UNICHAR, EV_MOVEMENT_FIRM_CHOSEN, 0);
+    EXPECT_EQ("13", Scalar("SELECT INDEXVYROBCE FROM SKLADI WHERE INDEXZAZNAMU = 21"));
+    EXPECT_EQ("Cihelna", Field(SKL_VYROBCE));
+    cards->movementWindow = nullptr;
+}
+
+} // namespace
