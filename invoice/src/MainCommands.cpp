@@ -86,7 +86,7 @@ BOOL CHlavniOkno::OnMainCommand(UINT id) {
         OpenWebPage("program_page");
         return TRUE;
     default:
-        return FALSE;
+        return OnCodeListCommand(id);
     }
 }
 
@@ -129,6 +129,12 @@ void CHlavniOkno::OnLookupKey() {
         return;
     lastFocusedField = focus;
     switch (field) {
+    case INVOICE_FIELD_NUMBER:
+        PickDocumentSeriesTypeN();
+        break;
+    case INVOICE_FIELD_CUSTOMER:
+        OpenAddressBookFor(4);
+        break;
     case INVOICE_FIELD_ISSUE_DATE:
         OnSetToday();
         break;

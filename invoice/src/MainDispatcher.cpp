@@ -35,6 +35,19 @@ enum MainWindowCode : UINT {
     EV_RETURN_TO_SETTINGS_MENU = 7501,
     EV_PRICE_LIST_RESET = 7502,
     EV_CHECK_OWN_COMPANY_IDS = 7801,
+    EV_WIZARD_BEGIN = 1020,
+    EV_WIZARD_ADDRESS_BOOK_CLOSED = 1021,
+    EV_RETURN_TO_GOODS_LIST = 1557,
+    EV_RETURN_TO_PRODUCTS_LIST = 1558,
+    EV_RETURN_TO_MATERIAL_LIST = 1559,
+    EV_RETURN_TO_WORK_LIST = 1560,
+    EV_RETURN_TO_PRICE_LIST = 1562,
+    EV_SERIES_LIST_REQUESTED = 1570,
+    EV_OPEN_GOODS_LIST = 2024,
+    EV_OPEN_WORK_LIST = 2025,
+    EV_OPEN_MATERIAL_LIST = 2026,
+    EV_OPEN_PRODUCTS_LIST = 2027,
+    EV_PRICE_LIST_CLOSED = 5010,
 };
 
 struct CodeBranch {
@@ -67,6 +80,19 @@ const CodeBranch kBranches[] = {
     {EV_CHECK_OWN_COMPANY_IDS, &CHlavniOkno::OnCheckOwnCompanyIds},
     {EV_VAT_MODE_CHANGED, &CHlavniOkno::OnVatModeChanged},
     {QN_INPUT_CANCELLED, &CHlavniOkno::OnInputCancelled},
+    {EV_WIZARD_BEGIN, &CHlavniOkno::OnWizardBegin},
+    {EV_WIZARD_ADDRESS_BOOK_CLOSED, &CHlavniOkno::OnWizardAddressBookClosed},
+    {EV_RETURN_TO_GOODS_LIST, &CHlavniOkno::OnReturnToGoodsList},
+    {EV_RETURN_TO_PRODUCTS_LIST, &CHlavniOkno::OnReturnToProductsList},
+    {EV_RETURN_TO_MATERIAL_LIST, &CHlavniOkno::OnReturnToMaterialList},
+    {EV_RETURN_TO_WORK_LIST, &CHlavniOkno::OnReturnToWorkList},
+    {EV_RETURN_TO_PRICE_LIST, &CHlavniOkno::OnReturnToPriceList},
+    {EV_SERIES_LIST_REQUESTED, &CHlavniOkno::OnSeriesListRequested},
+    {EV_OPEN_GOODS_LIST, &CHlavniOkno::OnOpenGoodsListCode},
+    {EV_OPEN_WORK_LIST, &CHlavniOkno::OnOpenWorkListCode},
+    {EV_OPEN_MATERIAL_LIST, &CHlavniOkno::OnOpenMaterialListCode},
+    {EV_OPEN_PRODUCTS_LIST, &CHlavniOkno::OnOpenProductsListCode},
+    {EV_PRICE_LIST_CLOSED, &CHlavniOkno::OnPriceListClosed},
 };
 
 CFakturaAplikace* App() {

@@ -204,6 +204,7 @@ int CHlavniOkno::OnCreate(LPCREATESTRUCT cs) {
     std::set<UINT> served = {CMD_MAIN_ABOUT, CMD_MAIN_EXIT, CMD_MAIN_SETTINGS,    CMD_SWITCH_COMPANY,
                              CMD_MAIN_NEW,   CMD_MAIN_HELP, CMD_DOCUMENTS_FOLDER, CMD_CURRENCY_PICK};
     served.insert(DATA_MENU_COMMANDS.begin(), DATA_MENU_COMMANDS.end());
+    served.insert(CODE_LIST_COMMANDS.begin(), CODE_LIST_COMMANDS.end());
     BuildMainMenu(menu, served);
     PrepareConversionContext();
     SetMenu(&menu.bar);
