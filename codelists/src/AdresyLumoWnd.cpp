@@ -3,11 +3,11 @@
 #include "codelists/AdresyLumoWnd.h"
 
 #include "app/CFakturaAplikace.h"
-#include "plat/ui.h"
 #include "app/GlobalTables.h"
 #include "codelists/PriceListRules.h"
 #include "invoice/CHlavniOkno.h"
 #include "invoice/InvoiceCustomer.h"
+#include "plat/ui.h"
 #include "ui/QuorvelLabelKind.h"
 #include "ui/QuorvelNotifyCode.h"
 #include "ui/SharedGdi.h"
@@ -44,17 +44,29 @@ CString Cell(QuorvelDw* store, int position, int column) {
 } // namespace
 
 const std::vector<CString>& AddressBookLabels() {
-    static const std::vector<CString> labels = {
-        "Název firmy:", "IČ:",   "DIČ:",    "Jméno a příjmení:", "Ulice, číslo domu:", "PSČ:",
-        "Obec:", "Telefon, fax, e-mail:", "Cenová kategorie:", "Individuální splatnost:", "Marketingová skupina:",
-        "Kategorie zákazníka:", "Měna:", "Stát/země:", "www stránky:", "Poznámka:"};
+    static const std::vector<CString> labels = {"Název firmy:",
+                                                "IČ:",
+                                                "DIČ:",
+                                                "Jméno a příjmení:",
+                                                "Ulice, číslo domu:",
+                                                "PSČ:",
+                                                "Obec:",
+                                                "Telefon, fax, e-mail:",
+                                                "Cenová kategorie:",
+                                                "Individuální splatnost:",
+                                                "Marketingová skupina:",
+                                                "Kategorie zákazníka:",
+                                                "Měna:",
+                                                "Stát/země:",
+                                                "www stránky:",
+                                                "Poznámka:"};
     return labels;
 }
 
 const std::vector<int>& AddressBookKinds() {
-    static const std::vector<int> kinds = {QLK_TEXT, QLK_TEXT, QLK_TEXT,  QLK_TEXT, QLK_TEXT, QLK_TEXT,
-                                           QLK_TEXT, QLK_EMAIL, QLK_TEXT, QLK_WHOLE_NUMBER, QLK_TEXT, QLK_TEXT,
-                                           QLK_TEXT, QLK_TEXT, QLK_WEB,  QLK_TEXT};
+    static const std::vector<int> kinds = {
+        QLK_TEXT, QLK_TEXT,         QLK_TEXT, QLK_TEXT, QLK_TEXT, QLK_TEXT, QLK_TEXT, QLK_EMAIL,
+        QLK_TEXT, QLK_WHOLE_NUMBER, QLK_TEXT, QLK_TEXT, QLK_TEXT, QLK_TEXT, QLK_WEB,  QLK_TEXT};
     return kinds;
 }
 
@@ -71,10 +83,11 @@ const std::vector<int>& AddressBookListFields() {
 namespace addressbook {
 
 void WarnBeforeDelete(HWND owner) {
-    ::MessageBox(owner,
-                 "Smazáním adresy, která byla použita při vystavení faktury, ztratíte informace o odběrateli v "
-                 "příslušných fakturách v knize pohledávek !",
-                 "Důležité upozornění", MB_OK);
+    ::MessageBox(
+        owner,
+        "Smazáním adresy, která byla použita při vystavení faktury, ztratíte informace o odběrateli v "
+        "příslušných fakturách v knize pohledávek !",
+        "Důležité upozornění", MB_OK);
 }
 
 void PaintPanel(CDC* dc, QuorvelGDI* gdi) {
@@ -101,8 +114,8 @@ void ApplyNewRecordDefaults(QuorvelWndPageList& book, const CString& priceCatego
     book.valueFields[ROW_DUE].SetWindowText(dueText);
     book.valueFields[ROW_CURRENCY].SetWindowText(currency);
     book.valueFields[ROW_COUNTRY].SetWindowText("ČR");
-    store->SetCurrentRecordTexts({priceCategory, due, currency, "ČR"}, {ROW_CATEGORY, ROW_DUE, ROW_CURRENCY,
-                                                                       ROW_COUNTRY});
+    store->SetCurrentRecordTexts({priceCategory, due, currency, "ČR"},
+                                 {ROW_CATEGORY, ROW_DUE, ROW_CURRENCY, ROW_COUNTRY});
     if (store->fbSql && store->fbSql->dataMode == QV_DATA_FB_SQL &&
         store->fbSql->UpdateRecord(store->GetCurrentIndex()) != 0) {
         store->fbSql->ReloadCurrentRecord();
@@ -112,8 +125,8 @@ void ApplyNewRecordDefaults(QuorvelWndPageList& book, const CString& priceCatego
 
 } // namespace addressbook
 
-AdresyLumoWnd::AdresyLumoWnd(QuorvelDw* storeIn, int labelWidthIn, int valueWidthIn, int listWidthIn, int code,
-                             CWnd* ownerIn, std::vector<CString> labels, std::vector<int> kinds,
+AdresyLumoWnd::AdresyLumoWnd(QuorvelDw* storeIn, int labelWidthIn, int valueWidthIn, int listWidthIn,
+                             int code, CWnd* ownerIn, std::vector<CString> labels, std::vector<int> kinds,
                              std::vector<int> plainRows, std::vector<int> widths, std::vector<int> fields,
                              std::vector<int> columnKindsIn)
     : QuorvelWndPageList(labelWidthIn, valueWidthIn, listWidthIn, code, storeIn, ownerIn, std::move(labels),
@@ -149,8 +162,8 @@ AdresyLumoWnd::AdresyLumoWnd(QuorvelDw* storeIn, int labelWidthIn, int valueWidt
     RECT l = PlaceOf(*this, list);
     list.MoveWindow(l.left, l.top, l.right - l.left, l.bottom - l.top - 125);
     for (CWnd* c : std::initializer_list<CWnd*>{&closeButton, &newButton, &searchButton, &endSearchButton,
-                                                &chosenOnlyButton, &deleteButton, &printoutButton, &statusLine,
-                                                &buttonFrame})
+                                                &chosenOnlyButton, &deleteButton, &printoutButton,
+                                                &statusLine, &buttonFrame})
         Shift(*this, *c, -125);
     GetWindowRect(&w);
     MoveWindow(w.left, w.top, w.right - w.left, w.bottom - w.top - 125);
@@ -188,9 +201,9 @@ void CHlavniOkno::OpenCustomerAddressBook() {
     if (QuorvelDw* s = t.gStoreAdresy; s && s->currentPosition >= 0 && s->currentPosition < s->recordCount)
         remembered = s->GetCurrentIndex();
     ReloadStoreAdresy(t);
-    auto* book = new AdresyLumoWnd(t.gStoreAdresy, 160, 380, 270, EV_CUSTOMER_CHOSEN_CODE, this, AddressBookLabels(),
-                                   AddressBookKinds(), {}, AddressBookListWidths(), AddressBookListFields(),
-                                   std::vector<int>(16, 0));
+    auto* book = new AdresyLumoWnd(t.gStoreAdresy, 160, 380, 270, EV_CUSTOMER_CHOSEN_CODE, this,
+                                   AddressBookLabels(), AddressBookKinds(), {}, AddressBookListWidths(),
+                                   AddressBookListFields(), std::vector<int>(16, 0));
     addressBookWindow = book->m_hWnd;
     book->ShowWindow(SW_SHOWNORMAL);
     book->UpdateWindow();

@@ -21,8 +21,9 @@ constexpr int UNUSED_HEIGHT = 125;
 
 const char kComputeTip[] = "Dosadí cenu dle rabatu cenové skupiny nastaveného v číselníku cenových kategorií "
                            "(Menu->Číselníky->Marketing";
-const char kChooserTip[] = "Pro dosazování položek do faktury otevřete ceník tlačítkem C nebo stikem klávesy F7 "
-                           "na příslušném řádku formuláře faktury.";
+const char kChooserTip[] =
+    "Pro dosazování položek do faktury otevřete ceník tlačítkem C nebo stikem klávesy F7 "
+    "na příslušném řádku formuláře faktury.";
 
 // One look-up: its pick list and where the choice goes.
 struct Lookup {
@@ -37,11 +38,27 @@ struct Lookup {
 
 const Lookup kLookups[] = {
     {PRICE_UNIT_BUTTON, EV_UNIT_PICKED, EV_EDIT_UNITS, {320, 100, 600, 397}, {20, 20, 250, 210}, ROW_UNIT, 0},
-    {PRICE_CATEGORY_BUTTON, EV_CATEGORY_PICKED, EV_EDIT_CATEGORIES, {320, 130, 620, 445}, {20, 20, 270, 230},
-     ROW_CATEGORY, 0},
-    {PRICE_MANUFACTURER_BUTTON, EV_MANUFACTURER_PICKED, EV_EDIT_MANUFACTURERS, {540, 120, 800, 450},
-     {20, 20, 230, 240}, ROW_MANUFACTURER, 0},
-    {PRICE_VAT_BUTTON, EV_VAT_CODE_PICKED, EV_EDIT_VAT_RATES, {540, 100, 800, 430}, {20, 20, 230, 240}, ROW_VAT, 1},
+    {PRICE_CATEGORY_BUTTON,
+     EV_CATEGORY_PICKED,
+     EV_EDIT_CATEGORIES,
+     {320, 130, 620, 445},
+     {20, 20, 270, 230},
+     ROW_CATEGORY,
+     0},
+    {PRICE_MANUFACTURER_BUTTON,
+     EV_MANUFACTURER_PICKED,
+     EV_EDIT_MANUFACTURERS,
+     {540, 120, 800, 450},
+     {20, 20, 230, 240},
+     ROW_MANUFACTURER,
+     0},
+    {PRICE_VAT_BUTTON,
+     EV_VAT_CODE_PICKED,
+     EV_EDIT_VAT_RATES,
+     {540, 100, 800, 430},
+     {20, 20, 230, 240},
+     ROW_VAT,
+     1},
 };
 
 const Lookup* LookupOf(UINT commandOrCode) {
@@ -72,10 +89,10 @@ CString CellText(QuorvelDw* store, int position, int column) {
 
 } // namespace
 
-PriceListWnd::PriceListWnd(PriceListKind kindIn, int labelWidthIn, int valueWidthIn, int listWidthIn, int code,
-                           QuorvelDw* storeIn, CWnd* ownerIn, std::vector<CString> labels, std::vector<int> kinds,
-                           std::vector<int> plainRows, std::vector<int> widths, std::vector<int> fields,
-                           std::vector<int> columnKindsIn)
+PriceListWnd::PriceListWnd(PriceListKind kindIn, int labelWidthIn, int valueWidthIn, int listWidthIn,
+                           int code, QuorvelDw* storeIn, CWnd* ownerIn, std::vector<CString> labels,
+                           std::vector<int> kinds, std::vector<int> plainRows, std::vector<int> widths,
+                           std::vector<int> fields, std::vector<int> columnKindsIn)
     : QuorvelWndPageList(labelWidthIn, valueWidthIn, listWidthIn, code, storeIn, ownerIn, std::move(labels),
                          std::move(kinds), std::move(plainRows), std::move(widths), std::move(fields),
                          std::move(columnKindsIn)),
@@ -85,8 +102,8 @@ PriceListWnd::PriceListWnd(PriceListKind kindIn, int labelWidthIn, int valueWidt
     CFakturaAplikace* app = TheApp();
     if (app && app->data.gRowPickMode == 0)
         AddControlToolTip(kChooserTip, &list, &toolTip);
-    std::vector<int> chain = {ROW_NAME, ROW_UNIT, ROW_VAT, ROW_CATEGORY, ROW_MANUFACTURER, ROW_NOTE,
-                              ROW_PRICE_0, ROW_PRICE_1, ROW_PRICE_2};
+    std::vector<int> chain = {ROW_NAME, ROW_UNIT,    ROW_VAT,     ROW_CATEGORY, ROW_MANUFACTURER,
+                              ROW_NOTE, ROW_PRICE_0, ROW_PRICE_1, ROW_PRICE_2};
     if (Goods())
         chain = {ROW_NAME, ROW_UNIT, ROW_VAT, ROW_NOTE, ROW_PRICE_2};
     SetDetailTabOrder(chain);
@@ -232,9 +249,9 @@ void PriceListWnd::HideUnusedRows() {
     }
     RECT l = PlaceOf(*this, list);
     list.MoveWindow(l.left, l.top, l.right - l.left, l.bottom - l.top - UNUSED_HEIGHT);
-    for (CWnd* control : std::initializer_list<CWnd*>{&closeButton, &newButton, &searchButton, &endSearchButton,
-                                                      &chosenOnlyButton, &deleteButton, &printoutButton,
-                                                      &statusLine, &buttonFrame}) {
+    for (CWnd* control : std::initializer_list<CWnd*>{&closeButton, &newButton, &searchButton,
+                                                      &endSearchButton, &chosenOnlyButton, &deleteButton,
+                                                      &printoutButton, &statusLine, &buttonFrame}) {
         if (!::IsWindow(control->m_hWnd))
             continue;
         RECT r = PlaceOf(*this, *control);
@@ -485,11 +502,11 @@ void PriceListWnd::OnPaint() {
     PaintExtra(&dc);
 }
 
-#define QV_PRICE_LIST_CLASS(Class, Kind)                                                                          \
-    Class::Class(int l, int v, int w, int code, QuorvelDw* s, CWnd* o, std::vector<CString> labels,               \
-                 std::vector<int> kinds, std::vector<int> plain, std::vector<int> widths, std::vector<int> fields, \
-                 std::vector<int> columnKinds)                                                                    \
-        : PriceListWnd(Kind, l, v, w, code, s, o, std::move(labels), std::move(kinds), std::move(plain),          \
+#define QV_PRICE_LIST_CLASS(Class, Kind)                                                                     \
+    Class::Class(int l, int v, int w, int code, QuorvelDw* s, CWnd* o, std::vector<CString> labels,          \
+                 std::vector<int> kinds, std::vector<int> plain, std::vector<int> widths,                    \
+                 std::vector<int> fields, std::vector<int> columnKinds)                                      \
+        : PriceListWnd(Kind, l, v, w, code, s, o, std::move(labels), std::move(kinds), std::move(plain),     \
                        std::move(widths), std::move(fields), std::move(columnKinds)) {}
 
 QV_PRICE_LIST_CLASS(CenikZboziLumoWnd, PRICE_LIST_GOODS)

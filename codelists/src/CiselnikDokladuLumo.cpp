@@ -2,10 +2,10 @@
 #include "codelists/CiselnikDokladuLumo.h"
 
 #include "app/CFakturaAplikace.h"
-#include "plat/ui.h"
 #include "app/GlobalTables.h"
 #include "codelists/PriceListRules.h"
 #include "invoice/CHlavniOkno.h"
+#include "plat/ui.h"
 #include "ui/QuorvelDataComboWnd.h"
 #include "ui/QuorvelLabelKind.h"
 #include "ui/SharedGdi.h"
@@ -17,19 +17,22 @@ namespace {
 constexpr int ROW_NAME = 0, ROW_CODE = 1, ROW_NUMBER = 2, ROW_TYPE = 3;
 constexpr UINT SAVE_NUMBERING_ID = 1234;
 
-const char kMenuWarning[] =
-    "POZOR, NESPRÁVNÉ ZÁSAHY DO ČÍSELNÍKU MOHOU NEGATIVNĚ OVLIVNIT ČINNOST PROGRAMU!\n\nČíselník dokladů slouží k "
-    "pořizování dalších číselných řad dokladů a jejich úpravám.\n\nPráce s tímto číselníkem je podrobně popsána v "
-    "nápovědě k programu.";
-const char kListWarning[] =
-    "POZOR!\nČíselník dokladů slouží k pořizování dalších číselných řad dokladů a jejich úpravám.\n\n Neodborné "
-    "zásahy do číselníku mohou negativně ovlivnit zobrazování dokladů v seznamech dokladů a knihách.\n\nPráce s "
-    "tímto číselníkem je podrobně popsána v nápovědě k programu.";
+const char kMenuWarning[] = "POZOR, NESPRÁVNÉ ZÁSAHY DO ČÍSELNÍKU MOHOU NEGATIVNĚ OVLIVNIT ČINNOST "
+                            "PROGRAMU!\n\nČíselník dokladů slouží k "
+                            "pořizování dalších číselných řad dokladů a jejich úpravám.\n\nPráce s tímto "
+                            "číselníkem je podrobně popsána v "
+                            "nápovědě k programu.";
+const char kListWarning[] = "POZOR!\nČíselník dokladů slouží k pořizování dalších číselných řad dokladů a "
+                            "jejich úpravám.\n\n Neodborné "
+                            "zásahy do číselníku mohou negativně ovlivnit zobrazování dokladů v seznamech "
+                            "dokladů a knihách.\n\nPráce s "
+                            "tímto číselníkem je podrobně popsána v nápovědě k programu.";
 
 } // namespace
 
 const std::vector<CString>& SeriesListLabels() {
-    static const std::vector<CString> labels = {"Název dokladu:", "Kód dokladu:", "Číslo dokladu:", "Typ úhrady:"};
+    static const std::vector<CString> labels = {
+        "Název dokladu:", "Kód dokladu:", "Číslo dokladu:", "Typ úhrady:"};
     return labels;
 }
 
@@ -38,11 +41,11 @@ const std::vector<int>& SeriesListKinds() {
     return kinds;
 }
 
-CiselnikDokladuLumo::CiselnikDokladuLumo(QuorvelDw* storeIn, int labelWidthIn, int valueWidthIn, int listWidthIn,
-                                         int code, CWnd* ownerIn, std::vector<CString> labels,
-                                         std::vector<int> kinds, std::vector<int> plainRows,
-                                         std::vector<int> widths, std::vector<int> fields,
-                                         std::vector<int> columnKindsIn)
+CiselnikDokladuLumo::CiselnikDokladuLumo(QuorvelDw* storeIn, int labelWidthIn, int valueWidthIn,
+                                         int listWidthIn, int code, CWnd* ownerIn,
+                                         std::vector<CString> labels, std::vector<int> kinds,
+                                         std::vector<int> plainRows, std::vector<int> widths,
+                                         std::vector<int> fields, std::vector<int> columnKindsIn)
     : QuorvelWndPageList(labelWidthIn, valueWidthIn, listWidthIn, code, storeIn, ownerIn, std::move(labels),
                          std::move(kinds), std::move(plainRows), std::move(widths), std::move(fields),
                          std::move(columnKindsIn)) {
@@ -95,8 +98,8 @@ CiselnikDokladuLumo* OpenSeriesList(CWnd* owner, const CString& reportTitle, boo
     if (!app)
         return nullptr;
     auto* window = new CiselnikDokladuLumo(app->tables.gStoreCiselnikDokladu, 130, 200, 340, 99999, owner,
-                                           SeriesListLabels(), SeriesListKinds(), {}, {22, 6, 12, 3}, {0, 1, 2, 3},
-                                           {QLK_TEXT, QLK_TEXT, QLK_WHOLE_NUMBER, QLK_TEXT});
+                                           SeriesListLabels(), SeriesListKinds(), {}, {22, 6, 12, 3},
+                                           {0, 1, 2, 3}, {QLK_TEXT, QLK_TEXT, QLK_WHOLE_NUMBER, QLK_TEXT});
     window->ShowWindow(SW_SHOW);
     window->UpdateWindow();
     window->owner = owner;
@@ -108,8 +111,8 @@ CiselnikDokladuLumo* OpenSeriesList(CWnd* owner, const CString& reportTitle, boo
     window->CenterWindow();
     window->SetWindowText("Číselník dokladů");
     window->SetIcon(app->gAppIcon, TRUE);
-    window->setSestava(reportTitle, {"Název dokladu", "Kód dokladu", "Číslo dokladu", "Typ úhrady"}, {1, 2, 3, 4},
-                       13);
+    window->setSestava(reportTitle, {"Název dokladu", "Kód dokladu", "Číslo dokladu", "Typ úhrady"},
+                       {1, 2, 3, 4}, 13);
     window->report.leftShift = 10;
     RECT r;
     window->GetWindowRect(&r);
@@ -117,12 +120,14 @@ CiselnikDokladuLumo* OpenSeriesList(CWnd* owner, const CString& reportTitle, boo
     // The export button and the "Vybrat" box of SetExportButtonMode stay out of this window.
     window->exportButton.MoveWindow(0, 0, 0, 0);
     window->chosenBox.MoveWindow(0, 0, 0, 0);
-    ::MessageBox(window->m_hWnd, fullWarning ? kMenuWarning : kListWarning, "Poradce", MB_OK | MB_ICONINFORMATION);
+    ::MessageBox(window->m_hWnd, fullWarning ? kMenuWarning : kListWarning, "Poradce",
+                 MB_OK | MB_ICONINFORMATION);
     return window;
 }
 
 CiselnikDokladuLumo* OpenPaymentSeriesList(CWnd* paymentWindow) {
-    CiselnikDokladuLumo* window = OpenSeriesList(paymentWindow, "Seznam zkratek a číselných řad dokladů", false);
+    CiselnikDokladuLumo* window =
+        OpenSeriesList(paymentWindow, "Seznam zkratek a číselných řad dokladů", false);
     if (window)
         window->restoreShownOnClose = 0;
     return window;

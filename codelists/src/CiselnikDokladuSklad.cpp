@@ -13,10 +13,10 @@ constexpr int ROW_TYPE = 3;
 } // namespace
 
 CiselnikDokladuSklad::CiselnikDokladuSklad(CWnd* ownerIn, int labelWidthIn, int valueWidthIn, int listWidthIn,
-                                           int code, QuorvelDw* storeIn, int mode, std::vector<CString> labels,
-                                           std::vector<int> kinds, std::vector<int> plainRows,
-                                           std::vector<int> widths, std::vector<int> fields,
-                                           std::vector<int> columnKindsIn)
+                                           int code, QuorvelDw* storeIn, int mode,
+                                           std::vector<CString> labels, std::vector<int> kinds,
+                                           std::vector<int> plainRows, std::vector<int> widths,
+                                           std::vector<int> fields, std::vector<int> columnKindsIn)
     : QuorvelWndPageList(labelWidthIn, valueWidthIn, listWidthIn, code, storeIn, ownerIn, std::move(labels),
                          std::move(kinds), std::move(plainRows), std::move(widths), std::move(fields),
                          std::move(columnKindsIn)),

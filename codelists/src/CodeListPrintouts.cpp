@@ -12,7 +12,7 @@ namespace {
 struct PrintColumn {
     const char* head;
     int headX;
-    int left; // the row box's left and right edges
+    int left;  // the row box's left and right edges
     int right; // the row box's right edge
     int cell;
 };
@@ -84,7 +84,8 @@ CString BuildListPrintout(const QuorvelDw& store, bool foundOnly, DateInt today,
         b.Text += m[KMX_ALIGN_LEFT];
         for (const PrintColumn& c : layout.columns) {
             const size_t cell = static_cast<size_t>(c.cell);
-            const CString text = cell < record->cells.size() ? store.CellToText(c.cell, record->cells[cell]) : CString();
+            const CString text =
+                cell < record->cells.size() ? store.CellToText(c.cell, record->cells[cell]) : CString();
             b.AddTextBox(c.left, y, c.right, y + ROW_HEIGHT, text);
         }
     }

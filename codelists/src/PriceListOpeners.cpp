@@ -34,20 +34,25 @@ const PriceListSetup kSetups[] = {
     {PRICE_LIST_WORK, EV_WORK_CHOSEN, &GlobalTables::gStorePrace, ReloadStorePrace, 6},
 };
 
-PriceListWnd* CreatePriceList(PriceListKind kind, int l, int v, int w, int code, QuorvelDw* store, CWnd* owner,
-                              std::vector<CString> labels, std::vector<int> kinds, std::vector<int> plain,
-                              std::vector<int> widths, std::vector<int> fields, std::vector<int> columnKinds) {
+PriceListWnd* CreatePriceList(PriceListKind kind, int l, int v, int w, int code, QuorvelDw* store,
+                              CWnd* owner, std::vector<CString> labels, std::vector<int> kinds,
+                              std::vector<int> plain, std::vector<int> widths, std::vector<int> fields,
+                              std::vector<int> columnKinds) {
     switch (kind) {
     case PRICE_LIST_GOODS:
-        return new CenikZboziLumoWnd(l, v, w, code, store, owner, labels, kinds, plain, widths, fields, columnKinds);
+        return new CenikZboziLumoWnd(l, v, w, code, store, owner, labels, kinds, plain, widths, fields,
+                                     columnKinds);
     case PRICE_LIST_MATERIAL:
-        return new CenikMaterialWnd(l, v, w, code, store, owner, labels, kinds, plain, widths, fields, columnKinds);
+        return new CenikMaterialWnd(l, v, w, code, store, owner, labels, kinds, plain, widths, fields,
+                                    columnKinds);
     case PRICE_LIST_WORK:
-        return new CenikPraciWnd(l, v, w, code, store, owner, labels, kinds, plain, widths, fields, columnKinds);
+        return new CenikPraciWnd(l, v, w, code, store, owner, labels, kinds, plain, widths, fields,
+                                 columnKinds);
     case PRICE_LIST_PRODUCTS:
         break;
     }
-    return new CenikVyrobkuWnd(l, v, w, code, store, owner, labels, kinds, plain, widths, fields, columnKinds);
+    return new CenikVyrobkuWnd(l, v, w, code, store, owner, labels, kinds, plain, widths, fields,
+                               columnKinds);
 }
 
 } // namespace
@@ -93,8 +98,8 @@ PriceListWnd* OpenPriceList(PriceListKind kind, CWnd* mainWindow) {
     widths[static_cast<size_t>(setup->priceField)] = 8;
 
     setup->reload(t);
-    PriceListWnd* window = CreatePriceList(kind, 135, 320, 355, setup->chooseCode, t.*(setup->store), mainWindow,
-                                           labels, kinds, plainRows, widths, fields, columnKinds);
+    PriceListWnd* window = CreatePriceList(kind, 135, 320, 355, setup->chooseCode, t.*(setup->store),
+                                           mainWindow, labels, kinds, plainRows, widths, fields, columnKinds);
     if (auto* main = dynamic_cast<CHlavniOkno*>(mainWindow))
         main->priceListWindows[kind] = window->m_hWnd;
     for (int row : plainRows)

@@ -52,15 +52,16 @@ PriceListReport MakePriceListReport(PriceListKind kind, const PriceListCompany& 
     }
     report.columnTitles = {itemTitle};
     for (size_t i = 0; i < 3; ++i)
-        report.columnTitles.push_back(i < categoryNames.size() ? "Cena " + categoryNames[i] + suffix : CString());
+        report.columnTitles.push_back(i < categoryNames.size() ? "Cena " + categoryNames[i] + suffix
+                                                               : CString());
     report.columnTitles.push_back("MJ");
     report.fields = {1, 7, 8, 9, 2};
     return report;
 }
 
 std::vector<CString> PriceListLabels(const std::vector<CString>& categoryNames, const CString& currency) {
-    std::vector<CString> labels = {"Název položky:", "Měrná jednotka:", "Sazba DPH:", "Kategorie:", "Výrobce:",
-                                   "Poznámka:"};
+    std::vector<CString> labels = {
+        "Název položky:", "Měrná jednotka:", "Sazba DPH:", "Kategorie:", "Výrobce:", "Poznámka:"};
     for (size_t i = 0; i < 3; ++i)
         labels.push_back(i < categoryNames.size() ? categoryNames[i] : CString());
     for (const char* text : {"Nakoupeno ", "Prodáno ", "Nákupní cena "})

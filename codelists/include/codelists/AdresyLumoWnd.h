@@ -35,9 +35,10 @@ void ApplyNewRecordDefaults(QuorvelWndPageList& book, const CString& priceCatego
 
 class AdresyLumoWnd : public QuorvelWndPageList {
 public:
-    AdresyLumoWnd(QuorvelDw* store, int labelWidth, int valueWidth, int listWidth, int chooseCode, CWnd* owner,
-                  std::vector<CString> labels, std::vector<int> kinds, std::vector<int> plainRows,
-                  std::vector<int> listWidths, std::vector<int> listFields, std::vector<int> listKinds);
+    AdresyLumoWnd(QuorvelDw* store, int labelWidth, int valueWidth, int listWidth, int chooseCode,
+                  CWnd* owner, std::vector<CString> labels, std::vector<int> kinds,
+                  std::vector<int> plainRows, std::vector<int> listWidths, std::vector<int> listFields,
+                  std::vector<int> listKinds);
     ~AdresyLumoWnd() override;
 
     void OnNewRecord() override;

@@ -39,9 +39,10 @@ enum PriceListCode {
 
 class PriceListWnd : public QuorvelWndPageList {
 public:
-    PriceListWnd(PriceListKind kind, int labelWidth, int valueWidth, int listWidth, int chooseCode, QuorvelDw* store,
-                 CWnd* owner, std::vector<CString> labels, std::vector<int> kinds, std::vector<int> plainRows,
-                 std::vector<int> columnWidths, std::vector<int> columnFields, std::vector<int> columnKinds);
+    PriceListWnd(PriceListKind kind, int labelWidth, int valueWidth, int listWidth, int chooseCode,
+                 QuorvelDw* store, CWnd* owner, std::vector<CString> labels, std::vector<int> kinds,
+                 std::vector<int> plainRows, std::vector<int> columnWidths, std::vector<int> columnFields,
+                 std::vector<int> columnKinds);
     ~PriceListWnd() override;
 
     // Commands 101-104: the pick list of a look-up.
@@ -84,30 +85,34 @@ private:
 
 class CenikZboziLumoWnd : public PriceListWnd {
 public:
-    CenikZboziLumoWnd(int labelWidth, int valueWidth, int listWidth, int chooseCode, QuorvelDw* store, CWnd* owner,
-                      std::vector<CString> labels, std::vector<int> kinds, std::vector<int> plainRows,
-                      std::vector<int> columnWidths, std::vector<int> columnFields, std::vector<int> columnKinds);
+    CenikZboziLumoWnd(int labelWidth, int valueWidth, int listWidth, int chooseCode, QuorvelDw* store,
+                      CWnd* owner, std::vector<CString> labels, std::vector<int> kinds,
+                      std::vector<int> plainRows, std::vector<int> columnWidths,
+                      std::vector<int> columnFields, std::vector<int> columnKinds);
 };
 
 class CenikMaterialWnd : public PriceListWnd {
 public:
-    CenikMaterialWnd(int labelWidth, int valueWidth, int listWidth, int chooseCode, QuorvelDw* store, CWnd* owner,
-                     std::vector<CString> labels, std::vector<int> kinds, std::vector<int> plainRows,
-                     std::vector<int> columnWidths, std::vector<int> columnFields, std::vector<int> columnKinds);
+    CenikMaterialWnd(int labelWidth, int valueWidth, int listWidth, int chooseCode, QuorvelDw* store,
+                     CWnd* owner, std::vector<CString> labels, std::vector<int> kinds,
+                     std::vector<int> plainRows, std::vector<int> columnWidths, std::vector<int> columnFields,
+                     std::vector<int> columnKinds);
 };
 
 class CenikPraciWnd : public PriceListWnd {
 public:
-    CenikPraciWnd(int labelWidth, int valueWidth, int listWidth, int chooseCode, QuorvelDw* store, CWnd* owner,
-                  std::vector<CString> labels, std::vector<int> kinds, std::vector<int> plainRows,
-                  std::vector<int> columnWidths, std::vector<int> columnFields, std::vector<int> columnKinds);
+    CenikPraciWnd(int labelWidth, int valueWidth, int listWidth, int chooseCode, QuorvelDw* store,
+                  CWnd* owner, std::vector<CString> labels, std::vector<int> kinds,
+                  std::vector<int> plainRows, std::vector<int> columnWidths, std::vector<int> columnFields,
+                  std::vector<int> columnKinds);
 };
 
 class CenikVyrobkuWnd : public PriceListWnd {
 public:
-    CenikVyrobkuWnd(int labelWidth, int valueWidth, int listWidth, int chooseCode, QuorvelDw* store, CWnd* owner,
-                    std::vector<CString> labels, std::vector<int> kinds, std::vector<int> plainRows,
-                    std::vector<int> columnWidths, std::vector<int> columnFields, std::vector<int> columnKinds);
+    CenikVyrobkuWnd(int labelWidth, int valueWidth, int listWidth, int chooseCode, QuorvelDw* store,
+                    CWnd* owner, std::vector<CString> labels, std::vector<int> kinds,
+                    std::vector<int> plainRows, std::vector<int> columnWidths, std::vector<int> columnFields,
+                    std::vector<int> columnKinds);
 };
 
 // The opening sequence of a price list for the main window: configuration, re-read store, title,

@@ -22,9 +22,10 @@ const std::vector<int>& SeriesListKinds();
 
 class CiselnikDokladuLumo : public QuorvelWndPageList {
 public:
-    CiselnikDokladuLumo(QuorvelDw* store, int labelWidth, int valueWidth, int listWidth, int chooseCode, CWnd* owner,
-                        std::vector<CString> labels, std::vector<int> kinds, std::vector<int> plainRows,
-                        std::vector<int> listWidths, std::vector<int> listFields, std::vector<int> listKinds);
+    CiselnikDokladuLumo(QuorvelDw* store, int labelWidth, int valueWidth, int listWidth, int chooseCode,
+                        CWnd* owner, std::vector<CString> labels, std::vector<int> kinds,
+                        std::vector<int> plainRows, std::vector<int> listWidths, std::vector<int> listFields,
+                        std::vector<int> listKinds);
 
     void OnKeyDown(UINT key, UINT repCnt, UINT flags) override;
 
@@ -33,9 +34,10 @@ public:
 
 class CiselnikDokladuSklad : public QuorvelWndPageList {
 public:
-    CiselnikDokladuSklad(CWnd* owner, int labelWidth, int valueWidth, int listWidth, int chooseCode, QuorvelDw* store,
-                         int mode, std::vector<CString> labels, std::vector<int> kinds, std::vector<int> plainRows,
-                         std::vector<int> listWidths, std::vector<int> listFields, std::vector<int> listKinds);
+    CiselnikDokladuSklad(CWnd* owner, int labelWidth, int valueWidth, int listWidth, int chooseCode,
+                         QuorvelDw* store, int mode, std::vector<CString> labels, std::vector<int> kinds,
+                         std::vector<int> plainRows, std::vector<int> listWidths, std::vector<int> listFields,
+                         std::vector<int> listKinds);
     ~CiselnikDokladuSklad() override;
 
     void OnNewRecord() override;

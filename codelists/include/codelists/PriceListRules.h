@@ -11,7 +11,12 @@ namespace QuorvelUniDLL {
 class QuorvelDw;
 
 // The four price lists; the values are the main window's price-list kinds.
-enum PriceListKind { PRICE_LIST_GOODS = 1, PRICE_LIST_MATERIAL = 2, PRICE_LIST_PRODUCTS = 3, PRICE_LIST_WORK = 4 };
+enum PriceListKind {
+    PRICE_LIST_GOODS = 1,
+    PRICE_LIST_MATERIAL = 2,
+    PRICE_LIST_PRODUCTS = 3,
+    PRICE_LIST_WORK = 4
+};
 
 // The price of a customer price category: the base price less the category's discount in per
 // cent, rounded half away from zero to two decimals on its six-decimal text.
@@ -43,7 +48,8 @@ CString PriceSuffix(int vatPayerStatus, int pricesWithVat);
 PriceListReport MakePriceListReport(PriceListKind kind, const PriceListCompany& company,
                                     const std::vector<CString>& categoryNames, int pricesWithVat);
 // The fifteen detail labels of a price list.
-std::vector<CString> PriceListLabels(const std::vector<CString>& categoryNames, const CString& nationalCurrency);
+std::vector<CString> PriceListLabels(const std::vector<CString>& categoryNames,
+                                     const CString& nationalCurrency);
 // The window title of a price list.
 CString PriceListTitle(PriceListKind kind);
 
