@@ -32,17 +32,46 @@ struct CodeRow {
 };
 
 const CodeRow kCodeRows[] = {
-    {ADDRESS_PRICE_CATEGORY_BUTTON, ROW_CATEGORY, EV_ADDRESS_PRICE_CATEGORY_CHOSEN, EV_ADDRESS_PRICE_CATEGORIES_EDIT,
-     "Kategorie cen", -1, -1, {320, 130, 620, 445}, {20, 20, 270, 230},
-     "Zařazením odběratele do cenové kategorie určíte, která cena z ceníku pro něj bude dosazována do faktury."},
-    {ADDRESS_CUSTOMER_CATEGORY_BUTTON, ROW_CUSTOMER, EV_ADDRESS_CUSTOMER_CATEGORY_CHOSEN,
-     EV_ADDRESS_CUSTOMER_CATEGORIES_EDIT, "Kategorie zákazníků", 0, 100, {320, 130, 750, 445}, {20, 20, 400, 230},
+    {ADDRESS_PRICE_CATEGORY_BUTTON,
+     ROW_CATEGORY,
+     EV_ADDRESS_PRICE_CATEGORY_CHOSEN,
+     EV_ADDRESS_PRICE_CATEGORIES_EDIT,
+     "Kategorie cen",
+     -1,
+     -1,
+     {320, 130, 620, 445},
+     {20, 20, 270, 230},
+     "Zařazením odběratele do cenové kategorie určíte, která cena z ceníku pro něj bude dosazována do "
+     "faktury."},
+    {ADDRESS_CUSTOMER_CATEGORY_BUTTON,
+     ROW_CUSTOMER,
+     EV_ADDRESS_CUSTOMER_CATEGORY_CHOSEN,
+     EV_ADDRESS_CUSTOMER_CATEGORIES_EDIT,
+     "Kategorie zákazníků",
+     0,
+     100,
+     {320, 130, 750, 445},
+     {20, 20, 400, 230},
      "Otevře číselník kategorií zákazníků."},
-    {ADDRESS_MARKETING_GROUP_BUTTON, ROW_MARKETING, EV_ADDRESS_MARKETING_GROUP_CHOSEN,
-     EV_ADDRESS_MARKETING_GROUPS_EDIT, "Marketingové skupiny", 0, 60, {220, 130, 750, 445}, {20, 20, 500, 230},
+    {ADDRESS_MARKETING_GROUP_BUTTON,
+     ROW_MARKETING,
+     EV_ADDRESS_MARKETING_GROUP_CHOSEN,
+     EV_ADDRESS_MARKETING_GROUPS_EDIT,
+     "Marketingové skupiny",
+     0,
+     60,
+     {220, 130, 750, 445},
+     {20, 20, 500, 230},
      "Otevře číselník marketingových skupin."},
-    {ADDRESS_CURRENCY_BUTTON, ROW_CURRENCY, EV_ADDRESS_CURRENCY_CHOSEN, EV_ADDRESS_CURRENCIES_EDIT, "Seznam měn", -1,
-     -1, {320, 130, 620, 445}, {20, 20, 270, 230},
+    {ADDRESS_CURRENCY_BUTTON,
+     ROW_CURRENCY,
+     EV_ADDRESS_CURRENCY_CHOSEN,
+     EV_ADDRESS_CURRENCIES_EDIT,
+     "Seznam měn",
+     -1,
+     -1,
+     {320, 130, 620, 445},
+     {20, 20, 270, 230},
      "Otevře číselník měn. Při vystavení faktury bude pro odběratele nastavena příslušná měna."},
 };
 
@@ -64,9 +93,10 @@ RECT PlaceOf(CWnd& parent, CWnd& control) {
 
 AdresyMorvanikaWndModul::AdresyMorvanikaWndModul(QuorvelDw* storeIn, int labelWidthIn, int valueWidthIn,
                                                  int listWidthIn, int code, CWnd* ownerIn, CString folder,
-                                                 CString file, std::vector<CString> labels, std::vector<int> kinds,
-                                                 std::vector<int> plainRows, std::vector<int> widths,
-                                                 std::vector<int> fields, std::vector<int> columnKindsIn)
+                                                 CString file, std::vector<CString> labels,
+                                                 std::vector<int> kinds, std::vector<int> plainRows,
+                                                 std::vector<int> widths, std::vector<int> fields,
+                                                 std::vector<int> columnKindsIn)
     : QuorvelWndPageList(labelWidthIn, valueWidthIn, listWidthIn, code, storeIn, ownerIn, std::move(labels),
                          std::move(kinds), std::move(plainRows), std::move(widths), std::move(fields),
                          std::move(columnKindsIn)),
@@ -123,8 +153,8 @@ AdresyMorvanikaWndModul::AdresyMorvanikaWndModul(QuorvelDw* storeIn, int labelWi
         RECT r = PlaceOf(*this, valueFields[row]);
         r.right -= 160;
         valueFields[row].MoveWindow(&r);
-        QuorvelCLabel& label = row == ROW_CATEGORY   ? priceCategoryLabel
-                               : row == ROW_CUSTOMER ? customerCategoryLabel
+        QuorvelCLabel& label = row == ROW_CATEGORY    ? priceCategoryLabel
+                               : row == ROW_CUSTOMER  ? customerCategoryLabel
                                : row == ROW_MARKETING ? marketingGroupLabel
                                                       : currencyLabel;
         label.MoveWindow(r.right, r.top + 4, 130, r.bottom - r.top);
@@ -159,11 +189,10 @@ void AdresyMorvanikaWndModul::OpenLookup(UINT command) {
                                                                       : currencies.get();
     const RECT& l = c->list;
     QuorvelDataComboWnd* pick =
-        c->firstColumn < 0
-            ? new QuorvelDataComboWnd(c->caption, this, c->chosen, source, false, -1, c->window, l.left, l.top,
-                                      l.right, l.bottom)
-            : new QuorvelDataComboWnd(c->caption, 0, 1, c->tabStop, this, c->chosen, source, false, -1, c->window,
-                                      l.left, l.top, l.right, l.bottom);
+        c->firstColumn < 0 ? new QuorvelDataComboWnd(c->caption, this, c->chosen, source, false, -1,
+                                                     c->window, l.left, l.top, l.right, l.bottom)
+                           : new QuorvelDataComboWnd(c->caption, 0, 1, c->tabStop, this, c->chosen, source,
+                                                     false, -1, c->window, l.left, l.top, l.right, l.bottom);
     pick->ShowWindow(SW_SHOW);
     pick->UpdateWindow();
     pick->CenterWindow();
@@ -280,11 +309,12 @@ void AdresyMorvanikaWndModul::PaintExtra(CDC* dc) {
     addressbook::PaintPanel(dc, gdi);
 }
 
-AdresyMorvanikaWndModul* OpenWarehouseAddressBook(CWnd* owner, QuorvelDw* addresses, const CString& databaseFolder,
+AdresyMorvanikaWndModul* OpenWarehouseAddressBook(CWnd* owner, QuorvelDw* addresses,
+                                                  const CString& databaseFolder,
                                                   const CString& databaseFile) {
-    auto* book = new AdresyMorvanikaWndModul(addresses, 160, 380, 270, 9999, owner, databaseFolder, databaseFile,
-                                             AddressBookLabels(), AddressBookKinds(), {}, AddressBookListWidths(),
-                                             AddressBookListFields(), std::vector<int>(16, 0));
+    auto* book = new AdresyMorvanikaWndModul(
+        addresses, 160, 380, 270, 9999, owner, databaseFolder, databaseFile, AddressBookLabels(),
+        AddressBookKinds(), {}, AddressBookListWidths(), AddressBookListFields(), std::vector<int>(16, 0));
     book->ShowWindow(SW_SHOWNORMAL);
     book->UpdateWindow();
     book->owner = owner;

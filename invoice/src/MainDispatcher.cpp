@@ -48,6 +48,10 @@ enum MainWindowCode : UINT {
     EV_OPEN_MATERIAL_LIST = 2026,
     EV_OPEN_PRODUCTS_LIST = 2027,
     EV_PRICE_LIST_CLOSED = 5010,
+    EV_GOODS_CHOSEN = 1550,
+    EV_WORK_CHOSEN = 1551,
+    EV_MATERIAL_CHOSEN = 1552,
+    EV_PRODUCT_CHOSEN = 1553,
 };
 
 struct CodeBranch {
@@ -93,6 +97,10 @@ const CodeBranch kBranches[] = {
     {EV_OPEN_MATERIAL_LIST, &CHlavniOkno::OnOpenMaterialListCode},
     {EV_OPEN_PRODUCTS_LIST, &CHlavniOkno::OnOpenProductsListCode},
     {EV_PRICE_LIST_CLOSED, &CHlavniOkno::OnPriceListClosed},
+    {EV_GOODS_CHOSEN, &CHlavniOkno::OnGoodsChosen},
+    {EV_WORK_CHOSEN, &CHlavniOkno::OnWorkChosen},
+    {EV_MATERIAL_CHOSEN, &CHlavniOkno::OnMaterialChosen},
+    {EV_PRODUCT_CHOSEN, &CHlavniOkno::OnProductChosen},
 };
 
 CFakturaAplikace* App() {

@@ -35,9 +35,10 @@ enum WarehouseAddressCode {
 class AdresyMorvanikaWndModul : public QuorvelWndPageList {
 public:
     AdresyMorvanikaWndModul(QuorvelDw* store, int labelWidth, int valueWidth, int listWidth, int chooseCode,
-                            CWnd* owner, CString databaseFolder, CString databaseFile, std::vector<CString> labels,
-                            std::vector<int> kinds, std::vector<int> plainRows, std::vector<int> listWidths,
-                            std::vector<int> listFields, std::vector<int> listKinds);
+                            CWnd* owner, CString databaseFolder, CString databaseFile,
+                            std::vector<CString> labels, std::vector<int> kinds, std::vector<int> plainRows,
+                            std::vector<int> listWidths, std::vector<int> listFields,
+                            std::vector<int> listKinds);
     ~AdresyMorvanikaWndModul() override;
 
     // Commands 300-303: the pick list of a code row.
@@ -57,7 +58,8 @@ public:
     QuorvelCLabel priceCategoryLabel, customerCategoryLabel, marketingGroupLabel, currencyLabel, daysLabel;
     CString databaseFolder, databaseFile;
     std::unique_ptr<QuorvelFBManagerCore> manager;
-    std::unique_ptr<QuorvelDw> priceCategories, marketingGroups, customerCategories, invoiceParameters, currencies;
+    std::unique_ptr<QuorvelDw> priceCategories, marketingGroups, customerCategories, invoiceParameters,
+        currencies;
 
 protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
@@ -69,7 +71,7 @@ private:
 
 // The warehouse openers' sequence: the book over their ADRESY store with the folder and file of
 // their settings, owner set, tab stops, "Export dat" shown, titled, the opener held modal.
-AdresyMorvanikaWndModul* OpenWarehouseAddressBook(CWnd* owner, QuorvelDw* addresses, const CString& databaseFolder,
-                                                  const CString& databaseFile);
+AdresyMorvanikaWndModul* OpenWarehouseAddressBook(CWnd* owner, QuorvelDw* addresses,
+                                                  const CString& databaseFolder, const CString& databaseFile);
 
 } // namespace QuorvelUniDLL

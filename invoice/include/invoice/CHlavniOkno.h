@@ -246,6 +246,13 @@ public:
     void OnWizardBegin();
     void OnWizardAddressBookClosed();
     void OnPriceListClosed();
+    // Codes 1550-1553 while a form row pick runs: the chosen item of the price list into the row
+    // of pickTargetField.
+    void TakePriceListItem(int code);
+    void OnGoodsChosen();
+    void OnWorkChosen();
+    void OnMaterialChosen();
+    void OnProductChosen();
     // The commands of this group: TRUE when the id is one of them.
     BOOL OnCodeListCommand(UINT id);
     HWND priceListWindows[5] = {}; // by price-list kind 1-4
