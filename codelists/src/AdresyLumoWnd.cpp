@@ -2,6 +2,7 @@
 // share.
 #include "codelists/AdresyLumoWnd.h"
 
+#include "WindowPlaces.h"
 #include "app/CFakturaAplikace.h"
 #include "app/GlobalTables.h"
 #include "codelists/PriceListRules.h"
@@ -14,31 +15,20 @@
 
 namespace QuorvelUniDLL {
 
+using codelists::CellText;
+using codelists::PlaceOf;
+
 namespace {
 
 constexpr int ROW_CATEGORY = 8, ROW_DUE = 9, ROW_CURRENCY = 12, ROW_COUNTRY = 13, ROW_NOTE = 15;
 constexpr int ADDRESS_TARGET_CUSTOMER = 4;
 constexpr int LABEL_ID = 304;
 
-RECT PlaceOf(CWnd& parent, CWnd& control) {
-    RECT r;
-    control.GetWindowRect(&r);
-    parent.ScreenToClient(&r);
-    return r;
-}
-
 void Shift(CWnd& parent, CWnd& control, int dy) {
     if (!::IsWindow(control.m_hWnd))
         return;
     const RECT r = PlaceOf(parent, control);
     control.MoveWindow(r.left, r.top + dy, r.right - r.left, r.bottom - r.top);
-}
-
-CString Cell(QuorvelDw* store, int position, int column) {
-    if (!store || position < 0 || position >= store->recordCount)
-        return CString();
-    const std::vector<CString>& cells = store->GetRecordTexts(position);
-    return column < static_cast<int>(cells.size()) ? cells[column] : CString();
 }
 
 } // namespace
@@ -105,8 +95,8 @@ void ApplyNewRecordDefaults(QuorvelWndPageList& book, const CString& priceCatego
     if (!store || store->currentPosition < 0 || store->currentPosition >= store->recordCount ||
         book.rowCount <= ROW_COUNTRY)
         return;
-    const CString dueText = Cell(invoiceParameters, 0, 0);
-    const CString currency = Cell(invoiceParameters, 0, 1);
+    const CString dueText = CellText(invoiceParameters, 0, 0);
+    const CString currency = CellText(invoiceParameters, 0, 1);
     CString due;
     due.Format("%d", LeadingNumber(dueText));
     if (showCategory)

@@ -1,6 +1,7 @@
 // The warehouse-side customer address book.
 #include "codelists/AdresyMorvanikaWndModul.h"
 
+#include "WindowPlaces.h"
 #include "app/CFakturaAplikace.h"
 #include "codelists/CodeListPrintouts.h"
 #include "codelists/PriceListRules.h"
@@ -11,6 +12,9 @@
 #include "ui/SharedGdi.h"
 
 namespace QuorvelUniDLL {
+
+using codelists::CellText;
+using codelists::PlaceOf;
 
 namespace {
 
@@ -80,13 +84,6 @@ const CodeRow* CodeRowOf(int commandOrCode) {
         if (static_cast<int>(c.command) == commandOrCode || c.chosen == commandOrCode)
             return &c;
     return nullptr;
-}
-
-RECT PlaceOf(CWnd& parent, CWnd& control) {
-    RECT r;
-    control.GetWindowRect(&r);
-    parent.ScreenToClient(&r);
-    return r;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "WindowPlaces.h"
 #include "app/CFakturaAplikace.h"
 #include "app/GlobalTables.h"
 #include "invoice/CHlavniOkno.h"
@@ -12,6 +13,9 @@
 #include "ui/SharedGdi.h"
 
 namespace QuorvelUniDLL {
+
+using codelists::CellText;
+using codelists::PlaceOf;
 
 namespace {
 
@@ -71,20 +75,6 @@ const Lookup* LookupOf(UINT commandOrCode) {
 GlobalTables* Tables() {
     CFakturaAplikace* app = TheApp();
     return app ? &app->tables : nullptr;
-}
-
-RECT PlaceOf(CWnd& parent, CWnd& control) {
-    RECT r;
-    control.GetWindowRect(&r);
-    parent.ScreenToClient(&r);
-    return r;
-}
-
-CString CellText(QuorvelDw* store, int position, int column) {
-    if (!store || position < 0 || position >= store->recordCount)
-        return CString();
-    const std::vector<CString>& cells = store->GetRecordTexts(position);
-    return column < static_cast<int>(cells.size()) ? cells[column] : CString();
 }
 
 } // namespace

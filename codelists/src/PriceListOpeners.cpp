@@ -1,6 +1,7 @@
 // The main window's price-list openers and the codes the price lists exchange with it.
 #include <cstdlib>
 
+#include "WindowPlaces.h"
 #include "app/CFakturaAplikace.h"
 #include "app/GlobalTables.h"
 #include "codelists/CenikWnd.h"
@@ -10,14 +11,10 @@
 
 namespace QuorvelUniDLL {
 
-namespace {
+using codelists::CellText;
+using codelists::PlaceOf;
 
-CString Cell(QuorvelDw* store, int position, int column) {
-    if (!store || position < 0 || position >= store->recordCount)
-        return CString();
-    const std::vector<CString>& cells = store->GetRecordTexts(position);
-    return column < static_cast<int>(cells.size()) ? cells[column] : CString();
-}
+namespace {
 
 struct PriceListSetup {
     PriceListKind kind;
@@ -68,19 +65,19 @@ PriceListWnd* OpenPriceList(PriceListKind kind, CWnd* mainWindow) {
             setup = &s;
 
     PriceListCompany company;
-    company.name = Cell(t.gStoreParamFirma, 0, 0);
-    company.companyNumber = Cell(t.gStoreParamFirma, 0, 1);
-    company.street = Cell(t.gStoreParamFirma, 0, 3);
-    company.town = Cell(t.gStoreParamFirma, 0, 4);
-    company.postcode = Cell(t.gStoreParamFirma, 0, 5);
-    company.vatPayerStatus = std::atoi(Cell(t.gStoreParamFirma, 0, 6));
-    const int pricesWithVat = std::atoi(Cell(t.gStoreParamFaktura, 0, 4));
+    company.name = CellText(t.gStoreParamFirma, 0, 0);
+    company.companyNumber = CellText(t.gStoreParamFirma, 0, 1);
+    company.street = CellText(t.gStoreParamFirma, 0, 3);
+    company.town = CellText(t.gStoreParamFirma, 0, 4);
+    company.postcode = CellText(t.gStoreParamFirma, 0, 5);
+    company.vatPayerStatus = std::atoi(CellText(t.gStoreParamFirma, 0, 6));
+    const int pricesWithVat = std::atoi(CellText(t.gStoreParamFaktura, 0, 4));
     ReloadStoreKategorieCen(t);
     std::vector<CString> categories;
     for (int i = 0; t.gStoreKategorieCen && i < t.gStoreKategorieCen->recordCount; ++i)
-        categories.push_back(Cell(t.gStoreKategorieCen, i, 0));
+        categories.push_back(CellText(t.gStoreKategorieCen, i, 0));
     const PriceListReport report = MakePriceListReport(kind, company, categories, pricesWithVat);
-    std::vector<CString> labels = PriceListLabels(categories, Cell(t.gStoreSeznamMen, 0, 0));
+    std::vector<CString> labels = PriceListLabels(categories, CellText(t.gStoreSeznamMen, 0, 0));
 
     const std::vector<int> kinds = {QLK_TEXT,   QLK_TEXT,   QLK_VAT_CODE, QLK_TEXT,   QLK_TEXT,
                                     QLK_TEXT,   QLK_AMOUNT, QLK_AMOUNT,   QLK_AMOUNT, QLK_AMOUNT,
