@@ -476,7 +476,7 @@ void PriceListWnd::OnPaint() {
         dc.Rectangle(19, 223, 507, 295);
         dc.SelectObject(&gdi->brushes[21]);
         dc.Rectangle(25, 40, 500, 208);
-        dc.SelectObject(&gdi->brushes[7]);
+        dc.SelectObject(&gdi->brushes[21]);
         dc.Rectangle(25, 228, 500, 290);
         dc.SelectObject(oldPen);
         dc.SelectObject(oldBrush);
