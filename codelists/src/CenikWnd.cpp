@@ -449,6 +449,13 @@ void PriceListWnd::OnUniChar(UINT code, UINT repCnt, UINT flags) {
     case EV_VAT_CODE_PICKED:
         TakePicked(code);
         break;
+    case EV_EDIT_UNITS:
+    case EV_EDIT_CATEGORIES:
+    case EV_EDIT_VAT_RATES:
+    case EV_EDIT_MANUFACTURERS:
+        // The code list of the pick list's table opens here with the pick list as owner and is
+        // recorded with SetLastOpenedWindow once the code-list openers exist.
+        break;
     case QN_PICK_LIST_CLOSED:
         if (focusReturn && ::IsWindow(focusReturn->m_hWnd))
             focusReturn->SetFocus();

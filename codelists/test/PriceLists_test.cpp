@@ -161,6 +161,26 @@ TEST_F(PriceListTest, UnitPickListFollowsTheReReadStoreAndWritesTheChoice) {
     EXPECT_TRUE(list->IsWindowEnabled());
 }
 
+TEST_F(PriceListTest, RefusedColumnWriteLeavesTheRecordAsTheTableHoldsIt) {
+    const int key = AddMaterial("Drát", 5);
+    Sql("CREATE EXCEPTION UNIT_LOCKED 'unit locked'");
+    Sql("CREATE TRIGGER MATERIAL_UNIT_LOCK FOR MATERIAL BEFORE UPDATE AS BEGIN IF (NEW.MJCENIK <> "
+        "OLD.MJCENIK) "
+        "THEN EXCEPTION UNIT_LOCKED; END");
+    PriceListWnd* list = Open(PRICE_LIST_MATERIAL);
+    ASSERT_TRUE(list->SelectRecordByIndex(key));
+    T().gStoreMJ->currentPosition = T().gStoreMJ->FindInColumn("hod", 0);
+    ASSERT_GE(T().gStoreMJ->currentPosition, 0);
+    responder.Answer("unit locked", IDOK);
+    Code(list, EV_UNIT_PICKED);
+    const std::vector<std::string> boxes = TakeBoxes();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ("ks", Value("SELECT MJCENIK FROM MATERIAL"));
+    EXPECT_STREQ("ks",
+                 T().gStoreMaterial->GetRecordTexts(T().gStoreMaterial->currentPosition)[1].GetString());
+    EXPECT_STREQ("ks", list->valueFields[1].GetText().GetString());
+}
+
 TEST_F(PriceListTest, EveryOpenerConfiguresItsList) {
     struct Case {
         PriceListKind kind;
