@@ -25,9 +25,6 @@ const char kListWarning[] = "POZOR!\nČíselník dokladů slouží";
 
 class AddressSeriesTest : public codelisttest::CodeListTest {
 protected:
-    std::unique_ptr<QuorvelDw> Store(const char* name, const char* select) {
-        return std::unique_ptr<QuorvelDw>(OpenCompanyStore(CompanyLogin(T()), name, select));
-    }
     AdresyMorvanikaWndModul* WarehouseBook(QuorvelDw* addresses) {
         const auto* settings = T().gFbManager->settings.get();
         CString folder = settings->GetDatabaseFile(), file;
@@ -64,8 +61,8 @@ TEST_F(AddressSeriesTest, NewRecordDefaultsOfBothBooks) {
 
     // The warehouse-side book over an empty KATEGORIECEN: an empty category, shown.
     Sql("DELETE FROM KATEGORIECEN");
-    auto addresses = Store("Adresy", "SELECT * FROM ADRESY ORDER BY NAZEVFIRMY");
-    AdresyMorvanikaWndModul* warehouse = WarehouseBook(addresses.get());
+    QuorvelDw* addresses = Store("Adresy", "SELECT * FROM ADRESY ORDER BY NAZEVFIRMY");
+    AdresyMorvanikaWndModul* warehouse = WarehouseBook(addresses);
     Key(warehouse, VK_F2);
     EXPECT_EQ("", NewestAddress("CENOVAKATEGORIE"));
     EXPECT_EQ("21", NewestAddress("SPLATNOSTDNI"));
@@ -97,8 +94,8 @@ TEST_F(AddressSeriesTest, WarehouseBookTakesAChosenCodeWithItsExactDescription) 
         "'S'");
     Sql("INSERT INTO KATEGORIECEN VALUES ('S', 'Standardní cena', 0, 0, NEXT VALUE FOR SI_KATEGORIECEN)");
     Sql("INSERT INTO ADRESY (NAZEVFIRMY, INDEXZAZNAMU) VALUES ('Alfa', NEXT VALUE FOR SI_ADRESY)");
-    auto addresses = Store("Adresy", "SELECT * FROM ADRESY ORDER BY NAZEVFIRMY");
-    AdresyMorvanikaWndModul* book = WarehouseBook(addresses.get());
+    QuorvelDw* addresses = Store("Adresy", "SELECT * FROM ADRESY ORDER BY NAZEVFIRMY");
+    AdresyMorvanikaWndModul* book = WarehouseBook(addresses);
     book->valueFields[8].SetFocus();
     Key(&book->valueFields[8], VK_F7);
     auto* pick = plat::FindWindowOfType<QuorvelDataComboWnd>();
@@ -124,8 +121,8 @@ TEST_F(AddressSeriesTest, WarehouseBookTakesAChosenCodeWithItsExactDescription) 
 }
 
 TEST_F(AddressSeriesTest, ChoiceInAnEmptyWarehouseBookAsksForANewRecord) {
-    auto addresses = Store("Adresy", "SELECT * FROM ADRESY ORDER BY NAZEVFIRMY");
-    AdresyMorvanikaWndModul* book = WarehouseBook(addresses.get());
+    QuorvelDw* addresses = Store("Adresy", "SELECT * FROM ADRESY ORDER BY NAZEVFIRMY");
+    AdresyMorvanikaWndModul* book = WarehouseBook(addresses);
     responder.Answer(U("Pro pořízení nové věty stiskněte klávesu F2"), IDOK);
     Code(book, EV_ADDRESS_CURRENCY_CHOSEN);
     EXPECT_EQ("0", Value("SELECT COUNT(*) FROM ADRESY"));
@@ -255,10 +252,10 @@ TEST_F(AddressSeriesTest, StockSeriesListShowsItsTypeAndKeepsANewSeriesVisible) 
     const int issues =
         std::atoi(Value("SELECT COUNT(*) FROM CISELNIKDOKLADUSKLAD WHERE TYPUHRADY = 'NSV'").c_str());
     ASSERT_LT(issues, std::atoi(Value("SELECT COUNT(*) FROM CISELNIKDOKLADUSKLAD").c_str()));
-    auto store = Store("CiselnikDokladuSklad", "SELECT * FROM CISELNIKDOKLADUSKLAD");
-    auto* window = new CiselnikDokladuSklad(&Form(), 130, 200, 340, 9999, store.get(), 502,
-                                            SeriesListLabels(), SeriesListKinds(), {}, {22, 6, 12, 3},
-                                            {0, 1, 2, 3}, {QLK_TEXT, QLK_TEXT, QLK_WHOLE_NUMBER, QLK_TEXT});
+    QuorvelDw* store = Store("CiselnikDokladuSklad", "SELECT * FROM CISELNIKDOKLADUSKLAD");
+    auto* window = new CiselnikDokladuSklad(&Form(), 130, 200, 340, 9999, store, 502, SeriesListLabels(),
+                                            SeriesListKinds(), {}, {22, 6, 12, 3}, {0, 1, 2, 3},
+                                            {QLK_TEXT, QLK_TEXT, QLK_WHOLE_NUMBER, QLK_TEXT});
     window->restoreShownOnClose = 0;
     window->ShowWindow(SW_SHOW);
     Pump();

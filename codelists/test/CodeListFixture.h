@@ -2,7 +2,9 @@
 // Window tests of the price lists, address books and series lists on a running company: the
 // main window of CompanyFormTest, a connection of the test's own for seeding and checking the
 // company database, and helpers that pump, find windows and press keys.
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "CompanyFormFixture.h"
 #include "FbTestSupport.h"
@@ -26,6 +28,7 @@ protected:
                 if (::IsWindow(w->m_hWnd))
                     w->DestroyWindow();
         plat::PumpMessages();
+        ownedStores.clear();
         if (db != nullptr && db->Connected())
             db->Disconnect();
         formtest::CompanyFormTest::TearDown();
@@ -62,7 +65,14 @@ protected:
         return texts;
     }
 
+    // A company store of the test, freed after the windows over it.
+    QuorvelUniDLL::QuorvelDw* Store(const char* name, const char* select) {
+        ownedStores.emplace_back(OpenCompanyStore(QuorvelUniDLL::CompanyLogin(T()), name, select));
+        return ownedStores.back().get();
+    }
+
     IBPP::Database db;
+    std::vector<std::unique_ptr<QuorvelUniDLL::QuorvelDw>> ownedStores;
 };
 
 } // namespace codelisttest

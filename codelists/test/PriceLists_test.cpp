@@ -152,8 +152,9 @@ TEST_F(PriceListTest, UnitPickListFollowsTheReReadStoreAndWritesTheChoice) {
     }
     ASSERT_GE(line, 0);
     pick->list.SetCurSel(line);
+    const HWND pickHandle = pick->m_hWnd;
     Key(&pick->list, VK_RETURN);
-    EXPECT_FALSE(::IsWindow(pick->m_hWnd) && pick->IsWindowVisible());
+    EXPECT_FALSE(::IsWindow(pickHandle));
     EXPECT_EQ("bal", Value("SELECT MJCENIK FROM MATERIAL WHERE INDEXZAZNAMU = (SELECT MAX(INDEXZAZNAMU) FROM "
                            "MATERIAL)"));
     EXPECT_STREQ("bal", list->valueFields[1].GetText().GetString());
