@@ -201,7 +201,6 @@ void AdresyMorvanikaWndModul::OpenLookup(UINT command) {
     }
     pick->editCode = c->edit;
     pick->closeCode = EV_ADDRESS_PICK_CLOSED;
-    pick_ = pick->m_hWnd;
     focusReturn = &valueFields[c->row];
 }
 

@@ -66,7 +66,6 @@ protected:
 
 private:
     void TakeChosen(int code);
-    HWND pick_ = nullptr;
 };
 
 // The warehouse openers' sequence: the book over their ADRESY store with the folder and file of

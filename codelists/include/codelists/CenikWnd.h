@@ -60,11 +60,6 @@ public:
 
     const PriceListKind kind;
     QuorvelCButton unitButton, vatButton, categoryButton, manufacturerButton, compute1Button, compute2Button;
-    // The pick lists last opened by commands 103, 102, 101 and 104 (not owned; null once closed).
-    QuorvelDataComboWnd* unitPick = nullptr;
-    QuorvelDataComboWnd* manufacturerPick = nullptr;
-    QuorvelDataComboWnd* categoryPick = nullptr;
-    QuorvelDataComboWnd* vatPick = nullptr;
 
 protected:
     void OnPaint() override;
