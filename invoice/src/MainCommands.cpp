@@ -119,7 +119,7 @@ BOOL CHlavniOkno::OnMainCommand(UINT id) {
         OpenInvoiceTitles();
         return TRUE;
     default:
-        return FALSE;
+        return OnPriceListCommand(id);
     }
 }
 
@@ -180,6 +180,12 @@ void CHlavniOkno::OnLookupKey() {
         return;
     lastFocusedField = focus;
     switch (field) {
+    case INVOICE_FIELD_NUMBER:
+        PickDocumentSeriesTypeN();
+        break;
+    case INVOICE_FIELD_CUSTOMER:
+        OpenAddressBookFor(4);
+        break;
     case INVOICE_FIELD_ISSUE_DATE:
         OnSetToday();
         break;

@@ -67,6 +67,8 @@ enum MainWindowCommand : UINT {
 
 // The commands of the "Data" and "Síť" menus.
 extern const std::vector<UINT> DATA_MENU_COMMANDS;
+// The commands that open the price lists, the address book and the series lists.
+extern const std::vector<UINT> CODE_LIST_COMMANDS;
 
 // The id of the data caption field.
 constexpr UINT DATA_CAPTION_FIELD_ID = 103;
@@ -246,6 +248,54 @@ public:
     void OnPriceListReset();
     void OnCheckOwnCompanyIds();
     void OnInputCancelled();
+
+    // --- Price lists, address books and series lists (codelists/)
+    void OpenGoodsPriceList();
+    void OpenMaterialPriceList();
+    void OpenProductsPriceList();
+    void OpenWorkPriceList();
+    // Commands 37, 40008, 46 and 72: the customer address book; 46 and 72 first set the address
+    // target (4 customer, 90 recipient), move the book 40 px down and select the current customer.
+    void OpenCustomerAddressBook();
+    void OpenAddressBookFor(int target);
+    void PickDocumentSeriesTypeN();
+    void PickDocumentSeriesTypeH();
+    void OpenDocumentSeriesList();
+    void OpenIssuedInvoiceSeriesList();
+    // The open window of a kind; nullptr once it is closed.
+    CWnd* PriceListWindow(int kind) const;
+    CWnd* AddressBookWindow() const;
+    CWnd* SeriesPickWindow() const;
+    CWnd* SeriesListWindow() const;
+    // Codes 2024-2027: a price list by its kind; 1557-1560 and 1562: back to the code list opened
+    // last from a price list; 1570: the series list over the series pick list; 1020 and 1021:
+    // the new-invoice wizard's series pick list and address book.
+    void OnOpenGoodsListCode();
+    void OnOpenWorkListCode();
+    void OnOpenMaterialListCode();
+    void OnOpenProductsListCode();
+    void OnReturnToGoodsList();
+    void OnReturnToProductsList();
+    void OnReturnToMaterialList();
+    void OnReturnToWorkList();
+    void OnReturnToPriceList();
+    void OnSeriesListRequested();
+    void OnWizardBegin();
+    void OnWizardAddressBookClosed();
+    void OnPriceListClosed();
+    // Codes 1550-1553 while a form row pick runs: the chosen item of the price list into the row
+    // of pickTargetField.
+    void TakePriceListItem(int code);
+    void OnGoodsChosen();
+    void OnWorkChosen();
+    void OnMaterialChosen();
+    void OnProductChosen();
+    // The commands of this group: TRUE when the id is one of them.
+    BOOL OnPriceListCommand(UINT id);
+    HWND priceListWindows[5] = {}; // by price-list kind 1-4
+    HWND addressBookWindow = nullptr;
+    HWND seriesPickWindow = nullptr;
+    HWND seriesListWindow = nullptr;
 
     // --- Commands and keys (MainCommands.cpp)
     // Menu 40014, F1 and code 7301: the help page.

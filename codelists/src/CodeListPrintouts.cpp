@@ -1,0 +1,118 @@
+#include "codelists/CodeListPrintouts.h"
+
+#include <vector>
+
+#include "document/KmxDocumentBuilder.h"
+#include "store/QuorvelDw.h"
+
+namespace QuorvelUniDLL {
+
+namespace {
+
+struct PrintColumn {
+    const char* head;
+    int headX;
+    int left;  // the row box's left and right edges
+    int right; // the row box's right edge
+    int cell;
+};
+
+struct ListLayout {
+    const char* title; // "%s" takes today's date
+    std::vector<PrintColumn> columns;
+};
+
+constexpr int ROW_HEIGHT = 35;
+constexpr int PAGE_BOTTOM = 2700;
+constexpr int RULE_LEFT = 100;
+constexpr int RULE_RIGHT = 1970;
+
+void Heads(KmxDocumentBuilder& b, const ListLayout& layout, int y) {
+    const KmxMarkerTable& m = b.Markers;
+    b.Text += m[KMX_SIZE3];
+    b.Text += m[KMX_BOLD];
+    b.Text += m[KMX_ITALIC];
+    for (const PrintColumn& c : layout.columns)
+        b.AddText(c.headX, y, c.head);
+    b.Text += m[KMX_ITALIC_OFF];
+    b.Text += m[KMX_BOLD_OFF];
+}
+
+// The rule under the last row, the centred page number and the end of the page.
+void EndPage(KmxDocumentBuilder& b, int y, int page) {
+    const KmxMarkerTable& m = b.Markers;
+    b.AddLine(RULE_LEFT, y, RULE_RIGHT, y);
+    b.Text += m[KMX_ALIGN_CENTER];
+    b.Text += m[KMX_ITALIC];
+    b.Text += m[KMX_SIZE2];
+    CString number;
+    number.Format("-%d-", page);
+    b.AddText(1000, y + 17, number);
+    b.Text += m[KMX_ITALIC_OFF];
+    b.Text += m[KMX_ALIGN_LEFT];
+    b.Text += m[KMX_ENDPAGE];
+}
+
+CString BuildListPrintout(const QuorvelDw& store, bool foundOnly, DateInt today, const ListLayout& layout) {
+    KmxDocumentBuilder b;
+    const KmxMarkerTable& m = b.Markers;
+    b.Text += m[KMX_DOC];
+    b.Text += m[KMX_PAGE];
+    b.Text += m[KMX_SIZE4];
+    b.Text += m[KMX_BOLD];
+    CString title;
+    title.Format(layout.title, FormatDateInt(today).GetString());
+    b.AddText(100, 100, title);
+    Heads(b, layout, 205);
+    b.AddLine(RULE_LEFT, 240, RULE_RIGHT, 240);
+
+    const uint32_t flag = foundOnly ? DW_REC_FOUND : DW_REC_SHOWN;
+    int page = 1;
+    int y = 223;
+    for (const QuorvelDwRecord* record : store.viewOrder) {
+        if (!(record->flags & flag))
+            continue;
+        y += ROW_HEIGHT;
+        if (y > PAGE_BOTTOM) {
+            EndPage(b, y, page++);
+            b.Text += m[KMX_PAGE];
+            Heads(b, layout, 100);
+            b.AddLine(RULE_LEFT, 135, RULE_RIGHT, 135);
+            y = 152;
+        }
+        b.Text += m[KMX_SIZE2];
+        b.Text += m[KMX_ALIGN_LEFT];
+        for (const PrintColumn& c : layout.columns) {
+            const size_t cell = static_cast<size_t>(c.cell);
+            const CString text =
+                cell < record->cells.size() ? store.CellToText(c.cell, record->cells[cell]) : CString();
+            b.AddTextBox(c.left, y, c.right, y + ROW_HEIGHT, text);
+        }
+    }
+    y += ROW_HEIGHT;
+    EndPage(b, y, page);
+    b.Text += m[KMX_DOCEND];
+    return b.Text;
+}
+
+} // namespace
+
+CString BuildAddressListPrintout(const QuorvelDw& addresses, bool foundOnly, DateInt today) {
+    static const ListLayout layout{"Seznam odběratelů:     %s",
+                                   {{"Název firmy", 100, 100, 680, 0},
+                                    {"Jméno zástupce", 700, 700, 1080, 3},
+                                    {"Kontakt", 1100, 1100, 1580, 7},
+                                    {"Místo", 1600, 1600, 1780, 6}}};
+    return BuildListPrintout(addresses, foundOnly, today, layout);
+}
+
+CString BuildSeriesListPrintout(const QuorvelDw& series, bool foundOnly, DateInt today) {
+    static const ListLayout layout{"Seznam dokladů:     %s",
+                                   {{"Název dokladu", 100, 100, 680, 0},
+                                    {"Kód dokladu", 700, 700, 1080, 1},
+                                    {"Číslo dokladu", 1100, 1100, 1380, 2},
+                                    {"Typ úhrady", 1460, 1400, 1580, 3}}};
+    return BuildListPrintout(series, foundOnly, today, layout);
+}
+
+} // namespace QuorvelUniDLL

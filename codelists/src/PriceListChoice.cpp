@@ -1,0 +1,130 @@
+// A chosen price-list item into the form row of the running row pick: the price in the invoice's
+// currency after the currency and its rate are known (or declined), then the row's five fields.
+#include "app/CFakturaAplikace.h"
+#include "app/GlobalTables.h"
+#include "codelists/RateLookup.h"
+#include "invoice/CHlavniOkno.h"
+#include "invoice/PriceListItem.h"
+#include "plat/ui.h"
+#include "store/DateInt.h"
+#include "store/QuorvelDw.h"
+#include "ui/QuorvelWndPageList.h"
+
+namespace QuorvelUniDLL {
+
+namespace {
+
+constexpr int EV_ADD_EXCHANGE_RATE = 5005;
+constexpr int FIRST_VALID_DATE = 19800101;
+
+// One price list: its choose code, kind, store and price column (0: the form's price column).
+struct ChosenSource {
+    int code;
+    int kind;
+    QuorvelDw* GlobalTables::*store;
+    int priceColumn;
+};
+
+const ChosenSource kSources[] = {
+    {1550, 1, &GlobalTables::gStoreZbozi, 8},
+    {1551, 4, &GlobalTables::gStorePrace, 0},
+    {1552, 2, &GlobalTables::gStoreMaterial, 0},
+    {1553, 3, &GlobalTables::gStoreVyrobky, 0},
+};
+
+// Column 2 of the currency with exactly this code, 1 when the list has none.
+double CurrencyUnits(QuorvelDw* currencies, const CString& code, bool& found) {
+    found = false;
+    if (!currencies)
+        return 1.0;
+    for (int p = 0; p < currencies->recordCount; ++p) {
+        const std::vector<CString>& cells = currencies->GetRecordTexts(p);
+        if (cells.size() > 2 && cells[0] == code) {
+            found = true;
+            return PriceListNumber(cells[2]);
+        }
+    }
+    return 1.0;
+}
+
+} // namespace
+
+void CHlavniOkno::TakePriceListItem(int code) {
+    CFakturaAplikace* app = TheApp();
+    const ChosenSource* source = nullptr;
+    for (const ChosenSource& s : kSources)
+        if (s.code == code)
+            source = &s;
+    if (!app || !source || app->data.gRowPickMode != 1)
+        return;
+    InvoiceFormRecord& invoice = app->data.gCurrentInvoice;
+    const CString currency = invoice.currency.text;
+    const int date = invoice.vatDate >= FIRST_VALID_DATE && invoice.vatDate != NO_DATE ? invoice.vatDate
+                                                                                       : invoice.issueDate;
+    double rate = GetExchangeRateAtDate(currency, date);
+    bool known = false;
+    const double units = CurrencyUnits(app->tables.gStoreSeznamMen, currency, known);
+    auto* list = dynamic_cast<QuorvelWndPageList*>(PriceListWindow(source->kind));
+    // The question belongs to the price list that sent the choice, which stays open on Yes.
+    auto ask = [&](const CString& text, const char* caption) {
+        if (list)
+            list->BeginModalState();
+        const int answer = ::MessageBox(m_hWnd, text, caption, MB_YESNO);
+        if (list && list->InModalState())
+            list->EndModalState();
+        if (answer == IDYES)
+            PostMessage(WM_UNICHAR, EV_ADD_EXCHANGE_RATE, 0);
+        return answer == IDYES;
+    };
+    if (!known && ask("Měnu " + currency + " ještě neznám, doplnit ?", "Doplnění měny"))
+        return;
+    if (rate == 0) {
+        if (ask("Pro datum " + FormatDateInt(date) + " neznám kurz měny " + currency + " , doplnit ?",
+                "Doplnění kurzu"))
+            return;
+        rate = 1.0;
+    }
+    QuorvelDw* store = app->tables.*(source->store);
+    if (!store || store->currentPosition < 0 || store->currentPosition >= store->recordCount)
+        return;
+    if (source->priceColumn)
+        priceColumn = source->priceColumn;
+    const std::vector<CString> cells = store->GetRecordTexts(store->currentPosition);
+    if (list)
+        list->OnButZavrit();
+    auto cell = [&cells](int c) { return c < static_cast<int>(cells.size()) ? cells[c] : CString(); };
+    const int target = pickTargetField;
+    SetFieldText(target, cell(0));
+    SetFieldText(target + 1, PriceInInvoiceCurrency(PriceListNumber(cell(priceColumn)), units, rate));
+    SetFieldText(target + 2, "1.00");
+    SetFieldText(target + 3, cell(1));
+    SetFieldText(target + 5, cell(2));
+    ReadInvoiceFromControls();
+    const int row = (target - 10) / 7;
+    if (row >= 0 && row < static_cast<int>(invoice.items.size()))
+        invoice.items[static_cast<size_t>(row)].flags |= ITEM_SELECTED;
+    SaveWorkingFile();
+    ShowInvoiceRecord();
+    ColourItemRows();
+    ApplyLabelBackgrounds();
+    FocusField(target + 2);
+    app->data.gRowPickMode = 0;
+}
+
+void CHlavniOkno::OnGoodsChosen() {
+    TakePriceListItem(1550);
+}
+
+void CHlavniOkno::OnWorkChosen() {
+    TakePriceListItem(1551);
+}
+
+void CHlavniOkno::OnMaterialChosen() {
+    TakePriceListItem(1552);
+}
+
+void CHlavniOkno::OnProductChosen() {
+    TakePriceListItem(1553);
+}
+
+} // namespace QuorvelUniDLL

@@ -1,0 +1,277 @@
+// The address books and the document-series lists on a running company: new-record defaults,
+// the delete warning, code look-ups with exact descriptions, the main window's openers, the
+// series pick lists' filters, the renumbering-only list and the stock series list.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "CodeListFixture.h"
+#include "app/CFakturaAplikace.h"
+#include "codelists/AdresyMorvanikaWndModul.h"
+#include "codelists/CiselnikDokladuLumo.h"
+#include "invoice/CHlavniOkno.h"
+#include "ui/QuorvelDataComboWnd.h"
+#include "ui/QuorvelLabelKind.h"
+
+namespace {
+
+using namespace QuorvelUniDLL;
+using apptest::U;
+
+const char kDeleteWarning[] = "Smazáním adresy, která byla použita při vystavení faktury";
+const char kMenuWarning[] = "POZOR, NESPRÁVNÉ ZÁSAHY DO ČÍSELNÍKU";
+const char kListWarning[] = "POZOR!\nČíselník dokladů slouží";
+
+class AddressSeriesTest : public codelisttest::CodeListTest {
+protected:
+    AdresyMorvanikaWndModul* WarehouseBook(QuorvelDw* addresses) {
+        const auto* settings = T().gFbManager->settings.get();
+        CString folder = settings->GetDatabaseFile(), file;
+        const int slash = folder.ReverseFind('\\');
+        file = folder.Mid(slash + 1);
+        folder = folder.Left(slash);
+        AdresyMorvanikaWndModul* book = OpenWarehouseAddressBook(&Form(), addresses, folder, file);
+        Pump();
+        return book;
+    }
+    std::string NewestAddress(const char* column) {
+        return Value((std::string("SELECT ") + column +
+                      " FROM ADRESY WHERE INDEXZAZNAMU = (SELECT MAX(INDEXZAZNAMU) FROM ADRESY)")
+                         .c_str());
+    }
+};
+
+TEST_F(AddressSeriesTest, NewRecordDefaultsOfBothBooks) {
+    Sql("UPDATE PARAMFAKTURA SET SPLATNOSTDNU = 21");
+    ReloadStoreParamFaktura(T());
+    // The invoicing-side book: "S" in the record while its row stays hidden.
+    Form().OpenCustomerAddressBook();
+    Pump();
+    auto* book = dynamic_cast<AdresyLumoWnd*>(Form().AddressBookWindow());
+    ASSERT_NE(nullptr, book);
+    Key(book, VK_F2);
+    EXPECT_EQ("S", NewestAddress("CENOVAKATEGORIE"));
+    EXPECT_EQ("21", NewestAddress("SPLATNOSTDNI"));
+    EXPECT_EQ("CZK", NewestAddress("MENAODB"));
+    EXPECT_EQ("ČR", NewestAddress("STAT"));
+    EXPECT_STREQ("", book->valueFields[8].GetText().GetString());
+    book->DestroyWindow();
+    Pump();
+
+    // The warehouse-side book over an empty KATEGORIECEN: an empty category, shown.
+    Sql("DELETE FROM KATEGORIECEN");
+    QuorvelDw* addresses = Store("Adresy", "SELECT * FROM ADRESY ORDER BY NAZEVFIRMY");
+    AdresyMorvanikaWndModul* warehouse = WarehouseBook(addresses);
+    Key(warehouse, VK_F2);
+    EXPECT_EQ("", NewestAddress("CENOVAKATEGORIE"));
+    EXPECT_EQ("21", NewestAddress("SPLATNOSTDNI"));
+    EXPECT_STREQ("21", warehouse->valueFields[9].GetText().GetString());
+    EXPECT_STREQ("CZK", warehouse->valueFields[12].GetText().GetString());
+    EXPECT_STREQ(U("Česká koruna").c_str(), plat::Cp1250ToUtf8(warehouse->currencyLabel.GetText()).c_str());
+}
+
+TEST_F(AddressSeriesTest, DeleteWarningComesBeforeTheDeleteQuestion) {
+    Sql("INSERT INTO ADRESY (NAZEVFIRMY, INDEXZAZNAMU) VALUES ('Alfa', NEXT VALUE FOR SI_ADRESY)");
+    Form().OpenCustomerAddressBook();
+    Pump();
+    auto* book = dynamic_cast<AdresyLumoWnd*>(Form().AddressBookWindow());
+    ASSERT_NE(nullptr, book);
+    responder.Answer(U(kDeleteWarning), IDOK);
+    responder.Answer(U("Odstranit aktuální záznam ?"), IDNO);
+    responder.Answer(U("Záznam nebyl odstraněn"), IDOK);
+    Key(book, VK_DELETE);
+    const std::vector<std::string> boxes = TakeBoxes();
+    ASSERT_EQ(3u, boxes.size());
+    EXPECT_EQ(0u, boxes[0].find(U(kDeleteWarning)));
+    EXPECT_EQ(U("Odstranit aktuální záznam ?"), boxes[1]);
+    EXPECT_EQ("1", Value("SELECT COUNT(*) FROM ADRESY"));
+}
+
+TEST_F(AddressSeriesTest, WarehouseBookTakesAChosenCodeWithItsExactDescription) {
+    // "DS" would contain "S": the description is that of "S" itself.
+    Sql("UPDATE KATEGORIECEN SET NAZEVKATEGORIE = 'DS', POPISKATEGORIE = 'Dealer S' WHERE NAZEVKATEGORIE = "
+        "'S'");
+    Sql("INSERT INTO KATEGORIECEN VALUES ('S', 'Standardní cena', 0, 0, NEXT VALUE FOR SI_KATEGORIECEN)");
+    Sql("INSERT INTO ADRESY (NAZEVFIRMY, INDEXZAZNAMU) VALUES ('Alfa', NEXT VALUE FOR SI_ADRESY)");
+    QuorvelDw* addresses = Store("Adresy", "SELECT * FROM ADRESY ORDER BY NAZEVFIRMY");
+    AdresyMorvanikaWndModul* book = WarehouseBook(addresses);
+    book->valueFields[8].SetFocus();
+    Key(&book->valueFields[8], VK_F7);
+    auto* pick = plat::FindWindowOfType<QuorvelDataComboWnd>();
+    ASSERT_NE(nullptr, pick);
+    QuorvelDw* categories = book->priceCategories.get();
+    categories->currentPosition = categories->FindInColumn("Standardní", 1);
+    ASSERT_GE(categories->currentPosition, 0);
+    Code(book, EV_ADDRESS_PRICE_CATEGORY_CHOSEN);
+    EXPECT_EQ("S", Value("SELECT CENOVAKATEGORIE FROM ADRESY"));
+    EXPECT_STREQ("S", book->valueFields[8].GetText().GetString());
+    EXPECT_EQ(U("Standardní cena"), plat::Cp1250ToUtf8(book->priceCategoryLabel.GetText()));
+    pick->DestroyWindow();
+    Pump();
+    EXPECT_EQ(&book->valueFields[8], CWnd::GetFocus());
+    EXPECT_TRUE(book->IsWindowEnabled());
+
+    // A code removed from its list leaves the description empty.
+    Sql("UPDATE ADRESY SET CENOVAKATEGORIE = 'X'");
+    addresses->fbSql->ReloadCurrentRecord();
+    book->ShowCurrentRecord();
+    book->RefreshDescriptions();
+    EXPECT_STREQ("", book->priceCategoryLabel.GetText().GetString());
+}
+
+TEST_F(AddressSeriesTest, ChoiceInAnEmptyWarehouseBookAsksForANewRecord) {
+    QuorvelDw* addresses = Store("Adresy", "SELECT * FROM ADRESY ORDER BY NAZEVFIRMY");
+    AdresyMorvanikaWndModul* book = WarehouseBook(addresses);
+    responder.Answer(U("Pro pořízení nové věty stiskněte klávesu F2"), IDOK);
+    Code(book, EV_ADDRESS_CURRENCY_CHOSEN);
+    EXPECT_EQ("0", Value("SELECT COUNT(*) FROM ADRESY"));
+    EXPECT_TRUE(responder.PendingAnswers().empty());
+}
+
+TEST_F(AddressSeriesTest, MainWindowOpenersHoldTheFormModalUntilClosed) {
+    struct Case {
+        UINT command;
+        const char* title;
+        const char* reportTitle;
+        const char* box; // the warning shown after opening, or nullptr
+    } const cases[] = {
+        {37, "Adresář odběratelů", "Kontakty - odběratelé", nullptr},
+        {40008, "Adresář odběratelů", "Kontakty - odběratelé", nullptr},
+        {46, "Adresář odběratelů", "Kontakty - odběratelé", nullptr},
+        {40087, "Číselník dokladů", "Seznam zkratek a číselných řad dokladů", kMenuWarning},
+    };
+    for (const Case& c : cases)
+        for (int round = 0; round < 2; ++round) {
+            if (c.box)
+                responder.Answer(U(c.box), IDOK);
+            Command(&Form(), c.command);
+            auto* list = plat::FindWindowOfType<QuorvelWndPageList>();
+            ASSERT_NE(nullptr, list) << c.command;
+            CString title;
+            list->GetWindowText(title);
+            EXPECT_STREQ(c.title, title.GetString());
+            EXPECT_STREQ(c.reportTitle, list->reportTitle.GetString());
+            EXPECT_FALSE(Form().IsWindowEnabled()) << c.command;
+            Key(list, VK_ESCAPE);
+            EXPECT_TRUE(Form().IsWindowEnabled()) << c.command;
+            EXPECT_EQ(nullptr, plat::FindWindowOfType<QuorvelWndPageList>());
+        }
+    EXPECT_TRUE(responder.PendingAnswers().empty());
+}
+
+TEST_F(AddressSeriesTest, SeriesPickListsShowTheirTypeInEitherCase) {
+    Sql("INSERT INTO CISELNIKDOKLADU VALUES ('Malá faktura', 'mf', 5, 'n', 0, NEXT VALUE FOR "
+        "SI_CISELNIKDOKLADU)");
+    Sql("INSERT INTO CISELNIKDOKLADU VALUES ('Hotově', 'ho', 3, 'h', 0, NEXT VALUE FOR SI_CISELNIKDOKLADU)");
+    struct Case {
+        void (CHlavniOkno::*open)();
+        int chooseCode;
+        std::vector<const char*> names;
+    } const cases[] = {
+        {&CHlavniOkno::PickDocumentSeriesTypeN, EV_INVOICE_SERIES_CHOSEN_CODE, {"Faktura", "Malá faktura"}},
+        {&CHlavniOkno::PickDocumentSeriesTypeH, EV_PAYMENT_SERIES_CHOSEN_CODE, {"Hotově", "Pokladna"}},
+    };
+    for (const Case& c : cases) {
+        (Form().*c.open)();
+        Pump();
+        auto* pick = dynamic_cast<QuorvelDataComboWnd*>(Form().SeriesPickWindow());
+        ASSERT_NE(nullptr, pick);
+        EXPECT_EQ(c.chooseCode, pick->eventCode);
+        EXPECT_EQ(EV_SERIES_LIST_REQUESTED, pick->editCode);
+        ASSERT_EQ(static_cast<int>(c.names.size()), pick->list.GetCount());
+        for (int i = 0; i < pick->list.GetCount(); ++i) {
+            CString line;
+            pick->list.GetText(i, line);
+            EXPECT_EQ(0, line.Find(CString(c.names[static_cast<size_t>(i)])));
+        }
+        // F7 opens the series list over the pick list, with the pick list's filter kept.
+        responder.Answer(U(kListWarning), IDOK);
+        Code(&Form(), EV_SERIES_LIST_REQUESTED);
+        auto* series = dynamic_cast<CiselnikDokladuLumo*>(Form().SeriesListWindow());
+        ASSERT_NE(nullptr, series);
+        EXPECT_EQ(2, series->list.GetCount());
+        EXPECT_STREQ("Seznam zkratek a číselných řad vydaných faktur", series->reportTitle.GetString());
+        EXPECT_FALSE(pick->IsWindowEnabled());
+        Key(series, VK_ESCAPE);
+        EXPECT_TRUE(pick->IsWindowEnabled());
+        EXPECT_EQ(static_cast<int>(c.names.size()), pick->list.GetCount());
+        pick->DestroyWindow();
+        Pump();
+    }
+    // From the menu the list shows every series again.
+    responder.Answer(U(kMenuWarning), IDOK);
+    Command(&Form(), 40087);
+    auto* all = dynamic_cast<CiselnikDokladuLumo*>(Form().SeriesListWindow());
+    ASSERT_NE(nullptr, all);
+    EXPECT_EQ(6, all->list.GetCount());
+}
+
+TEST_F(AddressSeriesTest, SeriesListOnlyRenumbers) {
+    responder.Answer(U(kMenuWarning), IDOK);
+    Command(&Form(), 40087);
+    auto* series = dynamic_cast<CiselnikDokladuLumo*>(Form().SeriesListWindow());
+    ASSERT_NE(nullptr, series);
+    const std::string count = Value("SELECT COUNT(*) FROM CISELNIKDOKLADU");
+    // Keys that would add, copy, delete, search or print a series do nothing.
+    const struct {
+        UINT key;
+        bool ctrl;
+    } keys[] = {{VK_DELETE, false}, {VK_F2, false}, {VK_F3, false}, {VK_F4, false}, {VK_F6, false},
+                {VK_F8, false},     {'C', true},    {'V', true},    {'X', true},    {VK_INSERT, false}};
+    for (const auto& k : keys) {
+        Key(series, k.key, k.ctrl);
+        EXPECT_EQ(count, Value("SELECT COUNT(*) FROM CISELNIKDOKLADU")) << k.key;
+        EXPECT_TRUE(series->IsWindowEnabled()) << k.key;
+    }
+    EXPECT_EQ(nullptr, series->reportWindow);
+    EXPECT_EQ(nullptr, series->documentViewer);
+    EXPECT_TRUE(series->valueFields[0].readOnly);
+
+    // The number field takes digits only; leaving it stores the number at once.
+    series->list.SetCurSel(0);
+    Code(series, 1502);
+    const int key = series->store->GetCurrentIndex();
+    series->valueFields[2].SetFocus();
+    series->valueFields[2].SetWindowText("");
+    plat::TypeText(&series->valueFields[2], "4x2");
+    Pump();
+    EXPECT_STREQ("42", series->valueFields[2].GetText().GetString());
+    series->list.SetFocus();
+    Pump();
+    CString sql;
+    sql.Format("SELECT CISLODOKLADU FROM CISELNIKDOKLADU WHERE INDEXZAZNAMU = %d", key);
+    EXPECT_EQ("42", Value(sql.GetString()));
+}
+
+TEST_F(AddressSeriesTest, StockSeriesListShowsItsTypeAndKeepsANewSeriesVisible) {
+    Sql("INSERT INTO CISELNIKDOKLADUSKLAD VALUES ('Příjemka B', 'PB', 1, 'NSP', 0, NEXT VALUE FOR "
+        "SI_CISELNIKDOKLADUSKLAD)");
+    Sql("INSERT INTO CISELNIKDOKLADUSKLAD VALUES ('Výdejka B', 'VB', 1, 'NSV', 0, NEXT VALUE FOR "
+        "SI_CISELNIKDOKLADUSKLAD)");
+    const int issues =
+        std::atoi(Value("SELECT COUNT(*) FROM CISELNIKDOKLADUSKLAD WHERE TYPUHRADY = 'NSV'").c_str());
+    ASSERT_LT(issues, std::atoi(Value("SELECT COUNT(*) FROM CISELNIKDOKLADUSKLAD").c_str()));
+    QuorvelDw* store = Store("CiselnikDokladuSklad", "SELECT * FROM CISELNIKDOKLADUSKLAD");
+    auto* window = new CiselnikDokladuSklad(&Form(), 130, 200, 340, 9999, store, 502, SeriesListLabels(),
+                                            SeriesListKinds(), {}, {22, 6, 12, 3}, {0, 1, 2, 3},
+                                            {QLK_TEXT, QLK_TEXT, QLK_WHOLE_NUMBER, QLK_TEXT});
+    window->restoreShownOnClose = 0;
+    window->ShowWindow(SW_SHOW);
+    Pump();
+    EXPECT_STREQ("NSV", window->SeriesTypeText.GetString());
+    EXPECT_EQ(issues, window->list.GetCount());
+    EXPECT_FALSE(Form().IsWindowEnabled());
+    Key(window, VK_F2);
+    EXPECT_EQ("NSV", Value("SELECT TYPUHRADY FROM CISELNIKDOKLADUSKLAD WHERE INDEXZAZNAMU = (SELECT "
+                           "MAX(INDEXZAZNAMU) FROM CISELNIKDOKLADUSKLAD)"));
+    EXPECT_EQ(issues + 1, window->list.GetCount());
+    window->BuildOwnPrintout();
+    EXPECT_NE(-1, window->ownPrintoutText.Find("Výdejka B"));
+    EXPECT_EQ(-1, window->ownPrintoutText.Find("Příjemka B"));
+    window->DestroyWindow();
+    Pump();
+    EXPECT_TRUE(Form().IsWindowEnabled());
+}
+
+} // namespace
