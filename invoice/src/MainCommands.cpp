@@ -45,6 +45,10 @@ BOOL CHlavniOkno::OnMainCommand(UINT id) {
         OnRowCheck(static_cast<int>(id - CMD_FIRST_ROW_CHECK));
         return TRUE;
     }
+    if (id >= CMD_FIRST_ROW_PICK && id < CMD_FIRST_ROW_PICK + FORM_ITEM_ROWS) {
+        OnRowPickButton(static_cast<int>(id - CMD_FIRST_ROW_PICK));
+        return TRUE;
+    }
     switch (id) {
     case CMD_DUE_DATE_BUTTON:
         OnComputeDueDate();
@@ -202,9 +206,13 @@ void CHlavniOkno::OnLookupKey() {
         OpenInvoiceTexts2();
         break;
     default:
-        for (int row = 1; row <= FORM_ITEM_ROWS; ++row)
+        for (int row = 1; row <= FORM_ITEM_ROWS; ++row) {
             if (field == ItemVatField(row))
                 PickVatRateForRow(field);
+            else if (field == ItemNameField(row) || field == ItemPriceField(row) ||
+                     field == ItemQuantityField(row) || field == ItemUnitField(row))
+                OnRowPickButton(row - 1);
+        }
         break;
     }
 }

@@ -53,6 +53,8 @@ void CHlavniOkno::OnWizardSeriesClosed() {
     app->data.gRowPickMode = 1;
     if (gItemPagesOpeners.pickSourceForRow)
         gItemPagesOpeners.pickSourceForRow(*this, this);
+    else
+        PickSourceForRow(this);
     pickTargetField = 10; // the first row's name
 }
 

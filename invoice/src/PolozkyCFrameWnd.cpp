@@ -419,8 +419,12 @@ void PolozkyCFrameWnd::PickForRow(int row) {
     switch (mode) {
     case ITEM_PAGES_ITEMS:
         // The item source (price list or stock) is opened by the main window's row pick.
-        if (owner && ::IsWindow(owner->m_hWnd) && gItemPagesOpeners.pickSourceForRow)
-            gItemPagesOpeners.pickSourceForRow(*owner, this);
+        if (owner && ::IsWindow(owner->m_hWnd)) {
+            if (gItemPagesOpeners.pickSourceForRow)
+                gItemPagesOpeners.pickSourceForRow(*owner, this);
+            else
+                owner->PickSourceForRow(this);
+        }
         break;
     case ITEM_PAGES_DISCOUNTS:
         OpenDiscountList();

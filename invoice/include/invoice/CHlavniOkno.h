@@ -50,6 +50,7 @@ enum MainWindowCommand : UINT {
     CMD_VAT_REGISTER_PAGE = 165,
     CMD_PROGRAM_PAGE = 40101,
     CMD_FIRST_ROW_CHECK = 500, // the check boxes of rows 1-10
+    CMD_FIRST_ROW_PICK = 52,   // the row buttons of rows 1-10
     CMD_PRINT_BUTTON = 34,
     CMD_ITEM_PAGES_BUTTON = 67,
     CMD_OPERATIONS_BUTTON = 69,
@@ -428,6 +429,12 @@ public:
     CWnd* exchangeRatesWindow = nullptr;
     CWnd* text1List = nullptr;
     CWnd* text2List = nullptr;
+    // --- The row pick (MainRowPick.cpp)
+    // Row button of row r (0-9): the item source for that row's name field.
+    void OnRowPickButton(int row);
+    // Opens the item source of the rows (record 10 cell 1 of "obdobi.dw"): 0 the goods price
+    // list, 1 the stock pick list over `owner` (refused without the stock-issue right).
+    void PickSourceForRow(CWnd* owner = nullptr);
     // --- The warehouse (warehouse/src/CHlavniOknoSklad.cpp)
     // Command 19001: the warehouse panel, or the refusal without the warehouse right.
     void OnWarehouse();

@@ -34,9 +34,8 @@ enum ItemPagesCommand : UINT {
 };
 
 // The pick windows of other subsystems that an item row opens: the main window's item source
-// (price list or stock pick list, for a row of the form or of this window, the owner given), and
-// the advances register for ITEM_PAGES_ADVANCES. Set by those subsystems; an empty opener opens
-// nothing.
+// (price list or stock pick list, for a row of the form or of this window, the owner given;
+// CHlavniOkno::PickSourceForRow when empty), and the advances register for ITEM_PAGES_ADVANCES.
 struct ItemPagesOpeners {
     void (*pickSourceForRow)(CHlavniOkno& main, CWnd* owner) = nullptr;
     void (*openAdvancesRegister)(CWnd* owner) = nullptr;
