@@ -15,6 +15,7 @@
 #include "store/QuorvelConf.h"
 #include "store/QuorvelDw.h"
 #include "ui/QuorvelDataComboWnd.h"
+#include "ui/QuorvelWnd.h"
 
 namespace QuorvelUniDLL {
 
@@ -96,6 +97,9 @@ BOOL CHlavniOkno::OnMainCommand(UINT id) {
     case CMD_PROGRAM_PAGE:
         OpenWebPage("program_page");
         return TRUE;
+    case CMD_VAT_COLUMN_HELP:
+        OnVatColumnHelp();
+        return TRUE;
     case CMD_PRINT_BUTTON:
         OnPrint();
         return TRUE;
@@ -163,6 +167,12 @@ void CHlavniOkno::OnKeyDown(UINT key, UINT repCnt, UINT flags) {
 
 void CHlavniOkno::OnHelp() {
     ShellExecute(m_hWnd, "open", "help\\index.htm", nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+void CHlavniOkno::OnVatColumnHelp() {
+    auto* box = new QuorvelWndMsgBox("Sloupec DPH", this, "RTFMsg\\SloupecDph.rtf", RECT{0, 0, 850, 800});
+    box->ShowWindow(SW_SHOW);
+    box->UpdateWindow();
 }
 
 void CHlavniOkno::OnNewInvoice() {

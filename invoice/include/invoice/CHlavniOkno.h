@@ -49,6 +49,7 @@ enum MainWindowCommand : UINT {
     CMD_BUSINESS_REGISTER_PAGE = 164,
     CMD_VAT_REGISTER_PAGE = 165,
     CMD_PROGRAM_PAGE = 40101,
+    CMD_VAT_COLUMN_HELP = 166,
     CMD_FIRST_ROW_CHECK = 500, // the check boxes of rows 1-10
     CMD_FIRST_ROW_PICK = 52,   // the row buttons of rows 1-10
     CMD_PRINT_BUTTON = 34,
@@ -301,6 +302,8 @@ public:
     // --- Commands and keys (MainCommands.cpp)
     // Menu 40014, F1 and code 7301: the help page.
     void OnHelp();
+    // Button 166 "?": the help on the VAT column of the rows in a box over this window.
+    void OnVatColumnHelp();
     // Button 47, menu 40005, F2: asks, and unless refused starts the new-invoice wizard.
     void OnNewInvoice();
     // F7: the look-up of the focused field.
