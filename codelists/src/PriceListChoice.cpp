@@ -1,9 +1,11 @@
-// A chosen price-list item into the form row of the running row pick: the price in the invoice's
-// currency after the currency and its rate are known (or declined), then the row's five fields.
+// A chosen price-list item into the row of the running row pick, a row of the form or of the item
+// pages window: the price in the invoice's currency after the currency and its rate are known (or
+// declined), then the row's five fields.
 #include "app/CFakturaAplikace.h"
 #include "app/GlobalTables.h"
 #include "codelists/RateLookup.h"
 #include "invoice/CHlavniOkno.h"
+#include "invoice/PolozkyCFrameWnd.h"
 #include "invoice/PriceListItem.h"
 #include "plat/ui.h"
 #include "store/DateInt.h"
@@ -55,7 +57,8 @@ void CHlavniOkno::TakePriceListItem(int code) {
     for (const ChosenSource& s : kSources)
         if (s.code == code)
             source = &s;
-    if (!app || !source || app->data.gRowPickMode != 1)
+    const int pickMode = app ? app->data.gRowPickMode : 0;
+    if (!source || (pickMode != 1 && pickMode != 2))
         return;
     InvoiceFormRecord& invoice = app->data.gCurrentInvoice;
     const CString currency = invoice.currency.text;
@@ -93,9 +96,17 @@ void CHlavniOkno::TakePriceListItem(int code) {
     if (list)
         list->OnButZavrit();
     auto cell = [&cells](int c) { return c < static_cast<int>(cells.size()) ? cells[c] : CString(); };
+    const CString price = PriceInInvoiceCurrency(PriceListNumber(cell(priceColumn)), units, rate);
+    if (pickMode == 2) {
+        // The pages window stores the row into the invoice itself and ends the pick.
+        if (itemPagesWindow && ::IsWindow(itemPagesWindow->m_hWnd))
+            itemPagesWindow->FillPickedRow(cell(0), price, "1.00", cell(1), cell(2));
+        app->data.gRowPickMode = 0;
+        return;
+    }
     const int target = pickTargetField;
     SetFieldText(target, cell(0));
-    SetFieldText(target + 1, PriceInInvoiceCurrency(PriceListNumber(cell(priceColumn)), units, rate));
+    SetFieldText(target + 1, price);
     SetFieldText(target + 2, "1.00");
     SetFieldText(target + 3, cell(1));
     SetFieldText(target + 5, cell(2));

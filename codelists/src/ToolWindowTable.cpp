@@ -10,6 +10,8 @@
 #include "app/CFakturaAplikace.h"
 #include "app/GlobalTables.h"
 #include "invoice/CHlavniOkno.h"
+#include "invoice/ItemPages.h"
+#include "invoice/PolozkyCFrameWnd.h"
 #include "plat/ui.h"
 #include "ui/QuorvelDataComboWnd.h"
 #include "ui/QuorvelLabelKind.h"
@@ -193,6 +195,17 @@ void Open(ToolWindowTable& table, OpenerIndex index, CWnd* owner) {
         frame->BeginModalState();
 }
 
+// The advance rows of the item pages pick their advance from the register, the pages as owner.
+void OpenRegisterForAdvanceRows(CWnd* pages) {
+    if (CFakturaAplikace* app = TheApp())
+        app->data.gToolWindowTable.OpenAdvancesRegister(pages);
+}
+
+const bool kAdvancesRegisterHookSet = [] {
+    gItemPagesOpeners.openAdvancesRegister = OpenRegisterForAdvanceRows;
+    return true;
+}();
+
 } // namespace
 
 void ToolWindowTable::OpenPriceCategories(CWnd* owner) {
@@ -233,6 +246,21 @@ void ToolWindowTable::OpenUnits(CWnd* owner) {
 }
 void ToolWindowTable::OpenManufacturers(CWnd* owner) {
     Open(*this, LIST_MANUFACTURERS, owner);
+}
+
+// The pages answer to the main window, whose advances menu gets the modal state back when they
+// close; the requesting window holds the modal states itself.
+void ToolWindowTable::OpenAdvanceItems(CWnd*) {
+    CFakturaAplikace* app = TheApp();
+    if (!app)
+        return;
+    auto* pages = new PolozkyCFrameWnd(ADVANCE_FIRST_ROW, ITEM_PAGES_ADVANCES, "Z");
+    advanceItems = pages;
+    pages->ShowWindow(SW_SHOWNORMAL);
+    pages->UpdateWindow();
+    pages->CenterWindow();
+    pages->owner = app->gMainWindow;
+    pages->SetWindowText("Zálohy");
 }
 
 void ToolWindowTable::ChooseReportLanguage(CWnd* owner) {

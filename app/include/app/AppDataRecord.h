@@ -82,6 +82,9 @@ struct ToolWindowTable {
     void OpenVatRates(CWnd* owner);
     void OpenUnits(CWnd* owner);
     void OpenManufacturers(CWnd* owner);
+    // The advance rows of the current invoice: the item pages window in its advances mode,
+    // captioned "Zálohy", owned by the main window, not modal; the caller opens the register.
+    void OpenAdvanceItems(CWnd* owner);
     // The pick list of the print languages (code 2030) without its edit button.
     void ChooseReportLanguage(CWnd* owner);
 };

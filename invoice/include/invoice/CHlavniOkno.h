@@ -285,8 +285,8 @@ public:
     void OnWizardBegin();
     void OnWizardAddressBookClosed();
     void OnPriceListClosed();
-    // Codes 1550-1553 while a form row pick runs: the chosen item of the price list into the row
-    // of pickTargetField.
+    // Codes 1550-1553 while a row pick runs: the chosen item of the price list into the row of
+    // pickTargetField, of the form (gRowPickMode 1) or of the item pages window (2).
     void TakePriceListItem(int code);
     void OnGoodsChosen();
     void OnWorkChosen();
