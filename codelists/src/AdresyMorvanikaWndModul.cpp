@@ -316,6 +316,8 @@ AdresyMorvanikaWndModul* OpenWarehouseAddressBook(CWnd* owner, QuorvelDw* addres
     book->owner = owner;
     const int tabStops[] = {80, 120, 2000};
     book->list.SetTabStops(3, tabStops);
+    book->list.Invalidate();
+    book->CenterWindow();
     book->SetExportButtonMode(1);
     book->SetWindowText("Adresář odběratelů");
     if (auto* frame = dynamic_cast<CFrameWnd*>(owner); frame && ::IsWindow(frame->m_hWnd))

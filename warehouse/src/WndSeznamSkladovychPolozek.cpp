@@ -442,6 +442,15 @@ void WndSeznamSkladovychPolozek::OnUniChar(UINT code, UINT repCnt, UINT flags) {
     case EV_VAT_CHOSEN:
         TakeVatCode();
         break;
+    case EV_EDIT_UNITS:
+        EditUnits();
+        break;
+    case EV_EDIT_CATEGORIES:
+        EditCategories();
+        break;
+    case EV_EDIT_SUPPLIERS:
+        EditSuppliers();
+        break;
     case EV_LOGISTICS_STOCK_RECEIPT:
     case EV_REOPEN_RECEIPTS:
         OpenReceipts();

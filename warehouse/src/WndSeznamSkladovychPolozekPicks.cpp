@@ -1,6 +1,7 @@
 // The stock card window's look-ups, filters and the handlers that take a chosen value.
 #include <memory>
 
+#include "codelists/CodeListWindows.h"
 #include "plat/ui.h"
 #include "ui/PageListRules.h"
 #include "warehouse/WndSeznamSkladovychPolozek.h"
@@ -93,6 +94,28 @@ void WndSeznamSkladovychPolozek::FilterByCategory() {
     source.categoryStore = source.OpenKategorieSklad();
     OpenPick("Zobrazit položky jediné kategorie", source.categoryStore, EV_CATEGORY_FILTER_CHOSEN,
              EV_EDIT_CATEGORIES, 1, 100, &list);
+}
+
+// --- Code-list editors
+
+QuorvelDataComboWnd* WndSeznamSkladovychPolozek::OpenPickList() const {
+    return Open(pickList) ? dynamic_cast<QuorvelDataComboWnd*>(CWnd::FromHandle(pickList)) : nullptr;
+}
+
+void WndSeznamSkladovychPolozek::EditUnits() {
+    if (QuorvelDataComboWnd* pick = OpenPickList())
+        editor = OpenCodeListWindow(CODE_LIST_UNITS, source.unitStore, pick)->m_hWnd;
+}
+
+void WndSeznamSkladovychPolozek::EditCategories() {
+    // The category look-up and the category filter each list their own store.
+    if (QuorvelDataComboWnd* pick = OpenPickList())
+        editor = OpenCodeListWindow(CODE_LIST_STOCK_CATEGORIES, pick->store, pick)->m_hWnd;
+}
+
+void WndSeznamSkladovychPolozek::EditSuppliers() {
+    if (QuorvelDataComboWnd* pick = OpenPickList())
+        editor = OpenCodeListWindow(CODE_LIST_SUPPLIERS, source.supplierStore, pick)->m_hWnd;
 }
 
 // --- Taking a chosen value

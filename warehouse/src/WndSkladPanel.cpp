@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "codelists/AdresyMorvanikaWndModul.h"
 #include "plat/files.h"
 #include "plat/shell.h"
 #include "plat/ui.h"
@@ -360,6 +361,10 @@ void WndSkladPanel::OpenCustomers() {
     // The warehouse address book is a window of the code lists; it opens over the customer store.
     Release(dataSource.customerStore);
     dataSource.customerStore = dataSource.Open("Adresy", "SELECT * FROM ADRESY ORDER BY NAZEVFIRMY");
+    AdresyMorvanikaWndModul* book =
+        OpenWarehouseAddressBook(this, dataSource.customerStore, databasePath, databaseName);
+    book->SetIcon(GetIcon(TRUE), TRUE);
+    customerList = book;
 }
 
 void WndSkladPanel::OpenDocumentsFolder() {

@@ -69,7 +69,7 @@ private:
 };
 
 // The warehouse openers' sequence: the book over their ADRESY store with the folder and file of
-// their settings, owner set, tab stops, "Export dat" shown, titled, the opener held modal.
+// their settings, owner set, tab stops, centred, "Export dat" shown, titled, the opener held modal.
 AdresyMorvanikaWndModul* OpenWarehouseAddressBook(CWnd* owner, QuorvelDw* addresses,
                                                   const CString& databaseFolder, const CString& databaseFile);
 

@@ -95,6 +95,11 @@ public:
     void FilterBySupplier();
     void FilterByUnit();
     void FilterByCategory();
+    // "Editace (F7)" of the open pick list: the code list over the pick list's table, owned by the
+    // pick list, which stays disabled until the code list closes. Nothing without an open pick list.
+    void EditUnits();
+    void EditCategories();
+    void EditSuppliers();
 
     // --- Chosen values; each writes the one column and keeps the old value when that fails.
     void TakeUnit();
@@ -178,6 +183,8 @@ private:
     void OpenMovements(int mode);
     // The "TIP" box when the store has no card; true when there is a card.
     bool HasCardOrTip(const char* text);
+    // The open pick list; nullptr once it closed.
+    QuorvelDataComboWnd* OpenPickList() const;
     QuorvelDataComboWnd* OpenPick(const char* caption, QuorvelDw* pickStore, int chosen, int edit,
                                   int column2, int tabStop, CWnd* refocus);
     // Writes the text (or key) into a card position and its column; false after the failed
