@@ -53,6 +53,17 @@ protected:
         Key(&list->valueFields[1], VK_F7);
         return plat::FindWindowOfType<QuorvelDataComboWnd>();
     }
+    // Enter on the first line of the pick list that starts with the text; true when the pick
+    // list then closed.
+    static bool ChooseLine(QuorvelDataComboWnd* pick, const char* start) {
+        const int line = LineStarting(pick, start);
+        if (line < 0)
+            return false;
+        pick->list.SetCurSel(line);
+        const HWND handle = pick->m_hWnd;
+        Key(&pick->list, VK_RETURN);
+        return !::IsWindow(handle);
+    }
     // The first line of a pick list that starts with the text, -1 for none.
     static int LineStarting(QuorvelDataComboWnd* pick, const char* start) {
         const CString prefix(start);
@@ -162,12 +173,7 @@ TEST_F(PriceListTest, UnitPickListFollowsTheReReadStoreAndWritesTheChoice) {
     ReloadStoreMJ(T());
     EXPECT_EQ(units, T().gStoreMJ);
     Code(pick, 7500);
-    const int line = LineStarting(pick, "bal");
-    ASSERT_GE(line, 0);
-    pick->list.SetCurSel(line);
-    const HWND pickHandle = pick->m_hWnd;
-    Key(&pick->list, VK_RETURN);
-    EXPECT_FALSE(::IsWindow(pickHandle));
+    EXPECT_TRUE(ChooseLine(pick, "bal"));
     EXPECT_EQ("bal", Value("SELECT MJCENIK FROM MATERIAL WHERE INDEXZAZNAMU = (SELECT MAX(INDEXZAZNAMU) FROM "
                            "MATERIAL)"));
     EXPECT_STREQ("bal", list->valueFields[1].GetText().GetString());
@@ -207,12 +213,7 @@ TEST_F(PriceListTest, UnitAddedThroughThePickListsEditIsChosenIntoTheRecord) {
     EXPECT_EQ("balení", Value("SELECT POPISMJ FROM MJ WHERE ZKRATKAMJ = 'bal'"));
     // The pick list is back, refilled with the new unit, and Enter takes it.
     EXPECT_TRUE(pick->IsWindowEnabled());
-    const int line = LineStarting(pick, "bal");
-    ASSERT_GE(line, 0);
-    pick->list.SetCurSel(line);
-    const HWND pickHandle = pick->m_hWnd;
-    Key(&pick->list, VK_RETURN);
-    EXPECT_FALSE(::IsWindow(pickHandle));
+    EXPECT_TRUE(ChooseLine(pick, "bal"));
     EXPECT_EQ("bal",
               Value(("SELECT MJCENIK FROM MATERIAL WHERE INDEXZAZNAMU = " + std::to_string(key)).c_str()));
     EXPECT_STREQ("bal",
