@@ -4,6 +4,7 @@
 #include "WindowPlaces.h"
 #include "app/CFakturaAplikace.h"
 #include "codelists/CodeListPrintouts.h"
+#include "codelists/CodeListWindows.h"
 #include "codelists/PriceListRules.h"
 #include "plat/ui.h"
 #include "store/DateInt.h"
@@ -27,6 +28,7 @@ struct CodeRow {
     int row;
     int chosen;
     int edit;
+    CodeListKind codeList; // the code-list window the edit code opens
     const char* caption;
     int firstColumn; // -1: the pick list's form without column arguments
     int tabStop;
@@ -40,6 +42,7 @@ const CodeRow kCodeRows[] = {
      ROW_CATEGORY,
      EV_ADDRESS_PRICE_CATEGORY_CHOSEN,
      EV_ADDRESS_PRICE_CATEGORIES_EDIT,
+     CODE_LIST_PRICE_CATEGORIES,
      "Kategorie cen",
      -1,
      -1,
@@ -51,6 +54,7 @@ const CodeRow kCodeRows[] = {
      ROW_CUSTOMER,
      EV_ADDRESS_CUSTOMER_CATEGORY_CHOSEN,
      EV_ADDRESS_CUSTOMER_CATEGORIES_EDIT,
+     CODE_LIST_CUSTOMER_CATEGORIES,
      "Kategorie zákazníků",
      0,
      100,
@@ -61,6 +65,7 @@ const CodeRow kCodeRows[] = {
      ROW_MARKETING,
      EV_ADDRESS_MARKETING_GROUP_CHOSEN,
      EV_ADDRESS_MARKETING_GROUPS_EDIT,
+     CODE_LIST_MARKETING_GROUPS,
      "Marketingové skupiny",
      0,
      60,
@@ -71,6 +76,7 @@ const CodeRow kCodeRows[] = {
      ROW_CURRENCY,
      EV_ADDRESS_CURRENCY_CHOSEN,
      EV_ADDRESS_CURRENCIES_EDIT,
+     CODE_LIST_CURRENCIES,
      "Seznam měn",
      -1,
      -1,
@@ -81,7 +87,8 @@ const CodeRow kCodeRows[] = {
 
 const CodeRow* CodeRowOf(int commandOrCode) {
     for (const CodeRow& c : kCodeRows)
-        if (static_cast<int>(c.command) == commandOrCode || c.chosen == commandOrCode)
+        if (static_cast<int>(c.command) == commandOrCode || c.chosen == commandOrCode ||
+            c.edit == commandOrCode)
             return &c;
     return nullptr;
 }
@@ -180,10 +187,7 @@ void AdresyMorvanikaWndModul::OpenLookup(UINT command) {
     const CodeRow* c = CodeRowOf(static_cast<int>(command));
     if (!c || rowCount <= ROW_CURRENCY)
         return;
-    QuorvelDw* source = command == ADDRESS_PRICE_CATEGORY_BUTTON      ? priceCategories.get()
-                        : command == ADDRESS_CUSTOMER_CATEGORY_BUTTON ? customerCategories.get()
-                        : command == ADDRESS_MARKETING_GROUP_BUTTON   ? marketingGroups.get()
-                                                                      : currencies.get();
+    QuorvelDw* source = CodeStore(c->row);
     const RECT& l = c->list;
     QuorvelDataComboWnd* pick =
         c->firstColumn < 0 ? new QuorvelDataComboWnd(c->caption, this, c->chosen, source, false, -1,
@@ -202,6 +206,24 @@ void AdresyMorvanikaWndModul::OpenLookup(UINT command) {
     pick->editCode = c->edit;
     pick->closeCode = EV_ADDRESS_PICK_CLOSED;
     focusReturn = &valueFields[c->row];
+}
+
+QuorvelDw* AdresyMorvanikaWndModul::CodeStore(int row) const {
+    switch (row) {
+    case ROW_CATEGORY:
+        return priceCategories.get();
+    case ROW_CUSTOMER:
+        return customerCategories.get();
+    case ROW_MARKETING:
+        return marketingGroups.get();
+    default:
+        return currencies.get();
+    }
+}
+
+void AdresyMorvanikaWndModul::OpenCodeList(int code) {
+    if (const CodeRow* c = CodeRowOf(code))
+        OpenCodeListWindow(c->codeList, CodeStore(c->row), owner);
 }
 
 void AdresyMorvanikaWndModul::RefreshDescriptions() {
@@ -229,10 +251,7 @@ void AdresyMorvanikaWndModul::TakeChosen(int code) {
         ::MessageBox(m_hWnd, "Pro pořízení nové věty stiskněte klávesu F2", "Poradce", MB_OK);
         return;
     }
-    QuorvelDw* source = code == EV_ADDRESS_PRICE_CATEGORY_CHOSEN      ? priceCategories.get()
-                        : code == EV_ADDRESS_CUSTOMER_CATEGORY_CHOSEN ? customerCategories.get()
-                        : code == EV_ADDRESS_MARKETING_GROUP_CHOSEN   ? marketingGroups.get()
-                                                                      : currencies.get();
+    QuorvelDw* source = CodeStore(c->row);
     if (!source || source->currentPosition < 0 || source->currentPosition >= source->recordCount)
         return;
     const std::vector<CString> cells = source->GetRecordTexts(source->currentPosition);
@@ -262,7 +281,7 @@ void AdresyMorvanikaWndModul::OnUniChar(UINT code, UINT repCnt, UINT flags) {
     case EV_ADDRESS_CUSTOMER_CATEGORIES_EDIT:
     case EV_ADDRESS_MARKETING_GROUPS_EDIT:
     case EV_ADDRESS_CURRENCIES_EDIT:
-        // The code-list windows of these tables open here over the book's own stores.
+        OpenCodeList(static_cast<int>(code));
         return;
     case EV_ADDRESS_PICK_CLOSED:
         if (focusReturn && ::IsWindow(focusReturn->m_hWnd))

@@ -67,7 +67,8 @@ const Lookup kLookups[] = {
 
 const Lookup* LookupOf(UINT commandOrCode) {
     for (const Lookup& l : kLookups)
-        if (l.command == commandOrCode || static_cast<UINT>(l.chooseCode) == commandOrCode)
+        if (l.command == commandOrCode || static_cast<UINT>(l.chooseCode) == commandOrCode ||
+            static_cast<UINT>(l.editCode) == commandOrCode)
             return &l;
     return nullptr;
 }
@@ -360,8 +361,49 @@ void PriceListWnd::OpenLookup(UINT command) {
         pick->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
     }
     pick->editCode = lookup->editCode;
+    lookupPicks_[lookup - kLookups] = pick->m_hWnd;
     SetLastOpenedWindow(pick);
     focusReturn = &valueFields[lookup->row];
+}
+
+void PriceListWnd::OpenCodeList(UINT editCode) {
+    CFakturaAplikace* app = TheApp();
+    const Lookup* lookup = LookupOf(editCode);
+    if (!app || !lookup)
+        return;
+    const HWND pick = lookupPicks_[lookup - kLookups];
+    if (!pick || !::IsWindow(pick))
+        return;
+    using T = ToolWindowTable;
+    struct Opener {
+        void (T::*open)(CWnd*);
+        CWnd* T::*field;
+    } opener{};
+    switch (editCode) {
+    case EV_EDIT_UNITS:
+        opener = {&T::OpenUnits, &T::units};
+        break;
+    case EV_EDIT_VAT_RATES:
+        // The pick list shows the names of the VAT rates; its edit code opens the rates by date.
+        opener = {&T::OpenVatRates, &T::vatRates};
+        break;
+    case EV_EDIT_MANUFACTURERS:
+        opener = {&T::OpenManufacturers, &T::manufacturers};
+        break;
+    default:
+        if (kind == PRICE_LIST_MATERIAL)
+            opener = {&T::OpenMaterialCategories, &T::materialCategories};
+        else if (kind == PRICE_LIST_WORK)
+            opener = {&T::OpenWorkCategories, &T::workCategories};
+        else if (kind == PRICE_LIST_PRODUCTS)
+            opener = {&T::OpenProductCategories, &T::productCategories};
+        else
+            return; // the goods list has no categories
+        break;
+    }
+    ToolWindowTable& tools = app->data.gToolWindowTable;
+    (tools.*opener.open)(CWnd::FromHandle(pick));
+    SetLastOpenedWindow(tools.*opener.field);
 }
 
 CWnd* PriceListWnd::LastOpenedWindow() const {
@@ -453,8 +495,7 @@ void PriceListWnd::OnUniChar(UINT code, UINT repCnt, UINT flags) {
     case EV_EDIT_CATEGORIES:
     case EV_EDIT_VAT_RATES:
     case EV_EDIT_MANUFACTURERS:
-        // The code list of the pick list's table opens here with the pick list as owner and is
-        // recorded with SetLastOpenedWindow once the code-list openers exist.
+        OpenCodeList(code);
         break;
     case QN_PICK_LIST_CLOSED:
         if (focusReturn && ::IsWindow(focusReturn->m_hWnd))

@@ -10,6 +10,7 @@
 #include "app/CFakturaAplikace.h"
 #include "codelists/AdresyMorvanikaWndModul.h"
 #include "codelists/CiselnikDokladuLumo.h"
+#include "codelists/CodeListWindows.h"
 #include "invoice/CHlavniOkno.h"
 #include "ui/QuorvelDataComboWnd.h"
 #include "ui/QuorvelLabelKind.h"
@@ -118,6 +119,46 @@ TEST_F(AddressSeriesTest, WarehouseBookTakesAChosenCodeWithItsExactDescription) 
     book->ShowCurrentRecord();
     book->RefreshDescriptions();
     EXPECT_STREQ("", book->priceCategoryLabel.GetText().GetString());
+}
+
+TEST_F(AddressSeriesTest, WarehouseBookPickListsEditTheBooksOwnStoresForItsOwner) {
+    using B = AdresyMorvanikaWndModul;
+    struct Case {
+        UINT button;
+        CodeListKind kind;
+        std::unique_ptr<QuorvelDw> B::*store;
+        const char* title;
+    } const cases[] = {
+        {ADDRESS_PRICE_CATEGORY_BUTTON, CODE_LIST_PRICE_CATEGORIES, &B::priceCategories,
+         "Číselník kategorií cen"},
+        {ADDRESS_CUSTOMER_CATEGORY_BUTTON, CODE_LIST_CUSTOMER_CATEGORIES, &B::customerCategories,
+         "Číselník kategorií zákazníků"},
+        {ADDRESS_MARKETING_GROUP_BUTTON, CODE_LIST_MARKETING_GROUPS, &B::marketingGroups,
+         "Číselník marketingových skupin zákazníků"},
+        {ADDRESS_CURRENCY_BUTTON, CODE_LIST_CURRENCIES, &B::currencies, "Seznam měn"},
+    };
+    QuorvelDw* addresses = Store("Adresy", "SELECT * FROM ADRESY ORDER BY NAZEVFIRMY");
+    AdresyMorvanikaWndModul* book = WarehouseBook(addresses);
+    for (const Case& c : cases) {
+        Command(book, c.button);
+        auto* pick = plat::FindWindowOfType<QuorvelDataComboWnd>();
+        ASSERT_NE(nullptr, pick) << c.title;
+        Key(pick, VK_F7);
+        auto* window = plat::FindWindowOfType<CodeListWndModul>();
+        ASSERT_NE(nullptr, window) << c.title;
+        EXPECT_EQ(c.kind, window->kind) << c.title;
+        EXPECT_EQ((book->*c.store).get(), window->store) << c.title;
+        EXPECT_EQ(&Form(), window->owner) << c.title;
+        CString title;
+        window->GetWindowText(title);
+        EXPECT_STREQ(c.title, title.GetString());
+        Key(window, VK_ESCAPE);
+        EXPECT_EQ(nullptr, plat::FindWindowOfType<CodeListWndModul>()) << c.title;
+        Key(pick, VK_ESCAPE);
+        EXPECT_FALSE(Form().IsWindowEnabled()) << c.title; // still held by the book
+    }
+    Key(book, VK_ESCAPE);
+    EXPECT_TRUE(Form().IsWindowEnabled());
 }
 
 TEST_F(AddressSeriesTest, ChoiceInAnEmptyWarehouseBookAsksForANewRecord) {

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
+#include <utility>
 
 #include "CodeListFixture.h"
+#include "DwFixture.h"
 #include "app/CFakturaAplikace.h"
 #include "codelists/CenikWnd.h"
 #include "invoice/CHlavniOkno.h"
@@ -40,6 +43,37 @@ protected:
         CString sql;
         sql.Format("SELECT CENA%d FROM MATERIAL WHERE INDEXZAZNAMU = %d", category + 1, key);
         return std::atof(Value(sql.GetString()).c_str());
+    }
+    // The material list on the record with F7 on its unit: the unit pick list (nullptr for none).
+    QuorvelDataComboWnd* OpenUnitPick(int key, PriceListWnd*& list) {
+        list = Open(PRICE_LIST_MATERIAL);
+        if (!list->SelectRecordByIndex(key))
+            return nullptr;
+        list->valueFields[1].SetFocus();
+        Key(&list->valueFields[1], VK_F7);
+        return plat::FindWindowOfType<QuorvelDataComboWnd>();
+    }
+    // Enter on the first line of the pick list that starts with the text; true when the pick
+    // list then closed.
+    static bool ChooseLine(QuorvelDataComboWnd* pick, const char* start) {
+        const int line = LineStarting(pick, start);
+        if (line < 0)
+            return false;
+        pick->list.SetCurSel(line);
+        const HWND handle = pick->m_hWnd;
+        Key(&pick->list, VK_RETURN);
+        return !::IsWindow(handle);
+    }
+    // The first line of a pick list that starts with the text, -1 for none.
+    static int LineStarting(QuorvelDataComboWnd* pick, const char* start) {
+        const CString prefix(start);
+        for (int i = 0; i < pick->list.GetCount(); ++i) {
+            CString text;
+            pick->list.GetText(i, text);
+            if (text.Left(prefix.GetLength()) == prefix)
+                return i;
+        }
+        return -1;
     }
     PriceListWnd* Open(PriceListKind kind) {
         PriceListWnd* list = OpenPriceList(kind, &Form());
@@ -129,12 +163,8 @@ TEST_F(PriceListTest, NewRecordHasTheVatCodeOfThePayerInTheTableAtOnce) {
 }
 
 TEST_F(PriceListTest, UnitPickListFollowsTheReReadStoreAndWritesTheChoice) {
-    const int key = AddMaterial("Hřebík", 1);
-    PriceListWnd* list = Open(PRICE_LIST_MATERIAL);
-    ASSERT_TRUE(list->SelectRecordByIndex(key));
-    list->valueFields[1].SetFocus();
-    Key(&list->valueFields[1], VK_F7);
-    auto* pick = plat::FindWindowOfType<QuorvelDataComboWnd>();
+    PriceListWnd* list = nullptr;
+    auto* pick = OpenUnitPick(AddMaterial("Hřebík", 1), list);
     ASSERT_NE(nullptr, pick);
     EXPECT_FALSE(list->IsWindowEnabled());
     QuorvelDw* const units = T().gStoreMJ;
@@ -143,23 +173,93 @@ TEST_F(PriceListTest, UnitPickListFollowsTheReReadStoreAndWritesTheChoice) {
     ReloadStoreMJ(T());
     EXPECT_EQ(units, T().gStoreMJ);
     Code(pick, 7500);
-    int line = -1;
-    for (int i = 0; i < pick->list.GetCount(); ++i) {
-        CString text;
-        pick->list.GetText(i, text);
-        if (text.Left(3) == "bal")
-            line = i;
-    }
-    ASSERT_GE(line, 0);
-    pick->list.SetCurSel(line);
-    const HWND pickHandle = pick->m_hWnd;
-    Key(&pick->list, VK_RETURN);
-    EXPECT_FALSE(::IsWindow(pickHandle));
+    EXPECT_TRUE(ChooseLine(pick, "bal"));
     EXPECT_EQ("bal", Value("SELECT MJCENIK FROM MATERIAL WHERE INDEXZAZNAMU = (SELECT MAX(INDEXZAZNAMU) FROM "
                            "MATERIAL)"));
     EXPECT_STREQ("bal", list->valueFields[1].GetText().GetString());
     EXPECT_EQ(&list->valueFields[1], CWnd::GetFocus());
     EXPECT_TRUE(list->IsWindowEnabled());
+}
+
+TEST_F(PriceListTest, UnitAddedThroughThePickListsEditIsChosenIntoTheRecord) {
+    const int key = AddMaterial("Vrut", 2);
+    PriceListWnd* list = nullptr;
+    auto* pick = OpenUnitPick(key, list);
+    ASSERT_NE(nullptr, pick);
+    ASSERT_LT(LineStarting(pick, "bal"), 0);
+    // F7 in the pick list: the unit list opens with the pick list as its owner.
+    Key(pick, VK_F7);
+    auto* units = dynamic_cast<QuorvelWndPageList*>(app->data.gToolWindowTable.units);
+    ASSERT_NE(nullptr, units);
+    EXPECT_EQ(pick, units->owner);
+    EXPECT_EQ(units, list->LastOpenedWindow());
+    EXPECT_FALSE(pick->IsWindowEnabled());
+    Key(units, VK_F2);
+    for (const auto& [row, text] : {std::pair<int, std::string>{0, "bal"}, {1, U("balení")}}) {
+        units->valueFields[row].SetFocus();
+        Pump();
+        plat::TypeText(&units->valueFields[row], text.c_str());
+        Pump();
+    }
+    responder.Answer(U("Další nový záznam ?"), IDNO);
+    units->list.SetFocus();
+    Pump();
+    const HWND unitsHandle = units->m_hWnd;
+    Key(units, VK_ESCAPE);
+    EXPECT_FALSE(::IsWindow(unitsHandle));
+    EXPECT_EQ(nullptr, app->data.gToolWindowTable.units);
+    EXPECT_EQ(nullptr, list->LastOpenedWindow());
+    dwtest::FinishSaves();
+    EXPECT_EQ("balení", Value("SELECT POPISMJ FROM MJ WHERE ZKRATKAMJ = 'bal'"));
+    // The pick list is back, refilled with the new unit, and Enter takes it.
+    EXPECT_TRUE(pick->IsWindowEnabled());
+    EXPECT_TRUE(ChooseLine(pick, "bal"));
+    EXPECT_EQ("bal",
+              Value(("SELECT MJCENIK FROM MATERIAL WHERE INDEXZAZNAMU = " + std::to_string(key)).c_str()));
+    EXPECT_STREQ("bal",
+                 T().gStoreMaterial->GetRecordTexts(T().gStoreMaterial->currentPosition)[1].GetString());
+    EXPECT_STREQ("bal", list->valueFields[1].GetText().GetString());
+    EXPECT_TRUE(list->IsWindowEnabled());
+}
+
+TEST_F(PriceListTest, EachPickListsEditOpensTheCodeListOfItsTable) {
+    using T = ToolWindowTable;
+    struct Case {
+        PriceListKind kind;
+        UINT button;
+        CWnd* T::*field;
+        const char* title;
+    } const cases[] = {
+        {PRICE_LIST_GOODS, PRICE_UNIT_BUTTON, &T::units, "Číselník měrných jednotek"},
+        {PRICE_LIST_GOODS, PRICE_VAT_BUTTON, &T::vatRates, "Číselník - sazby DPH"},
+        {PRICE_LIST_MATERIAL, PRICE_MANUFACTURER_BUTTON, &T::manufacturers, "Výrobci"},
+        {PRICE_LIST_MATERIAL, PRICE_CATEGORY_BUTTON, &T::materialCategories, "Číselník kategorií materiálu"},
+        {PRICE_LIST_WORK, PRICE_CATEGORY_BUTTON, &T::workCategories, "Číselník kategorií prací"},
+        {PRICE_LIST_PRODUCTS, PRICE_CATEGORY_BUTTON, &T::productCategories, "Číselník kategorií výrobků"},
+    };
+    T& tools = app->data.gToolWindowTable;
+    for (const Case& c : cases) {
+        PriceListWnd* list = Open(c.kind);
+        Command(list, c.button);
+        auto* pick = dynamic_cast<QuorvelDataComboWnd*>(list->LastOpenedWindow());
+        ASSERT_NE(nullptr, pick) << c.title;
+        Key(pick, VK_F7);
+        auto* window = dynamic_cast<QuorvelWndPageList*>(tools.*c.field);
+        ASSERT_NE(nullptr, window) << c.title;
+        CString title;
+        window->GetWindowText(title);
+        EXPECT_STREQ(c.title, title.GetString());
+        EXPECT_EQ(pick, window->owner) << c.title;
+        EXPECT_EQ(window, list->LastOpenedWindow()) << c.title;
+        EXPECT_FALSE(pick->IsWindowEnabled()) << c.title;
+        Key(window, VK_ESCAPE);
+        EXPECT_TRUE(pick->IsWindowEnabled()) << c.title;
+        Key(pick, VK_ESCAPE);
+        Key(list, VK_ESCAPE);
+        EXPECT_TRUE(Form().IsWindowEnabled()) << c.title;
+    }
+    // Only the VAT rates warn, once.
+    EXPECT_EQ(1u, TakeBoxes().size());
 }
 
 TEST_F(PriceListTest, RefusedColumnWriteLeavesTheRecordAsTheTableHoldsIt) {

@@ -66,6 +66,11 @@ protected:
 
 private:
     void TakeChosen(int code);
+    // Edit codes 2063-2065 and 2067: the code-list window over the own store of the code row,
+    // owned by the book's owner; the book keeps no pointer to it.
+    void OpenCodeList(int code);
+    // The own store behind code row 8, 10, 11 or 12.
+    QuorvelDw* CodeStore(int row) const;
 };
 
 // The warehouse openers' sequence: the book over their ADRESY store with the folder and file of

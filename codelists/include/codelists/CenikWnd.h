@@ -75,7 +75,11 @@ private:
     // Writes one cell of the current record and its column; a refused write reads the row back.
     void WriteCell(int column, const CString& text);
     QuorvelDw* CategoryStore() const;
+    // Codes 5006-5009: the code list of the asking pick list's table, the pick list its owner.
+    void OpenCodeList(UINT editCode);
     HWND lastOpened_ = nullptr;
+    // The pick list each look-up opened last (units, categories, manufacturers, VAT codes).
+    HWND lookupPicks_[4] = {};
 };
 
 class CenikZboziLumoWnd : public PriceListWnd {
