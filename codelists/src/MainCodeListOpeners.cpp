@@ -266,7 +266,7 @@ BOOL CHlavniOkno::OnCodeListCommand(UINT id) {
         tools.OpenMarketingGroups(this);
         return TRUE;
     case CMD_PAYMENT_METHODS:
-        tools.OpenPaymentMethods(this);
+        OpenPaymentMethods();
         return TRUE;
     default:
         return FALSE;

@@ -278,11 +278,22 @@ void CHlavniOkno::OnPickPaymentMethod() {
         OpenPickList("Způsob úhrady", app->tables.gStoreZpusobUhrady, this, EV_PAYMENT_METHOD_PICKED,
                      EV_PAYMENT_METHODS_EDIT, EV_PAYMENT_METHOD_PICK_CLOSED);
     paymentMethodPickOpen = 1;
+    paymentMethodPickList = pick->m_hWnd;
     RECT r;
     pick->GetWindowRect(&r);
     pick->MoveWindow(r.left + 150, r.top - 70, r.right - r.left, r.bottom - r.top);
     pick->list.SetTabStops(390);
     pick->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
+}
+
+void CHlavniOkno::OpenPaymentMethods() {
+    CFakturaAplikace* app = TheApp();
+    if (!app)
+        return;
+    CWnd* owner = this;
+    if (paymentMethodPickOpen && paymentMethodPickList && ::IsWindow(paymentMethodPickList))
+        owner = CWnd::FromHandle(paymentMethodPickList);
+    app->data.gToolWindowTable.OpenPaymentMethods(owner);
 }
 
 void CHlavniOkno::OnPickCurrency() {

@@ -185,6 +185,7 @@ public:
     int printKind = 0;
     int paymentBooked = 0;
     int paymentMethodPickOpen = 0;
+    HWND paymentMethodPickList = nullptr; // the payment-method pick list while it is open
     int quickPrintBuilt = 0;
     int itemPagesOpen = 0;
     int advancesMenuOpen = 0;
@@ -302,6 +303,9 @@ public:
     // --- Commands and keys (MainCommands.cpp)
     // Menu 40014, F1 and code 7301: the help page.
     void OnHelp();
+    // Menu 40086 and the payment-method pick list's edit code 5051: the list of payment methods,
+    // owned by the pick list while it is open, else by this window.
+    void OpenPaymentMethods();
     // Button 166 "?": the help on the VAT column of the rows in a box over this window.
     void OnVatColumnHelp();
     // Button 47, menu 40005, F2: asks, and unless refused starts the new-invoice wizard.
