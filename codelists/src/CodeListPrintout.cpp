@@ -1,5 +1,7 @@
 #include "codelists/CodeListPrintout.h"
 
+#include "CodeListPrintoutParts.h"
+
 #include <cstdlib>
 #include <vector>
 
@@ -85,21 +87,6 @@ void Headings(KmxDocumentBuilder& b, const Layout& layout, int y) {
     b.Text += m[KMX_BOLD_OFF];
 }
 
-// The closing rule at y and the page number centred on x below it.
-void PageFoot(KmxDocumentBuilder& b, int y, int x, int page) {
-    const KmxMarkerTable& m = b.Markers;
-    b.AddLine(RULE_LEFT, y, RULE_RIGHT, y);
-    b.Text += m[KMX_ALIGN_CENTER];
-    b.Text += m[KMX_ITALIC];
-    b.Text += m[KMX_SIZE2];
-    CString number;
-    number.Format("-%d-", page);
-    b.AddText(x, y + 17, number);
-    b.Text += m[KMX_ITALIC_OFF];
-    b.Text += m[KMX_ALIGN_LEFT];
-    b.Text += m[KMX_ENDPAGE];
-}
-
 CString CellText(const CellBox& box, const std::vector<CString>& texts) {
     const CString text = box.cell < static_cast<int>(texts.size()) ? texts[box.cell] : CString();
     if (box.format == CELL_TEXT)
@@ -114,6 +101,21 @@ CString CellText(const CellBox& box, const std::vector<CString>& texts) {
 }
 
 } // namespace
+
+// The closing rule at y, the page number centred on x below it and the end of the page.
+void PageFoot(KmxDocumentBuilder& b, int y, int x, int page) {
+    const KmxMarkerTable& m = b.Markers;
+    b.AddLine(RULE_LEFT, y, RULE_RIGHT, y);
+    b.Text += m[KMX_ALIGN_CENTER];
+    b.Text += m[KMX_ITALIC];
+    b.Text += m[KMX_SIZE2];
+    CString number;
+    number.Format("-%d-", page);
+    b.AddText(x, y + 17, number);
+    b.Text += m[KMX_ITALIC_OFF];
+    b.Text += m[KMX_ALIGN_LEFT];
+    b.Text += m[KMX_ENDPAGE];
+}
 
 CString BuildCodeListPrintout(CodeListKind kind, QuorvelDw& store, bool searchMode, DateInt today) {
     const Layout& layout = LayoutOf(kind);

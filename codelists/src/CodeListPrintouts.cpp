@@ -1,5 +1,7 @@
 #include "codelists/CodeListPrintouts.h"
 
+#include "CodeListPrintoutParts.h"
+
 #include <vector>
 
 #include "document/KmxDocumentBuilder.h"
@@ -38,21 +40,6 @@ void Heads(KmxDocumentBuilder& b, const ListLayout& layout, int y) {
     b.Text += m[KMX_BOLD_OFF];
 }
 
-// The rule under the last row, the centred page number and the end of the page.
-void EndPage(KmxDocumentBuilder& b, int y, int page) {
-    const KmxMarkerTable& m = b.Markers;
-    b.AddLine(RULE_LEFT, y, RULE_RIGHT, y);
-    b.Text += m[KMX_ALIGN_CENTER];
-    b.Text += m[KMX_ITALIC];
-    b.Text += m[KMX_SIZE2];
-    CString number;
-    number.Format("-%d-", page);
-    b.AddText(1000, y + 17, number);
-    b.Text += m[KMX_ITALIC_OFF];
-    b.Text += m[KMX_ALIGN_LEFT];
-    b.Text += m[KMX_ENDPAGE];
-}
-
 CString BuildListPrintout(const QuorvelDw& store, bool foundOnly, DateInt today, const ListLayout& layout) {
     KmxDocumentBuilder b;
     const KmxMarkerTable& m = b.Markers;
@@ -74,7 +61,7 @@ CString BuildListPrintout(const QuorvelDw& store, bool foundOnly, DateInt today,
             continue;
         y += ROW_HEIGHT;
         if (y > PAGE_BOTTOM) {
-            EndPage(b, y, page++);
+            PageFoot(b, y, 1000, page++);
             b.Text += m[KMX_PAGE];
             Heads(b, layout, 100);
             b.AddLine(RULE_LEFT, 135, RULE_RIGHT, 135);
@@ -90,7 +77,7 @@ CString BuildListPrintout(const QuorvelDw& store, bool foundOnly, DateInt today,
         }
     }
     y += ROW_HEIGHT;
-    EndPage(b, y, page);
+    PageFoot(b, y, 1000, page);
     b.Text += m[KMX_DOCEND];
     return b.Text;
 }
