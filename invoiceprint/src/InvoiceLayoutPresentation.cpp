@@ -151,10 +151,7 @@ CString LayoutInvoicePresentation(const InvoicePrintInput& in, InvoicePrintState
                 ++rowNumber;
                 PricedColumns(w, src, item, y, h, 170, 1040, 1965);
             } else {
-                h = 45 * (name.GetLength() / 150 + TextRowLines(name.GetLength()));
-                w.M({KMX_BOLD});
-                w.Box(170, y, 1950, y + h, name);
-                w.M({KMX_BOLD_OFF});
+                h = TextRowBox(w, name, y);
             }
             w.Pen(0, 0, 0, 1);
             w.Line(160, y + h, 220, y + h);

@@ -93,6 +93,14 @@ int TextRowLines(int length) {
     return length <= 150 ? 1 : (length <= 300 ? 2 : 3);
 }
 
+int TextRowBox(LayoutWriter& w, const CString& name, int y) {
+    const int h = 45 * (name.GetLength() / 150 + TextRowLines(name.GetLength()));
+    w.M({KMX_BOLD});
+    w.Box(170, y, 1950, y + h, name);
+    w.M({KMX_BOLD_OFF});
+    return h;
+}
+
 bool IsPricedRow(const InvoiceItemRecord& item) {
     return item.unitPrice != 0 && item.quantity != 0;
 }

@@ -95,6 +95,10 @@ void NextPage(LayoutWriter& w, int& page);
 void PageFoot(LayoutWriter& w, const PrintSources& src, int page, int numberX, int numberY, int creditX,
               int creditY, bool bold);
 
+// A text row of the item table: the name bold in a box from x 170 to 1950, 45 units a line;
+// returns its height.
+int TextRowBox(LayoutWriter& w, const CString& name, int y);
+
 // The cells of a row with prices: name from nameLeft to nameRight, unit price, quantity, unit,
 // total and VAT rate in columns that follow nameRight, the VAT box ending at vatRight.
 void PricedColumns(LayoutWriter& w, const PrintSources& src, const InvoiceItemRecord& item, int y, int h,
