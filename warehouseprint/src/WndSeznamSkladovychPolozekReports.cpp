@@ -165,10 +165,7 @@ void WndSeznamSkladovychPolozek::OpenDocumentsFolder() {
         ShellExecute(m_hWnd, "open", documentsFolder, nullptr, nullptr, SW_SHOWMAXIMIZED);
         return;
     }
-    CString caption;
-    if (AfxGetApp())
-        caption = AfxGetApp()->m_pszAppName;
-    ::MessageBox(m_hWnd, "Složka dokumenty nebyla nalezena", caption, MB_OK);
+    ::MessageBox(m_hWnd, "Složka dokumenty nebyla nalezena", plat::ApplicationTitle(), MB_OK);
 }
 
 // --- Printouts of the listed cards.
