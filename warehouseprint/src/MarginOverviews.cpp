@@ -1,5 +1,7 @@
 #include "warehouseprint/StockReports.h"
 
+#include <utility>
+
 namespace QuorvelUniDLL {
 
 namespace {
@@ -83,7 +85,7 @@ CString MarginsForCategoryText(const CString& category, const std::vector<StockR
     w.M({KMX_ITALIC_OFF});
     w.Foot(950, w.y + 52);
     w.M({KMX_ENDPAGE, KMX_DOCEND});
-    return w.Text;
+    return std::move(w.Text);
 }
 
 CString MarginsAllCategoriesText(const std::vector<StockRow>& cards, const StockReportSettings& settings) {
@@ -151,7 +153,7 @@ CString MarginsAllCategoriesText(const std::vector<StockRow>& cards, const Stock
     w.M({KMX_ITALIC_OFF});
     w.Foot(950, page.bottom + 100);
     w.M({KMX_ENDPAGE, KMX_DOCEND});
-    return w.Text;
+    return std::move(w.Text);
 }
 
 StockReportTarget MarginsForCategoryTarget(const CString& category) {

@@ -1,5 +1,7 @@
 #include "warehouseprint/StockReports.h"
 
+#include <utility>
+
 namespace QuorvelUniDLL {
 
 namespace {
@@ -63,6 +65,7 @@ CString PriceListText(int kind, const std::vector<StockRow>& cards, const StockR
             writer.AddText(1460, y, "Cena");
         };
     }
+    w.Reserve(cards.size());
     w.Head(Title(kind, settings.clock), settings.companyName, settings.clock.PrintingLine());
     w.BeginRows(settings.layout.top + 122);
     const CString& currency = settings.currencyText;
@@ -74,15 +77,15 @@ CString PriceListText(int kind, const std::vector<StockRow>& cards, const StockR
             w.Cell(550, 780, card.Text(SKL_KODPOLOZKY));
             w.Cell(800, 930, card.Text(SKL_MERNAJEDNOTKA));
             w.M({KMX_ALIGN_RIGHT});
-            w.Cell(950, 1130, Amount2With(card.Number(SKL_PRODCENA1), currency));
-            w.Cell(1150, 1330, Amount2With(card.Number(SKL_PRODCENA2), currency));
-            w.Cell(1350, 1530, Amount2With(card.Number(SKL_PRODCENA3), currency));
+            w.AmountCell(950, 1130, card.Number(SKL_PRODCENA1), currency);
+            w.AmountCell(1150, 1330, card.Number(SKL_PRODCENA2), currency);
+            w.AmountCell(1350, 1530, card.Number(SKL_PRODCENA3), currency);
         } else {
             w.Cell(left, 680, card.Text(SKL_NAZEV));
             w.Cell(700, 1080, card.Text(SKL_KODPOLOZKY));
             w.Cell(1100, 1380, card.Text(SKL_MERNAJEDNOTKA));
             w.M({KMX_ALIGN_RIGHT});
-            w.Cell(1400, 1580, Amount2With(card.Number(Definition(kind).priceColumn), currency));
+            w.AmountCell(1400, 1580, card.Number(Definition(kind).priceColumn), currency);
         }
         w.M({KMX_ALIGN_LEFT});
         const CString conversion = PriceListConversionText(card);
@@ -90,7 +93,7 @@ CString PriceListText(int kind, const std::vector<StockRow>& cards, const StockR
             w.Cell(complete ? 1550 : 1600, settings.layout.right, conversion);
     }
     w.End();
-    return w.Text;
+    return std::move(w.Text);
 }
 
 StockReportTarget PriceListTarget(int kind) {

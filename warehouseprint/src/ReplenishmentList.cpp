@@ -1,5 +1,7 @@
 #include "warehouseprint/StockReports.h"
 
+#include <utility>
+
 namespace QuorvelUniDLL {
 
 namespace {
@@ -63,7 +65,7 @@ CString ReplenishmentListText(const std::vector<StockRow>& cards, const std::vec
         w.M({KMX_ALIGN_LEFT});
     }
     w.End();
-    return w.Text;
+    return std::move(w.Text);
 }
 
 StockReportTarget ReplenishmentListTarget() {

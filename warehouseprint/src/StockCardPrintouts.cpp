@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <utility>
+
 namespace QuorvelUniDLL {
 
 namespace {
@@ -247,14 +249,14 @@ CString StockCardBriefText(const StockCardInput& input, const StockReportSetting
     StockCardWriter card(input, settings);
     card.Head();
     card.w.M({KMX_ENDPAGE, KMX_DOCEND});
-    return card.w.Text;
+    return std::move(card.w.Text);
 }
 
 CString StockCardFullText(const StockCardInput& input, const StockReportSettings& settings) {
     StockCardWriter card(input, settings);
     card.Head();
     card.Lists();
-    return card.w.Text;
+    return std::move(card.w.Text);
 }
 
 StockReportTarget StockCardTarget(bool full) {

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <utility>
+
 namespace QuorvelUniDLL {
 
 namespace {
@@ -166,7 +168,7 @@ CString StockDocumentText(int mode, int number, const StockDocumentHeader& heade
     w.Rule(s + 200);
     w.PageFoot();
     w.M({KMX_ENDPAGE, KMX_DOCEND});
-    return w.Text;
+    return std::move(w.Text);
 }
 
 StockReportTarget StockDocumentTarget(int mode) {
@@ -248,7 +250,7 @@ CString StockJournalText(int mode, DateInt from, DateInt to, const std::vector<S
     w.M({KMX_BOLD_OFF});
     w.PageFoot();
     w.M({KMX_ENDPAGE, KMX_DOCEND});
-    return w.Text;
+    return std::move(w.Text);
 }
 
 StockReportTarget StockJournalTarget(int mode) {

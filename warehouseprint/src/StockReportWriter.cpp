@@ -1,5 +1,7 @@
 #include "warehouseprint/StockReportWriter.h"
 
+#include <charconv>
+#include <cstdio>
 #include <cstdlib>
 
 #include "plat/thread.h"
@@ -28,8 +30,9 @@ StockReportClock StockReportClockNow() {
     return clock;
 }
 
-CString StockRow::Text(int column) const {
-    return column >= 0 && column < static_cast<int>(cells.size()) ? cells[column] : CString();
+const CString& StockRow::Text(int column) const {
+    static const CString empty;
+    return column >= 0 && column < static_cast<int>(cells.size()) ? cells[column] : empty;
 }
 
 double StockRow::Number(int column) const {
@@ -94,6 +97,12 @@ CString Amount2With(double value, const CString& suffix) {
 StockReportWriter::StockReportWriter(const PrintLayout& frame)
     : layout(frame), ruleRight(frame.right + frame.left - 130), footX(frame.right / 2) {}
 
+void StockReportWriter::Reserve(size_t rows) {
+    const int length = Text.GetLength();
+    Text.GetBuffer(static_cast<int>(length + 4096 + rows * 320));
+    Text.ReleaseBuffer(length);
+}
+
 StockReportWriter& StockReportWriter::M(std::initializer_list<KmxMarkerSlot> slots) {
     for (KmxMarkerSlot slot : slots)
         Text += Markers[slot];
@@ -138,6 +147,31 @@ void StockReportWriter::BreakPage() {
     ++page;
     ColumnHead(layout.top);
     y = layout.top + 52;
+}
+
+void StockReportWriter::Cell(int x1, int x2, const CString& text) {
+    // "(x1,y,x2,y + 35,1)" as AddTextBox formats it; a price list writes millions of these.
+    char box[64];
+    char* end = box;
+    *end++ = '(';
+    for (int value : {x1, y, x2, y + 35}) {
+        end = std::to_chars(end, box + sizeof box, value).ptr;
+        *end++ = ',';
+    }
+    *end++ = '1';
+    *end++ = ')';
+    Text += Markers[KMX_TEXT];
+    Text.Append(box, static_cast<int>(end - box));
+    if (text.Find('<') < 0)
+        Text += text;
+    else
+        Text += NeutraliseText(text);
+}
+
+void StockReportWriter::AmountCell(int x1, int x2, double value, const CString& suffix) {
+    char amount[128];
+    std::snprintf(amount, sizeof amount, "%.2f %s", value, suffix.GetString());
+    Cell(x1, x2, amount);
 }
 
 void StockReportWriter::Rule(int ruleY) {

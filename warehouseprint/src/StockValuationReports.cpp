@@ -1,5 +1,7 @@
 #include "warehouseprint/StockReports.h"
 
+#include <utility>
+
 namespace QuorvelUniDLL {
 
 namespace {
@@ -52,7 +54,7 @@ CString CurrentStockValuationText(const std::vector<StockRow>& cards, DateInt la
     w.Cell(1500, 1830, Amount2(value));
     w.Foot(950, w.y + 34);
     w.M({KMX_ENDPAGE, KMX_DOCEND});
-    return w.Text;
+    return std::move(w.Text);
 }
 
 StockReportTarget CurrentStockValuationTarget() {
@@ -128,7 +130,7 @@ CString StockValuationAtDateText(const std::vector<StockRow>& cards, DateInt dat
     w.M({KMX_BOLD_OFF});
     w.Foot(950, w.y + 52);
     w.M({KMX_ENDPAGE, KMX_DOCEND});
-    return w.Text;
+    return std::move(w.Text);
 }
 
 StockReportTarget StockValuationAtDateTarget(DateInt date) {

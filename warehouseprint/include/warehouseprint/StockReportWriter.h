@@ -60,7 +60,7 @@ struct StockRow {
     std::vector<CString> cells;
 
     // The cell text; "" for a column the row lacks.
-    CString Text(int column) const;
+    const CString& Text(int column) const;
     // The cell read as a number (atof); 0 for a column the row lacks.
     double Number(int column) const;
 };
@@ -84,6 +84,9 @@ class StockReportWriter : public KmxDocumentBuilder {
 public:
     explicit StockReportWriter(const PrintLayout& layout);
 
+    // Makes room for the text of about that many rows at once, so a long report does not copy its
+    // text as it grows.
+    void Reserve(size_t rows);
     // Appends the markers of the slots in order.
     StockReportWriter& M(std::initializer_list<KmxMarkerSlot> slots);
 
@@ -110,8 +113,11 @@ public:
     void Foot(int x, int y);
     // Row position + 35; the rule there, the foot 17 below, ENDPAGE, DOCEND.
     void End();
-    // A text box of one row (x1, y, x2, y + 35).
-    void Cell(int x1, int x2, const CString& text) { AddTextBox(x1, y, x2, y + 35, text); }
+    // A text box of one row (x1, y, x2, y + 35), written as AddTextBox writes it without copying
+    // the text when it holds no "<".
+    void Cell(int x1, int x2, const CString& text);
+    // The same box with "%.2f %s" of the value and the suffix.
+    void AmountCell(int x1, int x2, double value, const CString& suffix);
 
     PrintLayout layout;
     int ruleRight; // end of every rule: Right + Left - 130 unless a report says otherwise
