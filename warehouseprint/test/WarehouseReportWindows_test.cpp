@@ -90,6 +90,17 @@ TEST_F(ReportWindowTest, ReportCodesShowAndArchiveTheirDocuments) {
     EXPECT_EQ(1u, Files("\\Seznamy pro doplnění položek na sklad\\"));
 }
 
+TEST_F(ReportWindowTest, DocumentsFolderOpensWhenItExists) {
+    Post(3005);
+    ASSERT_EQ(1u, responder.ShellCalls().size());
+    EXPECT_EQ("open", responder.ShellCalls()[0].verbUtf8);
+    EXPECT_EQ(SW_SHOWMAXIMIZED, responder.ShellCalls()[0].show);
+    std::filesystem::remove_all(plat::NativePath(cards->documentsFolder.GetString()));
+    responder.Answer(U("Složka dokumenty nebyla nalezena"), IDOK);
+    Post(3005);
+    EXPECT_EQ(1u, responder.ShellCalls().size());
+}
+
 TEST_F(ReportWindowTest, ValuationDateMustBeACalendarDate) {
     gTodayYmd = 20250115;
     for (const char* bad : {"31.02.2025", "32.13.2025", ""}) {
