@@ -1,5 +1,7 @@
 #include "warehouseprint/StockReports.h"
 
+#include <cstdio>
+
 #include <utility>
 
 namespace QuorvelUniDLL {
@@ -34,13 +36,17 @@ CString Title(int kind, const StockReportClock& clock) {
 
 CString PriceListConversionText(const StockRow& card) {
     const double ratio = card.Number(SKL_POCET_V_DRUHE_MJ);
-    const CString unit = card.Text(SKL_MERNAJEDNOTKA);
-    const CString second = card.Text(SKL_DRUHA_MJ);
+    const CString& unit = card.Text(SKL_MERNAJEDNOTKA);
+    const CString& second = card.Text(SKL_DRUHA_MJ);
     if (ratio == 0 || second == unit)
         return CString();
-    CString text;
-    text.Format("1 %s je %.2f ", unit.GetString(), RoundAmount(1 / ratio, ROUND_1_DECIMAL));
-    return text + second;
+    char value[64];
+    std::snprintf(value, sizeof value, " je %.2f ", RoundAmount(1 / ratio, ROUND_1_DECIMAL));
+    CString text = "1 ";
+    text += unit;
+    text += value;
+    text += second;
+    return text;
 }
 
 CString PriceListText(int kind, const std::vector<StockRow>& cards, const StockReportSettings& settings) {
