@@ -4,6 +4,7 @@
 //   scripts/screenshot.sh cards.png build/warehouse/warehouse_demo cards
 //   scripts/screenshot.sh pick.png build/warehouse/warehouse_demo pick
 //   scripts/screenshot.sh barcode.png build/warehouse/warehouse_demo barcode
+//   scripts/screenshot.sh card.png build/warehouse/warehouse_demo card
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
@@ -22,6 +23,26 @@
 
 using namespace QuorvelUniDLL;
 namespace fs = std::filesystem;
+
+namespace {
+
+// The full stock card of "Cihla" over every date, in the viewer.
+void ShowFullStockCard(WndSkladPanel* panel, QuorvelDw* station) {
+    panel->OpenStockCards();
+    auto* cards = plat::FindWindowOfType<WndSeznamSkladovychPolozek>();
+    if (!cards || !station)
+        return;
+    cards->SelectRecordByIndex(21);
+    if (QuorvelDwRecord* period = WarehouseStationRecordOf(station, STATION_OBDOBI_SKLADOVA_KARTA)) {
+        station->currentPosition = STATION_OBDOBI_SKLADOVA_KARTA;
+        station->SetCurrentRecordTexts({"20000101", "20301231"}, {1, 2});
+        (void)period;
+    }
+    cards->pendingReport = 2;
+    cards->RunPeriodReport();
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     plat::InitPlatform(argc, argv);
@@ -53,6 +74,8 @@ int main(int argc, char** argv) {
             if (auto* panel = plat::FindWindowOfType<WndSkladPanel>()) {
                 if (mode == "cards")
                     panel->OpenStockCards();
+                else if (mode == "card")
+                    ShowFullStockCard(panel, app.tables.gStoreObdobiSklad);
                 else if (mode == "barcode")
                     panel->OpenCodeSettings();
             }
