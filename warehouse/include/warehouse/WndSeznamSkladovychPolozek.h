@@ -87,6 +87,8 @@ public:
     // --- Commands.
     void OpenReceipts();
     void OpenIssues();
+    // The logistics menu over this window's connection, documents folder and station store.
+    void OpenLogistics();
     void PickUnit();
     void PickSecondUnit();
     void PickVatRate();
@@ -154,6 +156,7 @@ public:
     int pendingReport = 0;
     // The open child windows, by handle: a child that closed is no longer a window.
     HWND movementWindow = nullptr;
+    HWND logisticsMenu = nullptr;
     int previousMovementItem = -1; // the movement window's item before its last change
     HWND pickList = nullptr;
     HWND editor = nullptr;
