@@ -13,6 +13,15 @@
 
 namespace QuorvelUniDLL {
 
+// The page frame of the warehouse printouts in tenths of a millimetre on an A4 page.
+struct PrintLayout {
+    int left = 100;
+    int top = 80;
+    int right = 2000;
+    int bottom = 2700;
+    int lineStep = 30;
+};
+
 // StockCardRecord: cell positions of a SKLADI row (the flag and key follow as the record's own).
 enum StockCardPosition {
     SKL_NAZEV = 0,

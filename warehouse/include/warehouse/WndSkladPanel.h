@@ -14,14 +14,6 @@
 
 namespace QuorvelUniDLL {
 
-// The page frame of the warehouse printouts in tenths of a millimetre on an A4 page.
-struct PrintLayout {
-    int left = 100;
-    int top = 80;
-    int right = 2000;
-    int bottom = 2700;
-    int lineStep = 30;
-};
 // The layout from the application's five warehouse window values, held in the order Top, Left,
 // Right, LineStep, Bottom.
 PrintLayout PrintLayoutFromParams(const int params[5]);

@@ -1,0 +1,124 @@
+#pragma once
+// The frame that the warehouse reports share, as a KMX builder: the report head with its printing
+// line, the column head and its rule, rows stepped by 35 with the page break under Bottom, the
+// page foot "-%d-" and the document end; which cards a report lists; the clock a report reads.
+// A report is a window-free function from rows, settings, clock and company name to KMX text;
+// the window member that runs it only gathers the inputs and archives and shows the text.
+// No windows, no state beyond one build.
+#include <functional>
+#include <initializer_list>
+#include <vector>
+
+#include "document/KmxDocumentBuilder.h"
+#include "store/DateInt.h"
+#include "store/QuorvelDw.h"
+#include "warehouse/StockTables.h"
+
+namespace QuorvelUniDLL {
+
+// The report that waits in the stock-card window for its period; 0 none, 3 and 4 unused.
+enum StockReportKind {
+    STOCK_REPORT_NONE = 0,
+    STOCK_REPORT_CARD_BRIEF = 1,
+    STOCK_REPORT_CARD_FULL = 2,
+    STOCK_REPORT_PERIOD_INVENTORY = 5,
+    STOCK_REPORT_PURCHASE_SALES_RECAP = 6,
+    STOCK_REPORT_PURCHASES_BY_SUPPLIER_NAME = 7,
+    STOCK_REPORT_PURCHASES_BY_SUPPLIER_AMOUNT = 8,
+    STOCK_REPORT_SALES_BY_CUSTOMER_NAME = 9,
+    STOCK_REPORT_SALES_BY_CUSTOMER_AMOUNT = 10,
+    STOCK_REPORT_MARKETING_BY_NAME = 11,
+    STOCK_REPORT_MARKETING_BY_AMOUNT = 12,
+    STOCK_REPORT_MONTHLY_PURCHASES = 13,
+    STOCK_REPORT_MONTHLY_SALES = 14,
+    STOCK_REPORT_MONTHLY_BALANCE = 15,
+    STOCK_REPORT_PERIOD_INVENTORY_SHORT = 16,
+};
+
+// The company name of the stock-card window until it reads PARAMFIRMA.
+constexpr const char* STOCK_REPORT_COMPANY_PLACEHOLDER =
+    "Název firmy, ulice 123, 123 45 Město, tel: 789 456 123";
+
+// The moment a report is printed, read once per report.
+struct StockReportClock {
+    DateInt today = 0;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+
+    // "(tisk %s %d:%d)": the day as DD.MM.YYYY and the time without leading zeros.
+    CString PrintingLine() const;
+    // "hour_minute_second" without leading zeros, for file names.
+    CString Stamp() const;
+};
+// The local clock now.
+StockReportClock StockReportClockNow();
+
+// One record's cell texts (as QuorvelDw::GetRecordTexts gives them), copied out of its store.
+struct StockRow {
+    int key = -1; // INDEXZAZNAMU
+    std::vector<CString> cells;
+
+    // The cell text; "" for a column the row lacks.
+    CString Text(int column) const;
+    // The cell read as a number (atof); 0 for a column the row lacks.
+    double Number(int column) const;
+};
+
+// The view positions of the records a report lists, in view order: in search mode those marked
+// DW_REC_FOUND, otherwise those marked DW_REC_SHOWN.
+std::vector<int> ListedPositions(const QuorvelDw& store, bool searchMode);
+// The rows at those positions.
+std::vector<StockRow> ListedRows(QuorvelDw& store, bool searchMode);
+// Every record's row in view order.
+std::vector<StockRow> AllRows(QuorvelDw& store);
+
+// "%.2f" and "%.3f"; "%.2f %s" with a currency or unit text.
+CString Amount2(double value);
+CString Quantity3(double value);
+CString Amount2With(double value, const CString& suffix);
+
+// The builder with the frame of a warehouse report. Rows are stepped with NextRow; a page break
+// draws the rule, the foot, a new page and the column head at Top.
+class StockReportWriter : public KmxDocumentBuilder {
+public:
+    explicit StockReportWriter(const PrintLayout& layout);
+
+    // Appends the markers of the slots in order.
+    StockReportWriter& M(std::initializer_list<KmxMarkerSlot> slots);
+
+    // DOC, PAGE, SIZE4, BOLD; title at (Left, Top); ALIGN_RIGHT, UNDERLINE; company at
+    // (Right - 30, Top); UNDERLINE_OFF, ALIGN_LEFT, BOLD_OFF; SIZE2, ITALIC; the printing line at
+    // (Left, Top + printOffset); ITALIC_OFF.
+    void Head(const CString& title, const CString& company, const CString& printingLine,
+              int printOffset = 52);
+    // SIZE3, BOLD, ITALIC; the captions (columnCaptions at y); ITALIC_OFF, BOLD_OFF; the rule at
+    // y + 35.
+    void ColumnHead(int y);
+    // The first page's column head at y; the row position begins 17 above its rule.
+    void BeginRows(int y);
+    // Advances the row position by 35; past Bottom it breaks the page first (rule at the row
+    // position, foot 17 below, ENDPAGE, PAGE, column head at Top, row position Top + 52).
+    // Returns the row's y.
+    int NextRow();
+    // Closes the page at the row position: rule, foot 17 below, ENDPAGE, PAGE, column head at
+    // Top; the row position becomes Top + 52 and the page number grows.
+    void BreakPage();
+    // A rule from Left to ruleRight at y.
+    void Rule(int y);
+    // ALIGN_CENTER, ITALIC, SIZE2; "-%d-" of the page number at (x, y); ITALIC_OFF, ALIGN_LEFT.
+    void Foot(int x, int y);
+    // Row position + 35; the rule there, the foot 17 below, ENDPAGE, DOCEND.
+    void End();
+    // A text box of one row (x1, y, x2, y + 35).
+    void Cell(int x1, int x2, const CString& text) { AddTextBox(x1, y, x2, y + 35, text); }
+
+    PrintLayout layout;
+    int ruleRight; // end of every rule: Right + Left - 130 unless a report says otherwise
+    int footX;     // x of the page numbers of page breaks: Right / 2 unless a report says otherwise
+    int y = 0;     // the row position
+    int page = 1;  // the page number
+    std::function<void(StockReportWriter&, int y)> columnCaptions;
+};
+
+} // namespace QuorvelUniDLL

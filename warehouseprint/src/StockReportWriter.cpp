@@ -1,0 +1,162 @@
+#include "warehouseprint/StockReportWriter.h"
+
+#include <cstdlib>
+
+#include "plat/thread.h"
+
+namespace QuorvelUniDLL {
+
+CString StockReportClock::PrintingLine() const {
+    CString line;
+    line.Format("(tisk %s %d:%d)", FormatDateInt(today).GetString(), hour, minute);
+    return line;
+}
+
+CString StockReportClock::Stamp() const {
+    CString stamp;
+    stamp.Format("%d_%d_%d", hour, minute, second);
+    return stamp;
+}
+
+StockReportClock StockReportClockNow() {
+    const plat::LocalTime now = plat::LocalNow();
+    StockReportClock clock;
+    clock.today = now.year * 10000 + now.month * 100 + now.day;
+    clock.hour = now.hour;
+    clock.minute = now.minute;
+    clock.second = now.second;
+    return clock;
+}
+
+CString StockRow::Text(int column) const {
+    return column >= 0 && column < static_cast<int>(cells.size()) ? cells[column] : CString();
+}
+
+double StockRow::Number(int column) const {
+    return column >= 0 && column < static_cast<int>(cells.size()) ? std::atof(cells[column].GetString())
+                                                                  : 0.0;
+}
+
+std::vector<int> ListedPositions(const QuorvelDw& store, bool searchMode) {
+    const uint32_t mark = searchMode ? DW_REC_FOUND : DW_REC_SHOWN;
+    std::vector<int> positions;
+    const int count = std::min<int>(store.recordCount, static_cast<int>(store.viewOrder.size()));
+    for (int position = 0; position < count; ++position)
+        if (store.viewOrder[position]->flags & mark)
+            positions.push_back(position);
+    return positions;
+}
+
+namespace {
+
+StockRow RowAt(QuorvelDw& store, int position) {
+    StockRow row;
+    row.key = store.viewOrder[position]->index;
+    row.cells = store.GetRecordTexts(position);
+    return row;
+}
+
+} // namespace
+
+std::vector<StockRow> ListedRows(QuorvelDw& store, bool searchMode) {
+    std::vector<StockRow> rows;
+    for (int position : ListedPositions(store, searchMode))
+        rows.push_back(RowAt(store, position));
+    return rows;
+}
+
+std::vector<StockRow> AllRows(QuorvelDw& store) {
+    std::vector<StockRow> rows;
+    const int count = std::min<int>(store.recordCount, static_cast<int>(store.viewOrder.size()));
+    for (int position = 0; position < count; ++position)
+        rows.push_back(RowAt(store, position));
+    return rows;
+}
+
+CString Amount2(double value) {
+    CString text;
+    text.Format("%.2f", value);
+    return text;
+}
+
+CString Quantity3(double value) {
+    CString text;
+    text.Format("%.3f", value);
+    return text;
+}
+
+CString Amount2With(double value, const CString& suffix) {
+    CString text;
+    text.Format("%.2f %s", value, suffix.GetString());
+    return text;
+}
+
+StockReportWriter::StockReportWriter(const PrintLayout& frame)
+    : layout(frame), ruleRight(frame.right + frame.left - 130), footX(frame.right / 2) {}
+
+StockReportWriter& StockReportWriter::M(std::initializer_list<KmxMarkerSlot> slots) {
+    for (KmxMarkerSlot slot : slots)
+        Text += Markers[slot];
+    return *this;
+}
+
+void StockReportWriter::Head(const CString& title, const CString& company, const CString& printingLine,
+                             int printOffset) {
+    M({KMX_DOC, KMX_PAGE, KMX_SIZE4, KMX_BOLD});
+    AddText(layout.left, layout.top, title);
+    M({KMX_ALIGN_RIGHT, KMX_UNDERLINE});
+    AddText(layout.right - 30, layout.top, company);
+    M({KMX_UNDERLINE_OFF, KMX_ALIGN_LEFT, KMX_BOLD_OFF, KMX_SIZE2, KMX_ITALIC});
+    AddText(layout.left, layout.top + printOffset, printingLine);
+    M({KMX_ITALIC_OFF});
+}
+
+void StockReportWriter::ColumnHead(int headY) {
+    M({KMX_SIZE3, KMX_BOLD, KMX_ITALIC});
+    if (columnCaptions)
+        columnCaptions(*this, headY);
+    M({KMX_ITALIC_OFF, KMX_BOLD_OFF});
+    Rule(headY + 35);
+}
+
+void StockReportWriter::BeginRows(int headY) {
+    ColumnHead(headY);
+    y = headY + 35 - 17;
+}
+
+int StockReportWriter::NextRow() {
+    y += 35;
+    if (y > layout.bottom)
+        BreakPage();
+    return y;
+}
+
+void StockReportWriter::BreakPage() {
+    Rule(y);
+    Foot(footX, y + 17);
+    M({KMX_ENDPAGE, KMX_PAGE});
+    ++page;
+    ColumnHead(layout.top);
+    y = layout.top + 52;
+}
+
+void StockReportWriter::Rule(int ruleY) {
+    AddLine(layout.left, ruleY, ruleRight, ruleY);
+}
+
+void StockReportWriter::Foot(int x, int footY) {
+    CString number;
+    number.Format("-%d-", page);
+    M({KMX_ALIGN_CENTER, KMX_ITALIC, KMX_SIZE2});
+    AddText(x, footY, number);
+    M({KMX_ITALIC_OFF, KMX_ALIGN_LEFT});
+}
+
+void StockReportWriter::End() {
+    y += 35;
+    Rule(y);
+    Foot(footX, y + 17);
+    M({KMX_ENDPAGE, KMX_DOCEND});
+}
+
+} // namespace QuorvelUniDLL
