@@ -1,9 +1,9 @@
 // The logistics records window's printouts: the number and date prompts, reading the records of
 // a document, the journal of the listed records, the inventory at a date, showing and archiving.
-#include "document/KmxDocument.h"
 #include "plat/ui.h"
 #include "warehouse/WndLogistikaSkladPolozky.h"
 #include "warehouse/WndSeznamSkladovychPolozek.h"
+#include "warehouseprint/StockReportArchive.h"
 
 namespace QuorvelUniDLL {
 
@@ -91,7 +91,7 @@ bool WndLogistikaSkladPolozky::FindDocument(bool detailed, CString& number,
 
 void WndLogistikaSkladPolozky::Finish(const CString& name, const CString& subfolder, const CString& text) {
     ShowDocumentWindow(name, text, this);
-    SaveKmxDocument(documentsFolder, subfolder, KmxDocumentFileName(name), text);
+    ArchiveStockReport(documentsFolder, subfolder, name, text, StockReportClockNow());
 }
 
 void WndLogistikaSkladPolozky::PrintDocumentDetailed() {
@@ -137,7 +137,9 @@ void WndLogistikaSkladPolozky::PrintInventory(int nonZeroOnly) {
     SetLogisticsRelation(*lines, 1, 1, itemStore);
     const std::vector<LogisticsInventoryRow> rows = ReadLogisticsInventoryRows(*lines);
     lines.reset();
-    const CString printedAt = FormatDateInt(TodayInt()) + " " + TimeText();
+    const StockReportClock clock = StockReportClockNow();
+    CString printedAt;
+    printedAt.Format("%s %d:%d", FormatDateInt(clock.today).GetString(), clock.hour, clock.minute);
     Finish(LOGISTICS_INVENTORY_NAME, LOGISTICS_INVENTORY_SUBFOLDER,
            BuildLogisticsInventory(registerKind, date, companyName, printedAt, rows, nonZeroOnly != 0));
 }
