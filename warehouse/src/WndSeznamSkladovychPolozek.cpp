@@ -383,6 +383,9 @@ BOOL WndSeznamSkladovychPolozek::OnCommand(WPARAM wParam, LPARAM lParam) {
     case CARD_LOGISTICS:
         OpenLogistics();
         return TRUE;
+    case CARD_REPLENISHMENT:
+        PrintReplenishmentList();
+        return TRUE;
     default:
         return QuorvelWndPageList::OnCommand(wParam, lParam);
     }
@@ -395,7 +398,12 @@ void WndSeznamSkladovychPolozek::OnSetFocus(CWnd* oldWnd) {
 }
 
 void WndSeznamSkladovychPolozek::OnUniChar(UINT code, UINT repCnt, UINT flags) {
+    if (RunReportCode(code))
+        return;
     switch (code) {
+    case QN_LIST_CHOOSE:
+        RequestBriefStockCard();
+        break;
     case EV_UNIT_CHOSEN:
         TakeUnit();
         break;

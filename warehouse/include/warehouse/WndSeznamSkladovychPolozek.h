@@ -10,6 +10,8 @@
 #include "plat/kbd.h"
 #include "store/QuorvelFBManagerCore.h"
 #include "ui/QuorvelDataComboWnd.h"
+#include "ui/QuorvelInputBox.h"
+#include "ui/QuorvelWndMriz.h"
 #include "ui/QuorvelWndPageList.h"
 #include "warehouse/StockTables.h"
 #include "warehouse/StockValuationEngine.h"
@@ -122,6 +124,33 @@ public:
     void RecalcAllStockCards();
     double SellingPriceByMode(int key, QuorvelDw* paramProdejCen);
 
+    // --- Reports (defined in warehouseprint/): the report codes, the period and valuation-date
+    // prompts, the documents folder and the printouts of the listed cards.
+    // Runs a report code of the overview menu or the list; false for a code that is no report's.
+    bool RunReportCode(UINT code);
+    // The two checks of the stock-card and period reports; false after the check's message.
+    bool CheckReportCards();
+    void RequestBriefStockCard();
+    void RequestFullStockCard();
+    void AskReportPeriod(int kind);
+    void RunPeriodReport();
+    void AskValuationDate();
+    // The valuation-date box accepted: a calendar date becomes gTodayYmd and the valuation at that
+    // date runs; any other text is refused with the box's prompt and the box stays open.
+    void TakeValuationDate();
+    void OpenDocumentsFolder();
+    void PrintPriceListS1();
+    void PrintPriceListD1();
+    void PrintPriceListD2();
+    void PrintPriceListComplete();
+    void PrintCurrentStockValuation();
+    void PrintStockValuationAtDate();
+    void PrintReplenishmentList();
+    void PrintStockCardBrief();
+    void PrintStockCardFull();
+    void PrintMarginsForCategory(const CString& category);
+    void PrintMarginsAllCategories();
+
     // --- Hooks.
     void OnNewRecord() override;
     void BeforeDeleteRecord() override;
@@ -149,11 +178,13 @@ public:
     QuorvelDw* settingsStore = nullptr; // not owned
     QuorvelDw* stationStore = nullptr;  // not owned
     CString documentsFolder;
-    CString companyName;
+    CString companyName = "Název firmy, ulice 123, 123 45 Město, tel: 789 456 123";
     CString currencyText;
     PrintLayout printLayout;
     int movementMode = 0;
     int pendingReport = 0;
+    PeriodPromptHolder periodPrompt;             // the open period prompt of AskReportPeriod
+    QuorvelInputBox* valuationDateBox = nullptr; // the last box of AskValuationDate
     // The open child windows, by handle: a child that closed is no longer a window.
     HWND movementWindow = nullptr;
     HWND logisticsMenu = nullptr;
