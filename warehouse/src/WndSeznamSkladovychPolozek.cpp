@@ -398,7 +398,7 @@ void WndSeznamSkladovychPolozek::OnSetFocus(CWnd* oldWnd) {
 }
 
 void WndSeznamSkladovychPolozek::OnUniChar(UINT code, UINT repCnt, UINT flags) {
-    if (RunReportCode(code))
+    if (RunReportCode(code) || RunPeriodReportCode(code))
         return;
     switch (code) {
     case QN_LIST_CHOOSE:

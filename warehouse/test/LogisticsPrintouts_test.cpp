@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "WarehouseFixture.h"
@@ -18,45 +16,14 @@ using whtest::Utf8;
 
 constexpr DateInt kToday = 20250310;
 
-// The document (code page 1250, like the test's literals) with the markers written as <NAME>.
 std::string Readable(const CString& kmx) {
-    const std::string text = kmx.str();
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text.compare(i, 2, "<\xF0") == 0) {
-            out += '<';
-            ++i;
-        } else if (text.compare(i, 2, "\xD0>") == 0) {
-            out += '>';
-            ++i;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
+    return whtest::KmxReadable(kmx);
 }
-
-std::string Golden(const char* name) {
-    std::ifstream in(std::string(QV_TEST_DATA_DIR) + "/" + name, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 void ExpectGolden(const char* name, const CString& kmx) {
-    const std::string text = Utf8(CString(Readable(kmx)));
-    if (std::getenv("QV_WRITE_GOLDEN")) {
-        std::ofstream(std::string(QV_TEST_DATA_DIR) + "/" + name, std::ios::binary) << text;
-        return;
-    }
-    EXPECT_EQ(Golden(name), text) << name;
+    whtest::ExpectKmxGolden(QV_TEST_DATA_DIR, name, kmx);
 }
-
 int Count(const std::string& text, const std::string& piece) {
-    int n = 0;
-    for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1))
-        ++n;
-    return n;
+    return whtest::CountOf(text, piece);
 }
 
 // A register record: the cells by position, texts as the store would give them.
