@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "store/QuorvelFbTransaction.h"
 #include "ui/PageListRules.h"
+#include "warehouse/StockTables.h"
 
 namespace QuorvelUniDLL {
 
@@ -222,6 +224,21 @@ CString LogisticsInventorySelect(int kind) {
         "FROM %s WHERE DATUMODESLANI <= ? GROUP BY ADRESAODESLANI, INDEXPOLOZKY, MJ "
         "ORDER BY ADRESAODESLANI, INDEXPOLOZKY",
         kind);
+}
+
+CString NumberLogisticsRecord(QuorvelDw& registerStore, int kind, int seriesKey, const CString& seriesCode,
+                              int recordKey, int& number) {
+    QuorvelFbTransaction transaction(registerStore);
+    number = TakeStockDocumentNumber(transaction, seriesKey);
+    if (number < 0)
+        return CString();
+    CString text;
+    text.Format("%s %d", seriesCode.GetString(), number);
+    if (transaction.Execute(WithTable("UPDATE %s SET DOKLADODESLANI = ? WHERE INDEXZAZNAMU = ?", kind),
+                            {text, recordKey}) < 0 ||
+        !transaction.Commit())
+        return CString();
+    return text;
 }
 
 LogisticsDerivedCells RecomputeLogisticsCells(double delivered, double deliveredPrice, double returned,

@@ -482,17 +482,9 @@ void WndLogistikaSkladPolozky::TakeNumber() {
         return;
     const CString code = seriesStore->GetCurrentRecord()[1];
     const int recordKey = store->viewOrder[store->currentPosition]->index;
-    // The number is taken in the transaction that writes it into the record.
-    QuorvelFbTransaction transaction(*store);
-    const int number = TakeStockDocumentNumber(transaction, seriesKey);
-    if (number < 0)
-        return;
-    CString text;
-    text.Format("%s %d", code.GetString(), number);
-    CString update;
-    update.Format("UPDATE %s SET DOKLADODESLANI = ? WHERE INDEXZAZNAMU = ?",
-                  LogisticsTexts(registerKind).table);
-    if (transaction.Execute(update, {text, recordKey}) < 0 || !transaction.Commit())
+    int number = 0;
+    const CString text = NumberLogisticsRecord(*store, registerKind, seriesKey, code, recordKey, number);
+    if (text.IsEmpty())
         return;
     store->SetCurrentRecordTexts({text}, {LG_DOKLADODESLANI});
     CString next;
