@@ -79,6 +79,19 @@ TEST_F(PeriodReportTest, InventoryListsPagesAndShortLists) {
     EXPECT_NE(std::string::npos, text.find("<TEXT(100,133,430,168,1)Zboží"));
     EXPECT_NE(std::string::npos, text.find("<TEXT(1050,2735,0,0)-2-"));
 
+    // At a date: the cards' stored sums, the never moved card too.
+    std::vector<StockRow> cards(2);
+    for (size_t i = 0; i < cards.size(); ++i) {
+        cards[i].cells.assign(SKL_CELL_COUNT, "0");
+        cards[i].cells[SKL_NAZEV] = i == 0 ? "Cihla" : "Nikdy";
+        cards[i].cells[SKL_KODPOLOZKY] = i == 0 ? "859" : "";
+        cards[i].cells[SKL_MERNAJEDNOTKA] = "ks";
+    }
+    cards[0].cells[SKL_NAKOUPENOMJ] = "10";
+    cards[0].cells[SKL_PRODANOMJ] = "4";
+    cards[0].cells[SKL_ZUSTATEKNASKLADEMJ] = "6";
+    Golden("inventory-at-date.kmx", InventoryAtDateText(cards, 20250131, false, settings));
+
     // Short lists: a balance that prints as 0.000 counts as zero.
     struct Case {
         double carryOver;
