@@ -4,11 +4,13 @@
 
 #include <memory>
 
+#include "WarehouseControls.h"
 #include "app/CFakturaAplikace.h"
 #include "app/UserRights.h"
 #include "plat/ui.h"
 #include "ui/PageListRules.h"
 #include "ui/QuorvelNotifyCode.h"
+#include "warehouse/WndLogistikaMenu.h"
 
 namespace QuorvelUniDLL {
 
@@ -63,13 +65,6 @@ private:
     WndSeznamSkladovychPolozek& w_;
     std::unique_ptr<CWaitCursor> wait_;
 };
-
-RECT ClientRectOf(CWnd& parent, CWnd& control) {
-    RECT r;
-    control.GetWindowRect(&r);
-    parent.ScreenToClient(&r);
-    return r;
-}
 
 } // namespace
 
@@ -137,15 +132,9 @@ void WndSeznamSkladovychPolozek::OpenWindowStores() {
 
 void WndSeznamSkladovychPolozek::CreateControls() {
     // The window grows by a column of command buttons right of the list.
-    RECT outer;
-    GetWindowRect(&outer);
-    MoveWindow(outer.left, outer.top, outer.right - outer.left + COMMAND_COLUMN, outer.bottom - outer.top);
-    const RECT listRect = ClientRectOf(*this, list);
-
+    const RECT listRect = WidenForCommandColumn(*this, list, COMMAND_COLUMN);
     auto create = [&](QuorvelCButton& button, const char* caption, RECT rect, UINT id) {
-        button.Create(caption, WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, rect, this, id);
-        button.SetFont(&gdi->screenFonts[2]);
-        button.backgroundColor = gdi->colors[9];
+        CreateWarehouseButton(*this, *gdi, button, caption, rect, id);
     };
     // "(F7)" at the right end of its row's field, which gives up the room.
     const struct {
@@ -157,13 +146,9 @@ void WndSeznamSkladovychPolozek::CreateControls() {
                    {&categoryButton, SKL_KATEGORIE, CARD_PICK_CATEGORY},
                    {&supplierButton, SKL_VYROBCE, CARD_PICK_SUPPLIER},
                    {&secondUnitButton, SKL_DRUHA_MJ, CARD_PICK_SECOND_UNIT}};
-    for (const auto& l : lookups) {
-        if (l.row >= rowCount)
-            continue;
-        const RECT f = ClientRectOf(*this, valueFields[l.row]);
-        valueFields[l.row].MoveWindow(f.left, f.top, f.right - f.left - 46, f.bottom - f.top);
-        create(*l.button, "(F7)", RECT{f.right - 44, f.top, f.right, f.bottom - 2}, l.id);
-    }
+    for (const auto& l : lookups)
+        if (l.row < rowCount)
+            AttachLookupButton(*this, *gdi, valueFields[l.row], *l.button, "(F7)", l.id, 44);
     // The card's unit right of the minimum and of the ratio.
     for (auto [row, field] : {std::pair<int, QuorvelCLabel*>{SKL_MINIMUM, &minimumUnit},
                               std::pair<int, QuorvelCLabel*>{SKL_POCET_V_DRUHE_MJ, &ratioUnit}}) {
@@ -395,6 +380,9 @@ BOOL WndSeznamSkladovychPolozek::OnCommand(WPARAM wParam, LPARAM lParam) {
     case CARD_SHOW_ALL:
         ShowEveryRecord();
         return TRUE;
+    case CARD_LOGISTICS:
+        OpenLogistics();
+        return TRUE;
     case CARD_REPLENISHMENT:
         PrintReplenishmentList();
         return TRUE;
@@ -410,7 +398,7 @@ void WndSeznamSkladovychPolozek::OnSetFocus(CWnd* oldWnd) {
 }
 
 void WndSeznamSkladovychPolozek::OnUniChar(UINT code, UINT repCnt, UINT flags) {
-    if (RunReportCode(code))
+    if (RunReportCode(code) || RunPeriodReportCode(code))
         return;
     switch (code) {
     case QN_LIST_CHOOSE:
@@ -500,6 +488,16 @@ void WndSeznamSkladovychPolozek::OnUniChar(UINT code, UINT repCnt, UINT flags) {
 }
 
 // --- Receipts and issues
+
+void WndSeznamSkladovychPolozek::OpenLogistics() {
+    auto* menu =
+        new WndLogistikaMenu("Sklad - logistika", documentsFolder, manager.get(), this, stationStore);
+    menu->ShowWindow(SW_SHOWNORMAL);
+    menu->UpdateWindow();
+    menu->CenterWindow();
+    menu->settingsStore = settingsStore;
+    logisticsMenu = menu->m_hWnd;
+}
 
 void WndSeznamSkladovychPolozek::OpenReceipts() {
     OpenMovements(1);

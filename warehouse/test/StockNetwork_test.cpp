@@ -5,12 +5,15 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <set>
+#include <thread>
 
 #include <gtest/gtest.h>
 
 #include "WarehouseFixture.h"
 #include "app/CompanyDatabase.h"
 #include "plat/files.h"
+#include "warehouse/LogisticsRegisters.h"
 
 namespace whtest {
 namespace {
@@ -93,6 +96,38 @@ TEST_F(StockNetworkTest, CardUpdateAndRecalculationOnTheServer) {
     EXPECT_NEAR(13, WarehouseTestCell(*fresh, 7, SKL_NAKOUPENOMJ), 1e-9);
     EXPECT_NEAR(560, WarehouseTestCell(*fresh, 7, SKL_ZUSTATEKNASKLADECENA), 1e-9);
     EXPECT_EQ(20240301, engine.LatestMovementDate());
+}
+
+TEST_F(StockNetworkTest, LogisticsNumbersNeverRepeatAcrossStations) {
+    Run("INSERT INTO LOGIST_KOMISE_P (DOKLADODESLANI, DATUMODESLANI, INDEXZAZNAMU) VALUES ('', 20250101, 1)");
+    std::unique_ptr<QuorvelDw> records(source.Open("LOGIST_KOMISE_P", "SELECT * FROM LOGIST_KOMISE_P"));
+    auto seriesKey = [&] {
+        std::unique_ptr<QuorvelDw> series(
+            source.Open("CiselnikDokladuSklad", StockDocumentSeriesSelect(STOCK_SERIES_CONSIGNMENT_RECEIPT)));
+        return series->recordCount > 0 ? series->viewOrder[0]->index : -1;
+    }();
+    ASSERT_GT(seriesKey, 0);
+    // Another station takes numbers of the series on its own connection meanwhile.
+    QuorvelFbConnection station(source.user.str(), source.password.str(), source.server.str(),
+                                source.databaseFile.str(), 3);
+    constexpr int kEach = 25;
+    std::vector<int> taken[2];
+    std::thread other([&] {
+        for (int i = 0; i < kEach; ++i)
+            taken[1].push_back(TakeDocumentNumber(station, "CISELNIKDOKLADUSKLAD", seriesKey));
+    });
+    for (int i = 0; i < kEach; ++i) {
+        int number = 0;
+        const CString text =
+            NumberLogisticsRecord(*records, LOGISTICS_CONSIGNMENT_RECEIVED, seriesKey, "PK", 1, number);
+        EXPECT_EQ("PK " + std::to_string(number), text.str());
+        taken[0].push_back(number);
+    }
+    other.join();
+    std::set<int> distinct(taken[0].begin(), taken[0].end());
+    distinct.insert(taken[1].begin(), taken[1].end());
+    EXPECT_EQ(2u * kEach, distinct.size());
+    EXPECT_EQ(0u, distinct.count(-1));
 }
 
 } // namespace

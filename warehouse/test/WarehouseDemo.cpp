@@ -5,6 +5,8 @@
 //   scripts/screenshot.sh pick.png build/warehouse/warehouse_demo pick
 //   scripts/screenshot.sh barcode.png build/warehouse/warehouse_demo barcode
 //   scripts/screenshot.sh card.png build/warehouse/warehouse_demo card
+//   scripts/screenshot.sh logistics.png build/warehouse/warehouse_demo logistics
+//   scripts/screenshot.sh register.png build/warehouse/warehouse_demo register
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +21,7 @@
 #include "plat/ui.h"
 #include "plat/wnd.h"
 #include "store/QuorvelConf.h"
+#include "warehouse/WndLogistikaMenu.h"
 #include "warehouse/WndMalySeznamCenikSklad.h"
 
 using namespace QuorvelUniDLL;
@@ -42,6 +45,26 @@ void ShowFullStockCard(WndSkladPanel* panel, QuorvelDw* station) {
     cards->RunPeriodReport();
 }
 
+// Three consignment records of January 2025 and that month as the warehouse period.
+void SeedLogistics(const std::string& databaseFile, QuorvelDw* station) {
+    IBPP::Database db = fbtest::AttachEmbedded(databaseFile);
+    const char* const rows[] = {
+        "(1, 21, 'PK 1', 20250105, 10, 'ks', 25, 250, 2, 20250120, 3, 20250125, 5, 125)",
+        "(2, 22, 'PK 1', 20250105, 4, 'kg', 60, 240, 0, 0, 1, 20250128, 3, 180)",
+        "(3, 23, 'PK 2', 20250118, 12, 'bal', 15, 180, 0, 0, 0, 0, 12, 180)"};
+    for (const char* row : rows)
+        fbtest::Exec(db,
+                     std::string("INSERT INTO LOGIST_KOMISE_P (INDEXZAZNAMU, INDEXPOLOZKY, DOKLADODESLANI, "
+                                 "DATUMODESLANI, MNOZSTVI_ODESL, MJ, CENAMJ_ODESL, CENACELK_ODESL, "
+                                 "MNOZSTVI_VRAC, DATUMVRACENI, MNOZSTVI_VYDEJ, DATUMVYDEJE, MNOZSTVI_ZUST, "
+                                 "CENACELK_ZUST) VALUES ") +
+                         row);
+    db->Disconnect();
+    WarehouseStationRecordOf(station, STATION_OBDOBI_SKLAD);
+    station->currentPosition = STATION_OBDOBI_SKLAD;
+    station->SetCurrentRecordTexts({"20250101", "20250131"}, {1, 2});
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -61,6 +84,8 @@ int main(int argc, char** argv) {
             return 1;
         plat::ProcessEvents(0);
         whgui::SeedWarehouse(data.File("DataQuorvel/DATAQUORVEL.FDB"));
+        if (mode == "register")
+            SeedLogistics(data.File("DataQuorvel/DATAQUORVEL.FDB"), app.tables.gStoreObdobiSklad);
         gRightSkladRW = gRightSkladovaPrijemkaRW = gRightSkladovaVydejkaRW = 1;
         CHlavniOkno* frame = app.gMainWindow;
         StockPickResult result;
@@ -72,12 +97,23 @@ int main(int argc, char** argv) {
             frame->SendMessage(WM_COMMAND, CMD_WAREHOUSE, 0);
             plat::ProcessEvents(0);
             if (auto* panel = plat::FindWindowOfType<WndSkladPanel>()) {
-                if (mode == "cards")
+                if (mode == "cards" || mode == "logistics" || mode == "register")
                     panel->OpenStockCards();
                 else if (mode == "card")
                     ShowFullStockCard(panel, app.tables.gStoreObdobiSklad);
                 else if (mode == "barcode")
                     panel->OpenCodeSettings();
+                plat::ProcessEvents(0);
+                auto* cards = plat::FindWindowOfType<WndSeznamSkladovychPolozek>();
+                if (cards && (mode == "logistics" || mode == "register")) {
+                    cards->SendMessage(WM_COMMAND, CARD_LOGISTICS, 0);
+                    plat::ProcessEvents(0);
+                    auto* menu = plat::FindWindowOfType<WndLogistikaMenu>();
+                    if (menu && mode == "register") {
+                        menu->SendMessage(WM_COMMAND, 7, 0);
+                        plat::ProcessEvents(0);
+                    }
+                }
             }
         }
         const char* ms = std::getenv("QV_DEMO_SHOW_MS");

@@ -1,11 +1,52 @@
 #include "WarehouseFixture.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 namespace whtest {
 
 std::string Utf8(const CString& text) {
     return plat::Cp1250ToUtf8(text.str());
+}
+
+std::string KmxReadable(const CString& kmx) {
+    const std::string text = kmx.str();
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text.compare(i, 2, "<\xF0") == 0) {
+            out += '<';
+            ++i;
+        } else if (text.compare(i, 2, "\xD0>") == 0) {
+            out += '>';
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+void ExpectKmxGolden(const std::string& folder, const char* name, const CString& kmx) {
+    const std::string text = Utf8(CString(KmxReadable(kmx)));
+    const std::string path = folder + "/" + name;
+    if (std::getenv("QV_WRITE_GOLDEN")) {
+        std::ofstream(path, std::ios::binary) << text;
+        return;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream golden;
+    golden << in.rdbuf();
+    EXPECT_EQ(golden.str(), text) << name;
+}
+
+int CountOf(const std::string& text, const std::string& piece) {
+    int n = 0;
+    for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1))
+        ++n;
+    return n;
 }
 
 int RecordingDisplay::SelectRecordByIndex(int key) {

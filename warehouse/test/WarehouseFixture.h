@@ -78,4 +78,12 @@ private:
 
 std::string Utf8(const CString& text);
 
+// A KMX text (code page 1250, like the tests' literals) with its markers written as <NAME>.
+std::string KmxReadable(const CString& kmx);
+// Compares the text, readable and as UTF-8, with the golden file in the folder; with
+// QV_WRITE_GOLDEN set in the environment it writes the file instead.
+void ExpectKmxGolden(const std::string& folder, const char* name, const CString& kmx);
+// How many times a piece occurs in the text.
+int CountOf(const std::string& text, const std::string& piece);
+
 } // namespace whtest

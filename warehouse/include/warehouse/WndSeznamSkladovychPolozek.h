@@ -89,6 +89,8 @@ public:
     // --- Commands.
     void OpenReceipts();
     void OpenIssues();
+    // The logistics menu over this window's connection, documents folder and station store.
+    void OpenLogistics();
     void PickUnit();
     void PickSecondUnit();
     void PickVatRate();
@@ -149,6 +151,22 @@ public:
     void PrintMarginsForCategory(const CString& category);
     void PrintMarginsAllCategories();
 
+    // --- Period reports and inventory lists (defined in warehouseprint/): the menu codes 3009-3011,
+    // 3016, 3028, 3029 and 3036-3043; false for another code.
+    bool RunPeriodReportCode(UINT code);
+    void PrintPurchaseSalesRecap();
+    void PrintMonthlyPurchases();
+    void PrintMonthlySales();
+    void PrintMonthlyBalance();
+    // The order is a TurnoverSortMode: 1 by the firm's name, any other by the amount descending.
+    void PrintPurchasesBySupplier(int sortMode);
+    void PrintSalesByCustomer(int sortMode);
+    void PrintMarketingByCustomer(int sortMode);
+    void PrintPeriodInventory();
+    void PrintPeriodInventoryShort();
+    void PrintInventoryAtDate();
+    void PrintInventoryAtDateShort();
+
     // --- Hooks.
     void OnNewRecord() override;
     void BeforeDeleteRecord() override;
@@ -185,6 +203,7 @@ public:
     QuorvelInputBox* valuationDateBox = nullptr; // the last box of AskValuationDate
     // The open child windows, by handle: a child that closed is no longer a window.
     HWND movementWindow = nullptr;
+    HWND logisticsMenu = nullptr;
     int previousMovementItem = -1; // the movement window's item before its last change
     HWND pickList = nullptr;
     HWND editor = nullptr;

@@ -1,0 +1,212 @@
+// The logistics menu and records window on a seeded company: opening from the stock card window
+// with the application login, the captions per register, the period's records, new records,
+// document numbering, the exact document filter, the number and date prompts, and a period change.
+#include <gtest/gtest.h>
+
+#include "WarehouseWindowFixture.h"
+#include "plat/testing.h"
+#include "warehouse/WndLogistikaMenu.h"
+#include "warehouse/WndLogistikaSkladPolozky.h"
+
+namespace {
+
+using namespace QuorvelUniDLL;
+using whgui::WarehouseWindowTest;
+
+class LogisticsWindowTest : public WarehouseWindowTest {
+protected:
+    void SetUp() override {
+        WarehouseWindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        QuorvelDw* station = app->tables.gStoreObdobiSklad;
+        WarehouseStationRecordOf(station, STATION_OBDOBI_SKLAD);
+        station->currentPosition = STATION_OBDOBI_SKLAD;
+        station->SetCurrentRecordTexts({"20250101", "20250131"}, {1, 2});
+        cards = OpenCards();
+        ASSERT_NE(nullptr, cards);
+        cards->SendMessage(WM_COMMAND, CARD_LOGISTICS, 0);
+        Pump();
+        menu = plat::FindWindowOfType<WndLogistikaMenu>();
+        ASSERT_NE(nullptr, menu);
+    }
+    // Opens a register through its menu button.
+    WndLogistikaSkladPolozky* Register(UINT button) {
+        menu->SendMessage(WM_COMMAND, button, 0);
+        Pump();
+        return plat::FindWindowOfType<WndLogistikaSkladPolozky>();
+    }
+    void Add(const char* table, int key, const std::string& document, int date) {
+        Sql(std::string("INSERT INTO ") + table +
+            " (INDEXZAZNAMU, DOKLADODESLANI, DATUMODESLANI, INDEXPOLOZKY) " + "VALUES (" +
+            std::to_string(key) + ", '" + document + "', " + std::to_string(date) + ", 21)");
+    }
+    std::vector<int> ListedKeys(WndLogistikaSkladPolozky* w) {
+        std::vector<int> keys;
+        for (int i = 0; i < w->list.GetCount(); ++i)
+            keys.push_back(static_cast<QuorvelDwRecord*>(w->list.GetItemDataPtr(i))->index);
+        return keys;
+    }
+    // Chooses the first line of the window's open pick list.
+    void ChooseFirst(WndLogistikaSkladPolozky* w) {
+        auto* pick = dynamic_cast<QuorvelDataComboWnd*>(CWnd::FromHandle(w->pickList));
+        ASSERT_NE(nullptr, pick);
+        pick->list.SetCurSel(0);
+        plat::KeyPress(&pick->list, VK_RETURN);
+        Pump();
+    }
+    // Types the text into the input box and accepts it.
+    void Enter(HWND box, const char* text) {
+        auto* prompt = dynamic_cast<QuorvelInputBox*>(CWnd::FromHandle(box));
+        ASSERT_NE(nullptr, prompt);
+        prompt->SetInputText(text);
+        prompt->SendMessage(WM_COMMAND, MAKEWPARAM(3, BN_CLICKED), 0);
+        Pump();
+    }
+    std::string Cell(WndLogistikaSkladPolozky* w, int column) {
+        return U(w->store->GetCurrentRecord()[column]);
+    }
+
+    WndSeznamSkladovychPolozek* cards = nullptr;
+    WndLogistikaMenu* menu = nullptr;
+};
+
+TEST_F(LogisticsWindowTest, EachRegisterOpensWithItsCaptionsOnTheApplicationLogin) {
+    EXPECT_TRUE(cards->InModalState());
+    struct Case {
+        UINT button;
+        int kind;
+        const char* table;
+        const char* saleDate;
+        const char* salePartner;
+    } cases[] = {{3, 3, "LOGIST_PRODEJNA", "Prodáno dne:", "komu:"},
+                 {4, 4, "LOGIST_SKLAD", "Prodáno dne:", "komu:"},
+                 {5, 2, "LOGIST_OBAL", "Vyřazeno dne:", "kde:"},
+                 {6, 1, "LOGIST_KOMISE_V", "Prodáno dne:", "komu:"},
+                 {7, 0, "LOGIST_KOMISE_P", "Prodáno dne:", "komu:"}};
+    for (const Case& c : cases) {
+        WndLogistikaSkladPolozky* w = Register(c.button);
+        ASSERT_NE(nullptr, w) << c.table;
+        EXPECT_EQ(c.kind, w->registerKind);
+        EXPECT_EQ(c.table, U(w->store->GetTableName()));
+        CString label;
+        w->nameLabels[LG_DATUMVYDEJE].GetWindowText(label);
+        EXPECT_EQ(U(c.saleDate), U(label)) << c.table;
+        w->nameLabels[LG_ADRESAVYDEJ].GetWindowText(label);
+        EXPECT_EQ(U(c.salePartner), U(label)) << c.table;
+        for (QuorvelDw* s : {w->store, w->itemStore, w->addressStore, w->seriesStore, menu->itemStore})
+            EXPECT_EQ(GetDbUserName().str(), s->fbSql->GetUser().str());
+        CString caption;
+        w->GetWindowText(caption);
+        EXPECT_NE(std::string::npos, caption.str().find("za období od: 01.01.2025 do: 31.01.2025"));
+        EXPECT_TRUE(menu->InModalState());
+        w->DestroyWindow();
+        Pump();
+        EXPECT_FALSE(menu->InModalState());
+    }
+    menu->PostMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+    Pump();
+    EXPECT_FALSE(cards->InModalState());
+}
+
+TEST_F(LogisticsWindowTest, ListsThePeriodAndNumbersNewRecordsFromTheSeries) {
+    Add("LOGIST_KOMISE_P", 1, "PK 9", 20250131);
+    Add("LOGIST_KOMISE_P", 2, "PK 8", 20250101);
+    Add("LOGIST_KOMISE_P", 3, "PK 7", 20241231);
+    Add("LOGIST_KOMISE_P", 4, "PK 10", 20250131);
+    WndLogistikaSkladPolozky* w = Register(7);
+    ASSERT_NE(nullptr, w);
+    EXPECT_EQ((std::vector<int>{2, 4, 1}), ListedKeys(w)) << "both end days, by date and document text";
+    w->DestroyWindow();
+    Pump();
+
+    // An empty register: the first record gets today, the next copies document, date and partner.
+    WndLogistikaSkladPolozky* obal = Register(5);
+    ASSERT_NE(nullptr, obal);
+    obal->OnButNovy();
+    Pump();
+    ASSERT_EQ(1, obal->store->recordCount);
+    EXPECT_EQ(std::to_string(TodayInt()), Scalar("SELECT DATUMODESLANI FROM LOGIST_OBAL"));
+    obal->PickNumber();
+    Pump();
+    ChooseFirst(obal);
+    EXPECT_EQ("VO 1", Cell(obal, LG_DOKLADODESLANI));
+    Sql("UPDATE LOGIST_OBAL SET ADRESAODESLANI = 5");
+    obal->store->viewOrder[0]->cells[LG_ADRESAODESLANI].lVal = 5;
+    obal->OnButNovy(); // ends the entry of the first record
+    obal->OnButNovy();
+    Pump();
+    ASSERT_EQ(2, obal->store->recordCount);
+    EXPECT_EQ("VO 1", Cell(obal, LG_DOKLADODESLANI));
+    EXPECT_EQ("2",
+              Scalar("SELECT COUNT(*) FROM LOGIST_OBAL WHERE DOKLADODESLANI = 'VO 1' AND ADRESAODESLANI = 5 "
+                     "AND DATUMODESLANI = " +
+                     std::to_string(TodayInt())));
+    // Numbering the same record twice takes two numbers; the record keeps the last.
+    obal->PickNumber();
+    Pump();
+    ChooseFirst(obal);
+    obal->PickNumber();
+    Pump();
+    ChooseFirst(obal);
+    EXPECT_EQ("VO 3", Cell(obal, LG_DOKLADODESLANI));
+    EXPECT_EQ("4", Scalar("SELECT CISLODOKLADU FROM CISELNIKDOKLADUSKLAD WHERE TYPUHRADY = 'NLGO'"));
+}
+
+TEST_F(LogisticsWindowTest, RecomputationFiltersPromptsAndPeriodChange) {
+    Add("LOGIST_KOMISE_P", 1, "PK 1", 20250110);
+    Add("LOGIST_KOMISE_P", 2, "pk 1", 20250111);
+    Add("LOGIST_KOMISE_P", 3, "PK 1 ", 20250112);
+    Sql("UPDATE LOGIST_KOMISE_P SET MNOZSTVI_ODESL = 2, CENAMJ_ODESL = 1.5, MNOZSTVI_VRAC = 1, "
+        "MNOZSTVI_VYDEJ = 4 WHERE INDEXZAZNAMU = 1");
+    WndLogistikaSkladPolozky* w = Register(7);
+    ASSERT_NE(nullptr, w);
+    ASSERT_TRUE(w->SelectRecordByIndex(1));
+    w->Recompute();
+    EXPECT_EQ("-3.000", U(w->valueFields[LG_MNOZSTVI_ZUST].GetText()));
+    EXPECT_EQ("-4.50", U(w->valueFields[LG_CENACELK_ZUST].GetText()));
+    EXPECT_EQ("-4.50000", Scalar("SELECT CENACELK_ZUST FROM LOGIST_KOMISE_P WHERE INDEXZAZNAMU = 1"));
+    EXPECT_EQ("3.00000", Scalar("SELECT CENACELK_ODESL FROM LOGIST_KOMISE_P WHERE INDEXZAZNAMU = 1"));
+
+    // The document filter compares the whole text exactly.
+    w->FilterByDocument();
+    Pump();
+    Enter(w->documentPrompt, "PK 1");
+    EXPECT_EQ((std::vector<int>{1}), ListedKeys(w));
+    w->ShowEveryRecord();
+
+    // Bad inputs keep their prompts open.
+    responder.Answer(U("Zadejte číslo příjemky"), IDOK);
+    w->AskDocumentNumber(EVL_PRINT_DETAILED);
+    Pump();
+    Enter(w->numberPrompt, "");
+    responder.Answer(U("Zadaná příjemka číslo PK 1' OR '1'='1 nebyla nalezena"), IDOK);
+    Enter(w->numberPrompt, "PK 1' OR '1'='1");
+    EXPECT_TRUE(WndLogistikaSkladPolozky::Open(w->numberPrompt));
+    CWnd::FromHandle(w->numberPrompt)->DestroyWindow();
+    Pump();
+    gTodayYmd2 = 20250120;
+    responder.Answer(U("Zadejte datum ke dni inventury"), IDOK);
+    responder.Answer(U("Zadejte datum ke dni inventury"), IDOK);
+    w->AskInventoryDate(EVL_INVENTORY_ALL);
+    Pump();
+    Enter(w->datePrompt, "31.02.2025");
+    Enter(w->datePrompt, "");
+    EXPECT_TRUE(WndLogistikaSkladPolozky::Open(w->datePrompt));
+    EXPECT_EQ(20250120, gTodayYmd2);
+    CWnd::FromHandle(w->datePrompt)->DestroyWindow();
+    Pump();
+
+    // A new period reopens the same register.
+    QuorvelDw* station = app->tables.gStoreObdobiSklad;
+    station->currentPosition = STATION_OBDOBI_SKLAD;
+    station->SetCurrentRecordTexts({"20250111", "20250112"}, {1, 2});
+    w->PeriodChanged();
+    Pump();
+    WndLogistikaSkladPolozky* again = plat::FindWindowOfType<WndLogistikaSkladPolozky>();
+    ASSERT_NE(nullptr, again);
+    EXPECT_EQ(0, again->registerKind);
+    EXPECT_EQ((std::vector<int>{2, 3}), ListedKeys(again));
+}
+
+} // namespace

@@ -1,0 +1,191 @@
+// The inventory lists: over a period from the movements, at a date from the cards' stored sums.
+#include <cmath>
+
+#include "warehouseprint/PeriodReportTexts.h"
+
+namespace QuorvelUniDLL {
+
+namespace {
+
+constexpr const char* FILL_IN = "|__________";
+constexpr const char* SHORT_NOTE = " (zkrácený bez položek s nulovým zůstatkem)";
+
+bool PrintsAsZero(double value) {
+    return std::fabs(value) < 0.0005;
+}
+
+void PeriodColumnHead(StockReportWriter& w, int y) {
+    const int y2 = y + 35;
+    w.AddTextBox(100, y, 430, y2, "Název položky");
+    w.AddTextBox(450, y, 630, y2, "Kód");
+    w.AddTextBox(650, y, 700, y2, "MJ ");
+    w.M({KMX_ALIGN_RIGHT});
+    w.AddTextBox(720, y, 920, y2, "Převod MJ");
+    w.AddTextBox(940, y, 1140, y2, "Příjem MJ");
+    w.AddTextBox(1160, y, 1360, y2, "Výdej MJ");
+    w.AddTextBox(1380, y, 1580, y2, "Zůstatek MJ");
+    w.M({KMX_ALIGN_LEFT});
+    w.AddTextBox(1600, y, 1800, y2, "Skutečnost");
+    w.AddTextBox(1820, y, 1970, y2, "Rozdíl +/-");
+}
+
+void DateColumnHead(StockReportWriter& w, int y) {
+    const struct {
+        int x;
+        const char* caption;
+    } heads[] = {{100, "Název položky"}, {450, "Kód"},          {650, "MJ "},         {840, "Příjem MJ"},
+                 {1145, "Výdej MJ"},     {1360, "Zůstatek MJ"}, {1565, "Skutečnost"}, {1830, "Rozdíl +/-"}};
+    for (const auto& h : heads)
+        w.AddText(h.x, y, h.caption);
+}
+
+// The frame of the four lists: head, column head, rows stepped by 70 with the page break, end.
+class InventoryFrame {
+public:
+    InventoryFrame(const StockReportSettings& s, bool period, const CString& title, const CString& printing,
+                   int printOffset)
+        : w_(s.layout), period_(period) {
+        w_.columnCaptions = period ? PeriodColumnHead : DateColumnHead;
+        w_.Head(title, s.companyName, printing, printOffset);
+        w_.M({KMX_SIZE3});
+        const int headY = s.layout.top + printOffset + 70;
+        Caption(headY);
+        const int rule = headY + (period ? 35 : 42);
+        w_.Rule(rule);
+        w_.y = rule - 17;
+    }
+    // Advances to the next row's band, breaking the page when it runs past Bottom; the row's y.
+    int Advance() {
+        w_.y += 35;
+        if (w_.y > w_.layout.bottom) {
+            w_.Rule(w_.y);
+            w_.Foot(950, w_.y + 17);
+            w_.M({KMX_ENDPAGE});
+            ++w_.page;
+            w_.M({KMX_PAGE, KMX_SIZE3});
+            Caption(w_.layout.top);
+            const int rule = w_.layout.top + (period_ ? 35 : 52);
+            w_.Rule(rule);
+            w_.y = rule - 17;
+        }
+        w_.y += 35;
+        return w_.y;
+    }
+    void Quantities(const CString& name, const CString& code, const CString& unit, int unitRight,
+                    const std::vector<std::pair<std::pair<int, int>, double>>& cells) {
+        const int y = w_.y, y2 = y + 35;
+        w_.M({KMX_SIZE2});
+        w_.AddTextBox(100, y, 430, y2, name);
+        w_.AddTextBox(450, y, 630, y2, code);
+        w_.AddTextBox(650, y, unitRight, y2, unit);
+        w_.M({KMX_ALIGN_RIGHT});
+        for (const auto& cell : cells)
+            w_.AddTextBox(cell.first.first, y, cell.first.second, y2, Quantity3(cell.second));
+        w_.M({KMX_ALIGN_LEFT});
+    }
+    StockReportWriter& Writer() { return w_; }
+    CString End() {
+        w_.y += 35;
+        w_.Rule(w_.y);
+        w_.Foot(1050, w_.layout.bottom + 35);
+        w_.M({KMX_ENDPAGE, KMX_DOCEND});
+        return w_.Text;
+    }
+
+private:
+    void Caption(int y) {
+        w_.M({KMX_BOLD, KMX_ITALIC});
+        w_.columnCaptions(w_, y);
+        w_.M({KMX_ITALIC_OFF, KMX_BOLD_OFF});
+    }
+    StockReportWriter w_;
+    bool period_;
+};
+
+} // namespace
+
+CString PeriodInventorySelect() {
+    return "SELECT SKLADI.NAZEV, "
+           "SUM(CASE WHEN P.DATUMPOHYBU >= ? AND P.DRUHPOHYBU = 'P' THEN P.MNOZSTVIMJ ELSE 0 END) AS PRIJEM, "
+           "SUM(CASE WHEN P.DATUMPOHYBU >= ? AND P.DRUHPOHYBU <> 'P' THEN P.MNOZSTVIMJ ELSE 0 END) AS VYDEJ, "
+           "SUM(CASE WHEN P.DATUMPOHYBU < ? AND P.DRUHPOHYBU = 'P' THEN P.MNOZSTVIMJ ELSE 0 END) AS "
+           "PRIJEMPREV, "
+           "SUM(CASE WHEN P.DATUMPOHYBU < ? AND P.DRUHPOHYBU <> 'P' THEN P.MNOZSTVIMJ ELSE 0 END) AS "
+           "VYDEJPREV, "
+           "SKLADI.KODPOLOZKY, SKLADI.MERNAJEDNOTKA, MIN(SKLADI.VYBERZAZNAMU) AS VYBERZAZNAMU, "
+           "SKLADI.INDEXZAZNAMU "
+           "FROM UNION_SKL_POH_OPT P JOIN SKLADI ON SKLADI.INDEXZAZNAMU = P.INDEXPOLOZKY "
+           "WHERE P.DATUMPOHYBU <= ? "
+           "GROUP BY SKLADI.NAZEV, SKLADI.KODPOLOZKY, SKLADI.MERNAJEDNOTKA, SKLADI.INDEXZAZNAMU "
+           "ORDER BY SKLADI.NAZEV, SKLADI.INDEXZAZNAMU";
+}
+
+std::vector<PeriodInventoryLine> PeriodInventoryLines(const std::vector<StockRow>& rows) {
+    std::vector<PeriodInventoryLine> lines;
+    for (const StockRow& r : rows) {
+        PeriodInventoryLine line;
+        line.name = r.Text(0);
+        line.receipts = r.Number(1);
+        line.issues = r.Number(2);
+        line.carryOver = r.Number(3) - r.Number(4);
+        line.code = r.Text(5);
+        line.unit = r.Text(6);
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+CString PeriodInventoryText(const std::vector<PeriodInventoryLine>& lines, DateInt from, DateInt to,
+                            bool shortList, const StockReportSettings& settings) {
+    CString title;
+    title.Format(shortList ? "Inventurní soupis za období od %s: do: %s "
+                           : "Inventurní soupis za období od %s: do: %s",
+                 FormatDateInt(from).GetString(), FormatDateInt(to).GetString());
+    const CString printing = settings.clock.PrintingLine() + (shortList ? SHORT_NOTE : "");
+    InventoryFrame frame(settings, true, title, printing, shortList ? 63 : 35);
+    for (const PeriodInventoryLine& line : lines) {
+        frame.Advance();
+        // A line left out gives its band back; a page break it caused stays.
+        if (shortList && PrintsAsZero(line.Balance())) {
+            frame.Writer().y -= 70;
+            continue;
+        }
+        frame.Quantities(line.name, line.code, line.unit, 700,
+                         {{{720, 920}, line.carryOver},
+                          {{940, 1140}, line.receipts},
+                          {{1160, 1360}, line.issues},
+                          {{1380, 1580}, line.Balance()}});
+        const int y = frame.Writer().y;
+        frame.Writer().AddTextBox(1600, y, 1800, y + 35, FILL_IN);
+        frame.Writer().AddTextBox(1820, y, 1950, y + 35, FILL_IN);
+    }
+    return frame.End();
+}
+
+CString InventoryAtDateText(const std::vector<StockRow>& cards, DateInt latestMovement, bool shortList,
+                            const StockReportSettings& settings) {
+    CString title;
+    title.Format(shortList ? "Inventurní soupis ke dni: %s " : "Inventurní soupis ke dni: %s",
+                 FormatDateInt(latestMovement).GetString());
+    const CString printing = settings.clock.PrintingLine() + (shortList ? SHORT_NOTE : "");
+    InventoryFrame frame(settings, false, title, printing, 63);
+    for (const StockRow& card : cards) {
+        if (shortList && PrintsAsZero(card.Number(SKL_ZUSTATEKNASKLADEMJ)))
+            continue;
+        frame.Advance();
+        frame.Quantities(card.Text(SKL_NAZEV), card.Text(SKL_KODPOLOZKY), card.Text(SKL_MERNAJEDNOTKA), 730,
+                         {{{750, 1005}, card.Number(SKL_NAKOUPENOMJ)},
+                          {{1025, 1280}, card.Number(SKL_PRODANOMJ)},
+                          {{1300, 1545}, card.Number(SKL_ZUSTATEKNASKLADEMJ)}});
+        const int y = frame.Writer().y;
+        frame.Writer().AddTextBox(1565, y, 1810, y + 35, FILL_IN);
+        frame.Writer().AddTextBox(1830, y, 1950, y + 35, FILL_IN);
+    }
+    return frame.End();
+}
+
+StockReportTarget InventoryTarget() {
+    return {"Inventurní soupis", "", "\\Inventurní soupisy\\"};
+}
+
+} // namespace QuorvelUniDLL

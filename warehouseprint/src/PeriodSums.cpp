@@ -1,0 +1,435 @@
+// The period sums: the purchase and sales recapitulation per card, the monthly sums and balance,
+// and the turnovers per firm.
+#include <functional>
+
+#include "store/TextHelpers.h"
+#include "warehouseprint/PeriodReportTexts.h"
+
+namespace QuorvelUniDLL {
+
+namespace {
+
+CString PeriodTitle(const char* format, DateInt from, DateInt to) {
+    CString title;
+    title.Format(format, FormatDateInt(from).GetString(), FormatDateInt(to).GetString());
+    return title;
+}
+
+// --- Recapitulation.
+
+struct RecapColumn {
+    int x1, x2;
+};
+const RecapColumn kRecapColumns[9] = {{100, 430},   {450, 625},   {645, 692},   {712, 907},  {927, 1122},
+                                      {1142, 1337}, {1357, 1537}, {1557, 1737}, {1757, 1937}};
+const char* const kRecapHeads[9] = {"Název položky", "Kód",      "MJ ",       "Nákup MJ", "Prodej MJ",
+                                    "Rozdíl MJ",     "Nákup Kč", "Prodej Kč", "Rozdíl Kč"};
+
+void RecapHeads(StockReportWriter& w, int y) {
+    w.M({KMX_SIZE3, KMX_BOLD, KMX_ITALIC});
+    for (int c = 0; c < 9; ++c) {
+        if (c == 3)
+            w.M({KMX_ALIGN_RIGHT});
+        w.AddTextBox(kRecapColumns[c].x1, y, c == 8 ? 1957 : kRecapColumns[c].x2, y + 35, kRecapHeads[c]);
+    }
+    w.M({KMX_ITALIC_OFF, KMX_BOLD_OFF, KMX_ALIGN_LEFT});
+}
+
+void RecapCell(StockReportWriter& w, int column, const CString& text) {
+    w.AddTextBox(kRecapColumns[column].x1, w.y, kRecapColumns[column].x2, w.y + 35, text);
+}
+
+// --- The reports whose rows step by 40: the monthly sums and the turnovers.
+
+struct FortyStepReport {
+    const StockReportSettings& s;
+    StockReportWriter w;
+    std::function<void(int y)> heads; // the column heads at y, in size 3 bold italic
+    bool footAtBottom;                // the page foot of a break at (950, B), else at (950, y + 20)
+
+    FortyStepReport(const StockReportSettings& settings, std::function<void(int)> headsIn, bool atBottom)
+        : s(settings), w(settings.layout), heads(std::move(headsIn)), footAtBottom(atBottom) {
+        w.ruleRight = s.layout.right;
+    }
+    void Head(const CString& title, const CString& printing) {
+        const PrintLayout& l = s.layout;
+        w.M({KMX_DOC, KMX_PAGE, KMX_SIZE4, KMX_TIMES, KMX_BOLD});
+        w.AddText(l.left, l.top, title);
+        w.M({KMX_ALIGN_RIGHT, KMX_UNDERLINE});
+        w.AddText(l.right - 30, l.top, s.companyName);
+        w.M({KMX_UNDERLINE_OFF, KMX_ALIGN_LEFT, KMX_BOLD_OFF, KMX_SIZE2, KMX_ITALIC});
+        w.AddText(l.left, l.top + 60, printing);
+        w.M({KMX_ITALIC_OFF, KMX_SIZE3, KMX_BOLD, KMX_ITALIC});
+        heads(l.top + 140);
+        w.M({KMX_ALIGN_LEFT, KMX_ITALIC_OFF, KMX_BOLD_OFF});
+        w.Rule(l.top + 180);
+        w.y = l.top + 160;
+    }
+    void NextRow() {
+        const PrintLayout& l = s.layout;
+        w.y += 40;
+        if (w.y <= l.bottom)
+            return;
+        w.Rule(w.y);
+        w.Foot(950, footAtBottom ? l.bottom : w.y + 20);
+        ++w.page;
+        w.M({KMX_ENDPAGE, KMX_PAGE, KMX_SIZE3, KMX_BOLD, KMX_ITALIC});
+        heads(l.top);
+        w.M({KMX_ALIGN_LEFT, KMX_ITALIC_OFF, KMX_BOLD_OFF});
+        w.y = l.top + 40;
+        w.Rule(w.y);
+    }
+    // The rule 40 below the last row and the bold totals text at its y.
+    void Totals(const CString& text) {
+        w.y += 40;
+        w.Rule(w.y);
+        w.M({KMX_BOLD});
+        w.AddText(s.layout.left, w.y, text);
+        w.M({KMX_ALIGN_RIGHT});
+    }
+    CString Close(int footX, int footY) {
+        w.M({KMX_BOLD_OFF, KMX_ALIGN_LEFT});
+        w.Foot(footX, footY);
+        w.M({KMX_ENDPAGE, KMX_DOCEND});
+        return w.Text;
+    }
+};
+
+CString CountText(int count) {
+    CString text;
+    text.Format("CELKEM: %d záznamů", count);
+    return text;
+}
+
+CString MonthText(const StockRow& row, int column) {
+    return FormatYearMonthText(static_cast<int>(row.Number(column)));
+}
+
+// --- Turnovers.
+
+struct TurnoverSpec {
+    const char* innerFirst;
+    const char* innerSecond;
+    const char* outerFirst;
+    const char* grouping;
+    const char* orderByName;
+    const char* title;
+    const char* subfolderByName;
+    const char* nameByName;
+    const char* subfolderByAmount;
+    const char* nameByAmount;
+};
+const TurnoverSpec kTurnovers[3] = {
+    {"SELECT NAZEVVYROBCE, OBEC, CENACELKEM, VYROBCI.VYBERZAZNAMU, VYROBCI.INDEXZAZNAMU FROM SKLADPRIJEM ",
+     "LEFT OUTER JOIN VYROBCI ON SKLADPRIJEM.INDEXADRESY = VYROBCI.INDEXZAZNAMU WHERE DATUMPOHYBU >= ",
+     "SELECT NAZEVVYROBCE, OBEC, SUM(CENACELKEM) AS CASTKA, ", ") GROUP BY NAZEVVYROBCE, OBEC ",
+     " ORDER BY NAZEVVYROBCE", "Nákupy dle dodavatelů za období od %s: do: %s",
+     "Suma nákupů dle firem abecedně", "SumaNakupuDleFiremAbecedne", "Suma nákupů dle firem dle částky",
+     "SumaNakupuOdFiremDleCastky"},
+    {"SELECT NAZEVFIRMY, OBEC, CENACELKEM, ADRESY.VYBERZAZNAMU, ADRESY.INDEXZAZNAMU FROM SKLADVYDEJ ",
+     "LEFT OUTER JOIN ADRESY ON SKLADVYDEJ.INDEXADRESY = ADRESY.INDEXZAZNAMU WHERE DATUMPOHYBU >= ",
+     "SELECT NAZEVFIRMY, OBEC, SUM(CENACELKEM) AS CASTKA, ", ") GROUP BY NAZEVFIRMY, OBEC ",
+     " ORDER BY NAZEVFIRMY", "Prodeje dle odběratelů za období od %s: do: %s",
+     "Suma prodejů dle firem abecedně", "SumaProdejuDleFiremAbecedne", "Suma prodejů dle firem dle částky",
+     "SumaProdejuDleFiremDleCastky"},
+    {"SELECT NAZEVFIRMY, OBEC, KOD1, KOD2, CENOVAKATEGORIE, CENACELKEM, ADRESY.VYBERZAZNAMU, "
+     "ADRESY.INDEXZAZNAMU "
+     "FROM SKLADVYDEJ ",
+     "LEFT OUTER JOIN ADRESY ON SKLADVYDEJ.INDEXADRESY = ADRESY.INDEXZAZNAMU WHERE DATUMPOHYBU >= ",
+     "SELECT NAZEVFIRMY, OBEC, KOD1, KOD2, CENOVAKATEGORIE, SUM(CENACELKEM) AS CASTKA, ",
+     ") GROUP BY NAZEVFIRMY, OBEC, KOD1, KOD2, CENOVAKATEGORIE ", " ORDER BY NAZEVFIRMY",
+     "Prodeje dle odběratelů za období od %s: do: %s", "Marketing dle firem abecedně",
+     "MarketingDleFiremAbecedne", "Marketing dle firem dle částky", "MarketingDleFiremDleCastky"},
+};
+
+const TurnoverSpec& TurnoverOf(int report) {
+    return kTurnovers[report >= 0 && report < 3 ? report : 0];
+}
+
+} // namespace
+
+// --- Recapitulation
+
+CString PurchaseSalesRecapSelect() {
+    return "SELECT SKLADI.NAZEV, SKLADI.KODPOLOZKY, REKAPITULACE.DRUHPOHYBU,SUM(REKAPITULACE.MNOZSTVIMJ) AS "
+           "MNOZSTVI, SKLADI.MERNAJEDNOTKA, SUM(REKAPITULACE.CENACELKEM) AS CENA, MIN(SKLADI.VYBERZAZNAMU) "
+           "AS "
+           "VYBERZAZNAMU, SKLADI.INDEXZAZNAMU FROM SKLADI "
+           "JOIN (SELECT INDEXPOLOZKY, DRUHPOHYBU,  CENACELKEM, MNOZSTVIMJ FROM UNION_SKL_POH_OPT "
+           "WHERE DATUMPOHYBU>= ? AND DATUMPOHYBU<= ? "
+           " ) REKAPITULACE ON REKAPITULACE.INDEXPOLOZKY =  SKLADI.INDEXZAZNAMU "
+           "GROUP BY SKLADI.NAZEV, SKLADI.KODPOLOZKY, REKAPITULACE.INDEXPOLOZKY, REKAPITULACE.DRUHPOHYBU, "
+           "SKLADI.MERNAJEDNOTKA, SKLADI.INDEXZAZNAMU "
+           "ORDER BY SKLADI.NAZEV, SKLADI.INDEXZAZNAMU, REKAPITULACE.DRUHPOHYBU";
+}
+
+CString PurchaseSalesRecapText(const std::vector<StockRow>& rows, DateInt from, DateInt to,
+                               const StockReportSettings& s) {
+    const PrintLayout& l = s.layout;
+    StockReportWriter w(l);
+    w.Head(PeriodTitle("Rekapitulace nákupů a prodejů za období od %s: do: %s", from, to), s.companyName,
+           s.clock.PrintingLine());
+    RecapHeads(w, l.top + 122);
+    w.Rule(l.top + 157);
+    w.y = l.top + 140;
+    double bought = 0, sold = 0, boughtValue = 0, soldValue = 0;
+    CString previousUnit;
+    bool commonUnit = true;
+    const int count = static_cast<int>(rows.size());
+    for (int i = 0; i < count; ++i) {
+        w.y += 35;
+        if (w.y > l.bottom) {
+            w.Rule(w.y);
+            w.Foot(950, w.y + 17);
+            ++w.page;
+            w.M({KMX_ENDPAGE, KMX_PAGE});
+            RecapHeads(w, l.top);
+            w.Rule(l.top + 35);
+            w.y = l.top + 52;
+        }
+        w.M({KMX_SIZE2});
+        const StockRow& row = rows[i];
+        const bool paired = i + 1 < count && rows[i + 1].key == row.key;
+        if (row.Text(4) != previousUnit && i > 0)
+            commonUnit = false;
+        previousUnit = row.Text(4);
+        double inQuantity = 0, outQuantity = 0, inValue = 0, outValue = 0;
+        if (row.Text(2) == STOCK_MOVEMENT_RECEIPT) {
+            inQuantity = row.Number(3);
+            inValue = row.Number(5);
+            if (paired) {
+                ++i;
+                outQuantity = rows[i].Number(3);
+                outValue = rows[i].Number(5);
+            }
+        } else {
+            outQuantity = row.Number(3);
+            outValue = row.Number(5);
+        }
+        bought += inQuantity;
+        sold += outQuantity;
+        boughtValue += inValue;
+        soldValue += outValue;
+        RecapCell(w, 0, row.Text(0));
+        RecapCell(w, 1, row.Text(1));
+        RecapCell(w, 2, row.Text(4));
+        w.M({KMX_ALIGN_RIGHT});
+        RecapCell(w, 3, Quantity3(inQuantity));
+        RecapCell(w, 4, Quantity3(outQuantity));
+        RecapCell(w, 5, Quantity3(inQuantity - outQuantity));
+        RecapCell(w, 6, Amount2(inValue));
+        RecapCell(w, 7, Amount2(outValue));
+        RecapCell(w, 8, Amount2(outValue - inValue));
+        w.M({KMX_ALIGN_LEFT});
+    }
+    w.y += 35;
+    w.Rule(w.y);
+    w.y += 17;
+    w.M({KMX_BOLD});
+    RecapCell(w, 0, "Celkem");
+    if (commonUnit) {
+        RecapCell(w, 2, previousUnit);
+        w.M({KMX_ALIGN_RIGHT});
+        RecapCell(w, 3, Quantity3(bought));
+        RecapCell(w, 4, Quantity3(sold));
+        RecapCell(w, 5, Quantity3(bought - sold));
+    }
+    w.M({KMX_ALIGN_RIGHT});
+    RecapCell(w, 6, Amount2(boughtValue));
+    RecapCell(w, 7, Amount2(soldValue));
+    RecapCell(w, 8, Amount2(soldValue - boughtValue));
+    w.M({KMX_BOLD_OFF});
+    w.Foot(950, w.y + 52);
+    w.M({KMX_ENDPAGE, KMX_DOCEND});
+    return w.Text;
+}
+
+StockReportTarget PurchaseSalesRecapTarget() {
+    return {"Rekapitulace nákupů a prodejů", "", "\\Rekapitulace nákupů a prodejů\\"};
+}
+
+// --- Monthly sums
+
+CString MonthlySumsSelect(bool sales) {
+    return CString("SELECT DATUMPOHYBU/100 AS DATUM, SUM(CENACELKEM) AS CELKEM, "
+                   "COUNT(VYBERZAZNAMU) AS VYBERZAZNAMU, COUNT(INDEXZAZNAMU) AS INDEXZAZNAMU FROM ") +
+           (sales ? "SKLADVYDEJ " : "SKLADPRIJEM ") +
+           "WHERE DATUMPOHYBU >= ? AND DATUMPOHYBU <= ? GROUP BY DATUM ORDER BY DATUM";
+}
+
+CString MonthlyBalanceSelect() {
+    return "SELECT DRUHPOHYBU, DATUMPOHYBU/100 AS DATUM, SUM(CENACELKEM) AS CELKEM, "
+           "COUNT(VYBERZAZNAMU) AS VYBERZAZNAMU, COUNT(INDEXZAZNAMU) AS INDEXZAZNAMU FROM UNION_SKL_POH_OPT "
+           "WHERE DATUMPOHYBU >= ? AND DATUMPOHYBU <= ? GROUP BY DATUM, DRUHPOHYBU ORDER BY DATUM, "
+           "DRUHPOHYBU";
+}
+
+CString MonthlySumsText(bool sales, const std::vector<StockRow>& rows, DateInt from, DateInt to,
+                        const StockReportSettings& s) {
+    const int left = s.layout.left;
+    FortyStepReport r(
+        s,
+        [&](int y) {
+            r.w.AddText(left, y, "Rok/měsíc");
+            r.w.M({KMX_ALIGN_RIGHT});
+            r.w.AddText(left + 1050, y, sales ? "Prodeje celkem za měsíc" : "Nákupy celkem za měsíc");
+        },
+        true);
+    r.Head(PeriodTitle(sales ? "Měsíční souhrny hodnoty prodejů za období od %s: do: %s"
+                             : "Měsíční souhrny hodnoty nákupů za období od %s: do: %s",
+                       from, to),
+           s.clock.PrintingLine());
+    double total = 0;
+    for (const StockRow& row : rows) {
+        r.NextRow();
+        r.w.M({KMX_SIZE3});
+        r.w.AddText(left, r.w.y, MonthText(row, 0));
+        r.w.M({KMX_ALIGN_RIGHT});
+        r.w.AddText(left + 1050, r.w.y, Amount2With(row.Number(1), s.currencyText));
+        r.w.M({KMX_ALIGN_LEFT});
+        total += row.Number(1);
+    }
+    r.Totals(CountText(static_cast<int>(rows.size())));
+    r.w.AddText(left + 1050, r.w.y, Amount2With(total, s.currencyText));
+    return r.Close(950, s.layout.bottom);
+}
+
+const char* MonthWord(int months) {
+    if (months == 1)
+        return "měsíc";
+    return months >= 2 && months <= 4 ? "měsíce" : "měsíců";
+}
+
+CString MonthlyBalanceText(const std::vector<StockRow>& rows, DateInt from, DateInt to,
+                           const StockReportSettings& s) {
+    const int left = s.layout.left;
+    FortyStepReport r(
+        s,
+        [&](int y) {
+            r.w.AddText(left, y, "Rok/měsíc");
+            r.w.M({KMX_ALIGN_RIGHT});
+            r.w.AddText(left + 700, y, "Nákupy");
+            r.w.AddText(left + 1150, y, "Prodeje");
+            r.w.AddText(left + 1600, y, "Rozdíl");
+        },
+        true);
+    r.Head(PeriodTitle("Měsíční saldo hodnoty nákupů a prodejů za období od %s: do: %s", from, to),
+           s.clock.PrintingLine());
+    auto amounts = [&](double bought, double sold) {
+        r.w.AddText(left + 700, r.w.y, QuorvelText::GetDoubleCStr(bought, 2));
+        r.w.AddText(left + 1150, r.w.y, QuorvelText::GetDoubleCStr(sold, 2));
+        r.w.AddText(left + 1600, r.w.y, QuorvelText::GetDoubleCStr(sold - bought, 2));
+    };
+    double boughtTotal = 0, soldTotal = 0;
+    int months = 0;
+    const int count = static_cast<int>(rows.size());
+    for (int i = 0; i < count; ++i) {
+        r.NextRow();
+        const StockRow& row = rows[i];
+        const bool paired = i + 1 < count && rows[i + 1].Text(1) == row.Text(1);
+        double bought = 0, sold = 0;
+        if (row.Text(0) == STOCK_MOVEMENT_RECEIPT) {
+            bought = row.Number(2);
+            if (paired)
+                sold = rows[++i].Number(2);
+        } else {
+            sold = row.Number(2);
+        }
+        r.w.M({KMX_SIZE3});
+        boughtTotal += bought;
+        soldTotal += sold;
+        r.w.AddText(left, r.w.y, MonthText(row, 1));
+        r.w.M({KMX_ALIGN_RIGHT});
+        amounts(bought, sold);
+        r.w.M({KMX_ALIGN_LEFT});
+        ++months;
+    }
+    CString totals;
+    totals.Format("Celkem %s za %d %s", s.currencyText.GetString(), months, MonthWord(months));
+    r.Totals(totals);
+    amounts(boughtTotal, soldTotal);
+    return r.Close(950, s.layout.bottom);
+}
+
+StockReportTarget MonthlySumsTarget(bool sales) {
+    return sales ? StockReportTarget{"MesicniSumyProdeju", "", "\\Měsiční sumy prodejů\\"}
+                 : StockReportTarget{"MesicniSumyNakupu", "", "\\Měsiční sumy nákupů\\"};
+}
+
+StockReportTarget MonthlyBalanceTarget() {
+    return {"MesicniSaldoNakupuAProdeju", "", "\\Měsiční saldo nákupů a prodeju\\"};
+}
+
+// --- Turnovers
+
+CString TurnoverSelect(int report, int sortMode) {
+    const TurnoverSpec& t = TurnoverOf(report);
+    return CString(t.outerFirst) +
+           " COUNT(VYBERZAZNAMU) AS VYBERZAZNAMU, COUNT(INDEXZAZNAMU) AS INDEXZAZNAMU FROM (" + t.innerFirst +
+           t.innerSecond + "? AND DATUMPOHYBU <= ?" + t.grouping +
+           (sortMode == TURNOVER_SORT_BY_NAME ? t.orderByName : " ORDER BY CASTKA DESC");
+}
+
+CString TurnoverText(int report, int sortMode, const std::vector<StockRow>& rows, DateInt from, DateInt to,
+                     const StockReportSettings& s) {
+    const TurnoverSpec& t = TurnoverOf(report);
+    const bool marketing = report == TURNOVER_MARKETING_BY_CUSTOMER;
+    const int left = s.layout.left;
+    const int amountX = left + (marketing ? 1150 : 1650);
+    FortyStepReport r(
+        s,
+        [&](int y) {
+            r.w.AddText(left, y,
+                        report == TURNOVER_PURCHASES_BY_SUPPLIER ? "Název dodavatele" : "Název odběratele");
+            r.w.AddText(left + (marketing ? 650 : 900), y, "Obec");
+            r.w.M({KMX_ALIGN_RIGHT});
+            r.w.AddText(amountX, y,
+                        report == TURNOVER_PURCHASES_BY_SUPPLIER ? "Nákupy celkem" : "Prodeje celkem");
+            if (marketing) {
+                r.w.M({KMX_ALIGN_LEFT});
+                r.w.AddText(left + 1175, y, "Marketingová skupina");
+                r.w.AddText(left + 1510, y, "Kategorie");
+                r.w.AddText(left + 1815, y, "Ceny");
+            }
+        },
+        false);
+    CString printing = s.clock.PrintingLine();
+    printing +=
+        sortMode == TURNOVER_SORT_BY_NAME ? " - řazeno vzestupně dle firmy" : " - řazeno sestupně dle částky";
+    r.Head(PeriodTitle(t.title, from, to), printing);
+    double total = 0;
+    for (const StockRow& row : rows) {
+        r.NextRow();
+        r.w.M({KMX_SIZE3});
+        const double amount = row.Number(marketing ? 5 : 2);
+        if (marketing) {
+            r.w.AddText(left, r.w.y, row.Text(0).Left(30));
+            r.w.AddText(left + 650, r.w.y, row.Text(1).Left(17));
+            r.w.M({KMX_ALIGN_RIGHT});
+            r.w.AddText(amountX, r.w.y, Amount2With(amount, s.currencyText));
+            r.w.M({KMX_ALIGN_LEFT});
+            r.w.AddText(left + 1175, r.w.y, row.Text(2));
+            r.w.AddText(left + 1510, r.w.y, row.Text(3));
+            r.w.AddText(left + 1815, r.w.y, row.Text(4));
+        } else {
+            r.w.AddText(left, r.w.y, row.Text(0));
+            r.w.AddText(left + 900, r.w.y, row.Text(1));
+            r.w.M({KMX_ALIGN_RIGHT});
+            r.w.AddText(amountX, r.w.y, Amount2With(amount, s.currencyText));
+            r.w.M({KMX_ALIGN_LEFT});
+        }
+        total += amount;
+    }
+    r.Totals(CountText(static_cast<int>(rows.size())));
+    r.w.AddText(amountX, r.w.y, Amount2With(total, s.currencyText));
+    return r.Close(1050, r.w.y + 40);
+}
+
+StockReportTarget TurnoverTarget(int report, int sortMode) {
+    const TurnoverSpec& t = TurnoverOf(report);
+    return sortMode == TURNOVER_SORT_BY_NAME
+               ? StockReportTarget{t.nameByName, "", CString("\\") + t.subfolderByName + "\\"}
+               : StockReportTarget{t.nameByAmount, "", CString("\\") + t.subfolderByAmount + "\\"};
+}
+
+} // namespace QuorvelUniDLL
