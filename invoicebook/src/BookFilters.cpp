@@ -206,6 +206,17 @@ CString TotalCellText(double sum) {
     return text;
 }
 
+void ShowSeriesOfKinds(QuorvelDw& series, const char* letters) {
+    for (QuorvelDwRecord* record : series.viewOrder) {
+        CString type = ReceivableText(series, *record, 3);
+        type.MakeUpper();
+        if (type.GetLength() == 1 && std::strchr(letters, type.GetString()[0]))
+            record->flags |= DW_REC_SHOWN;
+        else
+            record->flags &= ~static_cast<uint32_t>(DW_REC_SHOWN);
+    }
+}
+
 bool ParsePaymentAmount(const CString& text, double& amount) {
     std::string s = text.GetString();
     while (!s.empty() && s.front() == ' ')

@@ -47,6 +47,14 @@ bool RowOf(const QuorvelDw& store, const QuorvelDwRecord& record, int seriesCell
 
 } // namespace
 
+int FindReceivable(const QuorvelDw& receivables, int number, const CString& series) {
+    for (int p = 0; p < static_cast<int>(receivables.viewOrder.size()); ++p)
+        if (RowOf(receivables, *receivables.viewOrder[p], RECEIVABLE_SERIES, RECEIVABLE_NUMBER, series,
+                  number))
+            return p;
+    return -1;
+}
+
 char PaymentKindOf(const CString& typeText) {
     if (typeText.GetLength() != 1)
         return 0;

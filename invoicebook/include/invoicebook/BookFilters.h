@@ -85,6 +85,10 @@ BookTotals ComputeBookTotals(const QuorvelDw& receivables, const std::vector<CSt
 // A sum as its totals cell shows it: "%.2f" of the rounded sum, "" for a sum of zero cents.
 CString TotalCellText(double sum);
 
+// Marks shown exactly the series of CISELNIKDOKLADU whose TYPUHRADY is one of the letters
+// (upper case given; either case matches).
+void ShowSeriesOfKinds(QuorvelDw& series, const char* letters);
+
 // Reads a payment amount typed with a decimal comma or point: true when the whole text is a
 // finite number of at least one cent in absolute value.
 bool ParsePaymentAmount(const CString& text, double& amount);

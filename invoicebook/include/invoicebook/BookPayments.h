@@ -34,6 +34,9 @@ char PaymentKindOf(const CString& typeText);
 // The payment table of a kind; nullptr for none.
 const char* PaymentTableOf(char kind);
 
+// The view position of the first receivable of the number and series (compared exactly), -1.
+int FindReceivable(const QuorvelDw& receivables, int number, const CString& series);
+
 struct PaymentBooking {
     char kind = 0;
     int receivableIndex = -1; // INDEXZAZNAMU of the receivable
