@@ -11,9 +11,11 @@
 namespace QuorvelUniDLL {
 
 long long MoneyCents(double amount) {
-    if (!std::isfinite(amount) || std::fabs(amount) > 9.0e15)
+    // Also false for not a number; half away from zero, as llround.
+    if (!(amount > -9.0e15 && amount < 9.0e15))
         return 0;
-    return std::llround(amount * 100.0);
+    const double cents = amount * 100.0;
+    return static_cast<long long>(cents < 0 ? cents - 0.5 : cents + 0.5);
 }
 
 bool PassesPaymentState(int state, double invoiced, double paid) {
@@ -111,6 +113,8 @@ int ApplyBookFilterChain(QuorvelDw& receivables, BookFilterState& state, const B
     reportSuffix = state.paymentState != FILTER_ALL ? state.filterDescription : CString();
     const bool textColumns = receivables.GetColumnType(RECEIVABLE_SERIES) == DW_INTCSTRING &&
                              receivables.GetColumnType(RECEIVABLE_CURRENCY) == DW_INTCSTRING;
+    const bool doubles = receivables.GetColumnType(RECEIVABLE_INVOICED) == DW_DOUBLE &&
+                         receivables.GetColumnType(RECEIVABLE_PAID) == DW_DOUBLE;
     int first = -1;
     const int count = static_cast<int>(receivables.viewOrder.size());
     for (int position = 0; position < count; ++position) {
@@ -118,10 +122,13 @@ int ApplyBookFilterChain(QuorvelDw& receivables, BookFilterState& state, const B
         if (!(record.flags & DW_REC_SHOWN))
             continue;
         bool keep = true;
-        if (state.paymentState != FILTER_ALL)
-            keep = PassesPaymentState(state.paymentState,
-                                      ReceivableAmount(receivables, record, RECEIVABLE_INVOICED),
-                                      ReceivableAmount(receivables, record, RECEIVABLE_PAID));
+        if (state.paymentState != FILTER_ALL) {
+            const bool direct = doubles && RECEIVABLE_PAID < static_cast<int>(record.cells.size());
+            keep = PassesPaymentState(
+                state.paymentState,
+                direct ? record.cells[RECEIVABLE_INVOICED].dblVal : ReceivableAmount(receivables, record, RECEIVABLE_INVOICED),
+                direct ? record.cells[RECEIVABLE_PAID].dblVal : ReceivableAmount(receivables, record, RECEIVABLE_PAID));
+        }
         if (keep && state.seriesFilter)
             keep = textColumns ? SameText(record, RECEIVABLE_SERIES, choice.seriesCode)
                                : ReceivableText(receivables, record, RECEIVABLE_SERIES) == choice.seriesCode;
@@ -150,22 +157,37 @@ BookTotals ComputeBookTotals(const QuorvelDw& receivables, const std::vector<CSt
         double invoiced = 0, paid = 0;
     };
     std::vector<Sums> met;
+    const bool textColumn = receivables.GetColumnType(RECEIVABLE_CURRENCY) == DW_INTCSTRING;
+    const int amountType = receivables.GetColumnType(RECEIVABLE_INVOICED);
+    const bool doubles = amountType == DW_DOUBLE && receivables.GetColumnType(RECEIVABLE_PAID) == DW_DOUBLE;
+    CString converted;
     for (const QuorvelDwRecord* record : receivables.viewOrder) {
         if (!(record->flags & DW_REC_SHOWN))
             continue;
-        const CString code = ReceivableText(receivables, *record, RECEIVABLE_CURRENCY);
+        const char* code;
+        if (textColumn && RECEIVABLE_CURRENCY < static_cast<int>(record->cells.size())) {
+            code = record->cells[RECEIVABLE_CURRENCY].strVal.GetString();
+        } else {
+            converted = ReceivableText(receivables, *record, RECEIVABLE_CURRENCY);
+            code = converted.GetString();
+        }
         Sums* sums = nullptr;
         for (Sums& s : met)
-            if (s.code == code.GetString()) {
+            if (std::strcmp(s.code.c_str(), code) == 0) {
                 sums = &s;
                 break;
             }
         if (!sums) {
-            met.push_back(Sums{code.GetString()});
+            met.push_back(Sums{code});
             sums = &met.back();
         }
-        sums->invoiced += ReceivableAmount(receivables, *record, RECEIVABLE_INVOICED);
-        sums->paid += ReceivableAmount(receivables, *record, RECEIVABLE_PAID);
+        if (doubles && RECEIVABLE_PAID < static_cast<int>(record->cells.size())) {
+            sums->invoiced += record->cells[RECEIVABLE_INVOICED].dblVal;
+            sums->paid += record->cells[RECEIVABLE_PAID].dblVal;
+        } else {
+            sums->invoiced += ReceivableAmount(receivables, *record, RECEIVABLE_INVOICED);
+            sums->paid += ReceivableAmount(receivables, *record, RECEIVABLE_PAID);
+        }
     }
     BookTotals totals;
     for (const CString& code : currencyCodes) {

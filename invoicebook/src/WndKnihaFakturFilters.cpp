@@ -47,9 +47,12 @@ void WndKnihaFaktur::ApplyBookFilters() {
     if (!store)
         return;
     CWaitCursor wait;
-    for (QuorvelDwRecord* record : store->viewOrder)
-        record->flags |= DW_REC_SHOWN;
-    ApplyPeriodFilter();
+    // The period filter marks every receivable anew; without a period they are all shown.
+    if (periodStore && periodPosition >= 0 && periodPosition < static_cast<int>(periodStore->viewOrder.size()))
+        ApplyPeriodFilter();
+    else
+        for (QuorvelDwRecord* record : store->viewOrder)
+            record->flags |= DW_REC_SHOWN;
     const BookFilterChoice choice = CurrentChoice();
     const int first = ApplyBookFilterChain(*store, filters, choice, reportHeadingSuffix);
     if (first >= 0)
