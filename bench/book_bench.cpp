@@ -27,8 +27,8 @@ const std::vector<CString> gCurrencyList = {"CHF", "CZK", "EUR", "GBP", "PLN", "
 // Receivables as a SQL-mode store holds them: dates and numbers, texts, amounts.
 std::unique_ptr<QuorvelDw> MakeReceivables() {
     auto store = std::make_unique<QuorvelDw>();
-    SetBenchColumns(*store, {DW_INT, DW_INT, DW_INT, DW_INT, DW_INTCSTRING, DW_INT, DW_DOUBLE, DW_DOUBLE, DW_DOUBLE,
-                             DW_DOUBLE, DW_INTCSTRING, DW_INTCSTRING});
+    SetBenchColumns(*store, {DW_INT, DW_INT, DW_INT, DW_INT, DW_INTCSTRING, DW_INT, DW_DOUBLE, DW_DOUBLE,
+                             DW_DOUBLE, DW_DOUBLE, DW_INTCSTRING, DW_INTCSTRING});
     store->newRecordReserve = kRecords + 100;
     store->records.reserve(kRecords + 10);
     for (int i = 0; i < kRecords; ++i) {

@@ -124,10 +124,11 @@ int ApplyBookFilterChain(QuorvelDw& receivables, BookFilterState& state, const B
         bool keep = true;
         if (state.paymentState != FILTER_ALL) {
             const bool direct = doubles && RECEIVABLE_PAID < static_cast<int>(record.cells.size());
-            keep = PassesPaymentState(
-                state.paymentState,
-                direct ? record.cells[RECEIVABLE_INVOICED].dblVal : ReceivableAmount(receivables, record, RECEIVABLE_INVOICED),
-                direct ? record.cells[RECEIVABLE_PAID].dblVal : ReceivableAmount(receivables, record, RECEIVABLE_PAID));
+            keep = PassesPaymentState(state.paymentState,
+                                      direct ? record.cells[RECEIVABLE_INVOICED].dblVal
+                                             : ReceivableAmount(receivables, record, RECEIVABLE_INVOICED),
+                                      direct ? record.cells[RECEIVABLE_PAID].dblVal
+                                             : ReceivableAmount(receivables, record, RECEIVABLE_PAID));
         }
         if (keep && state.seriesFilter)
             keep = textColumns ? SameText(record, RECEIVABLE_SERIES, choice.seriesCode)

@@ -21,13 +21,25 @@ namespace {
 
 const char* const kBookTitle = "Kniha pohledávek";
 const char* const kTotalCaptions[BOOK_TOTAL_ROWS] = {"Měna:", "Fakturováno:", "Zaplaceno:", "Nezaplaceno:"};
-constexpr int TOTALS_TOP = 384;
+constexpr int TOTALS_TOP = 404;
+// The bottom row moves down by this much to make room for the totals panel.
+constexpr int BOTTOM_ROW_SHIFT = 30;
 
 RECT ChildRect(const CWnd& parent, const CWnd& child) {
     RECT r;
     child.GetWindowRect(&r);
     parent.ScreenToClient(&r);
     return r;
+}
+
+// A totals cell's text, right-aligned (setting the text resets the paragraph).
+void SetCellText(QuorvelCLabel& cell, const CString& text, bool right) {
+    cell.SetWindowText(text);
+    PARAFORMAT format{};
+    format.cbSize = sizeof format;
+    format.dwMask = PFM_ALIGNMENT;
+    format.wAlignment = right ? PFA_RIGHT : PFA_LEFT;
+    cell.SetParaFormat(format);
 }
 
 void Place(CWnd& control, int x, int y, int width, int height) {
@@ -82,6 +94,13 @@ void WndKnihaFaktur::ConfigureBook() {
 }
 
 void WndKnihaFaktur::CreateBookPanel() {
+    for (CWnd* control :
+         std::initializer_list<CWnd*>{&bottomFrame, &newButton, &searchButton, &endSearchButton,
+                                      &periodButton, &sestavaButton, &deleteButton, &closeButton}) {
+        const RECT r = ChildRect(*this, *control);
+        if (r.right > r.left)
+            Place(*control, r.left, r.top + BOTTOM_ROW_SHIFT, r.right - r.left, r.bottom - r.top);
+    }
     const RECT del = ChildRect(*this, deleteButton);
     const int top = del.top, height = del.bottom - del.top;
     struct Button {
@@ -133,7 +152,7 @@ void WndKnihaFaktur::CreateBookPanel() {
             cell.SetBackgroundColor(FALSE, cell.backgroundColor);
             cell.SetFont(&bookGdi->screenFonts[2]);
             if (col == 0)
-                cell.SetWindowText(kTotalCaptions[row]);
+                SetCellText(cell, kTotalCaptions[row], false);
         }
     UpdateTotals();
 }
@@ -162,7 +181,7 @@ void WndKnihaFaktur::UpdateTotals() {
         for (int row = 0; row < BOOK_TOTAL_ROWS; ++row) {
             QuorvelCLabel& cell = totalCells[row * BOOK_TOTAL_COLUMNS + k + 1];
             if (::IsWindow(cell.m_hWnd))
-                cell.SetWindowText(texts[row]);
+                SetCellText(cell, texts[row], true);
         }
     }
     totalLineSuffix = bookTotals.summaryLine;

@@ -48,7 +48,8 @@ void WndKnihaFaktur::ApplyBookFilters() {
         return;
     CWaitCursor wait;
     // The period filter marks every receivable anew; without a period they are all shown.
-    if (periodStore && periodPosition >= 0 && periodPosition < static_cast<int>(periodStore->viewOrder.size()))
+    if (periodStore && periodPosition >= 0 &&
+        periodPosition < static_cast<int>(periodStore->viewOrder.size()))
         ApplyPeriodFilter();
     else
         for (QuorvelDwRecord* record : store->viewOrder)
