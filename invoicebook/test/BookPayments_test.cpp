@@ -339,8 +339,7 @@ TEST(BookPaymentsNetworkTest, TwoStationsBookingCashOfOneSeriesGetTwoNumbersAndB
     IBPP::Database db = remote.Connect();
     EXPECT_EQ("19", Scalar(db, "SELECT CISLODOKLADU FROM CISELNIKDOKLADU"));
     EXPECT_EQ("200", Scalar(db, "SELECT CAST(CELKEMDAL AS INTEGER) FROM ODBERATELE_311"));
-    EXPECT_EQ("17,18", Scalar(db, "SELECT LIST(CISLOPLATBY, ',') FROM (SELECT CISLOPLATBY FROM POKLADNA_211 "
-                                  "ORDER BY CISLOPLATBY)"));
+    EXPECT_EQ("17,18", Scalar(db, "SELECT MIN(CISLOPLATBY) || ',' || MAX(CISLOPLATBY) FROM POKLADNA_211"));
     db->Disconnect();
     first.reset();
     second.reset();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "BookWindowFixture.h"
+#include "document/QuorvelDocument.h"
 #include "invoicebook/UctovaTridaQuorvelWndPageList.h"
 #include "invoicebook/WndPlatba.h"
 #include "invoicebook/WndZalohyMenu.h"
@@ -189,6 +190,21 @@ TEST_F(PaymentWindowTest, TheReceiptRoadAsksTheRestAndBooksOnlyAnOpenReceivableO
     road("5");
     EXPECT_EQ("1216.00", Query("SELECT CELKEMDAL FROM ODBERATELE_311 WHERE RADADOKLADU = 'FA'"));
     EXPECT_EQ("0.00", Query("SELECT CELKEMDAL FROM ODBERATELE_311 WHERE RADADOKLADU = 'FB'"));
+}
+
+TEST_F(PaymentWindowTest, TheSampleReceiptShowsTheTotalWithoutANumberOrAPrintCode) {
+    InvoiceFormRecord& invoice = app->data.gCurrentInvoice;
+    invoice.number = 7;
+    invoice.total = 1234.5;
+    Form().SendMessage(WM_COMMAND, CMD_SAMPLE_RECEIPT, 0);
+    plat::PumpMessages();
+    auto* viewer = plat::FindWindowOfType<QuorvelDocument>();
+    ASSERT_NE(nullptr, viewer);
+    EXPECT_EQ(0, viewer->printCode);
+    EXPECT_NE(std::string::npos, viewer->definition.text.str().find("1234.50"));
+    EXPECT_EQ(std::string::npos, viewer->definition.text.str().find("PD/"));
+    viewer->DestroyWindow();
+    plat::PumpMessages();
 }
 
 TEST_F(PaymentWindowTest, TheAdvancesMenuWritesOneRowOnYesAndSettlesModally) {
