@@ -122,6 +122,16 @@ BOOL CHlavniOkno::OnMainCommand(UINT id) {
     case CMD_WORKING_FORMS_BUTTON:
         OnWorkingForms();
         return TRUE;
+    case CMD_BOOK_BUTTON:
+    case CMD_MAIN_BOOK:
+        OnButArchivFaktur();
+        return TRUE;
+    case CMD_ADVANCES_BUTTON:
+        OnAdvances();
+        return TRUE;
+    case CMD_SAMPLE_RECEIPT:
+        OnSampleReceipt();
+        return TRUE;
     case CMD_INVOICE_TITLES:
     case CMD_CHANGE_TITLE:
         OpenInvoiceTitles();
@@ -159,6 +169,9 @@ void CHlavniOkno::OnKeyDown(UINT key, UINT repCnt, UINT flags) {
         return;
     case VK_F9:
         OnWorkingForms();
+        return;
+    case VK_F8:
+        OnButArchivFaktur();
         return;
     default:
         CFrameWnd::OnKeyDown(key, repCnt, flags);

@@ -59,6 +59,11 @@ enum MainWindowCode : UINT {
     EV_WORK_CHOSEN = 1551,
     EV_MATERIAL_CHOSEN = 1552,
     EV_PRODUCT_CHOSEN = 1553,
+    EV_PAYMENT_SERIES_CHOSEN = 1512,
+    EV_PAYMENT_DATE_ENTERED = 5014,
+    EV_PAYMENT_AMOUNT_ENTERED = 5015,
+    EV_RECEIPT_BOOK_PAYMENT = 5074,
+    EV_PRINTED_QUICK_PAYMENT = 5077,
 };
 
 struct CodeBranch {
@@ -151,6 +156,12 @@ const CodeBranch kBranches[] = {
     {EV_WORK_CHOSEN, &CHlavniOkno::OnWorkChosen},
     {EV_MATERIAL_CHOSEN, &CHlavniOkno::OnMaterialChosen},
     {EV_PRODUCT_CHOSEN, &CHlavniOkno::OnProductChosen},
+    // The receipt road.
+    {EV_PAYMENT_DATE_ENTERED, &CHlavniOkno::OnPaymentDateEntered},
+    {EV_PAYMENT_AMOUNT_ENTERED, &CHlavniOkno::OnPaymentAmountEntered},
+    {EV_PAYMENT_SERIES_CHOSEN, &CHlavniOkno::OnPaymentSeriesChosen},
+    {EV_RECEIPT_BOOK_PAYMENT, &CHlavniOkno::OnReceiptBookPayment},
+    {EV_PRINTED_QUICK_PAYMENT, &CHlavniOkno::OnPrintedQuickPayment},
 };
 
 CFakturaAplikace* App() {

@@ -98,7 +98,7 @@ TEST_F(MainWindowTest, MenuHoldsEveryEntryWithOnlyTheServedOnesEnabled) {
     } cases[] = {
         {40005, "Nová - F2", true},
         {40006, "Uložit", true},
-        {40007, "Kniha faktur", false},
+        {40007, "Kniha faktur", true},
         {40042, "Změnit nadpis", true},
         {74, "Dokumenty", true},
         {156, "Slevy", true},

@@ -65,6 +65,10 @@ enum MainWindowCommand : UINT {
     CMD_WAREHOUSE = 19001,
     CMD_ITEM_SOURCE_WAREHOUSE = 19002,
     CMD_ITEM_SOURCE_PRICE_LIST = 19003,
+    CMD_BOOK_BUTTON = 63,
+    CMD_MAIN_BOOK = 40007,
+    CMD_ADVANCES_BUTTON = 155,
+    CMD_SAMPLE_RECEIPT = 66,
 };
 
 // The commands of the "Data" and "Síť" menus.
@@ -155,6 +159,30 @@ public:
     void OnWorkingForms();
     // Menu 40041 and 40042: the invoice titles window, held modal.
     void OpenInvoiceTitles();
+
+    // --- The invoice book and the receipt road (invoicebook/src/CHlavniOknoBook.cpp)
+    // Button 63, menu 40007, F8: the receivables book, refused without the receivables right.
+    void OnButArchivFaktur();
+    // Command 155: the advances menu, held modal.
+    void OnAdvances();
+    // Command 66: a sample receipt of the invoice (today, its total, no number) in the viewer.
+    void OnSampleReceipt();
+    // The receipt road: the payment date box (code 5014), the amount box (5015) pre-filled with
+    // the invoice's total less what its receivable has been paid, and the booking of the cash
+    // payment against the receivable of the form's series and number.
+    void AskPaymentDate();
+    void AskPaymentAmount();
+    // True when the payment was booked; a refusal is told in a box.
+    bool BookCashPayment();
+    void OnPaymentDateEntered();
+    void OnPaymentAmountEntered();
+    void OnPaymentSeriesChosen();
+    void OnReceiptBookPayment();
+    void OnPrintedQuickPayment();
+    // The box of the road's date or amount while it is open.
+    QuorvelInputBox* paymentBox = nullptr;
+    // The road's cash series (INDEXZAZNAMU), -1 until one was chosen.
+    int receiptSeriesIndex = -1;
 
     // --- Controls, in the order of construction
     QuorvelCButton numberSeriesButton, todayButton, dueDateButton, customerButton, paymentMethodButton;

@@ -1,0 +1,105 @@
+#pragma once
+// The invoice book "Kniha pohledávek": a read-only grid of the receivables of
+// gStoreOdberatele_311 with the book's filters (palette WndPaletkaKnihaFaktur), the totals of the
+// shown receivables per currency, payment entry (WndPlatba), loading an invoice back into the
+// main window's form and deleting an invoice with all its rows in one transaction.
+//
+// GUI thread. Created with new by the main window's book command; it deletes itself when its
+// window is destroyed.
+#include <vector>
+
+#include "invoicebook/BookFilters.h"
+#include "ui/QuorvelCButton.h"
+#include "ui/QuorvelCLabel.h"
+#include "ui/QuorvelDataComboWnd.h"
+#include "ui/QuorvelGDI.h"
+#include "ui/QuorvelWndMriz.h"
+
+namespace QuorvelUniDLL {
+
+class WndPaletkaKnihaFaktur;
+class WndPlatba;
+
+// The book's commands and the codes it receives.
+enum BookCommand : UINT {
+    BOOK_CMD_DETAIL = 6105,
+    BOOK_CMD_PAYMENT = 6106,
+    BOOK_CMD_OPERATIONS = 6107,
+    BOOK_TOTALS_CELL_ID = 6108,
+};
+enum BookCode : UINT {
+    EV_BOOK_SERIES_CHOSEN = 1509,
+    EV_BOOK_CURRENCY_CHOSEN = 1510,
+    EV_BOOK_CUSTOMER_CHOSEN = 1511,
+    EV_BOOK_PAYMENT_CONFIRMED = 1515,
+};
+
+constexpr int BOOK_TOTAL_ROWS = 4;
+constexpr int BOOK_TOTAL_COLUMNS = 7;
+
+class WndKnihaFaktur : public QuorvelWndMriz {
+public:
+    // The grid over the store in the rectangle, read-only, the relation of the customer column
+    // set, the totals cleared and the filter palette opened.
+    WndKnihaFaktur(QuorvelDw* store, RECT rect);
+    ~WndKnihaFaktur() override;
+
+    // The grid's configuration of the book: columns, period filter, report.
+    void ConfigureBook();
+    // The book's buttons in the grid's bottom row, the totals panel, then the totals.
+    void CreateBookPanel();
+    // Totals of the shown receivables into the panel and the report's closing line.
+    void UpdateTotals();
+    // F8, 6105: asks, then loads the current invoice into the main window's form and closes.
+    void LoadInvoiceIntoForm();
+    // F7, 6106: the payment window over the current receivable.
+    void OpenPaymentEntry();
+    // 1515: books the payment of the payment window.
+    void BookPayment();
+    // F9, 6107: opens the palette, or activates the open one.
+    void OpenFilterPalette();
+    // The filter chain: period, payment state, series, customer, currency; then the totals.
+    void ApplyBookFilters();
+    void PickBookSeries();
+    void PickBookCurrency();
+    void PickBookCustomer();
+    // Turns the four book filters off and resets the palette's captions.
+    void ResetBookFilters();
+    // The choices the pick lists left current.
+    BookFilterChoice CurrentChoice() const;
+    // The currency codes of the currency list in its order.
+    static std::vector<CString> CurrencyCodes();
+
+    void AfterDeleteRecord() override;
+    // Deletes the receivable's invoice from all six tables in one transaction.
+    bool DeleteStoreRecord(int index) override;
+    void OnUniChar(UINT code, UINT repCnt, UINT flags) override;
+    void OnKeyDown(UINT key, UINT repCnt, UINT flags) override;
+
+    CString currencyTexts[BOOK_TOTAL_CURRENCIES];
+    BookTotals bookTotals;
+    QuorvelCButton paymentButton, detailButton, operationsButton;
+    WndPlatba* paymentWindow = nullptr;
+    QuorvelDataComboWnd* seriesPick = nullptr;
+    QuorvelDataComboWnd* currencyPick = nullptr;
+    QuorvelDataComboWnd* customerPick = nullptr;
+    BookFilterState filters;
+    WndPaletkaKnihaFaktur* palette = nullptr;
+    QuorvelGDI* bookGdi = nullptr;
+    QuorvelCLabel totalCells[BOOK_TOTAL_ROWS * BOOK_TOTAL_COLUMNS];
+    int paletteOpen = 0;
+    // The window that had the focus when the payment window opened.
+    HWND focusBeforePayment = nullptr;
+
+protected:
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    void OnSetFocus(CWnd* oldWnd) override;
+    void OnDestroy() override;
+
+private:
+    // The current receivable's record, nullptr when the store is empty.
+    QuorvelDwRecord* CurrentReceivable() const;
+    void ShowFromCurrent();
+};
+
+} // namespace QuorvelUniDLL

@@ -1,0 +1,155 @@
+// The advances menu: writing the form's invoice into the advances register and settling advances.
+#include "invoicebook/WndZalohyMenu.h"
+
+#include "app/AppEventCode.h"
+#include "app/CFakturaAplikace.h"
+#include "invoice/CHlavniOkno.h"
+#include "invoice/InvoiceBook.h"
+#include "plat/ui.h"
+#include "store/QuorvelFbTransaction.h"
+#include "ui/SharedGdi.h"
+
+namespace QuorvelUniDLL {
+
+namespace {
+
+const char* const kRegisterCaption = "Evidence očekávaných záloh";
+
+} // namespace
+
+WndZalohyMenu::WndZalohyMenu(CWnd* ownerIn) : owner(ownerIn) {
+    Create(nullptr, "Evidence záloh", WS_CAPTION | WS_SYSMENU | WS_BORDER | WS_VISIBLE,
+           RECT{600, 340, 780, 495}, AfxGetMainWnd());
+}
+
+int WndZalohyMenu::OnCreate(LPCREATESTRUCT cs) {
+    if (CFrameWnd::OnCreate(cs) == -1)
+        return -1;
+    struct Button {
+        QuorvelCButton* button;
+        const char* caption;
+        int id;
+        const char* tip;
+    } const buttons[] = {
+        {&writeButton, "Zapsat zálohu ( Z )", ADVANCES_WRITE,
+         "Zapíše právě editovanou fakturu do operativní evidence záloh."},
+        {&settleButton, "Vyúčtovat zálohu (V)", ADVANCES_SETTLE, "Otevře operativní evidenci záloh."},
+        {&closeButton, "Zavřít ( ESC )", ADVANCES_CLOSE, nullptr},
+    };
+    toolTip.Create(this);
+    int top = 20;
+    for (const Button& b : buttons) {
+        b.button->Create(b.caption, WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, RECT{20, top, 150, top + 25}, this,
+                         static_cast<UINT>(b.id));
+        if (gSharedGdi)
+            b.button->SetFont(&gSharedGdi->screenFonts[2]);
+        if (b.tip)
+            AddControlToolTip(b.tip, b.button, &toolTip);
+        top += 25;
+    }
+    writeButton.SetFocus();
+    return 0;
+}
+
+void WndZalohyMenu::OnPaint() {
+    CPaintDC dc(this);
+    RECT client;
+    GetClientRect(&client);
+    dc.FillSolidRect(&client, RGB(240, 240, 240));
+    RECT band{10, 10, 160, 110};
+    dc.Draw3dRect(&band, RGB(160, 160, 160), RGB(255, 255, 255));
+}
+
+BOOL WndZalohyMenu::OnCommand(WPARAM wParam, LPARAM lParam) {
+    switch (LOWORD(wParam)) {
+    case ADVANCES_WRITE:
+        WriteAdvance();
+        return TRUE;
+    case ADVANCES_SETTLE:
+        SettleAdvance();
+        return TRUE;
+    case ADVANCES_CLOSE:
+        DestroyWindow();
+        return TRUE;
+    default:
+        return CFrameWnd::OnCommand(wParam, lParam);
+    }
+}
+
+void WndZalohyMenu::OnKeyDown(UINT key, UINT repCnt, UINT flags) {
+    if (key == VK_ESCAPE)
+        DestroyWindow();
+    else
+        CFrameWnd::OnKeyDown(key, repCnt, flags);
+}
+
+void WndZalohyMenu::OnChar(UINT ch, UINT repCnt, UINT flags) {
+    if (ch == 'Z' || ch == 'z')
+        WriteAdvance();
+    else if (ch == 'V' || ch == 'v')
+        SettleAdvance();
+    else
+        CFrameWnd::OnChar(ch, repCnt, flags);
+}
+
+void WndZalohyMenu::WriteAdvance() {
+    CFakturaAplikace* app = TheApp();
+    QuorvelDw* advances = app ? app->tables.gStoreEvidenceZaloh : nullptr;
+    if (!advances ||
+        ::MessageBox(m_hWnd, "Zapsat fakturu do evidence záloh ?", kRegisterCaption, MB_YESNO) != IDYES)
+        return;
+    const InvoiceFormRecord& invoice = app->data.gCurrentInvoice;
+    CString number;
+    number.Format("%d", invoice.number);
+    std::vector<QuorvelFbValue> row;
+    {
+        // One INSERT with every cell: a failure leaves no empty row behind.
+        QuorvelFbTransaction transaction(*advances);
+        if (transaction.ExecuteReturning("INSERT INTO EVIDENCEZALOH (DATUMVYSTAVENI, DATUMSPLATNOSTIZAL, "
+                                         "DATUMUHRADYZAL, DOKLADZALOHY, "
+                                         "CASTKAZALOHY, INDEXZAZNAMU) VALUES (?, ?, -1, ?, ?, NEXT VALUE FOR "
+                                         "SI_EVIDENCEZALOH) RETURNING "
+                                         "DATUMVYSTAVENI, DATUMSPLATNOSTIZAL, DATUMUHRADYZAL, DOKLADZALOHY, "
+                                         "POZNAMKAZALOHY, CASTKAZALOHY, "
+                                         "VYBERZAZNAMU, INDEXZAZNAMU",
+                                         {static_cast<int>(invoice.issueDate),
+                                          static_cast<int>(invoice.dueDate), number, invoice.total},
+                                         row) != 1 ||
+            !transaction.Commit())
+            return;
+    }
+    PutWrittenRow(*advances, row);
+    ::MessageBox(m_hWnd, "Faktura číslo " + number + " byla zařazena do evidence přijatých záloh.",
+                 kRegisterCaption, MB_OK);
+    writeButton.SetFocus();
+    if (app->gMainWindow)
+        app->gMainWindow->SaveInvoiceToBook();
+}
+
+void WndZalohyMenu::SettleAdvance() {
+    CFakturaAplikace* app = TheApp();
+    if (!app)
+        return;
+    ToolWindowTable& tools = app->data.gToolWindowTable;
+    tools.OpenAdvanceItems(this);
+    app->data.gAdvanceSettlementRunning = 1;
+    CWnd* items = tools.advanceItems;
+    tools.OpenAdvancesRegister(items);
+    if (auto* itemsFrame = dynamic_cast<CFrameWnd*>(items); itemsFrame && ::IsWindow(itemsFrame->m_hWnd))
+        itemsFrame->BeginModalState();
+    BeginModalState();
+}
+
+void WndZalohyMenu::OnDestroy() {
+    CFakturaAplikace* app = TheApp();
+    if (auto* main = dynamic_cast<CHlavniOkno*>(owner); main && ::IsWindow(main->m_hWnd)) {
+        main->advancesMenuOpen = 0;
+        main->advancesMenuWindow = nullptr;
+        main->PostMessage(WM_UNICHAR, EV_TOOL_WINDOW_CLOSED, 0);
+    }
+    if (app)
+        app->data.gAdvanceSettlementRunning = 0;
+    CFrameWnd::OnDestroy();
+}
+
+} // namespace QuorvelUniDLL

@@ -1,0 +1,88 @@
+// Shows the invoice book on a temporary company with sample receivables for a while
+// (QV_DEMO_SHOW_MS, 8000 ms by default), so that scripts/screenshot.sh can take a picture of it:
+//   scripts/screenshot.sh book.png build/invoicebook/invoicebook_demo book
+//   scripts/screenshot.sh payment.png build/invoicebook/invoicebook_demo payment
+#include <clocale>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "CompanyFormFixture.h"
+#include "FbTestSupport.h"
+#include "app/GlobalTables.h"
+#include "app/UserRights.h"
+#include "invoicebook/WndKnihaFaktur.h"
+#include "invoicebook/WndPlatba.h"
+#include "plat/ui.h"
+#include "plat/wnd.h"
+#include "store/DateInt.h"
+#include "store/QuorvelFbTransaction.h"
+
+using namespace QuorvelUniDLL;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Twenty receivables of this month in three currencies, some paid.
+void SeedReceivables(QuorvelDw& receivables) {
+    QuorvelFbTransaction tr(receivables);
+    const DateInt month = TodayInt() / 100 * 100;
+    const char* currencies[] = {"CZK", "CZK", "EUR", "CZK", "USD"};
+    for (int i = 1; i <= 20; ++i) {
+        CString statement;
+        statement.Format(
+            "INSERT INTO ODBERATELE_311 (DATUMVYSTAVENIPOHL, DATUMSPLATNOSTIPOHL, CISLODOKLADU, "
+            "TEXTPOHL, ODBERATELPOHL, CELKEMMD, CELKEMDAL, MENA, RADADOKLADU, INDEXZAZNAMU) VALUES "
+            "(%d, %d, %d, 'Dodávka zboží', 0, %d, %d, '%s', 'FA', NEXT VALUE FOR SI_ODBERATELE_311)",
+            month + 1, month + 1 + i % 27, 2026000 + i, 1000 + 125 * i, i % 3 == 0 ? 1000 : 0,
+            currencies[i % 5]);
+        tr.Execute(statement);
+    }
+    tr.Commit();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    plat::InitPlatform(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+    const std::string mode = argc > 1 ? argv[1] : "book";
+    plat::HeadlessResponder quiet;
+    plat::SetResponder(&quiet);
+    fbtest::PrepareLockFolder();
+    fbtest::TempFolder data;
+    fs::copy(formtest::PreparedFolder(), data.Path(), fs::copy_options::recursive);
+    formtest::Enter(data.Path());
+    {
+        CFakturaAplikace app;
+        if (!app.InitInstance() || !app.gMainWindow)
+            return 1;
+        plat::ProcessEvents(0);
+        SeedReceivables(*app.tables.gStoreOdberatele_311);
+        gRightKnihaPohledavekRW = 1;
+        QuorvelDw* station = app.tables.gStoreObdobi;
+        station->currentPosition = 0;
+        const DateInt month = TodayInt() / 100 * 100;
+        CString from, to;
+        from.Format("%d", month + 1);
+        to.Format("%d", month + 31);
+        station->SetCurrentRecordTexts({from, to}, {1, 2});
+        CHlavniOkno* frame = app.gMainWindow;
+        frame->SendMessage(WM_COMMAND, CMD_BOOK_BUTTON, 0);
+        plat::ProcessEvents(0);
+        if (auto* book = dynamic_cast<WndKnihaFaktur*>(app.data.gToolWindowTable.invoiceBook);
+            book && mode == "payment") {
+            book->store->currentPosition = 2;
+            book->OpenPaymentEntry();
+        }
+        const char* ms = std::getenv("QV_DEMO_SHOW_MS");
+        plat::ProcessEvents(ms ? std::atoi(ms) : 8000);
+        if (::IsWindow(frame->m_hWnd))
+            frame->DestroyWindow();
+        plat::ProcessEvents(0);
+    }
+    plat::SetResponder(nullptr);
+    plat::ShutdownPlatform();
+    return 0;
+}

@@ -1,0 +1,199 @@
+// The invoice book window through the main window: opening and its refusal, the palette's
+// filters and the search, loading an invoice into the form and deleting one.
+#include <gtest/gtest.h>
+
+#include "BookWindowFixture.h"
+#include "app/UserRights.h"
+#include "invoicebook/WndPaletkaKnihaFaktur.h"
+#include "ui/QuorvelNotifyCode.h"
+
+namespace {
+
+using namespace booktest;
+
+// The invoice numbers of the shown receivables, "1,2".
+std::string Shown(QuorvelDw& store) {
+    std::string out;
+    for (int p = 0; p < static_cast<int>(store.viewOrder.size()); ++p)
+        if (store.viewOrder[p]->flags & DW_REC_SHOWN)
+            out += (out.empty() ? "" : ",") + store.GetRecordTexts(p)[2].str();
+    return out;
+}
+
+std::string CaptionText(WndPaletkaKnihaFaktur& palette, int group) {
+    return U(palette.captions[group].GetText().GetString());
+}
+
+TEST_F(BookWindowTest, TheBookOpensByButtonMenuAndKeyOnlyWithTheReceivablesRight) {
+    Receivable(1, "FA", "100", "0");
+    const int right = gRightKnihaPohledavekRW;
+    gRightKnihaPohledavekRW = 0;
+    responder.Answer(U("nemá povolen vstup do modulu Pohledávky"), IDOK);
+    Form().SendMessage(WM_KEYDOWN, VK_F8, 0);
+    plat::PumpMessages();
+    EXPECT_EQ(nullptr, plat::FindWindowOfType<WndKnihaFaktur>());
+    gRightKnihaPohledavekRW = right;
+
+    for (UINT how : {0u, static_cast<UINT>(CMD_BOOK_BUTTON), static_cast<UINT>(CMD_MAIN_BOOK)}) {
+        SCOPED_TRACE(how);
+        BookPeriod();
+        if (how)
+            Form().SendMessage(WM_COMMAND, how, 0);
+        else
+            Form().SendMessage(WM_KEYDOWN, VK_F8, 0);
+        plat::PumpMessages();
+        auto* book = plat::FindWindowOfType<WndKnihaFaktur>();
+        ASSERT_NE(nullptr, book);
+        EXPECT_EQ(book, app->data.gToolWindowTable.invoiceBook);
+        EXPECT_TRUE(Form().InModalState());
+        ASSERT_NE(nullptr, book->palette);
+        EXPECT_EQ(1, book->paletteOpen);
+        EXPECT_EQ("100.00", U(book->totalCells[BOOK_TOTAL_COLUMNS + 1].GetText().GetString()));
+        EXPECT_EQ("", U(book->totalCells[2 * BOOK_TOTAL_COLUMNS + 1].GetText().GetString())); // nothing paid
+        book->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+        plat::PumpMessages();
+        EXPECT_EQ(nullptr, plat::FindWindowOfType<WndKnihaFaktur>());
+        EXPECT_EQ(nullptr, plat::FindWindowOfType<WndPaletkaKnihaFaktur>());
+        EXPECT_FALSE(Form().InModalState());
+    }
+}
+
+TEST_F(BookWindowTest, PaletteFiltersCombineAndASearchResetsThemAll) {
+    Receivable(1, "FA", "100", "100");
+    Receivable(2, "FA", "100", "40");
+    Receivable(3, "FB", "100", "40");
+    Receivable(4, "FA", "100", "0", "EUR");
+    Receivable(5, "FA", "100", "40", "CZK", 20270115); // outside the period
+    WndKnihaFaktur* book = OpenBook();
+    ASSERT_NE(nullptr, book);
+    WndPaletkaKnihaFaktur& palette = *book->palette;
+    EXPECT_EQ("1,2,3,4", Shown(*book->store));
+
+    palette.SendMessage(WM_COMMAND, 4, 0); // "Nesplacené"
+    EXPECT_EQ("2,3", Shown(*book->store));
+    EXPECT_EQ(U("NESPLACENÉ"), CaptionText(palette, PALETTE_PAYMENT));
+    EXPECT_EQ(U(", nesplacené"), U(book->reportHeadingSuffix.GetString()));
+
+    // The series pick list leaves FA current and posts its code.
+    QuorvelDw& series = *app->tables.gStoreCiselnikDokladu;
+    series.currentPosition = series.FindPosition(1);
+    book->SendMessage(WM_UNICHAR, EV_BOOK_SERIES_CHOSEN, 0);
+    EXPECT_EQ("2", Shown(*book->store));
+    EXPECT_EQ(U("DOKLADY  FA"), CaptionText(palette, PALETTE_SERIES));
+    palette.SendMessage(WM_COMMAND, 10, 0); // "Všechny řady": the state filter stays
+    EXPECT_EQ("2,3", Shown(*book->store));
+    EXPECT_EQ(U("DLE DOKLADU"), CaptionText(palette, PALETTE_SERIES));
+
+    // One currency: the summary line; then a search turns every filter off.
+    QuorvelDw& currencies = *app->tables.gStoreSeznamMen;
+    currencies.currentPosition = currencies.FindInColumn("CZK", 0);
+    palette.SendMessage(WM_COMMAND, 7, 0);
+    book->SendMessage(WM_UNICHAR, EV_BOOK_CURRENCY_CHOSEN, 0);
+    EXPECT_EQ("1,2,3", Shown(*book->store));
+    EXPECT_EQ("     ** Morvanika: 300.00 CZK          *uhrazeno: 180.00 CZK          *dluh: 120.00 CZK",
+              book->totalLineSuffix.str());
+    book->SendMessage(WM_KEYDOWN, VK_F3, 0);
+    plat::PumpMessages();
+    Accept("Text");
+    EXPECT_EQ(FILTER_ALL, book->filters.paymentState);
+    EXPECT_EQ(0, book->filters.seriesFilter + book->filters.customerFilter + book->filters.currencyFilter);
+    EXPECT_EQ(U("DLE MĚNY"), CaptionText(palette, PALETTE_CURRENCY));
+    EXPECT_EQ(U("DLE PLATBY"), CaptionText(palette, PALETTE_PAYMENT));
+    book->DestroyWindow();
+    plat::PumpMessages();
+}
+
+TEST_F(BookWindowTest, LoadingReplacesEveryRowAndAMissingBookRowLeavesTheFormAlone) {
+    std::vector<std::string> statements;
+    auto bookRow = [&](int number, const char* series, const char* text, int rows) {
+        statements.push_back(
+            "INSERT INTO KNIHAFAKTUR (CISLOFA, DATUMVYSTA, DATUMSPLA, TEXTTOP, MENA, RADAFA, "
+            "INDEXZAZNAMU) VALUES (" +
+            std::to_string(number) + ", 20261201, 20261215, '" + text + "', 'CZK', '" + series +
+            "', NEXT VALUE FOR SI_KNIHAFAKTUR)");
+        for (int r = 0; r < rows; ++r)
+            statements.push_back(
+                "INSERT INTO KNIHAFAKTURPOLOZKY (CISLORADKU, NAZEVPOLOZKY, CENAZAMJ, MNOZSTVI, "
+                "CENAPOLOZKY, SAZBAPOLOZKY, CISLOZODEDEV, RADAZODEDEV, INDEXZAZNAMU) VALUES (" +
+                std::to_string(r) + ", '" + series + std::to_string(number) + "', 1, 1, 1, 'Z', " +
+                std::to_string(number) + ", '" + series + "', NEXT VALUE FOR SI_KNIHAFAKTURPOLOZKY)");
+    };
+    bookRow(1, "FA", "Deset", 10);
+    bookRow(2, "FA", "Tři", 3);
+    bookRow(2, "FB", "Cizí", 6);
+    for (const std::string& s : statements)
+        Sql({s});
+    Receivable(1, "FA", "10", "0");
+    Receivable(2, "FA", "3", "0");
+    Receivable(2, "FB", "6", "0");
+    Receivable(9, "FA", "5", "0"); // no book row
+    ReloadGlobalStore(app->tables, app->tables.gStoreKnihaFaktur);
+
+    for (int number : {1, 2}) {
+        WndKnihaFaktur* book = OpenBook();
+        ASSERT_NE(nullptr, book);
+        SelectReceivable(*book, number);
+        responder.Answer(U("Načíst fakturu do hlavního formuláře?"), IDYES);
+        book->SendMessage(WM_KEYDOWN, VK_F8, 0);
+        plat::PumpMessages();
+        EXPECT_EQ(nullptr, plat::FindWindowOfType<WndKnihaFaktur>());
+    }
+    const InvoiceFormRecord& invoice = app->data.gCurrentInvoice;
+    EXPECT_EQ(2, invoice.number);
+    EXPECT_EQ(U("Tři"), U(invoice.headerText1.text.GetString()));
+    for (int i = 0; i < 12; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(i < 3 ? "FA2" : "", invoice.items[i].name.text.str());
+    }
+    EXPECT_EQ("FA2", Form().FieldText(ItemNameField(1)).str());
+
+    WndKnihaFaktur* book = OpenBook();
+    ASSERT_NE(nullptr, book);
+    SelectReceivable(*book, 9);
+    responder.Answer(U("Načíst fakturu do hlavního formuláře?"), IDYES);
+    responder.Answer(U("Faktura číslo 9 nebyla v knize nalezena"), IDOK);
+    book->SendMessage(WM_COMMAND, BOOK_CMD_DETAIL, 0);
+    plat::PumpMessages();
+    EXPECT_EQ(2, invoice.number);
+    EXPECT_EQ("FA2", invoice.items[0].name.text.str());
+    EXPECT_EQ(book, plat::FindWindowOfType<WndKnihaFaktur>());
+    book->DestroyWindow();
+    plat::PumpMessages();
+}
+
+TEST_F(BookWindowTest, DeletingFromTheGridRemovesOnlyThatSeriesInvoice) {
+    Receivable(7, "FA", "100", "20");
+    Receivable(7, "FB", "100", "0");
+    Sql({"INSERT INTO KNIHAFAKTUR (CISLOFA, RADAFA, INDEXZAZNAMU) VALUES (7, 'FA', NEXT VALUE FOR "
+         "SI_KNIHAFAKTUR)",
+         "INSERT INTO KNIHAFAKTUR (CISLOFA, RADAFA, INDEXZAZNAMU) VALUES (7, 'FB', NEXT VALUE FOR "
+         "SI_KNIHAFAKTUR)",
+         "INSERT INTO POKLADNA_211 (RADAUHRAZENEHODOKLADU, CISLOUHRAZENEHODOKLADU, PRIJEM, INDEXZAZNAMU) "
+         "VALUES "
+         "('FA', 7, 20, NEXT VALUE FOR SI_POKLADNA_211)",
+         "INSERT INTO POKLADNA_211 (RADAUHRAZENEHODOKLADU, CISLOUHRAZENEHODOKLADU, PRIJEM, INDEXZAZNAMU) "
+         "VALUES "
+         "('FB', 7, 20, NEXT VALUE FOR SI_POKLADNA_211)"});
+    ReloadStorePokladna_211(app->tables);
+    WndKnihaFaktur* book = OpenBook();
+    ASSERT_NE(nullptr, book);
+    book->DataSrcRecord(0);
+    book->cells[0].SetFocus();
+    responder.Answer(U("Opravdu požadujete odstranění záznamu ?"), IDYES);
+    responder.Answer(U("Záznam byl odstraněn"), IDOK);
+    book->SendMessage(WM_KEYDOWN, VK_DELETE, 0);
+    plat::PumpMessages();
+    for (const char* table : {"ODBERATELE_311 WHERE RADADOKLADU", "KNIHAFAKTUR WHERE RADAFA",
+                              "POKLADNA_211 WHERE RADAUHRAZENEHODOKLADU"}) {
+        SCOPED_TRACE(table);
+        EXPECT_EQ("0", Query(std::string("SELECT COUNT(*) FROM ") + table + " = 'FA'"));
+        EXPECT_EQ("1", Query(std::string("SELECT COUNT(*) FROM ") + table + " = 'FB'"));
+    }
+    EXPECT_EQ(1, book->store->recordCount);
+    EXPECT_EQ(1, app->tables.gStorePokladna_211->recordCount);
+    EXPECT_EQ("100.00", U(book->totalCells[BOOK_TOTAL_COLUMNS + 1].GetText().GetString()));
+    book->DestroyWindow();
+    plat::PumpMessages();
+}
+
+} // namespace

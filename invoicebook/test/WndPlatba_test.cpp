@@ -1,0 +1,258 @@
+// Payment entry from the book, the payment record lists, the receipt road's cash booking and the
+// advances menu, through the main window.
+#include <gtest/gtest.h>
+
+#include "BookWindowFixture.h"
+#include "document/QuorvelDocument.h"
+#include "invoicebook/UctovaTridaQuorvelWndPageList.h"
+#include "invoicebook/WndPlatba.h"
+#include "invoicebook/WndZalohyMenu.h"
+#include "ui/QuorvelDataComboWnd.h"
+
+namespace {
+
+using namespace booktest;
+
+class PaymentWindowTest : public BookWindowTest {
+protected:
+    // The payment window over receivable FA/7 of the open book.
+    WndPlatba* OpenPayment(WndKnihaFaktur& book) {
+        SelectReceivable(book, 7);
+        book.SendMessage(WM_KEYDOWN, VK_F7, 0);
+        plat::PumpMessages();
+        return book.paymentWindow;
+    }
+    // The pick list's choice of the series with the key, as the list reports it.
+    void ChooseSeries(WndPlatba& payment, int seriesKey) {
+        payment.PickPaymentDocument();
+        QuorvelDw& series = *app->tables.gStoreCiselnikDokladu;
+        series.currentPosition = series.FindPosition(seriesKey);
+        payment.documentPick->DestroyWindow();
+        payment.SendMessage(WM_UNICHAR, EV_PAYMENT_DOCUMENT_CHOSEN, 0);
+        plat::PumpMessages();
+    }
+    void Confirm(WndKnihaFaktur& book) {
+        book.SendMessage(WM_UNICHAR, EV_BOOK_PAYMENT_CONFIRMED, 0);
+        plat::PumpMessages();
+    }
+};
+
+TEST_F(PaymentWindowTest, BadAmountsAndDatesAreRefusedAndACommaAmountBooksWhole) {
+    Receivable(7, "FA", "1000.004", "0");
+    WndKnihaFaktur* book = OpenBook();
+    ASSERT_NE(nullptr, book);
+    WndPlatba* payment = OpenPayment(*book);
+    ASSERT_NE(nullptr, payment);
+    EXPECT_EQ("1000.00", payment->amountField.GetText().str());
+    EXPECT_TRUE(book->InModalState());
+
+    // No document yet: the pick list with the hint, nothing booked.
+    Confirm(*book);
+    ASSERT_NE(nullptr, payment->documentPick);
+    CString caption;
+    payment->documentPick->GetWindowText(caption);
+    EXPECT_EQ(U("NÁPOVĚDA:  Vyberte prosím doklad o zaplacení"), U(caption.GetString()));
+    ChooseSeries(*payment, 2);
+    EXPECT_EQ("PD/1", payment->documentField.GetText().str());
+    EXPECT_EQ("1", Query("SELECT CISLODOKLADU FROM CISELNIKDOKLADU WHERE INDEXZAZNAMU = 2"));
+
+    for (const char* amount : {"", "abc", "0", "1e400"}) {
+        SCOPED_TRACE(amount);
+        payment->amountField.SetWindowText(amount);
+        responder.Answer(U("Neplatná výše platby.\nÚhrada nebyla zaúčtována."), IDOK);
+        Confirm(*book);
+        EXPECT_EQ(payment, book->paymentWindow);
+    }
+    payment->amountField.SetWindowText("250,50");
+    payment->dateField.SetWindowText("31.02.2024");
+    responder.Answer(U("Neplatné datum platby."), IDOK);
+    Confirm(*book);
+    EXPECT_EQ("0.00", Query("SELECT CELKEMDAL FROM ODBERATELE_311"));
+    EXPECT_EQ("0", Query("SELECT COUNT(*) FROM POKLADNA_211"));
+
+    payment->dateField.SetWindowText("15.12.2026");
+    responder.Answer(U("Platba v hotovosti byla zaúčtována"), IDOK);
+    Confirm(*book);
+    EXPECT_EQ(nullptr, book->paymentWindow);
+    EXPECT_FALSE(book->InModalState());
+    EXPECT_EQ("250.50", Query("SELECT CELKEMDAL FROM ODBERATELE_311"));
+    EXPECT_EQ(
+        "PD 1 250.50 20261215",
+        Query("SELECT KODPLATBY || ' ' || CISLOPLATBY || ' ' || CAST(PRIJEM AS NUMERIC(12, 2)) || ' ' || "
+              "DATUMPLATBY FROM POKLADNA_211"));
+    EXPECT_EQ("2", Query("SELECT CISLODOKLADU FROM CISELNIKDOKLADU WHERE INDEXZAZNAMU = 2"));
+    EXPECT_EQ("PD", app->data.paymentDocumentSeries.str());
+    EXPECT_EQ("250.50", U(book->totalCells[2 * BOOK_TOTAL_COLUMNS + 1].GetText().GetString()));
+    book->DestroyWindow();
+    plat::PumpMessages();
+}
+
+TEST_F(PaymentWindowTest, PaymentsAreListedCashFirstAndDeletingOneLowersThePaidAmount) {
+    Receivable(7, "FA", "1000", "0");
+    WndKnihaFaktur* book = OpenBook();
+    ASSERT_NE(nullptr, book);
+    for (int series : {3, 2}) { // bank first, then cash
+        WndPlatba* payment = OpenPayment(*book);
+        ASSERT_NE(nullptr, payment);
+        ChooseSeries(*payment, series);
+        payment->amountField.SetWindowText(series == 2 ? "250" : "100");
+        responder.Answer(series == 2 ? U("Platba v hotovosti byla zaúčtována")
+                                     : U("Bezhotovostní platba byla zaúčtována"),
+                         IDOK);
+        Confirm(*book);
+    }
+    EXPECT_EQ("350.00", Query("SELECT CELKEMDAL FROM ODBERATELE_311"));
+    WndPlatba* payment = OpenPayment(*book);
+    ASSERT_NE(nullptr, payment);
+    responder.Answer(U("Celkem již bylo zaplaceno"), IDOK);
+    payment->SendMessage(WM_KEYDOWN, VK_F3, 0);
+    const std::string list = LastBoxText();
+    EXPECT_LT(list.find("PD/1"), list.find("BU/1"));
+    EXPECT_NE(std::string::npos, list.find(U("Celkem již bylo zaplaceno:\t\t350.00 CZK")));
+    EXPECT_NE(std::string::npos, list.find(U("K úhradě ještě zůstává:\t\t650.00 CZK")));
+
+    payment->SendMessage(WM_KEYDOWN, VK_F8, 0);
+    plat::PumpMessages();
+    auto* cash = plat::FindWindowOfType<UctovaTridaQuorvelWndPageList>();
+    ASSERT_NE(nullptr, cash);
+    EXPECT_TRUE(payment->InModalState());
+    const int rows = app->tables.gStorePokladna_211->recordCount;
+    cash->SendMessage(WM_KEYDOWN, VK_F2, 0);
+    plat::PumpMessages();
+    EXPECT_EQ(rows, app->tables.gStorePokladna_211->recordCount);
+
+    app->tables.gStorePokladna_211->currentPosition = 0;
+    responder.Answer(U("Odstranit aktuální záznam ?"), IDNO);
+    responder.Answer(U("Záznam nebyl odstraněn"), IDOK);
+    cash->SendMessage(WM_KEYDOWN, VK_DELETE, 0);
+    EXPECT_EQ("350.00", Query("SELECT CELKEMDAL FROM ODBERATELE_311"));
+    responder.Answer(U("Odstranit aktuální záznam ?"), IDYES);
+    cash->SendMessage(WM_COMMAND, 5, 0);
+    plat::PumpMessages();
+    EXPECT_EQ("100.00", Query("SELECT CELKEMDAL FROM ODBERATELE_311"));
+    EXPECT_EQ("0", Query("SELECT COUNT(*) FROM POKLADNA_211"));
+    EXPECT_EQ("100.00", U(book->totalCells[2 * BOOK_TOTAL_COLUMNS + 1].GetText().GetString()));
+    cash->DestroyWindow();
+    plat::PumpMessages();
+    EXPECT_FALSE(payment->InModalState());
+    book->DestroyWindow();
+    plat::PumpMessages();
+}
+
+TEST_F(PaymentWindowTest, TheReceiptRoadAsksTheRestAndBooksOnlyAnOpenReceivableOfItsSeries) {
+    InvoiceFormRecord& invoice = app->data.gCurrentInvoice;
+    invoice.number = 7;
+    invoice.seriesCode = MakeStoredText("FA");
+    invoice.total = 1210;
+    Receivable(7, "FB", "1210", "0"); // the same number in another series
+    ReloadStoreOdberatele_311(app->tables);
+
+    // Date, amount (the whole total without a receivable), the cash series, then the booking.
+    auto road = [&](const char* amount) {
+        Form().AskPaymentDate();
+        Accept("15.12.2026");
+        auto* box = plat::FindWindowOfType<QuorvelInputBox>();
+        EXPECT_NE(nullptr, box);
+        const std::string prefill = box ? box->field.GetText().str() : "";
+        Accept(amount);
+        QuorvelDw& series = *app->tables.gStoreCiselnikDokladu;
+        series.currentPosition = series.FindPosition(2);
+        if (auto* pick = plat::FindWindowOfType<QuorvelDataComboWnd>())
+            pick->DestroyWindow();
+        Form().SendMessage(WM_UNICHAR, 1512, 0);
+        Form().paymentBooked = 0;
+        responder.Answer(U("Zaúčtovat platbu ? "), IDYES);
+        Form().SendMessage(WM_UNICHAR, 5074, 0);
+        plat::PumpMessages();
+        return prefill;
+    };
+    responder.Answer(U("Faktura ještě nebyla zaúčtována do knihy faktur"), IDOK);
+    EXPECT_EQ("1210.00", road("1210"));
+    EXPECT_EQ("PD/1", Form().receiptDocumentNumberText.str());
+    EXPECT_EQ("0", Query("SELECT COUNT(*) FROM POKLADNA_211"));
+
+    Receivable(7, "FA", "1210", "210");
+    ReloadStoreOdberatele_311(app->tables);
+    responder.Answer(U("Platba v hotovosti byla zaúčtována"), IDOK);
+    EXPECT_EQ("1000.00", road("1000"));
+    EXPECT_EQ("1210.00", Query("SELECT CELKEMDAL FROM ODBERATELE_311 WHERE RADADOKLADU = 'FA'"));
+    EXPECT_EQ("PD 2 FA 7",
+              Query("SELECT KODPLATBY || ' ' || CISLOPLATBY || ' ' || RADAUHRAZENEHODOKLADU || ' ' || "
+                    "CISLOUHRAZENEHODOKLADU FROM POKLADNA_211"));
+
+    // Paid exactly: refused; paid one more: booked again.
+    responder.Answer(U("Tato faktura již byla uhrazena"), IDOK);
+    road("5");
+    EXPECT_EQ("1210.00", Query("SELECT CELKEMDAL FROM ODBERATELE_311 WHERE RADADOKLADU = 'FA'"));
+    Sql({"UPDATE ODBERATELE_311 SET CELKEMDAL = 1211 WHERE RADADOKLADU = 'FA'"});
+    ReloadStoreOdberatele_311(app->tables);
+    responder.Answer(U("Platba v hotovosti byla zaúčtována"), IDOK);
+    road("5");
+    EXPECT_EQ("1216.00", Query("SELECT CELKEMDAL FROM ODBERATELE_311 WHERE RADADOKLADU = 'FA'"));
+    EXPECT_EQ("0.00", Query("SELECT CELKEMDAL FROM ODBERATELE_311 WHERE RADADOKLADU = 'FB'"));
+}
+
+TEST_F(PaymentWindowTest, TheSampleReceiptShowsTheTotalWithoutANumberOrAPrintCode) {
+    InvoiceFormRecord& invoice = app->data.gCurrentInvoice;
+    invoice.number = 7;
+    invoice.total = 1234.5;
+    Form().SendMessage(WM_COMMAND, CMD_SAMPLE_RECEIPT, 0);
+    plat::PumpMessages();
+    auto* viewer = plat::FindWindowOfType<QuorvelDocument>();
+    ASSERT_NE(nullptr, viewer);
+    EXPECT_EQ(0, viewer->printCode);
+    EXPECT_NE(std::string::npos, viewer->definition.text.str().find("1234.50"));
+    EXPECT_EQ(std::string::npos, viewer->definition.text.str().find("PD/"));
+    viewer->DestroyWindow();
+    plat::PumpMessages();
+}
+
+TEST_F(PaymentWindowTest, TheAdvancesMenuWritesOneRowOnYesAndSettlesModally) {
+    InvoiceFormRecord& invoice = app->data.gCurrentInvoice;
+    invoice.number = 31;
+    invoice.issueDate = invoice.vatDate = 20261201;
+    invoice.dueDate = 20261215;
+    invoice.total = 484;
+    Form().SendMessage(WM_COMMAND, CMD_ADVANCES_BUTTON, 0);
+    plat::PumpMessages();
+    auto* menu = plat::FindWindowOfType<WndZalohyMenu>();
+    ASSERT_NE(nullptr, menu);
+    EXPECT_TRUE(Form().InModalState());
+    EXPECT_EQ(1, Form().advancesMenuOpen);
+
+    responder.Answer(U("Zapsat fakturu do evidence záloh ?"), IDNO);
+    menu->SendMessage(WM_CHAR, 'z', 0);
+    EXPECT_EQ("0", Query("SELECT COUNT(*) FROM EVIDENCEZALOH"));
+
+    const int before = app->tables.gStoreEvidenceZaloh->recordCount;
+    responder.Answer(U("Zapsat fakturu do evidence záloh ?"), IDYES);
+    responder.Answer(U("Faktura číslo 31 byla zařazena do evidence přijatých záloh."), IDOK);
+    responder.Answer(U("do knihy faktur?"), IDNO); // the save into the book asks in its turn
+    responder.Answer(U("nebyla uložena do knihy faktur."), IDOK);
+    menu->SendMessage(WM_COMMAND, ADVANCES_WRITE, 0);
+    plat::PumpMessages();
+    EXPECT_EQ("20261201 20261215 -1 31 484.00",
+              Query("SELECT DATUMVYSTAVENI || ' ' || DATUMSPLATNOSTIZAL || ' ' || DATUMUHRADYZAL || ' ' || "
+                    "DOKLADZALOHY || ' ' || CAST(CASTKAZALOHY AS NUMERIC(12, 2)) FROM EVIDENCEZALOH"));
+    EXPECT_EQ(before + 1, app->tables.gStoreEvidenceZaloh->recordCount);
+
+    menu->SendMessage(WM_CHAR, 'v', 0);
+    plat::PumpMessages();
+    EXPECT_EQ(1, app->data.gAdvanceSettlementRunning);
+    EXPECT_TRUE(menu->InModalState());
+    auto* items = dynamic_cast<CFrameWnd*>(app->data.gToolWindowTable.advanceItems);
+    ASSERT_NE(nullptr, items);
+    EXPECT_TRUE(items->InModalState());
+    if (CWnd* advancesRegister = app->data.gToolWindowTable.advancesRegister)
+        advancesRegister->DestroyWindow();
+    items->DestroyWindow();
+    plat::PumpMessages();
+    menu->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+    plat::PumpMessages();
+    EXPECT_EQ(nullptr, plat::FindWindowOfType<WndZalohyMenu>());
+    EXPECT_EQ(0, app->data.gAdvanceSettlementRunning);
+    EXPECT_EQ(0, Form().advancesMenuOpen);
+    EXPECT_FALSE(Form().InModalState());
+}
+
+} // namespace
