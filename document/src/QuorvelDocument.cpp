@@ -104,6 +104,17 @@ void QuorvelDocument::ComputeTotals() {
 
 void QuorvelDocument::SetDocumentText(CString text) {
     definition.text = text;
+    const int count = GetPocetStranek(definition);
+    if (count != definition.pageCount) {
+        definition.pageCount = count;
+        pageTops.assign(static_cast<size_t>(std::max(0, count)), 0);
+        ComputeTotals();
+        if (::IsWindow(m_hWnd)) {
+            RECT client;
+            GetClientRect(&client);
+            OnSize(SIZE_RESTORED, client.right - client.left, client.bottom - client.top);
+        }
+    }
     CheckDocumentText();
     Invalidate(FALSE);
 }

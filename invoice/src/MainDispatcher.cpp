@@ -12,6 +12,7 @@
 #include "invoice/CHlavniOkno.h"
 #include "invoice/ItemEventCode.h"
 #include "invoice/OperaceCFrameWnd.h"
+#include "invoice/PrintEventCode.h"
 #include "invoice/VatRecap.h"
 #include "plat/shell.h"
 #include "plat/ui.h"
@@ -151,6 +152,29 @@ const CodeBranch kBranches[] = {
     {EV_WORK_CHOSEN, &CHlavniOkno::OnWorkChosen},
     {EV_MATERIAL_CHOSEN, &CHlavniOkno::OnMaterialChosen},
     {EV_PRODUCT_CHOSEN, &CHlavniOkno::OnProductChosen},
+    // The print run: each print code stores its kind and posts EV_RUN_PRINT.
+    {EV_PRINT_EMAIL_HTML, &CHlavniOkno::RequestPrint<PRINT_EMAIL_HTML>},
+    {EV_PRINT_EMAIL_KMX, &CHlavniOkno::RequestPrint<PRINT_EMAIL_KMX>},
+    {EV_PRINT_DELIVERY_NOTE_WINDOW, &CHlavniOkno::RequestPrint<PRINT_GDI_DELIVERY_NOTE>},
+    {EV_PRINT_INVOICE_COMPACT, &CHlavniOkno::RequestPrint<FORM_INVOICE_COMPACT>},
+    {EV_PRINT_INVOICE_FRAMED, &CHlavniOkno::RequestPrint<FORM_INVOICE_FRAMED>},
+    {EV_PRINT_INVOICE_PRESENTATION, &CHlavniOkno::RequestPrint<FORM_INVOICE_PRESENTATION>},
+    {EV_PRINT_DELIVERY_NOTE_COMPACT, &CHlavniOkno::RequestPrint<FORM_DELIVERY_NOTE_COMPACT>},
+    {EV_PRINT_DELIVERY_NOTE_FRAMED, &CHlavniOkno::RequestPrint<FORM_DELIVERY_NOTE_FRAMED>},
+    {EV_PRINT_DELIVERY_NOTE_PRESENTATION, &CHlavniOkno::RequestPrint<FORM_DELIVERY_NOTE_PRESENTATION>},
+    {EV_PRINT_QUICK, &CHlavniOkno::OnPrintQuick},
+    {EV_PRINT_CURRENCY_CLAUSE, &CHlavniOkno::OnPrintCurrencyClause},
+    {EV_PRINT_DELIVERY_NOTE_COMPACT_NO_PRICES,
+     &CHlavniOkno::RequestPrint<FORM_DELIVERY_NOTE_COMPACT_NO_PRICES>},
+    {EV_PRINT_DELIVERY_NOTE_FRAMED_NO_PRICES,
+     &CHlavniOkno::RequestPrint<FORM_DELIVERY_NOTE_FRAMED_NO_PRICES>},
+    {EV_PRINT_DELIVERY_NOTE_PRESENTATION_NO_PRICES,
+     &CHlavniOkno::RequestPrint<FORM_DELIVERY_NOTE_PRESENTATION_NO_PRICES>},
+    {EV_RUN_PRINT, &CHlavniOkno::RunPrintAction},
+    {EV_OPEN_DOCUMENT_PANEL, &CHlavniOkno::OpenDocumentPanel},
+    {EV_DOCUMENT_REBUILD, &CHlavniOkno::OnDocumentRebuild},
+    {EV_DOCUMENT_PICTURES_CHANGED_UNSENT, &CHlavniOkno::OnDocumentPicturesChanged},
+    {EV_DOCUMENT_PICTURES_CHANGED, &CHlavniOkno::OnDocumentPicturesChanged},
 };
 
 CFakturaAplikace* App() {
