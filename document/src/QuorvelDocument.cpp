@@ -7,6 +7,7 @@
 #include "plat/print.h"
 #include "plat/ui.h"
 
+#include "store/TextHelpers.h"
 #include "ui/QuorvelNotifyCode.h"
 
 #include "document/KmxDocument.h"
@@ -104,6 +105,19 @@ void QuorvelDocument::ComputeTotals() {
 
 void QuorvelDocument::SetDocumentText(CString text) {
     definition.text = text;
+    // Counted without the box of a missing PAGE or ENDPAGE: a rebuilt text is checked below.
+    const int count =
+        std::max(CountSubstring(text, markers[KMX_PAGE]), CountSubstring(text, markers[KMX_ENDPAGE]));
+    if (count != definition.pageCount) {
+        definition.pageCount = count;
+        pageTops.assign(static_cast<size_t>(std::max(0, count)), 0);
+        ComputeTotals();
+        if (::IsWindow(m_hWnd)) {
+            RECT client;
+            GetClientRect(&client);
+            OnSize(SIZE_RESTORED, client.right - client.left, client.bottom - client.top);
+        }
+    }
     CheckDocumentText();
     Invalidate(FALSE);
 }

@@ -103,6 +103,15 @@ BOOL CHlavniOkno::OnMainCommand(UINT id) {
     case CMD_PRINT_BUTTON:
         OnPrint();
         return TRUE;
+    case CMD_DELIVERY_NOTE_WINDOW:
+        OpenDeliveryNoteWindow();
+        return TRUE;
+    case CMD_SEND_INVOICE_HTML:
+        OnSendInvoiceHtml();
+        return TRUE;
+    case CMD_SEND_INVOICE_KMX:
+        OnSendInvoiceKmx();
+        return TRUE;
     case CMD_ITEM_PAGES_BUTTON:
         OpenItemPages();
         return TRUE;

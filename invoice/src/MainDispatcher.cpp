@@ -12,6 +12,7 @@
 #include "invoice/CHlavniOkno.h"
 #include "invoice/ItemEventCode.h"
 #include "invoice/OperaceCFrameWnd.h"
+#include "invoice/PrintEventCode.h"
 #include "invoice/VatRecap.h"
 #include "plat/shell.h"
 #include "plat/ui.h"
@@ -62,8 +63,6 @@ enum MainWindowCode : UINT {
     EV_PAYMENT_SERIES_CHOSEN = 1512,
     EV_PAYMENT_DATE_ENTERED = 5014,
     EV_PAYMENT_AMOUNT_ENTERED = 5015,
-    EV_RECEIPT_BOOK_PAYMENT = 5074,
-    EV_PRINTED_QUICK_PAYMENT = 5077,
 };
 
 struct CodeBranch {
@@ -162,6 +161,32 @@ const CodeBranch kBranches[] = {
     {EV_PAYMENT_SERIES_CHOSEN, &CHlavniOkno::OnPaymentSeriesChosen},
     {EV_RECEIPT_BOOK_PAYMENT, &CHlavniOkno::OnReceiptBookPayment},
     {EV_PRINTED_QUICK_PAYMENT, &CHlavniOkno::OnPrintedQuickPayment},
+    // The print run: each print code stores its kind and posts EV_RUN_PRINT.
+    {EV_PRINT_EMAIL_HTML, &CHlavniOkno::RequestPrint<PRINT_EMAIL_HTML>},
+    {EV_PRINT_EMAIL_KMX, &CHlavniOkno::RequestPrint<PRINT_EMAIL_KMX>},
+    {EV_PRINT_DELIVERY_NOTE_WINDOW, &CHlavniOkno::RequestPrint<PRINT_GDI_DELIVERY_NOTE>},
+    {EV_PRINT_INVOICE_COMPACT, &CHlavniOkno::RequestPrint<FORM_INVOICE_COMPACT>},
+    {EV_PRINT_INVOICE_FRAMED, &CHlavniOkno::RequestPrint<FORM_INVOICE_FRAMED>},
+    {EV_PRINT_INVOICE_PRESENTATION, &CHlavniOkno::RequestPrint<FORM_INVOICE_PRESENTATION>},
+    {EV_PRINT_DELIVERY_NOTE_COMPACT, &CHlavniOkno::RequestPrint<FORM_DELIVERY_NOTE_COMPACT>},
+    {EV_PRINT_DELIVERY_NOTE_FRAMED, &CHlavniOkno::RequestPrint<FORM_DELIVERY_NOTE_FRAMED>},
+    {EV_PRINT_DELIVERY_NOTE_PRESENTATION, &CHlavniOkno::RequestPrint<FORM_DELIVERY_NOTE_PRESENTATION>},
+    {EV_PRINT_RECEIPT_COMPACT, &CHlavniOkno::RequestReceiptPrint<FORM_RECEIPT_COMPACT>},
+    {EV_PRINT_RECEIPT_FRAMED, &CHlavniOkno::RequestReceiptPrint<FORM_RECEIPT_FRAMED>},
+    {EV_PRINT_RECEIPT_PRESENTATION, &CHlavniOkno::RequestReceiptPrint<FORM_RECEIPT_PRESENTATION>},
+    {EV_PRINT_QUICK, &CHlavniOkno::OnPrintQuick},
+    {EV_PRINT_CURRENCY_CLAUSE, &CHlavniOkno::OnPrintCurrencyClause},
+    {EV_PRINT_DELIVERY_NOTE_COMPACT_NO_PRICES,
+     &CHlavniOkno::RequestPrint<FORM_DELIVERY_NOTE_COMPACT_NO_PRICES>},
+    {EV_PRINT_DELIVERY_NOTE_FRAMED_NO_PRICES,
+     &CHlavniOkno::RequestPrint<FORM_DELIVERY_NOTE_FRAMED_NO_PRICES>},
+    {EV_PRINT_DELIVERY_NOTE_PRESENTATION_NO_PRICES,
+     &CHlavniOkno::RequestPrint<FORM_DELIVERY_NOTE_PRESENTATION_NO_PRICES>},
+    {EV_RUN_PRINT, &CHlavniOkno::RunPrintAction},
+    {EV_OPEN_DOCUMENT_PANEL, &CHlavniOkno::OpenDocumentPanel},
+    {EV_DOCUMENT_REBUILD, &CHlavniOkno::OnDocumentRebuild},
+    {EV_DOCUMENT_PICTURES_CHANGED_UNSENT, &CHlavniOkno::OnDocumentPicturesChanged},
+    {EV_DOCUMENT_PICTURES_CHANGED, &CHlavniOkno::OnDocumentPicturesChanged},
 };
 
 CFakturaAplikace* App() {

@@ -221,6 +221,7 @@ int CHlavniOkno::OnCreate(LPCREATESTRUCT cs) {
     served.insert(CMD_DISCOUNT_ROWS);
     served.insert({CMD_MAIN_SAVE, CMD_INVOICE_TITLES, CMD_CHANGE_TITLE});
     served.insert(CMD_MAIN_BOOK);
+    served.insert({CMD_SEND_INVOICE_HTML, CMD_SEND_INVOICE_KMX});
     served.insert(CODE_LIST_COMMANDS.begin(), CODE_LIST_COMMANDS.end());
     BuildMainMenu(menu, served);
     PrepareConversionContext();

@@ -70,31 +70,7 @@ std::string CsvCell(const CString& text) {
 }
 
 std::string HtmlText(const CString& text) {
-    std::string out;
-    out.reserve(text.GetLength());
-    for (char ch : text.str()) {
-        switch (ch) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        case '\'':
-            out += "&#39;";
-            break;
-        default:
-            out += ch;
-            break;
-        }
-    }
-    return out;
+    return EscapeHtmlText(text).str();
 }
 
 int WriteExport(const CString& fileName, std::string&& text) {

@@ -136,6 +136,32 @@ CString EscapeXmlText(const CString& text) {
     return result;
 }
 
+CString EscapeHtmlText(const CString& text) {
+    CString out;
+    for (int i = 0; i < text.GetLength(); ++i) {
+        switch (text[i]) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            out += "&#39;";
+            break;
+        default:
+            out += text[i];
+        }
+    }
+    return out;
+}
+
 CString PickEmailAddress(const CString& text) {
     int start = 0;
     for (;;) {

@@ -54,7 +54,8 @@ public:
     QuorvelDocument(CString documentText, CWnd* owner, DefiniceDokumentu definition);
     ~QuorvelDocument() override;
 
-    // Replaces the text and repaints; the page count and page tops stay those counted first.
+    // Replaces the text and repaints. A changed page count resizes the document and its scroll
+    // range; an unchanged one keeps the scroll position.
     void SetDocumentText(CString text);
     // Page count of the definition's text; a message when PAGE and ENDPAGE counts differ.
     static int GetPocetStranek(DefiniceDokumentu definition);
@@ -123,6 +124,7 @@ public:
     int panelHeight = 40;
     CMenu menuBar;
     CMenu menuSoubor;
+    CMenu ownerPopup; // a popup the owner adds to the menu bar
 
     // Text of the box shown for the unfinished command of the current text, empty when none.
     CString unfinishedMessage;

@@ -5,6 +5,7 @@
 // are open, becomes the application's main window and lives until the program ends; its
 // destructor releases the shared drawing objects, the global tables and the database manager.
 // Other folders define the members of their commands in their own sources. GUI thread only.
+#include "document/QuorvelDocument.h"
 #include "invoice/InvoiceFormFields.h"
 #include "invoice/ItemOperations.h"
 #include "invoice/MainFormLayout.h"
@@ -69,6 +70,9 @@ enum MainWindowCommand : UINT {
     CMD_MAIN_BOOK = 40007,
     CMD_ADVANCES_BUTTON = 155,
     CMD_SAMPLE_RECEIPT = 66,
+    CMD_DELIVERY_NOTE_WINDOW = 40047,
+    CMD_SEND_INVOICE_HTML = 40048,
+    CMD_SEND_INVOICE_KMX = 40090,
 };
 
 // The commands of the "Data" and "Síť" menus.
@@ -418,6 +422,47 @@ public:
     void OnDeleteFoundCode() { DeleteFoundItems(); }
     void OnDeletePageCode() { DeletePageItems(); }
     void OnDeleteAllCode() { DeleteAllItems(); }
+
+    // --- The print run (invoiceprint/src/MainPrintRun.cpp)
+    // The print codes: the kind into printKind, then EV_RUN_PRINT to this window.
+    template <int kind> void RequestPrint() { RequestPrintKind(kind); }
+    // Receipts take the receipt road first: payment date, amount and cash series, then the print.
+    template <int kind> void RequestReceiptPrint() { StartReceiptRoad(kind); }
+    void StartReceiptRoad(int kind);
+    void RequestPrintKind(int kind);
+    // 5070: the currency check, then the currency clause.
+    void OnPrintCurrencyClause();
+    // 5069: the quick print (the currency check first when its clause row is marked).
+    void OnPrintQuick();
+    // 8002: the action of printKind: 1 the HTML e-mail, 2 the delivery-note window, 3 the KMX
+    // e-mail, 4 and above the built document in the viewer; 0 nothing.
+    void RunPrintAction();
+    // Shows a built document in a new viewer owned by the print selection (the form when none is
+    // open), with the documents panel beside it; an empty text gives the quick-print advice.
+    void ShowInvoiceDocument(QuorvelDocument::DefiniceDokumentu definition);
+    // 5080: a documents panel for the open viewer.
+    void OpenDocumentPanel();
+    // Menus 40048 and 40090: post 5046 and 5047 to this window.
+    void OnSendInvoiceHtml();
+    void OnSendInvoiceKmx();
+    // The KMX attachment "faktura.kmx" in the data folder and a mail draft to the customer.
+    void EmailInvoiceKmx();
+    // The HTML invoice by e-mail through a window-less documents panel.
+    void EmailInvoiceHtml();
+    // Menu 40047 and kind 2: the directly drawn delivery note.
+    void OpenDeliveryNoteWindow();
+    // 2031: the shown document rebuilt with printKind, the working file and the two text fields.
+    void OnDocumentRebuild();
+    // 2228 and 2229: the shown document rebuilt, then the station settings saved.
+    void OnDocumentPicturesChanged();
+    // True when the invoice's currency and its rate at the invoice's rate date are known; else
+    // asks to add them (Yes posts EV_ADD_EXCHANGE_RATE) and returns false.
+    bool CheckCurrencyRate();
+    // The open viewer and delivery-note window; nullptr once they are closed.
+    QuorvelDocument* DocumentViewer() const;
+    CWnd* DeliveryNoteWindow() const;
+    HWND documentViewer = nullptr;
+    HWND deliveryNoteWindow = nullptr;
 
     // --- Item pages and the print selection (MainItemWindows.cpp)
     // Command 67 and PgDn: the item pages window from row 11, unless one is open.

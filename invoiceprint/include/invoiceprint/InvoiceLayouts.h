@@ -4,27 +4,10 @@
 // Each layout returns one complete document (DOC ... DOCEND) and sets the invoice number text of
 // the state; none shows a message or writes a store. Stored texts enter the document only through
 // KmxDocumentBuilder::AddText/AddTextBox, which neutralise marker bytes.
+#include "invoice/PrintEventCode.h"
 #include "invoiceprint/InvoicePrintInput.h"
 
 namespace QuorvelUniDLL {
-
-// The print kinds of the invoice form.
-enum InvoiceFormType {
-    FORM_INVOICE_PRESENTATION = 4,
-    FORM_INVOICE_FRAMED = 5,
-    FORM_INVOICE_COMPACT = 6,
-    FORM_DELIVERY_NOTE_PRESENTATION = 7,
-    FORM_DELIVERY_NOTE_FRAMED = 8,
-    FORM_DELIVERY_NOTE_COMPACT = 9,
-    FORM_RECEIPT_COMPACT = 10,
-    FORM_RECEIPT_FRAMED = 11,
-    FORM_RECEIPT_PRESENTATION = 12,
-    FORM_QUICK_PRINT = 13,
-    FORM_CURRENCY_CLAUSE = 14,
-    FORM_DELIVERY_NOTE_COMPACT_NO_PRICES = 15,
-    FORM_DELIVERY_NOTE_FRAMED_NO_PRICES = 16,
-    FORM_DELIVERY_NOTE_PRESENTATION_NO_PRICES = 17,
-};
 
 CString LayoutInvoicePresentation(const InvoicePrintInput& in, InvoicePrintState& state);
 CString LayoutInvoiceFramed(const InvoicePrintInput& in, InvoicePrintState& state);

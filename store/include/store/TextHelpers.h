@@ -49,6 +49,8 @@ bool ReadCStringFromFile(StoredText& record, CFile& file);
 WrappedTextLines WrapTextLines(const CString& text, int width);
 // "&" to "&amp;", "<" to "&lt;", ">" to "&gt;".
 CString EscapeXmlText(const CString& text);
+// & < > " ' as HTML entities.
+CString EscapeHtmlText(const CString& text);
 // The first item (separated by spaces, CRs, apostrophes and commas) holding "@"; "" when none.
 CString PickEmailAddress(const CString& text);
 // The number of capitals A-Z, digits and Czech capitals with diacritics (width estimate).
