@@ -5,6 +5,7 @@
 #include "app/GlobalTables.h"
 #include "app/UserRights.h"
 #include "invoice/CHlavniOkno.h"
+#include "invoice/PrintEventCode.h"
 #include "invoicebook/BookFilters.h"
 #include "invoicebook/BookPayments.h"
 #include "invoicebook/WndKnihaFaktur.h"
@@ -21,7 +22,6 @@ namespace {
 
 constexpr int EV_PAYMENT_DATE_ENTERED = 5014;
 constexpr int EV_PAYMENT_AMOUNT_ENTERED = 5015;
-constexpr int EV_RUN_PRINT = 8002;
 const char* const kRoadCaption = "Platba faktury vydané";
 
 // The receivables store and the view position of the form's invoice in it (-1 for none).

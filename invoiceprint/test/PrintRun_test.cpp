@@ -12,6 +12,7 @@
 #include "invoice/PrintEventCode.h"
 #include "invoiceprint/CPrintOknoDodL.h"
 #include "invoiceprint/SestavaPanelFA.h"
+#include "ui/QuorvelInputBox.h"
 
 namespace formtest {
 
@@ -85,6 +86,29 @@ TEST_F(PrintRunTest, ReceiptsAndTheQuickPrintSetTheirBookingCodes) {
         ASSERT_EQ(1u, Viewers().size()) << c.kind;
         EXPECT_EQ(c.printCode, Viewers()[0]->printCode) << c.kind;
         CloseDocuments();
+    }
+}
+
+TEST_F(PrintRunTest, ReceiptCodesAndAQuickPrintWithAReceiptAskThePaymentDateFirst) {
+    for (int row = 0; row < 13; ++row)
+        MarkQuickPrintRow(row, 0);
+    MarkQuickPrintRow(7, 1);
+    const struct {
+        UINT code;
+        int kind;
+    } cases[] = {{5066, FORM_RECEIPT_COMPACT},
+                 {5067, FORM_RECEIPT_FRAMED},
+                 {5068, FORM_RECEIPT_PRESENTATION},
+                 {5069, FORM_QUICK_PRINT}};
+    for (const auto& c : cases) {
+        Post(c.code);
+        EXPECT_TRUE(Viewers().empty()) << c.code;
+        EXPECT_EQ(c.kind, Form().printKind) << c.code;
+        auto* box = plat::FindWindowOfType<QuorvelInputBox>();
+        ASSERT_NE(nullptr, box) << c.code;
+        EXPECT_EQ(U("Datum úhrady"), Title(box)) << c.code;
+        box->DestroyWindow();
+        plat::PumpMessages();
     }
 }
 
