@@ -49,6 +49,11 @@ CString PeriodTitle(const char* format, DateInt from, DateInt to) {
     return title;
 }
 
+void ReserveForRows(KmxDocumentBuilder& b, const QuorvelDw& rows) {
+    constexpr int BYTES_PER_ROW = 640;
+    b.Text.Preallocate(8192 + BYTES_PER_ROW * static_cast<int>(rows.viewOrder.size()));
+}
+
 void AddSizedBox(KmxDocumentBuilder& b, int x1, int y1, int x2, int y2, const CString& text, int smallFrom) {
     const bool small = text.GetLength() >= smallFrom;
     if (small)
@@ -64,8 +69,14 @@ void AddRightText(KmxDocumentBuilder& b, int x, int y, const CString& text) {
     b.Text += b.Markers[KMX_ALIGN_LEFT];
 }
 
+void SetAlignment(KmxDocumentBuilder& b, bool& right, bool wanted) {
+    if (right != wanted)
+        b.Text += b.Markers[wanted ? KMX_ALIGN_RIGHT : KMX_ALIGN_LEFT];
+    right = wanted;
+}
+
 void AddColumnCell(KmxDocumentBuilder& b, const Column& column, const QuorvelDw& rows,
-                   const QuorvelDwRecord& record, int y, int rowHeight) {
+                   const QuorvelDwRecord& record, int y, int rowHeight, bool& right) {
     CString text;
     switch (column.form) {
     case FORM_NUMBER:
@@ -81,24 +92,23 @@ void AddColumnCell(KmxDocumentBuilder& b, const Column& column, const QuorvelDw&
         text = CellText(rows, record, column.cell);
         break;
     case FORM_BOX:
+        SetAlignment(b, right, false);
         AddSizedBox(b, column.x, y, column.boxRight, y + rowHeight, CellText(rows, record, column.cell),
                     column.smallFrom);
         return;
     }
-    if (column.right)
-        AddRightText(b, column.x, y, text);
-    else
-        b.AddText(column.x, y, text);
+    SetAlignment(b, right, column.right);
+    b.AddText(column.x, y, text);
 }
 
 void AddHeadings(KmxDocumentBuilder& b, const std::vector<Column>& columns, int y) {
     b.Text += b.Markers[KMX_BOLD];
+    bool right = false;
     for (const Column& column : columns) {
-        if (column.right)
-            AddRightText(b, column.x, y, column.heading);
-        else
-            b.AddText(column.x, y, column.heading);
+        SetAlignment(b, right, column.right);
+        b.AddText(column.x, y, column.heading);
     }
+    SetAlignment(b, right, false);
     b.Text += b.Markers[KMX_BOLD_OFF];
 }
 

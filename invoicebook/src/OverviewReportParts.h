@@ -24,6 +24,9 @@ CString AmountText(double value);
 // "from" and "to" as DD.MM.YYYY into the format's two "%s".
 CString PeriodTitle(const char* format, DateInt from, DateInt to);
 
+// Makes room in the builder's text for a document of the rows, so it is written in one place.
+void ReserveForRows(KmxDocumentBuilder& b, const QuorvelDw& rows);
+
 // How a row cell is printed.
 enum CellForm { FORM_NUMBER, FORM_DATE, FORM_AMOUNT, FORM_TEXT, FORM_BOX };
 
@@ -42,9 +45,12 @@ struct Column {
 // A text box one row high that switches to the small font (SIZE2, then back to SIZE3) for texts of
 // at least smallFrom characters.
 void AddSizedBox(KmxDocumentBuilder& b, int x1, int y1, int x2, int y2, const CString& text, int smallFrom);
-// The column's row cell at y (rowHeight for boxes).
+// Switches the alignment to right or left when `right` (the current one) differs.
+void SetAlignment(KmxDocumentBuilder& b, bool& right, bool wanted);
+// The column's row cell at y (rowHeight for boxes); `right` is the current alignment, and a row
+// ends with SetAlignment(b, right, false).
 void AddColumnCell(KmxDocumentBuilder& b, const Column& column, const QuorvelDw& rows,
-                   const QuorvelDwRecord& record, int y, int rowHeight);
+                   const QuorvelDwRecord& record, int y, int rowHeight, bool& right);
 // The bold headings of the columns at y.
 void AddHeadings(KmxDocumentBuilder& b, const std::vector<Column>& columns, int y);
 // A text at x, y right aligned (then left again).

@@ -123,6 +123,7 @@ void CountAndTotals(KmxDocumentBuilder& b, PagedDocument& pages, const QuorvelDw
 CString OneLineReport(const OverviewRequest& request, QuorvelDw& rows, const std::vector<Column>& columns,
                       const Totals& totals, bool note) {
     KmxDocumentBuilder b;
+    ReserveForRows(b, rows);
     const KmxMarkerTable& m = b.Markers;
     auto headings = [&](int y) { AddHeadings(b, columns, y); };
     FirstPage(b, kBookFrame, request, headings);
@@ -130,8 +131,10 @@ CString OneLineReport(const OverviewRequest& request, QuorvelDw& rows, const std
     int y = kBookFrame.firstRowY;
     for (const QuorvelDwRecord* record : rows.viewOrder) {
         pages.BreakIfFull(y, 15);
+        bool right = false;
         for (const Column& column : columns)
-            AddColumnCell(b, column, rows, *record, y, 60);
+            AddColumnCell(b, column, rows, *record, y, 60, right);
+        SetAlignment(b, right, false);
         y += 60;
     }
     CountAndTotals(b, pages, rows, totals, y);
@@ -146,11 +149,12 @@ CString OneLineReport(const OverviewRequest& request, QuorvelDw& rows, const std
         b.Text += m[KMX_SIZE3];
     }
     pages.Finish();
-    return b.Text;
+    return std::move(b.Text);
 }
 
 CString DebtorsText(const OverviewRequest& request, QuorvelDw& rows) {
     KmxDocumentBuilder b;
+    ReserveForRows(b, rows);
     static const std::vector<Column> heads = {
         {100, false, "Firma", 0, FORM_TEXT},     {675, false, "Kontakt", 1, FORM_TEXT},
         {1310, false, "Doklad", 2, FORM_TEXT},   {1495, false, "Splatnost", 3, FORM_DATE},
@@ -163,8 +167,10 @@ CString DebtorsText(const OverviewRequest& request, QuorvelDw& rows) {
         pages.BreakIfFull(y, 15);
         AddSizedBox(b, 100, y, 650, y + 61, CellText(rows, *record, 0), 31);
         AddSizedBox(b, 675, y, 1285, y + 61, CellText(rows, *record, 1), 36);
+        bool right = false;
         for (size_t c = 2; c < heads.size(); ++c)
-            AddColumnCell(b, heads[c], rows, *record, y, 61);
+            AddColumnCell(b, heads[c], rows, *record, y, 61, right);
+        SetAlignment(b, right, false);
         CString place;
         place.Format("%s/%s", CellText(rows, *record, 6).GetString(), CellText(rows, *record, 7).GetString());
         AddSizedBox(b, 100, y + 61, 650, y + 122, place, 31);
@@ -174,7 +180,7 @@ CString DebtorsText(const OverviewRequest& request, QuorvelDw& rows) {
     }
     CountAndTotals(b, pages, rows, {{{1875, 4}}, 1900, 5}, y);
     pages.Finish();
-    return b.Text;
+    return std::move(b.Text);
 }
 
 } // namespace

@@ -97,6 +97,7 @@ CString VatBookSelect(const OverviewRequest& request) {
 CString BuildVatBookText(const OverviewRequest& request, QuorvelDw& rows) {
     const VatBookKind& kind = KindOf(request.kind);
     KmxDocumentBuilder b;
+    ReserveForRows(b, rows);
     const KmxMarkerTable& m = b.Markers;
     const int top = Wraps(request.kind) ? 140 : 80;
     for (int slot : {KMX_DOC, KMX_PAGE, KMX_ARIAL, KMX_BOLD, KMX_SIZE4})
@@ -126,16 +127,19 @@ CString BuildVatBookText(const OverviewRequest& request, QuorvelDw& rows) {
     int y = top + 273;
     for (const QuorvelDwRecord* record : rows.viewOrder) {
         pages.BreakIfFull(y, 15);
+        bool right = false;
         for (const Column& column : Columns()) {
             if (column.cell >= 0) {
-                AddColumnCell(b, column, rows, *record, y, 60);
+                AddColumnCell(b, column, rows, *record, y, 60, right);
                 continue;
             }
             const auto date = static_cast<DateInt>(CellNumber(rows, *record, 0));
-            AddRightText(b, column.x, y,
-                         kind.rowLetter ? RateText(kind.rowLetter, date, request.vatRates)
-                                        : CString(kind.rowText));
+            SetAlignment(b, right, true);
+            b.AddText(column.x, y,
+                      kind.rowLetter ? RateText(kind.rowLetter, date, request.vatRates)
+                                     : CString(kind.rowText));
         }
+        SetAlignment(b, right, false);
         y += 60;
     }
     b.AddLine(100, y, 1980, y);
@@ -155,7 +159,7 @@ CString BuildVatBookText(const OverviewRequest& request, QuorvelDw& rows) {
     count.Format("Počet záznamů: %d", static_cast<int>(rows.viewOrder.size()));
     b.AddText(100, y + 60, count);
     pages.Finish();
-    return b.Text;
+    return std::move(b.Text);
 }
 
 } // namespace QuorvelUniDLL::overview

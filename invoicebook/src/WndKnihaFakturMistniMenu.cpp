@@ -66,7 +66,8 @@ WndKnihaFakturMistniMenu* OpenOverviewPanel(CWnd* owner) {
 WndKnihaFakturMistniMenu::WndKnihaFakturMistniMenu(CWnd* ownerIn, std::unique_ptr<QuorvelDw> periodStore)
     : ReportPeriodStore(std::move(periodStore)), owner(ownerIn) {
     gdi = new QuorvelGDI();
-    Create(nullptr, "Přehledy a tiskové sestavy", WS_BORDER | WS_SYSMENU, RECT{0, 0, 250, 550}, owner);
+    Create(nullptr, "Přehledy a tiskové sestavy", WS_CAPTION | WS_BORDER | WS_SYSMENU, RECT{0, 0, 250, 550},
+           owner);
     if (owner) {
         SetIcon(owner->GetIcon(FALSE), FALSE);
         if (auto* frame = dynamic_cast<CFrameWnd*>(owner))
