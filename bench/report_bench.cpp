@@ -1,19 +1,136 @@
-// The complete price list of 100,000 listed cards against the same cells formatted into one
-// string with snprintf, in one run. Target: the price list within 2x of the plain formatting.
+// Two reports against their baselines, each measured in the same run:
+// - the receivables book by VAT date over an invoice book of 100,000 invoices on an embedded
+//   company database from the schema (rows read into the report's store and written as KMX text)
+//   against the same SELECT fetched plainly through the Firebird layer, every column read; the
+//   store's read and the text alone are measured too, to show where the time goes;
+// - the complete price list of 100,000 listed cards against the same cells formatted into one
+//   string with snprintf.
+// Target for both: within 2x of the baseline.
+#include <unistd.h>
+
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "FbTestSupport.h"
 #include "RatioReporter.h"
-
+#include "app/CompanyDatabase.h"
+#include "fb/ibpp.h"
+#include "invoicebook/OverviewReports.h"
 #include "warehouseprint/StockReports.h"
+
+using namespace QuorvelUniDLL;
 
 namespace {
 
-using namespace QuorvelUniDLL;
+std::string gFolder;
+std::string gFile;
+
+// A book of 100,000 invoices of March 2024 in CZK and EUR, each with its receivable, for 50
+// customers.
+void MakeBook() {
+    fbtest::PrepareLockFolder();
+    char pattern[] = "/tmp/qv-reportbench-XXXXXX";
+    gFolder = mkdtemp(pattern);
+    gFile = gFolder + "/book.fdb";
+    CString error;
+    if (!CreateTemplateDatabase("", "SYSDBA", "", gFile.c_str(), error)) {
+        std::fprintf(stderr, "template: %s\n", error.GetString());
+        std::exit(1);
+    }
+    IBPP::Database db = fbtest::AttachEmbedded(gFile);
+    fbtest::Exec(db, "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 50) DO BEGIN "
+                     "INSERT INTO ADRESY (NAZEVFIRMY, INDEXZAZNAMU) VALUES ('Odběratel ' || :I, :I); "
+                     "I = I + 1; END END");
+    fbtest::Exec(db,
+                 "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 100000) DO BEGIN "
+                 "INSERT INTO KNIHAFAKTUR (CISLOFA, RADAFA, DATUMVYSTA, DATUMDPH, DATUMSPLA, NUMODBERATEL, "
+                 "SUMBDPHZAKLADNI, SUMDPHZAKLADNI, SUMSDPHZAKLADNI, MENA, INDEXZAZNAMU) VALUES (:I, 'FA', "
+                 "20240301 + MOD(:I, 28), 20240301 + MOD(:I, 28), 20240401, 1 + MOD(:I, 50), 1000, 210, "
+                 "1210, IIF(MOD(:I, 3) = 0, 'EUR', 'CZK'), :I); "
+                 "INSERT INTO ODBERATELE_311 (CISLODOKLADU, RADADOKLADU, CELKEMMD, CELKEMDAL, MENA, "
+                 "INDEXZAZNAMU) VALUES (:I, 'FA', 1210, 605, 'CZK', :I); I = I + 1; END END");
+    db->Disconnect();
+}
+
+OverviewRequest Request() {
+    OverviewRequest request;
+    request.kind = OVERVIEW_RECEIVABLES_VAT_DATE;
+    request.from = 20240301;
+    request.to = 20240331;
+    request.companyName = "Vlastní firma s.r.o.";
+    request.stamp = OverviewPrintStamp(20261214, "9:05");
+    return request;
+}
+
+void BM_ReceivablesBook(benchmark::State& state) {
+    const OverviewRequest request = Request();
+    for (auto _ : state) {
+        QuorvelDw rows("KNIHAFAKTUR", OverviewSelect(request), "SYSDBA", "", "", gFile.c_str(),
+                       DB_KIND_COMPANY, true);
+        const CString text = BuildOverviewText(request, rows);
+        if (rows.recordCount != 100000)
+            state.SkipWithError("rows missing");
+        benchmark::DoNotOptimize(text.GetLength());
+    }
+}
+
+void BM_StoreOnly(benchmark::State& state) {
+    const OverviewRequest request = Request();
+    for (auto _ : state) {
+        QuorvelDw rows("KNIHAFAKTUR", OverviewSelect(request), "SYSDBA", "", "", gFile.c_str(),
+                       DB_KIND_COMPANY, true);
+        benchmark::DoNotOptimize(rows.recordCount);
+    }
+}
+BENCHMARK(BM_StoreOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+void BM_TextOnly(benchmark::State& state) {
+    const OverviewRequest request = Request();
+    QuorvelDw rows("KNIHAFAKTUR", OverviewSelect(request), "SYSDBA", "", "", gFile.c_str(), DB_KIND_COMPANY,
+                   true);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(BuildOverviewText(request, rows).GetLength());
+    }
+}
+BENCHMARK(BM_TextOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_PlainFetch(benchmark::State& state) {
+    IBPP::Database db = fbtest::AttachEmbedded(gFile);
+    const std::string select = OverviewSelect(Request()).GetString();
+    for (auto _ : state) {
+        IBPP::Transaction tr =
+            IBPP::TransactionFactory(db, IBPP::amRead, IBPP::ilReadCommitted, IBPP::lrWait);
+        tr->Start();
+        IBPP::Statement st = IBPP::StatementFactory(db, tr);
+        st->Prepare(select);
+        st->Execute();
+        int count = 0;
+        int number;
+        double amount;
+        std::string text;
+        while (st->Fetch()) {
+            for (int c : {1, 2, 3, 10, 11})
+                st->Get(c, number);
+            for (int c : {4, 5, 6, 8})
+                st->Get(c, amount);
+            for (int c : {7, 9})
+                st->Get(c, text);
+            ++count;
+        }
+        tr->Commit();
+        if (count != 100000)
+            state.SkipWithError("rows missing");
+    }
+    db->Disconnect();
+}
+
+BENCHMARK(BM_PlainFetch)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ReceivablesBook)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 constexpr int CARDS = 100000;
 
@@ -71,16 +188,21 @@ void BM_PriceListComplete(benchmark::State& state) {
     }
 }
 
-} // namespace
-
 BENCHMARK(BM_SnprintfCells)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PriceListComplete)->Unit(benchmark::kMillisecond);
 
+} // namespace
+
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "C");
+    std::setlocale(LC_CTYPE, "C.UTF-8");
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter({{"BM_PriceListComplete", "BM_SnprintfCells", 2}});
+    MakeBook();
+    RatioReporter reporter({{"BM_ReceivablesBook/min_time:2.000", "BM_PlainFetch/min_time:2.000", 2},
+                            {"BM_PriceListComplete", "BM_SnprintfCells", 2}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    std::error_code ignored;
+    std::filesystem::remove_all(gFolder, ignored);
     return 0;
 }

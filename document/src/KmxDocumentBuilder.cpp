@@ -1,45 +1,67 @@
 #include "document/KmxDocumentBuilder.h"
 
+#include <charconv>
+#include <initializer_list>
+
+namespace {
+
+// "(a,b,...)" of the numbers appended to the text without a format pass: the builder writes
+// one such list per command, and long reports write hundreds of thousands.
+void AppendArguments(CString& text, std::initializer_list<int> values) {
+    char buffer[96];
+    char* at = buffer;
+    *at++ = '(';
+    for (int value : values) {
+        if (at != buffer + 1)
+            *at++ = ',';
+        at = std::to_chars(at, buffer + sizeof buffer, value).ptr;
+    }
+    *at++ = ')';
+    text.Append(buffer, static_cast<int>(at - buffer));
+}
+
+} // namespace
+
 void KmxDocumentBuilder::AddLine(int x1, int y1, int x2, int y2) {
     Text += Markers[KMX_LINE];
-    Text.AppendFormat("(%d,%d,%d,%d)", x1, y1, x2, y2);
+    AppendArguments(Text, {x1, y1, x2, y2});
 }
 
 void KmxDocumentBuilder::AddRect(int x1, int y1, int x2, int y2) {
     Text += Markers[KMX_RECT];
-    Text.AppendFormat("(%d,%d,%d,%d)", x1, y1, x2, y2);
+    AppendArguments(Text, {x1, y1, x2, y2});
 }
 
 void KmxDocumentBuilder::AddRoundRect(int x1, int y1, int x2, int y2, int r) {
     Text += Markers[KMX_RECT];
-    Text.AppendFormat("(%d,%d,%d,%d,%d)", x1, y1, x2, y2, r);
+    AppendArguments(Text, {x1, y1, x2, y2, r});
 }
 
 void KmxDocumentBuilder::AddText(int x, int y, CString text) {
     Text += Markers[KMX_TEXT];
-    Text.AppendFormat("(%d,%d,%d,%d)", x, y, 0, 0);
+    AppendArguments(Text, {x, y, 0, 0});
     Text += NeutraliseText(text);
 }
 
 void KmxDocumentBuilder::AddTextBox(int x1, int y1, int x2, int y2, CString text) {
     Text += Markers[KMX_TEXT];
-    Text.AppendFormat("(%d,%d,%d,%d,%d)", x1, y1, x2, y2, 1);
+    AppendArguments(Text, {x1, y1, x2, y2, 1});
     Text += NeutraliseText(text);
 }
 
 void KmxDocumentBuilder::ResetFontColor() {
     Text += Markers[KMX_FONTCOLOR];
-    Text.AppendFormat("(%d,%d,%d,%d)", 0, 0, 0, 0);
+    AppendArguments(Text, {0, 0, 0, 0});
 }
 
 void KmxDocumentBuilder::SetBrushColor(int a) {
     Text += Markers[KMX_BRUSHCOLOR];
-    Text.AppendFormat("(%d,%d,%d,%d)", a, 255, 255, 0);
+    AppendArguments(Text, {a, 255, 255, 0});
 }
 
 void KmxDocumentBuilder::SetPenColor(int r, int g, int b, int width) {
     Text += Markers[KMX_PENCOLOR];
-    Text.AppendFormat("(%d,%d,%d,%d)", r, g, b, width);
+    AppendArguments(Text, {r, g, b, width});
 }
 
 void KmxDocumentBuilder::AddPicture(int x, int y, CString path) {

@@ -88,6 +88,9 @@ BOOL CHlavniOkno::OnMainCommand(UINT id) {
     case CMD_WAREHOUSE:
         OnWarehouse();
         return TRUE;
+    case CMD_OVERVIEWS:
+        OnOverviews();
+        return TRUE;
     case CMD_ITEM_SOURCE_WAREHOUSE:
         OnItemSourceWarehouse();
         return TRUE;

@@ -2,6 +2,9 @@
 // (QV_DEMO_SHOW_MS, 8000 ms by default), so that scripts/screenshot.sh can take a picture of it:
 //   scripts/screenshot.sh book.png build/invoicebook/invoicebook_demo book
 //   scripts/screenshot.sh payment.png build/invoicebook/invoicebook_demo payment
+// and the overview panel, or a VAT book in the viewer, over a small seeded invoice book:
+//   scripts/screenshot.sh prehledy.png build/invoicebook/invoicebook_demo overviews
+//   scripts/screenshot.sh vatbook.png build/invoicebook/invoicebook_demo vat-book
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
@@ -9,10 +12,13 @@
 
 #include "CompanyFormFixture.h"
 #include "FbTestSupport.h"
+#include "OverviewFixture.h"
 #include "app/GlobalTables.h"
 #include "app/UserRights.h"
 #include "invoicebook/WndKnihaFaktur.h"
+#include "invoicebook/WndKnihaFakturMistniMenu.h"
 #include "invoicebook/WndPlatba.h"
+#include "plat/testing.h"
 #include "plat/ui.h"
 #include "plat/wnd.h"
 #include "store/DateInt.h"
@@ -59,22 +65,39 @@ int main(int argc, char** argv) {
         if (!app.InitInstance() || !app.gMainWindow)
             return 1;
         plat::ProcessEvents(0);
-        SeedReceivables(*app.tables.gStoreOdberatele_311);
-        gRightKnihaPohledavekRW = 1;
-        QuorvelDw* station = app.tables.gStoreObdobi;
-        station->currentPosition = 0;
-        const DateInt month = TodayInt() / 100 * 100;
-        CString from, to;
-        from.Format("%d", month + 1);
-        to.Format("%d", month + 31);
-        station->SetCurrentRecordTexts({from, to}, {1, 2});
         CHlavniOkno* frame = app.gMainWindow;
-        frame->SendMessage(WM_COMMAND, CMD_BOOK_BUTTON, 0);
-        plat::ProcessEvents(0);
-        if (auto* book = dynamic_cast<WndKnihaFaktur*>(app.data.gToolWindowTable.invoiceBook);
-            book && mode == "payment") {
-            book->store->currentPosition = 2;
-            book->OpenPaymentEntry();
+        gRightKnihaPohledavekRW = 1;
+        if (mode == "overviews" || mode == "vat-book") {
+            IBPP::Database db = fbtest::AttachEmbedded(data.File("DataQuorvel/DATAQUORVEL.FDB"));
+            overviewtest::SeedBook(db);
+            db->Disconnect();
+            ReloadGlobalStore(app.tables, app.tables.gStoreSazbyDph);
+            frame->SendMessage(WM_COMMAND, CMD_OVERVIEWS, 0);
+            plat::ProcessEvents(0);
+            auto* panel = plat::FindWindowOfType<WndKnihaFakturMistniMenu>();
+            if (panel && mode == "vat-book") {
+                QuorvelDw& periods = *panel->ReportPeriodStore;
+                PrepareReportPeriodRecord(periods, 1);
+                periods.currentPosition = 1;
+                periods.SetCurrentRecordTexts({"20240301", "20240331"}, {1, 2});
+                panel->BuildVatBook(OVERVIEW_VAT_BASIC);
+            }
+        } else {
+            SeedReceivables(*app.tables.gStoreOdberatele_311);
+            QuorvelDw* station = app.tables.gStoreObdobi;
+            station->currentPosition = 0;
+            const DateInt month = TodayInt() / 100 * 100;
+            CString from, to;
+            from.Format("%d", month + 1);
+            to.Format("%d", month + 31);
+            station->SetCurrentRecordTexts({from, to}, {1, 2});
+            frame->SendMessage(WM_COMMAND, CMD_BOOK_BUTTON, 0);
+            plat::ProcessEvents(0);
+            if (auto* book = dynamic_cast<WndKnihaFaktur*>(app.data.gToolWindowTable.invoiceBook);
+                book && mode == "payment") {
+                book->store->currentPosition = 2;
+                book->OpenPaymentEntry();
+            }
         }
         const char* ms = std::getenv("QV_DEMO_SHOW_MS");
         plat::ProcessEvents(ms ? std::atoi(ms) : 8000);

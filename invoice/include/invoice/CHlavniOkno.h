@@ -63,6 +63,7 @@ enum MainWindowCommand : UINT {
     CMD_WORKING_FORMS_BUTTON = 70,
     CMD_INVOICE_TITLES = 40041,
     CMD_CHANGE_TITLE = 40042,
+    CMD_OVERVIEWS = 162,
     CMD_WAREHOUSE = 19001,
     CMD_ITEM_SOURCE_WAREHOUSE = 19002,
     CMD_ITEM_SOURCE_PRICE_LIST = 19003,
@@ -515,6 +516,10 @@ public:
     // Opens the item source of the rows (record 10 cell 1 of "obdobi.dw"): 0 the goods price
     // list, 1 the stock pick list over `owner` (refused without the stock-issue right).
     void PickSourceForRow(CWnd* owner = nullptr);
+    // --- The overviews (invoicebook/src/OverviewMainCommand.cpp)
+    // Command 162: the overview panel of the invoice book, or the refusal without the receivables
+    // right.
+    void OnOverviews();
     // --- The warehouse (warehouse/src/CHlavniOknoSklad.cpp)
     // Command 19001: the warehouse panel, or the refusal without the warehouse right.
     void OnWarehouse();

@@ -55,6 +55,10 @@ public:
         if (s && length > 0) s_.append(s, length);
     }
     void AppendChar(char ch) { s_ += ch; }
+    // Makes room for a text of the length, so that appending up to it moves nothing.
+    void Preallocate(int length) {
+        if (length > 0) s_.reserve(static_cast<size_t>(length));
+    }
 
     // Byte-wise comparison: < 0, 0, > 0.
     int Compare(const char* s) const;
