@@ -9,6 +9,7 @@
 #include "plat/ui.h"
 #include "ui/PageListRules.h"
 #include "ui/QuorvelNotifyCode.h"
+#include "warehouse/WndSkladPohybyPolozek.h"
 
 namespace QuorvelUniDLL {
 
@@ -49,7 +50,10 @@ public:
     void NaplnList() override { w_.NaplnList(); }
     int MovementMode() override { return w_.movementMode; }
     // The movement window remembers the item a movement had before its change; none is open yet.
-    int PreviousMovementItem() override { return w_.Open(w_.movementWindow) ? w_.previousMovementItem : -1; }
+    int PreviousMovementItem() override {
+        WndSkladPohybyPolozek* movements = w_.OpenMovementWindow();
+        return movements ? movements->previousItem : -1;
+    }
     int LastRemovedMovementItem() override {
         QuorvelDw* movements = w_.MovementStore();
         if (!movements || movements->lastRemovedRecord.cells.size() <= POH_INDEXPOLOZKY)
@@ -525,6 +529,40 @@ void WndSeznamSkladovychPolozek::OpenMovements(int mode) {
                                    "ORDER BY DATUMPOHYBU, INDEXZAZNAMU";
     movements = receipts ? source.OpenSkladPrijemQuery(query, {first, last})
                          : source.OpenSkladVydejQuery(query, {first, last});
+
+    std::vector<CString> labels = {
+        "Datum:",       "Kód skladu:", "Položka:",     "Kód dokladu:",    "Číslo dokladu:",
+        "Faktura:",     "Dodavatel:",  "Množství:",    "Měrná jednotka:", "Cena za MJ:",
+        "Cena celkem:", "Text:",       "Druh pohybu:", "Poznámka:",       "Prodejní cena této položky bude:"};
+    if (!receipts) {
+        labels[POH_INDEXADRESY] = "Odběratel:";
+        labels[POH_CENAZAMJPRODEJ] = "Prodejní cena za MJ:";
+    }
+    auto settingsText = [&](int record) {
+        return settingsStore && record < settingsStore->recordCount ? settingsStore->GetRecordTexts(record)[0]
+                                                                    : CString();
+    };
+    auto* window = new WndSkladPohybyPolozek(
+        135, 220, 555, EV_MOVEMENT_CHOSEN, movements, this, stationStore, store,
+        receipts ? "Příjem skladových položek" : "Výdej skladových položek", mode, settingsText(1),
+        settingsText(2), labels, {3, 6, 0, 0, 6, 0, 0, 7, 0, 1, 1, 0, 0, 0, 1}, {},
+        {10, 0, 25, 6, 10, 12, 25, 12, 6, 12, 12, 0, 0, 0, 12},
+        {0, 2, 7, 8, 9, 10, 4, 5, 6, 14, 1, 3, 11, 12, 13}, {3, 0, 7, 0, 1, 1, 6, 0, 0, 1, 0, 0, 0, 0, 0});
+    window->settingsStore = settingsStore;
+    window->documentsFolder = documentsFolder;
+    window->printLayout = printLayout;
+    window->barcodeMode = WarehouseStationValue(stationStore, STATION_BARCODE_READER, 1) == 1 ? 1 : 0;
+    window->ShowWindow(SW_SHOW);
+    window->CenterWindow();
+    const int tabStops[] = {43, 156, 209, 234, 287, 340, 390};
+    window->list.SetTabStops(7, tabStops);
+    movementWindow = window->m_hWnd;
+    BeginModalState();
+}
+
+WndSkladPohybyPolozek* WndSeznamSkladovychPolozek::OpenMovementWindow() const {
+    return Open(movementWindow) ? dynamic_cast<WndSkladPohybyPolozek*>(CWnd::FromHandle(movementWindow))
+                                : nullptr;
 }
 
 QuorvelDw* WndSeznamSkladovychPolozek::MovementStore() const {

@@ -1,5 +1,7 @@
 #include "WarehouseWindowFixture.h"
 
+#include <gtest/gtest.h>
+
 #include "FbTestSupport.h"
 #include "app/UserRights.h"
 #include "plat/kbd.h"
@@ -139,6 +141,26 @@ WndSeznamSkladovychPolozek* WarehouseWindowTest::OpenCards() {
     panel->PostMessage(WM_CHAR, 'S', 0);
     Pump();
     return plat::FindWindowOfType<WndSeznamSkladovychPolozek>();
+}
+
+QuorvelDataComboWnd* WarehouseWindowTest::Pick() {
+    return plat::FindWindowOfType<QuorvelDataComboWnd>();
+}
+
+void WarehouseWindowTest::Choose(const char* lineStart) {
+    QuorvelDataComboWnd* pick = Pick();
+    ASSERT_NE(nullptr, pick);
+    int line = -1;
+    for (int i = 0; i < pick->list.GetCount() && line < 0; ++i) {
+        CString text;
+        pick->list.GetText(i, text);
+        if (U(text).rfind(lineStart, 0) == 0)
+            line = i;
+    }
+    ASSERT_GE(line, 0) << lineStart;
+    pick->list.SetCurSel(line);
+    plat::KeyPress(&pick->list, VK_RETURN);
+    Pump();
 }
 
 std::vector<std::string> WarehouseWindowTest::Lines(WndSeznamSkladovychPolozek* window) {

@@ -67,6 +67,8 @@ enum StockCardCode {
     EV_UNIT_VALUATION_LEFT = 8050,
 };
 
+class WndSkladPohybyPolozek;
+
 class WndSeznamSkladovychPolozek : public QuorvelWndPageList {
 public:
     // The window over the card store (not owned: the panel's), its own manager from the database
@@ -129,6 +131,8 @@ public:
 
     // The movements of the last receipts or issues command; nullptr before the first.
     QuorvelDw* MovementStore() const;
+    // The open movement window; nullptr when none is open.
+    WndSkladPohybyPolozek* OpenMovementWindow() const;
     // The card of the current movement in the open movement window; -1 without one.
     int MovementCardKey() const;
     // Copies the derived cells of the current movement's card afresh into the listed card.
@@ -154,7 +158,6 @@ public:
     int pendingReport = 0;
     // The open child windows, by handle: a child that closed is no longer a window.
     HWND movementWindow = nullptr;
-    int previousMovementItem = -1; // the movement window's item before its last change
     HWND pickList = nullptr;
     HWND editor = nullptr;
     CWnd* refocusField = nullptr;
