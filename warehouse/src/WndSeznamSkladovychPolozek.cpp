@@ -9,6 +9,8 @@
 #include "plat/ui.h"
 #include "ui/PageListRules.h"
 #include "ui/QuorvelNotifyCode.h"
+#include "warehouse/WndNastaveniOceneniSkladovychPolozek.h"
+#include "warehouse/WndNastaveniProdejnichCen.h"
 #include "warehouse/WndSkladPohybyPolozek.h"
 
 namespace QuorvelUniDLL {
@@ -309,7 +311,7 @@ void WndSeznamSkladovychPolozek::InstallMenus() {
     overviewButton.SetWindowText("Přehledy (F6)");
     SetExtraMenu("Ceny", 200, 1,
                  {"Nastavení oceňování položek", "Tvorba prodejních cen", "Přepočítat celý sklad"},
-                 {8011, 8012, EV_RECALC_ALL_CARDS});
+                 {EV_VALUATION_SETTINGS, EV_PRICE_SETTINGS, EV_RECALC_ALL_CARDS});
     AddControlToolTip("Ceníky, soupisy, karty, přehledy", &overviewButton, &toolTip);
     AddControlToolTip("Tvorba cen, oceňování, nastavení cen", &extraButton, &toolTip);
 }
@@ -483,6 +485,12 @@ void WndSeznamSkladovychPolozek::OnUniChar(UINT code, UINT repCnt, UINT flags) {
     case EV_RECALC_ALL_CARDS:
         RecalcAllStockCards();
         break;
+    case EV_VALUATION_SETTINGS:
+        OpenValuationSettings();
+        break;
+    case EV_PRICE_SETTINGS:
+        OpenPriceSettings();
+        break;
     case EV_UNIT_VALUATION_LEFT: {
         std::unique_ptr<QuorvelDw> prices(source.OpenParamProdejCen());
         if (store && store->GetCurrentIndex() >= 0)
@@ -615,6 +623,35 @@ void WndSeznamSkladovychPolozek::TakeSupplierFromLatestReceipt() {
         }
         return;
     }
+}
+
+// --- Settings windows
+
+CWnd* WndSeznamSkladovychPolozek::PricesMenuOrSelf() {
+    return extraMenu && ::IsWindow(extraMenu->m_hWnd) ? static_cast<CWnd*>(extraMenu)
+                                                      : static_cast<CWnd*>(this);
+}
+
+void WndSeznamSkladovychPolozek::OpenValuationSettings() {
+    auto* window = new WndNastaveniOceneniSkladovychPolozek("Nastavení způsobu oceňování", PricesMenuOrSelf(),
+                                                            source.OpenParamSkladCen());
+    window->ShowWindow(SW_SHOW);
+    window->UpdateWindow();
+    window->CenterWindow();
+    settingsWindow = window->m_hWnd;
+}
+
+void WndSeznamSkladovychPolozek::OpenPriceSettings() {
+    auto settingsText = [&](int record) {
+        return settingsStore && record < settingsStore->recordCount ? settingsStore->GetRecordTexts(record)[0]
+                                                                    : CString();
+    };
+    auto* window = new WndNastaveniProdejnichCen("Nastavení způsobu tvorby prodejních cen", settingsText(2),
+                                                 settingsText(1), PricesMenuOrSelf());
+    window->ShowWindow(SW_SHOW);
+    window->UpdateWindow();
+    window->CenterWindow();
+    settingsWindow = window->m_hWnd;
 }
 
 // --- The engine

@@ -63,6 +63,8 @@ enum StockCardCode {
     EV_RECALC_VALUATIONS = 5061,
     EV_MOVEMENT_CARD_CHOSEN = 7000,
     EV_MOVEMENT_CHOSEN = 7001,
+    EV_VALUATION_SETTINGS = 8011,
+    EV_PRICE_SETTINGS = 8012,
     EV_RECALC_ALL_CARDS = 8013,
     EV_UNIT_VALUATION_LEFT = 8050,
 };
@@ -113,6 +115,12 @@ public:
     void ApplyUnitFilter();
     void ApplyCategoryFilter();
     void TakeSupplierFromLatestReceipt();
+
+    // --- The settings windows of the prices menu (8011, 8012), owned by the menu while it is open.
+    void OpenValuationSettings();
+    void OpenPriceSettings();
+    CWnd* PricesMenuOrSelf();
+    HWND settingsWindow = nullptr;
 
     // --- The engine's operations on this window's cards.
     void UpdateCardsAfterMovement();
