@@ -20,15 +20,8 @@ UINT RadioId(int method) {
 
 WndNastaveniOceneniSkladovychPolozek::WndNastaveniOceneniSkladovychPolozek(CString caption, CWnd* ownerIn,
                                                                            QuorvelDw* paramSkladCen)
-    : owner(ownerIn), store(paramSkladCen) {
-    gdi = new QuorvelGDI();
-    Create(nullptr, caption, WS_OVERLAPPED | WS_BORDER | WS_CAPTION | WS_SYSMENU, RECT{0, 0, 350, 470},
-           owner);
-    if (owner) {
-        SetIcon(owner->GetIcon(FALSE), FALSE);
-        if (auto* frame = dynamic_cast<CFrameWnd*>(owner))
-            frame->BeginModalState();
-    }
+    : WarehouseSettingsFrame(ownerIn), store(paramSkladCen) {
+    CreateFrame(caption, RECT{0, 0, 350, 470});
     for (QuorvelCButton* b : {&purchaseButton, &sellingButton, &revalueButton, &closeButton}) {
         b->SetFont(&gdi->screenFonts[2]);
         b->backgroundColor = gdi->colors[9];
@@ -41,18 +34,11 @@ WndNastaveniOceneniSkladovychPolozek::WndNastaveniOceneniSkladovychPolozek(CStri
 }
 
 WndNastaveniOceneniSkladovychPolozek::~WndNastaveniOceneniSkladovychPolozek() {
-    if (owner && ::IsWindow(owner->m_hWnd)) {
-        if (auto* frame = dynamic_cast<CFrameWnd*>(owner); frame && frame->InModalState())
-            frame->EndModalState();
-        owner->SetActiveWindow();
-        owner->SetFocus();
-    }
     delete store;
-    delete gdi;
 }
 
 int WndNastaveniOceneniSkladovychPolozek::OnCreate(LPCREATESTRUCT cs) {
-    if (CFrameWnd::OnCreate(cs) == -1)
+    if (WarehouseSettingsFrame::OnCreate(cs) == -1)
         return -1;
     const struct {
         int method;
@@ -89,12 +75,7 @@ void WndNastaveniOceneniSkladovychPolozek::OnPaint() {
     CPaintDC dc(this);
     if (!gdi)
         return;
-    RECT client;
-    GetClientRect(&client);
-    dc.FillSolidRect(&client, gdi->colors[0]);
-    dc.SelectStockObject(NULL_BRUSH);
-    dc.Rectangle(20, 25, 320, 225);
-    dc.Rectangle(20, 225, 320, 390);
+    PaintPanel(dc, {RECT{20, 25, 320, 225}, RECT{20, 225, 320, 390}});
 }
 
 void WndNastaveniOceneniSkladovychPolozek::MarkMethod(int method) {
@@ -175,16 +156,8 @@ BOOL WndNastaveniOceneniSkladovychPolozek::OnCommand(WPARAM wParam, LPARAM lPara
         DestroyWindow();
         return TRUE;
     default:
-        return CFrameWnd::OnCommand(wParam, lParam);
+        return WarehouseSettingsFrame::OnCommand(wParam, lParam);
     }
-}
-
-void WndNastaveniOceneniSkladovychPolozek::OnKeyDown(UINT key, UINT repCnt, UINT flags) {
-    if (key == VK_ESCAPE) {
-        DestroyWindow();
-        return;
-    }
-    CFrameWnd::OnKeyDown(key, repCnt, flags);
 }
 
 void WndNastaveniOceneniSkladovychPolozek::OnUniChar(UINT code, UINT repCnt, UINT flags) {
@@ -199,7 +172,7 @@ void WndNastaveniOceneniSkladovychPolozek::OnUniChar(UINT code, UINT repCnt, UIN
         StorePeriod(1);
         return;
     default:
-        CFrameWnd::OnUniChar(code, repCnt, flags);
+        WarehouseSettingsFrame::OnUniChar(code, repCnt, flags);
     }
 }
 

@@ -12,21 +12,14 @@ namespace QuorvelUniDLL {
 
 WndNastaveniProdejnichCen::WndNastaveniProdejnichCen(CString caption, CString databaseFolder,
                                                      CString databaseFile, CWnd* ownerIn)
-    : owner(ownerIn) {
+    : WarehouseSettingsFrame(ownerIn) {
     manager = std::make_unique<QuorvelFBManagerCore>(databaseFolder, databaseFile);
     manager->LoadServerName();
     StockDataSource source;
     source.SetManager(manager.get());
     store = source.Open("ParamProdejCen", "SELECT * FROM PARAMPRODEJCEN");
     RepairSellingPriceSettings(store);
-    gdi = new QuorvelGDI();
-    Create(nullptr, caption, WS_OVERLAPPED | WS_BORDER | WS_CAPTION | WS_SYSMENU, RECT{0, 0, 450, 540},
-           owner);
-    if (owner) {
-        SetIcon(owner->GetIcon(FALSE), FALSE);
-        if (auto* frame = dynamic_cast<CFrameWnd*>(owner))
-            frame->BeginModalState();
-    }
+    CreateFrame(caption, RECT{0, 0, 450, 540});
     for (QuorvelCButton* b : {&recalcButton, &closeButton}) {
         b->SetFont(&gdi->screenFonts[2]);
         b->backgroundColor = gdi->colors[9];
@@ -47,18 +40,11 @@ WndNastaveniProdejnichCen::WndNastaveniProdejnichCen(CString caption, CString da
 }
 
 WndNastaveniProdejnichCen::~WndNastaveniProdejnichCen() {
-    if (owner && ::IsWindow(owner->m_hWnd)) {
-        if (auto* frame = dynamic_cast<CFrameWnd*>(owner); frame && frame->InModalState())
-            frame->EndModalState();
-        owner->SetActiveWindow();
-        owner->SetFocus();
-    }
     delete store;
-    delete gdi;
 }
 
 int WndNastaveniProdejnichCen::OnCreate(LPCREATESTRUCT cs) {
-    if (CFrameWnd::OnCreate(cs) == -1)
+    if (WarehouseSettingsFrame::OnCreate(cs) == -1)
         return -1;
     const char* modeCaptions[] = {"Ručně zadávat do ceníku",
                                   "Zadávat při příjmu na sklad, použít nejnovější cenu",
@@ -93,12 +79,7 @@ void WndNastaveniProdejnichCen::OnPaint() {
     CPaintDC dc(this);
     if (!gdi)
         return;
-    RECT client;
-    GetClientRect(&client);
-    dc.FillSolidRect(&client, gdi->colors[0]);
-    dc.SelectStockObject(NULL_BRUSH);
-    dc.Rectangle(20, 25, 420, 250);
-    dc.Rectangle(20, 260, 420, 455);
+    PaintPanel(dc, {RECT{20, 25, 420, 250}, RECT{20, 260, 420, 455}});
     dc.SetBkMode(TRANSPARENT);
     dc.TextOut(45, 195, "K ceně S %");
     dc.TextOut(145, 195, "k ceně D1 %");
@@ -180,16 +161,8 @@ BOOL WndNastaveniProdejnichCen::OnCommand(WPARAM wParam, LPARAM lParam) {
         DestroyWindow();
         return TRUE;
     default:
-        return CFrameWnd::OnCommand(wParam, lParam);
+        return WarehouseSettingsFrame::OnCommand(wParam, lParam);
     }
-}
-
-void WndNastaveniProdejnichCen::OnKeyDown(UINT key, UINT repCnt, UINT flags) {
-    if (key == VK_ESCAPE) {
-        DestroyWindow();
-        return;
-    }
-    CFrameWnd::OnKeyDown(key, repCnt, flags);
 }
 
 void WndNastaveniProdejnichCen::OnUniChar(UINT code, UINT repCnt, UINT flags) {
@@ -197,7 +170,7 @@ void WndNastaveniProdejnichCen::OnUniChar(UINT code, UINT repCnt, UINT flags) {
         StoreMarkups();
         return;
     }
-    CFrameWnd::OnUniChar(code, repCnt, flags);
+    WarehouseSettingsFrame::OnUniChar(code, repCnt, flags);
 }
 
 } // namespace QuorvelUniDLL

@@ -4,6 +4,10 @@
 //   scripts/screenshot.sh cards.png build/warehouse/warehouse_demo cards
 //   scripts/screenshot.sh pick.png build/warehouse/warehouse_demo pick
 //   scripts/screenshot.sh barcode.png build/warehouse/warehouse_demo barcode
+//   scripts/screenshot.sh receipts.png build/warehouse/warehouse_demo receipts
+//   scripts/screenshot.sh issues.png build/warehouse/warehouse_demo issues
+//   scripts/screenshot.sh valuation.png build/warehouse/warehouse_demo valuation
+//   scripts/screenshot.sh prices.png build/warehouse/warehouse_demo prices
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
@@ -19,9 +23,36 @@
 #include "plat/wnd.h"
 #include "store/QuorvelConf.h"
 #include "warehouse/WndMalySeznamCenikSklad.h"
+#include "warehouse/WndSeznamSkladovychPolozek.h"
 
 using namespace QuorvelUniDLL;
 namespace fs = std::filesystem;
+
+namespace {
+
+// The card window, then the receipts or issues of January and February 2026 or a settings window.
+void OpenFromCards(WndSkladPanel& panel, CFakturaAplikace& app, const std::string& mode) {
+    panel.OpenStockCards();
+    plat::ProcessEvents(0);
+    auto* cards = plat::FindWindowOfType<WndSeznamSkladovychPolozek>();
+    if (!cards)
+        return;
+    QuorvelDw* station = app.tables.gStoreObdobiSklad;
+    if (WarehouseStationRecordOf(station, STATION_OBDOBI_SKLAD)) {
+        station->currentPosition = STATION_OBDOBI_SKLAD;
+        station->SetCurrentRecordTexts({"20260101", "20260228"}, {1, 2});
+    }
+    if (mode == "receipts")
+        cards->OpenReceipts();
+    else if (mode == "issues")
+        cards->OpenIssues();
+    else if (mode == "valuation")
+        cards->OpenValuationSettings();
+    else
+        cards->OpenPriceSettings();
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     plat::InitPlatform(argc, argv);
@@ -55,6 +86,8 @@ int main(int argc, char** argv) {
                     panel->OpenStockCards();
                 else if (mode == "barcode")
                     panel->OpenCodeSettings();
+                else if (mode == "receipts" || mode == "issues" || mode == "valuation" || mode == "prices")
+                    OpenFromCards(*panel, app, mode);
             }
         }
         const char* ms = std::getenv("QV_DEMO_SHOW_MS");

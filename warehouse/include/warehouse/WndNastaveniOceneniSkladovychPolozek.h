@@ -11,6 +11,7 @@
 #include "ui/QuorvelCLabel.h"
 #include "ui/QuorvelGDI.h"
 #include "ui/QuorvelWndMriz.h"
+#include "warehouse/WarehouseSettingsFrame.h"
 
 namespace QuorvelUniDLL {
 
@@ -24,7 +25,7 @@ enum ValuationSettingsControl {
     PERIOD_SELLING_CLOSED = 3565,
 };
 
-class WndNastaveniOceneniSkladovychPolozek : public CFrameWnd {
+class WndNastaveniOceneniSkladovychPolozek : public WarehouseSettingsFrame {
 public:
     // The window 350 x 470 at (0, 0) over the PARAMSKLADCEN store, which it owns from now on.
     WndNastaveniOceneniSkladovychPolozek(CString caption, CWnd* owner, QuorvelDw* paramSkladCen);
@@ -36,9 +37,7 @@ public:
     void StorePeriod(int record);
     void FillPeriodFields();
 
-    CWnd* owner = nullptr;
     QuorvelDw* store = nullptr;
-    QuorvelGDI* gdi = nullptr;
     CButton radios[9]; // by method
     QuorvelCLabel purchasePeriod, sellingPeriod;
     QuorvelCButton purchaseButton, sellingButton, revalueButton, closeButton;
@@ -48,7 +47,6 @@ protected:
     int OnCreate(LPCREATESTRUCT cs) override;
     void OnPaint() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-    void OnKeyDown(UINT key, UINT repCnt, UINT flags) override;
     void OnUniChar(UINT code, UINT repCnt, UINT flags) override;
 
 private:

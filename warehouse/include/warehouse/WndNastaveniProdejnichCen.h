@@ -14,6 +14,7 @@
 #include "ui/QuorvelCButton.h"
 #include "ui/QuorvelCLabel.h"
 #include "ui/QuorvelGDI.h"
+#include "warehouse/WarehouseSettingsFrame.h"
 
 namespace QuorvelUniDLL {
 
@@ -26,7 +27,7 @@ enum PriceSettingsControl {
     MARKUP_FIELD_CHANGED = 5001,
 };
 
-class WndNastaveniProdejnichCen : public CFrameWnd {
+class WndNastaveniProdejnichCen : public WarehouseSettingsFrame {
 public:
     // The window 450 x 540 at (0, 0) over its own PARAMPRODEJCEN store on the company database of
     // the folder and file.
@@ -38,10 +39,8 @@ public:
     // The three mark-up fields into columns 2-4 of record 0, all three written.
     void StoreMarkups();
 
-    CWnd* owner = nullptr;
     std::unique_ptr<QuorvelFBManagerCore> manager;
     QuorvelDw* store = nullptr;
-    QuorvelGDI* gdi = nullptr;
     CButton modes[5], roundings[6];
     QuorvelCLabel markups[3];
     QuorvelCButton recalcButton, closeButton;
@@ -50,7 +49,6 @@ protected:
     int OnCreate(LPCREATESTRUCT cs) override;
     void OnPaint() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-    void OnKeyDown(UINT key, UINT repCnt, UINT flags) override;
     void OnUniChar(UINT code, UINT repCnt, UINT flags) override;
 
 private:
