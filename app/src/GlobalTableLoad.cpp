@@ -11,6 +11,8 @@ namespace QuorvelUniDLL {
 
 namespace {
 
+void ShowRepairBox(const char* text);
+
 enum class Opener { company, companyList, stockCards };
 
 // One store of the load, in load order; a progress text stands before the stores it names.
@@ -158,11 +160,8 @@ bool ReadWarehouseSettings(GlobalSettings& settings, const CompanyLogin& login, 
         progress("Načítám parametry cen");
     QuorvelDw* prices =
         OpenCompanyStore(login, "PARAMPRODEJCEN", "SELECT * FROM PARAMPRODEJCEN ORDER BY INDEXZAZNAMU");
-    if (WasRead(prices) && prices->recordCount == 0) {
-        ShowRepairBox("Bylo zjištěno odstranění konfiguračních záznamů tvorby cen pro sklad. Záznamy budou "
-                      "nahrazeny prázdnými. Zkontrolujte si ve skladu nastavení tvorby cen.");
-        prices->NewRecord();
-    }
+    if (WasRead(prices))
+        RepairSellingPriceSettings(prices);
     settings.gSellingPriceMode = CellInt(prices, 0, 0);
     read = read && WasRead(prices);
     delete prices;
@@ -188,6 +187,14 @@ bool OpenStationFiles(GlobalTables& tables, GlobalSettings& settings, const CStr
 }
 
 } // namespace
+
+void RepairSellingPriceSettings(QuorvelDw* prices) {
+    if (!prices || prices->recordCount > 0)
+        return;
+    ShowRepairBox("Bylo zjištěno odstranění konfiguračních záznamů tvorby cen pro sklad. Záznamy budou "
+                  "nahrazeny prázdnými. Zkontrolujte si ve skladu nastavení tvorby cen.");
+    prices->NewRecord();
+}
 
 bool LoadGlobalTables(GlobalTables& tables, GlobalSettings& settings, const CString& localDataFolder,
                       const CString& warehouseDataFolder, const ProgressFn& progress) {

@@ -97,19 +97,28 @@ void CHlavniOkno::TakePriceListItem(int code) {
         list->OnButZavrit();
     auto cell = [&cells](int c) { return c < static_cast<int>(cells.size()) ? cells[c] : CString(); };
     const CString price = PriceInInvoiceCurrency(PriceListNumber(cell(priceColumn)), units, rate);
-    if (pickMode == 2) {
+    PutPickedItem(cell(0), price, "1.00", cell(1), cell(2));
+}
+
+void CHlavniOkno::PutPickedItem(const CString& name, const CString& price, const CString& quantity,
+                                const CString& unit, const CString& vat) {
+    CFakturaAplikace* app = TheApp();
+    if (!app)
+        return;
+    if (app->data.gRowPickMode == 2) {
         // The pages window stores the row into the invoice itself and ends the pick.
         if (itemPagesWindow && ::IsWindow(itemPagesWindow->m_hWnd))
-            itemPagesWindow->FillPickedRow(cell(0), price, "1.00", cell(1), cell(2));
+            itemPagesWindow->FillPickedRow(name, price, quantity, unit, vat);
         app->data.gRowPickMode = 0;
         return;
     }
+    InvoiceFormRecord& invoice = app->data.gCurrentInvoice;
     const int target = pickTargetField;
-    SetFieldText(target, cell(0));
+    SetFieldText(target, name);
     SetFieldText(target + 1, price);
-    SetFieldText(target + 2, "1.00");
-    SetFieldText(target + 3, cell(1));
-    SetFieldText(target + 5, cell(2));
+    SetFieldText(target + 2, quantity);
+    SetFieldText(target + 3, unit);
+    SetFieldText(target + 5, vat);
     ReadInvoiceFromControls();
     const int row = (target - 10) / 7;
     if (row >= 0 && row < static_cast<int>(invoice.items.size()))

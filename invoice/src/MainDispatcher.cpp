@@ -56,6 +56,13 @@ enum MainWindowCode : UINT {
     EV_OPEN_MATERIAL_LIST = 2026,
     EV_OPEN_PRODUCTS_LIST = 2027,
     EV_PRICE_LIST_CLOSED = 5010,
+    EV_STOCK_QUANTITY_ENTERED = 1202,
+    EV_STOCK_ASK_PRICE = 1203,
+    EV_STOCK_PRICE_ENTERED = 1204,
+    EV_STOCK_ASK_DATE = 1205,
+    EV_STOCK_DATE_ENTERED = 1206,
+    EV_STOCK_CONFIRM_ISSUE = 1207,
+    EV_STOCK_ITEM_TO_ROW = 1554,
     EV_GOODS_CHOSEN = 1550,
     EV_WORK_CHOSEN = 1551,
     EV_MATERIAL_CHOSEN = 1552,
@@ -187,6 +194,14 @@ const CodeBranch kBranches[] = {
     {EV_DOCUMENT_REBUILD, &CHlavniOkno::OnDocumentRebuild},
     {EV_DOCUMENT_PICTURES_CHANGED_UNSENT, &CHlavniOkno::OnDocumentPicturesChanged},
     {EV_DOCUMENT_PICTURES_CHANGED, &CHlavniOkno::OnDocumentPicturesChanged},
+    {EV_STOCK_ITEM_CHOSEN, &CHlavniOkno::OnStockItemChosen},
+    {EV_STOCK_QUANTITY_ENTERED, &CHlavniOkno::OnStockQuantityEntered},
+    {EV_STOCK_ASK_PRICE, &CHlavniOkno::OnStockAskPrice},
+    {EV_STOCK_PRICE_ENTERED, &CHlavniOkno::OnStockPriceEntered},
+    {EV_STOCK_ASK_DATE, &CHlavniOkno::OnStockAskDate},
+    {EV_STOCK_DATE_ENTERED, &CHlavniOkno::OnStockDateEntered},
+    {EV_STOCK_CONFIRM_ISSUE, &CHlavniOkno::OnStockConfirmIssue},
+    {EV_STOCK_ITEM_TO_ROW, &CHlavniOkno::OnStockItemToRow},
 };
 
 CFakturaAplikace* App() {

@@ -39,12 +39,14 @@ void CHlavniOkno::PickSourceForRow(CWnd* owner) {
                           app->tables.gStoreParamFirma, m_hWnd))
         return;
     SetPriceColumnFromCategory();
-    if (source == 0) {
+    if (source == ITEM_SOURCE_WAREHOUSE) {
+        // The pick list takes the item pages window as its owner itself (gRowPickMode 2).
+        (void)owner;
+        OpenStockPickList();
+    } else if (source == 0) {
         priceListKind = 1;
         OpenGoodsPriceList();
     }
-    // The stock pick list over `owner` joins here with the invoice's stock issue.
-    (void)owner;
 }
 
 } // namespace QuorvelUniDLL

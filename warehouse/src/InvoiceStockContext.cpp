@@ -26,4 +26,18 @@ void InvoiceStockContext::UpdateCardValueAfterIssue(int key) {
         InvoiceEngine(*this).UpdateCardStockValue(key);
 }
 
+bool InvoiceStockContext::CommitWithCardUpdate(QuorvelFbTransaction& transaction, QuorvelDw* paramSkladCen,
+                                               QuorvelDw* paramProdejCen, int key) {
+    if (key < 0 || !source || !settings)
+        return transaction.Commit();
+    StockValuationEngine engine = InvoiceEngine(*this);
+    engine.BeginJoin(transaction);
+    engine.UpdateUnitValuation(paramSkladCen, key);
+    engine.UpdateSellingPrice(key, paramProdejCen);
+    engine.UpdateCardStockValue(key);
+    const bool committed = !transaction.Failed() && transaction.Commit();
+    engine.EndJoin(committed);
+    return committed;
+}
+
 } // namespace QuorvelUniDLL

@@ -8,10 +8,17 @@ namespace QuorvelUniDLL {
 
 class StockValuationEngine::Work {
 public:
-    explicit Work(StockValuationEngine& engine) : engine_(engine) {
+    // external: the caller's transaction, which the caller commits; the writes then wait for it.
+    explicit Work(StockValuationEngine& engine, QuorvelFbTransaction* external = nullptr) : engine_(engine) {
         if (engine.work_)
             return;
-        transaction = engine.source_.Begin();
+        if (external) {
+            current = external;
+            external_ = true;
+        } else {
+            transaction = engine.source_.Begin();
+            current = transaction.get();
+        }
         engine.work_ = this;
         outer_ = true;
     }
@@ -27,6 +34,8 @@ public:
     bool Finish() {
         if (!outer_)
             return true;
+        if (external_)
+            return !current->Failed();
         if (writes.empty())
             return !transaction->Failed();
         if (!transaction->Commit())
@@ -46,13 +55,15 @@ public:
         std::vector<StockReceipt> rows;
     };
 
-    std::unique_ptr<QuorvelFbTransaction> transaction;
+    std::unique_ptr<QuorvelFbTransaction> transaction; // the own one
+    QuorvelFbTransaction* current = nullptr;           // the own or the caller's
     std::vector<CardWrite> writes;
     ReceiptCache receipts;
 
 private:
     StockValuationEngine& engine_;
     bool outer_ = false;
+    bool external_ = false;
 };
 
 } // namespace QuorvelUniDLL

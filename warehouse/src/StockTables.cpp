@@ -271,4 +271,36 @@ QuorvelDw* StockDataSource::OpenSkladPrijemQuery(const CString& query,
     return Open("SkladPrijem", query, std::move(values));
 }
 
+bool WriteRecordCells(QuorvelDw* store, int record, const std::vector<CString>& texts,
+                      const std::vector<int>& columns) {
+    if (!store || record < 0 || record >= store->recordCount)
+        return false;
+    QuorvelDwRecord& row = *store->viewOrder[record];
+    const std::vector<COleVariant> old = row.cells;
+    const int current = store->currentPosition;
+    store->currentPosition = record;
+    store->SetCurrentRecordTexts(texts, columns);
+    store->currentPosition = current;
+    if (!(store->fbSql && store->fbSql->dataMode == QV_DATA_FB_SQL))
+        return true;
+    for (int column : columns)
+        if (store->fbSql->UpdateColumn(row.index, column) != 0) {
+            row.cells = old;
+            for (int written : columns) {
+                if (written == column)
+                    break;
+                store->fbSql->UpdateColumn(row.index, written);
+            }
+            return false;
+        }
+    return true;
+}
+
+int RecordCellInt(QuorvelDw* store, int record, int column) {
+    if (!store || record < 0 || record >= store->recordCount)
+        return 0;
+    const std::vector<CString>& texts = store->GetRecordTexts(record);
+    return column < static_cast<int>(texts.size()) ? std::atoi(texts[column]) : 0;
+}
+
 } // namespace QuorvelUniDLL

@@ -52,10 +52,26 @@ StockValuationEngine::StockValuationEngine(const StockDataSource& source, Quorve
                                            StockEnginePolicy policy)
     : source_(source), cardStore_(cardStore), display_(display), settings_(settings), policy_(policy) {}
 
-StockValuationEngine::~StockValuationEngine() = default;
+StockValuationEngine::~StockValuationEngine() {
+    EndJoin(false);
+}
+
+void StockValuationEngine::BeginJoin(QuorvelFbTransaction& transaction) {
+    EndJoin(false);
+    joined_ = std::make_unique<Work>(*this, &transaction);
+}
+
+void StockValuationEngine::EndJoin(bool committed) {
+    if (!joined_)
+        return;
+    const std::vector<CardWrite> done = std::move(joined_->writes);
+    joined_.reset();
+    if (committed)
+        ApplyWrites(done);
+}
 
 QuorvelFbTransaction& StockValuationEngine::Tr() {
-    return *work_->transaction;
+    return *work_->current;
 }
 
 double StockValuationEngine::Scalar(const CString& statement, const std::vector<QuorvelFbValue>& values,

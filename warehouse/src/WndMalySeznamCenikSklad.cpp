@@ -79,4 +79,52 @@ void WndMalySeznamCenikSklad::OnKeyDown(UINT key, UINT repCnt, UINT flags) {
     QuorvelWndPageList::OnKeyDown(key, repCnt, flags);
 }
 
+WndMalySeznamCenikSklad* CreateStockPickList(CWnd* owner, QuorvelDw* cards, StockPickResult* result,
+                                             BYTE barcode, const CString (&categories)[3]) {
+    std::vector<CString> labels = {"Položka:",
+                                   "Jednotka:",
+                                   "Sazba DPH:",
+                                   "Kategorie:",
+                                   "Výrobce:",
+                                   "Poznámka:",
+                                   "",
+                                   "",
+                                   "",
+                                   "Spotřeba MJ:",
+                                   "Prodej v Kč: ",
+                                   "Ocenění Kč: ",
+                                   "Nákup MJ:",
+                                   "Nákup v Kč:",
+                                   "Stav skladu MJ:",
+                                   "Skladové minimum:",
+                                   "Měrná jednotka B:",
+                                   "to je:",
+                                   "Stav skladu Kč:",
+                                   "Kód:"};
+    for (int c = 0; c < 3; ++c)
+        if (!categories[c].IsEmpty())
+            labels[static_cast<size_t>(6 + c)].Format("Prodejní cena %s Kč:",
+                                                      static_cast<const char*>(categories[c]));
+    std::vector<int> widths(20, 0);
+    widths[0] = 25;
+    widths[1] = 4;
+    widths[6] = 10;
+    widths[19] = 15;
+    auto* pick = new WndMalySeznamCenikSklad(
+        owner, 135, 200, 495, EV_STOCK_ITEM_CHOSEN, cards, result, barcode, labels,
+        {0, 0, 2, 0, 0, 0, 1, 1, 1, 7, 1, 1, 7, 1, 7, 7, 0, 7, 1, 0}, {}, widths,
+        {0, 19, 1, 6, 3, 4, 5, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 2},
+        {0, 0, 0, 1, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0});
+    pick->ShowWindow(SW_SHOW);
+    pick->UpdateWindow();
+    pick->CenterWindow();
+    pick->SetWindowText("Sklad");
+    pick->closeAfterChoose = 1;
+    const int tabStops[] = {120, 145, 200, 2000};
+    pick->list.SetTabStops(4, tabStops);
+    pick->list.Invalidate();
+    pick->list.SetFocus();
+    return pick;
+}
+
 } // namespace QuorvelUniDLL

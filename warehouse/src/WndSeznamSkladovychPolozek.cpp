@@ -11,6 +11,9 @@
 #include "ui/PageListRules.h"
 #include "ui/QuorvelNotifyCode.h"
 #include "warehouse/WndLogistikaMenu.h"
+#include "warehouse/WndNastaveniOceneniSkladovychPolozek.h"
+#include "warehouse/WndNastaveniProdejnichCen.h"
+#include "warehouse/WndSkladPohybyPolozek.h"
 
 namespace QuorvelUniDLL {
 
@@ -51,7 +54,10 @@ public:
     void NaplnList() override { w_.NaplnList(); }
     int MovementMode() override { return w_.movementMode; }
     // The movement window remembers the item a movement had before its change; none is open yet.
-    int PreviousMovementItem() override { return w_.Open(w_.movementWindow) ? w_.previousMovementItem : -1; }
+    int PreviousMovementItem() override {
+        WndSkladPohybyPolozek* movements = w_.OpenMovementWindow();
+        return movements ? movements->previousItem : -1;
+    }
     int LastRemovedMovementItem() override {
         QuorvelDw* movements = w_.MovementStore();
         if (!movements || movements->lastRemovedRecord.cells.size() <= POH_INDEXPOLOZKY)
@@ -290,7 +296,7 @@ void WndSeznamSkladovychPolozek::InstallMenus() {
     overviewButton.SetWindowText("Přehledy (F6)");
     SetExtraMenu("Ceny", 200, 1,
                  {"Nastavení oceňování položek", "Tvorba prodejních cen", "Přepočítat celý sklad"},
-                 {8011, 8012, EV_RECALC_ALL_CARDS});
+                 {EV_VALUATION_SETTINGS, EV_PRICE_SETTINGS, EV_RECALC_ALL_CARDS});
     AddControlToolTip("Ceníky, soupisy, karty, přehledy", &overviewButton, &toolTip);
     AddControlToolTip("Tvorba cen, oceňování, nastavení cen", &extraButton, &toolTip);
 }
@@ -475,6 +481,12 @@ void WndSeznamSkladovychPolozek::OnUniChar(UINT code, UINT repCnt, UINT flags) {
     case EV_RECALC_ALL_CARDS:
         RecalcAllStockCards();
         break;
+    case EV_VALUATION_SETTINGS:
+        OpenValuationSettings();
+        break;
+    case EV_PRICE_SETTINGS:
+        OpenPriceSettings();
+        break;
     case EV_UNIT_VALUATION_LEFT: {
         std::unique_ptr<QuorvelDw> prices(source.OpenParamProdejCen());
         if (store && store->GetCurrentIndex() >= 0)
@@ -531,6 +543,40 @@ void WndSeznamSkladovychPolozek::OpenMovements(int mode) {
                                    "ORDER BY DATUMPOHYBU, INDEXZAZNAMU";
     movements = receipts ? source.OpenSkladPrijemQuery(query, {first, last})
                          : source.OpenSkladVydejQuery(query, {first, last});
+
+    std::vector<CString> labels = {
+        "Datum:",       "Kód skladu:", "Položka:",     "Kód dokladu:",    "Číslo dokladu:",
+        "Faktura:",     "Dodavatel:",  "Množství:",    "Měrná jednotka:", "Cena za MJ:",
+        "Cena celkem:", "Text:",       "Druh pohybu:", "Poznámka:",       "Prodejní cena této položky bude:"};
+    if (!receipts) {
+        labels[POH_INDEXADRESY] = "Odběratel:";
+        labels[POH_CENAZAMJPRODEJ] = "Prodejní cena za MJ:";
+    }
+    auto settingsText = [&](int record) {
+        return settingsStore && record < settingsStore->recordCount ? settingsStore->GetRecordTexts(record)[0]
+                                                                    : CString();
+    };
+    auto* window = new WndSkladPohybyPolozek(
+        135, 220, 555, EV_MOVEMENT_CHOSEN, movements, this, stationStore, store,
+        receipts ? "Příjem skladových položek" : "Výdej skladových položek", mode, settingsText(1),
+        settingsText(2), labels, {3, 6, 0, 0, 6, 0, 0, 7, 0, 1, 1, 0, 0, 0, 1}, {},
+        {10, 0, 25, 6, 10, 12, 25, 12, 6, 12, 12, 0, 0, 0, 12},
+        {0, 2, 7, 8, 9, 10, 4, 5, 6, 14, 1, 3, 11, 12, 13}, {3, 0, 7, 0, 1, 1, 6, 0, 0, 1, 0, 0, 0, 0, 0});
+    window->settingsStore = settingsStore;
+    window->documentsFolder = documentsFolder;
+    window->printLayout = printLayout;
+    window->barcodeMode = WarehouseStationValue(stationStore, STATION_BARCODE_READER, 1) == 1 ? 1 : 0;
+    window->ShowWindow(SW_SHOW);
+    window->CenterWindow();
+    const int tabStops[] = {43, 156, 209, 234, 287, 340, 390};
+    window->list.SetTabStops(7, tabStops);
+    movementWindow = window->m_hWnd;
+    BeginModalState();
+}
+
+WndSkladPohybyPolozek* WndSeznamSkladovychPolozek::OpenMovementWindow() const {
+    return Open(movementWindow) ? dynamic_cast<WndSkladPohybyPolozek*>(CWnd::FromHandle(movementWindow))
+                                : nullptr;
 }
 
 QuorvelDw* WndSeznamSkladovychPolozek::MovementStore() const {
@@ -583,6 +629,35 @@ void WndSeznamSkladovychPolozek::TakeSupplierFromLatestReceipt() {
         }
         return;
     }
+}
+
+// --- Settings windows
+
+CWnd* WndSeznamSkladovychPolozek::PricesMenuOrSelf() {
+    return extraMenu && ::IsWindow(extraMenu->m_hWnd) ? static_cast<CWnd*>(extraMenu)
+                                                      : static_cast<CWnd*>(this);
+}
+
+void WndSeznamSkladovychPolozek::OpenValuationSettings() {
+    auto* window = new WndNastaveniOceneniSkladovychPolozek("Nastavení způsobu oceňování", PricesMenuOrSelf(),
+                                                            source.OpenParamSkladCen());
+    window->ShowWindow(SW_SHOW);
+    window->UpdateWindow();
+    window->CenterWindow();
+    settingsWindow = window->m_hWnd;
+}
+
+void WndSeznamSkladovychPolozek::OpenPriceSettings() {
+    auto settingsText = [&](int record) {
+        return settingsStore && record < settingsStore->recordCount ? settingsStore->GetRecordTexts(record)[0]
+                                                                    : CString();
+    };
+    auto* window = new WndNastaveniProdejnichCen("Nastavení způsobu tvorby prodejních cen", settingsText(2),
+                                                 settingsText(1), PricesMenuOrSelf());
+    window->ShowWindow(SW_SHOW);
+    window->UpdateWindow();
+    window->CenterWindow();
+    settingsWindow = window->m_hWnd;
 }
 
 // --- The engine

@@ -7,6 +7,10 @@
 //   scripts/screenshot.sh card.png build/warehouse/warehouse_demo card
 //   scripts/screenshot.sh logistics.png build/warehouse/warehouse_demo logistics
 //   scripts/screenshot.sh register.png build/warehouse/warehouse_demo register
+//   scripts/screenshot.sh receipts.png build/warehouse/warehouse_demo receipts
+//   scripts/screenshot.sh issues.png build/warehouse/warehouse_demo issues
+//   scripts/screenshot.sh valuation.png build/warehouse/warehouse_demo valuation
+//   scripts/screenshot.sh prices.png build/warehouse/warehouse_demo prices
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
@@ -23,6 +27,7 @@
 #include "store/QuorvelConf.h"
 #include "warehouse/WndLogistikaMenu.h"
 #include "warehouse/WndMalySeznamCenikSklad.h"
+#include "warehouse/WndSeznamSkladovychPolozek.h"
 
 using namespace QuorvelUniDLL;
 namespace fs = std::filesystem;
@@ -65,6 +70,28 @@ void SeedLogistics(const std::string& databaseFile, QuorvelDw* station) {
     station->SetCurrentRecordTexts({"20250101", "20250131"}, {1, 2});
 }
 
+// The card window, then the receipts or issues of January and February 2026 or a settings window.
+void OpenFromCards(WndSkladPanel& panel, CFakturaAplikace& app, const std::string& mode) {
+    panel.OpenStockCards();
+    plat::ProcessEvents(0);
+    auto* cards = plat::FindWindowOfType<WndSeznamSkladovychPolozek>();
+    if (!cards)
+        return;
+    QuorvelDw* station = app.tables.gStoreObdobiSklad;
+    if (WarehouseStationRecordOf(station, STATION_OBDOBI_SKLAD)) {
+        station->currentPosition = STATION_OBDOBI_SKLAD;
+        station->SetCurrentRecordTexts({"20260101", "20260228"}, {1, 2});
+    }
+    if (mode == "receipts")
+        cards->OpenReceipts();
+    else if (mode == "issues")
+        cards->OpenIssues();
+    else if (mode == "valuation")
+        cards->OpenValuationSettings();
+    else
+        cards->OpenPriceSettings();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -103,6 +130,8 @@ int main(int argc, char** argv) {
                     ShowFullStockCard(panel, app.tables.gStoreObdobiSklad);
                 else if (mode == "barcode")
                     panel->OpenCodeSettings();
+                else if (mode == "receipts" || mode == "issues" || mode == "valuation" || mode == "prices")
+                    OpenFromCards(*panel, app, mode);
                 plat::ProcessEvents(0);
                 auto* cards = plat::FindWindowOfType<WndSeznamSkladovychPolozek>();
                 if (cards && (mode == "logistics" || mode == "register")) {

@@ -1,5 +1,7 @@
 #include "WarehouseWindowFixture.h"
 
+#include <gtest/gtest.h>
+
 #include "FbTestSupport.h"
 #include "app/UserRights.h"
 #include "plat/kbd.h"
@@ -45,41 +47,8 @@ void SeedWarehouse(const std::string& databaseFile) {
 
 WndMalySeznamCenikSklad* OpenStockPickList(CWnd* owner, QuorvelDw* cards, StockPickResult* result,
                                            BYTE barcode) {
-    std::vector<CString> labels = {"Položka:",
-                                   "Jednotka:",
-                                   "Sazba DPH:",
-                                   "Kategorie:",
-                                   "Výrobce:",
-                                   "Poznámka:",
-                                   "Prodejní cena S Kč:",
-                                   "Prodejní cena D1 Kč:",
-                                   "Prodejní cena D2 Kč:",
-                                   "Spotřeba MJ:",
-                                   "Prodej v Kč: ",
-                                   "Ocenění Kč: ",
-                                   "Nákup MJ:",
-                                   "Nákup v Kč:",
-                                   "Stav skladu MJ:",
-                                   "Skladové minimum:",
-                                   "Měrná jednotka B:",
-                                   "to je:",
-                                   "Stav skladu Kč:",
-                                   "Kód:"};
-    std::vector<int> widths(20, 0);
-    widths[0] = 25;
-    widths[1] = 4;
-    widths[6] = 10;
-    widths[19] = 15;
-    auto* pick = new WndMalySeznamCenikSklad(
-        owner, 135, 200, 495, EV_STOCK_ITEM_CHOSEN, cards, result, barcode, labels,
-        {0, 0, 2, 0, 0, 0, 1, 1, 1, 7, 1, 1, 7, 1, 7, 7, 0, 7, 1, 0}, {}, widths,
-        {0, 19, 1, 6, 3, 4, 5, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 2},
-        {0, 0, 0, 1, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0});
-    pick->SetWindowText("Sklad");
-    pick->closeAfterChoose = 1;
-    const int tabStops[] = {120, 145, 200, 2000};
-    pick->list.SetTabStops(4, tabStops);
-    pick->ShowWindow(SW_SHOW);
+    const CString categories[3] = {"S", "D1", "D2"};
+    WndMalySeznamCenikSklad* pick = CreateStockPickList(owner, cards, result, barcode, categories);
     plat::PumpMessages();
     return pick;
 }
@@ -139,6 +108,26 @@ WndSeznamSkladovychPolozek* WarehouseWindowTest::OpenCards() {
     panel->PostMessage(WM_CHAR, 'S', 0);
     Pump();
     return plat::FindWindowOfType<WndSeznamSkladovychPolozek>();
+}
+
+QuorvelDataComboWnd* WarehouseWindowTest::Pick() {
+    return plat::FindWindowOfType<QuorvelDataComboWnd>();
+}
+
+void WarehouseWindowTest::Choose(const char* lineStart) {
+    QuorvelDataComboWnd* pick = Pick();
+    ASSERT_NE(nullptr, pick);
+    int line = -1;
+    for (int i = 0; i < pick->list.GetCount() && line < 0; ++i) {
+        CString text;
+        pick->list.GetText(i, text);
+        if (U(text).rfind(lineStart, 0) == 0)
+            line = i;
+    }
+    ASSERT_GE(line, 0) << lineStart;
+    pick->list.SetCurSel(line);
+    plat::KeyPress(&pick->list, VK_RETURN);
+    Pump();
 }
 
 std::vector<std::string> WarehouseWindowTest::Lines(WndSeznamSkladovychPolozek* window) {

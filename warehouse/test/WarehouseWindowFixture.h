@@ -41,6 +41,10 @@ protected:
     QuorvelUniDLL::WndSkladPanel* OpenPanel();
     // The stock card window through the panel's key S.
     QuorvelUniDLL::WndSeznamSkladovychPolozek* OpenCards();
+    // The open pick list; nullptr when none is open.
+    static QuorvelUniDLL::QuorvelDataComboWnd* Pick();
+    // Chooses the open pick list's line beginning with the text by Enter, and pumps.
+    void Choose(const char* lineStart);
     // The card window's list line texts, in list order.
     std::vector<std::string> Lines(QuorvelUniDLL::WndSeznamSkladovychPolozek* window);
     // A program text as UTF-8 for the responder's rules.

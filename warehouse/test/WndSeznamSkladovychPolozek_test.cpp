@@ -7,6 +7,7 @@
 #include "app/UserRights.h"
 #include "plat/testing.h"
 #include "ui/QuorvelNotifyCode.h"
+#include "warehouse/WndSkladPohybyPolozek.h"
 
 namespace {
 
@@ -26,23 +27,6 @@ protected:
     std::string Cell(int key, int position) {
         const int p = cards->store->FindPosition(key);
         return p < 0 ? "<none>" : U(cards->store->GetRecordTexts(p)[position]);
-    }
-    // The open pick list, its line with the text chosen by Enter.
-    QuorvelDataComboWnd* Pick() { return plat::FindWindowOfType<QuorvelDataComboWnd>(); }
-    void Choose(const char* lineStart) {
-        QuorvelDataComboWnd* pick = Pick();
-        ASSERT_NE(nullptr, pick);
-        int line = -1;
-        for (int i = 0; i < pick->list.GetCount() && line < 0; ++i) {
-            CString text;
-            pick->list.GetText(i, text);
-            if (U(text).rfind(lineStart, 0) == 0)
-                line = i;
-        }
-        ASSERT_GE(line, 0) << lineStart;
-        pick->list.SetCurSel(line);
-        plat::KeyPress(&pick->list, VK_RETURN);
-        Pump();
     }
     WndSeznamSkladovychPolozek* cards = nullptr;
 };
@@ -321,13 +305,21 @@ TEST_F(CardWindowTest, MovementCodesReloadTheCardAndTakeTheLatestReceiptsSupplie
     station->currentPosition = STATION_OBDOBI_SKLAD;
     station->SetCurrentRecordTexts({"20260101", "20261231"}, {1, 2});
     cards->SendMessage(WM_COMMAND, CARD_RECEIPTS, 0);
+    Pump();
     ASSERT_EQ(2, cards->receiptsStore->recordCount);
     // Without the movement window the codes change nothing.
+    auto* movements = plat::FindWindowOfType<WndSkladPohybyPolozek>();
+    ASSERT_NE(nullptr, movements);
+    movements->DestroyWindow();
+    Pump();
     cards->receiptsStore->currentPosition = 0;
     cards->SendMessage(WM_UNICHAR, EV_MOVEMENT_FIRM_CHOSEN, 0);
     EXPECT_EQ("11", Scalar("SELECT INDEXVYROBCE FROM SKLADI WHERE INDEXZAZNAMU = 21"));
 
-    cards->movementWindow = panel->m_hWnd;
+    cards->SendMessage(WM_COMMAND, CARD_RECEIPTS, 0);
+    Pump();
+    ASSERT_NE(nullptr, plat::FindWindowOfType<WndSkladPohybyPolozek>());
+    cards->receiptsStore->currentPosition = 0;
     ASSERT_TRUE(cards->SelectRecordByIndex(23));
     Sql("UPDATE SKLADI SET NAKOUPENOMJ = 150, ZUSTATEKNASKLADEMJ = 120 WHERE INDEXZAZNAMU = 21");
     cards->SendMessage(WM_UNICHAR, EV_MOVEMENT_CHOSEN, 0);
@@ -337,7 +329,6 @@ TEST_F(CardWindowTest, MovementCodesReloadTheCardAndTakeTheLatestReceiptsSupplie
     cards->SendMessage(WM_UNICHAR, EV_MOVEMENT_FIRM_CHOSEN, 0);
     EXPECT_EQ("13", Scalar("SELECT INDEXVYROBCE FROM SKLADI WHERE INDEXZAZNAMU = 21"));
     EXPECT_EQ("Cihelna", Field(SKL_VYROBCE));
-    cards->movementWindow = nullptr;
 }
 
 } // namespace

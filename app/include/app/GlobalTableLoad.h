@@ -45,6 +45,8 @@ bool ReloadGlobalTables(GlobalTables& tables, GlobalSettings& settings, const CS
 // Deletes the stores of the block but gStoreGlobParam, in the order of the load, and empties the
 // members.
 void DeleteGlobalStores(GlobalTables& tables);
+// A PARAMPRODEJCEN store without its row gets the row back, after the box that says so.
+void RepairSellingPriceSettings(QuorvelDw* prices);
 
 // A title of the invoice form and "1" for the current one, else "0".
 struct InvoiceTitle {

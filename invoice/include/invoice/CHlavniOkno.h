@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 // The main window: the frame of the invoice form with its menu, the 103 fields of the invoice
 // being edited (header, ten item rows, two free texts, the VAT recapitulation), the command
 // buttons and the data caption field. It is created once by the start-up after the global tables
@@ -26,6 +27,8 @@ class OperaceTiskoveLumoWnd;
 class PolozkyCFrameWnd;
 struct DataMenuContext;
 struct GlobalTables;
+class StockIssueContext;
+struct WarehouseLink;
 
 // Menu commands served so far; the other entries stay greyed until their handlers exist.
 enum MainWindowCommand : UINT {
@@ -535,6 +538,27 @@ public:
     void ColourItemSourceButtons(int source);
     // The product texts of the warehouse module: title, version and release date.
     static CString WarehouseModuleTexts();
+    // --- The stock issue of an invoiced item (warehouse/src/CHlavniOknoStockIssue.cpp)
+    // The stock pick list over all cards by name, or the message when there is none.
+    void OpenStockPickList();
+    // Codes 1201-1207: the steps of the issue (quantity, price, date, summary and booking).
+    void OnStockItemChosen();
+    void OnStockQuantityEntered();
+    void OnStockAskPrice();
+    void OnStockPriceEntered();
+    void OnStockAskDate();
+    void OnStockDateEntered();
+    void OnStockConfirmIssue();
+    // Code 1554: the issued item into the row of the running pick.
+    void OnStockItemToRow();
+    // The item into the row of pickTargetField: of the form (gRowPickMode 1), or of the item pages
+    // window (2), which stores it itself; the pick ends.
+    void PutPickedItem(const CString& name, const CString& price, const CString& quantity,
+                       const CString& unit, const CString& vat);
+    // The warehouse object of the invoice side (its card store and price column) and the running
+    // issue; made at the first pick from the warehouse.
+    std::shared_ptr<WarehouseLink> warehouseLink;
+    std::shared_ptr<StockIssueContext> stockIssue;
 
 private:
     // The end of every item operation: working file, form, recapitulation, pages window.

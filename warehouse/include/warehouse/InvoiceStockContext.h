@@ -4,6 +4,7 @@
 // without a display. Each update reads and writes in one transaction; a failure is shown
 // ("FB ERR") and changes nothing. A negative item key does nothing.
 #include "app/GlobalTableLoad.h"
+#include "store/QuorvelFbTransaction.h"
 #include "warehouse/StockTables.h"
 
 namespace QuorvelUniDLL {
@@ -16,6 +17,11 @@ struct InvoiceStockContext {
     void UpdateSellingPriceAfterIssue(QuorvelDw* paramProdejCen, int key);
     // Stock value (position 18) written to the table; the card store is not changed.
     void UpdateCardValueAfterIssue(int key);
+
+    // The three updates above, in that order, inside the caller's transaction, which this commits:
+    // true when committed; the card store takes the new cells only then.
+    bool CommitWithCardUpdate(QuorvelFbTransaction& transaction, QuorvelDw* paramSkladCen,
+                              QuorvelDw* paramProdejCen, int key);
 
     QuorvelDw* cardStore = nullptr;           // the form's SKLADI store (not owned)
     const StockDataSource* source = nullptr;  // not owned

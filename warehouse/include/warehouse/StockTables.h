@@ -125,6 +125,14 @@ double FbNumber(const QuorvelFbValue& value);
 void CopyStockSettingsToGlobals(const QuorvelDw* paramSkladCen, const QuorvelDw* paramProdejCen,
                                 GlobalSettings& globals);
 
+// Writes the texts into cells of a store's record (a view position) and, in SQL mode, their
+// columns one after the other: false after a refused write (shown by the store), with the
+// record's cells and the columns written before it as they were.
+bool WriteRecordCells(QuorvelDw* store, int record, const std::vector<CString>& texts,
+                      const std::vector<int>& columns);
+// A cell of a store's record read as atoi reads its text; 0 outside the records or columns.
+int RecordCellInt(QuorvelDw* store, int record, int column);
+
 // Records of the station file "ObdobiSklad.dw".
 enum WarehouseStationRecord {
     STATION_OBDOBI_SKLAD = 0,          // cells 1, 2: the movement window's period

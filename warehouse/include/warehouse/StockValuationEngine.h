@@ -108,6 +108,12 @@ public:
     StockValuationEngine(const StockValuationEngine&) = delete;
     StockValuationEngine& operator=(const StockValuationEngine&) = delete;
 
+    // Runs the engine's operations inside the caller's transaction until EndJoin: their card
+    // writes wait and reach the stores by EndJoin(true), after the caller committed; EndJoin(false)
+    // drops them.
+    void BeginJoin(QuorvelFbTransaction& transaction);
+    void EndJoin(bool committed);
+
     // {quantity sum, amount sum} of the item's receipts ("P") or issues ("V"), over all dates or
     // within two days inclusive; another sign shows its box and gives {0, 0}.
     std::pair<double, double> GetSumPohybuPolozkyVeSkladu(int key, const CString& sign);
@@ -207,6 +213,7 @@ private:
     const GlobalSettings& settings_;
     StockEnginePolicy policy_;
     Work* work_ = nullptr;
+    std::unique_ptr<Work> joined_;
 };
 
 } // namespace QuorvelUniDLL

@@ -40,4 +40,10 @@ public:
     HKL savedLayout = nullptr;
 };
 
+// The stock pick list of the invoice form over the cards: the labels of its twenty detail rows
+// with the names of the three price categories (an empty name leaves its label empty), its kinds
+// and list layout, caption "Sklad", closing on a choice, shown and centred with its tab stops.
+WndMalySeznamCenikSklad* CreateStockPickList(CWnd* owner, QuorvelDw* cards, StockPickResult* result,
+                                             BYTE barcode, const CString (&categories)[3]);
+
 } // namespace QuorvelUniDLL

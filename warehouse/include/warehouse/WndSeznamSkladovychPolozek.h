@@ -65,9 +65,13 @@ enum StockCardCode {
     EV_RECALC_VALUATIONS = 5061,
     EV_MOVEMENT_CARD_CHOSEN = 7000,
     EV_MOVEMENT_CHOSEN = 7001,
+    EV_VALUATION_SETTINGS = 8011,
+    EV_PRICE_SETTINGS = 8012,
     EV_RECALC_ALL_CARDS = 8013,
     EV_UNIT_VALUATION_LEFT = 8050,
 };
+
+class WndSkladPohybyPolozek;
 
 class WndSeznamSkladovychPolozek : public QuorvelWndPageList {
 public:
@@ -115,6 +119,12 @@ public:
     void ApplyUnitFilter();
     void ApplyCategoryFilter();
     void TakeSupplierFromLatestReceipt();
+
+    // --- The settings windows of the prices menu (8011, 8012), owned by the menu while it is open.
+    void OpenValuationSettings();
+    void OpenPriceSettings();
+    CWnd* PricesMenuOrSelf();
+    HWND settingsWindow = nullptr;
 
     // --- The engine's operations on this window's cards.
     void UpdateCardsAfterMovement();
@@ -176,6 +186,8 @@ public:
 
     // The movements of the last receipts or issues command; nullptr before the first.
     QuorvelDw* MovementStore() const;
+    // The open movement window; nullptr when none is open.
+    WndSkladPohybyPolozek* OpenMovementWindow() const;
     // The card of the current movement in the open movement window; -1 without one.
     int MovementCardKey() const;
     // Copies the derived cells of the current movement's card afresh into the listed card.
@@ -204,7 +216,6 @@ public:
     // The open child windows, by handle: a child that closed is no longer a window.
     HWND movementWindow = nullptr;
     HWND logisticsMenu = nullptr;
-    int previousMovementItem = -1; // the movement window's item before its last change
     HWND pickList = nullptr;
     HWND editor = nullptr;
     CWnd* refocusField = nullptr;

@@ -1,0 +1,109 @@
+// The stock issue of an invoiced item through the main window: the row pick over the warehouse,
+// the quantity, price and date boxes, the summary and what the invoice row and the tables get.
+#include <gtest/gtest.h>
+
+#include "WarehouseWindowFixture.h"
+#include "invoice/InvoiceFormFields.h"
+#include "plat/testing.h"
+#include "warehouse/StockIssueContext.h"
+
+namespace {
+
+using namespace QuorvelUniDLL;
+using whgui::WarehouseWindowTest;
+
+class StockIssueChainTest : public WarehouseWindowTest {
+protected:
+    void SetUp() override {
+        WarehouseWindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        // Enter in a barcode-mode list searches the code read; these tests choose lines.
+        QuorvelDw* station = app->tables.gStoreObdobiSklad;
+        ASSERT_NE(nullptr, WarehouseStationRecordOf(station, STATION_BARCODE_READER));
+        station->currentPosition = STATION_BARCODE_READER;
+        station->SetCurrentRecordTexts({"0"}, {1});
+        Command(CMD_ITEM_SOURCE_WAREHOUSE);
+        Sql("UPDATE CISELNIKDOKLADUSKLAD SET CISLODOKLADU = 41 WHERE TYPUHRADY = 'NSV'");
+    }
+    // The row button of the first row, then the card chosen by Enter in the list.
+    void PickCard(int key) {
+        Form().OnRowPickButton(0);
+        Pump();
+        auto* pick = plat::FindWindowOfType<WndMalySeznamCenikSklad>();
+        ASSERT_NE(nullptr, pick);
+        CString caption;
+        pick->GetWindowText(caption);
+        EXPECT_EQ("Sklad", U(caption));
+        ASSERT_TRUE(pick->SelectRecordByIndex(key));
+        plat::KeyPress(&pick->list, VK_RETURN);
+        Pump();
+    }
+    // Types into the open box and presses "Použít" (or "Storno").
+    void Answer(const char* text, bool use = true) {
+        auto* box = plat::FindWindowOfType<QuorvelInputBox>();
+        ASSERT_NE(nullptr, box) << text;
+        box->field.SetWindowText(text);
+        box->SendMessage(WM_COMMAND, MAKEWPARAM(use ? 3 : 2, BN_CLICKED), 0);
+        Pump();
+    }
+    std::string BoxText() {
+        auto* box = plat::FindWindowOfType<QuorvelInputBox>();
+        return box ? U(box->field.GetText()) : "<none>";
+    }
+    std::string Row(int column) { return U(Form().FieldText(ItemNameField(1) + column)); }
+    std::string Issues() { return Scalar("SELECT COUNT(*) FROM SKLADVYDEJ"); }
+};
+
+TEST_F(StockIssueChainTest, ConfirmedIssueIsBookedAndFillsTheRow) {
+    app->data.gCurrentInvoice.vatDate = 20260316;
+    PickCard(21);
+    EXPECT_EQ("1.000", BoxText());
+    Answer("2.5");
+    EXPECT_EQ("12.50", BoxText()) << "the card's price in the customer's column";
+    Answer("10");
+    EXPECT_EQ("16.03.2026", BoxText()) << "the VAT date";
+    for (const char* bad : {"31.02.2025", ""}) {
+        responder.Answer(U("Zadejte datum"), IDOK);
+        Answer(bad);
+        ASSERT_NE("<none>", BoxText()) << "the date box stays for " << bad;
+    }
+    responder.Answer(U("ZAÚČTOVAT TENTO VÝDEJ ZE SKLADU?"), IDYES);
+    Answer("15.03.2026");
+    EXPECT_EQ("<none>", BoxText());
+    EXPECT_EQ("2", Issues()) << "the seeded issue and this one";
+    EXPECT_EQ("20260315|41|VY",
+              Scalar("SELECT DATUMPOHYBU || '|' || CISLODOKLADU || '|' || 'VY' FROM SKLADVYDEJ "
+                     "WHERE INDEXZAZNAMU <> 61"));
+    EXPECT_EQ("250", Scalar("SELECT CAST(PRODANOKC * 10 AS INTEGER) FROM SKLADI WHERE INDEXZAZNAMU = 21"));
+    EXPECT_EQ("Cihla", Row(0));
+    EXPECT_EQ("10.00", Row(1));
+    EXPECT_EQ("ks", Row(3));
+}
+
+TEST_F(StockIssueChainTest, NoAndStornoWriteNothing) {
+    // No: the row is filled, the tables stay.
+    PickCard(22);
+    Answer("1");
+    Answer("5");
+    responder.Answer(U("ZAÚČTOVAT"), IDNO);
+    Answer("15.03.2026");
+    EXPECT_EQ("1", Issues());
+    EXPECT_EQ("0", Scalar("SELECT CAST(PRODANOMJ AS INTEGER) FROM SKLADI WHERE INDEXZAZNAMU = 22"));
+    EXPECT_EQ("41", Scalar("SELECT CISLODOKLADU FROM CISELNIKDOKLADUSKLAD WHERE TYPUHRADY = 'NSV'"));
+    EXPECT_EQ("Malta", Row(0));
+
+    // Storno in any box ends the chain.
+    for (int box = 0; box < 3; ++box) {
+        PickCard(21);
+        const char* texts[] = {"1", "5", "15.03.2026"};
+        for (int b = 0; b < box; ++b)
+            Answer(texts[b]);
+        Answer(texts[box], false);
+        EXPECT_EQ("<none>", BoxText());
+        EXPECT_EQ("1", Issues()) << box;
+        EXPECT_EQ("Malta", Row(0)) << box;
+    }
+}
+
+} // namespace

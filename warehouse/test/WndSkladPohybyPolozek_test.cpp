@@ -1,0 +1,254 @@
+// The stock movement window on a seeded company: the period and its filters, keys, the entry of
+// receipt and issue rows with their look-ups, document numbers and the card updates they cause.
+#include <gtest/gtest.h>
+
+#include "WarehouseWindowFixture.h"
+#include "plat/testing.h"
+#include "ui/QuorvelNotifyCode.h"
+#include "warehouse/WndSkladPohybyPolozek.h"
+
+namespace {
+
+using namespace QuorvelUniDLL;
+using whgui::WarehouseWindowTest;
+
+class MovementWindowTest : public WarehouseWindowTest {
+protected:
+    void SetUp() override {
+        WarehouseWindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        cards = OpenCards();
+        ASSERT_NE(nullptr, cards);
+        SetPeriod(20260101, 20260228);
+        // Enter in a barcode-mode list searches the code read; these tests choose lines.
+        QuorvelDw* station = app->tables.gStoreObdobiSklad;
+        ASSERT_NE(nullptr, WarehouseStationRecordOf(station, STATION_BARCODE_READER));
+        station->currentPosition = STATION_BARCODE_READER;
+        station->SetCurrentRecordTexts({"0"}, {1});
+    }
+    void SetPeriod(int first, int last) {
+        QuorvelDw* station = app->tables.gStoreObdobiSklad;
+        ASSERT_NE(nullptr, WarehouseStationRecordOf(station, STATION_OBDOBI_SKLAD));
+        station->currentPosition = STATION_OBDOBI_SKLAD;
+        station->SetCurrentRecordTexts({std::to_string(first).c_str(), std::to_string(last).c_str()}, {1, 2});
+    }
+    WndSkladPohybyPolozek* Open(UINT command) {
+        cards->SendMessage(WM_COMMAND, command, 0);
+        Pump();
+        window = plat::FindWindowOfType<WndSkladPohybyPolozek>();
+        return window;
+    }
+    std::string Field(int row) { return U(window->valueFields[row].GetText()); }
+    std::string Caption() {
+        CString text;
+        window->GetWindowText(text);
+        return U(text);
+    }
+    // F2 in the list: a new row, filled by the window.
+    int NewRow() {
+        plat::KeyPress(&window->list, VK_F2);
+        Pump();
+        return window->store->GetCurrentIndex();
+    }
+    // Types the text into a field and leaves it for the list.
+    void Enter(int row, const char* text) {
+        window->valueFields[row].SetFocus();
+        Pump();
+        window->valueFields[row].SetWindowText("");
+        plat::TypeText(&window->valueFields[row], text);
+        window->list.SetFocus();
+        Pump();
+    }
+    std::string Db(const std::string& column, int key, const char* table = "SKLADPRIJEM") {
+        return Scalar("SELECT " + column + " FROM " + table + " WHERE INDEXZAZNAMU = " + std::to_string(key));
+    }
+    WndSeznamSkladovychPolozek* cards = nullptr;
+    WndSkladPohybyPolozek* window = nullptr;
+};
+
+TEST_F(MovementWindowTest, ReceiptsOfThePeriodWithBoundsAndANewPeriodReopens) {
+    SetPeriod(20260105, 20260206);
+    ASSERT_NE(nullptr, Open(CARD_RECEIPTS));
+    EXPECT_EQ(2, window->list.GetCount()) << "both bounds belong to the period";
+    EXPECT_EQ(U("Příjem skladových položek za období od: 05.01.2026 do: 06.02.2026"), Caption());
+    const std::string header = U(window->headerLine.GetText());
+    EXPECT_EQ(0u, header.find(" Datum"));
+
+    // A confirmed period closes the window; the card window opens it with the new dates.
+    SetPeriod(20260201, 20260228);
+    window->PostMessage(WM_UNICHAR, QN_PERIOD_ENTERED, 0);
+    Pump();
+    window = plat::FindWindowOfType<WndSkladPohybyPolozek>();
+    ASSERT_NE(nullptr, window);
+    EXPECT_EQ(U("Příjem skladových položek za období od: 01.02.2026 do: 28.02.2026"), Caption());
+    EXPECT_EQ(1, window->list.GetCount());
+}
+
+TEST_F(MovementWindowTest, FiltersStayWithinThePeriod) {
+    ASSERT_NE(nullptr, Open(CARD_RECEIPTS));
+    ASSERT_EQ(2, window->list.GetCount());
+    // The store still holds February's receipt; the period now ends before it.
+    SetPeriod(20260101, 20260205);
+    window->SendMessage(WM_COMMAND, MOVE_FILTER_ITEM, 0);
+    Choose("Cihla");
+    EXPECT_EQ(1, window->list.GetCount());
+    SetPeriod(20260101, 20260206);
+    window->SendMessage(WM_COMMAND, MOVE_FILTER_FIRM, 0);
+    Choose("Cihelna Brno");
+    EXPECT_EQ(2, window->list.GetCount()) << "the last day belongs to the period";
+
+    Sql("UPDATE SKLADPRIJEM SET CISLODOKLADU = 7 WHERE INDEXZAZNAMU = 51");
+    window->store->viewOrder[window->store->FindPosition(51)]->cells[POH_CISLODOKLADU].lVal = 7;
+    struct {
+        const char* number;
+        int lines;
+    } documents[] = {{"7", 1}, {"999", 0}};
+    for (const auto& d : documents) {
+        window->SendMessage(WM_COMMAND, MOVE_FILTER_DOCUMENT, 0);
+        Pump();
+        auto* box = plat::FindWindowOfType<QuorvelInputBox>();
+        ASSERT_NE(nullptr, box);
+        box->field.SetWindowText(d.number);
+        box->SendMessage(WM_COMMAND, MAKEWPARAM(3, BN_CLICKED), 0);
+        Pump();
+        EXPECT_EQ(nullptr, plat::FindWindowOfType<QuorvelInputBox>());
+        EXPECT_EQ(d.lines, window->list.GetCount()) << d.number;
+    }
+    window->SendMessage(WM_COMMAND, MOVE_SHOW_ALL, 0);
+    Pump();
+    EXPECT_EQ(2, window->list.GetCount());
+}
+
+TEST_F(MovementWindowTest, F7KeysOnAnEmptyWindowAndOnAnOpenPickList) {
+    SetPeriod(20250101, 20250131);
+    ASSERT_NE(nullptr, Open(CARD_ISSUES));
+    ASSERT_EQ(0, window->store->recordCount);
+    window->valueFields[POH_DATUMPOHYBU].SetFocus();
+    plat::KeyPress(&window->valueFields[POH_DATUMPOHYBU], VK_F7);
+    Pump();
+    EXPECT_EQ("", Field(POH_DATUMPOHYBU));
+    EXPECT_EQ("0", Scalar("SELECT COUNT(*) FROM SKLADVYDEJ WHERE DATUMPOHYBU < 20260101"));
+
+    NewRow();
+    window->valueFields[POH_INDEXPOLOZKY].SetFocus();
+    plat::KeyPress(&window->valueFields[POH_INDEXPOLOZKY], VK_F7);
+    Pump();
+    ASSERT_NE(nullptr, Pick());
+    window->SendMessage(WM_COMMAND, MOVE_PICK_ITEM, 0);
+    Pump();
+    int picks = 0;
+    for (CWnd* w : plat::ExistingWindows())
+        if (dynamic_cast<QuorvelDataComboWnd*>(w))
+            ++picks;
+    EXPECT_EQ(1, picks);
+    plat::KeyPress(&Pick()->list, VK_ESCAPE);
+    Pump();
+    EXPECT_EQ(0, window->itemPickOpen);
+    plat::KeyPress(&window->list, VK_F2);
+    Pump();
+}
+
+TEST_F(MovementWindowTest, EntryCopiesTheRowBeforeAndTheSeriesHandsOutNumbersInTurn) {
+    SetPeriod(20250101, 20250131);
+    ASSERT_NE(nullptr, Open(CARD_RECEIPTS));
+    const int first = NewRow();
+    ASSERT_GT(first, 0);
+    EXPECT_EQ(std::to_string(TodayInt()), Db("DATUMPOHYBU", first));
+    EXPECT_EQ("", Field(POH_CISLODOKLADU));
+    EXPECT_EQ("P", Db("DRUHPOHYBU", first));
+    window->SendMessage(WM_COMMAND, MOVE_PICK_SERIES, 0);
+    Choose(U("Příjemka").c_str());
+    EXPECT_EQ("1", Field(POH_CISLODOKLADU));
+    EXPECT_EQ("1", Db("CISLODOKLADU", first));
+    EXPECT_EQ("PR", Db("KODDOKLADU", first));
+    EXPECT_EQ("2", Scalar("SELECT CISLODOKLADU FROM CISELNIKDOKLADUSKLAD WHERE INDEXZAZNAMU = 1"));
+    window->SendMessage(WM_COMMAND, MOVE_PICK_FIRM, 0);
+    Choose("Cihelna Brno");
+    Enter(POH_FAKTURA, "FA-1");
+    Enter(POH_TEXT, "Nákup");
+    plat::KeyPress(&window->list, VK_F2); // ends the entry of the row
+    Pump();
+
+    const int second = NewRow();
+    ASSERT_NE(first, second);
+    for (const char* column : {"DATUMPOHYBU", "KODDOKLADU", "CISLODOKLADU", "FAKTURA", "INDEXADRESY", "TEXT"})
+        EXPECT_EQ(Db(column, first), Db(column, second)) << column;
+    EXPECT_EQ("Cihelna Brno", Field(POH_INDEXADRESY));
+    EXPECT_EQ("1", Field(POH_CISLODOKLADU));
+    window->SendMessage(WM_COMMAND, MOVE_PICK_SERIES, 0);
+    Choose(U("Příjemka").c_str());
+    EXPECT_EQ("2", Db("CISLODOKLADU", second));
+    EXPECT_EQ("3", Scalar("SELECT CISLODOKLADU FROM CISELNIKDOKLADUSKLAD WHERE INDEXZAZNAMU = 1"));
+    plat::KeyPress(&window->list, VK_F2);
+    Pump();
+}
+
+TEST_F(MovementWindowTest, TotalsRoundAndOnlyChangesReachTheCards) {
+    ASSERT_NE(nullptr, Open(CARD_RECEIPTS));
+    ASSERT_TRUE(window->SelectRecordByIndex(51));
+    // The user passes date and item on the way to the quantity: their texts on entry are shown.
+    for (int row : {POH_DATUMPOHYBU, POH_INDEXPOLOZKY, POH_MNOZSTVIMJ}) {
+        window->valueFields[row].SetFocus();
+        Pump();
+    }
+    window->valueFields[POH_MNOZSTVIMJ].SetWindowText("1.2345");
+    window->valueFields[POH_CENAZAMJNAKUP].SetWindowText("3");
+    EXPECT_EQ(1, window->RecalcTotal());
+    EXPECT_EQ("3.71", Field(POH_CENACELKEM));
+    EXPECT_EQ("371", Db("CAST(CENACELKEM * 100 AS INTEGER)", 51));
+    // Unchanged, with the total stored and not 0: nothing is written or sent.
+    EXPECT_EQ(0, window->RecalcTotal());
+    EXPECT_EQ(0, window->DateOrItemChanged());
+    // A total of 0 is written each time.
+    window->valueFields[POH_MNOZSTVIMJ].SetWindowText("0");
+    EXPECT_EQ(1, window->RecalcTotal());
+    EXPECT_EQ(1, window->RecalcTotal());
+}
+
+TEST_F(MovementWindowTest, AReplacedItemRecomputesBothCardsAndADeletionItsCard) {
+    ASSERT_NE(nullptr, Open(CARD_RECEIPTS));
+    ASSERT_TRUE(window->SelectRecordByIndex(52));
+    window->valueFields[POH_INDEXPOLOZKY].SetFocus();
+    Pump();
+    window->SendMessage(WM_COMMAND, MOVE_PICK_ITEM, 0);
+    Choose("Malta");
+    Pump();
+    EXPECT_EQ("Malta", Field(POH_INDEXPOLOZKY));
+    EXPECT_EQ("kg", Db("MJ", 52));
+    EXPECT_EQ("100", Scalar("SELECT CAST(NAKOUPENOMJ AS INTEGER) FROM SKLADI WHERE INDEXZAZNAMU = 21"));
+    EXPECT_EQ("50", Scalar("SELECT CAST(NAKOUPENOMJ AS INTEGER) FROM SKLADI WHERE INDEXZAZNAMU = 22"));
+
+    responder.Answer(U("Odstranit aktuální záznam ?"), IDYES);
+    plat::KeyPress(&window->list, VK_DELETE);
+    Pump();
+    EXPECT_EQ("0", Scalar("SELECT CAST(NAKOUPENOMJ AS INTEGER) FROM SKLADI WHERE INDEXZAZNAMU = 22"));
+}
+
+TEST_F(MovementWindowTest, IssuePriceFollowsTheCustomersCategory) {
+    Sql("UPDATE SKLADI SET PRODCENA2 = 11, PRODCENA3 = 10 WHERE INDEXZAZNAMU = 21");
+    const struct {
+        const char* name;
+        const char* category;
+        const char* price;
+    } customers[] = {
+        {"Alfa", "S", "12.50"}, {"Beta", "D1", "11.00"}, {"Gama", "D2", "10.00"}, {"Delta", "s", "7.00"}};
+    int key = 71;
+    for (const auto& c : customers)
+        Sql(std::string("INSERT INTO ADRESY (NAZEVFIRMY, CENOVAKATEGORIE, INDEXZAZNAMU) VALUES ('") + c.name +
+            "', '" + c.category + "', " + std::to_string(key++) + ")");
+    ASSERT_NE(nullptr, Open(CARD_ISSUES));
+    ASSERT_TRUE(window->SelectRecordByIndex(61));
+    window->SendMessage(WM_COMMAND, MOVE_PICK_ITEM, 0);
+    Choose("Cihla");
+    for (const auto& c : customers) {
+        window->valueFields[POH_CENAZAMJNAKUP].SetWindowText("7.00");
+        window->store->SetCurrentRecordTexts({"7"}, {POH_CENAZAMJNAKUP});
+        window->SendMessage(WM_COMMAND, MOVE_PICK_FIRM, 0);
+        Choose(c.name);
+        EXPECT_EQ(c.price, Field(POH_CENAZAMJNAKUP)) << c.category;
+    }
+    EXPECT_EQ("1000", Db("CAST(CENAZAMJNAKUP * 100 AS INTEGER)", 61, "SKLADVYDEJ")) << "the D2 price stays";
+}
+
+} // namespace
