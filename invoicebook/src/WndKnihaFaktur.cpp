@@ -1,6 +1,7 @@
 // The invoice book window: its grid, buttons, totals panel, keys and codes, loading an invoice
 // into the form and deleting one.
 #include "invoicebook/WndKnihaFaktur.h"
+#include "invoicebook/WndKnihaFakturMistniMenu.h"
 
 #include "app/CFakturaAplikace.h"
 #include "app/GlobalTables.h"
@@ -116,6 +117,8 @@ void WndKnihaFaktur::CreateBookPanel() {
         {&operationsButton, "Operace ( F9 )", BOOK_CMD_OPERATIONS,
          "Otevře nástroj pro nastavení zobrazení faktur ( dle období, firmy, číselné řady, dle měny a "
          "platby."},
+        {&overviewButton, "Přehledy (F11)", BOOK_CMD_OVERVIEWS,
+         "Otevře panel se sadou přehledů a tiskových sestav."},
     };
     for (const Button& b : buttons) {
         b.button->Create(b.caption, WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, RECT{0, 0, 80, height}, this, b.id);
@@ -131,6 +134,9 @@ void WndKnihaFaktur::CreateBookPanel() {
     Place(detailButton, del.right + 90, top, 80, height);
     Place(paymentButton, del.right + 170, top, 80, height);
     sestavaButton.SetWindowText("Kniha (F6)");
+    const RECT report = ChildRect(*this, sestavaButton);
+    Place(overviewButton, report.left + 90, report.top, report.right - report.left,
+          report.bottom - report.top);
     const RECT close = ChildRect(*this, closeButton);
     Place(closeButton, del.right + 170, top + 45, close.right - close.left, height);
     RECT frame;
@@ -267,6 +273,13 @@ bool WndKnihaFaktur::DeleteStoreRecord(int index) {
                                static_cast<int>(ReceivableAmount(*store, receivable, RECEIVABLE_NUMBER)));
 }
 
+void WndKnihaFaktur::OpenOverviewPanel() {
+    WndKnihaFakturMistniMenu* panel = QuorvelUniDLL::OpenOverviewPanel(this);
+    wndMistniMenu = panel ? panel->m_hWnd : nullptr;
+    if (panel)
+        panel->SetIcon(GetIcon(TRUE), TRUE);
+}
+
 void WndKnihaFaktur::AfterDeleteRecord() {
     UpdateTotals();
 }
@@ -281,6 +294,9 @@ BOOL WndKnihaFaktur::OnCommand(WPARAM wParam, LPARAM lParam) {
         return TRUE;
     case BOOK_CMD_OPERATIONS:
         OpenFilterPalette();
+        return TRUE;
+    case BOOK_CMD_OVERVIEWS:
+        OpenOverviewPanel();
         return TRUE;
     default:
         return QuorvelWndMriz::OnCommand(wParam, lParam);
@@ -297,6 +313,9 @@ void WndKnihaFaktur::OnKeyDown(UINT key, UINT repCnt, UINT flags) {
         return;
     case VK_F9:
         OpenFilterPalette();
+        return;
+    case VK_F11:
+        OpenOverviewPanel();
         return;
     default:
         QuorvelWndMriz::OnKeyDown(key, repCnt, flags);

@@ -4,6 +4,7 @@
 
 #include "BookWindowFixture.h"
 #include "app/UserRights.h"
+#include "invoicebook/WndKnihaFakturMistniMenu.h"
 #include "invoicebook/WndPaletkaKnihaFaktur.h"
 #include "ui/QuorvelNotifyCode.h"
 
@@ -194,6 +195,44 @@ TEST_F(BookWindowTest, DeletingFromTheGridRemovesOnlyThatSeriesInvoice) {
     EXPECT_EQ("100.00", U(book->totalCells[BOOK_TOTAL_COLUMNS + 1].GetText().GetString()));
     book->DestroyWindow();
     plat::PumpMessages();
+}
+
+} // namespace
+
+namespace {
+
+using namespace booktest;
+
+TEST_F(BookWindowTest, F11AndTheOverviewsButtonOpenThePanelOwnedByTheBook) {
+    Receivable(1, "FA", "100", "0");
+    WndKnihaFaktur* book = OpenBook();
+    ASSERT_NE(nullptr, book);
+    CString caption;
+    book->overviewButton.GetWindowText(caption);
+    EXPECT_EQ(U("Přehledy (F11)"), U(caption.GetString()));
+    RECT report, overviews;
+    book->sestavaButton.GetWindowRect(&report);
+    book->overviewButton.GetWindowRect(&overviews);
+    EXPECT_EQ(report.left + 90, overviews.left);
+    EXPECT_EQ(report.top, overviews.top);
+
+    for (bool byKey : {true, false}) {
+        SCOPED_TRACE(byKey);
+        if (byKey)
+            book->SendMessage(WM_KEYDOWN, VK_F11, 0);
+        else
+            book->SendMessage(WM_COMMAND, BOOK_CMD_OVERVIEWS, 0);
+        plat::PumpMessages();
+        auto* panel = plat::FindWindowOfType<WndKnihaFakturMistniMenu>();
+        ASSERT_NE(nullptr, panel);
+        EXPECT_EQ(book, panel->owner);
+        EXPECT_EQ(panel->m_hWnd, book->wndMistniMenu);
+        EXPECT_TRUE(book->InModalState());
+        panel->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+        plat::PumpMessages();
+        EXPECT_EQ(nullptr, plat::FindWindowOfType<WndKnihaFakturMistniMenu>());
+        EXPECT_FALSE(book->InModalState());
+    }
 }
 
 } // namespace

@@ -516,6 +516,18 @@ void WndSkladPohybyPolozek::OnUniChar(UINT code, UINT repCnt, UINT flags) {
     case EV_MOVE_EDIT_FIRMS:
         OpenFirmEditor();
         break;
+    case EV_MOVE_PRINT_DOCUMENT:
+        AskDocumentNumber();
+        return;
+    case EV_MOVE_DOCUMENT_NUMBER_ENTERED:
+        if (mode == 1)
+            PrintReceipt();
+        else
+            PrintIssueNote();
+        return;
+    case EV_MOVE_PRINT_JOURNAL:
+        PrintJournal();
+        return;
     case QN_PICK_LIST_CLOSED:
         if (refocusControl && ::IsWindow(refocusControl->m_hWnd))
             refocusControl->SetFocus();

@@ -9,6 +9,7 @@
 #include "document/QuorvelDocument.h"
 #include "plat/files.h"
 #include "ui/QuorvelNotifyCode.h"
+#include "warehouse/WndSkladPohybyPolozek.h"
 #include "warehouseprint/StockDocumentPrint.h"
 
 namespace {
@@ -210,6 +211,36 @@ TEST_F(ReportWindowTest, ReceiptNumberPromptRefusesEmptyAndUnknownNumbers) {
     EXPECT_EQ(1u, Files("\\Skladové příjemky\\"));
     PrintJournal(context);
     EXPECT_EQ(1u, Files("\\Skladové deníky příjem\\"));
+}
+
+TEST_F(ReportWindowTest, MovementWindowF6MenuPrintsTheTypedDocumentAndTheJournal) {
+    Sql("UPDATE SKLADVYDEJ SET CISLODOKLADU = 23");
+    QuorvelDw* station = app->tables.gStoreObdobiSklad;
+    station->currentPosition = STATION_OBDOBI_SKLAD;
+    station->SetCurrentRecordTexts({"20000101", "20301231"}, {1, 2});
+    cards->SendMessage(WM_COMMAND, CARD_ISSUES, 0);
+    Pump();
+    auto* window = plat::FindWindowOfType<WndSkladPohybyPolozek>();
+    ASSERT_NE(nullptr, window);
+    ASSERT_EQ(2, window->mode);
+    ASSERT_GT(window->store->recordCount, 0);
+    window->PostMessage(WM_UNICHAR, EV_MOVE_PRINT_DOCUMENT, 0);
+    Pump();
+    auto* prompt = plat::FindWindowOfType<QuorvelInputBox>();
+    ASSERT_NE(nullptr, prompt);
+    CString caption;
+    prompt->GetWindowText(caption);
+    EXPECT_EQ(U("Výdejka"), U(caption));
+    EXPECT_EQ(prompt->m_hWnd, window->numberBox);
+    prompt->field.SetWindowText("23");
+    window->PostMessage(WM_UNICHAR, EV_MOVE_DOCUMENT_NUMBER_ENTERED, 0);
+    Pump();
+    EXPECT_EQ(nullptr, window->numberBox);
+    EXPECT_EQ(std::vector<std::string>{U("Skladová výdejka")}, Viewers());
+    EXPECT_EQ(1u, Files("\\Skladové výdejky\\"));
+    window->PostMessage(WM_UNICHAR, EV_MOVE_PRINT_JOURNAL, 0);
+    Pump();
+    EXPECT_EQ(1u, Files("\\Skladové deníky výdej\\"));
 }
 
 } // namespace

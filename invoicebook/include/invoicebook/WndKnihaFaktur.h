@@ -26,6 +26,7 @@ enum BookCommand : UINT {
     BOOK_CMD_PAYMENT = 6106,
     BOOK_CMD_OPERATIONS = 6107,
     BOOK_TOTALS_CELL_ID = 6108,
+    BOOK_CMD_OVERVIEWS = 6109,
 };
 enum BookCode : UINT {
     EV_BOOK_SERIES_CHOSEN = 1509,
@@ -58,6 +59,8 @@ public:
     void BookPayment();
     // F9, 6107: opens the palette, or activates the open one.
     void OpenFilterPalette();
+    // F11, 6109: the overview and report panel, owned by the book.
+    void OpenOverviewPanel();
     // The filter chain: period, payment state, series, customer, currency; then the totals.
     void ApplyBookFilters();
     void PickBookSeries();
@@ -78,7 +81,8 @@ public:
 
     CString currencyTexts[BOOK_TOTAL_CURRENCIES];
     BookTotals bookTotals;
-    QuorvelCButton paymentButton, detailButton, operationsButton;
+    QuorvelCButton paymentButton, detailButton, operationsButton, overviewButton;
+    HWND wndMistniMenu = nullptr; // the open overview panel, by handle
     WndPlatba* paymentWindow = nullptr;
     QuorvelDataComboWnd* seriesPick = nullptr;
     QuorvelDataComboWnd* currencyPick = nullptr;

@@ -47,6 +47,7 @@ enum StockMovementCode {
     EV_MOVE_EDIT_FIRMS = 5008,
     EV_MOVE_PRINT_DOCUMENT = 8001,
     EV_MOVE_PRINT_JOURNAL = 8002,
+    EV_MOVE_DOCUMENT_NUMBER_ENTERED = 8003,
 };
 
 class WndSkladPohybyPolozek : public QuorvelWndPageList {
@@ -91,6 +92,13 @@ public:
     void ShowAllMovements();
     void SetPeriod();
     void ApplyNewPeriod();
+
+    // --- Printouts of the F6 menu: the number prompt (8001), then the receipt or issue note of the
+    // typed number (8003), and the journal of the listed movements (8002).
+    void AskDocumentNumber();
+    void PrintReceipt();
+    void PrintIssueNote();
+    void PrintJournal();
 
     void OnUniChar(UINT code, UINT repCnt, UINT flags) override;
     void OnKeyDown(UINT key, UINT repCnt, UINT flags) override;
