@@ -14,6 +14,7 @@
 #include "app/CompanyDatabase.h"
 #include "plat/files.h"
 #include "warehouse/LogisticsRegisters.h"
+#include "warehouse/StockIssue.h"
 
 namespace whtest {
 namespace {
@@ -128,6 +129,43 @@ TEST_F(StockNetworkTest, LogisticsNumbersNeverRepeatAcrossStations) {
     distinct.insert(taken[1].begin(), taken[1].end());
     EXPECT_EQ(2u * kEach, distinct.size());
     EXPECT_EQ(0u, distinct.count(-1));
+}
+
+TEST_F(StockNetworkTest, InvoiceIssueNumbersNeverRepeatWhileAnotherStationTakesThem) {
+    Run("INSERT INTO SKLADI (NAZEV, MERNAJEDNOTKA, INDEXZAZNAMU) VALUES ('Cihla', 'ks', 7)");
+    Run("UPDATE CISELNIKDOKLADUSKLAD SET CISLODOKLADU = 100 WHERE INDEXZAZNAMU = 2");
+    std::unique_ptr<QuorvelDw> cards(source.OpenSkladI("SELECT * FROM SKLADI ORDER BY NAZEV"));
+    QuorvelFbConnection station(source.user.str(), source.password.str(), source.server.str(),
+                                source.databaseFile.str(), 3);
+    constexpr int kEach = 50;
+    std::vector<int> taken[2];
+    std::thread other([&] {
+        for (int i = 0; i < kEach; ++i)
+            taken[1].push_back(TakeDocumentNumber(station, "CISELNIKDOKLADUSKLAD", 2));
+    });
+    // Each issue belongs to another invoice, so each takes a new number of the "NSV" series.
+    for (int i = 0; i < kEach; ++i) {
+        StockIssueRecord issue;
+        issue.date = 20260315;
+        issue.cardIndex = 7;
+        issue.name = "Cihla";
+        issue.unit = "ks";
+        issue.quantity = 1;
+        issue.unitPrice = 10;
+        issue.total = 10;
+        issue.invoiceReference = InvoiceIssueReference("FA", i + 1);
+        ASSERT_TRUE(BookStockIssue(source, settings, cards.get(), issue).written) << i;
+        taken[0].push_back(issue.documentNumber);
+    }
+    other.join();
+    std::set<int> distinct(taken[0].begin(), taken[0].end());
+    distinct.insert(taken[1].begin(), taken[1].end());
+    EXPECT_EQ(2u * kEach, distinct.size());
+    EXPECT_EQ(100, *distinct.begin());
+    auto tr = source.Begin();
+    std::vector<std::vector<QuorvelFbValue>> rows;
+    ASSERT_EQ(1, tr->Query("SELECT CISLODOKLADU FROM CISELNIKDOKLADUSKLAD WHERE INDEXZAZNAMU = 2", {}, rows));
+    EXPECT_EQ(100 + 2 * kEach, rows[0][0].number);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // period, and the members that read their rows and archive and show the text.
 #include <memory>
 
+#include "CardWindowReportSettings.h"
 #include "plat/wnd.h"
 #include "warehouse/WndSeznamSkladovychPolozek.h"
 #include "warehouseprint/PeriodReportTexts.h"
@@ -10,16 +11,6 @@
 namespace QuorvelUniDLL {
 
 namespace {
-
-// The window's settings and the clock of one printout.
-StockReportSettings PeriodSettings(const WndSeznamSkladovychPolozek& window, const StockReportClock& clock) {
-    StockReportSettings settings;
-    settings.layout = window.printLayout;
-    settings.companyName = window.companyName;
-    settings.currencyText = window.currencyText.IsEmpty() ? CString("Kč") : window.currencyText;
-    settings.clock = clock;
-    return settings;
-}
 
 struct Period {
     DateInt from, to;
@@ -45,8 +36,8 @@ void RunOverPeriod(
     const Period p = ReportPeriod(window);
     const std::vector<StockRow> rows = QueryRows(window, name, select, {p.from, p.to});
     const StockReportClock clock = StockReportClockNow();
-    ArchiveAndShowStockReport(target, text(rows, p, PeriodSettings(window, clock)), window.documentsFolder,
-                              &window, clock);
+    ArchiveAndShowStockReport(target, text(rows, p, CardWindowReportSettings(window, clock)),
+                              window.documentsFolder, &window, clock);
 }
 
 void RunTurnover(WndSeznamSkladovychPolozek& window, int report, int sortMode) {
@@ -64,7 +55,7 @@ void RunPeriodInventory(WndSeznamSkladovychPolozek& window, bool shortList) {
     const StockReportClock clock = StockReportClockNow();
     ArchiveAndShowStockReport(InventoryTarget(),
                               PeriodInventoryText(PeriodInventoryLines(rows), p.from, p.to, shortList,
-                                                  PeriodSettings(window, clock)),
+                                                  CardWindowReportSettings(window, clock)),
                               window.documentsFolder, &window, clock);
 }
 
@@ -75,7 +66,7 @@ void RunInventoryAtDate(WndSeznamSkladovychPolozek& window, bool shortList) {
     const DateInt latest = window.engine ? window.engine->LatestMovementDate() : clock.today;
     ArchiveAndShowStockReport(InventoryTarget(),
                               InventoryAtDateText(ListedRows(*window.store, window.searchMode != 0), latest,
-                                                  shortList, PeriodSettings(window, clock)),
+                                                  shortList, CardWindowReportSettings(window, clock)),
                               window.documentsFolder, &window, clock);
 }
 

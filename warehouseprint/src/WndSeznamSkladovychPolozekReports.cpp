@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "CardWindowReportSettings.h"
 #include "app/AppGlobals.h"
 #include "plat/files.h"
 #include "plat/shell.h"
@@ -22,7 +23,14 @@ namespace {
 constexpr int EV_VALUATION_DATE_ENTERED = 5014;
 constexpr int EV_PERIOD_PROMPT_CLOSED = 99999;
 
-StockReportSettings SettingsOf(const WndSeznamSkladovychPolozek& window, const StockReportClock& clock) {
+void Notice(HWND owner, const char* text) {
+    ::MessageBox(owner, text, "Průvodce - upozornění", MB_OK | MB_ICONINFORMATION);
+}
+
+} // namespace
+
+StockReportSettings CardWindowReportSettings(const WndSeznamSkladovychPolozek& window,
+                                             const StockReportClock& clock) {
     StockReportSettings settings;
     settings.layout = window.printLayout;
     settings.companyName = window.companyName;
@@ -30,12 +38,6 @@ StockReportSettings SettingsOf(const WndSeznamSkladovychPolozek& window, const S
     settings.clock = clock;
     return settings;
 }
-
-void Notice(HWND owner, const char* text) {
-    ::MessageBox(owner, text, "Průvodce - upozornění", MB_OK | MB_ICONINFORMATION);
-}
-
-} // namespace
 
 bool WndSeznamSkladovychPolozek::RunReportCode(UINT code) {
     switch (code) {
@@ -176,8 +178,8 @@ void PrintPriceList(WndSeznamSkladovychPolozek& window, int kind) {
     if (!window.store)
         return;
     const StockReportClock clock = StockReportClockNow();
-    const CString text =
-        PriceListText(kind, ListedRows(*window.store, window.searchMode != 0), SettingsOf(window, clock));
+    const CString text = PriceListText(kind, ListedRows(*window.store, window.searchMode != 0),
+                                       CardWindowReportSettings(window, clock));
     ArchiveAndShowStockReport(PriceListTarget(kind), text, window.documentsFolder, &window, clock);
 }
 
@@ -203,8 +205,9 @@ void WndSeznamSkladovychPolozek::PrintCurrentStockValuation() {
     if (!store || !engine)
         return;
     const StockReportClock clock = StockReportClockNow();
-    const CString text = CurrentStockValuationText(ListedRows(*store, searchMode != 0),
-                                                   engine->LatestMovementDate(), SettingsOf(*this, clock));
+    const CString text =
+        CurrentStockValuationText(ListedRows(*store, searchMode != 0), engine->LatestMovementDate(),
+                                  CardWindowReportSettings(*this, clock));
     ArchiveAndShowStockReport(CurrentStockValuationTarget(), text, documentsFolder, this, clock);
 }
 
@@ -222,7 +225,7 @@ void WndSeznamSkladovychPolozek::PrintStockValuationAtDate() {
     }
     const StockReportClock clock = StockReportClockNow();
     const CString text = StockValuationAtDateText(cards ? AllRows(*cards) : std::vector<StockRow>(), date,
-                                                  method, SettingsOf(*this, clock));
+                                                  method, CardWindowReportSettings(*this, clock));
     ArchiveAndShowStockReport(StockValuationAtDateTarget(date), text, documentsFolder, this, clock);
 }
 
@@ -232,8 +235,8 @@ void WndSeznamSkladovychPolozek::PrintReplenishmentList() {
     const StockReportClock clock = StockReportClockNow();
     const std::vector<StockRow> suppliers =
         source.supplierStore ? AllRows(*source.supplierStore) : std::vector<StockRow>();
-    const CString text =
-        ReplenishmentListText(ListedRows(*store, searchMode != 0), suppliers, SettingsOf(*this, clock));
+    const CString text = ReplenishmentListText(ListedRows(*store, searchMode != 0), suppliers,
+                                               CardWindowReportSettings(*this, clock));
     ArchiveAndShowStockReport(ReplenishmentListTarget(), text, documentsFolder, this, clock);
 }
 
@@ -241,8 +244,8 @@ void WndSeznamSkladovychPolozek::PrintMarginsForCategory(const CString& category
     if (!store)
         return;
     const StockReportClock clock = StockReportClockNow();
-    const CString text =
-        MarginsForCategoryText(category, ListedRows(*store, searchMode != 0), SettingsOf(*this, clock));
+    const CString text = MarginsForCategoryText(category, ListedRows(*store, searchMode != 0),
+                                                CardWindowReportSettings(*this, clock));
     ArchiveAndShowStockReport(MarginsForCategoryTarget(category), text, documentsFolder, this, clock);
 }
 
@@ -251,7 +254,7 @@ void WndSeznamSkladovychPolozek::PrintMarginsAllCategories() {
         return;
     const StockReportClock clock = StockReportClockNow();
     const CString text =
-        MarginsAllCategoriesText(ListedRows(*store, searchMode != 0), SettingsOf(*this, clock));
+        MarginsAllCategoriesText(ListedRows(*store, searchMode != 0), CardWindowReportSettings(*this, clock));
     ArchiveAndShowStockReport(MarginsAllCategoriesTarget(), text, documentsFolder, this, clock);
 }
 
@@ -309,7 +312,7 @@ void PrintStockCard(WndSeznamSkladovychPolozek& window, bool full) {
         input.issues = MovementsWithFirms(*issues, customers.get());
     }
     const StockReportClock clock = StockReportClockNow();
-    const StockReportSettings settings = SettingsOf(window, clock);
+    const StockReportSettings settings = CardWindowReportSettings(window, clock);
     const CString text = full ? StockCardFullText(input, settings) : StockCardBriefText(input, settings);
     ArchiveAndShowStockReport(StockCardTarget(full), text, window.documentsFolder, &window, clock);
 }
