@@ -27,7 +27,7 @@ public:
         ConsoleReporter::Finalize();
         for (const BenchRatio& r : ratios_) {
             const double ratio = times_[r.what] / times_[r.baseline];
-            std::printf("%-28s %8.2fx %-20s (target within %.0fx) %s\n", r.what, ratio, r.baseline, r.target,
+            std::printf("%-28s %8.2fx %-20s (target within %gx) %s\n", r.what, ratio, r.baseline, r.target,
                         ratio <= r.target ? "met" : "MISSED");
         }
     }

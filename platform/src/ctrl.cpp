@@ -1085,6 +1085,9 @@ LRESULT CListBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         d_->list->setFont(ControlFont(reinterpret_cast<HFONT>(wParam)));
         d_->ComputeTabStops();
     }
+    // The list fills the control: a moved or resized list box takes its lines and scroll bar along.
+    if (message == WM_SIZE && d_->list)
+        d_->list->setGeometry(0, 0, LOWORD(lParam), HIWORD(lParam));
     return r;
 }
 

@@ -197,6 +197,20 @@ TEST_F(CtrlTest, ScrollingControlsPutNoBarIntoTheirParent) {
     EXPECT_GT(after.CountInk(RECT{200, 200, 300, 300}, after.At(5, 5)), 0) << "the list is there";
 }
 
+// A list box moved to a larger size takes its lines along: a click in the new part picks a line.
+TEST_F(CtrlTest, AResizedListBoxFillsItsNewSize) {
+    CListBox list;
+    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY | LBS_DISABLENOSCROLL,
+                            RECT{10, 80, 110, 180}, parent, 14));
+    list.AddString("první");
+    list.AddString("druhá");
+    list.MoveWindow(10, 80, 400, 200);
+    plat::PumpMessages(0);
+    plat::Click(&list, 300, 5);
+    plat::PumpMessages(0);
+    EXPECT_EQ(0, list.GetCurSel());
+}
+
 TEST_F(CtrlTest, SortedListBoxPutsLinesInCzechOrder) {
     CListBox list;
     ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LBS_SORT, RECT{10, 80, 200, 200}, parent, 11));
