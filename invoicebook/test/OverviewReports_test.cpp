@@ -308,7 +308,7 @@ TEST(OverviewNetworkTest, ReceivablesByVatDateOnTheLoopbackServer) {
     {
         QuorvelDw rows("KNIHAFAKTUR", OverviewSelect(request), company.user.c_str(), company.password.c_str(),
                        company.server.c_str(), company.file.c_str(), DB_KIND_COMPANY, true);
-        EXPECT_EQ((std::vector<int>{1001, 1002, 1003, 1003, 1004, 1005, 1006, 1007}),
+        EXPECT_EQ((std::vector<int>{1001, 1002, 1003, 1004, 1005, 1006, 1007, 1003}),
                   Numbers(request.kind, rows));
         EXPECT_NE(-1, BuildOverviewText(request, rows).Find("4700.25"));
     }
