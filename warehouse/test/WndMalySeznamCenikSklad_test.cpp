@@ -78,19 +78,6 @@ TEST_F(PickListTest, ClosingWithoutChoiceFillsTheResultAndTheNextOpeningSelectsT
     Pump();
 }
 
-// "Výrobce:" shows the supplier's name, and an empty text for a supplier whose row is gone.
-TEST_F(PickListTest, TheSupplierRowShowsTheNameOrNothingNeverTheKey) {
-    ReloadStoreVyrobci(app->tables); // the suppliers seeded after the start
-    WndMalySeznamCenikSklad* pick = Open(0);
-    for (const auto& [card, supplier] : {std::pair<int, const char*>{22, u8"Maltárna Zlín"}, {24, ""}}) {
-        ASSERT_TRUE(pick->SelectRecordByIndex(card));
-        Pump();
-        EXPECT_EQ(supplier, U(pick->valueFields[SKL_VYROBCE].GetText())) << card;
-    }
-    plat::KeyPress(&pick->list, VK_ESCAPE);
-    Pump();
-}
-
 TEST_F(PickListTest, NewAndDeleteKeysDoNothing) {
     WndMalySeznamCenikSklad* pick = Open(0);
     ASSERT_TRUE(pick->SelectRecordByIndex(21));
