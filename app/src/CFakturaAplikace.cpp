@@ -269,12 +269,12 @@ void CFakturaAplikace::InitDataFolders() {
 
 void CFakturaAplikace::ReadStationOptions() {
     QuorvelDw* obdobi = tables.gStoreObdobi;
-    if (CellInt(obdobi, 8, 1) == 1)
+    if (CellInt(obdobi, STATION_RECORD_STAMP, 1) == 1)
         gPrintStamp = 1;
-    if (CellInt(obdobi, 2, 1) == 1)
+    if (CellInt(obdobi, STATION_RECORD_LOGO, 1) == 1)
         gPrintLogo = 1;
-    gStampPicturePath = RecordText(obdobi, 8);
-    gLogoPicturePath = RecordText(obdobi, 2);
+    gStampPicturePath = RecordText(obdobi, STATION_RECORD_STAMP);
+    gLogoPicturePath = RecordText(obdobi, STATION_RECORD_LOGO);
     ::gCurrentCustomerIndex = CellInt(obdobi, 1, 1);
 }
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <iterator>
 
+#include "app/AppGlobals.h"
 #include "app/SchemaUpgrades.h"
 #include "plat/ui.h"
 
@@ -182,7 +183,7 @@ bool OpenStationFiles(GlobalTables& tables, GlobalSettings& settings, const CStr
         if (store->LoadWasRefused())
             return false;
     if (tables.gStoreObdobi->recordCount > 7)
-        settings.gPrintLanguage = CellInt(tables.gStoreObdobi, 7, 1);
+        settings.gPrintLanguage = CellInt(tables.gStoreObdobi, STATION_RECORD_PRINT_LANGUAGE, 1);
     return true;
 }
 

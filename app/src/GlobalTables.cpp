@@ -3,6 +3,8 @@
 
 #include <new>
 
+#include "ui/StoreViews.h"
+
 namespace QuorvelUniDLL {
 
 QuorvelDw* GlobalTables::*const kGlobalStoreMembers[43] = {
@@ -94,13 +96,33 @@ QuorvelDw* OpenCompanyStore(const CompanyLogin& login, const CString& name, cons
                          DB_KIND_COMPANY, true);
 }
 
-int ReloadGlobalStore(GlobalTables& tables, QuorvelDw* store) {
+namespace {
+
+// Reads the store again in place from its own SELECT; false when it cannot be.
+bool RereadInPlace(GlobalTables& tables, QuorvelDw* store) {
     if (!store || !store->fbSql || store->fbSql->GetSqlText().IsEmpty() || !tables.gFbManager)
-        return 0;
+        return false;
     const CString name = store->GetTableName();
     const CString select = store->fbSql->GetSqlText();
     const std::vector<QuorvelFbValue> values = store->fbSql->selectValues;
     RebuildInPlace(store, CompanyLogin(tables), name, select, values);
+    return true;
+}
+
+// A payment store shows the customer's name again before its windows are refreshed.
+int ReloadPaymentStore(GlobalTables& tables, QuorvelDw* store) {
+    const bool reread = RereadInPlace(tables, store);
+    ShowCustomerName(tables, store);
+    if (reread)
+        RefreshStoreViews(store);
+    return 0;
+}
+
+} // namespace
+
+int ReloadGlobalStore(GlobalTables& tables, QuorvelDw* store) {
+    if (RereadInPlace(tables, store))
+        RefreshStoreViews(store);
     return 0;
 }
 
@@ -214,9 +236,10 @@ int ReloadStoreCiselnikDokladu(GlobalTables& tables) {
     const CompanyLogin login(tables);
     const CString name = "CiselnikDokladu";
     const CString select = "SELECT * FROM CISELNIKDOKLADU ORDER BY INDEXZAZNAMU";
-    if (tables.gStoreCiselnikDokladu && tables.gStoreCiselnikDokladu->fbSql)
+    if (tables.gStoreCiselnikDokladu && tables.gStoreCiselnikDokladu->fbSql) {
         RebuildInPlace(tables.gStoreCiselnikDokladu, login, name, select, {});
-    else {
+        RefreshStoreViews(tables.gStoreCiselnikDokladu);
+    } else {
         delete tables.gStoreCiselnikDokladu;
         tables.gStoreCiselnikDokladu = OpenCompanyStore(login, name, select);
     }
@@ -224,21 +247,15 @@ int ReloadStoreCiselnikDokladu(GlobalTables& tables) {
 }
 
 int ReloadStorePokladna_211(GlobalTables& tables) {
-    ReloadGlobalStore(tables, tables.gStorePokladna_211);
-    ShowCustomerName(tables, tables.gStorePokladna_211);
-    return 0;
+    return ReloadPaymentStore(tables, tables.gStorePokladna_211);
 }
 
 int ReloadStoreBankovniUcty_221(GlobalTables& tables) {
-    ReloadGlobalStore(tables, tables.gStoreBankovniUcty_221);
-    ShowCustomerName(tables, tables.gStoreBankovniUcty_221);
-    return 0;
+    return ReloadPaymentStore(tables, tables.gStoreBankovniUcty_221);
 }
 
 int ReloadStoreEvidenceZapoctu(GlobalTables& tables) {
-    ReloadGlobalStore(tables, tables.gStoreEvidenceZapoctu);
-    ShowCustomerName(tables, tables.gStoreEvidenceZapoctu);
-    return 0;
+    return ReloadPaymentStore(tables, tables.gStoreEvidenceZapoctu);
 }
 
 QuorvelDw* OpenStoreSkladI(GlobalTables& tables, const CString& select) {

@@ -1,8 +1,6 @@
 // The exchange-rate list.
 #include "app/WndKurzyMen.h"
 
-#include <algorithm>
-
 #include "app/CFakturaAplikace.h"
 #include "app/SettingsRules.h"
 #include "plat/shell.h"
@@ -16,12 +14,6 @@ namespace {
 
 constexpr int ROW_CURRENCY = 0;
 constexpr int ROW_RATE = 3;
-
-// The exchange-rate lists that are open now.
-std::vector<WndKurzyMen*>& OpenLists() {
-    static std::vector<WndKurzyMen*> lists;
-    return lists;
-}
 
 RECT ClientRectOf(CWnd& window) {
     RECT r;
@@ -56,22 +48,11 @@ WndKurzyMen::WndKurzyMen(int labelWidthIn, int valueWidthIn, int listWidthIn, in
     for (QuorvelCButton* button : {&currencyButton, &bankButton})
         if (gSharedGdi)
             button->SetFont(&gSharedGdi->screenFonts[2]);
-    OpenLists().push_back(this);
 }
 
 WndKurzyMen::~WndKurzyMen() {
     if (openerField && *openerField == this)
         *openerField = nullptr;
-    std::vector<WndKurzyMen*>& lists = OpenLists();
-    lists.erase(std::remove(lists.begin(), lists.end(), this), lists.end());
-}
-
-void WndKurzyMen::RefillListsOver(QuorvelDw* rates) {
-    for (WndKurzyMen* window : OpenLists())
-        if (window->store == rates && rates) {
-            window->NaplnList();
-            window->ShowCurrentRecord();
-        }
 }
 
 BOOL WndKurzyMen::OnCommand(WPARAM wParam, LPARAM lParam) {

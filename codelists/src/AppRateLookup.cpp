@@ -1,6 +1,5 @@
 // The rate look-ups over the running application's global tables.
 #include "app/CFakturaAplikace.h"
-#include "app/WndKurzyMen.h"
 #include "codelists/RateLookup.h"
 
 namespace QuorvelUniDLL {
@@ -10,11 +9,8 @@ double GetVatRateAtDate(CString vatCode, int date) {
 }
 
 double GetExchangeRateAtDate(CString currencyCode, int date) {
-    GlobalTables& tables = TheApp()->tables;
-    const double rate = GetExchangeRateAtDate(tables, currencyCode, date);
-    // The re-read replaced the store's records under any open exchange-rate list.
-    WndKurzyMen::RefillListsOver(tables.gStoreKurzy);
-    return rate;
+    // The re-read refreshes any open exchange-rate list itself.
+    return GetExchangeRateAtDate(TheApp()->tables, currencyCode, date);
 }
 
 } // namespace QuorvelUniDLL

@@ -128,33 +128,9 @@ const std::vector<ListOpener>& Openers() {
     return openers;
 }
 
-// A list of the table: kept in its field, and known while it is open so that a later re-read of
-// its store refills it (its lines point at the store's records).
-class ToolListWindow : public FieldWindow<QuorvelWndPageList> {
-public:
-    template <class... Args>
-    explicit ToolListWindow(Args&&... args) : FieldWindow<QuorvelWndPageList>(std::forward<Args>(args)...) {
-        OpenLists().push_back(this);
-    }
-    ~ToolListWindow() override {
-        std::vector<ToolListWindow*>& open = OpenLists();
-        open.erase(std::remove(open.begin(), open.end(), this), open.end());
-    }
-    // Refills the open lists over the store after it was read again in place.
-    static void RefillOver(QuorvelDw* rows) {
-        for (ToolListWindow* window : OpenLists())
-            if (rows && window->store == rows) {
-                window->NaplnList();
-                window->ShowCurrentRecord();
-            }
-    }
-
-private:
-    static std::vector<ToolListWindow*>& OpenLists() {
-        static std::vector<ToolListWindow*> open;
-        return open;
-    }
-};
+// A list of the table, kept in its field (a later re-read of its store refreshes it as every
+// list over a store).
+using ToolListWindow = FieldWindow<QuorvelWndPageList>;
 
 void Open(ToolWindowTable& table, OpenerIndex index, CWnd* owner) {
     CFakturaAplikace* app = TheApp();
@@ -162,7 +138,6 @@ void Open(ToolWindowTable& table, OpenerIndex index, CWnd* owner) {
         return;
     const ListOpener& o = Openers()[index];
     o.reload(app->tables);
-    ToolListWindow::RefillOver(app->tables.*o.store);
     CWnd* parent = o.extra == PARENT_MAIN_WINDOW && app->gMainWindow ? app->gMainWindow : owner;
     CWnd** field = &(table.*o.field);
     const ListColumns& c = o.columns;

@@ -20,6 +20,7 @@
 #include "plat/ui.h"
 #include "store/DateInt.h"
 #include "ui/QuorvelDataComboWnd.h"
+#include "ui/QuorvelWndMriz.h"
 #include "ui/QuorvelWndPageList.h"
 
 namespace {
@@ -449,6 +450,63 @@ TEST_F(ToolWindowOpenersTest, SettingsMenuAndExchangeRatesOpenTheirCodeLists) {
     rates->currencyList->DestroyWindow();
     Pump();
     Close(rates);
+    EXPECT_FALSE(Form().InModalState());
+}
+
+// Each kind of re-read of a global store (the plain one, the document series, a payment store)
+// refreshes a paged list, a pick list and a grid open over the store: they show the new row, and
+// every list line points at a record the store holds now, not at a freed one.
+TEST_F(ToolWindowOpenersTest, EveryKindOfRereadRefreshesTheWindowsOpenOverTheStore) {
+    const struct {
+        int (*reread)(GlobalTables&);
+        QuorvelDw* GlobalTables::*member;
+        const char* table;
+    } cases[] = {
+        {ReloadStoreZpusobUhrady, &GlobalTables::gStoreZpusobUhrady, "ZPUSOBUHRADY"},
+        {ReloadStoreCiselnikDokladu, &GlobalTables::gStoreCiselnikDokladu, "CISELNIKDOKLADU"},
+        {ReloadStorePokladna_211, &GlobalTables::gStorePokladna_211, "POKLADNA_211"},
+    };
+    constexpr int kGridLines = 30;
+    int key = 900001;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        QuorvelDw* store = app->tables.*c.member;
+        ASSERT_NE(nullptr, store);
+        auto* page = new QuorvelWndPageList(100, 200, 300, 99999, store, &Form(), {"Záznam:"}, {0}, {});
+        page->ShowWindow(SW_SHOWNORMAL);
+        auto* pick = new QuorvelDataComboWnd("Výběr", &Form(), 1511, store, false, 0, RECT{0, 0, 300, 300}, 10,
+                                             10, 280, 260);
+        pick->ShowWindow(SW_SHOWNORMAL);
+        auto* grid = new QuorvelWndMriz(store, RECT{20, 20, 720, 620});
+        grid->createGrid(0, 0, kGridLines, 30, 40, 40, {10}, {0}, {0}, {});
+        grid->DataSrcRecord(0);
+        Pump();
+        const int before = store->recordCount;
+        ASSERT_LT(before, kGridLines);
+        EXPECT_EQ(before, page->list.GetCount());
+
+        store->fbSql->Execute(CString("INSERT INTO ") + c.table + " (INDEXZAZNAMU) VALUES (" +
+                              std::to_string(key++).c_str() + ")");
+        EXPECT_EQ(0, c.reread(app->tables));
+        EXPECT_EQ(store, app->tables.*c.member);
+        ASSERT_EQ(before + 1, store->recordCount);
+        for (QuorvelCList* lines : {&page->list, &pick->list}) {
+            EXPECT_EQ(before + 1, lines->GetCount());
+            for (int line = 0; line < lines->GetCount(); ++line)
+                EXPECT_NE(store->viewOrder.end(),
+                          std::find(store->viewOrder.begin(), store->viewOrder.end(), lines->GetItemDataPtr(line)))
+                    << line;
+        }
+        EXPECT_EQ(std::to_string(before + 1), grid->lineNumbers[before].GetText().str());
+        // The paged list works on with its new lines.
+        page->list.SetCurSel(before);
+        page->ShowRecordPosition();
+        EXPECT_EQ(before, store->currentPosition);
+
+        grid->DestroyWindow();
+        pick->DestroyWindow();
+        Close(page);
+    }
     EXPECT_FALSE(Form().InModalState());
 }
 

@@ -217,11 +217,17 @@ void datNameZodedev::StoreTitles() {
         texts[k] = titleFields[k].GetText();
         changed = changed || texts[k] != (*titles)[k].title;
     }
-    if (!changed)
+    // The texts of a refused write are not tried again on every field leave (one box per refusal).
+    if (!changed || (refusedWrite_ && texts == refusedTexts_))
         return;
     std::unique_ptr<QuorvelDw> store(OpenStoreNameFakt(app->tables));
-    if (!store || !StoreInvoiceTitleTexts(*store, texts))
-        return; // the titles keep their texts, the fields the typed ones
+    if (!store || !StoreInvoiceTitleTexts(*store, texts)) {
+        // The titles keep their texts, the fields the typed ones.
+        refusedWrite_ = true;
+        refusedTexts_ = texts;
+        return;
+    }
+    refusedWrite_ = false;
     for (int k = 0; k < INVOICE_TITLE_COUNT; ++k)
         (*titles)[k].title = texts[k];
 }

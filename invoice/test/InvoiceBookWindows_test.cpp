@@ -271,6 +271,26 @@ TEST_F(BookWindowsTest, TheTitlesWindowChoosesATitleAndStoresChangedTextsOnly) {
     titles->titleFields[5].SetFocus();
     plat::PumpMessages();
     EXPECT_EQ(U("OPRAVNÝ DAŇOVÝ DOKLAD"), U(app->data.gInvoiceTitles[4].title.GetString()));
+    // One box per refused write: leaving fields with the same texts does not write again.
+    const size_t boxes = responder.Boxes().size();
+    EXPECT_EQ(1u, boxes);
+    for (int k : {6, 7, 5})
+        titles->titleFields[k].SetFocus();
+    plat::PumpMessages();
+    EXPECT_EQ(boxes, responder.Boxes().size());
+    // A write that succeeds clears the refusal: the same refused texts show the box again.
+    titles->titleFields[4].SetWindowText("OPRAVA");
+    titles->titleFields[4].SetFocus();
+    titles->titleFields[5].SetFocus();
+    plat::PumpMessages();
+    EXPECT_EQ("OPRAVA", app->data.gInvoiceTitles[4].title.str());
+    titles->titleFields[4].SetWindowText("ZAMCENO");
+    responder.Answer("TITLES_LOCKED", IDOK);
+    titles->titleFields[4].SetFocus();
+    titles->titleFields[6].SetFocus();
+    plat::PumpMessages();
+    EXPECT_EQ(boxes + 1, responder.Boxes().size());
+    EXPECT_EQ("OPRAVA", app->data.gInvoiceTitles[4].title.str());
     Key(titles, VK_ESCAPE);
     EXPECT_EQ(nullptr, plat::FindWindowOfType<datNameZodedev>());
     EXPECT_FALSE(Form().InModalState());

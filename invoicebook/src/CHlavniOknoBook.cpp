@@ -165,10 +165,10 @@ void CHlavniOkno::OnPaymentSeriesChosen() {
 void CHlavniOkno::OnReceiptBookPayment() {
     if (paymentBooked != 0)
         return;
-    if (::MessageBox(m_hWnd, "Zaúčtovat platbu ? ", kRoadCaption, MB_YESNO | MB_ICONQUESTION) == IDYES) {
-        BookCashPayment();
+    // A refused booking has told the user why and leaves the flag, so the next print asks again.
+    if (::MessageBox(m_hWnd, "Zaúčtovat platbu ? ", kRoadCaption, MB_YESNO | MB_ICONQUESTION) == IDYES &&
+        BookCashPayment())
         paymentBooked = 1;
-    }
 }
 
 void CHlavniOkno::OnPrintedQuickPayment() {
@@ -184,8 +184,9 @@ bool CHlavniOkno::BookCashPayment() {
     CFakturaAplikace* app = TheApp();
     QuorvelDw* receivables = app ? app->tables.gStoreOdberatele_311 : nullptr;
     QuorvelDw* cash = app ? app->tables.gStorePokladna_211 : nullptr;
-    if (!receivables || !cash || receivables->recordCount < 1)
+    if (!receivables || !cash)
         return false;
+    // An empty book has no receivable of the invoice either: the same refusal.
     const int position = FormReceivable(*app);
     if (position < 0) {
         ::MessageBox(m_hWnd, "Faktura ještě nebyla zaúčtována do knihy faktur,\nplatba nebyla zaúčtována.",
@@ -210,8 +211,10 @@ bool CHlavniOkno::BookCashPayment() {
         return false;
     }
     // Only the road's own cash series books here, whatever another window made current since.
-    if (receiptSeriesIndex < 0)
+    if (receiptSeriesIndex < 0) {
+        ::MessageBox(m_hWnd, "Doklad o zaplacení nebyl vybrán,\nplatba nebyla zaúčtována.", "Poradce", MB_OK);
         return false;
+    }
     PaymentBooking booking;
     booking.kind = 'H';
     booking.receivableIndex = receivable.index;

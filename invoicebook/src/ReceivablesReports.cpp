@@ -10,6 +10,8 @@ const char kCustomerJoin[] = "LEFT OUTER JOIN ADRESY ON KNIHAFAKTUR.NUMODBERATEL
 const char kReceivableJoin[] =
     "INNER JOIN ODBERATELE_311 ON KNIHAFAKTUR.CISLOFA = ODBERATELE_311.CISLODOKLADU "
     "AND KNIHAFAKTUR.RADAFA = ODBERATELE_311.RADADOKLADU ";
+// Series, then number: two series may share a number, and every run prints the same order.
+const char kBySeriesAndNumber[] = " ORDER BY KNIHAFAKTUR.RADAFA, CISLOFA";
 const char kKeys[] = "KNIHAFAKTUR.VYBERZAZNAMU, KNIHAFAKTUR.INDEXZAZNAMU FROM KNIHAFAKTUR ";
 // Receivables still open by at least half a hundredth, overpaid ones included.
 const char kOpenReceivable[] =
@@ -210,7 +212,8 @@ CString ReceivablesSelect(const OverviewRequest& request) {
         select += kReceivableJoin;
         select += kOpenReceivable;
         select += "AND " + Bounds("DATUMSPLA", request.from, request.to);
-        select += request.kind == OVERVIEW_UNPAID ? " ORDER BY CISLOFA" : " ORDER BY ADRESY.NAZEVFIRMY";
+        select += request.kind == OVERVIEW_UNPAID ? kBySeriesAndNumber
+                                                  : " ORDER BY ADRESY.NAZEVFIRMY, KNIHAFAKTUR.RADAFA, CISLOFA";
         return select;
     }
     const BookKind& kind = kBookKinds[request.kind];
@@ -227,7 +230,7 @@ CString ReceivablesSelect(const OverviewRequest& request) {
     else if (request.kind == OVERVIEW_RECEIVABLES_PAYMENT_DATE)
         select += LastPaymentJoin("INNER JOIN", "UNION ALL");
     select += "WHERE " + Bounds(kind.dateColumn, request.from, request.to);
-    select += " ORDER BY CISLOFA";
+    select += kBySeriesAndNumber;
     return select;
 }
 

@@ -90,7 +90,8 @@ CString VatBookSelect(const OverviewRequest& request) {
               "LEFT OUTER JOIN ADRESY ON KNIHAFAKTUR.NUMODBERATEL = ADRESY.INDEXZAZNAMU ";
     select.AppendFormat("WHERE DATUMDPH >= %d AND DATUMDPH <= %d", request.from, request.to);
     select += kind.condition;
-    select += " ORDER BY DATUMDPH";
+    // Invoices of one day by series and number, so every run prints the same order.
+    select += " ORDER BY DATUMDPH, KNIHAFAKTUR.RADAFA, CISLOFA";
     return select;
 }
 

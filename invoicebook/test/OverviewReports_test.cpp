@@ -52,12 +52,13 @@ struct ReportCase {
 
 TEST_F(OverviewTest, EveryReportListsItsRowsAndTotalsPerCurrency) {
     const ReportCase cases[] = {
-        // The same number in two series is listed once per series; the non-payer lacks a VAT date.
+        // The same number in two series is listed once per series, series "FB" after all of "FA";
+        // the non-payer lacks a VAT date.
         {"receivables by VAT date",
          OVERVIEW_RECEIVABLES_VAT_DATE,
          MARCH_1,
          MARCH_31,
-         {1001, 1002, 1003, 1003, 1004, 1005, 1006, 1007},
+         {1001, 1002, 1003, 1004, 1005, 1006, 1007, 1003},
          {"1001", "05.03.2024", "20.03.2024", "1000.00", "210.00", "1210.00", "CZK", "0.00", "Alfa s.r.o.",
           "4700.25", "302.05", "5002.30", "1792.80"},
          {"CZK", "EUR", "Není"}},
@@ -65,7 +66,7 @@ TEST_F(OverviewTest, EveryReportListsItsRowsAndTotalsPerCurrency) {
          OVERVIEW_RECEIVABLES_ISSUE_DATE,
          MARCH_1,
          MARCH_31,
-         {1001, 1002, 1003, 1003, 1004, 1005, 1006, 1007, 1008},
+         {1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1003},
          {"1008", "09.03.2024", "24.03.2024", "400.00", "0.00", "400.00"},
          {"CZK", "EUR", "Není"}},
         // Unpaid 1001 has no payment date; each 1003 has the date of its own series' payments.
@@ -73,14 +74,14 @@ TEST_F(OverviewTest, EveryReportListsItsRowsAndTotalsPerCurrency) {
          OVERVIEW_RECEIVABLES_DUE_DATE,
          MARCH_1,
          MARCH_31,
-         {1001, 1002, 1003, 1003, 1004, 1005, 1006, 1007, 1008},
+         {1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1003},
          {"1001", "20.03.2024", "     . .   ", "1002", "21.03.2024", "10.03.2024"},
          {"CZK", "EUR", "Není"}},
         {"receivables by payment date",
          OVERVIEW_RECEIVABLES_PAYMENT_DATE,
          MARCH_1,
          MARCH_31,
-         {1002, 1003, 1003, 1005, 1007},
+         {1002, 1003, 1005, 1007, 1003},
          {"1005", "08.03.2024", "23.03.2024", "1007", "27.03.2024", "25.03.2024"},
          {"EUR", "CZK"}},
         // The invoice paid on 3.3. and 20.3. counts by its last payment.
@@ -88,7 +89,7 @@ TEST_F(OverviewTest, EveryReportListsItsRowsAndTotalsPerCurrency) {
          OVERVIEW_RECEIVABLES_PAYMENT_DATE,
          20240315,
          MARCH_31,
-         {1003, 1003, 1007},
+         {1003, 1007, 1003},
          {},
          {"CZK"}},
         {"paid in two parts, early period",
@@ -307,7 +308,7 @@ TEST(OverviewNetworkTest, ReceivablesByVatDateOnTheLoopbackServer) {
     {
         QuorvelDw rows("KNIHAFAKTUR", OverviewSelect(request), company.user.c_str(), company.password.c_str(),
                        company.server.c_str(), company.file.c_str(), DB_KIND_COMPANY, true);
-        EXPECT_EQ((std::vector<int>{1001, 1002, 1003, 1003, 1004, 1005, 1006, 1007}),
+        EXPECT_EQ((std::vector<int>{1001, 1002, 1003, 1004, 1005, 1006, 1007, 1003}),
                   Numbers(request.kind, rows));
         EXPECT_NE(-1, BuildOverviewText(request, rows).Find("4700.25"));
     }

@@ -166,15 +166,18 @@ TEST_F(PaymentWindowTest, TheReceiptRoadAsksTheRestAndBooksOnlyAnOpenReceivableO
         plat::PumpMessages();
         return prefill;
     };
+    // Each refusal tells why and leaves the booked flag clear, so the next print asks again.
     responder.Answer(U("Faktura ještě nebyla zaúčtována do knihy faktur"), IDOK);
     EXPECT_EQ("1210.00", road("1210"));
     EXPECT_EQ("PD/1", Form().receiptDocumentNumberText.str());
     EXPECT_EQ("0", Query("SELECT COUNT(*) FROM POKLADNA_211"));
+    EXPECT_EQ(0, Form().paymentBooked);
 
     Receivable(7, "FA", "1210", "210");
     ReloadStoreOdberatele_311(app->tables);
     responder.Answer(U("Platba v hotovosti byla zaúčtována"), IDOK);
     EXPECT_EQ("1000.00", road("1000"));
+    EXPECT_EQ(1, Form().paymentBooked);
     EXPECT_EQ("1210.00", Query("SELECT CELKEMDAL FROM ODBERATELE_311 WHERE RADADOKLADU = 'FA'"));
     EXPECT_EQ("PD 2 FA 7",
               Query("SELECT KODPLATBY || ' ' || CISLOPLATBY || ' ' || RADAUHRAZENEHODOKLADU || ' ' || "
@@ -183,13 +186,30 @@ TEST_F(PaymentWindowTest, TheReceiptRoadAsksTheRestAndBooksOnlyAnOpenReceivableO
     // Paid exactly: refused; paid one more: booked again.
     responder.Answer(U("Tato faktura již byla uhrazena"), IDOK);
     road("5");
+    EXPECT_EQ(0, Form().paymentBooked);
     EXPECT_EQ("1210.00", Query("SELECT CELKEMDAL FROM ODBERATELE_311 WHERE RADADOKLADU = 'FA'"));
     Sql({"UPDATE ODBERATELE_311 SET CELKEMDAL = 1211 WHERE RADADOKLADU = 'FA'"});
     ReloadStoreOdberatele_311(app->tables);
     responder.Answer(U("Platba v hotovosti byla zaúčtována"), IDOK);
     road("5");
+    EXPECT_EQ(1, Form().paymentBooked);
     EXPECT_EQ("1216.00", Query("SELECT CELKEMDAL FROM ODBERATELE_311 WHERE RADADOKLADU = 'FA'"));
     EXPECT_EQ("0.00", Query("SELECT CELKEMDAL FROM ODBERATELE_311 WHERE RADADOKLADU = 'FB'"));
+
+    // The database refuses: another station deleted the receivable since the book was read.
+    Sql({"DELETE FROM ODBERATELE_311 WHERE RADADOKLADU = 'FA'"});
+    responder.Answer(U("Pohledávka faktury již v knize není."), IDOK);
+    road("5");
+    EXPECT_EQ(0, Form().paymentBooked);
+    EXPECT_EQ("2", Query("SELECT COUNT(*) FROM POKLADNA_211"));
+
+    // An empty book: the invoice is not in it either.
+    Sql({"DELETE FROM ODBERATELE_311"});
+    ReloadStoreOdberatele_311(app->tables);
+    responder.Answer(U("Faktura ještě nebyla zaúčtována do knihy faktur"), IDOK);
+    road("5");
+    EXPECT_EQ(0, Form().paymentBooked);
+    EXPECT_TRUE(responder.PendingAnswers().empty());
 }
 
 TEST_F(PaymentWindowTest, TheSampleReceiptShowsTheTotalWithoutANumberOrAPrintCode) {

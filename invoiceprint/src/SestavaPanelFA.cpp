@@ -89,6 +89,8 @@ const Group kGroups[] = {{40, 90, "Změnit", 20},
                          {150, 200, "Logo", 22},
                          {205, 255, "Razítko, podpis", 23}};
 
+// The panel colour of the frame around the groups, as the viewer's tool panel beside it.
+constexpr int PANEL_BRUSH = 17;
 constexpr int ADRESY_CONTACT = 7;
 constexpr int PARAM_UPPER_TEXT = 2;
 constexpr int PARAM_LOWER_TEXT = 3;
@@ -251,7 +253,7 @@ void SestavaPanelFA::OnPaint() {
     if (!gSharedGdi)
         return;
     const RECT inner{client.left + 5, client.top + 5, client.right - 5, client.bottom - 5};
-    dc.FillRect(&inner, &gSharedGdi->brushes[7]);
+    dc.FillRect(&inner, &gSharedGdi->brushes[PANEL_BRUSH]);
     CFont* oldFont = dc.SelectObject(&gSharedGdi->screenFonts[2]);
     for (const Group& g : kGroups) {
         CBrush* oldBrush = dc.SelectObject(&gSharedGdi->brushes[g.brush]);

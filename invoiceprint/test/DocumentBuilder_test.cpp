@@ -1,6 +1,8 @@
 // The document builder (titles, copies, marks) and the quick print (order, copies, kinds), with the
 // golden texts of the kinds not covered by a layout's own test and the PDFs of every kind.
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include <gtest/gtest.h>
 
@@ -179,6 +181,14 @@ TEST_F(DocumentBuilderTest, GoldenTextsOfReceiptsClauseAndQuickPrint) {
         const CString text = BuildInvoiceDocumentText(c.kind, in, state).text;
         EXPECT_EQ(Golden(c.golden, text), text.str()) << c.kind;
     }
+    // The quick print of rows 0, 3 (two copies) and 7 is those documents' own goldens, in order.
+    const auto file = [](const char* name) {
+        std::ifstream in(std::string(QV_TEST_DATA_DIR) + "/" + name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    EXPECT_EQ(file("invoice_compact.kmx") + file("delivery_compact.kmx") + file("delivery_compact.kmx") +
+                  file("receipt_framed.kmx"),
+              file("quick_print.kmx"));
     ThreeItemInvoice("EUR");
     const CString clause = BuildInvoiceDocumentText(14, in, state).text;
     EXPECT_EQ(Golden("currency_clause.kmx", clause), clause.str());

@@ -1,6 +1,7 @@
 // The documents control panel: each command's write and the code it posts to the main window, the
 // letter keys, the text editors and the rebuild of the shown document.
 #include <filesystem>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include "invoice/PrintEventCode.h"
 #include "invoice/datNameZodedev.h"
 #include "invoiceprint/SestavaPanelFA.h"
+#include "plat/testing.h"
 #include "plat/testtools.h"
 #include "store/QuorvelDw.h"
 #include "ui/QuorvelDataComboWnd.h"
@@ -111,6 +113,35 @@ TEST_F(DocumentPanelTest, PictureSwitchesWriteTheStationAndTheGlobals) {
     EXPECT_EQ(picture, StationCell(2, 0));
     EXPECT_EQ(picture, panel->LogoPathField.GetText().str());
     EXPECT_EQ(std::vector<UINT>{EV_DOCUMENT_PICTURES_CHANGED}, Posted());
+}
+
+TEST_F(DocumentPanelTest, TheStationsPicturesShowInTheFieldsAndTheFrameHasThePanelColour) {
+    // The start-up reads the logo and the stamp from the records the panel writes.
+    QuorvelDw& station = *app->tables.gStoreObdobi;
+    const int current = station.currentPosition;
+    for (const auto& [record, path, on] : {std::tuple{STATION_RECORD_LOGO, "logo.png", "1"},
+                                           std::tuple{STATION_RECORD_STAMP, "stamp.png", "0"}}) {
+        station.currentPosition = record;
+        station.SetCurrentRecordTexts({path, on}, {0, 1});
+    }
+    station.currentPosition = current;
+    gPrintLogo = gPrintStamp = 0;
+    app->ReadStationOptions();
+    EXPECT_EQ(1, gPrintLogo);
+    EXPECT_EQ(0, gPrintStamp);
+    panel->DestroyWindow();
+    plat::PumpMessages();
+    panel = new SestavaPanelFA(nullptr);
+    panel->ShowWindow(SW_SHOWNORMAL);
+    plat::PumpMessages();
+    EXPECT_EQ("logo.png", panel->LogoPathField.GetText().str());
+    EXPECT_EQ("stamp.png", panel->StampPathField.GetText().str());
+
+    // Between the outer edge and the groups: the pale panel colour, no red.
+    const plat::Pixels image = plat::Grab(panel);
+    ASSERT_FALSE(image.Empty());
+    EXPECT_EQ(RGB(237, 236, 176), image.At(7, 20));
+    EXPECT_EQ(0, image.CountColor(RECT{0, 0, image.Width(), image.Height()}, RGB(219, 33, 77), 10));
 }
 
 TEST_F(DocumentPanelTest, TextEditorsStoreTheirTextAndAskForARebuild) {

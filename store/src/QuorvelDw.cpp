@@ -250,12 +250,13 @@ std::vector<CString>& QuorvelDw::GetCurrentRecord() {
             if (!relationOn[k] || relationKeyColumn[k] != c || !relatedStore[k])
                 continue;
             int key = c < static_cast<int>(record->cells.size()) ? record->cells[c].lVal : 0;
-            if (key < 0)
-                continue;
+            // A missing or empty related record shows an empty text, never its bare key.
             QuorvelDw* related = relatedStore[k];
-            int found = related->FindPosition(key);
-            if (found < 0)
+            int found = key < 0 ? -1 : related->FindPosition(key);
+            if (found < 0) {
+                texts[c].Empty();
                 continue;
+            }
             // Read the related text before this store's texts could be touched again.
             CString shownText;
             std::vector<CString>& relatedTexts = related->GetRecord(found);

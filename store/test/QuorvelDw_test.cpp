@@ -521,11 +521,13 @@ TEST_F(DwRelationTest, KeyColumnShowsTheRelatedText) {
     EXPECT_EQ((std::vector<std::string>{"auto", u8"Škoda"}), Resolved(0));
     EXPECT_EQ((std::vector<std::string>{"kolo", ""}), Resolved(1)); // key 0: empty, no question
     EXPECT_EQ(0, cards->FindInColumn("Škoda", 1));
-    cards->currentPosition = 1;
-    // The current record looks key 0 up and, finding nothing, shows the key itself.
-    EXPECT_EQ("0", plat::Cp1250ToUtf8(cards->GetCurrentRecord()[1].str()));
-    cards->currentPosition = 2;
-    EXPECT_EQ("4", plat::Cp1250ToUtf8(cards->GetCurrentRecord()[1].str()));
+    // The current record shows an empty text for key 0 and for a missing key, never the key,
+    // and asks nothing; a found key shows the related text.
+    const std::pair<int, const char*> current[] = {{0, u8"Škoda"}, {1, ""}, {2, ""}};
+    for (const auto& [position, text] : current) {
+        cards->currentPosition = position;
+        EXPECT_EQ(text, plat::Cp1250ToUtf8(cards->GetCurrentRecord()[1].str())) << position;
+    }
     EXPECT_TRUE(responder.Boxes().empty());
     QuorvelRelationSettings s = cards->GetRelationSettings();
     EXPECT_EQ(1, s.keyColumn[0]);

@@ -92,6 +92,11 @@ int QuorvelDataComboWnd::OnCreate(LPCREATESTRUCT cs) {
     return 0;
 }
 
+void QuorvelDataComboWnd::OnStoreReread() {
+    if (::IsWindow(m_hWnd))
+        FillList();
+}
+
 void QuorvelDataComboWnd::FillList() {
     list.SetRedraw(FALSE);
     list.ResetContent();

@@ -353,6 +353,11 @@ void QuorvelWndMriz::FillLine(int line, int position, PageTexts& page) {
     page.numbers[line].Format("%d", position + 1);
 }
 
+void QuorvelWndMriz::OnStoreReread() {
+    if (::IsWindow(m_hWnd) && store)
+        DataSrcRecord(std::max(0, std::min(firstPosition, store->recordCount - 1)));
+}
+
 void QuorvelWndMriz::DataSrcRecord(int first) {
     CWaitCursor wait;
     PageTexts page;

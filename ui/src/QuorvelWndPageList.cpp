@@ -334,6 +334,18 @@ void QuorvelWndPageList::SetDetailRowReadOnly(int row) {
     valueFields[row].SendMessage(EM_SETREADONLY, TRUE, 0);
 }
 
+void QuorvelWndPageList::SetDetailLabelRightAligned(int row) {
+    if (row < 0 || row >= rowCount)
+        return;
+    QuorvelCLabel& name = nameLabels[row];
+    name.ModifyStyle(0, ES_RIGHT);
+    PARAFORMAT right{};
+    right.cbSize = sizeof right;
+    right.dwMask = PFM_ALIGNMENT;
+    right.wAlignment = PFA_RIGHT;
+    name.SetParaFormat(right);
+}
+
 void QuorvelWndPageList::CreateMenuButton(QuorvelCButton& button, int id, const CString& caption, RECT rect) {
     button.Create(caption, WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, rect, this, static_cast<UINT>(id));
     button.SetFont(GdiScreenFont(gdi, 2));
@@ -395,6 +407,15 @@ static void FillLines(QuorvelWndPageList& w, QuorvelDw* store, const PageListCol
         w.focusInPanel = 0;
         w.list.SetCurSel(0);
     }
+}
+
+void QuorvelWndPageList::OnStoreReread() {
+    if (!::IsWindow(m_hWnd))
+        return;
+    // The found flags went with the old records.
+    searchMode = 0;
+    NaplnList();
+    ShowCurrentRecord();
 }
 
 void QuorvelWndPageList::NaplnList() {

@@ -219,6 +219,8 @@ void CHlavniOkno::OpenStockPickList() {
     if (!app)
         return;
     GlobalTables& tables = app->tables;
+    // The cards are read afresh, and so are the suppliers their rows name.
+    ReloadStoreVyrobci(tables);
     delete tables.gStoreSkladI;
     tables.gStoreSkladI = OpenStoreSkladIAll(tables);
     if (!tables.gStoreSkladI || tables.gStoreSkladI->recordCount < 1) {

@@ -93,7 +93,7 @@ void StockValuationEngine::ComputeTotals(QuorvelDw* cards, DateInt date, int key
                                                      method == VALUATION_FIFO_SELLING ? STOCK_SIDE_SELLING
                                                                                       : STOCK_SIDE_PURCHASE));
         else
-            value = RoundAmount(cell(SKL_JEDNOTKOVEOCENENI) * balance, ROUND_2_DECIMALS);
+            value = StockValueOf(cell(SKL_JEDNOTKOVEOCENENI), balance);
         SetCardNumber(*cards, card, SKL_ZUSTATEKNASKLADECENA, value);
     }
 }

@@ -9,6 +9,10 @@
 
 namespace QuorvelUniDLL {
 
+double StockValueOf(double unitValuation, double balance) {
+    return RoundAmount(unitValuation * balance, ROUND_2_DECIMALS);
+}
+
 double RoundByPriceRounding(double price, PriceRounding rounding) {
     static const RoundingMode modes[] = {ROUND_2_DECIMALS, ROUND_1_DECIMAL, ROUND_UNITS,
                                          ROUND_TENS,       ROUND_HUNDREDS,  ROUND_THOUSANDS};
@@ -492,7 +496,7 @@ void StockValuationEngine::StockValueStep(int key) {
             {key}, rows) <= 0)
         return;
     const double balance = FbNumber(rows[0][0]);
-    double value = FbNumber(rows[0][1]) * balance;
+    double value = StockValueOf(FbNumber(rows[0][1]), balance);
     if (settings_.gStockValuationMethod == VALUATION_FIFO_PURCHASE)
         value = FifoValueOfBalance(balance, Receipts(key, -1, STOCK_SIDE_PURCHASE));
     else if (settings_.gStockValuationMethod == VALUATION_FIFO_SELLING)

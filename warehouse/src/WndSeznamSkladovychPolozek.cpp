@@ -210,6 +210,9 @@ void WndSeznamSkladovychPolozek::SetFieldModes() {
     for (int row : {SKL_PRODANOMJ, SKL_PRODANOKC, SKL_NAKOUPENOMJ, SKL_NAKOUPENOKC, SKL_ZUSTATEKNASKLADEMJ,
                     SKL_ZUSTATEKNASKLADECENA})
         SetDetailRowReadOnly(row);
+    // The two balances' captions stand against their fields.
+    for (int row : {SKL_ZUSTATEKNASKLADEMJ, SKL_ZUSTATEKNASKLADECENA})
+        SetDetailLabelRightAligned(row);
     if (SKL_VYROBCE < rowCount) {
         valueFields[SKL_VYROBCE].readOnly = 1;
         valueFields[SKL_VYROBCE].SendMessage(EM_SETREADONLY, TRUE, 0);

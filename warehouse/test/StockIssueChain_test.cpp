@@ -55,6 +55,22 @@ protected:
     std::string Issues() { return Scalar("SELECT COUNT(*) FROM SKLADVYDEJ"); }
 };
 
+// The form's pick list reads the suppliers afresh (they were seeded after the start): "Výrobce:"
+// shows the supplier's name, and an empty text for a supplier whose row is gone, never a key.
+TEST_F(StockIssueChainTest, ThePickListShowsTheSuppliersNameOrNothing) {
+    Form().OnRowPickButton(0);
+    Pump();
+    auto* pick = plat::FindWindowOfType<WndMalySeznamCenikSklad>();
+    ASSERT_NE(nullptr, pick);
+    for (const auto& [card, supplier] : {std::pair<int, const char*>{22, u8"Maltárna Zlín"}, {24, ""}}) {
+        ASSERT_TRUE(pick->SelectRecordByIndex(card));
+        Pump();
+        EXPECT_EQ(supplier, U(pick->valueFields[SKL_VYROBCE].GetText())) << card;
+    }
+    plat::KeyPress(&pick->list, VK_ESCAPE);
+    Pump();
+}
+
 TEST_F(StockIssueChainTest, ConfirmedIssueIsBookedAndFillsTheRow) {
     app->data.gCurrentInvoice.vatDate = 20260316;
     PickCard(21);

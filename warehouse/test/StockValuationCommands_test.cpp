@@ -98,39 +98,49 @@ TEST_F(TotalsTest, MethodTextsAndLatestMovementDate) {
     plat::SetFixedLocalTimeForTesting(nullptr);
 }
 
-// Three cards, method 1: the whole-warehouse recomputation writes what the card updates write.
+// Three cards: the whole-warehouse recomputation writes what the card updates write, to the
+// last digit, by FIFO and by the average (whose value 1360 / 13 both paths store as 104.62).
 TEST_F(TotalsTest, RecalcAllStockCardsEqualsThePerCardUpdates) {
-    SetMethod(VALUATION_FIFO_PURCHASE);
     const int c = Card("C", 0, 0);
     Receipt(c, 20240105, 4, 2.5);
     const char* columns[] = {"PRODANOMJ",   "PRODANOKC",          "JEDNOTKOVEOCENENI",   "NAKOUPENOMJ",
                              "NAKOUPENOKC", "ZUSTATEKNASKLADEMJ", "ZUSTATEKNASKLADECENA"};
-    OpenCards(a);
-    for (int key : {a, b, c}) {
-        display->removedItem = key;
-        engine->SetStavSkladuPoSmazaniPohybu();
-    }
-    std::vector<double> perCard;
-    for (int key : {a, b, c})
-        for (const char* column : columns)
-            perCard.push_back(TableCell(key, column));
-    // The stored valuation stays (a zero result keeps it); everything else is recomputed.
-    Sql("UPDATE SKLADI SET PRODANOMJ = 99, PRODANOKC = 99, NAKOUPENOMJ = 99, NAKOUPENOKC = 99, "
-        "ZUSTATEKNASKLADEMJ = 99, ZUSTATEKNASKLADECENA = 99");
-    OpenCards(a);
-    responder.Answer(u8"U všech skladových karet se přepočítají", IDOK);
-    responder.Answer(u8"Přepočet skladu byl dokončen", IDOK);
-    engine->RecalcAllStockCards();
-    size_t i = 0;
-    for (int key : {a, b, c})
-        for (const char* column : columns) {
-            EXPECT_NEAR(perCard[i], TableCell(key, column), kEps) << key << " " << column;
-            ++i;
+    const struct {
+        int method;
+        double valueOfA;
+    } methods[] = {{VALUATION_FIFO_PURCHASE, 120}, {VALUATION_AVERAGE_PURCHASE, 104.62}};
+    for (const auto& m : methods) {
+        SCOPED_TRACE(m.method);
+        SetMethod(m.method);
+        OpenCards(a);
+        for (int key : {a, b, c}) {
+            display->removedItem = key;
+            engine->SetStavSkladuPoSmazaniPohybu();
         }
-    EXPECT_NEAR(120, StoreCell(*cards, a, SKL_ZUSTATEKNASKLADECENA), kEps);
-    EXPECT_EQ(u8"ask Přepočet skladových karet: Přepočítat nyní skladové karty?", display->calls.at(0));
-    EXPECT_EQ("wait on", display->calls.at(1));
-    EXPECT_EQ("wait off", display->calls.back());
+        std::vector<double> perCard;
+        for (int key : {a, b, c})
+            for (const char* column : columns)
+                perCard.push_back(TableCell(key, column));
+        // The stored valuation stays (a zero result keeps it); everything else is recomputed.
+        Sql("UPDATE SKLADI SET PRODANOMJ = 99, PRODANOKC = 99, NAKOUPENOMJ = 99, NAKOUPENOKC = 99, "
+            "ZUSTATEKNASKLADEMJ = 99, ZUSTATEKNASKLADECENA = 99");
+        OpenCards(a);
+        display->calls.clear();
+        responder.Answer(u8"U všech skladových karet se přepočítají", IDOK);
+        responder.Answer(u8"Přepočet skladu byl dokončen", IDOK);
+        engine->RecalcAllStockCards();
+        size_t i = 0;
+        for (int key : {a, b, c})
+            for (const char* column : columns) {
+                EXPECT_EQ(perCard[i], TableCell(key, column)) << key << " " << column;
+                ++i;
+            }
+        EXPECT_NEAR(m.valueOfA, StoreCell(*cards, a, SKL_ZUSTATEKNASKLADECENA), kEps);
+        EXPECT_NEAR(m.valueOfA, TableCell(a, "ZUSTATEKNASKLADECENA"), kEps);
+        EXPECT_EQ(u8"ask Přepočet skladových karet: Přepočítat nyní skladové karty?", display->calls.at(0));
+        EXPECT_EQ("wait on", display->calls.at(1));
+        EXPECT_EQ("wait off", display->calls.back());
+    }
 }
 
 TEST_F(TotalsTest, ANameChangedOnASecondConnectionSurvivesEveryRecalculation) {

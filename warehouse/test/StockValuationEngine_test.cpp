@@ -264,19 +264,19 @@ TEST_F(EngineTest, DeletedMovementOutsideReceiptOrIssueModeShowsItsBoxAndChanges
     EXPECT_NEAR(2, TableCell(card, "ZUSTATEKNASKLADEMJ"), kEps);
 }
 
-TEST_F(EngineTest, UpdateCardStockValueKeepsTheUnroundedProduct) {
+TEST_F(EngineTest, UpdateCardStockValueStoresTheValueRoundedToCents) {
     SetMethod(VALUATION_AVERAGE_PURCHASE);
     const int card = Card("A", 0, 3);
     Sql("UPDATE SKLADI SET JEDNOTKOVEOCENENI = CAST(1360 AS DOUBLE PRECISION) / 13");
     OpenCards(card);
     engine->UpdateCardStockValue(card);
-    const double product = 1360.0 / 13 * 3; // 313.846153..., not 313.85
-    EXPECT_NEAR(product,
+    // 1360 / 13 * 3 = 313.846153...: stored as 313.85, as the whole-warehouse totals store it.
+    EXPECT_NEAR(313.85,
                 std::stod(fbtest::Scalar(Db(), "SELECT CAST(ZUSTATEKNASKLADECENA * 1000000000 AS BIGINT) "
                                                "FROM SKLADI")) /
                     1e9,
                 1e-8);
-    EXPECT_NEAR(product, StoreCell(*cards, card, SKL_ZUSTATEKNASKLADECENA), kEps);
+    EXPECT_NEAR(313.85, StoreCell(*cards, card, SKL_ZUSTATEKNASKLADECENA), kEps);
 }
 
 } // namespace

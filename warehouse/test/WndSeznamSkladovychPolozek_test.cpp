@@ -66,6 +66,20 @@ TEST_F(CardWindowTest, ReceiptsNeedTheRightACardAndAShownCard) {
     EXPECT_EQ(U("Průvodce - upozornění"), responder.Boxes().back().captionUtf8);
 }
 
+// The captions of the two balances stand right against their fields; the others begin on the left.
+TEST_F(CardWindowTest, TheBalanceCaptionsAreRightAligned) {
+    plat::PumpMessages();
+    for (int row : {SKL_NAKOUPENOKC, SKL_ZUSTATEKNASKLADEMJ, SKL_ZUSTATEKNASKLADECENA}) {
+        const plat::Pixels image = plat::Grab(&cards->nameLabels[row]);
+        ASSERT_FALSE(image.Empty()) << row;
+        const RECT all{0, 0, image.Width(), image.Height()};
+        const RECT ink = image.InkBounds(all, image.At(1, 1));
+        ASSERT_LT(ink.left, ink.right) << row;
+        const bool right = row != SKL_NAKOUPENOKC;
+        EXPECT_EQ(right, image.Width() - ink.right < ink.left) << row << " ink " << ink.left << "-" << ink.right;
+    }
+}
+
 TEST_F(CardWindowTest, NewCardTakesTheVatLetterOfThePayerAndOfTheNonPayer) {
     for (int payer : {1, 0}) {
         app->settings.gVatPayer = payer;

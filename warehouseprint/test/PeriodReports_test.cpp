@@ -70,6 +70,28 @@ TEST_F(PeriodReportTest, PeriodInventoryGivesOneLinePerCard) {
     Golden("period-inventory.kmx", PeriodInventoryText(lines, 20250101, 20250131, false, settings));
 }
 
+TEST_F(PeriodReportTest, PeriodInventoryCountsTheMovementsOfADeletedCard) {
+    const int kept = Unit("Alfa", "ks", "A1");
+    const int gone = Unit("Zeta", "kg", "Z1");
+    Receipt(kept, 20250105, 2, 1);
+    Receipt(gone, 20241231, 6, 1);
+    Receipt(gone, 20250110, 4, 1);
+    Issue(gone, 20250120, 1, 1);
+    Sql("DELETE FROM SKLADI WHERE INDEXZAZNAMU = " + std::to_string(gone));
+    const std::vector<PeriodInventoryLine> lines = PeriodInventoryLines(
+        Rows(PeriodInventorySelect(), {20250101, 20250101, 20250101, 20250101, 20250131}));
+    ASSERT_EQ(2u, lines.size());
+    // The card's name, code and unit are empty; its movements are all there.
+    EXPECT_EQ("", lines[0].name.str());
+    EXPECT_EQ("", lines[0].code.str());
+    EXPECT_EQ("", lines[0].unit.str());
+    EXPECT_DOUBLE_EQ(6, lines[0].carryOver);
+    EXPECT_DOUBLE_EQ(4, lines[0].receipts);
+    EXPECT_DOUBLE_EQ(1, lines[0].issues);
+    EXPECT_EQ("A1", lines[1].code.str());
+    EXPECT_DOUBLE_EQ(2, lines[1].receipts);
+}
+
 TEST_F(PeriodReportTest, InventoryListsPagesAndShortLists) {
     std::vector<PeriodInventoryLine> lines(37, PeriodInventoryLine{"Zboží", "K", "ks", 1, 0, 0});
     const std::string text = Text(PeriodInventoryText(lines, 20250101, 20250131, false, settings));
@@ -229,6 +251,27 @@ TEST_F(PeriodReportTest, TurnoversGroupByFirmNameAndPlace) {
     EXPECT_NE(std::string::npos, cut.find(")Odběratel s velmi dlouhým názv<TEXT(750,"));
     EXPECT_NE(std::string::npos, cut.find(")Uherské Hradiště-<ALIGNRIGHT>"));
     Golden("marketing-by-name.kmx", kmx);
+}
+
+// Receipts of two suppliers in one place and one elsewhere, and a receipt without a supplier row:
+// by name, one row per supplier and place, the unknown one first.
+TEST_F(PeriodReportTest, PurchasesBySupplierSumPerSupplierAndPlace) {
+    Sql("INSERT INTO VYROBCI (NAZEVVYROBCE, OBEC, INDEXZAZNAMU) VALUES ('Dodavatel Alfa', 'Zlín', 1)");
+    Sql("INSERT INTO VYROBCI (NAZEVVYROBCE, OBEC, INDEXZAZNAMU) VALUES ('Dodavatel Alfa', 'Zlín', 2)");
+    Sql("INSERT INTO VYROBCI (NAZEVVYROBCE, OBEC, INDEXZAZNAMU) VALUES ('Beta', 'Praha', 3)");
+    const int card = Unit("Cihla", "ks");
+    Firm(Receipt(card, 20250105, 2, 10), "SKLADPRIJEM", 1);
+    Firm(Receipt(card, 20250106, 1, 20.5), "SKLADPRIJEM", 2); // same name and place: one group
+    Firm(Receipt(card, 20250107, 3, 100), "SKLADPRIJEM", 3);
+    Firm(Receipt(card, 20250108, 1, 7), "SKLADPRIJEM", 99); // no supplier row
+    Firm(Receipt(card, 20250201, 1, 1000), "SKLADPRIJEM", 3); // after the period
+    const std::vector<StockRow> rows =
+        Rows(TurnoverSelect(TURNOVER_PURCHASES_BY_SUPPLIER, TURNOVER_SORT_BY_NAME), {20250101, 20250131});
+    ASSERT_EQ(3u, rows.size());
+    EXPECT_EQ((std::vector<double>{7, 300, 40.5}),
+              (std::vector<double>{rows[0].Number(2), rows[1].Number(2), rows[2].Number(2)}));
+    Golden("purchases-by-supplier.kmx", TurnoverText(TURNOVER_PURCHASES_BY_SUPPLIER, TURNOVER_SORT_BY_NAME,
+                                                     rows, 20250101, 20250131, settings));
 }
 
 } // namespace

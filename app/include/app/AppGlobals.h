@@ -22,4 +22,10 @@ extern int gTodayYmd2;
 extern int gPrintStamp;
 extern int gPrintLogo;
 
+// The records of "obdobi.dw" that hold the logo and the stamp (cell 0 the picture path, cell 1
+// printing on or off), and the record of the print language (cell 1).
+constexpr int STATION_RECORD_LOGO = 2;
+constexpr int STATION_RECORD_STAMP = 8;
+constexpr int STATION_RECORD_PRINT_LANGUAGE = 7;
+
 } // namespace QuorvelUniDLL

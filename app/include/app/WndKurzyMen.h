@@ -26,10 +26,6 @@ public:
                 std::vector<int> columnWidths, std::vector<int> columnFields, std::vector<int> columnKinds);
     ~WndKurzyMen() override;
 
-    // Refills every open exchange-rate list over the store from its rows, after the store was
-    // read again in place (the lines then point at its new records).
-    static void RefillListsOver(QuorvelDw* store);
-
     // Command 101 and F7: the currency pick list.
     void OpenCurrencyPickList();
     // Command 102: the date prompt, pre-filled from the current invoice.

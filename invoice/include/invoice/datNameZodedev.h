@@ -4,6 +4,8 @@
 // a check box makes its title current at once (record 11 cell 1 of "obdobi.dw"), updates the main
 // window's caption and posts EV_INVOICE_TITLE_CHOSEN to the owner. The main window is held modal
 // while the window is open. GUI thread.
+#include <array>
+
 #include "invoice/InvoiceTitles.h"
 #include "plat/ctrl.h"
 #include "plat/wnd.h"
@@ -55,6 +57,9 @@ private:
     void ShowChecks();
     CFont font_;
     QuorvelCLabelV1* chain_[INVOICE_TITLE_COUNT] = {};
+    // The texts of the last refused write, until a write succeeds.
+    bool refusedWrite_ = false;
+    std::array<CString, INVOICE_TITLE_COUNT> refusedTexts_;
 };
 
 // The main window's caption ends with the title flagged "1" in gInvoiceTitles.

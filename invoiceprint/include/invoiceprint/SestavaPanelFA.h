@@ -8,6 +8,7 @@
 //
 // GUI thread. Created with new, it deletes itself when its window is destroyed; the window-less
 // object of the HTML e-mail lives on the stack.
+#include "app/AppGlobals.h"
 #include "plat/wnd.h"
 #include "ui/QuorvelCButton.h"
 #include "ui/QuorvelCLabel.h"
@@ -15,10 +16,6 @@
 
 namespace QuorvelUniDLL {
 
-// The station records of the logo and the stamp in "obdobi.dw" (cell 0 path, cell 1 on/off).
-constexpr int STATION_RECORD_LOGO = 2;
-constexpr int STATION_RECORD_STAMP = 8;
-constexpr int STATION_RECORD_PRINT_LANGUAGE = 7;
 // The longest common upper or lower text.
 constexpr int PANEL_TEXT_LIMIT = 1000;
 

@@ -14,10 +14,11 @@
 #include "ui/QuorvelGDI.h"
 #include "ui/QuorvelTableSource.h"
 #include "ui/QuorvelToolTipCtrl.h"
+#include "ui/StoreViews.h"
 
 namespace QuorvelUniDLL {
 
-class QuorvelDataComboWnd : public CFrameWnd {
+class QuorvelDataComboWnd : public CFrameWnd, public StoreView {
 public:
     // Columns 0 and 1.
     QuorvelDataComboWnd(CString caption, CWnd* owner, int eventCode, QuorvelDw* store, bool barcode,
@@ -27,6 +28,10 @@ public:
                         int eventCode, QuorvelDw* store, bool barcode, int barcodeColumn, RECT windowRect,
                         int left, int top, int right, int bottom);
     ~QuorvelDataComboWnd() override;
+
+    // A re-read of the store in place fills the list again.
+    const QuorvelDw* ViewedStore() const override { return store; }
+    void OnStoreReread() override;
 
     // The last step of creation; a derived pick list adjusts its controls here.
     virtual void AfterCreate();

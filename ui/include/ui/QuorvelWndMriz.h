@@ -20,14 +20,20 @@
 #include "ui/QuorvelIconButton.h"
 #include "ui/QuorvelInputBox.h"
 #include "ui/QuorvelToolTipCtrl.h"
+#include "ui/StoreViews.h"
 
 namespace QuorvelUniDLL {
 
-class QuorvelWndMriz : public CFrameWnd {
+class QuorvelWndMriz : public CFrameWnd, public StoreView {
 public:
     QuorvelWndMriz();
     QuorvelWndMriz(QuorvelDw* store, RECT rect);
     ~QuorvelWndMriz() override;
+
+    // A re-read of the store in place draws the page again (the first line kept when it still
+    // exists).
+    const QuorvelDw* ViewedStore() const override { return store; }
+    void OnStoreReread() override;
 
     // --- Set-up, in this order.
     void createGrid(int cellStyle, int headerStyle, int lines, int numberWidth, int left, int top,

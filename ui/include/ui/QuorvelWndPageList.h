@@ -21,6 +21,7 @@
 #include "ui/QuorvelTableSource.h"
 #include "ui/QuorvelToolTipCtrl.h"
 #include "ui/QuorvelWndMistniMenu.h"
+#include "ui/StoreViews.h"
 
 class QuorvelDocument;
 
@@ -49,7 +50,7 @@ struct LocalMenuDefinition {
     int layout = 1;
 };
 
-class QuorvelWndPageList : public CFrameWnd {
+class QuorvelWndPageList : public CFrameWnd, public StoreView {
 public:
     class wndMistniMenu : public QuorvelWndMistniMenu {
     public:
@@ -67,6 +68,10 @@ public:
                        CWnd* owner, std::vector<CString> labels, std::vector<int> kinds,
                        std::vector<int> plainRows);
     ~QuorvelWndPageList() override;
+
+    // A re-read of the store in place: the list leaves a search and shows the new rows.
+    const QuorvelDw* ViewedStore() const override { return store; }
+    void OnStoreReread() override;
 
     // --- Hooks, in slot order; the defaults do nothing (CanClose returns 2).
     virtual void OnNewRecord();
@@ -89,6 +94,8 @@ public:
     void SetDetailTabOrder(std::vector<int> rows);
     void HideDetailRow(int row);
     void SetDetailRowReadOnly(int row);
+    // The caption of the detail row stands right-aligned against its field.
+    void SetDetailLabelRightAligned(int row);
     void SetOverviewMenu(CString caption, int buttonWidth, int layout, std::vector<CString> captions,
                          std::vector<int> keyCodes);
     void SetExtraMenu(CString caption, int buttonWidth, int layout, std::vector<CString> captions,

@@ -46,6 +46,10 @@ enum SellingPriceMode {
     PRICE_MODE_MARKUP = 4,
 };
 
+// The stock value of a card valued by its unit valuation (every method but FIFO): rounded to two
+// decimals, the same on every path that stores it.
+double StockValueOf(double unitValuation, double balance);
+
 // PriceRounding 0-5: two decimals, one decimal, units, tens, hundreds, thousands.
 typedef int PriceRounding;
 // The price rounded by the PriceRounding; any other value leaves it unrounded.
