@@ -335,31 +335,43 @@ TEST_F(DwSaveTest, AKillDuringTheBackupCopyLeavesThePreviousCopyWhole) {
 // own version of one table 100 times. Every save is told the truth (both programs succeed, as
 // nothing stops them), the file is whole and one writer's table, and no temporary file stays.
 TEST_F(DwSaveTest, TwoProgramsWithTheirOwnRuntimeFoldersSaveOneFileWithoutLosingASave) {
-    const auto writer = [](const char* runtimeName, int base) {
-        return [runtimeName, base] {
-            const std::string runtime = plat::DataFolder() + "/" + runtimeName;
-            ::mkdir(runtime.c_str(), 0700);
-            setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-            QuorvelDw store("data\\S.dw", -1);
-            // A table of some size, so that the two writes overlap.
-            for (int i = 0; i < 400; ++i)
-                Add(store, base + i, "text of some length in every record");
-            int failed = 0;
-            for (int round = 0; round < 100; ++round)
-                failed += QuorvelDw::SaveThreadProc(store.PrepareSave()) != 0;
-            _exit(failed > 100 ? 100 : failed);
-        };
+    // Both programs read the file before either saves: "ready" tells the test, "go" starts them.
+    int ready[2], go[2];
+    ASSERT_EQ(0, pipe(ready));
+    ASSERT_EQ(0, pipe(go));
+    const auto writer = [&](const char* runtimeName, int base) {
+        const std::string runtime = plat::DataFolder() + "/" + runtimeName;
+        ::mkdir(runtime.c_str(), 0700);
+        setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+        QuorvelDw store("data\\S.dw", -1);
+        // A table of some size, so that the two writes overlap.
+        for (int i = 0; i < 400; ++i)
+            Add(store, base + i, "text of some length in every record");
+        char byte = 1;
+        close(go[1]);
+        if (write(ready[1], &byte, 1) != 1 || read(go[0], &byte, 1) != 0)
+            _exit(101);
+        int failed = 0;
+        for (int round = 0; round < 100; ++round)
+            failed += QuorvelDw::SaveThreadProc(store.PrepareSave()) != 0;
+        _exit(failed > 100 ? 100 : failed);
     };
     FinishSaves();
     pid_t first = fork();
     if (first == 0)
-        writer("run-a", 1000)();
+        writer("run-a", 1000);
     pid_t second = fork();
     if (second == 0)
-        writer("run-b", 5000)();
+        writer("run-b", 5000);
+    char bytes[2];
+    ASSERT_EQ(1, read(ready[0], bytes, 1));
+    ASSERT_EQ(1, read(ready[0], bytes + 1, 1));
+    close(go[1]); // both go
     int statusA = -1, statusB = -1;
     waitpid(first, &statusA, 0);
     waitpid(second, &statusB, 0);
+    for (int fd : {ready[0], ready[1], go[0]})
+        close(fd);
     ASSERT_TRUE(WIFEXITED(statusA) && WIFEXITED(statusB));
     EXPECT_EQ(0, WEXITSTATUS(statusA)) << "saves of the first program reported as failed";
     EXPECT_EQ(0, WEXITSTATUS(statusB)) << "saves of the second program reported as failed";
