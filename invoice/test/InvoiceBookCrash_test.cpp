@@ -34,12 +34,24 @@ unsigned EnvNumber(const char* name, unsigned fallback) {
     return value && *value ? static_cast<unsigned>(std::strtoul(value, nullptr, 10)) : fallback;
 }
 
-pid_t StartWriter(const std::string& dataFolder, const std::string& file, unsigned seed) {
+// The writer's engine keeps its shared lock files in a folder of its own: a process killed while
+// it holds one of the engine's machine-wide locks must not hold back the other test programs.
+pid_t StartWriter(const std::string& dataFolder, const std::string& file, unsigned seed,
+                  const std::string& lockFolder) {
     const std::string seedText = std::to_string(seed);
     std::vector<char*> argv = {const_cast<char*>(QV_BOOK_WRITER), const_cast<char*>(dataFolder.c_str()),
                                const_cast<char*>(file.c_str()), const_cast<char*>(seedText.c_str()), nullptr};
+    std::vector<std::string> variables;
+    for (char** v = environ; *v; ++v)
+        if (std::string(*v).rfind("FIREBIRD_LOCK=", 0) != 0)
+            variables.push_back(*v);
+    variables.push_back("FIREBIRD_LOCK=" + lockFolder);
+    std::vector<char*> env;
+    for (std::string& v : variables)
+        env.push_back(&v[0]);
+    env.push_back(nullptr);
     pid_t pid = -1;
-    return posix_spawn(&pid, QV_BOOK_WRITER, nullptr, nullptr, argv.data(), environ) == 0 ? pid : -1;
+    return posix_spawn(&pid, QV_BOOK_WRITER, nullptr, nullptr, argv.data(), env.data()) == 0 ? pid : -1;
 }
 
 // What is wrong with the book, one line per fault; empty when every invoice is whole.
@@ -99,9 +111,10 @@ TEST_F(BookCrashTest, InvoicesOfAKilledSaveStayWholeOrAbsentAfterTheStartUpAndAS
     const bool withStartUp = EnvNumber("QV_CRASH_WITHOUT_START_UP", 0) == 0;
     std::mt19937 random(seed);
     const std::string dataFolder = plat::DataFolder();
+    fbtest::TempFolder lockFolder;
     int validations = 0;
     for (unsigned round = 0; round < rounds; ++round) {
-        const pid_t writer = StartWriter(dataFolder, file, seed * 1000 + round);
+        const pid_t writer = StartWriter(dataFolder, file, seed * 1000 + round, lockFolder.Path());
         ASSERT_GT(writer, 0);
         std::this_thread::sleep_for(std::chrono::milliseconds(300 + random() % 1200));
         kill(writer, SIGKILL);
