@@ -9,6 +9,7 @@
 
 #include "app/AppGlobals.h"
 #include "app/Conversion.h"
+#include "app/EngineUpkeep.h"
 #include "app/SignIn.h"
 #include "app/StartupRules.h"
 #include "app/StationTemplates.h"
@@ -21,6 +22,7 @@
 #include "plat/files.h"
 #include "plat/ui.h"
 #include "store/DateInt.h"
+#include "store/EngineSession.h"
 #include "store/QuorvelConf.h"
 #include "store/QuorvelFBManager.h"
 #include "store/QuorvelServiceProgressWnd.h"
@@ -31,7 +33,7 @@ namespace QuorvelUniDLL {
 
 namespace {
 
-const char kProgramCaption[] = "Morvanika Quorvel";
+const char* const kProgramCaption = PROGRAM_CAPTION;
 
 const char* const kPriorReleaseFolders[10] = {
     "C:\\Morvanika3_0",   "C:\\Morvanika4_0",    "C:\\Morvanika5_0",    "C:\\Morvanika6_0",
@@ -105,6 +107,7 @@ void CFakturaAplikace::CloseSplash() {
 }
 
 BOOL CFakturaAplikace::InitInstance() {
+    plat::SetEndRequestHandler([this] { EndOnRequest(); });
     gGlobParamFileName = SettingsFileName();
     RegisterFrameworkIcons();
     // Backups and restores of the database show their progress window.
@@ -113,6 +116,8 @@ BOOL CFakturaAplikace::InitInstance() {
     ShowSplash();
     CWaitCursor wait;
     InitEnvironment();
+    // Every database the embedded engine opens from here on is noted in the session marker.
+    BeginEngineSession();
     if (!IsRegularFile(gGlobParamFileName) && !RunFirstStart())
         return TRUE;
 
@@ -128,6 +133,7 @@ BOOL CFakturaAplikace::InitInstance() {
     const CString databaseFile = RecordText(tables.gStoreGlobParam, 1);
     const CString databaseFolder = RecordText(tables.gStoreGlobParam, 2);
     gCompanyName = RecordText(tables.gStoreGlobParam, 0);
+    LookAfterEmbeddedDatabases(databaseFolder, databaseFile, UvodniScreen::ShowProgress);
     gFbManager = new QuorvelFBManager(databaseFolder, databaseFile);
     tables.gFbManager = gFbManager;
     InitProductData();
@@ -135,6 +141,15 @@ BOOL CFakturaAplikace::InitInstance() {
     gAppIcon = LoadIcon(APPLICATION_ICON_ID);
     FollowConnectionResult(result);
     return TRUE;
+}
+
+void CFakturaAplikace::EndOnRequest() {
+    if (gMainWindow && ::IsWindow(gMainWindow->m_hWnd)) {
+        gMainWindow->KeepFormInWorkingFile();
+        gMainWindow->DestroyWindow();
+        return;
+    }
+    PostQuitMessage(0);
 }
 
 bool CFakturaAplikace::RunFirstStart() {

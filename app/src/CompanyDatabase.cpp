@@ -15,6 +15,7 @@
 #include "fb/ibpp.h"
 #include "plat/files.h"
 #include "store/EnginePath.h"
+#include "store/EngineSession.h"
 
 namespace QuorvelUniDLL {
 
@@ -177,6 +178,9 @@ bool CreateTemplateDatabase(const CString& server, const CString& user, const CS
                                kCompanySchemaScript, db, error) &&
                  RestartSequences(db, error);
     Disconnect(db);
+    // The engine never sweeps a company database by itself (see store/EngineSession.h); the
+    // copies of the template inherit that.
+    built = built && SwitchAutomaticSweepOff(server, user, password, buildingFile, error);
     if (built && std::rename(building.c_str(), target.c_str()) != 0) {
         error = CString("Šablonu databáze nelze uložit: ") + std::strerror(errno);
         built = false;

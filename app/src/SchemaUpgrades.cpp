@@ -10,6 +10,7 @@
 #include "app/SchemaScripts.h"
 #include "app/TableGrants.h"
 #include "store/DateInt.h"
+#include "store/EngineSession.h"
 #include "store/QuorvelFbTransaction.h"
 
 namespace QuorvelUniDLL {
@@ -401,6 +402,17 @@ void FixPaidInCashText(GlobalTables& tables) {
         texts->SetCurrentRecordTexts({"PAID IN CASCH date:"}, {1});
 }
 
+void UpgradeAutomaticSweepOff(GlobalTables& tables) {
+    Upgrade u(tables);
+    const int guard = u.Guard("Upgrade automaticky sweep vypnut", "Byl vypnut automatický sweep databáze?");
+    if (guard == -1)
+        return;
+    CString error;
+    if (SwitchAutomaticSweepOff(u.settings.GetServer(), tables.gFbManager->GetAdminUser(),
+                                tables.gFbManager->GetAdminPassword(), u.settings.GetDatabaseFile(), error))
+        u.Commit({}, guard);
+}
+
 void RunSchemaUpgrades(GlobalTables& tables) {
     if (!tables.gFbManager)
         return;
@@ -414,6 +426,7 @@ void RunSchemaUpgrades(GlobalTables& tables) {
     UpgradeVatRates2014(tables);
     UpgradeStockNote2015(tables);
     UpgradeTexts2016(tables);
+    UpgradeAutomaticSweepOff(tables);
 }
 
 void RunLoadUpgrades(GlobalTables& tables, bool stationSteps) {

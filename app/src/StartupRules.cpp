@@ -1,9 +1,19 @@
 // The window-free rules of the start-up.
 #include "app/StartupRules.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <unistd.h>
+
+#include "plat/files.h"
+#include "store/QuorvelConf.h"
 #include "store/QuorvelDw.h"
 #include "store/QuorvelFBManagerCore.h"
 #include "store/TextHelpers.h"
+#include "ui/Resources.h"
 
 namespace QuorvelUniDLL {
 
@@ -64,6 +74,61 @@ CString SafeFolderName(const CString& companyName) {
 
 CString LocalDataFolderFor(const CString& companyName) {
     return "Data\\" + SafeFolderName(companyName) + "\\";
+}
+
+namespace {
+
+// The reason of a failed file operation as the user reads it.
+CString ReasonText(int error) {
+    switch (error) {
+    case EACCES:
+    case EPERM:
+        return "přístup byl odepřen.";
+    case EROFS:
+        return "systém souborů je jen pro čtení.";
+    case ENOTDIR:
+        return "část cesty není složka.";
+    case ENOENT:
+        return "cesta neexistuje.";
+    case ENOSPC:
+    case EDQUOT:
+        return "na disku není místo.";
+    default:
+        return CString(std::strerror(error)) + ".";
+    }
+}
+
+StartProblem FolderProblem(const char* format, const std::string& folder, int error) {
+    StartProblem problem{1, CString()};
+    problem.text.Format(format, plat::FromUtf8(folder).GetString(), ReasonText(error).GetString());
+    return problem;
+}
+
+} // namespace
+
+StartProblem PrepareProgramStart(const std::string& dataFolder, const std::string& programFolder) {
+    if (dataFolder.empty())
+        return {1, "Datovou složku nelze určit: není zadána a chybí proměnná HOME."};
+    if (!plat::PrepareDataFolder(dataFolder))
+        return FolderProblem("Datovou složku %s nelze vytvořit ani otevřít: %s", dataFolder, errno);
+    const std::string folder = plat::DataFolder();
+    // A file of its own, removed at once: nothing else can tell that a write would fail.
+    std::string probe = folder + "/.quorvel-write-XXXXXX";
+    const int fd = ::mkstemp(&probe[0]);
+    if (fd < 0)
+        return FolderProblem("Do datové složky %s nelze zapisovat: %s", folder, errno);
+    ::close(fd);
+    ::unlink(probe.c_str());
+    for (const char* resources : RESOURCE_FOLDERS)
+        if (CopyMissingResources(programFolder, folder, resources) < 0)
+            std::fprintf(stderr, "quorvel: the program's folder %s lacks its files\n", resources);
+    for (const char* file : RESOURCE_FILES)
+        if (CopyMissingResourceFile(programFolder, folder, file) < 0)
+            std::fprintf(stderr, "quorvel: the program's folder lacks %s\n", file);
+    StartProblem problem;
+    if (!PrepareQuorvelConf(programFolder, &problem.text))
+        problem.exitCode = 1;
+    return problem;
 }
 
 } // namespace QuorvelUniDLL

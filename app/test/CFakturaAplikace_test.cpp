@@ -2,7 +2,10 @@
 // a second start that writes nothing, damaged station files, and the set-up paths of the
 // connection check.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -26,9 +29,12 @@
 #include "plat/files.h"
 #include "plat/testing.h"
 #include "plat/ui.h"
+#include "store/EngineSession.h"
 #include "store/QuorvelConf.h"
 #include "store/QuorvelFBManager.h"
 #include "ui/QuorvelInputBox.h"
+
+extern char** environ;
 
 namespace apptest {
 namespace {
@@ -137,6 +143,77 @@ TEST_F(StartTest, ADamagedFileShowsItsMessageAndTheProgramEndsWithTheFileUntouch
         EXPECT_GE(TakeBoxes(path.filename().string()), 1) << c.file;
         Stop();
     }
+}
+
+TEST_F(StartTest, ADatabaseLeftByAKilledProgramIsValidatedBeforeTheTablesAreRead) {
+    CopyPrepared();
+    const std::string company = folder.File("DataQuorvel/DATAQUORVEL.FDB");
+    std::ofstream(folder.File(ENGINE_SESSION_MARKER)) << company << "\n";
+    CFakturaAplikace& started = Start();
+    ASSERT_NE(nullptr, started.gMainWindow);
+    EXPECT_FALSE(EngineDatabaseOwesValidation(company));
+    // The running program's marker lists what it opened; its clean end removes it.
+    EXPECT_NE(std::string::npos, FileBytes(folder.File(ENGINE_SESSION_MARKER)).find(company));
+    Stop();
+    EXPECT_FALSE(fs::exists(folder.File(ENGINE_SESSION_MARKER)));
+}
+
+TEST_F(StartTest, AProblemBeforeTheStartIsShownInABoxAndEndsWithItsStatus) {
+    responder.Answer(U("Do datové složky /srv/data nelze zapisovat"), IDOK);
+    char name[] = "quorvel";
+    char* argv[] = {name, nullptr};
+    EXPECT_EQ(1, EndWithStartProblem(1, argv, StartProblem{1, "Do datové složky /srv/data nelze zapisovat: "
+                                                              "systém souborů je jen pro čtení."}));
+    ASSERT_EQ(1u, responder.Boxes().size());
+    EXPECT_EQ(U(PROGRAM_CAPTION), responder.Boxes()[0].captionUtf8);
+    responder.Clear();
+}
+
+// The program itself, asked to end by SIGTERM while it starts or runs on the embedded engine: it
+// writes the working file from its form, closes its databases and ends with status 0, as on
+// "Konec".
+TEST(ProgramEnd, SigtermEndsTheProgramAsKonecDoes) {
+    fbtest::PrepareLockFolder();
+    fbtest::TempFolder data;
+    const std::string marker = data.File(ENGINE_SESSION_MARKER);
+    const std::string working = data.File(U("Data/Hlavní firma/zodedev.dtw"));
+    const std::string dataArg = "--data=" + data.Path();
+    char* argv[] = {const_cast<char*>(QV_PROGRAM), const_cast<char*>(dataArg.c_str()), nullptr};
+    pid_t program = -1;
+    ASSERT_EQ(0, posix_spawn(&program, QV_PROGRAM, nullptr, nullptr, argv, environ));
+    // The company's tables are open once the marker lists the company database; the first start
+    // makes the databases first.
+    bool open = false;
+    for (int wait = 0; wait < 1800 && !open; ++wait) {
+        open = FileBytes(marker).find("DATAQUORVEL.FDB") != std::string::npos && fs::exists(working);
+        if (!open)
+            usleep(100000);
+    }
+    ASSERT_TRUE(open) << "the program did not open its company";
+    const auto asked = fs::file_time_type::clock::now();
+    ASSERT_EQ(0, kill(program, SIGTERM));
+    int status = -1;
+    for (int wait = 0; wait < 600; ++wait) {
+        if (waitpid(program, &status, WNOHANG) == program)
+            break;
+        usleep(100000);
+    }
+    if (!WIFEXITED(status) && !WIFSIGNALED(status)) {
+        kill(program, SIGKILL);
+        waitpid(program, &status, 0);
+        FAIL() << "the program did not end on SIGTERM";
+    }
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(0, WEXITSTATUS(status));
+    // The end wrote the working file from the form.
+    EXPECT_GE(fs::last_write_time(working), asked);
+    // A clean end: no marker asks the next start for a validation.
+    EXPECT_FALSE(fs::exists(marker));
+    IBPP::Database company = IBPP::DatabaseFactory("", data.File("DataQuorvel/DATAQUORVEL.FDB"), "SYSDBA", "",
+                                                   "", "WIN1250", "");
+    company->Connect();
+    EXPECT_EQ("1", fbtest::Scalar(company, "SELECT COUNT(*) FROM PARAMFIRMA"));
+    company->Disconnect();
 }
 
 TEST_F(StartTest, AMissingDatabaseAsksForTheServerNameAndCreatesNothing) {

@@ -87,12 +87,21 @@ protected:
 
 TEST_F(UpgradeTest, AnOldDatabaseReachesTheTemplatesSchemaAndASecondRunChangesNothing) {
     const std::vector<std::string> current = Metadata(Db());
+    // A new company never gets the engine's automatic sweep.
+    EXPECT_EQ("0", fbtest::Scalar(Db(), "SELECT MON$SWEEP_INTERVAL FROM MON$DATABASE"));
     Detach();
     Downgrade();
     ASSERT_NE(current, Metadata(Db()));
     Detach();
+    // A database of an older release sweeps by itself every 20,000 transactions.
+    IBPP::Service service = IBPP::ServiceFactory("", "SYSDBA", "");
+    service->Connect();
+    service->SetSweepInterval(file, 20000);
+    service->Disconnect();
     OpenStores();
     RunAll();
+    EXPECT_EQ("0", fbtest::Scalar(Db(), "SELECT MON$SWEEP_INTERVAL FROM MON$DATABASE"));
+    Detach();
     EXPECT_TRUE(responder.Boxes().empty());
     EXPECT_EQ("", SchemaDifference(current, Metadata(Db())));
     Detach();
@@ -111,7 +120,7 @@ TEST_F(UpgradeTest, AnOldDatabaseReachesTheTemplatesSchemaAndASecondRunChangesNo
     EXPECT_EQ(47, tables.gPrintTexts->recordCount);
     EXPECT_EQ("PAID IN CASH date:", tables.gPrintTexts->GetRecordTexts(36)[1].str());
     EXPECT_EQ(Query("SELECT COUNT(*) FROM PARAMETRY WHERE HODNOTATEXT = 'Ano'"),
-              (std::vector<std::vector<std::string>>{{"8"}}));
+              (std::vector<std::vector<std::string>>{{"9"}}));
     // What the chain creates is granted at once: all to the application login, reading to the
     // second login.
     EXPECT_EQ(

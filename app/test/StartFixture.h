@@ -15,6 +15,7 @@
 #include "invoice/CHlavniOkno.h"
 #include "plat/files.h"
 #include "plat/testing.h"
+#include "store/EngineSession.h"
 #include "store/QuorvelConf.h"
 #include "store/QuorvelFBManager.h"
 #include "ui/QuorvelInputBox.h"
@@ -83,6 +84,8 @@ protected:
             splash->DestroyWindow();
         plat::PumpMessages();
         app.reset();
+        // The clean end of the program's run.
+        EndEngineSession();
     }
     std::string Caption() const {
         CString text;
@@ -124,6 +127,7 @@ inline const std::filesystem::path& PreparedFolder() {
                 first.gMainWindow->DestroyWindow();
             plat::PumpMessages();
         }
+        EndEngineSession();
         StartTest::Enter(back);
         return fs::path(prepared.Path());
     }();

@@ -1,16 +1,24 @@
 // The window-free rules of the start-up: the settings file's name, the remote installation's
-// completion, the data caption and the company's folder name.
+// completion, the data caption, the company's folder name and the problems that stop the
+// program before it starts.
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 
 #include "AppFixture.h"
 #include "DwFixture.h"
 #include "app/StartupRules.h"
 #include "app/StationTemplates.h"
 #include "plat/files.h"
+#include "store/QuorvelConf.h"
 #include "store/QuorvelDw.h"
 #include "store/TextHelpers.h"
 
@@ -140,6 +148,131 @@ TEST_F(RemoteCompletionTest, AFailedSaveLeavesTheFileUnmarked) {
     for (const auto& box : responder.Boxes())
         EXPECT_NE(std::string::npos, box.textUtf8.find("globParam")) << box.textUtf8;
     responder.Clear();
+}
+
+} // namespace
+} // namespace apptest
+
+namespace apptest {
+namespace {
+
+using namespace QuorvelUniDLL;
+namespace fs = std::filesystem;
+
+// Every entry under the folder with its size, mode and bytes.
+std::map<std::string, std::string> Snapshot(const std::string& root) {
+    std::map<std::string, std::string> entries;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        struct stat st;
+        if (::lstat(it->path().c_str(), &st) != 0)
+            continue;
+        std::string value = std::to_string(st.st_mode);
+        if (S_ISREG(st.st_mode))
+            value += ":" + Read(it->path().string());
+        entries[it->path().string()] = value;
+    }
+    return entries;
+}
+
+// Mounts the folder read-only over what it holds, in a mount namespace of this (child) process.
+bool RemountReadOnly(const std::string& folder) {
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        return false;
+    return mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+           mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+}
+
+class ProgramStartTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        before = plat::DataFolder();
+        Write(program.File(QUORVEL_CONF_NAME), "# výchozí\napp_user = QVAPP\n");
+    }
+    void TearDown() override { plat::PrepareDataFolder(before); }
+
+    std::string before;
+    fbtest::TempFolder program, data;
+};
+
+// Each problem before the start: its box text, exit status 1, and the data folder as it was.
+TEST_F(ProgramStartTest, EachProblemNamesItsFolderOrFileAndChangesNothing) {
+    Write(data.File("blocker"), "a file where a folder should be");
+    struct Case {
+        const char* what;
+        std::string folder;
+        std::function<void()> prepare;
+        std::string text; // the start of the box text
+    };
+    const std::string sound = data.File("sound");
+    const std::string conf = sound + "/" + QUORVEL_CONF_NAME;
+    const Case cases[] = {
+        {"a folder under a file", data.File("blocker/data"), [] {},
+         u8"Datovou složku " + data.File("blocker/data") + u8" nelze vytvořit ani otevřít: část cesty není složka."},
+        {"a settings file that is a folder", sound, [&] { fs::create_directories(conf); },
+         u8"Soubor nastavení " + conf + u8" nelze přečíst: není to obyčejný soubor."},
+        {"a settings file with a line that is no setting", sound,
+         [&] {
+             fs::remove_all(conf);
+             Write(conf, "# nastavení\napp_user=QVAPP\n\x01\x02 binary\n");
+             ::chmod(conf.c_str(), 0600);
+         },
+         u8"Soubor nastavení " + conf + u8" nelze přečíst: řádek 3 není ve tvaru klíč = hodnota."},
+    };
+    for (const Case& c : cases) {
+        fs::create_directories(sound);
+        c.prepare();
+        const auto was = Snapshot(data.Path());
+        const StartProblem problem = PrepareProgramStart(c.folder, program.Path());
+        EXPECT_EQ(1, problem.exitCode) << c.what;
+        EXPECT_EQ(c.text, plat::Cp1250ToUtf8(problem.text.str())) << c.what;
+        EXPECT_EQ(was, Snapshot(data.Path())) << c.what;
+        plat::PrepareDataFolder(before);
+    }
+}
+
+TEST_F(ProgramStartTest, AReadOnlyDataFolderIsSaidSoAndLeftAsItWas) {
+    const std::string folder = data.File("readonly");
+    fs::create_directories(folder);
+    Write(folder + "/globParam.dw", "sound settings");
+    const auto was = Snapshot(data.Path());
+    int pipeEnds[2];
+    ASSERT_EQ(0, pipe(pipeEnds));
+    const pid_t child = fork();
+    if (child == 0) {
+        if (!RemountReadOnly(folder))
+            _exit(77);
+        const StartProblem problem = PrepareProgramStart(folder, program.Path());
+        const std::string text = std::to_string(problem.exitCode) + " " + plat::Cp1250ToUtf8(problem.text.str());
+        _exit(write(pipeEnds[1], text.data(), text.size()) == static_cast<ssize_t>(text.size()) ? 0 : 2);
+    }
+    close(pipeEnds[1]);
+    std::string text;
+    char buffer[1024];
+    for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<size_t>(n));
+    close(pipeEnds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 77)
+        GTEST_SKIP() << "no read-only mount can be made here";
+    EXPECT_EQ(u8"1 Do datové složky " + folder + u8" nelze zapisovat: systém souborů je jen pro čtení.", text);
+    EXPECT_EQ(was, Snapshot(data.Path()));
+}
+
+TEST_F(ProgramStartTest, ASoundFolderGetsItsPrivateSettingsFile) {
+    const std::string folder = data.File("new/quorvel");
+    const StartProblem problem = PrepareProgramStart(folder, program.Path());
+    EXPECT_EQ(0, problem.exitCode) << problem.text.str();
+    EXPECT_EQ(folder, plat::DataFolder());
+    struct stat st;
+    ASSERT_EQ(0, ::stat((folder + "/" + QUORVEL_CONF_NAME).c_str(), &st));
+    EXPECT_EQ(0600u, st.st_mode & 07777);
+    EXPECT_EQ(CString("QVAPP"), QuorvelConfValue("app_user"));
+    // No file of the write check stays behind.
+    for (const auto& entry : fs::directory_iterator(folder))
+        EXPECT_EQ(std::string::npos, entry.path().filename().string().find("quorvel-write")) << entry.path();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Databases: attach, detach and create through the embedded engine or a server.
 #include <cctype>
 #include <cstdlib>
+#include <mutex>
 #include <sstream>
 
 #include "FbInternal.h"
@@ -66,6 +67,22 @@ CreateOptions ParseCreateParams(const std::string& params) {
     return options;
 }
 
+std::mutex gObserverMutex;
+std::function<void(const std::string&)> gEmbeddedObserver;
+
+// Tells the observer that the embedded engine of this process is about to open the file.
+void NoteEmbeddedAttach(const std::string& server, const std::string& utf8Name) {
+    if (!server.empty())
+        return;
+    std::function<void(const std::string&)> observer;
+    {
+        std::lock_guard<std::mutex> lock(gObserverMutex);
+        observer = gEmbeddedObserver;
+    }
+    if (observer)
+        observer(utf8Name);
+}
+
 } // namespace
 
 DatabaseImpl::DatabaseImpl(std::string server, std::string database, std::string user, std::string password,
@@ -127,6 +144,7 @@ void DatabaseImpl::Connect() {
     ParamBuffer dpb = Dpb(false, 3);
     ISC_STATUS_ARRAY status;
     std::string name = AttachName();
+    NoteEmbeddedAttach(server_, name);
     isc_attach_database(status, 0, name.c_str(), &handle_, dpb.Size(), dpb.Data());
     if (status[0] == 1 && status[1])
         handle_ = 0;
@@ -141,6 +159,7 @@ void DatabaseImpl::Create(int dialect) {
     ParamBuffer dpb = Dpb(true, dialect);
     ISC_STATUS_ARRAY status;
     std::string name = AttachName();
+    NoteEmbeddedAttach(server_, name);
     isc_create_database(status, 0, name.c_str(), &handle_, dpb.Size(), dpb.Data(), 0);
     if (status[0] == 1 && status[1])
         handle_ = 0;
@@ -180,6 +199,11 @@ void DatabaseImpl::Drop() {
 }
 
 } // namespace detail
+
+void SetEmbeddedAttachObserver(std::function<void(const std::string& utf8Path)> observer) {
+    std::lock_guard<std::mutex> lock(detail::gObserverMutex);
+    detail::gEmbeddedObserver = std::move(observer);
+}
 
 Database DatabaseFactory(const std::string& server, const std::string& database, const std::string& user,
                          const std::string& password, const std::string& role, const std::string& charset,

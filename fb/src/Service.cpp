@@ -1,4 +1,5 @@
-// The services API: users of the security database, backup and restore by the engine itself.
+// The services API: users of the security database, backup and restore by the engine itself,
+// validation, sweep and the sweep interval.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -135,7 +136,31 @@ public:
         RunStreamed(request, context, nullptr, file.handle);
     }
 
+    void SetSweepInterval(const std::string& database, int transactions) override {
+        const char* context = "Service::SetSweepInterval";
+        ParamBuffer request;
+        request.Byte(isc_action_svc_properties);
+        request.String16(isc_spb_dbname, plat::Cp1250ToUtf8(database), context);
+        request.Int32(isc_spb_prp_sweep_interval, static_cast<uint32_t>(transactions));
+        Run(request, context);
+    }
+
+    void Validate(const std::string& database) override {
+        Repair(database, isc_spb_rpr_validate_db | isc_spb_rpr_full, "Service::Validate");
+    }
+
+    void Sweep(const std::string& database) override { Repair(database, isc_spb_rpr_sweep_db, "Service::Sweep"); }
+
 private:
+    // A repair action (validation, sweep) with its options on the database.
+    void Repair(const std::string& database, uint32_t options, const char* context) {
+        ParamBuffer request;
+        request.Byte(isc_action_svc_repair);
+        request.String16(isc_spb_dbname, plat::Cp1250ToUtf8(database), context);
+        request.Int32(isc_spb_options, options);
+        Run(request, context);
+    }
+
     void UserAction(unsigned char action, const User& user, const char* context) {
         ParamBuffer request;
         request.Byte(action);

@@ -87,11 +87,40 @@ TEST_F(ServiceTest, RestoreOfMissingBackupFails) {
     EXPECT_FALSE(std::filesystem::exists(restored));
 }
 
+// The maintenance actions: the automatic sweep switched off, a full validation that mends, and
+// a sweep that moves the oldest interesting transaction up to the newest.
+TEST_F(ServiceTest, SweepIntervalValidationAndSweep) {
+    EXPECT_EQ("20000", Scalar(db, "SELECT MON$SWEEP_INTERVAL FROM MON$DATABASE"));
+    service->SetSweepInterval(source, 0);
+    // A transaction rolled back by its end keeps the oldest interesting transaction down.
+    {
+        IBPP::Transaction tr = IBPP::TransactionFactory(db);
+        tr->Start();
+        IBPP::Statement st = IBPP::StatementFactory(db, tr);
+        st->ExecuteImmediate("INSERT INTO T VALUES ('Zrušeno', 1)");
+        tr->Rollback();
+    }
+    for (int i = 0; i < 3; ++i)
+        Exec(db, "UPDATE T SET CENA = CENA + 1");
+    db->Disconnect();
+    // Validation with repair needs the database to itself.
+    service->Validate(source);
+    service->Sweep(source);
+    db->Connect();
+    EXPECT_EQ("0", Scalar(db, "SELECT MON$SWEEP_INTERVAL FROM MON$DATABASE"));
+    EXPECT_EQ("2", Scalar(db, "SELECT COUNT(*) FROM T"));
+    const long oldest = std::stol(Scalar(db, "SELECT MON$OLDEST_TRANSACTION FROM MON$DATABASE"));
+    const long next = std::stol(Scalar(db, "SELECT MON$NEXT_TRANSACTION FROM MON$DATABASE"));
+    EXPECT_GT(oldest, 4);
+    EXPECT_LE(next - oldest, 3);
+}
+
 TEST_F(ServiceTest, ActionsNeedAConnectedService) {
     service->Disconnect();
     EXPECT_FALSE(service->Connected());
     EXPECT_THROW(service->Backup(source, backup), IBPP::LogicException);
     EXPECT_THROW(service->AddUser(IBPP::User{"NOBODY", "x", "", "", ""}), IBPP::LogicException);
+    EXPECT_THROW(service->Validate(source), IBPP::LogicException);
 }
 
 } // namespace

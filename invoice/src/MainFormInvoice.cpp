@@ -99,6 +99,11 @@ bool CHlavniOkno::SaveWorkingFile() {
     return true;
 }
 
+void CHlavniOkno::KeepFormInWorkingFile() {
+    ReadInvoiceFromControls();
+    SaveWorkingFile();
+}
+
 void CHlavniOkno::ColourItemRows() {
     if (!gSharedGdi)
         return;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "InvoiceTestSupport.h"
+#include "plat/testtools.h"
 #include "invoice/VatRecap.h"
 
 namespace {
@@ -201,7 +202,7 @@ TEST_F(WorkingFileTest, MissingFileShowsTheFileErrorAndIsNeverCreated) {
 
     EXPECT_FALSE(SaveWorkingInvoiceFile(invoice, kFolder, nullptr));
     EXPECT_FALSE(Exists(kFile));
-    EXPECT_FALSE(Exists("data\\zodedev.dtw.tmp"));
+    EXPECT_EQ(0, plat::TemporaryFilesBeside("data\\zodedev.dtw"));
     const auto boxes = BoxTexts();
     ASSERT_EQ(3u, boxes.size());
     EXPECT_EQ(u8"Hlavní formulář nelze uložit. Chyba číslo 578412.", boxes[1]);
@@ -212,12 +213,13 @@ TEST_F(WorkingFileTest, AFailedWriteShowsBothBoxesAndLeavesTheOldFileWhole) {
     const std::string golden = Golden();
     WriteFile(kFile, golden);
     InvoiceFormRecord invoice;
-    // Something in the way of the temporary file: even root cannot write it.
-    std::filesystem::create_directory(plat::NativePath("data\\zodedev.dtw.tmp"));
     responder.Answer("578412", IDOK);
     responder.Answer("zodedev.dtw", IDOK);
-    EXPECT_FALSE(SaveWorkingInvoiceFile(invoice, kFolder, nullptr));
-    std::filesystem::remove(plat::NativePath("data\\zodedev.dtw.tmp"));
+    {
+        plat::ScopedFailingWrites failing; // even root cannot write the temporary file
+        EXPECT_FALSE(SaveWorkingInvoiceFile(invoice, kFolder, nullptr));
+    }
+    EXPECT_EQ(0, plat::TemporaryFilesBeside("data\\zodedev.dtw"));
     EXPECT_TRUE(Written() == golden);
     const auto boxes = BoxTexts();
     ASSERT_EQ(2u, boxes.size());

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <mutex>
 
@@ -619,20 +620,25 @@ bool PrepareDataFolder(const std::string& utf8Path) {
         errno = ENOENT;
         return false;
     }
+    // Absolute before anything: a relative path means the same folder before and after the
+    // folder is entered.
     std::error_code ec;
-    fs::path p(utf8Path);
+    fs::path absolute = fs::absolute(fs::path(utf8Path), ec);
+    const fs::path p = ec ? fs::path(utf8Path) : absolute.lexically_normal();
+    std::string path = p.string();
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
     if (p.has_parent_path())
-        fs::create_directories(p.parent_path(), ec);
-    if (::mkdir(utf8Path.c_str(), 0700) != 0 && errno != EEXIST)
+        fs::create_directories(fs::path(path).parent_path(), ec);
+    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
         return false;
-    if (!IsDir(utf8Path)) {
+    if (!IsDir(path)) {
         errno = ENOTDIR;
         return false;
     }
-    if (::chdir(utf8Path.c_str()) != 0)
+    if (::chdir(path.c_str()) != 0)
         return false;
-    fs::path abs = fs::absolute(p, ec);
-    SetDataFolder(ec ? utf8Path : abs.lexically_normal().string());
+    SetDataFolder(path);
     return true;
 }
 
@@ -653,18 +659,56 @@ void SetDataFolder(const std::string& utf8Path) {
         gRoot.pop_back();
 }
 
+namespace {
+
+// The process's umask, read without changing it (umask() itself would change it for a moment
+// under every other thread).
+mode_t CurrentUmask() {
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    unsigned mask = 022;
+    if (status) {
+        char line[256];
+        while (std::fgets(line, sizeof line, status))
+            if (std::sscanf(line, "Umask: %o", &mask) == 1)
+                break;
+        std::fclose(status);
+    }
+    return static_cast<mode_t>(mask);
+}
+
+} // namespace
+
 bool ReplaceFileAtomically(const CString& path, const CString& modeFrom,
                            const std::function<void(CFile&)>& fill, const std::function<void()>& beforeRename,
-                           CFileException* error) {
-    CString tempPath = path + ".tmp";
-    CFile out;
-    if (!out.Open(tempPath, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary, error))
+                           CFileException* error, int newFileMode) {
+    // A temporary file of its own per write: two writers of one file (threads or processes that
+    // share no lock) never write into each other's temporary file.
+    std::string nativeTemp = plat::NativePath(path + ".tmp.XXXXXX");
+    int fd = ::mkstemp(&nativeTemp[0]);
+    if (fd < 0) {
+        if (error)
+            *error = CFileException(CauseFromErrno(errno), errno, path);
         return false;
-    std::string nativeTemp = plat::NativePath(tempPath);
-    // The permissions first, so that a private file's bytes never stand in a wider file.
+    }
+    ::close(fd);
+    const CString tempPath = path + ".tmp." + CString(nativeTemp.substr(nativeTemp.size() - 6));
+    CFile out;
+    if (!out.Open(tempPath, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary, error)) {
+        ::unlink(nativeTemp.c_str());
+        return false;
+    }
+    // The file is made private (mkstemp) and gets its final permissions before any byte is in
+    // it: those of the file at modeFrom, else newFileMode, else the usual ones under the umask.
     struct stat old;
-    if (::stat(plat::NativePath(modeFrom).c_str(), &old) == 0)
-        ::chmod(nativeTemp.c_str(), old.st_mode & 07777);
+    mode_t mode;
+    if (::stat(plat::NativePath(modeFrom).c_str(), &old) == 0) {
+        mode = old.st_mode & 07777;
+    } else if (newFileMode >= 0) {
+        mode = static_cast<mode_t>(newFileMode);
+    } else {
+        mode = 0666 & ~CurrentUmask();
+    }
+    ::chmod(nativeTemp.c_str(), mode);
     try {
         fill(out);
         out.Flush();
@@ -685,6 +729,14 @@ bool ReplaceFileAtomically(const CString& path, const CString& modeFrom,
         ::unlink(nativeTemp.c_str());
         return false;
     }
+    // Temporary files of writers that were killed before their rename stay behind; an old one
+    // is nobody's any more (a write takes moments), a recent one may be another writer's.
+    for (const FindEntry& entry : FindFiles(path + ".tmp.*")) {
+        struct stat st;
+        const std::string native = plat::NativePath(entry.path);
+        if (::stat(native.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_mtime < ::time(nullptr) - 600)
+            ::unlink(native.c_str());
+    }
     // Make the rename itself durable.
     size_t slash = nativeTarget.find_last_of('/');
     std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : nativeTarget.substr(0, slash);
@@ -696,11 +748,14 @@ bool ReplaceFileAtomically(const CString& path, const CString& modeFrom,
     return true;
 }
 
-bool WriteFileAtomically(const CString& path, const std::string& bytes) {
-    return ReplaceFileAtomically(path, path, [&bytes](CFile& out) {
-        if (!bytes.empty())
-            out.Write(bytes.data(), static_cast<UINT>(bytes.size()));
-    });
+bool WriteFileAtomically(const CString& path, const std::string& bytes, int newFileMode) {
+    return ReplaceFileAtomically(
+        path, path,
+        [&bytes](CFile& out) {
+            if (!bytes.empty())
+                out.Write(bytes.data(), static_cast<UINT>(bytes.size()));
+        },
+        {}, nullptr, newFileMode);
 }
 
 std::string NativePath(const char* path) {

@@ -20,8 +20,8 @@ int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "C");
     // The database engine reads file names in the character type of the process: UTF-8.
     std::setlocale(LC_CTYPE, "C.UTF-8");
-    // Named mutexes are files of the runtime folder: a private one keeps test processes that
-    // run side by side from holding each other's locks.
+    // A private runtime folder (and data folder, where named mutexes keep their lock files)
+    // keeps test processes that run side by side from holding each other's locks.
     char runtime[] = "/tmp/quorvel-xdg-XXXXXX";
     const char* runtimeDir = mkdtemp(runtime);
     if (!runtimeDir) return 2;

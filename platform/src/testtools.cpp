@@ -1,11 +1,16 @@
 #include "plat/testtools.h"
 
 #include <cerrno>
+#include <csignal>
+
+#include <sys/resource.h>
 
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "plat/files.h"
 
 extern char** environ;
 
@@ -42,6 +47,28 @@ std::string RunToolOutput(const std::vector<std::string>& args) {
         while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
         }
     return result;
+}
+
+int TemporaryFilesBeside(const char* path) {
+    return static_cast<int>(FindFiles(CString(path) + ".tmp.*").size());
+}
+
+ScopedFailingWrites::ScopedFailingWrites() : softLimit_(RLIM_INFINITY), oldHandler_(std::signal(SIGXFSZ, SIG_IGN)) {
+    struct rlimit limit;
+    if (getrlimit(RLIMIT_FSIZE, &limit) == 0) {
+        softLimit_ = limit.rlim_cur;
+        limit.rlim_cur = 0;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+}
+
+ScopedFailingWrites::~ScopedFailingWrites() {
+    struct rlimit limit;
+    if (getrlimit(RLIMIT_FSIZE, &limit) == 0) {
+        limit.rlim_cur = softLimit_;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    std::signal(SIGXFSZ, oldHandler_);
 }
 
 }  // namespace plat

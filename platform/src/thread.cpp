@@ -1,5 +1,7 @@
 #include "plat/thread.h"
 
+#include "plat/files.h"
+
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -59,12 +61,10 @@ std::map<std::string, NameState*>& Names() {
     return *names;
 }
 
+// The lock files live in the data folder, where every process that works on its files finds
+// them, whatever its user's runtime folder.
 std::string LockFolder() {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    std::string base = (runtime && *runtime == '/') ? runtime : "/tmp";
-    std::string folder = base + "/plat-mutex-" + std::to_string(::getuid());
-    ::mkdir(folder.c_str(), 0700);
-    return folder;
+    return DataFolder();
 }
 
 std::string SafeFileName(const std::string& name) {
@@ -86,7 +86,7 @@ NamedMutex::NamedMutex(const char* name) : name_(name ? name : ""), impl_(new Im
     NameState*& s = Names()[name_];
     if (!s) s = new NameState;  // lives for the process: other instances may share it
     impl_->state = s;
-    impl_->path = LockFolder() + "/" + SafeFileName(name_) + ".lock";
+    impl_->path = LockFolder() + "/." + SafeFileName(name_) + ".lock";
 }
 
 NamedMutex::~NamedMutex() = default;
@@ -103,7 +103,8 @@ bool NamedMutex::Lock(DWORD timeoutMs) {
         ++s.depth;
         return true;
     }
-    int fd = ::open(impl_->path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    // Read-only is enough for flock, so a lock file that another user made serves this one too.
+    int fd = ::open(impl_->path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) {
         s.mutex.unlock();
         return false;

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include "plat/testtools.h"
 #include "plat/ui.h"
 
 namespace {
@@ -139,6 +141,78 @@ TEST_F(FilesTest, CopyMoveDeleteFollowWin32Rules) {
     EXPECT_FALSE(CreateDirectory(folder_)); // exists already
 }
 
+// Two processes that share no lock write one file 100 times each: every write that reports
+// success is one whole version, the last one stays, and no temporary file is left behind.
+TEST_F(FilesTest, AtomicWritesOfTwoProcessesNeverMeet) {
+    const CString file = In("shared.dat");
+    const auto version = [](char writer, int round) {
+        return std::string(1, writer) + std::to_string(round) + std::string(200000, writer);
+    };
+    pid_t children[2];
+    for (int w = 0; w < 2; ++w) {
+        children[w] = fork();
+        if (children[w] == 0) {
+            int failed = 0;
+            for (int round = 0; round < 100; ++round)
+                failed += !plat::WriteFileAtomically(file, version(w ? 'B' : 'A', round));
+            _exit(failed > 100 ? 100 : failed);
+        }
+    }
+    for (pid_t child : children) {
+        int status = -1;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(0, WEXITSTATUS(status)) << "writes reported as failed";
+    }
+    const std::string bytes = RawBytes(plat::NativePath(file));
+    EXPECT_TRUE(bytes == version('A', 99) || bytes == version('B', 99)) << bytes.substr(0, 8);
+    EXPECT_EQ(0, plat::TemporaryFilesBeside(file));
+}
+
+// The permissions of a written file: those of the file it replaces, else the ones asked for a
+// new file, else the usual ones under the umask. A private file is private from its first byte.
+TEST_F(FilesTest, AtomicWritesGiveTheFileItsPermissions) {
+    struct Case {
+        const char* name;
+        int existingMode; // -1: no file yet
+        int newFileMode;  // -1: none asked
+        unsigned expected;
+    };
+    const mode_t mask = umask(022);
+    const Case cases[] = {
+        {"new.txt", -1, -1, 0644},
+        {"private.conf", -1, 0600, 0600},
+        {"kept.txt", 0640, -1, 0640},
+        {"kept.conf", 0644, 0600, 0644}, // an existing file keeps what its owner gave it
+    };
+    for (const Case& c : cases) {
+        const std::string native = plat::NativePath(In(c.name));
+        if (c.existingMode >= 0) {
+            WriteRaw(native, "old");
+            chmod(native.c_str(), static_cast<mode_t>(c.existingMode));
+        }
+        unsigned seen = 0;
+        ASSERT_TRUE(plat::ReplaceFileAtomically(
+            In(c.name), In(c.name),
+            [&](CFile& out) {
+                // The temporary file already has its final permissions while it is filled.
+                const auto temp = plat::FindFiles(In(c.name) + ".tmp.*");
+                struct stat st;
+                if (temp.size() == 1 && stat(plat::NativePath(temp[0].path).c_str(), &st) == 0)
+                    seen = st.st_mode & 0777;
+                out.Write("new", 3);
+            },
+            {}, nullptr, c.newFileMode))
+            << c.name;
+        struct stat st;
+        ASSERT_EQ(0, stat(native.c_str(), &st));
+        EXPECT_EQ(c.expected, st.st_mode & 0777) << c.name;
+        EXPECT_EQ(c.expected, seen) << c.name;
+        EXPECT_EQ("new", RawBytes(native)) << c.name;
+    }
+    umask(mask);
+}
+
 TEST(NativePath, MapsWindowsPathsIntoTheDataFolder) {
     const std::string root = plat::DataFolder();
     EXPECT_EQ(root + "/QuorvelPDF/x.pdf", plat::NativePath("C:\\QuorvelPDF\\x.pdf"));
@@ -180,6 +254,12 @@ TEST(DataFolder, ArgumentOrEnvironmentAndPreparedPrivate) {
     ASSERT_EQ(0, stat(fresh.c_str(), &st));
     EXPECT_EQ(0700u, st.st_mode & 0777);
     EXPECT_EQ(fresh, plat::DataFolder());
+    // A relative path is taken against the current folder once, before the folder is entered.
+    ASSERT_TRUE(plat::PrepareDataFolder("rel/data"));
+    EXPECT_EQ(fresh + "/rel/data", plat::DataFolder());
+    char cwd[4096];
+    ASSERT_NE(nullptr, getcwd(cwd, sizeof cwd));
+    EXPECT_EQ(fresh + "/rel/data", std::string(cwd));
     ASSERT_TRUE(plat::PrepareDataFolder(before));
 }
 

@@ -41,8 +41,9 @@ TEST(NamedMutex, IsRecursiveForItsHolder) {
     m.Unlock();
 }
 
-// A child process holds the mutex: the parent cannot take it; when the child dies holding it,
-// the kernel frees it.
+// A child process holds the mutex: the parent cannot take it, though the child's user has another
+// runtime folder (the lock lives in the data folder); when the child dies holding it, the kernel
+// frees it.
 TEST(NamedMutex, ExcludesOtherProcessesAndIsFreedWhenTheHolderDies) {
     static const char name[] = "PlatTestProcesses";
     int toParent[2], toChild[2];
@@ -51,6 +52,7 @@ TEST(NamedMutex, ExcludesOtherProcessesAndIsFreedWhenTheHolderDies) {
     pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
+        setenv("XDG_RUNTIME_DIR", "/nonexistent-runtime", 1);
         plat::NamedMutex m(name);
         char c = m.Lock(5000) ? 'L' : 'F';
         if (write(toParent[1], &c, 1) != 1) _exit(3);

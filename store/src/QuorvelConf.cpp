@@ -26,47 +26,65 @@ CString Trimmed(std::string s) {
 
 } // namespace
 
-void LoadQuorvelConfText(const CString& text) {
+int LoadQuorvelConfText(const CString& text) {
     std::map<std::string, CString> values;
     std::istringstream in(text.str());
+    int number = 0, firstBad = 0;
     for (std::string line; std::getline(in, line);) {
-        size_t first = line.find_first_not_of(" \t");
+        ++number;
+        size_t first = line.find_first_not_of(" \t\r");
         if (first == std::string::npos || line[first] == '#')
             continue;
         size_t eq = line.find('=');
-        if (eq == std::string::npos)
+        if (eq == std::string::npos || line.find('\0') != std::string::npos) {
+            if (!firstBad)
+                firstBad = number;
             continue;
+        }
         values[Trimmed(line.substr(0, eq)).str()] = Trimmed(line.substr(eq + 1));
     }
     std::lock_guard<std::mutex> lock(gConfMutex);
     gConf = std::move(values);
+    return firstBad;
 }
 
-bool PrepareQuorvelConf(const std::string& installedFolder) {
+bool PrepareQuorvelConf(const std::string& installedFolder, CString* problem) {
     namespace fs = std::filesystem;
     std::error_code ec;
     const fs::path target = fs::path(plat::DataFolder()) / QUORVEL_CONF_NAME;
+    const CString shown = plat::FromUtf8(target.string());
+    const auto fail = [&](const CString& reason) {
+        if (problem)
+            problem->Format("Soubor nastavení %s nelze přečíst: %s", shown.GetString(), reason.GetString());
+        return false;
+    };
     if (!fs::exists(fs::symlink_status(target, ec))) {
         const fs::path source = fs::path(installedFolder) / QUORVEL_CONF_NAME;
         std::ifstream in(source, std::ios::binary);
         if (!in)
-            return false;
+            return fail(CString("ve složce programu chybí jeho výchozí podoba ") + plat::FromUtf8(source.string()) +
+                        ".");
         std::ostringstream bytes;
         bytes << in.rdbuf();
-        if (!plat::WriteFileAtomically(plat::FromUtf8(target.string()), bytes.str()))
-            return false;
+        // Private from its first byte: it holds the built-in logins.
+        if (!plat::WriteFileAtomically(plat::FromUtf8(target.string()), bytes.str(), 0600))
+            return fail("do datové složky jej nelze zapsat.");
     }
     struct stat st;
     if (::lstat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return false;
+        return fail("není to obyčejný soubor.");
     if ((st.st_mode & 07777) != 0600 && ::chmod(target.c_str(), 0600) != 0)
-        return false;
+        return fail("jeho práva nelze omezit na vlastníka.");
     std::ifstream in(target, std::ios::binary);
-    if (!in)
-        return false;
     std::ostringstream bytes;
-    bytes << in.rdbuf();
-    LoadQuorvelConfText(CString(bytes.str()));
+    if (!in || !(bytes << in.rdbuf()) || in.bad())
+        return fail("soubor nelze otevřít.");
+    const int badLine = LoadQuorvelConfText(CString(bytes.str()));
+    if (badLine) {
+        CString reason;
+        reason.Format("řádek %d není ve tvaru klíč = hodnota.", badLine);
+        return fail(reason);
+    }
     return true;
 }
 

@@ -16,6 +16,7 @@
 #include "plat/ui.h"
 #include "store/DateInt.h"
 #include "store/EnginePath.h"
+#include "store/EngineSession.h"
 #include "store/QuorvelConf.h"
 #include "store/QuorvelDw.h"
 #include "store/QuorvelServiceJob.h"
@@ -188,13 +189,25 @@ int QuorvelDw::FbSql::BackupDatabase(CString folder, CString name, bool remote) 
     auto job = std::make_shared<QuorvelServiceJob>();
     job->title = "Zálohování dat";
     const bool streamed = !serviceServer.IsEmpty();
-    job->work = [service, database, localFile, streamed](const QuorvelServiceJob::LineSink& sink,
-                                                         CString& error) {
+    // The backup is the maintenance moment of the sweep that the engine no longer runs by itself;
+    // never on a database whose validation after a crash is still owed.
+    const bool sweep =
+        !remote && !(server.IsEmpty() && EngineDatabaseOwesValidation(plat::Cp1250ToUtf8(database.str())));
+    job->work = [service, database, localFile, streamed, sweep](const QuorvelServiceJob::LineSink& sink,
+                                                                CString& error) {
         const bool ok = RunWithLines(service, sink, error, [&]() {
             if (streamed)
                 service->BackupToLocalFile(database.str(), localFile.str());
             else
                 service->Backup(database.str(), localFile.str(), true);
+            if (sweep) {
+                sink("Údržba databáze");
+                try {
+                    service->Sweep(database.str());
+                } catch (const IBPP::Exception&) {
+                    // The backup stands; the next backup sweeps again.
+                }
+            }
         });
         if (!ok)
             ::unlink(plat::Cp1250ToUtf8(localFile.str()).c_str());

@@ -106,7 +106,7 @@ bool WriteScrambledStationFile(const char* name, const CString& text, const CStr
         for (int i = 0; i < 4; ++i)
             bytes.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
     }
-    if (!plat::WriteFileAtomically(StationFilePath(name), bytes))
+    if (!plat::WriteFileAtomically(StationFilePath(name), bytes, 0600))
         return false;
     return ::chmod((plat::DataFolder() + "/" + name).c_str(), 0600) == 0;
 }

@@ -4,6 +4,7 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "DwFixture.h"
+#include "plat/testtools.h"
 
 namespace {
 
@@ -67,7 +69,7 @@ TEST_F(DwSaveTest, ResultZeroWhenWrittenAndTheFlagDropsAfterwards) {
     EXPECT_EQ(0, static_cast<int>(gDwSaveRunning));
     EXPECT_EQ(0, store.saveState->saveBusy.load());
     EXPECT_EQ(2, Count("data\\S.dw"));
-    EXPECT_FALSE(Exists("data\\S.dw.tmp"));
+    EXPECT_EQ(0, plat::TemporaryFilesBeside("data\\S.dw"));
     // The mutex is free again.
     plat::NamedMutex mutex("QuorvelDwMutex");
     plat::NamedMutexLock lock(mutex, 10000);
@@ -91,14 +93,16 @@ TEST_F(DwSaveTest, ResultOneWhenTheFileIsGoneWithTheBoxQueuedToTheGuiThread) {
 TEST_F(DwSaveTest, AFailedWriteLeavesTheOldFileWholeAndIsReported) {
     responder.Answer(u8"Soubor S.dw nebyl uložen", IDOK);
     std::string before = ReadFile("data\\S.dw");
-    CreateDirectory("data\\S.dw.tmp"); // the temporary file cannot be made
     QuorvelDw store("data\\S.dw", -1);
     Add(store, 20, "b");
-    EXPECT_EQ(1u, QuorvelDw::SaveThreadProc(store.PrepareSave()));
+    {
+        plat::ScopedFailingWrites failing;
+        EXPECT_EQ(1u, QuorvelDw::SaveThreadProc(store.PrepareSave()));
+    }
     plat::RunQueuedUiTasks();
     EXPECT_EQ(before, ReadFile("data\\S.dw"));
+    EXPECT_EQ(0, plat::TemporaryFilesBeside("data\\S.dw"));
     // A later save tries again.
-    RemoveDirectory("data\\S.dw.tmp");
     store.SaveNewRecord();
     FinishSaves();
     EXPECT_EQ(2, Count("data\\S.dw"));
@@ -313,12 +317,71 @@ TEST_F(DwSaveTest, AKillDuringTheBackupCopyLeavesThePreviousCopyWhole) {
         EXPECT_EQ(previous, ReadFile("data\\S.dwb"));
         EXPECT_EQ(table, ReadFile("data\\S.dw"));
     }
-    // The next copy replaces the previous one whole.
+    // Each killed copy left its temporary file; once they are old, the next copy removes them
+    // and replaces the previous copy whole.
+    EXPECT_EQ(2, plat::TemporaryFilesBeside("data\\S.dwb"));
+    for (const auto& entry : plat::FindFiles("data\\S.dwb.tmp.*")) {
+        const struct timeval hourAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+        utimes(plat::NativePath(entry.path).c_str(), hourAgo);
+    }
     QuorvelDw store("data\\S.dw", -1);
     store.saveState->saveCounter = 5;
     EXPECT_EQ(0u, QuorvelDw::SaveThreadProc(store.PrepareSave()));
     EXPECT_EQ(table, ReadFile("data\\S.dwb"));
-    EXPECT_FALSE(Exists("data\\S.dwb.tmp"));
+    EXPECT_EQ(0, plat::TemporaryFilesBeside("data\\S.dwb"));
+}
+
+// Two programs on one data folder whose users have runtime folders of their own: each saves its
+// own version of one table 100 times. Every save is told the truth (both programs succeed, as
+// nothing stops them), the file is whole and one writer's table, and no temporary file stays.
+TEST_F(DwSaveTest, TwoProgramsWithTheirOwnRuntimeFoldersSaveOneFileWithoutLosingASave) {
+    // Both programs read the file before either saves: "ready" tells the test, "go" starts them.
+    int ready[2], go[2];
+    ASSERT_EQ(0, pipe(ready));
+    ASSERT_EQ(0, pipe(go));
+    const auto writer = [&](const char* runtimeName, int base) {
+        const std::string runtime = plat::DataFolder() + "/" + runtimeName;
+        ::mkdir(runtime.c_str(), 0700);
+        setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+        QuorvelDw store("data\\S.dw", -1);
+        // A table of some size, so that the two writes overlap.
+        for (int i = 0; i < 400; ++i)
+            Add(store, base + i, "text of some length in every record");
+        char byte = 1;
+        close(go[1]);
+        if (write(ready[1], &byte, 1) != 1 || read(go[0], &byte, 1) != 0)
+            _exit(101);
+        int failed = 0;
+        for (int round = 0; round < 100; ++round)
+            failed += QuorvelDw::SaveThreadProc(store.PrepareSave()) != 0;
+        _exit(failed > 100 ? 100 : failed);
+    };
+    FinishSaves();
+    pid_t first = fork();
+    if (first == 0)
+        writer("run-a", 1000);
+    pid_t second = fork();
+    if (second == 0)
+        writer("run-b", 5000);
+    char bytes[2];
+    ASSERT_EQ(1, read(ready[0], bytes, 1));
+    ASSERT_EQ(1, read(ready[0], bytes + 1, 1));
+    close(go[1]); // both go
+    int statusA = -1, statusB = -1;
+    waitpid(first, &statusA, 0);
+    waitpid(second, &statusB, 0);
+    for (int fd : {ready[0], ready[1], go[0]})
+        close(fd);
+    ASSERT_TRUE(WIFEXITED(statusA) && WIFEXITED(statusB));
+    EXPECT_EQ(0, WEXITSTATUS(statusA)) << "saves of the first program reported as failed";
+    EXPECT_EQ(0, WEXITSTATUS(statusB)) << "saves of the second program reported as failed";
+    QuorvelDw result("data\\S.dw", -1);
+    ASSERT_EQ(401, result.recordCount);
+    const int firstNumber = std::atoi(result.GetRecordTexts(1)[0].GetString());
+    ASSERT_TRUE(firstNumber == 1000 || firstNumber == 5000) << firstNumber;
+    for (int i = 1; i < 401; ++i)
+        EXPECT_EQ(firstNumber + i - 1, std::atoi(result.GetRecordTexts(i)[0].GetString())) << i;
+    EXPECT_EQ(0, plat::TemporaryFilesBeside("data\\S.dw"));
 }
 
 // Mounts a tmpfs of the size on the folder, in a mount namespace of this (child) process only.
@@ -369,7 +432,7 @@ TEST_F(DwSaveTest, ABackupCopyThatRunsOutOfSpaceLeavesThePreviousCopyWhole) {
             _exit(1);
         if (ReadFile("data\\full\\S.dw") != table)
             _exit(2);
-        if (Exists("data\\full\\S.dwb.tmp") || Exists("data\\full\\S.dw.tmp"))
+        if (plat::TemporaryFilesBeside("data\\full\\S.dwb") || plat::TemporaryFilesBeside("data\\full\\S.dw"))
             _exit(3);
         _exit(result == 1 ? 0 : 4); // the failed save is reported
     });

@@ -286,6 +286,9 @@ public:
     void SetLineCallback(std::function<void(const std::string&)>) override {}
     void BackupToLocalFile(const std::string&, const std::string&) override {}
     void RestoreFromLocalFile(const std::string&, const std::string&, int, bool) override {}
+    void SetSweepInterval(const std::string&, int) override {}
+    void Validate(const std::string&) override {}
+    void Sweep(const std::string&) override {}
 
 private:
     std::function<void(const IBPP::User&)> add_;

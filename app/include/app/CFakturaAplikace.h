@@ -46,6 +46,10 @@ public:
     void HandOverToSignIn();
     // Deletes the stores that no main window deleted (a set-up path, an early end).
     void ReleaseGlobalTables();
+    // The end asked for from outside (SIGTERM, the end of the session): the form's fields are
+    // kept in the working file and the main window ends as on "Konec", without the question;
+    // without a main window the message loop ends.
+    void EndOnRequest();
 
     GlobalTables tables;
     GlobalSettings settings;
@@ -66,5 +70,9 @@ private:
 CFakturaAplikace* TheApp();
 // The program's entry behind main(): the application object of the run and its message loop.
 int RunQuorvel(int argc, char** argv);
+struct StartProblem;
+// Shows the box of a problem that stopped the program before it started (on the standard error
+// too) and returns its exit status.
+int EndWithStartProblem(int argc, char** argv, const StartProblem& problem);
 
 } // namespace QuorvelUniDLL

@@ -1,6 +1,8 @@
 #pragma once
 // Rules of the start-up that need no window: the settings file's name, the remote installation's
 // completion, the data caption and the company's data folders.
+#include <string>
+
 #include "plat/cstring.h"
 
 namespace QuorvelUniDLL {
@@ -31,6 +33,21 @@ enum class RemoteCompletion {
 // it goes into record 2 of the settings store with the first company and its file in records 0 and
 // 1; the store is saved at once and only then "remote.dat" is marked done.
 RemoteCompletion CompleteRemoteInstallation(QuorvelDw& settings);
+
+// The program's caption.
+constexpr const char PROGRAM_CAPTION[] = "Morvanika Quorvel";
+
+// What stops the program before it starts: the exit status and the text of its box (exitCode 0:
+// nothing).
+struct StartProblem {
+    int exitCode = 0;
+    CString text;
+};
+// The preparation before the program starts: the data folder (absolute against the current
+// folder, created 0700 when missing, entered) must be writable, the missing resources are copied
+// from the program's folder and the settings file is read. Stops at the first problem, which names
+// the folder or file and the reason; a read-only data folder is left unchanged.
+StartProblem PrepareProgramStart(const std::string& dataFolder, const std::string& programFolder);
 
 // True for the embedded engine (empty name) and for "localhost" and "127.0.0.1" exactly.
 bool IsLocalServer(const CString& server);

@@ -140,6 +140,10 @@ Database DatabaseFactory(const std::string& server, const std::string& database,
                          const std::string& password, const std::string& role, const std::string& charset,
                          const std::string& createParams);
 
+// Called with the file name (UTF-8, as given) before the embedded engine of this process
+// attaches to or creates a database file, on the thread that does it; an empty function ends it.
+void SetEmbeddedAttachObserver(std::function<void(const std::string& utf8Path)> observer);
+
 // ---------------------------------------------------------------------------------------------
 // Transactions
 
@@ -282,6 +286,15 @@ public:
     // must not exist yet.
     virtual void RestoreFromLocalFile(const std::string& localFile, const std::string& database,
                                       int pageSize = 0, bool verbose = false) = 0;
+    // Sets after how many transactions the engine sweeps the database by itself; 0: never.
+    virtual void SetSweepInterval(const std::string& database, int transactions) = 0;
+    // Validates every page and record of the database and mends what the engine can (a full
+    // validation, not read-only); the engine's report lines go to Output(). The database must not
+    // be in use by another process.
+    virtual void Validate(const std::string& database) = 0;
+    // Sweeps the database: collects old record versions and advances the oldest interesting
+    // transaction.
+    virtual void Sweep(const std::string& database) = 0;
 };
 
 // A service manager: "service_mgr" of the embedded engine when server is empty, else the

@@ -132,6 +132,9 @@ public:
     void LoadInvoiceForm();
     // Writes gCurrentInvoice to the working file; on success the field colours are applied again.
     bool SaveWorkingFile();
+    // Reads the form's fields into gCurrentInvoice and writes the working file (an end that no
+    // field leave came before).
+    void KeepFormInWorkingFile();
     // Colours form rows 1-10 by their check boxes.
     void ColourItemRows();
     // Clears the found marks of all items and colours the rows again.

@@ -167,17 +167,19 @@ std::vector<FindEntry> FindFiles(const CString& pattern);
 bool CopyFolder(const CString& from, const CString& to);
 bool DeleteFolder(const CString& path);
 
-// Creates a temporary file beside the path with the permissions of the file at modeFrom (when
-// there is one), lets `fill` write it (it may throw CFileException), flushes it to the disk, runs
+// Creates a temporary file of its own beside the path ("<path>.tmp.XXXXXX") with the permissions
+// of the file at modeFrom (when there is one, else newFileMode when given, else 0666 under the
+// umask), lets `fill` write it (it may throw CFileException), flushes it to the disk, runs
 // beforeRename (when given) and renames it over the path. False when any step failed, with the
-// cause in *error when given; the file at the path is then unchanged.
+// cause in *error when given; the file at the path is then unchanged and no temporary file stays.
 bool ReplaceFileAtomically(const CString& path, const CString& modeFrom,
                            const std::function<void(CFile&)>& fill,
-                           const std::function<void()>& beforeRename = {}, CFileException* error = nullptr);
-// Writes the bytes to a temporary file beside the path, flushes it to the disk and renames it
-// over the path (keeping the old file's permissions); false when any step failed, the old file
-// then unchanged.
-bool WriteFileAtomically(const CString& path, const std::string& bytes);
+                           const std::function<void()>& beforeRename = {}, CFileException* error = nullptr,
+                           int newFileMode = -1);
+// Writes the bytes to a temporary file of its own beside the path, flushes it to the disk and
+// renames it over the path (keeping the old file's permissions; a new file gets newFileMode when
+// given); false when any step failed, the old file then unchanged.
+bool WriteFileAtomically(const CString& path, const std::string& bytes, int newFileMode = -1);
 // The program's data folder: "--data DIR" from the arguments, else $XDG_DATA_HOME/quorvel
 // (~/.local/share/quorvel). Returns the UTF-8 path; does not create it.
 std::string DataFolderFromArgs(int argc, char** argv);

@@ -34,8 +34,9 @@ DWORD GetTickCount();
 
 namespace plat {
 
-// A mutex shared by every thread and process of the user that names it. A holder that dies
-// releases it (the kernel drops its lock), like an abandoned Win32 mutex.
+// A mutex shared by every thread and process that names it and works in the same data folder
+// (its lock file ".NAME.lock" is there). A holder that dies releases it (the kernel drops its
+// lock), like an abandoned Win32 mutex.
 class NamedMutex {
 public:
     explicit NamedMutex(const char* name);

@@ -5,6 +5,7 @@
 // window any more (IsWindow is false, posts to it are dropped). Only the GUI thread touches
 // windows; workers may post, test handles and ask for redraws, which are queued.
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -382,6 +383,11 @@ bool PlatformRunning();
 void InstallDesktopResponder();
 // Runs the application: InitPlatform, the desktop responder, InitInstance, Run, ShutdownPlatform.
 int RunApplication(int argc, char** argv);
+// Runs the handler on the GUI thread when the process is asked to end from outside: SIGTERM or
+// SIGHUP (the signal handler only wakes the event loop through a pipe) or the window system's end
+// of the session. An empty function gives the signals their default action again. After
+// InitPlatform.
+void SetEndRequestHandler(std::function<void()> handler);
 
 // Screen metrics that window DCs, GetSystemMetrics and the drawing objects see. Tests pin them;
 // otherwise they come from the primary screen.

@@ -15,12 +15,14 @@ namespace QuorvelUniDLL {
 constexpr const char QUORVEL_CONF_NAME[] = "quorvel.conf";
 
 // Copies the installed default from installedFolder (UTF-8) into the data folder when the data
-// folder has none, makes the data folder's file mode 0600 and reads it into the settings in
-// force. false when no file could be read (the settings then stay empty).
-bool PrepareQuorvelConf(const std::string& installedFolder);
+// folder has none (created 0600), makes the data folder's file mode 0600 and reads it into the
+// settings in force. false when no file could be read or a line is not "key=value", with the
+// text for the user (naming the file, and the line) in *problem.
+bool PrepareQuorvelConf(const std::string& installedFolder, CString* problem = nullptr);
 
-// Reads "key=value" lines into the settings in force, replacing them.
-void LoadQuorvelConfText(const CString& text);
+// Reads "key=value" lines into the settings in force, replacing them; returns the number of the
+// first line that is neither blank, a comment nor "key=value" (it is skipped), 0 when none.
+int LoadQuorvelConfText(const CString& text);
 
 // The value of a key of the settings in force; "" when the key is missing.
 CString QuorvelConfValue(const char* key);

@@ -1,0 +1,24 @@
+#pragma once
+// The start-up's care of the embedded engine's databases: before anything attaches, the
+// databases that a program ended without a clean end left behind are validated with repair, and
+// the company database of the settings is swept when its transactions lag far behind (the engine
+// no longer sweeps by itself; see store/EngineSession.h). A server database is the server's.
+//
+// GUI thread.
+#include <functional>
+
+#include "plat/cstring.h"
+
+namespace QuorvelUniDLL {
+
+// The splash lines of the two steps.
+constexpr char VALIDATION_PROGRESS_TEXT[] = "Kontrola databáze po nečekaném ukončení programu";
+constexpr char SWEEP_PROGRESS_TEXT[] = "Údržba databáze";
+
+// Runs both steps for the company database (program paths of the settings file, records 2 and 1)
+// and begins this program's engine session. progress shows a step's line; a validation that
+// fails is shown in a box, and that database is not swept.
+void LookAfterEmbeddedDatabases(const CString& databaseFolder, const CString& databaseFile,
+                                const std::function<void(const CString&)>& progress);
+
+} // namespace QuorvelUniDLL

@@ -1,0 +1,37 @@
+// The start-up's validation after a crash and the sweep when due.
+#include "app/EngineUpkeep.h"
+
+#include "plat/files.h"
+#include "plat/ui.h"
+#include "store/EngineSession.h"
+#include "store/QuorvelFBManagerCore.h"
+
+namespace QuorvelUniDLL {
+
+void LookAfterEmbeddedDatabases(const CString& databaseFolder, const CString& databaseFile,
+                                const std::function<void(const CString&)>& progress) {
+    for (const std::string& path : BeginEngineSession()) {
+        progress(VALIDATION_PROGRESS_TEXT);
+        CString error;
+        if (ValidateEmbeddedDatabase(path, error)) {
+            EngineDatabaseValidated(path);
+            continue;
+        }
+        CString text;
+        text.Format("Databázi %s se po nečekaném ukončení programu nepodařilo zkontrolovat.\n\n%s",
+                    plat::FromUtf8(path).GetString(), error.GetString());
+        MessageBox(nullptr, text, plat::ApplicationTitle(), MB_OK | MB_ICONEXCLAMATION);
+    }
+    QuorvelFBManagerCore probe(databaseFolder, databaseFile);
+    probe.LoadServerName();
+    if (!probe.settings->GetServer().IsEmpty())
+        return;
+    const CString file = probe.settings->GetDatabaseFile();
+    CString error;
+    if (TransactionGap("", "", "", file, error) >= ENGINE_SWEEP_GAP) {
+        progress(SWEEP_PROGRESS_TEXT);
+        SweepDatabase("", "", "", file, error);
+    }
+}
+
+} // namespace QuorvelUniDLL

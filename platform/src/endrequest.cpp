@@ -1,0 +1,73 @@
+// The request to end the program from outside: SIGTERM, SIGHUP and the window system's end of the
+// session. The signal handler only writes a byte into a pipe (all it may safely do); the GUI
+// thread's event loop notices the pipe and runs the program's handler there.
+#include <fcntl.h>
+#include <cerrno>
+#include <signal.h>
+#include <unistd.h>
+
+#include <functional>
+#include <memory>
+
+#include <QGuiApplication>
+#include <QSessionManager>
+#include <QSocketNotifier>
+
+#include "plat/wnd.h"
+
+namespace plat {
+
+namespace {
+
+int gPipe[2] = {-1, -1};
+std::function<void()> gHandler;
+std::unique_ptr<QSocketNotifier> gNotifier;
+QMetaObject::Connection gSessionEnd;
+
+void OnSignal(int) {
+    const int saved = errno;
+    const char byte = 1;
+    // A full pipe already holds a request.
+    (void)!::write(gPipe[1], &byte, 1);
+    errno = saved;
+}
+
+void RunHandler() {
+    if (gHandler)
+        gHandler();
+}
+
+} // namespace
+
+void SetEndRequestHandler(std::function<void()> handler) {
+    gHandler = std::move(handler);
+    QGuiApplication* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (!gHandler || !app) {
+        ::signal(SIGTERM, SIG_DFL);
+        ::signal(SIGHUP, SIG_DFL);
+        gNotifier.reset();
+        QObject::disconnect(gSessionEnd);
+        return;
+    }
+    if (gPipe[0] < 0 && ::pipe2(gPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    if (!gNotifier) {
+        gNotifier = std::make_unique<QSocketNotifier>(gPipe[0], QSocketNotifier::Read);
+        QObject::connect(gNotifier.get(), &QSocketNotifier::activated, [] {
+            char bytes[64];
+            while (::read(gPipe[0], bytes, sizeof bytes) > 0) {
+            }
+            RunHandler();
+        });
+        gSessionEnd = QObject::connect(app, &QGuiApplication::commitDataRequest,
+                                       [](QSessionManager&) { RunHandler(); });
+    }
+    struct sigaction action {};
+    action.sa_handler = OnSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &action, nullptr);
+    ::sigaction(SIGHUP, &action, nullptr);
+}
+
+} // namespace plat

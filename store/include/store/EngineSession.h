@@ -1,0 +1,54 @@
+#pragma once
+// The embedded engine's session marker, and the upkeep that keeps an engine left by a crash from
+// turning changes of a killed transaction visible.
+//
+// The marker file in the data folder lists every database file that the embedded engine of the
+// running program opened (noted before the engine opens it); the program holds a lock on the
+// marker while it runs and removes it at its clean end. A marker found unlocked at start-up is the
+// trace of a program that ended without a clean end (killed, crashed, power lost): the databases
+// it lists are validated with repair before anything works on them. The engine's automatic sweep
+// is off in every company database, because a sweep of a database left by a crash can make
+// records of the killed transaction visible; the program sweeps at its own maintenance moments
+// instead, and never a database whose validation is still owed.
+//
+// GUI thread; the note of an attachment runs on whichever thread attaches.
+
+#include <string>
+#include <vector>
+
+#include "plat/cstring.h"
+
+namespace QuorvelUniDLL {
+
+constexpr char ENGINE_SESSION_MARKER[] = "quorvel-engine.open";
+// The gap between the oldest interesting and the next transaction from which a maintenance moment
+// sweeps (the engine's own default interval).
+constexpr long ENGINE_SWEEP_GAP = 20000;
+
+// Takes the marker for this process and returns the database files (native UTF-8 paths, absolute)
+// that an earlier program left without a clean end and that still exist; from now on every
+// embedded attachment of this process is noted in the marker first. Returns nothing, and notes
+// nothing, when another running program holds the marker: that program looks after them.
+std::vector<std::string> BeginEngineSession();
+// The database was validated: it no longer counts as left by a crash.
+void EngineDatabaseValidated(const std::string& nativePath);
+// True while a validation of the database is owed (it is listed as left by a crash).
+bool EngineDatabaseOwesValidation(const std::string& nativePath);
+// The clean end: the marker goes and its lock is released. Nothing happens without a session.
+void EndEngineSession();
+
+// Validates the database with repair through the embedded engine's services in this process (the
+// database must not be open); false with the engine's text in error.
+bool ValidateEmbeddedDatabase(const std::string& nativePath, CString& error);
+// Switches the engine's automatic sweep of the database off (server empty: embedded).
+bool SwitchAutomaticSweepOff(const CString& server, const CString& user, const CString& password,
+                             const CString& databaseFile, CString& error);
+// How far the oldest interesting transaction lags the next one; -1 with the engine's text in
+// error when the database cannot be read.
+long TransactionGap(const CString& server, const CString& user, const CString& password,
+                    const CString& databaseFile, CString& error);
+// Sweeps the database unless a validation of it is owed (then false, error empty).
+bool SweepDatabase(const CString& server, const CString& user, const CString& password,
+                   const CString& databaseFile, CString& error);
+
+} // namespace QuorvelUniDLL

@@ -1,0 +1,214 @@
+// The embedded engine's session marker, validation after a crash and the sweep when due.
+#include "store/EngineSession.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <set>
+#include <sstream>
+
+#include "fb/ibpp.h"
+#include "plat/files.h"
+#include "store/EnginePath.h"
+
+namespace QuorvelUniDLL {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Session {
+    std::mutex mutex;
+    int fd = -1;
+    std::string path;
+    std::set<std::string> left;     // listed by an earlier program, validation owed
+    std::set<std::string> attached; // opened by this process
+};
+
+Session& TheSession() {
+    static auto* session = new Session;
+    return *session;
+}
+
+std::string Absolute(const std::string& path) {
+    std::error_code ec;
+    fs::path absolute = fs::absolute(fs::path(path), ec);
+    return ec ? path : absolute.lexically_normal().string();
+}
+
+// Writes the marker's whole list in place (the lock belongs to this file, so it is not replaced)
+// and makes it durable before the engine opens anything.
+void WriteList(Session& s) {
+    std::string text;
+    std::set<std::string> all = s.left;
+    all.insert(s.attached.begin(), s.attached.end());
+    for (const std::string& path : all)
+        text += path + "\n";
+    if (::pwrite(s.fd, text.data(), text.size(), 0) != static_cast<ssize_t>(text.size()))
+        return;
+    if (::ftruncate(s.fd, static_cast<off_t>(text.size())) == 0)
+        ::fdatasync(s.fd);
+}
+
+void NoteAttach(const std::string& utf8Path) {
+    Session& s = TheSession();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (s.fd < 0 || !s.attached.insert(Absolute(utf8Path)).second)
+        return;
+    WriteList(s);
+}
+
+// Runs the action on a service of the server (empty: the embedded engine in this process); false
+// with the engine's text in error.
+bool RunService(const CString& server, const CString& user, const CString& password, CString& error,
+                const std::function<void(IBPP::IService&)>& action) {
+    try {
+        IBPP::Service service = IBPP::ServiceFactory(server.str(), user.str(), password.str());
+        service->Connect();
+        action(*service);
+        service->Disconnect();
+        return true;
+    } catch (const IBPP::Exception& e) {
+        error = e.ErrorMessage();
+        return false;
+    }
+}
+
+} // namespace
+
+std::vector<std::string> BeginEngineSession() {
+    Session& s = TheSession();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (s.fd >= 0)
+        return {s.left.begin(), s.left.end()};
+    s.path = plat::DataFolder() + "/" + ENGINE_SESSION_MARKER;
+    const int fd = ::open(s.path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return {};
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return {};
+    }
+    s.fd = fd;
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<size_t>(n));
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        struct stat st;
+        if (!line.empty() && ::stat(line.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            s.left.insert(line);
+    }
+    s.attached.clear();
+    WriteList(s);
+    IBPP::SetEmbeddedAttachObserver(NoteAttach);
+    return {s.left.begin(), s.left.end()};
+}
+
+void EngineDatabaseValidated(const std::string& nativePath) {
+    Session& s = TheSession();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (s.fd >= 0 && s.left.erase(Absolute(nativePath)))
+        WriteList(s);
+}
+
+bool EngineDatabaseOwesValidation(const std::string& nativePath) {
+    Session& s = TheSession();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return s.left.count(Absolute(nativePath)) > 0;
+}
+
+void EndEngineSession() {
+    IBPP::SetEmbeddedAttachObserver(nullptr);
+    Session& s = TheSession();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (s.fd < 0)
+        return;
+    // A database whose validation is still owed stays listed for the next start.
+    if (s.left.empty())
+        ::unlink(s.path.c_str());
+    else {
+        s.attached.clear();
+        WriteList(s);
+    }
+    ::close(s.fd);
+    s.fd = -1;
+    s.left.clear();
+    s.attached.clear();
+}
+
+bool ValidateEmbeddedDatabase(const std::string& nativePath, CString& error) {
+    try {
+        IBPP::Service service = IBPP::ServiceFactory("", "", "");
+        service->Connect();
+        service->Validate(plat::FromUtf8(nativePath).str());
+        service->Disconnect();
+        return true;
+    } catch (const IBPP::SQLException& e) {
+        // The engine ends a validation that found anything with its summary, one line per kind
+        // ("Number of pointer page warnings : 2"). Warnings are what it mended (after a crash:
+        // pages whose flags were wrong); only errors mean damage it could not mend.
+        std::istringstream lines(e.EngineMessage());
+        bool summary = false, errors = false;
+        for (std::string line; std::getline(lines, line);) {
+            summary = summary || line.find("Summary of validation errors") != std::string::npos;
+            errors = errors || (line.find("Number of") != std::string::npos &&
+                                line.find(" errors") != std::string::npos);
+        }
+        if (summary && !errors)
+            return true;
+        error = e.ErrorMessage();
+        return false;
+    } catch (const IBPP::Exception& e) {
+        error = e.ErrorMessage();
+        return false;
+    }
+}
+
+bool SwitchAutomaticSweepOff(const CString& server, const CString& user, const CString& password,
+                             const CString& databaseFile, CString& error) {
+    return RunService(server, user, password, error, [&](IBPP::IService& service) {
+        service.SetSweepInterval(EngineDatabasePath(server, databaseFile).str(), 0);
+    });
+}
+
+long TransactionGap(const CString& server, const CString& user, const CString& password,
+                    const CString& databaseFile, CString& error) {
+    const bool embedded = server.IsEmpty();
+    try {
+        IBPP::Database db =
+            IBPP::DatabaseFactory(server.str(), EngineDatabasePath(server, databaseFile).str(),
+                                  embedded ? "" : user.str(), embedded ? "" : password.str(), "", "WIN1250", "");
+        db->Connect();
+        IBPP::Transaction tr = IBPP::TransactionFactory(db, IBPP::amRead);
+        tr->Start();
+        IBPP::Statement st = IBPP::StatementFactory(db, tr);
+        st->Execute("SELECT MON$NEXT_TRANSACTION - MON$OLDEST_TRANSACTION FROM MON$DATABASE");
+        int64_t gap = 0;
+        if (st->Fetch())
+            st->Get(1, gap);
+        tr->Commit();
+        db->Disconnect();
+        return static_cast<long>(gap);
+    } catch (const IBPP::Exception& e) {
+        error = e.ErrorMessage();
+        return -1;
+    }
+}
+
+bool SweepDatabase(const CString& server, const CString& user, const CString& password,
+                   const CString& databaseFile, CString& error) {
+    const CString enginePath = EngineDatabasePath(server, databaseFile);
+    if (server.IsEmpty() && EngineDatabaseOwesValidation(plat::Cp1250ToUtf8(enginePath.str())))
+        return false;
+    return RunService(server, user, password, error,
+                      [&](IBPP::IService& service) { service.Sweep(enginePath.str()); });
+}
+
+} // namespace QuorvelUniDLL
