@@ -401,6 +401,18 @@ void FixPaidInCashText(GlobalTables& tables) {
         texts->SetCurrentRecordTexts({"PAID IN CASCH date:"}, {1});
 }
 
+// A store's highest key is then an index look-up. A table another station holds in use refuses
+// the index: it is tried again at the next start, without a box.
+void CreateKeyIndexes(GlobalTables& tables) {
+    Upgrade u(tables);
+    std::vector<std::vector<std::string>> rows;
+    if (!u.admin.Query(kTablesWithoutKeyIndex, {}, rows))
+        return;
+    CString ignored;
+    for (const std::vector<std::string>& row : rows)
+        u.admin.ExecuteQuietly(KeyIndexStatement(row[0]).c_str(), ignored);
+}
+
 void RunSchemaUpgrades(GlobalTables& tables) {
     if (!tables.gFbManager)
         return;
@@ -414,6 +426,7 @@ void RunSchemaUpgrades(GlobalTables& tables) {
     UpgradeVatRates2014(tables);
     UpgradeStockNote2015(tables);
     UpgradeTexts2016(tables);
+    CreateKeyIndexes(tables);
 }
 
 void RunLoadUpgrades(GlobalTables& tables, bool stationSteps) {

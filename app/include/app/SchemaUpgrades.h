@@ -14,7 +14,8 @@ namespace QuorvelUniDLL {
 
 // The chain: UpgradeReverseCharge2012, UpgradeVatRates2013, UpgradeStationBankAccount (while
 // "obdobi.dw" has fewer than 13 records), UpgradeQuickPrintKinds, CreateUserTables,
-// CreateLogisticsTables, UpgradeVatRates2014, UpgradeStockNote2015, UpgradeTexts2016.
+// CreateLogisticsTables, UpgradeVatRates2014, UpgradeStockNote2015, UpgradeTexts2016, then
+// CreateKeyIndexes.
 void RunSchemaUpgrades(GlobalTables& tables);
 
 // The steps the data load runs after the chain (the company switch runs the first three).
@@ -29,6 +30,9 @@ void CreateLogisticsTables(GlobalTables& tables);
 void UpgradeVatRates2014(GlobalTables& tables);
 void UpgradeStockNote2015(GlobalTables& tables);
 void UpgradeTexts2016(GlobalTables& tables);
+// A descending index on the key of every table that has none (no guard: one query when all have
+// it).
+void CreateKeyIndexes(GlobalTables& tables);
 void UpgradeStockMovementKinds2012(GlobalTables& tables);
 void UpgradeStockMovementView(GlobalTables& tables);
 void UpgradeIssueKind2015(GlobalTables& tables);
