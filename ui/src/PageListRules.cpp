@@ -1,6 +1,7 @@
 #include "ui/PageListRules.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 
@@ -22,6 +23,22 @@ bool AnyRelationOn(const QuorvelDw& store) {
         if (store.relationOn[k] && store.relatedStore[k])
             return true;
     return false;
+}
+
+// The date as FormatDateInt writes it into text, an invalid one as no text; an eight-digit date
+// without the texts of its parts.
+void WriteDateText(std::string& text, DateInt date) {
+    text.clear();
+    if (date <= LAST_INVALID_DATE || date == NO_DATE)
+        return;
+    if (date > 99999999) {
+        text = FormatDateInt(date).str();
+        return;
+    }
+    const auto digit = [date](int place) { return static_cast<char>('0' + date / place % 10); };
+    const char formatted[10] = {digit(10),      digit(1),      '.',          digit(1000), digit(100), '.',
+                                digit(10000000), digit(1000000), digit(100000), digit(10000)};
+    text.assign(formatted, sizeof formatted);
 }
 
 void AppendIndex(std::string& line, int index) {
@@ -83,9 +100,10 @@ CString PageListLine(QuorvelDw& store, int position, const PageListColumns& colu
         switch (kind) {
         case QLK_AMOUNT:
         case QLK_AMOUNT_3: {
-            const int n = std::snprintf(buffer, sizeof buffer, kind == QLK_AMOUNT ? "%.2f" : "%.3f",
-                                        PageListCellNumber(store, record, f));
-            scratch.assign(buffer, static_cast<size_t>(n));
+            // Fixed notation as "%.2f" and "%.3f" write it, without the format parser.
+            const auto written = std::to_chars(buffer, buffer + sizeof buffer, PageListCellNumber(store, record, f),
+                                               std::chars_format::fixed, kind == QLK_AMOUNT ? 2 : 3);
+            scratch.assign(buffer, written.ec == std::errc() ? written.ptr : buffer);
             append(width, scratch, true);
             break;
         }
@@ -96,13 +114,10 @@ CString PageListLine(QuorvelDw& store, int position, const PageListColumns& colu
             append(width, scratch, true);
             break;
         }
-        case QLK_DATE: {
-            CString text = FormatDateInt(static_cast<int>(GridCellInteger(store, record, f)));
-            if (text == "-1")
-                text = CString();
-            append(width, text.str(), false);
+        case QLK_DATE:
+            WriteDateText(scratch, static_cast<int>(GridCellInteger(store, record, f)));
+            append(width, scratch, false);
             break;
-        }
         default:
             if (texts)
                 append(width, (*texts)[f].str(), false);
