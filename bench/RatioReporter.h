@@ -50,8 +50,10 @@ public:
             const std::string name = Name(run);
             if (run.error_occurred || run.iterations <= 0)
                 errors_.insert(name);
-            else
+            else {
                 times_[name].push_back(run.real_accumulated_time / static_cast<double>(run.iterations));
+                cpuTimes_[name].push_back(run.cpu_accumulated_time / static_cast<double>(run.iterations));
+            }
         }
     }
 
@@ -64,9 +66,12 @@ public:
                             r.target, missing, errors_.count(missing) ? "errored" : "did not run");
                 continue;
             }
+            // The ratio of wall-clock times decides; that of processor times shows what a loaded
+            // machine made of it.
             const double ratio = Median(times_[r.what]) / Median(times_[r.baseline]);
-            std::printf("%-32s %8.2fx %-32s (target within %gx) %s\n", r.what, ratio, r.baseline, r.target,
-                        ratio <= r.target ? "met" : "MISSED");
+            const double cpu = Median(cpuTimes_[r.what]) / Median(cpuTimes_[r.baseline]);
+            std::printf("%-32s %8.2fx %-32s (target within %gx) %-6s (cpu %.2fx)\n", r.what, ratio, r.baseline,
+                        r.target, ratio <= r.target ? "met" : "MISSED", cpu);
         }
         std::fflush(stdout);
     }
@@ -93,7 +98,7 @@ private:
     }
 
     std::vector<BenchRatio> ratios_;
-    std::map<std::string, std::vector<double>> times_;
+    std::map<std::string, std::vector<double>> times_, cpuTimes_;
     std::set<std::string> errors_;
 };
 

@@ -4,7 +4,7 @@
 // file, fsync, rename, fsync of the folder); std::sort of the records by ICU sort keys of the same
 // texts (Czech collator, secondary strength) made beforehand; a plain substring scan over the same
 // cell texts, made beforehand. Targets: the load within 3x of the plain reader, the save within 2x
-// of the plain write, the sort (which makes its keys) within 8x of the sort by ready keys, the
+// of the plain write, the sort (which makes its keys) within 3x of the sort by ready keys, the
 // search within 3x of the plain scan (a name's letters, and digits that only number columns hold).
 #include <fcntl.h>
 #include <unistd.h>
@@ -356,7 +356,7 @@ int main(int argc, char** argv) {
     const int status = RunBenchmarks(argc, argv,
                                      {{"BM_Load", "BM_PlainParse", 3},
                                       {"BM_Save", "BM_PlainWrite", 2},
-                                      {"BM_SortByTextColumn", "BM_StdSortReadyKeys", 8},
+                                      {"BM_SortByTextColumn", "BM_StdSortReadyKeys", 3},
                                       {"BM_SortByTextColumn", "BM_StdSortCollatorKeys", 2},
                                       {"BM_SearchText/name", "BM_PlainScan/name", 3},
                                       {"BM_SearchText/digits", "BM_PlainScan/digits", 3}});

@@ -9,6 +9,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -36,15 +37,27 @@ std::string ReadText(const std::string& path) {
     return text.str();
 }
 
-// Runs isql-fb on the script file; false when it cannot run or reports an error.
+std::vector<char*> Pointers(std::vector<std::string>& texts) {
+    std::vector<char*> pointers;
+    for (std::string& t : texts)
+        pointers.push_back(&t[0]);
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+// Runs isql-fb on the script file; false when it cannot run or reports an error. Its embedded
+// engine keeps its locks in a folder of its own: it would otherwise wait on the locks this
+// process's engine holds.
 bool RunIsql(const std::string& script) {
     std::vector<std::string> args = {"isql-fb", "-q", "-bail", "-user", "SYSDBA", "-i", script};
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(&a[0]);
-    argv.push_back(nullptr);
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "FIREBIRD_LOCK=", 14) != 0)
+            env.push_back(*e);
+    env.push_back("FIREBIRD_LOCK=" + gFolder + "/isql-locks");
+    std::vector<char*> argv = Pointers(args), envp = Pointers(env);
     pid_t pid = 0;
-    if (posix_spawnp(&pid, "isql-fb", nullptr, nullptr, argv.data(), environ) != 0)
+    if (posix_spawnp(&pid, "isql-fb", nullptr, nullptr, argv.data(), envp.data()) != 0)
         return false;
     int status = 0;
     return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
@@ -87,6 +100,7 @@ int main(int argc, char** argv) {
     fbtest::PrepareLockFolder();
     char pattern[] = "/tmp/qv-templatebench-XXXXXX";
     gFolder = mkdtemp(pattern);
+    std::filesystem::create_directories(gFolder + "/isql-locks");
     const int status =
         RunBenchmarks(argc, argv, {{"BM_CreateTemplateDatabase", "BM_IsqlFromSchemaScript", 1.5}});
     std::error_code ignored;
