@@ -1,6 +1,8 @@
-// The invoice book's filter chain over 100,000 receivables: the period, the payment state and
-// the currency filter followed by the per-currency totals, against a plain pass over the same
-// records that reads the same cells and flags, measured in the same run. Target: 3x.
+// The invoice book's filter chain over 100,000 receivables: the period, the payment state, the
+// series (FA) and the currency (CZK) filter followed by the per-currency totals, against a plain
+// pass over the same records that reads the same cells, keeps the same records and sums them,
+// measured in the same run. Target: 3x.
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
@@ -19,7 +21,7 @@ using namespace QuorvelUniDLL;
 
 namespace {
 
-const int kRecords = 100000;
+const int kRecords = BenchSize(100000, 1000);
 const char* const kCurrencies[] = {"CZK", "EUR", "USD", "GBP"};
 std::unique_ptr<QuorvelDw> gStore;
 const std::vector<CString> gCurrencyList = {"CHF", "CZK", "EUR", "GBP", "PLN", "USD"};
@@ -43,7 +45,7 @@ std::unique_ptr<QuorvelDw> MakeReceivables() {
         r.cells[6].dblVal = 100 + i % 7;
         r.cells[7].dblVal = (i % 3) * 50.0;
         r.cells[10].strVal = kCurrencies[i % 4];
-        r.cells[11].strVal = i % 2 ? "FA" : "FB";
+        r.cells[11].strVal = i % 3 ? "FA" : "FB";
     }
     return store;
 }
@@ -56,7 +58,8 @@ void BM_PlainPass(benchmark::State& state) {
             const int due = r->cells[1].lVal;
             const double md = r->cells[6].dblVal, dal = r->cells[7].dblVal;
             const bool keep = due >= 20240301 && due <= 20241031 && std::llround(dal * 100) != 0 &&
-                              std::strcmp(r->cells[10].strVal.GetString(), "EUR") != 0;
+                              std::strcmp(r->cells[11].strVal.GetString(), "FA") == 0 &&
+                              std::strcmp(r->cells[10].strVal.GetString(), "CZK") == 0;
             r->flags = keep ? (r->flags | DW_REC_SHOWN) : (r->flags & ~static_cast<uint32_t>(DW_REC_SHOWN));
             if (!keep)
                 continue;
@@ -68,12 +71,14 @@ void BM_PlainPass(benchmark::State& state) {
         benchmark::DoNotOptimize(invoiced);
         benchmark::DoNotOptimize(paid);
         benchmark::DoNotOptimize(shown);
+        state.counters["shown"] = shown;
     }
 }
 
 void BM_ApplyBookFiltersAndTotals(benchmark::State& state) {
     BookFilterState filters;
     filters.paymentState = FILTER_PAID;
+    filters.seriesFilter = 1;
     filters.currencyFilter = 1;
     const BookFilterChoice choice{"FA", -1, "CZK"};
     CString suffix;
@@ -84,6 +89,9 @@ void BM_ApplyBookFiltersAndTotals(benchmark::State& state) {
         BookTotals totals = ComputeBookTotals(*gStore, gCurrencyList);
         benchmark::DoNotOptimize(totals);
     }
+    state.counters["shown"] = static_cast<double>(
+        std::count_if(gStore->viewOrder.begin(), gStore->viewOrder.end(),
+                      [](const QuorvelDwRecord* r) { return (r->flags & DW_REC_SHOWN) != 0; }));
 }
 
 } // namespace
@@ -94,10 +102,7 @@ BENCHMARK(BM_ApplyBookFiltersAndTotals)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "C");
     gStore = MakeReceivables();
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter({{"BM_ApplyBookFiltersAndTotals", "BM_PlainPass", 3}});
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    const int status = RunBenchmarks(argc, argv, {{"BM_ApplyBookFiltersAndTotals", "BM_PlainPass", 3}});
     gStore.reset();
-    return 0;
+    return status;
 }

@@ -27,7 +27,7 @@ using namespace QuorvelUniDLL;
 
 namespace {
 
-const int kRecords = 100000;
+const int kRecords = BenchSize(100000, 1000);
 
 std::unique_ptr<QuorvelDw> gStore;
 std::unique_ptr<QuorvelDw> gPeriods;
@@ -195,18 +195,16 @@ int main(int argc, char** argv) {
     gPeriods->records[0].cells[1].lVal = 20240301;
     gMarkup = GridReportMarkup(*gStore, Spec());
 
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter({{"BM_ApplyPeriodFilterAndDraw", "BM_PlainPeriodLoop", 2},
-                            {"BM_GridReportMarkup", "BM_PlainAppend", 2},
-                            {"BM_ParseReportMarkup", "BM_PlainSplit", 3},
-                            {"BM_PaintEndOfLargeReport", "BM_PaintSmallReport", 2}});
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    const int status = RunBenchmarks(argc, argv,
+                                     {{"BM_ApplyPeriodFilterAndDraw", "BM_PlainPeriodLoop", 2},
+                                      {"BM_GridReportMarkup", "BM_PlainAppend", 2},
+                                      {"BM_ParseReportMarkup", "BM_PlainSplit", 3},
+                                      {"BM_PaintEndOfLargeReport", "BM_PaintSmallReport", 2}});
     gGrid->store = nullptr; // memory-only stores: nothing to save
     gGrid->DestroyWindow();
     plat::ShutdownPlatform();
     gStore.reset();
     gPeriods.reset();
     plat::DeleteFolder(CString(folder));
-    return 0;
+    return status;
 }

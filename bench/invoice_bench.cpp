@@ -1,12 +1,13 @@
 // The working file of the invoice form: a save of a full invoice (every row named) against a
-// plain write and fsync of the same bytes over the same file, in one run. Target: the save within
-// 2x of the plain write.
+// plain write of the same bytes with the same durability calls (temporary file, fsync, rename,
+// fsync of the folder), in one run. Target: the save within 2x of the plain write.
 #include <clocale>
 #include <cstdlib>
 #include <string>
 
 #include <benchmark/benchmark.h>
 
+#include "PlainIo.h"
 #include "RatioReporter.h"
 
 #include "invoice/WorkingInvoiceFile.h"
@@ -35,13 +36,9 @@ InvoiceFormRecord FullInvoice() {
 
 void BM_PlainWrite(benchmark::State& state) {
     const std::string bytes = WorkingInvoiceFileBytes(FullInvoice());
-    for (auto _ : state) {
-        CFile out;
-        out.Open("data\\plain.dtw", CFile::modeCreate | CFile::modeWrite | CFile::typeBinary);
-        out.Write(bytes.data(), static_cast<UINT>(bytes.size()));
-        out.Flush();
-        out.Close();
-    }
+    const std::string native = plat::NativePath("data\\plain.dtw");
+    for (auto _ : state)
+        PlainDurableWrite(native, bytes);
 }
 
 // The whole save: the file's bytes from the record, the check that the file exists, the write of
@@ -71,10 +68,7 @@ int main(int argc, char** argv) {
         if (!file.Open("data\\zodedev.dtw", CFile::modeCreate | CFile::modeWrite | CFile::typeBinary))
             return 2;
     }
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter({{"BM_SaveWorkingFile", "BM_PlainWrite", 2}});
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    const int status = RunBenchmarks(argc, argv, {{"BM_SaveWorkingFile", "BM_PlainWrite", 2}});
     plat::DeleteFolder(CString(folder));
-    return 0;
+    return status;
 }

@@ -196,23 +196,19 @@ void BM_PlainStatements100000(benchmark::State& state) {
     db->Disconnect();
 }
 
-BENCHMARK(BM_PlainStatements100000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_SaveIntoBook100000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_SaveIntoBook1000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_PlainStatements100000)->Unit(benchmark::kMillisecond)->MinTime(BenchMinTime(2.0));
+BENCHMARK(BM_SaveIntoBook100000)->Unit(benchmark::kMillisecond)->MinTime(BenchMinTime(2.0));
+BENCHMARK(BM_SaveIntoBook1000)->Unit(benchmark::kMillisecond)->MinTime(BenchMinTime(2.0));
 
 } // namespace
 
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "C");
     std::setlocale(LC_CTYPE, "C.UTF-8");
-    benchmark::Initialize(&argc, argv);
     MakeDatabases();
-    RatioReporter reporter(
-        {{"BM_SaveIntoBook100000/min_time:2.000", "BM_PlainStatements100000/min_time:2.000", 2},
-         {"BM_SaveIntoBook100000/min_time:2.000", "BM_SaveIntoBook1000/min_time:2.000", 1.5}});
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    const int status = RunBenchmarks(argc, argv, {{"BM_SaveIntoBook100000", "BM_PlainStatements100000", 2},
+         {"BM_SaveIntoBook100000", "BM_SaveIntoBook1000", 1.5}});
     std::error_code ignored;
     std::filesystem::remove_all(gFolder, ignored);
-    return 0;
+    return status;
 }

@@ -26,7 +26,7 @@ using namespace QuorvelUniDLL;
 
 namespace {
 
-const int kRecords = 100000;
+const int kRecords = BenchSize(100000, 1000);
 
 std::unique_ptr<QuorvelDw> gStore;
 QuorvelWndPageList* gList = nullptr;
@@ -141,17 +141,15 @@ int main(int argc, char** argv) {
     }
     gSortedPickLines = sorted;
 
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter({{"BM_NaplnList", "BM_PrebuiltLinesIntoListBox", 2},
-                            {"BM_PickListFillList", "BM_PresortedLinesIntoListBox", 3},
-                            {"BM_BuildSestavaText", "BM_PlainAppend", 2}});
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    const int status = RunBenchmarks(argc, argv,
+                                     {{"BM_NaplnList", "BM_PrebuiltLinesIntoListBox", 2},
+                                      {"BM_PickListFillList", "BM_PresortedLinesIntoListBox", 3},
+                                      {"BM_BuildSestavaText", "BM_PlainAppend", 2}});
     gPick->DestroyWindow();
     gList->DestroyWindow();
     gFrame->DestroyWindow();
     plat::ShutdownPlatform();
     gStore.reset();
     plat::DeleteFolder(CString(folder));
-    return 0;
+    return status;
 }

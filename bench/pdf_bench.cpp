@@ -7,6 +7,8 @@
 #include <benchmark/benchmark.h>
 #include <hpdf.h>
 
+#include "RatioReporter.h"
+
 #include "plat/files.h"
 #include "plat/fonts.h"
 
@@ -138,9 +140,7 @@ int main(int argc, char** argv) {
     char folder[] = "/tmp/quorvel-bench-XXXXXX";
     if (!mkdtemp(folder) || !plat::PrepareDataFolder(folder))
         return 2;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int status = RunBenchmarks(argc, argv, {{"BM_KmxDocumentToPdf", "BM_LibharuDirect", 2}});
     plat::DeleteFolder(CString(folder));
-    return 0;
+    return status;
 }

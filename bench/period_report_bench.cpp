@@ -23,8 +23,9 @@ using namespace QuorvelUniDLL;
 
 namespace {
 
-const int kCards = 1000;
-const int kMovements = 100000;
+const int kCards = BenchSize(1000, 100);
+const int kMovements = BenchSize(100000, 5000);
+const int kPerDay = kMovements / 250;
 const DateInt kFrom = 20000201; // about a third of the movements lie before the period
 const DateInt kTo = 20000301;
 
@@ -32,7 +33,7 @@ std::string gFolder;
 std::string gFile;
 
 // Cards 1-1000 with codes and units; movements in runs of ten of one kind, three receipt runs in
-// every five, 400 a day from 1 January 2000.
+// every five, spread over 250 days from 1 January 2000.
 void MakeDatabase() {
     fbtest::PrepareLockFolder();
     char pattern[] = "/tmp/qv-periodbench-XXXXXX";
@@ -53,9 +54,9 @@ void MakeDatabase() {
                      std::to_string(kMovements) + ") DO BEGIN K = 1 + MOD(I, " + std::to_string(kCards) +
                      "); IF (MOD(I / 10, 5) < 3) THEN INSERT INTO SKLADPRIJEM (DATUMPOHYBU, INDEXPOLOZKY, "
                      "MNOZSTVIMJ, CENAZAMJNAKUP, CENACELKEM, DRUHPOHYBU, INDEXZAZNAMU) VALUES (20000101 + "
-                     ":I / 400, :K, 5, 10, 50, 'P', :I); ELSE INSERT INTO SKLADVYDEJ (DATUMPOHYBU, "
+                     ":I / " + std::to_string(kPerDay) + ", :K, 5, 10, 50, 'P', :I); ELSE INSERT INTO SKLADVYDEJ (DATUMPOHYBU, "
                      "INDEXPOLOZKY, MNOZSTVIMJ, CENAZAMJNAKUP, CENACELKEM, DRUHPOHYBU, INDEXZAZNAMU) VALUES "
-                     "(20000101 + :I / 400, :K, 4, 12, 48, 'V', :I); I = I + 1; END END");
+                     "(20000101 + :I / " + std::to_string(kPerDay) + ", :K, 4, 12, 48, 'V', :I); I = I + 1; END END");
     db->Disconnect();
 }
 
@@ -136,24 +137,20 @@ void BM_Recapitulation(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_PeriodInventoryBaseline)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_PeriodInventory)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_RecapitulationBaseline)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_Recapitulation)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_PeriodInventoryBaseline)->Unit(benchmark::kMillisecond)->MinTime(BenchMinTime(2.0));
+BENCHMARK(BM_PeriodInventory)->Unit(benchmark::kMillisecond)->MinTime(BenchMinTime(2.0));
+BENCHMARK(BM_RecapitulationBaseline)->Unit(benchmark::kMillisecond)->MinTime(BenchMinTime(2.0));
+BENCHMARK(BM_Recapitulation)->Unit(benchmark::kMillisecond)->MinTime(BenchMinTime(2.0));
 
 } // namespace
 
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "C");
     std::setlocale(LC_CTYPE, "C.UTF-8");
-    benchmark::Initialize(&argc, argv);
     MakeDatabase();
-    RatioReporter reporter(
-        {{"BM_PeriodInventory/min_time:2.000", "BM_PeriodInventoryBaseline/min_time:2.000", 1.5},
-         {"BM_Recapitulation/min_time:2.000", "BM_RecapitulationBaseline/min_time:2.000", 1.5}});
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    const int status = RunBenchmarks(argc, argv, {{"BM_PeriodInventory", "BM_PeriodInventoryBaseline", 1.5},
+         {"BM_Recapitulation", "BM_RecapitulationBaseline", 1.5}});
     std::error_code ignored;
     std::filesystem::remove_all(gFolder, ignored);
-    return 0;
+    return status;
 }

@@ -88,7 +88,7 @@ void BM_StoreOnly(benchmark::State& state) {
         benchmark::DoNotOptimize(rows.recordCount);
     }
 }
-BENCHMARK(BM_StoreOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_StoreOnly)->Unit(benchmark::kMillisecond)->MinTime(BenchMinTime(2.0));
 void BM_TextOnly(benchmark::State& state) {
     const OverviewRequest request = Request();
     QuorvelDw rows("KNIHAFAKTUR", OverviewSelect(request), "SYSDBA", "", "", gFile.c_str(), DB_KIND_COMPANY,
@@ -97,7 +97,7 @@ void BM_TextOnly(benchmark::State& state) {
         benchmark::DoNotOptimize(BuildOverviewText(request, rows).GetLength());
     }
 }
-BENCHMARK(BM_TextOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_TextOnly)->Unit(benchmark::kMillisecond)->MinTime(BenchMinTime(2.0));
 
 void BM_PlainFetch(benchmark::State& state) {
     IBPP::Database db = fbtest::AttachEmbedded(gFile);
@@ -129,8 +129,8 @@ void BM_PlainFetch(benchmark::State& state) {
     db->Disconnect();
 }
 
-BENCHMARK(BM_PlainFetch)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_ReceivablesBook)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_PlainFetch)->Unit(benchmark::kMillisecond)->MinTime(BenchMinTime(2.0));
+BENCHMARK(BM_ReceivablesBook)->Unit(benchmark::kMillisecond)->MinTime(BenchMinTime(2.0));
 
 constexpr int CARDS = 100000;
 
@@ -196,13 +196,10 @@ BENCHMARK(BM_PriceListComplete)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "C");
     std::setlocale(LC_CTYPE, "C.UTF-8");
-    benchmark::Initialize(&argc, argv);
     MakeBook();
-    RatioReporter reporter({{"BM_ReceivablesBook/min_time:2.000", "BM_PlainFetch/min_time:2.000", 2},
+    const int status = RunBenchmarks(argc, argv, {{"BM_ReceivablesBook", "BM_PlainFetch", 2},
                             {"BM_PriceListComplete", "BM_SnprintfCells", 2}});
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
     std::error_code ignored;
     std::filesystem::remove_all(gFolder, ignored);
-    return 0;
+    return status;
 }

@@ -20,6 +20,7 @@
 #include <benchmark/benchmark.h>
 
 #include "FbTestSupport.h"
+#include "RatioReporter.h"
 #include "fb/ibpp.h"
 #include "store/QuorvelDw.h"
 
@@ -27,7 +28,8 @@ using namespace QuorvelUniDLL;
 
 namespace {
 
-const int kRows = 100000;
+const int kRows = BenchSize(100000, 2000);
+const int kNewRecords = BenchSize(10000, 200);
 const char kSelect[] = "SELECT * FROM BENCH ORDER BY INDEXZAZNAMU";
 
 std::string gFolder;
@@ -125,7 +127,7 @@ void BM_StoreLoadKeptHeap(benchmark::State& state) {
 void BM_NewRecord10000(benchmark::State& state) {
     for (auto _ : state) {
         auto store = Keeper();
-        for (int i = 0; i < 10000; ++i)
+        for (int i = 0; i < kNewRecords; ++i)
             if (store->NewRecord() != 0)
                 state.SkipWithError("NewRecord failed");
         state.PauseTiming();
@@ -133,12 +135,12 @@ void BM_NewRecord10000(benchmark::State& state) {
         store.reset();
         state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * 10000);
+    state.SetItemsProcessed(state.iterations() * kNewRecords);
 }
 
-BENCHMARK(BM_PlainFetch)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_StoreLoad)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_StoreLoadKeptHeap)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_PlainFetch)->Unit(benchmark::kMillisecond)->MinTime(BenchMinTime(2.0));
+BENCHMARK(BM_StoreLoad)->Unit(benchmark::kMillisecond)->MinTime(BenchMinTime(2.0));
+BENCHMARK(BM_StoreLoadKeptHeap)->Unit(benchmark::kMillisecond)->MinTime(BenchMinTime(2.0));
 BENCHMARK(BM_NewRecord10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
@@ -146,11 +148,9 @@ BENCHMARK(BM_NewRecord10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "C");
     std::setlocale(LC_CTYPE, "C.UTF-8");
-    benchmark::Initialize(&argc, argv);
     MakeDatabase();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int status = RunBenchmarks(argc, argv, {{"BM_StoreLoad", "BM_PlainFetch", 1.5}});
     std::error_code ignored;
     std::filesystem::remove_all(gFolder, ignored);
-    return 0;
+    return status;
 }

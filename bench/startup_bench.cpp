@@ -192,23 +192,17 @@ void BM_LoadGlobalTables(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_PlainFetchOfTheLoad)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK(BM_LoadGlobalTables)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_PlainFetchOfTheLoad)->Unit(benchmark::kMillisecond)->MinTime(BenchMinTime(3.0));
+BENCHMARK(BM_LoadGlobalTables)->Unit(benchmark::kMillisecond)->MinTime(BenchMinTime(3.0));
 
 } // namespace
 
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "C");
     std::setlocale(LC_CTYPE, "C.UTF-8");
-    benchmark::Initialize(&argc, argv);
     const bool made = MakeStation();
-    if (made) {
-        RatioReporter reporter(
-            {{"BM_LoadGlobalTables/min_time:3.000", "BM_PlainFetchOfTheLoad/min_time:3.000", 2}});
-        benchmark::RunSpecifiedBenchmarks(&reporter);
-    }
-    benchmark::Shutdown();
+    const int status = made ? RunBenchmarks(argc, argv, {{"BM_LoadGlobalTables", "BM_PlainFetchOfTheLoad", 2}}) : 1;
     std::error_code ignored;
     std::filesystem::remove_all(gFolder, ignored);
-    return made ? 0 : 1;
+    return status;
 }

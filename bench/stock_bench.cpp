@@ -25,8 +25,9 @@ using namespace QuorvelUniDLL;
 
 namespace {
 
-const int kCards = 1000;
-const int kMovements = 100000;
+const int kCards = BenchSize(1000, 100);
+const int kMovements = BenchSize(100000, 5000);
+const int kPerDay = kMovements / 250;
 const int kBigCard = 1; // 10,000 movements
 
 std::string gFolder;
@@ -38,7 +39,8 @@ IBPP::Database Attach() {
     return fbtest::AttachEmbedded(gFile);
 }
 
-// Cards 1-1000; movements in runs of ten of one kind, three receipt runs in every five, 400 a day.
+// Cards 1-1000; movements in runs of ten of one kind, three receipt runs in every five, spread
+// over 250 days.
 // The big card gets every tenth movement (10,000, both kinds); the others share the rest.
 void MakeDatabase() {
     fbtest::PrepareLockFolder();
@@ -61,11 +63,11 @@ void MakeDatabase() {
             std::to_string(kMovements) + ") DO BEGIN IF (MOD(I, 10) = 0) THEN K = 1; ELSE K = 2 + MOD(I, " +
             std::to_string(kCards - 1) +
             "); IF (MOD(I / 10, 5) < 3) THEN INSERT INTO SKLADPRIJEM (DATUMPOHYBU, INDEXPOLOZKY, MNOZSTVIMJ, "
-            "CENAZAMJNAKUP, CENACELKEM, DRUHPOHYBU, CENAZAMJPRODEJ, INDEXZAZNAMU) VALUES (20000101 + :I / "
-            "400, "
+            "CENAZAMJNAKUP, CENACELKEM, DRUHPOHYBU, CENAZAMJPRODEJ, INDEXZAZNAMU) VALUES (20000101 + :I / " +
+            std::to_string(kPerDay) + ", "
             ":K, 5, 10 + MOD(:I, 7), 5 * (10 + MOD(:I, 7)), 'P', 20, :I); ELSE INSERT INTO SKLADVYDEJ "
             "(DATUMPOHYBU, INDEXPOLOZKY, MNOZSTVIMJ, CENAZAMJNAKUP, CENACELKEM, DRUHPOHYBU, INDEXZAZNAMU) "
-            "VALUES (20000101 + :I / 400, :K, 4, 12, 48, 'V', :I); I = I + 1; END END");
+            "VALUES (20000101 + :I / " + std::to_string(kPerDay) + ", :K, 4, 12, 48, 'V', :I); I = I + 1; END END");
     // The receipt dated before all others.
     Exec(db, "INSERT INTO SKLADPRIJEM (DATUMPOHYBU, INDEXPOLOZKY, MNOZSTVIMJ, CENAZAMJNAKUP, CENACELKEM, "
              "DRUHPOHYBU, INDEXZAZNAMU) VALUES (19990101, 1, 7, 9, 63, 'P', " +
@@ -214,24 +216,20 @@ void BM_UpdateCardsAfterMovement(benchmark::State& state) {
     delete cards;
 }
 
-BENCHMARK(BM_TotalsBaseline)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_ComputeCardTotalsForAll)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_CardUpdateBaseline)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_UpdateCardsAfterMovement)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_TotalsBaseline)->Unit(benchmark::kMillisecond)->MinTime(BenchMinTime(2.0));
+BENCHMARK(BM_ComputeCardTotalsForAll)->Unit(benchmark::kMillisecond)->MinTime(BenchMinTime(2.0));
+BENCHMARK(BM_CardUpdateBaseline)->Unit(benchmark::kMillisecond)->MinTime(BenchMinTime(2.0));
+BENCHMARK(BM_UpdateCardsAfterMovement)->Unit(benchmark::kMillisecond)->MinTime(BenchMinTime(2.0));
 
 } // namespace
 
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "C");
     std::setlocale(LC_CTYPE, "C.UTF-8");
-    benchmark::Initialize(&argc, argv);
     MakeDatabase();
-    RatioReporter reporter(
-        {{"BM_ComputeCardTotalsForAll/min_time:2.000", "BM_TotalsBaseline/min_time:2.000", 2},
-         {"BM_UpdateCardsAfterMovement/min_time:2.000", "BM_CardUpdateBaseline/min_time:2.000", 2}});
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    const int status = RunBenchmarks(argc, argv, {{"BM_ComputeCardTotalsForAll", "BM_TotalsBaseline", 2},
+         {"BM_UpdateCardsAfterMovement", "BM_CardUpdateBaseline", 2}});
     std::error_code ignored;
     std::filesystem::remove_all(gFolder, ignored);
-    return 0;
+    return status;
 }

@@ -1,10 +1,11 @@
 // Record store on a 100,000-record, 10-column ".dw" file: load, save, sort by a text column and
-// search, each next to its baseline measured in the same run: a plain read and a plain write
-// (with fsync) of the same bytes; ICU sort keys of the same texts (Czech collator, secondary
-// strength) made and sorted with std::sort; a plain substring scan over the same cell texts,
-// made beforehand. Targets: load and save within 5x of the plain I/O, the sort within 2x of
-// std::sort, the search within 3x of the plain scan (a name's letters, and digits that only
-// number columns hold).
+// search, each next to its baseline measured in the same run: a plain reader that parses the same
+// records into memory; a plain write of the same bytes with the same durability calls (temporary
+// file, fsync, rename, fsync of the folder); std::sort of the records by ICU sort keys of the same
+// texts (Czech collator, secondary strength) made beforehand; a plain substring scan over the same
+// cell texts, made beforehand. Targets: the load within 3x of the plain reader, the save within 2x
+// of the plain write, the sort (which makes its keys) within 3x of the sort by ready keys, the
+// search within 3x of the plain scan (a name's letters, and digits that only number columns hold).
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <random>
 #include <string>
@@ -20,6 +22,7 @@
 #include <benchmark/benchmark.h>
 #include <unicode/ucol.h>
 
+#include "PlainIo.h"
 #include "RatioReporter.h"
 
 #include "plat/cstring.h"
@@ -30,7 +33,7 @@ using namespace QuorvelUniDLL;
 
 namespace {
 
-const int kRecords = 100000;
+const int kRecords = BenchSize(100000, 1000);
 const char kPath[] = "bench.dw";
 const char kCopyPath[] = "plain.dw";
 
@@ -97,9 +100,104 @@ std::string ReadAll(const char* path) {
     return bytes;
 }
 
-void BM_PlainRead(benchmark::State& state) {
-    for (auto _ : state)
-        benchmark::DoNotOptimize(ReadAll(kPath));
+// A plain reader of the same file: its bytes read at once and every record parsed into memory
+// (index, flags, one cell per column, texts as std::string), without the store's checks.
+struct PlainCell {
+    union {
+        int32_t i32;
+        int64_t i64;
+        int16_t i16;
+        float f;
+        double d;
+        char c;
+    };
+    std::string text;
+};
+struct PlainRecord {
+    int32_t index = 0;
+    uint32_t flags = 0;
+    std::vector<PlainCell> cells;
+};
+
+std::vector<PlainRecord> PlainParse(const std::string& native) {
+    std::string bytes;
+    if (FILE* f = std::fopen(native.c_str(), "rb")) {
+        std::fseek(f, 0, SEEK_END);
+        bytes.resize(static_cast<size_t>(std::ftell(f)));
+        std::fseek(f, 0, SEEK_SET);
+        if (std::fread(&bytes[0], 1, bytes.size(), f) != bytes.size())
+            std::abort();
+        std::fclose(f);
+    }
+    const char* p = bytes.data();
+    auto take = [&p](void* to, size_t n) {
+        std::memcpy(to, p, n);
+        p += n;
+    };
+    int32_t count = 0, columns = 0, head[2];
+    uint32_t words[25];
+    take(&count, 4);
+    take(head, 8);
+    take(words, sizeof words);
+    take(&columns, 4);
+    std::vector<int> types(static_cast<size_t>(columns));
+    for (int c = 0; c < columns; ++c) {
+        int32_t length = 0;
+        take(&length, 4);
+        p += length;
+        types[c] = static_cast<int>((words[c / 8] >> (4 * (c % 8))) & 0xFu);
+    }
+    std::vector<PlainRecord> records(static_cast<size_t>(count));
+    for (PlainRecord& r : records) {
+        take(&r.index, 4);
+        take(&r.flags, 4);
+        r.cells.resize(types.size());
+        for (size_t c = 0; c < types.size(); ++c) {
+            PlainCell& cell = r.cells[c];
+            switch (types[c]) {
+            case DW_INT:
+            case DW_FLOAT:
+                take(&cell.i32, 4);
+                break;
+            case DW_LONG_INT: {
+                int32_t v;
+                take(&v, 4);
+                cell.i64 = v;
+                break;
+            }
+            case DW_DOUBLE:
+                take(&cell.d, 8);
+                break;
+            case DW_SHORT_INT:
+                take(&cell.i16, 2);
+                break;
+            case DW_BOOL:
+            case DW_CHAR:
+                take(&cell.c, 1);
+                break;
+            case DW_INTCSTRING: {
+                int32_t length = 0;
+                take(&length, 4);
+                cell.text.assign(p, static_cast<size_t>(length));
+                p += length;
+                break;
+            }
+            default:
+                break;
+            }
+        }
+    }
+    return records;
+}
+
+void BM_PlainParse(benchmark::State& state) {
+    const std::string native = plat::NativePath(kPath);
+    for (auto _ : state) {
+        const std::vector<PlainRecord> records = PlainParse(native);
+        if (static_cast<int>(records.size()) != kRecords)
+            state.SkipWithError("wrong record count");
+        benchmark::DoNotOptimize(records.data());
+    }
 }
 
 void BM_Load(benchmark::State& state) {
@@ -111,13 +209,9 @@ void BM_Load(benchmark::State& state) {
 
 void BM_PlainWrite(benchmark::State& state) {
     const std::string bytes = ReadAll(kPath);
-    for (auto _ : state) {
-        CFile out;
-        out.Open(kCopyPath, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary);
-        out.Write(bytes.data(), static_cast<UINT>(bytes.size()));
-        out.Flush();
-        out.Close();
-    }
+    const std::string native = plat::NativePath(kCopyPath);
+    for (auto _ : state)
+        PlainDurableWrite(native, bytes);
 }
 
 // The whole save: the file image on the GUI thread, then the worker's write to a temporary
@@ -241,7 +335,7 @@ void BM_SearchText(benchmark::State& state, const char* text) {
 
 } // namespace
 
-BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond);
@@ -259,14 +353,13 @@ int main(int argc, char** argv) {
     if (!mkdtemp(folder) || !plat::PrepareDataFolder(folder))
         return 2;
     MakeTable();
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter({{"BM_Load", "BM_PlainRead", 5},
-                            {"BM_Save", "BM_PlainWrite", 5},
-                            {"BM_SortByTextColumn", "BM_StdSortCollatorKeys", 2},
-                            {"BM_SearchText/name", "BM_PlainScan/name", 3},
-                            {"BM_SearchText/digits", "BM_PlainScan/digits", 3}});
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    const int status = RunBenchmarks(argc, argv,
+                                     {{"BM_Load", "BM_PlainParse", 3},
+                                      {"BM_Save", "BM_PlainWrite", 2},
+                                      {"BM_SortByTextColumn", "BM_StdSortReadyKeys", 3},
+                                      {"BM_SortByTextColumn", "BM_StdSortCollatorKeys", 2},
+                                      {"BM_SearchText/name", "BM_PlainScan/name", 3},
+                                      {"BM_SearchText/digits", "BM_PlainScan/digits", 3}});
     plat::DeleteFolder(CString(folder));
-    return 0;
+    return status;
 }

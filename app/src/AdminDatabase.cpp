@@ -82,8 +82,13 @@ bool QuorvelAdminDatabase::Run(const CString& statement, const std::vector<Quorv
     }
     IBPP::Transaction tr;
     try {
-        tr = IBPP::TransactionFactory(db_);
-        tr->Start();
+        if (batching_ && !batch_) {
+            batch_ = IBPP::TransactionFactory(db_);
+            batch_->Start();
+        }
+        tr = batching_ ? batch_ : IBPP::TransactionFactory(db_);
+        if (!batching_)
+            tr->Start();
         IBPP::Statement st = IBPP::StatementFactory(db_, tr);
         if (values.empty()) {
             st->ExecuteImmediate(statement.str());
@@ -92,11 +97,14 @@ bool QuorvelAdminDatabase::Run(const CString& statement, const std::vector<Quorv
             BindFbValues(*st, values);
             st->Execute();
         }
-        tr->Commit();
+        st.reset();
+        if (!batching_)
+            tr->Commit();
         return true;
     } catch (const IBPP::Exception& e) {
         try {
-            if (tr && tr->Started())
+            // In a batch the failed statement has undone only itself.
+            if (!batching_ && tr && tr->Started())
                 tr->Rollback();
         } catch (const IBPP::Exception&) {
         }
@@ -104,6 +112,25 @@ bool QuorvelAdminDatabase::Run(const CString& statement, const std::vector<Quorv
             *error = e.ErrorMessage();
         else
             MessageBox(nullptr, e.ErrorMessage(), kFbErrCaption, MB_OK);
+        return false;
+    }
+}
+
+void QuorvelAdminDatabase::BeginBatch() {
+    batching_ = true;
+}
+
+bool QuorvelAdminDatabase::CommitBatch() {
+    batching_ = false;
+    IBPP::Transaction tr = std::move(batch_);
+    batch_.reset();
+    if (!tr)
+        return true;
+    try {
+        tr->Commit();
+        return true;
+    } catch (const IBPP::Exception& e) {
+        MessageBox(nullptr, e.ErrorMessage(), kFbErrCaption, MB_OK);
         return false;
     }
 }

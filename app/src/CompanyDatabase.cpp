@@ -69,7 +69,17 @@ namespace {
 
 const char kCreateParams[] = "PAGE_SIZE = 4096 DEFAULT CHARACTER SET WIN1250";
 
-// Creates a database file and runs the script's statements in it, each committed at once.
+// Whether a statement writes rows (as against metadata).
+bool WritesRows(const std::string& statement) {
+    for (const char* verb : {"INSERT ", "UPDATE ", "DELETE "})
+        if (statement.compare(0, std::strlen(verb), verb) == 0)
+            return true;
+    return false;
+}
+
+// Creates a database file and runs the script's statements in it in as few transactions as the
+// engine allows: a run of metadata statements in one, the rows that follow in the next (rows
+// can only go into tables whose creation is committed).
 bool BuildDatabase(const CString& server, const CString& user, const CString& password,
                    const std::string& file, const char* script, IBPP::Database& db, CString& error) {
     const bool embedded = server.IsEmpty();
@@ -82,19 +92,60 @@ bool BuildDatabase(const CString& server, const CString& user, const CString& pa
         db.reset();
         return false;
     }
-    for (const std::string& statement : SplitSqlStatements(script)) {
-        try {
-            IBPP::Transaction tr = IBPP::TransactionFactory(db);
-            tr->Start();
-            IBPP::Statement st = IBPP::StatementFactory(db, tr);
+    std::string statement;
+    try {
+        IBPP::Transaction tr;
+        IBPP::Statement st;
+        bool rows = false;
+        for (std::string& next : SplitSqlStatements(script)) {
+            statement = std::move(next);
+            if (tr && WritesRows(statement) != rows) {
+                st.reset();
+                tr->Commit();
+                tr.reset();
+            }
+            if (!tr) {
+                tr = IBPP::TransactionFactory(db);
+                tr->Start();
+                st = IBPP::StatementFactory(db, tr);
+                rows = WritesRows(statement);
+            }
             st->ExecuteImmediate(statement);
-            tr->Commit();
-        } catch (const IBPP::Exception& e) {
-            error = CString(e.ErrorMessage()) + "\n" + CString(statement.c_str());
-            return false;
         }
+        statement.clear();
+        if (tr) {
+            st.reset();
+            tr->Commit();
+        }
+    } catch (const IBPP::Exception& e) {
+        error = CString(e.ErrorMessage());
+        if (!statement.empty())
+            error += CString("\n") + CString(statement.c_str());
+        return false;
     }
     return true;
+}
+
+// Gives every table's key its descending index, in one transaction.
+bool CreateKeyIndexes(const IBPP::Database& db, CString& error) {
+    try {
+        IBPP::Transaction tr = IBPP::TransactionFactory(db);
+        tr->Start();
+        IBPP::Statement st = IBPP::StatementFactory(db, tr);
+        st->Execute(kTablesWithoutKeyIndex);
+        std::vector<std::string> tables;
+        for (std::string name; st->Fetch();) {
+            st->Get(1, name);
+            tables.push_back(name);
+        }
+        for (const std::string& table : tables)
+            st->ExecuteImmediate(KeyIndexStatement(table));
+        tr->Commit();
+        return true;
+    } catch (const IBPP::Exception& e) {
+        error = e.ErrorMessage();
+        return false;
+    }
 }
 
 // Restarts every table's sequence at its largest key, so that the next value is above it.
@@ -138,6 +189,19 @@ void Disconnect(IBPP::Database& db) {
 
 } // namespace
 
+const char kTablesWithoutKeyIndex[] =
+    "SELECT TRIM(R.RDB$RELATION_NAME) FROM RDB$RELATIONS R WHERE R.RDB$SYSTEM_FLAG = 0 AND "
+    "R.RDB$VIEW_BLR IS NULL AND EXISTS (SELECT 1 FROM RDB$RELATION_FIELDS F WHERE F.RDB$RELATION_NAME = "
+    "R.RDB$RELATION_NAME AND F.RDB$FIELD_NAME = 'INDEXZAZNAMU') AND NOT EXISTS (SELECT 1 FROM RDB$INDICES "
+    "I JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = I.RDB$INDEX_NAME WHERE I.RDB$RELATION_NAME = "
+    "R.RDB$RELATION_NAME AND I.RDB$INDEX_TYPE = 1 AND I.RDB$SEGMENT_COUNT = 1 AND S.RDB$FIELD_NAME = "
+    "'INDEXZAZNAMU') ORDER BY 1";
+
+std::string KeyIndexStatement(const std::string& table) {
+    // Index names have at most 31 characters.
+    return "CREATE DESCENDING INDEX IXD_" + table.substr(0, 27) + " ON " + table + " (INDEXZAZNAMU)";
+}
+
 bool CopyTemplateThroughServer(const CString& server, const CString& user, const CString& password,
                                const CString& templateFile, const CString& companyFile, CString& error) {
     // The backup passes through a private temporary file of this process.
@@ -176,7 +240,7 @@ bool CreateTemplateDatabase(const CString& server, const CString& user, const CS
     IBPP::Database db;
     bool built = BuildDatabase(server, user, password, EngineDatabasePath(server, buildingFile).str(),
                                kCompanySchemaScript, db, error) &&
-                 RestartSequences(db, error);
+                 CreateKeyIndexes(db, error) && RestartSequences(db, error);
     Disconnect(db);
     // The engine never sweeps a company database by itself (see store/EngineSession.h); the
     // copies of the template inherit that.

@@ -413,6 +413,18 @@ void UpgradeAutomaticSweepOff(GlobalTables& tables) {
         u.Commit({}, guard);
 }
 
+// A store's highest key is then an index look-up. A table another station holds in use refuses
+// the index: it is tried again at the next start, without a box.
+void CreateKeyIndexes(GlobalTables& tables) {
+    Upgrade u(tables);
+    std::vector<std::vector<std::string>> rows;
+    if (!u.admin.Query(kTablesWithoutKeyIndex, {}, rows))
+        return;
+    CString ignored;
+    for (const std::vector<std::string>& row : rows)
+        u.admin.ExecuteQuietly(KeyIndexStatement(row[0]).c_str(), ignored);
+}
+
 void RunSchemaUpgrades(GlobalTables& tables) {
     if (!tables.gFbManager)
         return;
@@ -427,6 +439,7 @@ void RunSchemaUpgrades(GlobalTables& tables) {
     UpgradeStockNote2015(tables);
     UpgradeTexts2016(tables);
     UpgradeAutomaticSweepOff(tables);
+    CreateKeyIndexes(tables);
 }
 
 void RunLoadUpgrades(GlobalTables& tables, bool stationSteps) {

@@ -113,6 +113,8 @@ int GrantTableRights(QuorvelFBManagerCore& manager, const CString& databaseFolde
             tables.push_back(table.c_str());
     const std::vector<std::string> views = company.Relations(true);
 
+    // The company's grants in one transaction.
+    company.BeginBatch();
     for (const CString& table : tables)
         Grant(company, "ALL", table, GetDbUserName());
     for (const std::string& view : views)
@@ -126,6 +128,7 @@ int GrantTableRights(QuorvelFBManagerCore& manager, const CString& databaseFolde
         Grant(company, "SELECT", table, manager.GetSecondUser());
     for (const std::string& view : views)
         Grant(company, "SELECT", view.c_str(), manager.GetSecondUser());
+    company.CommitBatch();
     return 0;
 }
 

@@ -271,6 +271,15 @@ TEST_F(TemplateTest, NewRecordOnEveryTableGetsAKeyAboveTheTemplatesRows) {
     }
 }
 
+// A store's highest key is a look-up of the key's descending index on every table; the upgrade
+// chain gives the index to an older database's tables (pinned by the upgrade tests' schema
+// comparison).
+TEST_F(TemplateTest, EveryTablesKeyHasADescendingIndex) {
+    EXPECT_TRUE(Rows(Db(), kTablesWithoutKeyIndex).empty());
+    EXPECT_EQ("1", Rows(Db(), "SELECT RDB$INDEX_TYPE FROM RDB$INDICES WHERE RDB$INDEX_NAME = "
+                              "'IXD_CISELNIKKATEGORIISKLAD'")[0][0]);
+}
+
 TEST_F(TemplateTest, TheTemplateHoldsTheRowsTheProgramReadsByPosition) {
     struct Fact {
         const char* query;

@@ -410,16 +410,27 @@ int QuorvelDw::FbSql::SQLReadData() {
         owner->recordCount = 0;
         owner->lastIndex = 0;
 
-        IBPP::Statement maxIndex = IBPP::StatementFactory(connection->database, tr);
-        CString maxQuery;
-        maxQuery.Format("SELECT MAX (INDEXZAZNAMU) FROM %s", owner->GetTableName().GetString());
-        maxIndex->Execute(maxQuery.str());
-        while (maxIndex->Fetch()) {
-            int32_t value = 0;
-            maxIndex->Get(1, value);
-            owner->lastIndex = value;
+        // The highest key matters only where records can be added: a table, not a view, over
+        // which MAX would build the whole view. On a table it is a look-up of its descending key
+        // index.
+        IBPP::Statement relation = IBPP::StatementFactory(connection->database, tr);
+        relation->Prepare("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = UPPER(CAST(? AS "
+                          "VARCHAR(63))) AND RDB$VIEW_BLR IS NULL");
+        relation->Set(1, owner->GetTableName().str());
+        relation->Execute();
+        const bool table = relation->Fetch();
+        relation.reset();
+        if (table) {
+            IBPP::Statement maxIndex = IBPP::StatementFactory(connection->database, tr);
+            CString maxQuery;
+            maxQuery.Format("SELECT MAX (INDEXZAZNAMU) FROM %s", owner->GetTableName().GetString());
+            maxIndex->Execute(maxQuery.str());
+            while (maxIndex->Fetch()) {
+                int32_t value = 0;
+                maxIndex->Get(1, value);
+                owner->lastIndex = value;
+            }
         }
-        maxIndex.reset();
 
         for (int i = 1; i <= owner->columnCount; ++i) {
             CString name(select->ColumnName(i));

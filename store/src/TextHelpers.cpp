@@ -10,15 +10,6 @@
 
 namespace {
 
-int CountChar(const CString& text, char ch) {
-    int count = 0;
-    for (int i = 0; i < text.GetLength(); ++i) {
-        if (text[i] == ch)
-            ++count;
-    }
-    return count;
-}
-
 // Closes the file, and on an earlier failure only aborts it, so nothing throws twice.
 class FileCloser {
 public:
@@ -39,31 +30,42 @@ int32_t LittleEndian32(const unsigned char* b) {
 
 } // namespace
 
-CString PadNumberText(int width, const CString& text) {
-    CString result = text;
-    int missing = 0;
-    if (result.GetLength() >= width) {
-        result = result.Left(width);
-    } else {
-        missing = width - result.GetLength() - 1;
-    }
-    const int marks = CountChar(result, ',') + CountChar(result, '.');
-    result += CString(' ', marks + 2 * missing);
-    return result;
+void AppendPaddedNumber(std::string& out, int width, const std::string& text) {
+    const int length = static_cast<int>(text.size());
+    const int kept = length >= width ? std::max(width, 0) : length;
+    const int missing = length >= width ? 0 : width - length - 1;
+    int marks = 0;
+    for (int i = 0; i < kept; ++i)
+        marks += text[i] == ',' || text[i] == '.';
+    out.append(text, 0, static_cast<size_t>(kept));
+    out.append(static_cast<size_t>(std::max(marks + 2 * missing, 0)), ' ');
 }
 
-CString PadTextToWidth(int width, const CString& text) {
-    const int length = text.GetLength();
-    if (length == width)
-        return text;
-    if (length > width)
-        return text.Left(width);
+CString PadNumberText(int width, const CString& text) {
+    std::string result;
+    AppendPaddedNumber(result, width, text.str());
+    return CString(std::move(result));
+}
+
+void AppendTextToWidth(std::string& out, int width, const std::string& text) {
+    const int length = static_cast<int>(text.size());
+    if (length >= width) {
+        out.append(text, 0, static_cast<size_t>(std::max(width, 0)));
+        return;
+    }
     int spaces = 2 * (width - length);
     if (length > 5)
         ++spaces;
     if (length > 9)
         ++spaces;
-    return CString(' ', spaces) + text;
+    out.append(static_cast<size_t>(spaces), ' ');
+    out += text;
+}
+
+CString PadTextToWidth(int width, const CString& text) {
+    std::string result;
+    AppendTextToWidth(result, width, text.str());
+    return CString(std::move(result));
 }
 
 void WriteCStringToFile(const CString& text, CFile& file) {

@@ -96,6 +96,24 @@ TEST_F(SqlStoreTest, EmptyTableGivesNoRecordsAndLastIndexZero) {
     EXPECT_EQ(4u, store->texts.size());
 }
 
+// The highest key is taken only where a record can be added: over a view (which nothing is added
+// to, and whose MAX would build the whole view) it stays 0; upper and lower case name one table.
+TEST_F(SqlStoreTest, TheHighestKeyIsTakenFromATableAndNeverFromAView) {
+    MakeAddresses();
+    Exec(db, "INSERT INTO ADRESY (NAZEV, INDEXZAZNAMU) VALUES ('Plzeň', 5)");
+    Exec(db, "INSERT INTO ADRESY (NAZEV, INDEXZAZNAMU) VALUES ('Brno', 7)");
+    Exec(db, "CREATE VIEW ADRESY_POHLED AS SELECT NAZEV, VYBERZAZNAMU, INDEXZAZNAMU FROM ADRESY");
+    auto view = Open("ADRESY_POHLED", "SELECT * FROM ADRESY_POHLED ORDER BY INDEXZAZNAMU");
+    EXPECT_EQ(2, view->recordCount);
+    EXPECT_EQ(0, view->lastIndex);
+    EXPECT_EQ(7, view->lastAddedIndex);
+    for (const char* table : {"ADRESY", "Adresy"}) {
+        auto store = Open(table, "SELECT * FROM ADRESY WHERE INDEXZAZNAMU < 6");
+        EXPECT_EQ(1, store->recordCount) << table;
+        EXPECT_EQ(7, store->lastIndex) << table;
+    }
+}
+
 TEST_F(SqlStoreTest, SelectOfTheKeyColumnsOnlyReportsTheHeadAndStillLoadsTheRows) {
     MakeAddresses();
     Exec(db, "INSERT INTO ADRESY (INDEXZAZNAMU) VALUES (4)");

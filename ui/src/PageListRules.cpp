@@ -1,6 +1,7 @@
 #include "ui/PageListRules.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 
@@ -22,6 +23,22 @@ bool AnyRelationOn(const QuorvelDw& store) {
         if (store.relationOn[k] && store.relatedStore[k])
             return true;
     return false;
+}
+
+// The date as FormatDateInt writes it into text, an invalid one as no text; an eight-digit date
+// without the texts of its parts.
+void WriteDateText(std::string& text, DateInt date) {
+    text.clear();
+    if (date <= LAST_INVALID_DATE || date == NO_DATE)
+        return;
+    if (date > 99999999) {
+        text = FormatDateInt(date).str();
+        return;
+    }
+    const auto digit = [date](int place) { return static_cast<char>('0' + date / place % 10); };
+    const char formatted[10] = {digit(10),      digit(1),      '.',          digit(1000), digit(100), '.',
+                                digit(10000000), digit(1000000), digit(100000), digit(10000)};
+    text.assign(formatted, sizeof formatted);
 }
 
 void AppendIndex(std::string& line, int index) {
@@ -61,49 +78,57 @@ CString PageListLine(QuorvelDw& store, int position, const PageListColumns& colu
     // The store's texts (with relation texts) are read only when a relation is on.
     const std::vector<CString>* texts = AnyRelationOn(store) ? &store.GetRecord(position) : nullptr;
     std::string line;
+    line.reserve(128);
     char buffer[400];
     const int listColumns = std::min<int>(count, static_cast<int>(columns.fields.size()));
+    // Each cell is written straight into the line: no text of its own, no padded copy.
+    auto append = [&line, padded](int width, const std::string& text, bool alignRight) {
+        if (!padded)
+            line += text;
+        else if (alignRight)
+            AppendTextToWidth(line, width, text);
+        else
+            AppendPaddedNumber(line, width, text);
+    };
+    std::string scratch;
     for (int w = 0; w < listColumns; ++w) {
         const int f = columns.fields[w];
         if (f < 0 || f >= count)
             continue;
         const int kind = w < static_cast<int>(columns.kinds.size()) ? columns.kinds[w] : QLK_TEXT;
         const int width = padded && f < static_cast<int>(columns.widths.size()) ? columns.widths[f] : 0;
-        CString text;
         switch (kind) {
         case QLK_AMOUNT:
         case QLK_AMOUNT_3: {
-            const int n = std::snprintf(buffer, sizeof buffer, kind == QLK_AMOUNT ? "%.2f" : "%.3f",
-                                        PageListCellNumber(store, record, f));
-            text = CString(buffer, n);
-            if (padded)
-                text = PadTextToWidth(width, text);
+            // Fixed notation as "%.2f" and "%.3f" write it, without the format parser.
+            const auto written = std::to_chars(buffer, buffer + sizeof buffer, PageListCellNumber(store, record, f),
+                                               std::chars_format::fixed, kind == QLK_AMOUNT ? 2 : 3);
+            scratch.assign(buffer, written.ec == std::errc() ? written.ptr : buffer);
+            append(width, scratch, true);
             break;
         }
         case QLK_WHOLE_NUMBER: {
             const int n = std::snprintf(buffer, sizeof buffer, "%d",
                                         static_cast<int>(GridCellInteger(store, record, f)));
-            text = CString(buffer, n);
-            if (padded)
-                text = PadTextToWidth(width, text);
+            scratch.assign(buffer, static_cast<size_t>(n));
+            append(width, scratch, true);
             break;
         }
         case QLK_DATE:
-            text = FormatDateInt(static_cast<int>(GridCellInteger(store, record, f)));
-            if (text == "-1")
-                text = CString();
-            if (padded)
-                text = PadNumberText(width, text);
+            WriteDateText(scratch, static_cast<int>(GridCellInteger(store, record, f)));
+            append(width, scratch, false);
             break;
         default:
-            text = texts ? (*texts)[f]
-                         : (f < static_cast<int>(record.cells.size()) ? store.CellToText(f, record.cells[f])
-                                                                      : CString());
-            if (padded)
-                text = PadNumberText(width, text);
+            if (texts)
+                append(width, (*texts)[f].str(), false);
+            else if (f >= static_cast<int>(record.cells.size()))
+                append(width, std::string(), false);
+            else if (ColumnType(store, f) == DW_INTCSTRING)
+                append(width, record.cells[f].strVal.str(), false);
+            else
+                append(width, store.CellToText(f, record.cells[f]).str(), false);
             break;
         }
-        line += text.str();
         line += columns.separator;
     }
     AppendIndex(line, record.index);

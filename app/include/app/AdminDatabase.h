@@ -33,6 +33,11 @@ public:
     // in the "FB ERR" box only when asked.
     bool Query(const CString& statement, const std::vector<QuorvelFbValue>& values,
                std::vector<std::vector<std::string>>& rows, bool showError = false);
+    // From BeginBatch to CommitBatch, Execute and ExecuteQuietly share one transaction, committed
+    // at the end (the grants, which are many): a refused statement is still reported and undoes
+    // only itself. CommitBatch is true when the transaction was committed.
+    void BeginBatch();
+    bool CommitBatch();
     // Like Execute, but the failure is returned in error instead of being shown.
     bool ExecuteQuietly(const CString& statement, CString& error);
 
@@ -55,6 +60,8 @@ private:
     bool Run(const CString& statement, const std::vector<QuorvelFbValue>& values, CString* error);
     std::string server_, file_, user_, password_;
     IBPP::Database db_;
+    bool batching_ = false;
+    IBPP::Transaction batch_;
     bool attachFailed_ = false;
     CString attachError_;
 };

@@ -17,9 +17,15 @@ constexpr const char TEMPLATE_DATABASE_FILE[] = "C:\\DataQuorvel\\Source\\DATAQU
 // comments and blank statements dropped.
 std::vector<std::string> SplitSqlStatements(const std::string& script);
 
+// The query of the tables whose key INDEXZAZNAMU has no descending index (their names, one a
+// row), and the statement that gives a table one: a store's highest key is then an index look-up.
+extern const char kTablesWithoutKeyIndex[];
+std::string KeyIndexStatement(const std::string& table);
+
 // Builds the company database at the newest schema from the built-in script into databaseFile
 // (a program path), replacing an older template there only when the new one is complete; every
-// sequence restarts above its table's largest key. Embedded engine when server is empty.
+// table's key has a descending index and every sequence restarts above its table's largest key.
+// Embedded engine when server is empty.
 bool CreateTemplateDatabase(const CString& server, const CString& user, const CString& password,
                             const CString& databaseFile, CString& error);
 inline bool CreateTemplateDatabase(const CString& server, const CString& user, const CString& password,

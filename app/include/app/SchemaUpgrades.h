@@ -15,7 +15,7 @@ namespace QuorvelUniDLL {
 // The chain: UpgradeReverseCharge2012, UpgradeVatRates2013, UpgradeStationBankAccount (while
 // "obdobi.dw" has fewer than 13 records), UpgradeQuickPrintKinds, CreateUserTables,
 // CreateLogisticsTables, UpgradeVatRates2014, UpgradeStockNote2015, UpgradeTexts2016,
-// UpgradeAutomaticSweepOff.
+// UpgradeAutomaticSweepOff, then CreateKeyIndexes.
 void RunSchemaUpgrades(GlobalTables& tables);
 
 // The steps the data load runs after the chain (the company switch runs the first three).
@@ -33,6 +33,9 @@ void UpgradeTexts2016(GlobalTables& tables);
 // The engine's automatic sweep of the company database off (through the services API), guarded
 // by "Upgrade automaticky sweep vypnut".
 void UpgradeAutomaticSweepOff(GlobalTables& tables);
+// A descending index on the key of every table that has none (no guard: one query when all have
+// it).
+void CreateKeyIndexes(GlobalTables& tables);
 void UpgradeStockMovementKinds2012(GlobalTables& tables);
 void UpgradeStockMovementView(GlobalTables& tables);
 void UpgradeIssueKind2015(GlobalTables& tables);

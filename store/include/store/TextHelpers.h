@@ -5,6 +5,7 @@
 // little-endian integers.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "plat/cstring.h"
@@ -31,9 +32,13 @@ struct RectArgs {
 // The text cut to width characters, or followed by a space for each comma and dot in it and by
 // two spaces for each character it lacks beyond the first.
 CString PadNumberText(int width, const CString& text);
+// The same appended to out, without a text of its own in between.
+void AppendPaddedNumber(std::string& out, int width, const std::string& text);
 // The text cut to width characters, or preceded by two spaces for each character it lacks, plus
 // one more when it is longer than 5 characters and one more when longer than 9.
 CString PadTextToWidth(int width, const CString& text);
+// The same appended to out.
+void AppendTextToWidth(std::string& out, int width, const std::string& text);
 
 // Writes the text's length (32-bit little-endian) and its bytes; throws CFileException as
 // CFile::Write does.
