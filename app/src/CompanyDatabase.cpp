@@ -66,6 +66,12 @@ std::vector<std::string> SplitSqlStatements(const std::string& script) {
 
 namespace {
 
+// The engine's own text of a failure, else the library's.
+CString FailureText(const IBPP::Exception& e) {
+    const auto* sql = dynamic_cast<const IBPP::SQLException*>(&e);
+    return sql && *sql->EngineMessage() ? CString(sql->EngineMessage()) : CString(e.ErrorMessage());
+}
+
 const char kCreateParams[] = "PAGE_SIZE = 4096 DEFAULT CHARACTER SET WIN1250";
 
 // Creates a database file and runs the script's statements in it, each committed at once.
@@ -77,7 +83,7 @@ bool BuildDatabase(const CString& server, const CString& user, const CString& pa
                                    embedded ? "" : password.str(), "", "WIN1250", kCreateParams);
         db->Create(3);
     } catch (const IBPP::Exception& e) {
-        error = e.ErrorMessage();
+        error = FailureText(e);
         db.reset();
         return false;
     }
@@ -89,7 +95,7 @@ bool BuildDatabase(const CString& server, const CString& user, const CString& pa
             st->ExecuteImmediate(statement);
             tr->Commit();
         } catch (const IBPP::Exception& e) {
-            error = CString(e.ErrorMessage()) + "\n" + CString(statement.c_str());
+            error = FailureText(e) + "\n" + CString(statement.c_str());
             return false;
         }
     }
@@ -121,7 +127,7 @@ bool RestartSequences(const IBPP::Database& db, CString& error) {
         tr->Commit();
         return true;
     } catch (const IBPP::Exception& e) {
-        error = e.ErrorMessage();
+        error = FailureText(e);
         return false;
     }
 }
@@ -155,11 +161,28 @@ bool CopyTemplateThroughServer(const CString& server, const CString& user, const
         service->RestoreFromLocalFile(backup, EngineDatabasePath(server, companyFile).str());
         service->Disconnect();
     } catch (const IBPP::Exception& e) {
-        error = e.ErrorMessage();
+        error = FailureText(e);
         copied = false;
     }
     std::remove(backup.c_str());
     return copied;
+}
+
+bool CreateCompanyOnServer(const CString& server, const CString& user, const CString& password,
+                           const CString& companyFile, CString& error) {
+    IBPP::Database db;
+    const bool built = BuildDatabase(server, user, password, EngineDatabasePath(server, companyFile).str(),
+                                     kCompanySchemaScript, db, error) &&
+                       RestartSequences(db, error);
+    // A database the build made but could not finish goes again; a refused Create made none.
+    if (!built && db && db->Connected()) {
+        try {
+            db->Drop();
+        } catch (const IBPP::Exception&) {
+        }
+    }
+    Disconnect(db);
+    return built;
 }
 
 bool CreateTemplateDatabase(const CString& server, const CString& user, const CString& password,
@@ -263,7 +286,7 @@ bool CreateCompanyList(const CString& server, const CString& user, const CString
             st->ExecuteImmediate("ALTER SEQUENCE SI_SEZNAMUJ RESTART WITH 1");
             tr->Commit();
         } catch (const IBPP::Exception& e) {
-            error = e.ErrorMessage();
+            error = FailureText(e);
             built = false;
         }
     }

@@ -2,6 +2,7 @@
 // Rules of the start-up that need no window: the settings file's name, the remote installation's
 // completion, the data caption and the company's data folders.
 #include "plat/cstring.h"
+#include "store/QuorvelFBManagerCore.h"
 
 namespace QuorvelUniDLL {
 
@@ -11,7 +12,7 @@ class QuorvelDw;
 constexpr const char GLOB_PARAM_FILE[] = "globParam.dw";
 constexpr const char GLOB_PARAM_REMOTE_FILE[] = "globParOl.dw";
 // The file a remote installation leaves with the database folder, and its text once completed.
-constexpr const char REMOTE_INSTALL_FILE[] = "remote.dat";
+constexpr const char* REMOTE_INSTALL_FILE = STATION_REMOTE_INSTALL;
 constexpr const char REMOTE_INSTALL_DONE[] = "Status remote instal: OK";
 // The first company and its database file.
 constexpr const char FIRST_COMPANY_NAME[] = "Hlavní firma";
@@ -32,7 +33,8 @@ enum class RemoteCompletion {
 // 1; the store is saved at once and only then "remote.dat" is marked done.
 RemoteCompletion CompleteRemoteInstallation(QuorvelDw& settings);
 
-// True for the embedded engine (empty name) and for "localhost" and "127.0.0.1" exactly.
+// True for the embedded engine (empty name) and for "localhost" and "127.0.0.1" exactly, alone or
+// followed by "/" and the server's port.
 bool IsLocalServer(const CString& server);
 // "Online %s" when remote-connection station files were loaded, "Data: %s" for a local server,
 // else "Data: %s na %s" with the server.
