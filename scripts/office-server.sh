@@ -217,7 +217,7 @@ else
     name=$server
 fi
 echo
-echo "The office server is ready. On each station: Síť > Nastavit připojení k serveru, then"
+echo "The office server is ready. On each station: Síť > \"Nastavit připojení k  serveru\", then"
 echo "  server:          $name"
 echo "  database folder: $folder"
 echo "and start the program again; it asks once for the SYSDBA password you chose."

@@ -93,6 +93,10 @@ protected:
         server = dwtest::Env("FB_TEST_SERVER");
         if (server.empty())
             GTEST_SKIP() << "FB_TEST_SERVER is not set: no loopback Firebird server to test against";
+        if (geteuid() != 0) {
+            server.clear(); // nothing to tear down
+            GTEST_SKIP() << "the server command runs as root only (scripts/test.sh runs as root)";
+        }
         StartTest::SetUp();
         admin = dwtest::Env("FB_TEST_USER");
         password = dwtest::Env("FB_TEST_PASSWORD");
