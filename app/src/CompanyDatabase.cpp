@@ -67,6 +67,12 @@ std::vector<std::string> SplitSqlStatements(const std::string& script) {
 
 namespace {
 
+// The engine's own text of a failure, else the library's.
+CString FailureText(const IBPP::Exception& e) {
+    const auto* sql = dynamic_cast<const IBPP::SQLException*>(&e);
+    return sql && *sql->EngineMessage() ? CString(sql->EngineMessage()) : CString(e.ErrorMessage());
+}
+
 const char kCreateParams[] = "PAGE_SIZE = 4096 DEFAULT CHARACTER SET WIN1250";
 
 // Whether a statement writes rows (as against metadata).
@@ -88,7 +94,7 @@ bool BuildDatabase(const CString& server, const CString& user, const CString& pa
                                    embedded ? "" : password.str(), "", "WIN1250", kCreateParams);
         db->Create(3);
     } catch (const IBPP::Exception& e) {
-        error = e.ErrorMessage();
+        error = FailureText(e);
         db.reset();
         return false;
     }
@@ -118,7 +124,7 @@ bool BuildDatabase(const CString& server, const CString& user, const CString& pa
             tr->Commit();
         }
     } catch (const IBPP::Exception& e) {
-        error = CString(e.ErrorMessage());
+        error = FailureText(e);
         if (!statement.empty())
             error += CString("\n") + CString(statement.c_str());
         return false;
@@ -173,7 +179,7 @@ bool RestartSequences(const IBPP::Database& db, CString& error) {
         tr->Commit();
         return true;
     } catch (const IBPP::Exception& e) {
-        error = e.ErrorMessage();
+        error = FailureText(e);
         return false;
     }
 }
@@ -220,11 +226,28 @@ bool CopyTemplateThroughServer(const CString& server, const CString& user, const
         service->RestoreFromLocalFile(backup, EngineDatabasePath(server, companyFile).str());
         service->Disconnect();
     } catch (const IBPP::Exception& e) {
-        error = e.ErrorMessage();
+        error = FailureText(e);
         copied = false;
     }
     std::remove(backup.c_str());
     return copied;
+}
+
+bool CreateCompanyOnServer(const CString& server, const CString& user, const CString& password,
+                           const CString& companyFile, CString& error) {
+    IBPP::Database db;
+    const bool built = BuildDatabase(server, user, password, EngineDatabasePath(server, companyFile).str(),
+                                     kCompanySchemaScript, db, error) &&
+                       RestartSequences(db, error);
+    // A database the build made but could not finish goes again; a refused Create made none.
+    if (!built && db && db->Connected()) {
+        try {
+            db->Drop();
+        } catch (const IBPP::Exception&) {
+        }
+    }
+    Disconnect(db);
+    return built;
 }
 
 bool CreateTemplateDatabase(const CString& server, const CString& user, const CString& password,
@@ -331,7 +354,7 @@ bool CreateCompanyList(const CString& server, const CString& user, const CString
             st->ExecuteImmediate("ALTER SEQUENCE SI_SEZNAMUJ RESTART WITH 1");
             tr->Commit();
         } catch (const IBPP::Exception& e) {
-            error = e.ErrorMessage();
+            error = FailureText(e);
             built = false;
         }
     }

@@ -12,12 +12,12 @@
 #include "app/SignIn.h"
 #include "app/StartupRules.h"
 #include "app/StationTemplates.h"
+#include "app/TableGrants.h"
 #include "app/UserRights.h"
 #include "invoice/CHlavniOkno.h"
 #include "invoice/WorkingInvoiceFile.h"
 #include "plat/files.h"
 #include "plat/ui.h"
-#include "store/QuorvelConf.h"
 #include "store/QuorvelFBManager.h"
 
 namespace QuorvelUniDLL {
@@ -84,18 +84,28 @@ bool CreateCompany(QuorvelDw& list, const CString& name, HWND owner) {
         RemoveListRow(list, index);
         return false;
     }
-    // The template is rebuilt first, so a new company never gets an older schema.
     const CString target = CompanyDatabasePath(Cell(app->tables.gStoreGlobParam, 2, 0), file);
     CString error;
-    const CString server = ServerName(), admin = QuorvelConfValue("admin_user"),
-                  password = QuorvelConfValue("admin_password");
-    const bool made = CreateTemplateDatabase(server, admin, password, error) &&
-                      (server.IsEmpty() ? CopyTemplateToCompany(TEMPLATE_DATABASE_FILE, target, error)
-                                        : CopyTemplateThroughServer(server, admin, password,
-                                                                    TEMPLATE_DATABASE_FILE, target, error));
+    const CString server = ServerName();
+    QuorvelFBManagerCore* manager = app->tables.gFbManager;
+    bool made;
+    if (server.IsEmpty()) {
+        // The template is rebuilt first, so a new company never gets an older schema.
+        made = CreateTemplateDatabase(server, CString(), CString(), error) &&
+               CopyTemplateToCompany(TEMPLATE_DATABASE_FILE, target, error);
+    } else {
+        // The server's engine makes the file in its own folder, with the administrator login this
+        // station holds; the application login gets its rights on it at once.
+        made = manager && CreateCompanyOnServer(server, manager->GetAdminUser(), manager->GetAdminPassword(),
+                                                target, error);
+        if (made)
+            GrantCompanyRights(*manager, target);
+    }
     if (!made) {
         CString text;
         text.Format("Databázi %s se nepodařilo vytvořit.", target.GetString());
+        if (!error.IsEmpty())
+            text += CString("\n\n") + error;
         ::MessageBox(owner, text, GUIDE_CAPTION, MB_OK | MB_ICONEXCLAMATION);
         RemoveListRow(list, index);
         return false;

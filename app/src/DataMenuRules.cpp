@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/StartupRules.h"
 #include "plat/files.h"
 #include "plat/thread.h"
 #include "store/QuorvelFBManagerCore.h"
@@ -46,7 +47,7 @@ bool MoveFolder(const CString& from, const CString& to) {
 } // namespace
 
 bool IsLocalServerName(const CString& server) {
-    return server.IsEmpty() || server == "localhost" || server == "127.0.0.1";
+    return IsLocalServer(server);
 }
 
 bool MayBackUpDatabase(const CString& server, int remoteFiles) {

@@ -46,7 +46,10 @@ RemoteCompletion CompleteRemoteInstallation(QuorvelDw& settings) {
 }
 
 bool IsLocalServer(const CString& server) {
-    return server.IsEmpty() || server == "localhost" || server == "127.0.0.1";
+    // The loopback names, alone or with the server's port ("127.0.0.1/3051"), name this station.
+    const int slash = server.Find('/');
+    const CString host = slash < 0 ? server : server.Left(slash);
+    return server.IsEmpty() || host == "localhost" || host == "127.0.0.1";
 }
 
 CString DataCaption(const CString& company, const CString& server, int remoteFiles) {

@@ -98,7 +98,11 @@ int GrantTableRights(QuorvelFBManagerCore& manager, const CString& databaseFolde
         if (list.SequenceExists("SI_SEZNAMUJ"))
             Grant(list, "USAGE", "SEQUENCE SI_SEZNAMUJ", GetDbUserName());
     }
-    QuorvelAdminDatabase company(server, manager.settings->GetDatabaseFile(), manager.GetAdminUser(),
+    return GrantCompanyRights(manager, manager.settings->GetDatabaseFile());
+}
+
+int GrantCompanyRights(QuorvelFBManagerCore& manager, const CString& companyFile) {
+    QuorvelAdminDatabase company(manager.settings->GetServer(), companyFile, manager.GetAdminUser(),
                                  manager.GetAdminPassword());
     // The 48 tables in their order, then the other tables that exist (those of the upgrades, the
     // system log), and the views.

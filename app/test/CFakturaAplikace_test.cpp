@@ -352,9 +352,8 @@ protected:
 TEST_F(ServerStartTest, NewLoginsAreCreatedAndGrantedBeforeTheTablesAreRead) {
     CFakturaAplikace& started = Start();
     ASSERT_NE(nullptr, started.gMainWindow);
-    // The loopback server on its default port counts as local; on another port it is named.
-    EXPECT_EQ(U(server == "127.0.0.1" ? "Data: Hlavní firma" : ("Data: Hlavní firma na " + server).c_str()),
-              Caption());
+    // The loopback server counts as local, on any port.
+    EXPECT_EQ(U("Data: Hlavní firma"), Caption());
     // Without the grants the application login could read none of the company's tables.
     for (QuorvelDw* GlobalTables::*member : kGlobalStoreMembers) {
         QuorvelDw* store = started.tables.*member;

@@ -451,17 +451,35 @@ using namespace QuorvelUniDLL;
 
 // On the loopback server (FB_TEST_SERVER, FB_TEST_USER, FB_TEST_PASSWORD, FB_TEST_DIR): the server
 // backs the template up and restores it as the company's file; an existing file is refused.
+// The loopback server's login and a folder of the test's own on it, owned by the server's user and
+// removed at the end; server empty without the loopback server.
+struct ServerFolder {
+    explicit ServerFolder(const char* prefix)
+        : server(dwtest::Env("FB_TEST_SERVER")), user(dwtest::Env("FB_TEST_USER")),
+          password(dwtest::Env("FB_TEST_PASSWORD")) {
+        if (server.empty())
+            return;
+        const std::string top = dwtest::Env("FB_TEST_DIR");
+        dir = top + "/" + prefix + std::to_string(getpid() % 100000);
+        std::filesystem::create_directory(dir);
+        struct stat owner {};
+        stat(top.c_str(), &owner);
+        EXPECT_EQ(0, chown(dir.c_str(), owner.st_uid, owner.st_gid));
+    }
+    ~ServerFolder() {
+        std::error_code ignored;
+        if (!dir.empty())
+            std::filesystem::remove_all(dir, ignored);
+    }
+    std::string server, user, password, dir;
+};
+
 TEST(ServerCopy, TheServerRestoresTheTemplateAsANewFileOnly) {
-    const std::string server = dwtest::Env("FB_TEST_SERVER");
-    if (server.empty())
+    const ServerFolder loopback("copy_");
+    if (loopback.server.empty())
         GTEST_SKIP() << "FB_TEST_SERVER is not set: no loopback Firebird server to test against";
-    const std::string user = dwtest::Env("FB_TEST_USER"), password = dwtest::Env("FB_TEST_PASSWORD");
-    const std::string top = dwtest::Env("FB_TEST_DIR");
-    const std::string dir = top + "/copy_" + std::to_string(getpid() % 100000);
-    std::filesystem::create_directory(dir);
-    struct stat owner {};
-    stat(top.c_str(), &owner);
-    ASSERT_EQ(0, chown(dir.c_str(), owner.st_uid, owner.st_gid));
+    const std::string &server = loopback.server, &user = loopback.user, &password = loopback.password,
+                      &dir = loopback.dir;
     CString error;
     const std::string source = dir + "/DATAQUORVELSOURCE.FDB", target = dir + "/DATAQUORVEL2.FDB";
     ASSERT_TRUE(CreateTemplateDatabase(server.c_str(), user.c_str(), password.c_str(), source.c_str(), error))
@@ -479,7 +497,60 @@ TEST(ServerCopy, TheServerRestoresTheTemplateAsANewFileOnly) {
     EXPECT_FALSE(CopyTemplateThroughServer(server.c_str(), user.c_str(), password.c_str(), source.c_str(),
                                            target.c_str(), error));
     EXPECT_FALSE(error.IsEmpty());
-    std::filesystem::remove_all(dir);
+}
+
+// A new company of a station in network mode: the server's engine builds it in the server's folder
+// with the administrator login the station holds; each failure comes back with the engine's text
+// and leaves no file behind.
+TEST(ServerCopy, TheServerBuildsANewCompanyOrSaysWhyNot) {
+    const ServerFolder loopback("company_");
+    if (loopback.server.empty())
+        GTEST_SKIP() << "FB_TEST_SERVER is not set: no loopback Firebird server to test against";
+    const std::string &server = loopback.server, &user = loopback.user, &password = loopback.password,
+                      &dir = loopback.dir;
+    // The station writes the folder as the settings hold it: a server path, "\" before the file.
+    const std::string company = dir + "\\DATAQUORVEL2.FDB", made = dir + "/DATAQUORVEL2.FDB";
+    std::ofstream(dir + "/DATAQUORVEL3.FDB") << "company data";
+    struct Case {
+        const char* name;
+        std::string server, password, file;
+        const char* engineText; // nullptr: made
+    };
+    const Case cases[] = {
+        {"wrong administrator password", server, "spatne-heslo", company, "password"},
+        {"missing folder on the server", server, password, dir + "/chybi\\DATAQUORVEL2.FDB", "I/O error"},
+        {"stopped server", "127.0.0.1/1", password, company, "Unable to complete network request"},
+        {"file already there", server, password, dir + "\\DATAQUORVEL3.FDB", "I/O error"},
+        {"made", server, password, company, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CString error;
+        const bool ok = CreateCompanyOnServer(c.server.c_str(), user.c_str(), c.password.c_str(),
+                                              c.file.c_str(), error);
+        if (c.engineText) {
+            EXPECT_FALSE(ok);
+            EXPECT_NE(std::string::npos, error.str().find(c.engineText)) << error.str();
+            EXPECT_FALSE(std::filesystem::exists(made));
+        } else {
+            ASSERT_TRUE(ok) << error.str();
+        }
+    }
+    EXPECT_EQ("company data", [&] {
+        std::ifstream in(dir + "/DATAQUORVEL3.FDB");
+        std::string text;
+        std::getline(in, text);
+        return text;
+    }());
+    {
+        IBPP::Database db = IBPP::DatabaseFactory(server, made, user, password, "", "WIN1250", "");
+        db->Connect();
+        EXPECT_EQ(1u, Rows(db, "SELECT * FROM PARAMFIRMA").size());
+        // The sequences start above the rows of the schema.
+        const auto keys = Rows(db, "SELECT MAX(INDEXZAZNAMU), GEN_ID(SI_PARAMFIRMA, 0) FROM PARAMFIRMA");
+        EXPECT_EQ(keys[0][0], keys[0][1]);
+        db->Drop();
+    }
 }
 
 } // namespace

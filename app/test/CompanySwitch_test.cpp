@@ -261,13 +261,8 @@ TEST_F(CompanySwitchTest, AnExistingTargetFileIsRefusedAndTheRowRemoved) {
 }
 
 TEST_F(CompanySwitchTest, ANamedServerRefusesANewCompanyWithItsName) {
-    const char* loopback = std::getenv("FB_TEST_SERVER");
-    if (!loopback || !*loopback)
-        GTEST_SKIP() << "FB_TEST_SERVER not set: the loopback server is not running";
-    // The loopback server named with its port, as a station in the network names its server.
-    std::string server = loopback;
-    if (IsLocalServer(server.c_str()))
-        server += "/3050";
+    // A station in the network names its server; the loopback server is this station's own.
+    const std::string server = "kancelar/3050";
     Start();
     ASSERT_NE(nullptr, app->gMainWindow);
     gRightZalohovani = 1;

@@ -40,6 +40,7 @@ TEST(DataMenuRules, ServerChecksAndNames) {
         {"", 0, true, true}, // the embedded engine is this station
         {"localhost", 0, true, true},
         {"127.0.0.1", 0, true, true},
+        {"127.0.0.1/3051", 0, true, true}, // the loopback server on its own port
         {"LOCALHOST", 0, false, false}, // compared exactly
         {"server-kancelar", 0, false, false},
         {"server-kancelar", 1, true, false}, // remote mode backs up, never restores

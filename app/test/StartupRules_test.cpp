@@ -71,6 +71,10 @@ TEST(DataCaptionTest, LocalServersShowTheCompanyAloneAndRemoteFilesGoOnline) {
         {"127.0.0.1", 0, "Data: Hlavní firma"},
         // Exact names only: another spelling or the station's own name is a named server.
         {"LOCALHOST", 0, "Data: Hlavní firma na LOCALHOST"},
+        // The loopback server on a port of its own is still this station's.
+        {"127.0.0.1/3051", 0, "Data: Hlavní firma"},
+        {"localhost/3051", 0, "Data: Hlavní firma"},
+        {"127.0.0.10/3051", 0, "Data: Hlavní firma na 127.0.0.10/3051"},
         {"server-kancelar", 0, "Data: Hlavní firma na server-kancelar"},
         {"server-kancelar", 1, "Online Hlavní firma"},
         {"localhost", 1, "Online Hlavní firma"},

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "../src/StationCells.h"
+#include "BookableInvoice.h"
 #include "CompanyFormFixture.h"
 #include "app/AppEventCode.h"
 #include "invoice/InvoiceFormFields.h"
@@ -35,18 +36,7 @@ protected:
     }
     // An invoice the date checks pass, with its first row selected.
     void PrepareInvoice(int number, double price) {
-        InvoiceFormRecord& invoice = app->data.gCurrentInvoice;
-        invoice.number = number;
-        invoice.seriesCode = MakeStoredText("FA");
-        invoice.issueDate = invoice.vatDate = 20261214;
-        invoice.dueDate = 20261228;
-        invoice.items[0].name = MakeStoredText("Cihla");
-        invoice.items[0].unitPrice = price;
-        invoice.items[0].quantity = 1;
-        invoice.items[0].total = price;
-        invoice.items[0].vatCode = 'Z';
-        invoice.items[0].flags = ITEM_SELECTED;
-        invoice.total = price;
+        formtest::PrepareBookableInvoice(app->data.gCurrentInvoice, number, price);
         Form().ShowInvoiceRecord();
     }
     void Key(CWnd* window, UINT key, bool shift = false) {

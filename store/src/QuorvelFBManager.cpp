@@ -52,6 +52,17 @@ int QuorvelFBManager::AskServerName(CString helpFile, bool prefill) {
     return 0;
 }
 
+void QuorvelFBManager::AskDatabaseFolder() {
+    CString title;
+    title.Format("Zadejte složku, ve které jsou na serveru %s uloženy databáze účetních jednotek.",
+                 enteredServer.GetString());
+    OpenBox(title, "Složka databází na serveru (vypíše ji instalace serveru).", QN_DATABASE_FOLDER_ENTERED,
+            false, CString(), RECT{100, 50, 650, 250});
+    // The folder of the settings when it is already a server's, else the server set-up's default.
+    const CString& current = settings->DatabasePath;
+    inputBox->SetInputText(current.Left(1) == "/" ? current : CString(DEFAULT_SERVER_DATABASE_FOLDER));
+}
+
 int QuorvelFBManager::UninstallOldServer() {
     const CString& server = settings->server;
     const bool local = server.IsEmpty() || server == "localhost" || server == "127.0.0.1" ||
@@ -79,11 +90,27 @@ void QuorvelFBManager::OnUniChar(UINT ch, UINT repCnt, UINT flags) {
             AskServerName(SERVER_NAME_HELP_FILE, false);
             return;
         }
+        enteredServer = server;
+        AskDatabaseFolder();
+        return;
+    }
+    case QN_DATABASE_FOLDER_ENTERED: {
+        CString databaseFolder = inputBox ? inputBox->GetResultText() : CString();
+        databaseFolder.Trim();
+        PostBackToBox(QN_DATABASE_FOLDER_ENTERED);
+        if (databaseFolder.IsEmpty()) {
+            MessageBox(m_hWnd, "Neplatná složka databází", kWizardCaption, MB_OK);
+            AskDatabaseFolder();
+            return;
+        }
+        // The folder goes into the settings at the next start (the remote installation's step).
         CString text;
-        if (WriteServerNameFile(server)) {
-            text.Format("Při dalším spuštění se program připojí k serveru %s.", server.GetString());
-        } else {
+        if (!WriteRemoteInstallFile(databaseFolder)) {
+            text.Format("Soubor %s nebyl uložen", STATION_REMOTE_INSTALL);
+        } else if (!WriteServerNameFile(enteredServer)) {
             text.Format("Soubor %s nebyl uložen", STATION_SERVER_NAME);
+        } else {
+            text.Format("Při dalším spuštění se program připojí k serveru %s.", enteredServer.GetString());
         }
         MessageBox(m_hWnd, text, kWizardCaption, MB_OK);
         CWnd* main = AfxGetMainWnd();

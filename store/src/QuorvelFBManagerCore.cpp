@@ -35,9 +35,6 @@ CString GetCurrentFolder() {
 namespace {
 
 // Engine codes that the check tells apart.
-const int kIscNetworkError = 335544721;
-const int kIscIoError = 335544344;
-const int kIscLogin = 335544472;
 const int kIscWrongOds = 335544379;
 
 const char kCaption[] = "Problém s připojením k serveru";
@@ -52,6 +49,34 @@ int KeyCode(const CString& key, int k) {
 }
 
 } // namespace
+
+ConnectionFailure ClassifyEngineCode(int code) {
+    switch (code) {
+    // The server does not answer: stopped, unknown host, closed port, connection lost.
+    case 335544719: // isc_net_init_error
+    case 335544721: // isc_network_error
+    case 335544722: // isc_net_connect_err
+    case 335544723: // isc_net_connect_listen_err
+    case 335544726: // isc_net_read_err
+    case 335544727: // isc_net_write_err
+    case 335544741: // isc_lost_db_connection
+        return ConnectionFailure::unreachable;
+    // The server answers but has no database at that path: a missing file or folder, a path of
+    // another system ("C:\..." on a Linux server), a file that is no database, a path outside the
+    // server's allowed folders.
+    case 335544344: // isc_io_error
+    case 335544734: // isc_io_open_err
+    case 335544375: // isc_unavailable
+    case 335544323: // isc_bad_db_format
+    case 335544831: // isc_conf_access_denied
+        return ConnectionFailure::databaseNotFound;
+    case 335544472: // isc_login
+    case 335545106: // isc_login_error
+        return ConnectionFailure::loginRefused;
+    default:
+        return ConnectionFailure::other;
+    }
+}
 
 std::vector<int> ScrambleText(const CString& text, const CString& key) {
     std::vector<int> values;
@@ -119,6 +144,10 @@ bool WriteServerNameFile(const CString& server) {
         bytes.push_back(c);
     }
     return plat::WriteFileAtomically(StationFilePath(STATION_SERVER_NAME), bytes);
+}
+
+bool WriteRemoteInstallFile(const CString& databaseFolder) {
+    return plat::WriteFileAtomically(StationFilePath(STATION_REMOTE_INSTALL), databaseFolder.str() + "\n");
 }
 
 // --- Settings and the tester
@@ -234,26 +263,21 @@ int QuorvelFBManagerCore::TestConnection() {
     LoadRemoteUserName();
     LoadRemotePassword();
     const int code = TestAdminLogin(credentials->adminPassword);
+    const ConnectionFailure failure = ClassifyEngineCode(code);
+    if (failure == ConnectionFailure::unreachable || failure == ConnectionFailure::databaseNotFound)
+        return ReportConnectionFailure(failure);
     const CString server = ServerText();
     const UINT info = MB_OK | MB_ICONINFORMATION;
     CString text;
-    switch (code) {
-    case kIscNetworkError:
-        text.Format("Server %s není dostupný", server.GetString());
-        MessageBox(boxOwner, text, kCaption, info);
-        return FB_CONNECTION_UNREACHABLE;
-    case kIscIoError:
-        text.Format("Databáze %s na serveru %s nebyla nalezena.", settings->GetDatabaseFile().GetString(),
-                    server.GetString());
-        MessageBox(boxOwner, text, kCaption, info);
-        return FB_CONNECTION_NOT_FOUND;
-    case kIscLogin:
+    if (failure == ConnectionFailure::loginRefused) {
         text.Format(
             "Chybné uživatelské jméno nebo heslo. \nZkontrolujte také zda je na serveru %s instalován "
             "hlavní program včetně serveru Firebird.",
             server.GetString());
         MessageBox(boxOwner, text, kCaption, info);
         return FB_CONNECTION_LOGIN_REFUSED;
+    }
+    switch (code) {
     case kIscWrongOds:
         text.Format(
             "Na serveru %s je nainstalována starší verze Firebirdu, která není vhodná pro spuštění tohoto "
@@ -288,9 +312,34 @@ int QuorvelFBManagerCore::TestConnection() {
     if (ReadScrambledStationFile(STATION_ADMIN_PASSWORD, QuorvelConfValue("key_admin_password"),
                                  credentials->adminPassword))
         candidate = credentials->adminPassword;
-    if (TestAdminLogin(candidate) != 0)
+    const int candidateCode = TestAdminLogin(candidate);
+    if (candidateCode == 0)
+        return SetUpUsers(candidate);
+    // Only a refused password asks for the administrator's password; any other failure of the
+    // server asks for the server again, so a right password is never asked for over and over.
+    const ConnectionFailure candidateFailure = ClassifyEngineCode(candidateCode);
+    if (candidateFailure == ConnectionFailure::loginRefused)
         return FB_CONNECTION_NO_ADMIN_PASSWORD;
-    return SetUpUsers(candidate);
+    if (candidateFailure != ConnectionFailure::other)
+        return ReportConnectionFailure(candidateFailure);
+    return FB_CONNECTION_NOT_FOUND;
+}
+
+int QuorvelFBManagerCore::ReportConnectionFailure(ConnectionFailure failure) {
+    const CString server = ServerText();
+    CString text;
+    if (failure == ConnectionFailure::unreachable) {
+        text.Format("Server %s není dostupný", server.GetString());
+        MessageBox(boxOwner, text, kCaption, MB_OK | MB_ICONINFORMATION);
+        return FB_CONNECTION_UNREACHABLE;
+    }
+    // The path as the server was asked for it.
+    const CString path = settings->server.IsEmpty()
+                             ? settings->GetDatabaseFile()
+                             : EngineDatabasePath(settings->server, settings->GetDatabaseFile());
+    text.Format("Databáze %s na serveru %s nebyla nalezena.", path.GetString(), server.GetString());
+    MessageBox(boxOwner, text, kCaption, MB_OK | MB_ICONINFORMATION);
+    return FB_CONNECTION_NOT_FOUND;
 }
 
 int QuorvelFBManagerCore::SetUpUsers(const CString& candidate) {

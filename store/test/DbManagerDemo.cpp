@@ -1,7 +1,8 @@
-// Shows the database manager's server-name box, or with --backup the progress window of a
-// backup, for a while (QV_DEMO_SHOW_MS, 3000 ms by default), so that scripts/screenshot.sh can
+// Shows the database manager's server-name box, with --folder the database-folder box that
+// follows it, or with --backup the progress window of a backup, for a while (QV_DEMO_SHOW_MS, 3000 ms by default), so that scripts/screenshot.sh can
 // take a picture of it:
 //   scripts/screenshot.sh wizard.png build/store/dbmanager_demo
+//   scripts/screenshot.sh folder.png build/store/dbmanager_demo --folder
 //   scripts/screenshot.sh backup.png build/store/dbmanager_demo --backup
 #include <clocale>
 #include <cstdlib>
@@ -21,6 +22,7 @@ using namespace QuorvelUniDLL;
 
 int main(int argc, char** argv) {
     const bool backup = argc > 1 && std::strcmp(argv[1], "--backup") == 0;
+    const bool folder = argc > 1 && std::strcmp(argv[1], "--folder") == 0;
     plat::InitPlatform(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     std::setlocale(LC_CTYPE, "C.UTF-8");
@@ -32,7 +34,12 @@ int main(int argc, char** argv) {
     if (!backup) {
         auto* manager = new QuorvelFBManager(data.Path().c_str(), "FIRMA.FDB");
         manager->ShowWindow(SW_SHOWNORMAL);
-        manager->AskServerName(SERVER_NAME_HELP_FILE, true);
+        if (folder) {
+            manager->enteredServer = "kancelar";
+            manager->AskDatabaseFolder();
+        } else {
+            manager->AskServerName(SERVER_NAME_HELP_FILE, true);
+        }
         plat::ProcessEvents(ms ? std::atoi(ms) : 3000);
     } else {
         IBPP::Database db = fbtest::CreateEmbedded(data.File("FIRMA.FDB"));

@@ -305,6 +305,8 @@ public:
             throw IBPP::LogicException("Database::Connect", "no client library");
         if (user == "SYSDBA" && adminCode != 0 && password == adminPassword)
             throw IBPP::SQLException("Database::Connect", -902, {adminCode}, "engine error");
+        if (user == "SYSDBA" && otherCode != 0 && password != adminPassword)
+            throw IBPP::SQLException("Database::Connect", -902, {otherCode}, "engine error");
         if (logins.count(user) && logins[user] == password)
             return;
         throw IBPP::SQLException("Database::Connect", -902, {335544472}, "login refused");
@@ -320,6 +322,8 @@ public:
         });
     }
     int adminCode = 0;
+    // The code of the administrator's other passwords; 0: refused as a wrong login.
+    int otherCode = 0;
     std::string adminPassword = "spravceheslo";
     std::map<std::string, std::string> logins;
     bool refuseAdd = false;
@@ -426,6 +430,65 @@ TEST_F(ManagerTest, OldServerNotUpdatedAsksForAnotherServer) {
     EXPECT_EQ(34, manager.TestConnection());
     ASSERT_EQ(2u, responder.Boxes().size());
     EXPECT_EQ(static_cast<UINT>(MB_OK), responder.Boxes()[1].type);
+}
+
+// Every engine code of a wrong path, a stopped server or a wrong login leads to its own box and
+// result; only a refused login asks for the administrator's password, so a right password is
+// never asked for again and again.
+TEST_F(ManagerTest, EngineCodesOfPathServerAndLoginLeadToTheirBoxes) {
+    struct Case {
+        const char* name;
+        int adminCode;
+        int otherCode; // of the candidate passwords after an unknown code
+        std::vector<std::string> boxes;
+        int result;
+    };
+    const char* const notFound = u8"Databáze /srv/quorvel/FIRMA.FDB na serveru kancelar nebyla nalezena.";
+    const char* const unreachable = u8"Server kancelar není dostupný";
+    const char* const refused = u8"Chybné uživatelské jméno nebo heslo. \nZkontrolujte také zda je na serveru "
+                                u8"kancelar instalován hlavní program včetně serveru Firebird.";
+    const Case cases[] = {
+        {"isc_network_error: server stopped or closed port", 335544721, 0, {unreachable}, 37},
+        {"isc_net_init_error", 335544719, 0, {unreachable}, 37},
+        {"isc_net_connect_err", 335544722, 0, {unreachable}, 37},
+        {"isc_net_connect_listen_err", 335544723, 0, {unreachable}, 37},
+        {"isc_net_read_err: server stopped while talking", 335544726, 0, {unreachable}, 37},
+        {"isc_net_write_err", 335544727, 0, {unreachable}, 37},
+        {"isc_lost_db_connection", 335544741, 0, {unreachable}, 37},
+        {"isc_io_error: no such file or folder", 335544344, 0, {notFound}, 34},
+        {"isc_io_open_err", 335544734, 0, {notFound}, 34},
+        {"isc_unavailable: a Windows path on a Linux server", 335544375, 0, {notFound}, 34},
+        {"isc_bad_db_format: not a database", 335544323, 0, {notFound}, 34},
+        {"isc_conf_access_denied: outside the allowed folders", 335544831, 0, {notFound}, 34},
+        {"isc_login: wrong password", 335544472, 0, {refused}, 36},
+        {"isc_login_error", 335545106, 0, {refused}, 36},
+        {"unknown code, then the server goes away",
+         123,
+         335544721,
+         {u8"Číslo chyby: 123", unreachable},
+         37},
+        {"unknown code, then the path fails", 123, 335544375, {u8"Číslo chyby: 123", notFound}, 34},
+        {"unknown code twice: the server name again", 123, 123, {u8"Číslo chyby: 123"}, 34},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        responder.Clear();
+        ScriptedEngine engine;
+        engine.adminCode = c.adminCode;
+        engine.otherCode = c.otherCode;
+        for (const std::string& box : c.boxes)
+            responder.Answer(box, IDOK);
+        LoadQuorvelConfText(std::string(kTestConf) + "default_server=kancelar\n");
+        QuorvelFBManagerCore manager("/srv/quorvel", "FIRMA.FDB");
+        manager.SetLoginTester(&engine);
+        EXPECT_EQ(c.result, manager.TestConnection());
+        ASSERT_EQ(c.boxes.size(), responder.Boxes().size());
+        for (size_t i = 0; i < c.boxes.size(); ++i) {
+            EXPECT_NE(std::string::npos, responder.Boxes()[i].textUtf8.find(c.boxes[i]))
+                << responder.Boxes()[i].textUtf8;
+            EXPECT_EQ(u8"Problém s připojením k serveru", responder.Boxes()[i].captionUtf8);
+        }
+    }
 }
 
 TEST_F(ManagerTest, ServerAcceptingOnlyTheInitialPasswordReportsTheRefusedLogin) {
@@ -539,7 +602,12 @@ TEST_F(ServerManagerTest, ServerFailuresGiveTheirCodes) {
         {"wrong administrator password", server, file, "spatne-heslo", u8"Chybné uživatelské jméno", 36},
         {"closed port", "127.0.0.1/1", file, password, u8"není dostupný", 37},
         {"missing file", server, "chybi.fdb", password, u8"nebyla nalezena.", 34},
+        // The engine's own codes of wrong paths, each to the box naming the server and the path.
+        {"missing folder", server, "chybi/firma.fdb", password, u8"chybi/firma.fdb na serveru", 34},
+        {"a folder", server, ".", password, u8"nebyla nalezena.", 34},
+        {"not a database", server, "neni-databaze.fdb", password, u8"neni-databaze.fdb na serveru", 34},
     };
+    std::ofstream(dir + "/neni-databaze.fdb") << std::string(8192, 'x');
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CString conf;
@@ -550,6 +618,13 @@ TEST_F(ServerManagerTest, ServerFailuresGiveTheirCodes) {
         QuorvelFBManagerCore manager(dir.c_str(), c.file.c_str());
         EXPECT_EQ(c.result, manager.TestConnection());
     }
+    std::remove((dir + "/neni-databaze.fdb").c_str());
+    // A station still pointing at its own Windows-style folder: the server's "unavailable
+    // database" asks for the server again, naming the path; the password box never comes.
+    responder.Answer(u8"Databáze C:\\DataQuorvel\\DATAQUORVEL.FDB na serveru " + server + " nebyla nalezena.",
+                     IDOK);
+    QuorvelFBManagerCore station("C:\\DataQuorvel", "DATAQUORVEL.FDB");
+    EXPECT_EQ(34, station.TestConnection());
 }
 
 TEST_F(ServerManagerTest, ApplicationLoginReachesTheDatabase) {

@@ -114,32 +114,61 @@ TEST_F(ManagerWindowTest, TypedAdministratorPasswordIsStoredPrivateAndEndsTheRun
     EXPECT_EQ(u8"Upozornění", responder.Boxes()[0].captionUtf8);
 }
 
-TEST_F(ManagerWindowTest, ShortServerNameIsRefusedAndALongerOneStored) {
+// The station's step: the server's name, then the folder of its databases; refused answers ask
+// again, and only the accepted pair is stored, for the next start, which the run ends for.
+TEST_F(ManagerWindowTest, ServerNameAndDatabaseFolderAreAskedAndStoredForTheNextStart) {
     struct Case {
-        const char* typed;
-        bool stored;
+        const char* typed; // nullptr: accept the prefilled text
+        const char* box;
+        bool ends;
     };
-    const Case cases[] = {{"ab", false}, {"abc", true}};
+    const Case cases[] = {
+        {"ab", u8"Neplatný název serveru", false},
+        {"abc", nullptr, false}, // the folder box comes, prefilled with the settings' server folder
+        {"", u8"Neplatná složka databází", false},
+        {"  /srv/firmy ", u8"Při dalším spuštění se program připojí k serveru abc.", true},
+    };
     manager->AskServerName(SERVER_NAME_HELP_FILE, false);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         const HWND boxHandle = manager->inputBox->m_hWnd;
-        if (c.stored)
-            responder.Answer(u8"Při dalším spuštění se program připojí k serveru abc.", IDOK);
-        else
-            responder.Answer(u8"Neplatný název serveru", IDOK);
+        if (c.box)
+            responder.Answer(c.box, IDOK);
+        manager->inputBox->field.SetWindowText("");
         Enter(c.typed);
         EXPECT_FALSE(::IsWindow(boxHandle));
-        EXPECT_EQ(c.stored, fs::exists(data.File("IPAdress.cfg")));
-        EXPECT_EQ(!c.stored, ::IsWindow(handle) == TRUE);
-        if (!c.stored) {
+        EXPECT_EQ(c.ends, fs::exists(data.File("IPAdress.cfg")));
+        EXPECT_EQ(c.ends, fs::exists(data.File("remote.dat")));
+        EXPECT_EQ(!c.ends, ::IsWindow(handle) == TRUE);
+        if (!c.ends) {
+            ASSERT_TRUE(::IsWindow(manager->inputBox->m_hWnd));
             EXPECT_NE(boxHandle, manager->inputBox->m_hWnd);
-            EXPECT_TRUE(::IsWindow(manager->inputBox->m_hWnd));
+        }
+        if (std::string(c.typed) == "abc") {
+            CString title;
+            manager->inputBox->GetWindowText(title);
+            EXPECT_NE(std::string::npos, title.str().find("na serveru abc uloženy databáze")) << title.str();
+            EXPECT_EQ(CString(data.Path().c_str()), manager->inputBox->GetEditText());
         }
     }
     EXPECT_EQ(CString("abc"), ReadTextFile(StationFilePath("IPAdress.cfg")));
+    EXPECT_EQ(CString("/srv/firmy"), ReadTextFile(StationFilePath("remote.dat")));
     for (const plat::MessageBoxRecord& box : responder.Boxes())
         EXPECT_EQ(u8"Průvodce", box.captionUtf8);
+}
+
+TEST_F(ManagerWindowTest, AStationFolderIsNotOfferedAsTheServersFolder) {
+    manager->settings->DatabasePath = "C:\\DataQuorvel";
+    manager->enteredServer = "kancelar";
+    manager->AskDatabaseFolder();
+    EXPECT_EQ(CString(DEFAULT_SERVER_DATABASE_FOLDER), manager->inputBox->GetEditText());
+    // Storno stores nothing; the user may give the server again.
+    plat::KeyPress(&manager->inputBox->field, VK_ESCAPE);
+    Pump();
+    Pump();
+    EXPECT_TRUE(::IsWindow(handle));
+    EXPECT_FALSE(fs::exists(data.File("IPAdress.cfg")));
+    EXPECT_FALSE(fs::exists(data.File("remote.dat")));
 }
 
 TEST_F(ManagerWindowTest, HelpButtonOpensTheHelpPageWhenItExists) {

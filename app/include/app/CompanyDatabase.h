@@ -44,6 +44,13 @@ bool CopyTemplateToCompany(const CString& templateFile, const CString& companyFi
 bool CopyTemplateThroughServer(const CString& server, const CString& user, const CString& password,
                                const CString& templateFile, const CString& companyFile, CString& error);
 
+// A company database made by a database server's engine: the server builds the built-in schema
+// into companyFile (a program path on the server), so the file is the server's own and nothing
+// has to be read from the station's disk. A file already there is refused; a build that fails is
+// dropped again. The error is the engine's own text.
+bool CreateCompanyOnServer(const CString& server, const CString& user, const CString& password,
+                           const CString& companyFile, CString& error);
+
 // Creates the list of companies in databaseFile with its first company (row key 1).
 bool CreateCompanyList(const CString& server, const CString& user, const CString& password,
                        const CString& databaseFile, const CString& firstCompany, const CString& firstFile,

@@ -15,8 +15,7 @@ namespace QuorvelUniDLL {
 
 class QuorvelFBManagerCore;
 
-// True when the server names this station: empty (the embedded engine), "localhost" or
-// "127.0.0.1", compared exactly.
+// True when the server names this station (IsLocalServer).
 bool IsLocalServerName(const CString& server);
 // The database backup runs on the server's station or in remote-server mode (remoteFiles > 0).
 bool MayBackUpDatabase(const CString& server, int remoteFiles);

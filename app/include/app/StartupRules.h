@@ -4,6 +4,7 @@
 #include <string>
 
 #include "plat/cstring.h"
+#include "store/QuorvelFBManagerCore.h"
 
 namespace QuorvelUniDLL {
 
@@ -13,7 +14,7 @@ class QuorvelDw;
 constexpr const char GLOB_PARAM_FILE[] = "globParam.dw";
 constexpr const char GLOB_PARAM_REMOTE_FILE[] = "globParOl.dw";
 // The file a remote installation leaves with the database folder, and its text once completed.
-constexpr const char REMOTE_INSTALL_FILE[] = "remote.dat";
+constexpr const char* REMOTE_INSTALL_FILE = STATION_REMOTE_INSTALL;
 constexpr const char REMOTE_INSTALL_DONE[] = "Status remote instal: OK";
 // The first company and its database file.
 constexpr const char FIRST_COMPANY_NAME[] = "Hlavní firma";
@@ -49,7 +50,8 @@ struct StartProblem {
 // the folder or file and the reason; a read-only data folder is left unchanged.
 StartProblem PrepareProgramStart(const std::string& dataFolder, const std::string& programFolder);
 
-// True for the embedded engine (empty name) and for "localhost" and "127.0.0.1" exactly.
+// True for the embedded engine (empty name) and for "localhost" and "127.0.0.1" exactly, alone or
+// followed by "/" and the server's port.
 bool IsLocalServer(const CString& server);
 // "Online %s" when remote-connection station files were loaded, "Data: %s" for a local server,
 // else "Data: %s na %s" with the server.

@@ -18,6 +18,8 @@ extern const char* const kGrantedTables[48];
 // views to the second login. Each grant is a statement of its own; a refused one is shown in the
 // "FB ERR" box and the rest go on. Returns 0.
 int GrantTableRights(QuorvelFBManagerCore& manager, const CString& databaseFolder);
+// The same grants on one company database only (a program path on the manager's server).
+int GrantCompanyRights(QuorvelFBManagerCore& manager, const CString& companyFile);
 
 // The rights on a table the schema upgrades have just created and on its sequence, or on a view.
 void GrantCreatedTable(QuorvelAdminDatabase& db, const CString& table, const CString& secondUser,

@@ -13,6 +13,8 @@ class QuorvelInputBox;
 
 // The help page of the server-name box, in the data folder.
 constexpr const char SERVER_NAME_HELP_FILE[] = "Help\\Morvanika\\instalaceProgramu.htm";
+// The folder of the company databases that scripts/office-server.sh makes by default.
+constexpr const char DEFAULT_SERVER_DATABASE_FOLDER[] = "/srv/quorvel";
 
 class QuorvelFBManager : public CFrameWnd, public QuorvelFBManagerCore {
 public:
@@ -20,14 +22,20 @@ public:
     QuorvelFBManager(CString DatabasePath, CString DatabaseName);
     ~QuorvelFBManager() override;
 
-    // Opens the server-name box (code QN_SERVER_NAME_ENTERED); returns 0.
+    // Opens the server-name box (code QN_SERVER_NAME_ENTERED); returns 0. An accepted name then
+    // asks for the database folder on that server (QN_DATABASE_FOLDER_ENTERED); both are kept for
+    // the next start, which the wizard ends in.
     int AskServerName(CString helpFile, bool prefill);
+    // Opens the database-folder box for enteredServer.
+    void AskDatabaseFolder();
     // Nothing is uninstalled here: -2 (after a box) when the server is another computer,
     // else -1 after the box that tells the user to update Firebird with the package manager.
     int UninstallOldServer();
 
     // The wizard's box opened last (not owned).
     QuorvelInputBox* inputBox = nullptr;
+    // The server name accepted in the wizard, until its database folder is accepted.
+    CString enteredServer;
 
 protected:
     void OnUniChar(UINT ch, UINT repCnt, UINT flags) override;

@@ -44,6 +44,9 @@ constexpr const char STATION_REMOTE_SERVER[] = "remoteIP.dat";
 constexpr const char STATION_REMOTE_USER[] = "rmtrsurw.dat";
 constexpr const char STATION_REMOTE_PASSWORD[] = "rmtqvprw.dat";
 constexpr const char STATION_ADMIN_PASSWORD[] = "uspasys.dat";
+// The remote installation's file: the database folder on the server as its first line, until the
+// start-up has taken it into the settings and marked the file done.
+constexpr const char STATION_REMOTE_INSTALL[] = "remote.dat";
 
 // The full path (code page 1250) of a station file in the data folder.
 CString StationFilePath(const char* name);
@@ -55,6 +58,8 @@ bool ReadScrambledStationFile(const char* name, const CString& key, CString& tex
 bool WriteScrambledStationFile(const char* name, const CString& text, const CString& key);
 // Writes the server name file atomically (text mode); false on failure.
 bool WriteServerNameFile(const CString& server);
+// Writes the remote installation's file with the database folder on the server; false on failure.
+bool WriteRemoteInstallFile(const CString& databaseFolder);
 
 class QuorvelFBManagerCore;
 
@@ -104,6 +109,15 @@ enum QuorvelConnectionResult {
     FB_CONNECTION_UNREACHABLE = 37,
 };
 
+// What an engine code of a failed attachment says about the server and the database.
+enum class ConnectionFailure {
+    unreachable,      // no answer from the server (stopped, unknown, connection lost)
+    databaseNotFound, // the server has no database at that path, or may not open it
+    loginRefused,     // the user name or the password is wrong
+    other,
+};
+ConnectionFailure ClassifyEngineCode(int code);
+
 class QuorvelFBManagerCore {
 public:
     // Fills the credentials and, for the first manager of a run, the application login.
@@ -147,6 +161,9 @@ private:
     QuorvelLoginTester& Tester();
     // Step 8 of the check: adds the application and second users; 2, or 3 after the box.
     int SetUpUsers(const CString& candidate);
+    // The box of an unreachable server or a database not found (naming the server and the path
+    // tried); FB_CONNECTION_UNREACHABLE or FB_CONNECTION_NOT_FOUND.
+    int ReportConnectionFailure(ConnectionFailure failure);
     QuorvelLoginTester* tester_ = nullptr;
 };
 

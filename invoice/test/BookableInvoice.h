@@ -1,0 +1,21 @@
+#pragma once
+// An invoice of the form that the date checks pass and the book takes: one selected item.
+#include "invoice/InvoiceFormRecord.h"
+
+namespace formtest {
+
+inline void PrepareBookableInvoice(InvoiceFormRecord& invoice, int number, double price) {
+    invoice.number = number;
+    invoice.seriesCode = MakeStoredText("FA");
+    invoice.issueDate = invoice.vatDate = 20261214;
+    invoice.dueDate = 20261228;
+    invoice.items[0].name = MakeStoredText("Cihla");
+    invoice.items[0].unitPrice = price;
+    invoice.items[0].quantity = 1;
+    invoice.items[0].total = price;
+    invoice.items[0].vatCode = 'Z';
+    invoice.items[0].flags = ITEM_SELECTED;
+    invoice.total = price;
+}
+
+} // namespace formtest
