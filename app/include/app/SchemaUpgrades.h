@@ -14,7 +14,8 @@ namespace QuorvelUniDLL {
 
 // The chain: UpgradeReverseCharge2012, UpgradeVatRates2013, UpgradeStationBankAccount (while
 // "obdobi.dw" has fewer than 13 records), UpgradeQuickPrintKinds, CreateUserTables,
-// CreateLogisticsTables, UpgradeVatRates2014, UpgradeStockNote2015, UpgradeTexts2016.
+// CreateLogisticsTables, UpgradeVatRates2014, UpgradeStockNote2015, UpgradeTexts2016,
+// UpgradeVatRates2024 (after the 2014 step, whose second reduced rate it ends).
 void RunSchemaUpgrades(GlobalTables& tables);
 
 // The steps the data load runs after the chain (the company switch runs the first three).
@@ -29,6 +30,7 @@ void CreateLogisticsTables(GlobalTables& tables);
 void UpgradeVatRates2014(GlobalTables& tables);
 void UpgradeStockNote2015(GlobalTables& tables);
 void UpgradeTexts2016(GlobalTables& tables);
+void UpgradeVatRates2024(GlobalTables& tables);
 void UpgradeStockMovementKinds2012(GlobalTables& tables);
 void UpgradeStockMovementView(GlobalTables& tables);
 void UpgradeIssueKind2015(GlobalTables& tables);
