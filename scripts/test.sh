@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds, and runs every test: the network-mode tests run against a
-# loopback Firebird server that lives only while ctest runs.
+# loopback Firebird server that lives only while ctest runs; then the journeys drive the built
+# program by real keys and clicks (scripts/journeys.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 top=$(pwd)
-bash scripts/setup.sh --server
+bash scripts/setup.sh --server --journeys
 bash scripts/build.sh "$@"
 
 server_env=$(bash scripts/fb-test-server.sh start)
@@ -15,3 +16,5 @@ trap 'bash "$top/scripts/fb-test-server.sh" stop "$QV_FB_TEST_ROOT"' EXIT
 
 cd "${QV_BUILD_DIR:-build}"
 ctest --output-on-failure -j"$(nproc)"
+cd "$top"
+bash scripts/journeys.sh
