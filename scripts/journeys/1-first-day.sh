@@ -1,6 +1,7 @@
 # The first day: a new customer with Czech letters chosen in the new-invoice wizard, three rows at
-# 21 %, 12 % and 0 %, the invoice booked as FA/1 and printed into a PDF file; then Konec and a new
-# start with everything still there.
+# 21 %, 12 % and 0 %, the invoice booked as FA/1 and printed into a PDF file; then the end and a
+# new start with everything still there: the invoice in the book of the current year, paid in cash
+# from the book, the palette's "Zaplacené" filter and Esc closing the book.
 # shellcheck shell=bash
 
 main='FAKTURA - DA'
@@ -99,7 +100,31 @@ quit_program
 expect_eq "the booked invoice" "$(sql "SELECT RADADOKLADU || '/' || CISLODOKLADU || ' ' || CAST(CELKEMMD AS NUMERIC(12, 2)) FROM ODBERATELE_311")" "FA/1 2806.00"
 expect_eq "the customer" "$(sql "SELECT NAZEVFIRMY FROM ADRESY")" "Žluťoučký kůň s.r.o."
 
-step "a new start: the invoice and the customer are still there"
+step "a new start: the book of the current year holds FA/1; F7 pays it in cash"
 start_program "$work/data" "$main"
+book='^Kniha pohledávek od: 01\.01\.[0-9]{4} do: 31\.12\.[0-9]{4}$'
+keys F8
+wait_active "$book"
+wait_window 'Zobrazit$' >/dev/null
+keys F7
+wait_active '^Faktura č\.'
+keys F4 # the payment document; the amount is the whole 2806.00
+wait_active '^Číselník dokladů$'
+keys Down Return # Pokladna
+wait_active '^Faktura č\.'
+keys F5
+wait_active '^Zaúčtování úhrady$'
+keys Return
+wait_active '^Úhrada faktury'
+keys Return
+
+step "the palette's Zaplacené filter, then Esc closes the book"
+wait_active "$book"
+click_in 'Zobrazit$' 79 167 # "Zaplacené"
+wait_active "$book"
+keys Escape
+wait_gone "$book"
+wait_active "$main"
 quit_program
-expect_eq "the booked invoice" "$(sql "SELECT RADADOKLADU || '/' || CISLODOKLADU || ' ' || CAST(CELKEMMD AS NUMERIC(12, 2)) FROM ODBERATELE_311")" "FA/1 2806.00"
+expect_eq "the paid invoice" "$(sql "SELECT RADADOKLADU || '/' || CISLODOKLADU || ' ' || CAST(CELKEMMD AS NUMERIC(12, 2)) || ' ' || CAST(CELKEMDAL AS NUMERIC(12, 2)) FROM ODBERATELE_311")" "FA/1 2806.00 2806.00"
+expect_eq "the cash entry" "$(sql "SELECT KODPLATBY || '/' || CISLOPLATBY || ' ' || CAST(PRIJEM AS NUMERIC(12, 2)) FROM POKLADNA_211")" "PD/1 2806.00"
