@@ -545,7 +545,7 @@ INSERT INTO LANGUAGE VALUES ('Dodavatel:', 'Supplier:', 'Lieferant:', 'Fournisse
 INSERT INTO LANGUAGE VALUES ('Bankovní spojení:', 'Bank details:', 'Bankverbindung:', 'Coordonnées bancaires :', 'Coordinate bancarie:', 'Datos bancarios:', 'Bankové spojenie:', 'Dane bankowe:', 0, 46);
 INSERT INTO LANGUAGE VALUES ('Jednotková cena', 'Unit price', 'Einzelpreis', 'Le prix', 'Prezzo unitario', 'Precio unitario', 'Jednotková cena', 'Cena jednostokowa', 0, 47);
 
--- Company parameters: the backup folder, then the eight upgrade guards, all done.
+-- Company parameters: the backup folder, then the nine upgrade guards, all done.
 INSERT INTO PARAMETRY VALUES ('DefaultUser', 'BakPath', 'C:\Zaloha_Data_Morvanika', 'Složka záloh', 0, 1);
 INSERT INTO PARAMETRY VALUES ('DefaultUser', 'Upgrade PDP2012', 'Ano', 'Byl proveden upgrade přenesení daňové povinnosti 2012?', 0, 2);
 INSERT INTO PARAMETRY VALUES ('DefaultUser', 'Upgrade DPH2013', 'Ano', 'Byl proveden upgrade sazeb DPH 2013?', 0, 3);
@@ -555,6 +555,7 @@ INSERT INTO PARAMETRY VALUES ('DefaultUser', 'Upgrade MORVANIKA language halvič
 INSERT INTO PARAMETRY VALUES ('DefaultUser', 'Upgrade SKLAD P a V v pohybech 2012', 'Ano', 'Byl proveden upgrade Upgrade SKLAD P a V v pohybech 2012?', 0, 7);
 INSERT INTO PARAMETRY VALUES ('DefaultUser', 'Upgrade SKLAD optimalizace VIEW UNION_SKLAD_POHYB 2.37', 'Ano', 'Byl proveden Upgrade SKLAD optimalizace VIEW UNION_SKLAD_POHYB 2.37?', 0, 8);
 INSERT INTO PARAMETRY VALUES ('DefaultUser', 'Upgrade SKLAD V v pohybech 2015', 'Ano', 'Byl proveden upgrade Upgrade SKLAD V v pohybech 2015?', 0, 9);
+INSERT INTO PARAMETRY VALUES ('DefaultUser', 'Upgrade DPH2024', 'Ano', 'Byl proveden upgrade sazeb DPH 2024?', 0, 10);
 
 -- Own company: placeholders to be overwritten.
 INSERT INTO PARAMFIRMA VALUES ('Název firmy - údaje přepište', '12345678', 'CZ12345678', '', '', '', 1, '', '', '', 0, 1);
@@ -600,9 +601,11 @@ INSERT INTO SAZBYDPH VALUES ('Z', 20, 'Základní sazba', 20000101, 20121231, 0,
 INSERT INTO SAZBYDPH VALUES ('S', 14, 'Snížená sazba', 20000101, 20121231, 0, 2);
 INSERT INTO SAZBYDPH VALUES ('P', 0, 'Přenesení daňové povinnosti základní sazba', 20000101, 22000101, 0, 3);
 INSERT INTO SAZBYDPH VALUES ('p', 0, 'Přenesení daňové povinnosti snížená sazba', 20000101, 22000101, 0, 4);
-INSERT INTO SAZBYDPH VALUES ('S', 15, 'Snížená sazba V', 20130101, 22000101, 0, 5);
+INSERT INTO SAZBYDPH VALUES ('S', 15, 'Snížená sazba V', 20130101, 20231231, 0, 5);
 INSERT INTO SAZBYDPH VALUES ('Z', 21, 'Základní sazba V', 20130101, 22000101, 0, 6);
-INSERT INTO SAZBYDPH VALUES ('D', 10, '2. snížená sazba I', 20000101, 22000101, 0, 7);
+INSERT INTO SAZBYDPH VALUES ('D', 10, '2. snížená sazba I', 20000101, 20231231, 0, 7);
+INSERT INTO SAZBYDPH VALUES ('S', 12, 'Snížená sazba 2024', 20240101, 22000101, 0, 8);
+INSERT INTO SAZBYDPH VALUES ('D', 12, '2. snížená sazba 2024', 20240101, 22000101, 0, 9);
 INSERT INTO NAZVYSAZEBDPH VALUES ('Základní sazba DPH', 'Z', 0, 1);
 INSERT INTO NAZVYSAZEBDPH VALUES ('Snížená sazba DPH', 'S', 0, 2);
 INSERT INTO NAZVYSAZEBDPH VALUES ('Nulová sazba DPH', '0', 0, 3);

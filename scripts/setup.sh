@@ -4,14 +4,17 @@
 #   scripts/setup.sh            build, program and tests
 #   scripts/setup.sh --server   also the Firebird network server (network-mode tests only)
 #   scripts/setup.sh --screen   also Xvfb and the screenshot tools
+#   scripts/setup.sh --journeys also Xvfb, a window manager and xdotool for the journeys
 set -euo pipefail
 
 want_server=0
 want_screen=0
+want_journeys=0
 for arg in "$@"; do
     case "$arg" in
         --server) want_server=1 ;;
         --screen) want_screen=1 ;;
+        --journeys) want_journeys=1 ;;
         *) echo "setup.sh: unknown option $arg" >&2; exit 2 ;;
     esac
 done
@@ -27,6 +30,7 @@ packages=(
 )
 [ "$want_server" = 1 ] && packages+=(firebird3.0-server)
 [ "$want_screen" = 1 ] && packages+=(xvfb x11-utils imagemagick)
+[ "$want_journeys" = 1 ] && packages+=(xvfb openbox xdotool imagemagick)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -300,6 +300,20 @@ void UpgradeVatRates2014(GlobalTables& tables) {
         u.Reload({tables.gStoreNazvySazebDph, tables.gStoreSazbyDph});
 }
 
+void UpgradeVatRates2024(GlobalTables& tables) {
+    Upgrade u(tables);
+    const int guard = u.Guard("Upgrade DPH2024", "Byl proveden upgrade sazeb DPH 2024?");
+    if (guard == -1)
+        return;
+    if (u.Commit({{"UPDATE SAZBYDPH SET PLATIDO = 20231231 WHERE PLATIDO > 20231231 AND SAZBA > 0 AND "
+                   "ZKRATKA IN ('S', 'D')",
+                   {}},
+                  VatRate("S", 12, "Snížená sazba 2024", 20240101, 22000101),
+                  VatRate("D", 12, "2. snížená sazba 2024", 20240101, 22000101)},
+                 guard))
+        u.Reload({tables.gStoreSazbyDph});
+}
+
 void UpgradeStockNote2015(GlobalTables& tables) {
     Upgrade u(tables);
     const int guard =
@@ -438,6 +452,7 @@ void RunSchemaUpgrades(GlobalTables& tables) {
     UpgradeVatRates2014(tables);
     UpgradeStockNote2015(tables);
     UpgradeTexts2016(tables);
+    UpgradeVatRates2024(tables);
     UpgradeAutomaticSweepOff(tables);
     CreateKeyIndexes(tables);
 }

@@ -2,6 +2,7 @@
 #include "app/StationTemplates.h"
 
 #include <filesystem>
+#include <initializer_list>
 #include <system_error>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "app/StartupRules.h"
 #include "app/TableGrants.h"
 #include "plat/files.h"
+#include "store/DateInt.h"
 #include "store/QuorvelConf.h"
 #include "store/QuorvelDw.h"
 #include "store/QuorvelFBManagerCore.h"
@@ -83,6 +85,16 @@ const std::vector<StationRecord> kWarehouse = {
     {"Zapnout přenos kódu do faktury", {0, 0, 0}},
 };
 
+// The rows with their period (cells 1 and 2) set to the current calendar year.
+std::vector<StationRecord> WithThisYear(std::vector<StationRecord> rows, std::initializer_list<size_t> periods) {
+    const int year = TodayInt() / 10000;
+    for (size_t row : periods) {
+        rows[row].cells[0] = year * 10000 + 101;
+        rows[row].cells[1] = year * 10000 + 1231;
+    }
+    return rows;
+}
+
 bool CreateFolders(const CString& folder, CString& error) {
     std::error_code ec;
     fs::create_directories(plat::NativePath(folder), ec);
@@ -106,12 +118,12 @@ const char* const kCompanyFiles[] = {"zodedev.dtw", "obdobi.dw", "rychlotisk.dw"
 } // namespace
 
 bool WriteStationTemplates(const CString& folder, CString& error) {
-    const std::string obdobi = StationFileImage(kObdobi);
+    const std::string obdobi = StationFileImage(WithThisYear(kObdobi, {0}));
     return CreateFolders(folder + "Sklad\\", error) && WriteFile(folder + "obdobi.dw", obdobi, error) &&
            WriteFile(folder + "obdSesKP.dw", obdobi, error) &&
            WriteFile(folder + "rychlotisk.dw", StationFileImage(kQuickPrint), error) &&
            WriteFile(folder + "logo.bmp", LogoPictureBmp(), error) &&
-           WriteFile(folder + "Sklad\\ObdobiSklad.dw", StationFileImage(kWarehouse), error);
+           WriteFile(folder + "Sklad\\ObdobiSklad.dw", StationFileImage(WithThisYear(kWarehouse, {0, 1})), error);
 }
 
 bool WriteFirstSettingsFile(const CString& path, CString& error) {

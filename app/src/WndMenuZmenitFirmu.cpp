@@ -104,6 +104,7 @@ void WndMenuZmenitFirmu::OnNewCompany() {
     namePrompt->ShowWindow(SW_SHOW);
     namePrompt->UpdateWindow();
     namePrompt->CenterWindow();
+    namePrompt->field.kind = QLK_TEXT;
     namePrompt->field.SetFocus();
 }
 

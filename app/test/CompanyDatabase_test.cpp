@@ -298,7 +298,7 @@ TEST_F(TemplateTest, TheTemplateHoldsTheRowsTheProgramReadsByPosition) {
         {"SELECT COUNT(*) FROM PARAMETRY WHERE NAZEVPARAMETRU STARTING WITH 'Upgrade ' AND HODNOTATEXT = "
          "'Ano' "
          "AND UZIVATEL = 'DefaultUser'",
-         {{"8"}}},
+         {{"9"}}},
         {"SELECT COUNT(*), MIN(INDEXZAZNAMU), MAX(INDEXZAZNAMU) FROM LANGUAGE", {{"47", "1", "47"}}},
         {"SELECT ANGLICKY FROM LANGUAGE WHERE INDEXZAZNAMU = 37", {{"PAID IN CASH date:"}}},
         {"SELECT CESKY, POLSKY FROM LANGUAGE WHERE INDEXZAZNAMU = 47",
@@ -324,9 +324,11 @@ TEST_F(TemplateTest, TheTemplateHoldsTheRowsTheProgramReadsByPosition) {
           {"S", "14", "20000101", "20121231"},
           {"P", "0", "20000101", "22000101"},
           {"p", "0", "20000101", "22000101"},
-          {"S", "15", "20130101", "22000101"},
+          {"S", "15", "20130101", "20231231"},
           {"Z", "21", "20130101", "22000101"},
-          {"D", "10", "20000101", "22000101"}}},
+          {"D", "10", "20000101", "20231231"},
+          {"S", "12", "20240101", "22000101"},
+          {"D", "12", "20240101", "22000101"}}},
         {"SELECT KODMENY, KURZOD, KURZDO, KURZ FROM KURZY", {{"CZK", "20000101", "22000101", "1"}}},
         {"SELECT USERNAME, PASSWORD FROM USERS_QV", {{"Admin", ""}}},
         {"SELECT USERNAME, ADMINISTRACE FROM USERS_GRANTS", {{"Admin", "1"}}},

@@ -209,6 +209,12 @@ TEST_F(CompanySwitchTest, ANewCompanyIsCreatedAndSwitchedTo) {
 
     menu->OnNewCompany();
     Expect("Přejít na firmu Nová? ", IDNO);
+    // The box takes any text: letters, and digits that stay digits.
+    menu->namePrompt->field.SetFocus();
+    plat::PumpMessages();
+    plat::TypeText(menu->namePrompt, "Firma 2026");
+    plat::PumpMessages();
+    EXPECT_EQ("Firma 2026", std::string(menu->namePrompt->GetEditText()));
     menu->namePrompt->field.SetWindowText("Nová");
     plat::KeyPress(&menu->namePrompt->field, VK_RETURN);
     plat::PumpMessages();

@@ -10,6 +10,7 @@
 #include "app/SchemaUpgrades.h"
 #include "plat/files.h"
 #include "store/QuorvelConf.h"
+#include "store/VatRate.h"
 
 namespace apptest {
 extern const char* const kBeforeUpgradesScript;
@@ -111,11 +112,12 @@ TEST_F(UpgradeTest, AnOldDatabaseReachesTheTemplatesSchemaAndASecondRunChangesNo
     const std::vector<std::vector<std::string>> expected = {
         {"Z", "20", "20000101", "20121231"}, {"S", "14", "20000101", "20121231"},
         {"P", "0", "20000101", "22000101"},  {"p", "0", "20000101", "22000101"},
-        {"S", "15", "20130101", "22000101"}, {"Z", "21", "20130101", "22000101"},
-        {"D", "10", "20000101", "22000101"}};
+        {"S", "15", "20130101", "20231231"}, {"Z", "21", "20130101", "22000101"},
+        {"D", "10", "20000101", "20231231"}, {"S", "12", "20240101", "22000101"},
+        {"D", "12", "20240101", "22000101"}};
     EXPECT_EQ(expected, rates);
     // The global stores show the rows at once.
-    EXPECT_EQ(7, tables.gStoreSazbyDph->recordCount);
+    EXPECT_EQ(9, tables.gStoreSazbyDph->recordCount);
     EXPECT_EQ(2, tables.gStoreTextyZodedev2->recordCount);
     EXPECT_EQ(47, tables.gPrintTexts->recordCount);
     EXPECT_EQ("PAID IN CASH date:", tables.gPrintTexts->GetRecordTexts(36)[1].str());
@@ -242,6 +244,32 @@ TEST_F(UpgradeTest, RatesOf2013CloseOnlyPositiveRatesStillValid) {
         Query("SELECT ZKRATKA, PLATIDO FROM SAZBYDPH WHERE INDEXZAZNAMU IN (1, 2, 50) ORDER BY INDEXZAZNAMU"),
         (std::vector<std::vector<std::string>>{{"Z", "20121231"}, {"S", "20101231"}, {"0", "22000101"}}));
     EXPECT_TRUE(responder.Boxes().empty());
+}
+
+TEST_F(UpgradeTest, ANewAndAnUpgradedDatabaseGiveTheRatesInForceOnTheInvoiceDate) {
+    for (bool old : {false, true}) {
+        SCOPED_TRACE(old ? "upgraded" : "new");
+        if (old)
+            Downgrade();
+        OpenStores();
+        RunAll();
+        // The step's guard keeps a second run from adding its rows again.
+        UpgradeVatRates2024(tables);
+        EXPECT_TRUE(responder.Boxes().empty());
+        EXPECT_EQ(Query("SELECT COUNT(*) FROM SAZBYDPH WHERE PLATIOD = 20240101"),
+                  (std::vector<std::vector<std::string>>{{"2"}}));
+        EXPECT_EQ(Query("SELECT HODNOTATEXT FROM PARAMETRY WHERE NAZEVPARAMETRU = 'Upgrade DPH2024'"),
+                  (std::vector<std::vector<std::string>>{{"Ano"}}));
+        struct Case {
+            const char* code;
+            DateInt date;
+            double rate;
+        } const cases[] = {{"Z", 20260115, 21}, {"S", 20260115, 12}, {"D", 20260115, 12}, {"0", 20260115, 0},
+                           {"Z", 20230615, 21}, {"S", 20230615, 15}, {"D", 20230615, 10}, {"S", 20240101, 12}};
+        for (const Case& c : cases)
+            EXPECT_EQ(c.rate, GetVatRate(c.code, c.date, tables.gStoreSazbyDph)) << c.code << " " << c.date;
+        stores.clear();
+    }
 }
 
 TEST_F(UpgradeTest, ALongCzechTextSurvivesTheNewTextColumnAlsoAfterAStop) {

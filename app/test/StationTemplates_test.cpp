@@ -10,6 +10,7 @@
 #include "app/OwnPictures.h"
 #include "app/StationTemplates.h"
 #include "plat/files.h"
+#include "store/DateInt.h"
 #include "store/QuorvelDw.h"
 
 namespace apptest {
@@ -32,6 +33,10 @@ TEST_F(StationTemplatesTest, TemplatesHoldTheRecordsTheirReadersUse) {
     ASSERT_FALSE(obdobi.LoadWasRefused());
     EXPECT_EQ(13, obdobi.recordCount); // no bank-account upgrade is needed
     EXPECT_EQ("-1", dwtest::Row(obdobi, 1)[2]);
+    // The periods of a new company are the current calendar year.
+    const std::string year = std::to_string(TodayInt() / 10000);
+    EXPECT_EQ((std::vector<std::string>{U("Období knihy faktur"), year + "0101", year + "1231", "0"}),
+              dwtest::Row(obdobi, 0));
     EXPECT_EQ(U("Index záznamu bankovního účtu"), dwtest::Row(obdobi, 12)[0]);
     EXPECT_EQ(FileBytes("Data/source/obdobi.dw"), FileBytes("Data/source/obdSesKP.dw"));
 
@@ -44,6 +49,9 @@ TEST_F(StationTemplatesTest, TemplatesHoldTheRecordsTheirReadersUse) {
 
     QuorvelDw warehouse("Data\\source\\Sklad\\ObdobiSklad.dw", -1);
     ASSERT_EQ(4, warehouse.recordCount);
+    for (int row : {0, 1})
+        EXPECT_EQ((std::vector<std::string>{year + "0101", year + "1231"}),
+                  (std::vector<std::string>{dwtest::Row(warehouse, row)[1], dwtest::Row(warehouse, row)[2]}));
     EXPECT_EQ((std::vector<std::string>{U("Zapnout podporu BarCodeReader"), "1", "0", "0"}),
               dwtest::Row(warehouse, 2));
     EXPECT_EQ((std::vector<std::string>{U("Zapnout přenos kódu do faktury"), "0", "0", "0"}),

@@ -593,11 +593,15 @@ void KmxPdfWriter::OpenPdf() {
         MessageBox(nullptr, "Nebyla inicializována cesta a název PDF souboru", kCaption, MB_OK);
         return;
     }
+    CString message;
     if (FileExists(path)) {
-        ShellExecute(owner, "open", path, nullptr, nullptr, SW_SHOW);
+        // Without a program for PDF files the user still learns where the document is.
+        if (ShellExecute(owner, "open", path, nullptr, nullptr, SW_SHOW) <= 32) {
+            message.Format("Dokument byl uložen do souboru %s", path.GetString());
+            MessageBox(owner, message, kCaption, MB_OK | MB_ICONINFORMATION);
+        }
         return;
     }
-    CString message;
     message.Format("Soubor %s nebyl nalezen", path.GetString());
     MessageBox(nullptr, message, kCaption, MB_OK);
 }

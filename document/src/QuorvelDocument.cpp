@@ -177,14 +177,15 @@ void QuorvelDocument::OnPrint() {
                    MB_OK | MB_ICONWARNING);
         return;
     }
-    if (printCode > 0)
-        PostToOwner(printCode);
+    // The file's name first, then the owner's own questions: one box after the other.
     const CString pdf = dialog.GetPdfPath();
     if (!pdf.IsEmpty()) {
         CString message;
         message.Format("Dokument byl uložen do souboru %s", pdf.GetString());
         MessageBox(m_hWnd, message, plat::ApplicationTitle(), MB_OK | MB_ICONINFORMATION);
     }
+    if (printCode > 0)
+        PostToOwner(printCode);
 }
 
 bool QuorvelDocument::CreatePdf(CString rootFolder, CString subFolder, CString fileName) {

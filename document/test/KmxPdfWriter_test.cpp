@@ -40,6 +40,16 @@ void CopyFileBytes(const std::string& from, const std::string& to) {
     out << in.rdbuf();
 }
 
+// Opens files as the responder's shell result says: a value up to 32 is a failure.
+class ShellResponder : public plat::ScriptedResponder {
+public:
+    INT_PTR Shell(const plat::ShellRequest& request) override {
+        plat::ScriptedResponder::Shell(request);
+        return result;
+    }
+    INT_PTR result = 42;
+};
+
 class KmxPdfWriterTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -69,7 +79,7 @@ protected:
     }
 
     CString savedAuthor;
-    plat::ScriptedResponder responder;
+    ShellResponder responder;
     plat::ScopedResponder scope{responder};
     KmxPdfSource source;
     KmxPdfWriter writer;
@@ -469,10 +479,18 @@ TEST_F(KmxPdfWriterTest, OpenPdfOpensTheSavedFileWithTheShell) {
     EXPECT_EQ(calls[0].fileUtf8, "C:\\PdfTest\\Run\\qv_dokument.pdf");
     EXPECT_EQ(calls[0].show, SW_SHOW);
 
+    // No program opens it: the user is told where the file is.
+    responder.result = 31;
+    responder.Answer(u8"Dokument byl uložen do souboru C:\\PdfTest\\Run\\qv_dokument.pdf", IDOK);
+    writer.OpenPdf();
+    EXPECT_EQ(responder.ShellCalls().size(), 2u);
+    EXPECT_TRUE(responder.PendingAnswers().empty());
+
+    responder.Clear();
     ASSERT_EQ(unlink(RunPath("qv_dokument.pdf").c_str()), 0);
     responder.Answer(u8"Soubor C:\\PdfTest\\Run\\qv_dokument.pdf nebyl nalezen", IDOK);
     writer.OpenPdf();
-    EXPECT_EQ(responder.ShellCalls().size(), 1u);
+    EXPECT_TRUE(responder.ShellCalls().empty());
     EXPECT_EQ(BoxTexts(),
               std::vector<std::string>{u8"Soubor C:\\PdfTest\\Run\\qv_dokument.pdf nebyl nalezen"});
 }

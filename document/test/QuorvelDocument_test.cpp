@@ -3,10 +3,12 @@
 #include "document/QuorvelDocument.h"
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <fcntl.h>
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -75,8 +77,17 @@ void WriteSmallBmp(const char* path) {
     f.Close();
 }
 
-// Scripts the print dialog; a dialog with nothing scripted is cancelled and counted.
-using Responder = PrintResponder;
+// Scripts the print dialog; a dialog with nothing scripted is cancelled and counted. A box may
+// run what a modal box's own message loop runs while it waits for the user.
+class Responder : public PrintResponder {
+public:
+    int MessageBox(HWND owner, const CString& text, const CString& caption, UINT type) override {
+        if (whileShown)
+            whileShown();
+        return PrintResponder::MessageBox(owner, text, caption, type);
+    }
+    std::function<void()> whileShown;
+};
 
 // The viewer's PDF folder in the test output for the scope of a test.
 class PdfFolderScope {
@@ -291,7 +302,18 @@ TEST_F(ViewerTest, PrintingToAFileProposesTheDocumentsNameInThePdfFolderAndNames
     viewer->definition.title = "Faktura 2026/001";
     responder.PrintToProposedFile();
     responder.Answer(u8"Dokument byl uložen do souboru " + pdf, IDOK);
+    // The owner hears of the print (and asks its own question) only after the box was answered.
+    viewer->printCode = 4711;
+    int codesWhileShown = -1;
+    responder.whileShown = [&] {
+        plat::PumpMessages();
+        codesWhileShown = CountCode(4711);
+    };
     viewer->OnPrint();
+    responder.whileShown = nullptr;
+    plat::PumpMessages();
+    EXPECT_EQ(codesWhileShown, 0);
+    EXPECT_EQ(CountCode(4711), 1);
     const std::vector<plat::PrintRequest> requests = responder.PrintRequests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(plat::NativePath(requests[0].pdfProposal), pdf);

@@ -43,7 +43,9 @@ void CHlavniOkno::AskSearch(const char* prompt, int code, bool centre) {
     searchBox->ShowWindow(SW_SHOW);
     if (centre)
         searchBox->CenterWindow();
+    searchBox->field.kind = QLK_TEXT;
     searchBox->SetInputText(lastSearchText);
+    searchBox->field.SetFocus();
 }
 
 void CHlavniOkno::AskSearchAll() {

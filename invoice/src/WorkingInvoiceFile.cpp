@@ -123,6 +123,15 @@ bool WriteWorkingFile(const InvoiceFormRecord& invoice, const CString& path, boo
 
 } // namespace
 
+InvoiceFormRecord NewCompanyInvoice() {
+    InvoiceFormRecord invoice;
+    invoice.issueDate = NO_DATE;
+    invoice.vatDate = NO_DATE;
+    invoice.dueDate = NO_DATE;
+    invoice.currency = MakeStoredText(NEW_COMPANY_CURRENCY);
+    return invoice;
+}
+
 std::string WorkingInvoiceFileBytes(const InvoiceFormRecord& invoice) {
     std::string bytes;
     bytes.reserve(16384);
@@ -192,5 +201,5 @@ bool WriteWorkingInvoiceTemplate(HWND owner) {
         return true;
     CreateDirectory("Data");
     CreateDirectory("Data\\source");
-    return WriteWorkingFile(InvoiceFormRecord(), WORKING_INVOICE_TEMPLATE, true, owner);
+    return WriteWorkingFile(NewCompanyInvoice(), WORKING_INVOICE_TEMPLATE, true, owner);
 }

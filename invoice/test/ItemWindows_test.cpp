@@ -453,6 +453,24 @@ TEST_F(ItemFormTest, OperationsButtonsPostTheirCodesAndF4OpensOneWindow) {
     EXPECT_EQ(nullptr, frame->operationsWindow);
 }
 
+TEST_F(ItemFormTest, EverySearchBoxOfTheFormTakesAnyText) {
+    using Ask = void (CHlavniOkno::*)();
+    for (Ask ask : {&CHlavniOkno::AskSearchAll, &CHlavniOkno::AskSearchOnPage, &CHlavniOkno::AskSearchInFound,
+                    &CHlavniOkno::AskSearchInUnselected, &CHlavniOkno::AskSearchInSelected}) {
+        (frame->*ask)();
+        plat::PumpMessages();
+        ASSERT_NE(nullptr, frame->searchBox);
+        frame->searchBox->field.SetWindowText("");
+        frame->searchBox->field.SetFocus();
+        plat::PumpMessages();
+        plat::TypeText(frame->searchBox, "a1b2.5 Cep");
+        plat::PumpMessages();
+        EXPECT_EQ("a1b2.5 Cep", std::string(frame->searchBox->GetEditText()));
+        frame->searchBox->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+        plat::PumpMessages();
+    }
+}
+
 TEST_F(ItemFormTest, ASearchFromTheOperationsWindowHoldsItUntilAnswered) {
     Key(frame, VK_F4);
     auto* ops = plat::FindWindowOfType<OperaceCFrameWnd>();

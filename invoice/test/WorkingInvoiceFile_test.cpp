@@ -251,9 +251,16 @@ TEST_F(WorkingFileTest, AFailedWriteShowsBothBoxesAndLeavesTheOldFileWhole) {
 TEST_F(WorkingFileTest, TheStationTemplateIsAnEmptyInvoiceWrittenOnlyWhenMissing) {
     ASSERT_TRUE(WriteWorkingInvoiceTemplate(nullptr));
     const std::string empty = ReadFile(WORKING_INVOICE_TEMPLATE);
-    EXPECT_TRUE(empty == WorkingInvoiceFileBytes(InvoiceFormRecord()));
-    // 19 header fields, nine four-byte sums, 351 rows of 37 bytes.
-    EXPECT_EQ(11u * 4 + 4 * 4 + 9 * 4 + 3 * 4 + 351u * 37, empty.size());
+    EXPECT_TRUE(empty == WorkingInvoiceFileBytes(NewCompanyInvoice()));
+    // No dates, shown empty, and the national currency.
+    InvoiceFormRecord loaded = Previous();
+    WriteFile(kFile, empty);
+    ASSERT_EQ(0, LoadWorkingInvoiceFile(loaded, kFolder));
+    for (DateInt date : {loaded.issueDate, loaded.vatDate, loaded.dueDate})
+        EXPECT_EQ("", FormatDateInt(date).str());
+    EXPECT_EQ("CZK", loaded.currency.text.str());
+    // 19 header fields, nine four-byte sums, 351 rows of 37 bytes; the currency's three letters.
+    EXPECT_EQ(11u * 4 + 4 * 4 + 9 * 4 + 3 * 4 + 351u * 37 + 3, empty.size());
 
     // A company's working file starts as its copy and loads into an empty invoice.
     WriteFile(kFile, empty);

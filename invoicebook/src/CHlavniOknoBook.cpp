@@ -92,6 +92,7 @@ void CHlavniOkno::AskPaymentDate() {
     paymentBox->ShowWindow(SW_SHOW);
     paymentBox->UpdateWindow();
     paymentBox->CenterWindow();
+    paymentBox->field.kind = QLK_DATE;
     paymentBox->field.SetFocus();
 }
 
@@ -112,6 +113,7 @@ void CHlavniOkno::AskPaymentAmount() {
                                      false, CString(), RECT{100, 50, 555, 250}, 30, 30, 420, 55);
     paymentBox->ShowWindow(SW_SHOW);
     paymentBox->UpdateWindow();
+    paymentBox->field.kind = QLK_AMOUNT;
     double paid = 0;
     if (const int position = FormReceivable(*app); position >= 0) {
         QuorvelDw& receivables = *app->tables.gStoreOdberatele_311;

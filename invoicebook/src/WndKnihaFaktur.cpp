@@ -356,18 +356,6 @@ void WndKnihaFaktur::OnUniChar(UINT code, UINT repCnt, UINT flags) {
     }
 }
 
-void WndKnihaFaktur::OnSetFocus(CWnd* oldWnd) {
-    if (paletteOpen && palette && ::IsWindow(palette->m_hWnd) && palette->InModalState())
-        palette->EndModalState();
-    if (focusBeforePayment && ::IsWindow(focusBeforePayment)) {
-        const HWND target = focusBeforePayment;
-        focusBeforePayment = nullptr;
-        ::SetFocus(target);
-        return;
-    }
-    QuorvelWndMriz::OnSetFocus(oldWnd);
-}
-
 void WndKnihaFaktur::OnDestroy() {
     if (paletteOpen && palette && ::IsWindow(palette->m_hWnd))
         palette->DestroyWindow();

@@ -17,14 +17,14 @@ const char* const kBookingCaption = "Zaúčtování úhrady";
 } // namespace
 
 void WndKnihaFaktur::OpenPaymentEntry() {
-    CWnd* focus = CWnd::GetFocus();
-    focusBeforePayment = focus ? focus->m_hWnd : nullptr;
-    if (paletteOpen && palette && ::IsWindow(palette->m_hWnd))
-        palette->BeginModalState();
     QuorvelDwRecord* receivable = CurrentReceivable();
     CFakturaAplikace* app = TheApp();
     if (!receivable || !app)
         return;
+    CWnd* focus = CWnd::GetFocus();
+    focusBeforePayment = focus ? focus->m_hWnd : nullptr;
+    if (paletteOpen && palette && ::IsWindow(palette->m_hWnd))
+        palette->BeginModalState();
     ReloadStorePokladna_211(app->tables);
     paymentWindow = new WndPlatba(this);
     paymentWindow->SetWindowText("Faktura č.  " + ReceivableText(*store, *receivable, RECEIVABLE_NUMBER));
@@ -98,9 +98,6 @@ void WndKnihaFaktur::BookPayment() {
     }
     const HWND remembered = focusBeforePayment;
     payment->DestroyWindow();
-    if (InModalState())
-        EndModalState();
-    SetActiveWindow();
     store->currentPosition = position;
     DataSrcRecord(std::max(0, position));
     UpdateTotals();
@@ -111,6 +108,21 @@ void WndKnihaFaktur::BookPayment() {
     ::MessageBox(m_hWnd, message, "Úhrada faktury " + numberText, MB_OK);
     if (remembered && ::IsWindow(remembered))
         ::SetFocus(remembered);
+}
+
+void WndKnihaFaktur::EndPaymentEntry() {
+    paymentWindow = nullptr;
+    if (paletteOpen && palette && ::IsWindow(palette->m_hWnd) && palette->InModalState())
+        palette->EndModalState();
+    if (InModalState())
+        EndModalState();
+    SetActiveWindow();
+    const HWND target = focusBeforePayment;
+    focusBeforePayment = nullptr;
+    if (target && ::IsWindow(target))
+        ::SetFocus(target);
+    else
+        SetFocus();
 }
 
 } // namespace QuorvelUniDLL

@@ -341,13 +341,8 @@ void WndPlatba::OpenOffsetsList() {
 void WndPlatba::OnDestroy() {
     if (documentPick && ::IsWindow(documentPick->m_hWnd))
         documentPick->DestroyWindow();
-    if (book && ::IsWindow(book->m_hWnd)) {
-        book->paymentWindow = nullptr;
-        if (book->InModalState())
-            book->EndModalState();
-        book->SetActiveWindow();
-        book->SetFocus();
-    }
+    if (book && ::IsWindow(book->m_hWnd))
+        book->EndPaymentEntry();
     CFrameWnd::OnDestroy();
 }
 

@@ -5,6 +5,7 @@
 #include "BookWindowFixture.h"
 #include "document/QuorvelDocument.h"
 #include "invoicebook/UctovaTridaQuorvelWndPageList.h"
+#include "invoicebook/WndPaletkaKnihaFaktur.h"
 #include "invoicebook/WndPlatba.h"
 #include "invoicebook/WndZalohyMenu.h"
 #include "ui/QuorvelDataComboWnd.h"
@@ -75,6 +76,10 @@ TEST_F(PaymentWindowTest, BadAmountsAndDatesAreRefusedAndACommaAmountBooksWhole)
     Confirm(*book);
     EXPECT_EQ(nullptr, book->paymentWindow);
     EXPECT_FALSE(book->InModalState());
+    // The filter palette takes clicks again.
+    ASSERT_NE(nullptr, book->palette);
+    EXPECT_FALSE(book->palette->InModalState());
+    EXPECT_TRUE(book->palette->IsWindowEnabled());
     EXPECT_EQ("250.50", Query("SELECT CELKEMDAL FROM ODBERATELE_311"));
     EXPECT_EQ(
         "PD 1 250.50 20261215",

@@ -56,7 +56,7 @@ TEST_F(CurrencyClauseTest, RowsRatesRoundingAndRateDate) {
     // Labels always, amounts only for a non-zero base: the zero and reduced rows keep their labels.
     EXPECT_EQ(1u, doc.Texts("Mimo DPH").size());
     EXPECT_EQ(1u, doc.Texts("0%").size());
-    EXPECT_EQ(1u, doc.Texts("15%").size());
+    EXPECT_EQ(1u, doc.Texts("12%").size());
     EXPECT_EQ(1u, doc.Texts("21%").size());
     EXPECT_TRUE(doc.Texts("-").empty());
     EXPECT_NE(nullptr, doc.FindText("CELKEM K ÚHRADĚ"));

@@ -64,7 +64,7 @@ TEST_F(DeliveryNotesTest, NumbersAndSumsCountPricedRowsOnly) {
             EXPECT_TRUE(doc.Texts("1000.00").empty()) << n.name;
         } else {
             EXPECT_EQ(1u, doc.Texts("-").size()) << n.name; // the "N" item's VAT cell
-            EXPECT_EQ(1u, doc.Texts("15%").size()) << n.name;
+            EXPECT_EQ(2u, doc.Texts("12%").size()) << n.name; // both reduced rates of 2026
         }
     }
 }

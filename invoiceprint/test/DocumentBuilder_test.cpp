@@ -201,7 +201,7 @@ TEST_F(DocumentBuilderTest, EveryKindWritesAPdfWithItsTextsAndAmounts) {
     std::filesystem::create_directories(outDir);
     // An amount or text each kind shows: invoice totals, delivery-note rows, receipt amounts, the
     // clause's title, the quantity sums.
-    const char* const amounts[] = {"3679.00",  "3679.00", "3679.00", "2000.00", "2000.00",
+    const char* const amounts[] = {"3651.00",  "3651.00", "3651.00", "2000.00", "2000.00",
                                    "2000.00",  "1000.00", "1000.00", "1000.00", "2000.00",
                                    "PŘEPOČET", "7.00",    "7.00",    "7.00"};
     for (int items : {3, 60}) {

@@ -10,19 +10,19 @@ namespace {
 using ReceiptsTest = InvoicePrintTest;
 
 TEST_F(ReceiptsTest, HeadingComparesWholeCents) {
-    ASSERT_EQ(3679.0, invoice.total);
+    ASSERT_EQ(3651.0, invoice.total);
     struct Case {
         const char* amount;
         double stillDue;
         const char* heading;
     } const cases[] = {
-        {"3679.00", 3679.0, "Čt33"},          // the whole total, even when it settles the rest
+        {"3651.00", 3651.0, "Čt33"},          // the whole total, even when it settles the rest
         {"4000", 100.0, "Čt33"},              // more than the total
         {"1000.30", 1000.30, "Čt34"},         // below the total, settles what was due
         {"500.20", 1000.30 - 500.10, "Čt34"}, // the rest as a difference of doubles is 500.1999...
         {"500.19", 500.20, "Čt35"},           // one cent less than due
         {"abc", 100.0, "Čt35"},               // no number counts as 0, with a rest due
-        {"3678.999", 0, "Čt33"},              // rounds to the total's cents
+        {"3650.999", 0, "Čt33"},              // rounds to the total's cents
     };
     for (const Case& c : cases) {
         in.receiptAmountCopyText = c.amount;

@@ -3,6 +3,8 @@
 #include "plat/wnd.h"
 
 #include <algorithm>
+#include <map>
+#include <set>
 
 #include <QAction>
 #include <QMenu>
@@ -308,14 +310,18 @@ void CFrameWnd::BeginModalState() {
     if (++modalDepth_ > 1 || !m_hWnd)
         return;
     disabled_.clear();
-    // This frame and everything it owns, except the newest owned window (opened over it).
+    // This frame and everything it owns, except the newest owned window (opened over it) and the
+    // windows between it and this frame: a viewer opened over the frame stays usable when its own
+    // tool window is newer still.
     std::vector<HWND> owned;
+    std::map<HWND, HWND> ownerOf;
     std::vector<HWND> todo = {m_hWnd};
     while (!todo.empty()) {
         HWND h = todo.back();
         todo.pop_back();
         for (HWND o : Dependents(h, true, false)) {
             owned.push_back(o);
+            ownerOf[o] = h;
             todo.push_back(o);
         }
     }
@@ -326,9 +332,12 @@ void CFrameWnd::BeginModalState() {
         if (w && w->GetImpl()->serial > newestSerial)
             newestSerial = w->GetImpl()->serial, newest = h;
     }
+    std::set<HWND> kept;
+    for (HWND h = newest; h && h != m_hWnd; h = ownerOf.count(h) ? ownerOf[h] : nullptr)
+        kept.insert(h);
     std::vector<HWND> candidates = {m_hWnd};
     for (HWND h : owned)
-        if (h != newest)
+        if (!kept.count(h))
             candidates.push_back(h);
     for (HWND h : candidates) {
         CWnd* w = Lookup(h);

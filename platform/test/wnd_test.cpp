@@ -273,6 +273,26 @@ TEST_F(WndTest, ToolWindowHoldsItsOwnerModalAndItsEscReachesTheOwner) {
     owner->DestroyWindow();
 }
 
+TEST_F(WndTest, AWindowOpenedOverTheOwnerStaysUsableWhenItsOwnToolWindowIsNewer) {
+    // The print selection held modal after its viewer opened a tool window of its own.
+    auto* owner = new RecordingFrame("selection", nullptr);
+    ASSERT_TRUE(owner->Open());
+    auto* other = new RecordingFrame("older", nullptr);
+    ASSERT_TRUE(other->Open(owner));
+    auto* viewer = new RecordingFrame("viewer", nullptr);
+    ASSERT_TRUE(viewer->Open(owner));
+    auto* tool = new RecordingFrame("tool", nullptr);
+    ASSERT_TRUE(tool->Open(viewer));
+    owner->BeginModalState();
+    EXPECT_FALSE(owner->IsWindowEnabled());
+    EXPECT_FALSE(other->IsWindowEnabled());
+    EXPECT_TRUE(viewer->IsWindowEnabled());
+    EXPECT_TRUE(tool->IsWindowEnabled());
+    owner->EndModalState();
+    EXPECT_TRUE(other->IsWindowEnabled());
+    owner->DestroyWindow();
+}
+
 TEST_F(WndTest, ModalStateIsCounted) {
     auto* owner = new RecordingFrame("owner", nullptr);
     ASSERT_TRUE(owner->Open());

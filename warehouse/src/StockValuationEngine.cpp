@@ -183,9 +183,10 @@ void StockValuationEngine::ApplyWrites(const std::vector<CardWrite>& writes) {
             cell.llVal = static_cast<LONGLONG>(w.value);
         if (display_ && policy_ == STOCK_POLICY_CARD_WINDOW && w.store == cardStore_ &&
             cardStore_->GetCurrentIndex() == w.key) {
+            // Quantities with three decimals; amounts, the stock value among them, with two, as the
+            // detail row's own kind shows them.
             const bool quantity = w.position == SKL_PRODANOMJ || w.position == SKL_NAKOUPENOMJ ||
-                                  w.position == SKL_ZUSTATEKNASKLADEMJ ||
-                                  w.position == SKL_ZUSTATEKNASKLADECENA;
+                                  w.position == SKL_ZUSTATEKNASKLADEMJ;
             CString text;
             text.Format(quantity ? "%.3f" : "%.2f", w.value);
             display_->ShowDetailRow(w.position, text);

@@ -232,7 +232,7 @@ TEST_F(EngineTest, CardUpdateAfterAMovementUpdatesTheRememberedCardThenTheMoveme
                                          "row 14 2.000",
                                          "row 11 10.00",
                                          "row 6 15.00",
-                                         "row 18 20.000",
+                                         "row 18 20.00",
                                          "reload " + std::to_string(current),
                                          "select " + std::to_string(current),
                                          "row 12 13.000",
@@ -242,7 +242,7 @@ TEST_F(EngineTest, CardUpdateAfterAMovementUpdatesTheRememberedCardThenTheMoveme
                                          "row 14 5.000",
                                          "row 11 100.00",
                                          "row 6 180.00",
-                                         "row 18 560.000"};
+                                         "row 18 560.00"};
     EXPECT_EQ(calls, display->calls);
 }
 

@@ -140,6 +140,7 @@ void WndSeznamSkladovychPolozek::AskValuationDate() {
     valuationDateBox->ShowWindow(SW_SHOW);
     valuationDateBox->UpdateWindow();
     valuationDateBox->CenterWindow();
+    valuationDateBox->field.kind = QLK_DATE;
     valuationDateBox->SetInputText(FormatDateInt(gTodayYmd));
 }
 

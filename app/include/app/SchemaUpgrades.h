@@ -15,6 +15,7 @@ namespace QuorvelUniDLL {
 // The chain: UpgradeReverseCharge2012, UpgradeVatRates2013, UpgradeStationBankAccount (while
 // "obdobi.dw" has fewer than 13 records), UpgradeQuickPrintKinds, CreateUserTables,
 // CreateLogisticsTables, UpgradeVatRates2014, UpgradeStockNote2015, UpgradeTexts2016,
+// UpgradeVatRates2024 (after the 2014 step, whose second reduced rate it ends),
 // UpgradeAutomaticSweepOff, then CreateKeyIndexes.
 void RunSchemaUpgrades(GlobalTables& tables);
 
@@ -30,6 +31,7 @@ void CreateLogisticsTables(GlobalTables& tables);
 void UpgradeVatRates2014(GlobalTables& tables);
 void UpgradeStockNote2015(GlobalTables& tables);
 void UpgradeTexts2016(GlobalTables& tables);
+void UpgradeVatRates2024(GlobalTables& tables);
 // The engine's automatic sweep of the company database off (through the services API), guarded
 // by "Upgrade automaticky sweep vypnut".
 void UpgradeAutomaticSweepOff(GlobalTables& tables);

@@ -18,6 +18,11 @@
 constexpr char WORKING_INVOICE_FILE_NAME[] = "zodedev.dtw";
 // The station template every new company's data folder starts from.
 constexpr char WORKING_INVOICE_TEMPLATE[] = "Data\\source\\zodedev.dtw";
+// The national currency of the template database's invoice parameters.
+constexpr char NEW_COMPANY_CURRENCY[] = "CZK";
+
+// The invoice a new company's form starts with: no dates (shown empty) and the national currency.
+InvoiceFormRecord NewCompanyInvoice();
 
 // The file's bytes for the invoice.
 std::string WorkingInvoiceFileBytes(const InvoiceFormRecord& invoice);
@@ -35,7 +40,7 @@ int LoadWorkingInvoiceFile(InvoiceFormRecord& invoice, const CString& localDataF
 // file-error box.
 bool SaveWorkingInvoiceFile(const InvoiceFormRecord& invoice, const CString& localDataFolder, HWND owner);
 
-// Writes a new empty invoice as the station template WORKING_INVOICE_TEMPLATE when there is none
+// Writes NewCompanyInvoice as the station template WORKING_INVOICE_TEMPLATE when there is none
 // (creating its folders): true when the template exists afterwards; a failed write shows the
 // same two boxes as SaveWorkingInvoiceFile.
 bool WriteWorkingInvoiceTemplate(HWND owner);

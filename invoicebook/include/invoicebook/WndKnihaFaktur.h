@@ -57,6 +57,9 @@ public:
     void OpenPaymentEntry();
     // 1515: books the payment of the payment window.
     void BookPayment();
+    // The payment window closed: the book and its palette take input again and the book gets the
+    // focus back, whichever window the window system activates next.
+    void EndPaymentEntry();
     // F9, 6107: opens the palette, or activates the open one.
     void OpenFilterPalette();
     // F11, 6109: the overview and report panel, owned by the book.
@@ -97,7 +100,6 @@ public:
 
 protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-    void OnSetFocus(CWnd* oldWnd) override;
     void OnDestroy() override;
 
 private:

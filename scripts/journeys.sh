@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# The journeys: the built program started on a new data folder under a virtual screen with a
+# window manager and driven only by real key and mouse events (xdotool), as a user drives it; what
+# it wrote is read back from the company database (isql-fb), the PDF files (pdftotext) and its
+# folder. Needs a build (scripts/build.sh) and scripts/setup.sh --journeys.
+#   scripts/journeys.sh                  every journey
+#   scripts/journeys.sh first-day ...    the journeys named (file names under scripts/journeys/)
+# A failed journey leaves a screenshot and the program's output in $JOURNEY_ARTIFACTS
+# (/tmp/quorvel-journeys unless set).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+top=$(pwd)
+export QV_BUILD_DIR="${QV_BUILD_DIR:-build}"
+case "$QV_BUILD_DIR" in /*) ;; *) QV_BUILD_DIR="$top/$QV_BUILD_DIR" ;; esac
+[ -x "$QV_BUILD_DIR/program/quorvel" ] || { echo "journeys: build the program first" >&2; exit 1; }
+for tool in Xvfb openbox xdotool xprop import isql-fb pdftotext; do
+    command -v "$tool" >/dev/null 2>&1 || { echo "journeys: $tool is missing; run scripts/setup.sh --journeys" >&2; exit 1; }
+done
+
+names=("$@")
+if [ "${#names[@]}" -eq 0 ]; then
+    for f in scripts/journeys/[0-9]*.sh; do
+        names+=("$(basename "$f" .sh)")
+    done
+fi
+
+export JOURNEY_ARTIFACTS="${JOURNEY_ARTIFACTS:-/tmp/quorvel-journeys}"
+rm -rf "$JOURNEY_ARTIFACTS"
+mkdir -p "$JOURNEY_ARTIFACTS"
+failed=()
+for name in "${names[@]}"; do
+    file=$(ls scripts/journeys/"$name".sh scripts/journeys/[0-9]*-"$name".sh 2>/dev/null | head -n1 || true)
+    [ -n "$file" ] || { echo "journeys: no journey $name" >&2; exit 2; }
+    name=$(basename "$file" .sh)
+    echo "journey $name"
+    start=$SECONDS
+    # Each journey in a shell of its own, on a screen and data folder of its own.
+    if bash -c 'set -euo pipefail; source scripts/journeys/lib.sh; journey_name=$1; start_screen;
+                trap "stop_program; stop_screen; rm -rf \"\$work\"" EXIT;
+                work=$(mktemp -d); source "$2"' journey "$name" "$file"; then
+        echo "journey $name passed in $((SECONDS - start)) s"
+    else
+        echo "journey $name FAILED after $((SECONDS - start)) s"
+        failed+=("$name")
+    fi
+done
+if [ "${#failed[@]}" -gt 0 ]; then
+    echo "journeys failed: ${failed[*]} (screenshots in $JOURNEY_ARTIFACTS)"
+    exit 1
+fi
+echo "all ${#names[@]} journeys passed"

@@ -1,0 +1,130 @@
+# The first day: a new customer with Czech letters chosen in the new-invoice wizard, three rows at
+# 21 %, 12 % and 0 %, the invoice booked as FA/1 and printed into a PDF file; then the end and a
+# new start with everything still there: the invoice in the book of the current year, paid in cash
+# from the book, the palette's "Zaplacené" filter and Esc closing the book.
+# shellcheck shell=bash
+
+main='FAKTURA - DA'
+
+step "first start on an empty data folder"
+start_program "$work/data" "$main"
+
+step "F2: the new-invoice wizard, a new customer in the address book"
+keys F2
+wait_active '^Nová faktura$'
+keys Return
+wait_active '^Adresář odběratelů$'
+keys F2
+type_text 'Žluťoučký kůň s.r.o.'; keys Return
+type_text '12345678'; keys Return Return
+type_text 'Jan Novák'; keys Return
+type_text 'Příčná 5'; keys Return
+type_text '11000'; keys Return
+type_text 'Česká Lípa'; keys Return Return Return Return Return
+wait_active 'Pořízení nového záznamu'
+keys Escape # no further new record
+wait_active '^Adresář odběratelů$'
+keys Return # the new record is chosen
+wait_active "$main"
+
+step "the address book closed, the series and the price list of the wizard"
+click_in '^Adresář odběratelů$' 4 4
+wait_active '^Adresář odběratelů$'
+keys Escape
+wait_active '^Číselník dokladů$'
+keys Return
+for _ in 1 2; do
+    wait_active 'vymazání všech položek'
+    keys Return
+done
+wait_active '^Ceník zboží'
+keys Escape
+wait_active "$main"
+
+step "three rows at 21 %, 12 % and 0 %, each ticked into the invoice"
+keys Return Return Return Return Return # from the customer to the first row's name
+row() {
+    type_text "$1"; keys Return
+    type_text "$2"; keys Return
+    type_text 1; keys Return
+    type_text ks; keys Return
+    type_text "$3"; keys Return
+}
+row 'Šroub žlutý' 1000 Z
+row 'Kniha česká' 1000 S
+row 'Poštovné' 476 0
+for r in 0 1 2; do
+    click_in "$main" 732 $((239 + 22 * r))
+    sleep 0.3
+done
+
+step "F5: booked as FA/1"
+keys F5
+wait_active '^Uložení faktury$'
+keys Return
+wait_window 'Uložení faktury' >/dev/null
+sleep 0.5
+keys Return
+wait_active "$main"
+
+step "F6: the invoice in the viewer, its PDF button"
+keys F6
+wait_active '^Tisk dokladů$'
+keys F6
+wait_window '^Faktura s rámečky$' 30 >/dev/null
+wait_window '^Ovládací panel dokladů$' >/dev/null
+shot viewer
+# The viewer's tool panel (Tisk, PDF, Zavřít) opens at its top right.
+click_in '^Faktura s rámečky$' 736 40
+# No program for PDF files here: the box names the file.
+wait_active '^QuorvelDocument$'
+shot pdf-saved
+keys Return
+
+pdf=$(find "$work/data" -iname '*.pdf' -print -quit)
+[ -n "$pdf" ] || fail "no PDF file written"
+text=$(pdftotext -layout "$pdf" -)
+for expected in 'Žluťoučký kůň s.r.o.' 'Česká Lípa' 'Šroub žlutý' '21%' '12%' '0%' '2806.00'; do
+    expect_contains "the PDF" "$text" "$expected"
+done
+
+step "Esc closes the viewer and the print selection, Alt+F4 ends the program"
+wait_active '^Faktura s rámečky$'
+keys Escape
+wait_gone '^Faktura s rámečky$'
+wait_active '^Tisk dokladů$'
+keys Escape
+wait_active "$main"
+quit_program
+
+expect_eq "the booked invoice" "$(sql "SELECT RADADOKLADU || '/' || CISLODOKLADU || ' ' || CAST(CELKEMMD AS NUMERIC(12, 2)) FROM ODBERATELE_311")" "FA/1 2806.00"
+expect_eq "the customer" "$(sql "SELECT NAZEVFIRMY FROM ADRESY")" "Žluťoučký kůň s.r.o."
+
+step "a new start: the book of the current year holds FA/1; F7 pays it in cash"
+start_program "$work/data" "$main"
+book='^Kniha pohledávek od: 01\.01\.[0-9]{4} do: 31\.12\.[0-9]{4}$'
+keys F8
+wait_active "$book"
+wait_window 'Zobrazit$' >/dev/null
+keys F7
+wait_active '^Faktura č\.'
+keys F4 # the payment document; the amount is the whole 2806.00
+wait_active '^Číselník dokladů$'
+keys Down Return # Pokladna
+wait_active '^Faktura č\.'
+keys F5
+wait_active '^Zaúčtování úhrady$'
+keys Return
+wait_active '^Úhrada faktury'
+keys Return
+
+step "the palette's Zaplacené filter, then Esc closes the book"
+wait_active "$book"
+click_in 'Zobrazit$' 79 167 # "Zaplacené"
+wait_active "$book"
+keys Escape
+wait_gone "$book"
+wait_active "$main"
+quit_program
+expect_eq "the paid invoice" "$(sql "SELECT RADADOKLADU || '/' || CISLODOKLADU || ' ' || CAST(CELKEMMD AS NUMERIC(12, 2)) || ' ' || CAST(CELKEMDAL AS NUMERIC(12, 2)) FROM ODBERATELE_311")" "FA/1 2806.00 2806.00"
+expect_eq "the cash entry" "$(sql "SELECT KODPLATBY || '/' || CISLOPLATBY || ' ' || CAST(PRIJEM AS NUMERIC(12, 2)) FROM POKLADNA_211")" "PD/1 2806.00"

@@ -1,0 +1,207 @@
+# Helpers of the journeys (sourced by scripts/journeys.sh): a virtual screen with a window
+# manager, the program on a data folder of its own, real key and mouse events through xdotool,
+# and what the program wrote read back from the company database, the PDF files and the folder.
+# Every wait polls with a deadline; a failed step saves a screenshot and stops the journey.
+
+: "${JOURNEY_TIMEOUT:=20}"   # seconds a step may wait for its window
+: "${JOURNEY_ARTIFACTS:=/tmp/quorvel-journeys}"
+: "${QV_BUILD_DIR:=build}"
+
+journey_name=""
+journey_step=0
+program_pid=""
+data_folder=""
+
+log() { printf '  %s\n' "$*" >&2; }
+
+# Saves the screen as <journey>-<step>-<what>.png in the artefacts folder.
+shot() {
+    mkdir -p "$JOURNEY_ARTIFACTS"
+    import -window root "$JOURNEY_ARTIFACTS/${journey_name}-$(printf '%02d' "$journey_step")-$1.png" \
+        2>/dev/null || true
+}
+
+fail() {
+    log "FAILED: $*"
+    shot failed
+    log "screenshot: $JOURNEY_ARTIFACTS/${journey_name}-$(printf '%02d' "$journey_step")-failed.png"
+    log "windows: $(visible_windows | tr '\n' '|')"
+    stop_program
+    exit 1
+}
+
+step() {
+    journey_step=$((journey_step + 1))
+    log "$(printf '%02d' "$journey_step") $*"
+}
+
+# A virtual screen of its own (1280 x 1024, 96 dpi) with the window manager on it.
+start_screen() {
+    local fdfile
+    fdfile=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3>"$fdfile" 2>/dev/null &
+    xvfb_pid=$!
+    for _ in $(seq 100); do
+        [ -s "$fdfile" ] && break
+        sleep 0.05
+    done
+    export DISPLAY=":$(head -n1 "$fdfile")"
+    rm -f "$fdfile"
+    openbox --sm-disable >/dev/null 2>&1 &
+    wm_pid=$!
+    # The window manager is up once it owns the screen's selection.
+    for _ in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        sleep 0.05
+    done
+    echo "journeys: the window manager did not start" >&2
+    return 1
+}
+
+stop_screen() {
+    [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null || true
+    [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
+}
+
+# The titles of the program's visible windows, one a line.
+visible_windows() {
+    local id
+    for id in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
+        xdotool getwindowname "$id" 2>/dev/null
+    done
+}
+
+# Waits until a visible window whose title matches the pattern (a regular expression) exists;
+# prints its id.
+wait_window() {
+    local pattern=$1 timeout=${2:-$JOURNEY_TIMEOUT} deadline id
+    deadline=$((SECONDS + timeout))
+    while [ "$SECONDS" -le "$deadline" ]; do
+        id=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | tail -n1 || true)
+        if [ -n "$id" ]; then
+            echo "$id"
+            return 0
+        fi
+        sleep 0.1
+    done
+    fail "no window \"$pattern\" within ${timeout} s"
+}
+
+# Waits until no visible window's title matches the pattern.
+wait_gone() {
+    local pattern=$1 timeout=${2:-$JOURNEY_TIMEOUT} deadline
+    deadline=$((SECONDS + timeout))
+    while [ "$SECONDS" -le "$deadline" ]; do
+        xdotool search --onlyvisible --name "$pattern" >/dev/null 2>&1 || return 0
+        sleep 0.1
+    done
+    fail "the window \"$pattern\" is still there after ${timeout} s"
+}
+
+# Waits until the window with the title pattern has the keyboard focus.
+wait_active() {
+    local pattern=$1 timeout=${2:-$JOURNEY_TIMEOUT} deadline id active
+    deadline=$((SECONDS + timeout))
+    while [ "$SECONDS" -le "$deadline" ]; do
+        active=$(xdotool getactivewindow 2>/dev/null || true)
+        if [ -n "$active" ] && xdotool getwindowname "$active" 2>/dev/null | grep -Eq -- "$pattern"; then
+            return 0
+        fi
+        sleep 0.1
+    done
+    fail "the window \"$pattern\" did not become active within ${timeout} s (active: $(xdotool getactivewindow getwindowname 2>/dev/null))"
+}
+
+# Real key presses to whatever window has the focus, as a user types them.
+keys() { xdotool key --delay 40 "$@"; }
+# Letters the keyboard map lacks (Czech ones) are typed one by one and slowly: xdotool maps each
+# to a spare key for the moment of its press, and the program must read the key while it is so.
+type_text() {
+    local text=$1 ascii i ch
+    ascii=""
+    for ((i = 0; i < ${#text}; i++)); do
+        ch=${text:i:1}
+        if [[ "$ch" == [[:print:]] && $(printf '%d' "'$ch") -lt 128 ]]; then
+            ascii+=$ch
+            continue
+        fi
+        [ -n "$ascii" ] && xdotool type --delay 30 -- "$ascii"
+        ascii=""
+        sleep 0.15
+        xdotool type --delay 300 -- "$ch"
+        sleep 0.15
+    done
+    [ -z "$ascii" ] || xdotool type --delay 30 -- "$ascii"
+}
+
+# A click of the mouse button (1 left, 3 right) at a point of the window with the title pattern,
+# in the window's own coordinates.
+click_in() {
+    local id x y button=${4:-1}
+    id=$(wait_window "$1")
+    x=$(xwininfo -id "$id" | awk '/Absolute upper-left X/ {print $4}')
+    y=$(xwininfo -id "$id" | awk '/Absolute upper-left Y/ {print $4}')
+    xdotool mousemove --sync $((x + $2)) $((y + $3)) click "$button"
+}
+
+# Starts the program on the data folder and waits for its main window (title pattern).
+start_program() {
+    data_folder=$1
+    "$QV_BUILD_DIR/program/quorvel" --data "$data_folder" >>"$JOURNEY_ARTIFACTS/${journey_name}-program.log" 2>&1 &
+    program_pid=$!
+    wait_window "$2" 90 >/dev/null
+    wait_active "$2"
+}
+
+# Alt+F4 in the main window (pattern) and Yes to "Ukončit program?": the program ends.
+quit_program() {
+    keys alt+F4
+    wait_active '^Morvanika Quorvel$'
+    keys Return
+    wait_program_end
+}
+
+# Waits for the program to end by itself.
+wait_program_end() {
+    local deadline=$((SECONDS + JOURNEY_TIMEOUT))
+    while kill -0 "$program_pid" 2>/dev/null; do
+        [ "$SECONDS" -le "$deadline" ] || fail "the program did not end"
+        sleep 0.1
+    done
+    wait "$program_pid" 2>/dev/null || true
+    program_pid=""
+}
+
+stop_program() {
+    if [ -n "$program_pid" ] && kill -0 "$program_pid" 2>/dev/null; then
+        kill -KILL "$program_pid" 2>/dev/null || true
+        wait "$program_pid" 2>/dev/null || true
+    fi
+    program_pid=""
+}
+
+# The first company's database of the data folder.
+company_database() {
+    find "$data_folder" -iname 'DATAQUORVEL.FDB' -print -quit
+}
+
+# One value a line per row (columns separated by '|') of a query on the company database,
+# read with the embedded engine once the program has ended.
+sql() {
+    local db
+    db=$(company_database)
+    [ -n "$db" ] || fail "no company database in $data_folder"
+    printf 'SET HEADING OFF;\nSET LIST OFF;\n%s;\n' "$1" |
+        isql-fb -q -user SYSDBA -charset UTF8 "$db" 2>&1 |
+        sed -e 's/[[:space:]]\+/ /g' -e 's/^ //' -e 's/ $//' | grep -v '^$'
+}
+
+expect_eq() {
+    [ "$2" = "$3" ] || fail "$1: expected \"$3\", got \"$2\""
+    log "ok: $1 = $3"
+}
+
+expect_contains() {
+    grep -Fq -- "$3" <<<"$2" || fail "$1: \"$3\" missing in: $(head -c 2000 <<<"$2")"
+    log "ok: $1 has \"$3\""
+}
