@@ -404,10 +404,13 @@ LRESULT CRichEditCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 void CRichEditCtrl::SetWindowText(LPCSTR text) {
     const QString t = plat::ToQt(text ? text : "");
-    if (d_->line)
+    if (d_->line) {
         d_->line->setText(t);
-    else if (d_->multi)
+        // As in Win32 the caret goes to the start, so a long text shows its beginning.
+        d_->line->setCursorPosition(0);
+    } else if (d_->multi) {
         d_->multi->setPlainText(t);
+    }
     if (CWnd::Impl* i = GetImpl())
         i->text = text ? text : "";
 }

@@ -334,12 +334,12 @@ std::string NameOf(CWnd* w) {
     return "\"" + name + "\"";
 }
 
-// The widest line of a text in a font, in pixels.
+// The widest line of a text in a font, in pixels; trailing blanks draw nothing.
 double TextWidth(const QFont& font, const QString& text) {
     QFontMetricsF fm(font);
     double widest = 0;
     for (const QString& line : text.split(QLatin1Char('\n')))
-        widest = std::max(widest, fm.horizontalAdvance(QString(line).remove(QLatin1Char('\r'))));
+        widest = std::max(widest, fm.horizontalAdvance(QString(line).remove(QLatin1Char('\r')).trimmed()));
     return widest;
 }
 
@@ -359,16 +359,18 @@ bool TextRoom(CWnd* w, double* width, double* room) {
     }
     if (dynamic_cast<CRichEditCtrl*>(w)) {
         // Only fields the user does not type into: their text is a caption or a shown value.
-        if (!(w->GetStyle() & ES_READONLY))
-            return false;
         for (QWidget* inner : impl->client->findChildren<QWidget*>()) {
             if (auto* line = qobject_cast<QLineEdit*>(inner)) {
+                if (!line->isReadOnly())
+                    return false;
                 const QMargins m = line->textMargins();
                 *width = TextWidth(line->font(), qtext);
                 *room = line->width() - m.left() - m.right() - (line->hasFrame() ? 4 : 0) - 4;
                 return true;
             }
             if (auto* edit = qobject_cast<QTextEdit*>(inner)) {
+                if (!edit->isReadOnly())
+                    return false;
                 *width = TextWidth(edit->font(), qtext);
                 *room = edit->viewport()->width() - 2 * edit->document()->documentMargin();
                 return true;
@@ -384,7 +386,7 @@ bool TextRoom(CWnd* w, double* width, double* room) {
             dc.SelectObject(button->GetFont());
         double widest = 0;
         for (const QString& line : qtext.split(QLatin1Char('\n'))) {
-            const CString l = FromQt(line);
+            const CString l = FromQt(line.trimmed());
             widest = std::max<double>(widest, dc.GetTextExtent(l, l.GetLength()).cx);
         }
         RECT r;
