@@ -23,7 +23,9 @@ const char* const kCaptions[SETTINGS_MENU_BUTTONS] = {"Účtovaná firma ( U )",
 WndParamMenu::WndParamMenu(CWnd* ownerIn) : owner(ownerIn) {
     CFakturaAplikace* app = TheApp();
     CWnd* parent = app && app->gMainWindow ? static_cast<CWnd*>(app->gMainWindow) : owner;
-    Create(nullptr, "Nastavení parametrů firmy", WS_VISIBLE | WS_BORDER, RECT{500, 350, 730, 555}, parent);
+    // A pop-up: an overlapped window would get a title bar and lose its 205 pixels to it.
+    Create(nullptr, "Nastavení parametrů firmy", WS_POPUP | WS_VISIBLE | WS_BORDER, RECT{500, 350, 730, 555},
+           parent);
     CenterWindow();
 }
 

@@ -1,6 +1,7 @@
 // The own company and the invoice parameters windows, and their openers.
 #include "app/WndSettingsWindows.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "app/AppEventCode.h"
@@ -101,7 +102,9 @@ WndAdresaVlastniFirmy::WndAdresaVlastniFirmy(QuorvelDw* storeIn, CWnd* ownerIn)
         return r;
     };
     RECT label = clientRect(nameLabels[6]);
-    nameLabels[6].MoveWindow(label.left, label.top, label.right - label.left + 80,
+    // Wider for its question, up to the radio buttons 200 pixels from the left edge.
+    nameLabels[6].MoveWindow(label.left, label.top,
+                             std::min(int(label.right - label.left) + 80, 198 - int(label.left)),
                              label.bottom - label.top + 20);
     const RECT field5 = clientRect(valueFields[5]), label5 = clientRect(nameLabels[5]);
     for (int bankRow = 7; bankRow <= 9; ++bankRow) {

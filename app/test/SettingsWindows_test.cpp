@@ -1,6 +1,8 @@
 // The own company window offscreen on a copy of the template: the VAT-payer radios and the keys
 // that must not add or remove its one record.
+#include <functional>
 #include <memory>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +18,7 @@
 #include "app/WndSettingsWindows.h"
 #include "invoice/WorkingInvoiceFile.h"
 #include "plat/files.h"
+#include "plat/testing.h"
 #include "store/QuorvelConf.h"
 #include "ui/QuorvelNotifyCode.h"
 
@@ -84,6 +87,44 @@ TEST_F(SettingsWindowTest, MenusPostTheirCodesToTheOwner) {
     EXPECT_FALSE(::IsWindow(menu));
     EXPECT_EQ(1, Posted(EV_TOOL_WINDOW_CLOSED));
     EXPECT_FALSE(mainWindow->InModalState());
+}
+
+// The settings windows as a user sees them: the size their window has, whole texts and no
+// control out of its window or under another.
+TEST_F(SettingsWindowTest, WindowsShowTheirSizeAndWholeTexts) {
+    struct Row {
+        const char* name;
+        std::function<CWnd*()> open;
+        int width, height; // the outer size, 0 when the window sizes itself
+    } const rows[] = {
+        {"settings menu", [&]() -> CWnd* { return new WndParamMenu(mainWindow); }, 230, 205},
+        {"company menu", [&]() -> CWnd* { return new WndMenuZmenitFirmu(mainWindow); }, 0, 0},
+        {"own company", [&]() { return OpenOwnCompanyWindow(mainWindow); }, 0, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CWnd* window = row.open();
+        ASSERT_NE(nullptr, window);
+        opened.push_back(window->m_hWnd);
+        Pump();
+        std::string faults;
+        for (const std::string& f : plat::LayoutFaults(window))
+            faults += f + "\n";
+        EXPECT_EQ("", faults);
+        if (row.width) {
+            RECT outer;
+            window->GetWindowRect(&outer);
+            EXPECT_EQ(row.width, outer.right - outer.left);
+            EXPECT_EQ(row.height, outer.bottom - outer.top);
+        }
+    }
+    // The menu's frame line runs 50 pixels above the bottom, below its last button.
+    auto* menu = static_cast<WndParamMenu*>(CWnd::FromHandle(opened.front()));
+    RECT client, last;
+    menu->GetClientRect(&client);
+    menu->buttons[4].GetWindowRect(&last);
+    menu->ScreenToClient(&last);
+    EXPECT_LT(last.bottom, client.bottom - 50);
 }
 
 TEST_F(SettingsWindowTest, VatPayerWritesFirstAndPostsOncePerChange) {

@@ -2,6 +2,7 @@
 // form's background, captions, item header and logo.
 #include "invoice/MainFormLayout.h"
 
+#include <algorithm>
 #include <numeric>
 
 #include "MainFormPlaces.h"
@@ -295,7 +296,13 @@ void CHlavniOkno::OnPaint() {
     CBrush* oldBrush = dc.SelectObject(&gdi.brushes[1]);
     dc.SetBkMode(OPAQUE);
     dc.SetBkColor(RGB(150, 150, 150));
-    dc.Rectangle(13, 5, l.formRight + 50, 660);
+    // The hatched form reaches 50 pixels past the inner form and down to 660 where the client
+    // area the frame leaves holds that; it keeps 5 pixels inside the client's right and bottom.
+    RECT client;
+    GetClientRect(&client);
+    const int outerRight = std::max(l.formRight + 8, std::min(l.formRight + 50, int(client.right) - 5));
+    const int outerBottom = std::max(l.formBottom + 8, int(client.bottom) - 5);
+    dc.Rectangle(13, 5, outerRight, outerBottom);
     dc.SelectObject(&gdi.pens[5]);
     dc.SelectObject(&gdi.brushes[0]);
     dc.Rectangle(20, 17, l.formRight, l.formBottom);
@@ -346,8 +353,13 @@ void CHlavniOkno::OnPaint() {
         dc.TextOut(ItemColumnX(l, c.column), headerY, c.caption);
 
     QuorvelBitmap logo;
-    if (logo.LoadBmpFile(&gdi, dc.GetSafeHdc(), "lumo.bmp"))
-        logo.DrawAtLogoPosition(&dc);
+    if (logo.LoadBmpFile(&gdi, dc.GetSafeHdc(), "lumo.bmp")) {
+        // The compact form ends left of the logo position: its logo stands over the buttons.
+        if (l.wide)
+            logo.DrawAtLogoPosition(&dc);
+        else
+            logo.DrawAtDevicePoint(&dc, POINT{l.formRight - 3 - logo.width, 20});
+    }
 
     dc.SelectObject(&gdi.pens[4]);
     dc.SelectObject(CBrush::FromHandle(static_cast<HBRUSH>(GetStockObject(NULL_BRUSH))));

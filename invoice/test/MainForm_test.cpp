@@ -958,3 +958,51 @@ TEST_F(CompanyFormTest, WebPageButtonsOpenOnlyWebAddressesOfTheSettings) {
 }
 
 } // namespace
+
+namespace {
+
+std::string Joined(const std::vector<std::string>& faults) {
+    std::string all;
+    for (const std::string& f : faults)
+        all += f + "\n";
+    return all;
+}
+
+} // namespace
+
+// The form fits the client area its frame leaves on a wide and a narrow screen: the hatched form
+// ends inside the window, the logo stands inside the form, every text shows whole (a long
+// customer from its beginning) and no control lies out of the window or under another.
+TEST_F(FormTest, TheFormFitsItsWindowWithWholeTexts) {
+    fs::copy_file(fs::path(QV_SOURCE_DIR) / "ui/resources/lumo.bmp", "lumo.bmp",
+                  fs::copy_options::overwrite_existing);
+    COLORREF logoCentre = 0;
+    for (int width : {1280, 999}) {
+        SCOPED_TRACE(width);
+        plat::PinScreen(width, 1024, 96);
+        CHlavniOkno& w = Open();
+        EXPECT_EQ("", Joined(plat::LayoutFaults(&w)));
+        RECT client;
+        w.GetClientRect(&client);
+        const RECT customer = Place(w.fields[INVOICE_FIELD_CUSTOMER]);
+        w.fields[INVOICE_FIELD_CUSTOMER].SetWindowText("Stavebniny Horák s.r.o. - Olomouc, Lipenská 1187/54");
+        plat::PumpMessages();
+        const plat::Pixels pixels = plat::Grab(&w);
+        const RECT text = pixels.InkBounds(
+            RECT{customer.left + 1, customer.top + 2, customer.right - 1, customer.bottom - 2},
+            pixels.At(customer.right - 3, customer.bottom - 3));
+        EXPECT_LE(text.left, customer.left + 6);
+        // The form's grey outline runs inside the right and bottom edges.
+        const COLORREF outline = RGB(128, 128, 128);
+        EXPECT_GT(pixels.CountColor(RECT{200, client.bottom - 9, 400, client.bottom - 1}, outline), 100);
+        if (gFormLayout.wide) {
+            EXPECT_GT(pixels.CountColor(RECT{client.right - 9, 200, client.right - 1, 400}, outline), 100);
+            logoCentre = pixels.At(850, 55);
+            EXPECT_NE(pixels.At(20, 10), logoCentre);
+        } else {
+            // The logo's centre moved inside the narrow form, right-aligned in it.
+            EXPECT_EQ(logoCentre, pixels.At(gFormLayout.formRight - 3 - 50, 50));
+        }
+        Close();
+    }
+}

@@ -106,7 +106,11 @@ void WndPlatba::OnPaint() {
     RECT client;
     GetClientRect(&client);
     dc.FillSolidRect(&client, RGB(240, 240, 240));
-    RECT top{10, 10, client.right - 20, 100}, bottom{10, 105, client.right - 20, client.bottom - 50};
+    // The bands are measured from the window's outer size, so the lower one holds its buttons.
+    RECT window;
+    GetWindowRect(&window);
+    const int width = window.right - window.left, height = window.bottom - window.top;
+    RECT top{10, 10, width - 20, 100}, bottom{10, 105, width - 20, height - 50};
     dc.Draw3dRect(&top, RGB(160, 160, 160), RGB(255, 255, 255));
     dc.Draw3dRect(&bottom, RGB(160, 160, 160), RGB(255, 255, 255));
 }

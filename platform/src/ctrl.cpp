@@ -1,6 +1,7 @@
 #include "plat/ctrl.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -35,29 +36,6 @@ bool KeyDown(int vk) {
 
 QColor ToQColor(COLORREF c) {
     return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
-}
-
-// The Qt font of a GDI font as a control shows it.
-QFont ControlFont(HFONT handle) {
-    CFont* font = CFont::FromHandle(handle);
-    LOGFONT lf{};
-    if (!font || !font->GetLogFont(&lf))
-        return QFont();
-    QFont f(plat::ToQt(plat::MapFaceName(lf.lfFaceName)));
-    f.setKerning(false);
-    const int h = lf.lfHeight < 0 ? -lf.lfHeight : (lf.lfHeight * 100 + 57) / 115;
-    if (h > 0)
-        f.setPixelSize(h);
-    const int w = lf.lfWeight;
-    f.setWeight(w <= 0 || w <= 400 ? QFont::Normal
-                : w <= 500         ? QFont::Medium
-                : w <= 600         ? QFont::DemiBold
-                : w <= 700         ? QFont::Bold
-                : w <= 800         ? QFont::ExtraBold
-                                   : QFont::Black);
-    f.setItalic(lf.lfItalic != 0);
-    f.setUnderline(lf.lfUnderline != 0);
-    return f;
 }
 
 // Routes the input of a control's inner Qt widget through the control's window (its client
@@ -239,7 +217,7 @@ LRESULT CRichEditCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETFONT: {
         LRESULT r = CWnd::WindowProc(message, wParam, lParam);
         if (QWidget* w = d_->Widget())
-            w->setFont(ControlFont(reinterpret_cast<HFONT>(wParam)));
+            w->setFont(plat::ControlQFont(reinterpret_cast<HFONT>(wParam)));
         return r;
     }
     case WM_SIZE: {
@@ -426,10 +404,13 @@ LRESULT CRichEditCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 void CRichEditCtrl::SetWindowText(LPCSTR text) {
     const QString t = plat::ToQt(text ? text : "");
-    if (d_->line)
+    if (d_->line) {
         d_->line->setText(t);
-    else if (d_->multi)
+        // As in Win32 the caret goes to the start, so a long text shows its beginning.
+        d_->line->setCursorPosition(0);
+    } else if (d_->multi) {
         d_->multi->setPlainText(t);
+    }
     if (CWnd::Impl* i = GetImpl())
         i->text = text ? text : "";
 }
@@ -879,14 +860,16 @@ struct CListBox::Data {
     std::vector<int> tabStopsDu;
     std::vector<int> tabStopsPx;
     DWORD style = 0;
+    HFONT font = nullptr;
 
     void ComputeTabStops() {
         tabStopsPx.clear();
         if (!list)
             return;
-        const int avg = QFontMetrics(list->font()).averageCharWidth();
+        // A quarter of the average character width the program measures for the list's font.
+        const double avg = plat::ControlAverageCharWidth(font);
         for (int du : tabStopsDu)
-            tabStopsPx.push_back(du * avg / 4);
+            tabStopsPx.push_back(static_cast<int>(std::lround(du * avg / 4)));
         list->viewport()->update();
     }
 };
@@ -1082,7 +1065,8 @@ void CListBox::SetRedraw(BOOL redraw) {
 LRESULT CListBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     LRESULT r = CWnd::WindowProc(message, wParam, lParam);
     if (message == WM_SETFONT && d_->list) {
-        d_->list->setFont(ControlFont(reinterpret_cast<HFONT>(wParam)));
+        d_->font = reinterpret_cast<HFONT>(wParam);
+        d_->list->setFont(plat::ControlQFont(d_->font));
         d_->ComputeTabStops();
     }
     // The list fills the control: a moved or resized list box takes its lines and scroll bar along.

@@ -9,6 +9,8 @@
 
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QScreen>
 
 #include "gdidraw.h"
 #include "gdiimpl.h"
@@ -132,31 +134,35 @@ double AverageWidthRatio(const QFont& base) {
     return r;
 }
 
-// The average character width of a realised font in device pixels of the DC.
-double AverageCharWidth(const CDC::State* s, const QFont& f) {
+// The average character width of a realised font in device pixels at a vertical resolution.
+double AverageCharWidth(double dpiY, const QFont& f) {
     const double stretch = f.stretch() > 0 ? f.stretch() / 100.0 : 1.0;
-    return AverageWidthRatio(f) * f.pointSizeF() * s->dpiY / 72.0 * stretch;
+    return AverageWidthRatio(f) * f.pointSizeF() * dpiY / 72.0 * stretch;
 }
 
-QFont RealizeFont(CDC::State* s) {
-    LOGFONT lf = s->font ? s->font->lf : FaceFont(16, FW_BOLD, "System");
+// A logical font realised for device pixels sx and sy per logical unit at a resolution.
+QFont RealizeLogFont(const LOGFONT& lf, double sx, double sy, double dpiY) {
     QFont f = BaseQFont(lf);
-    const double sy = std::fabs(ScaleY(s));
     double em;
     if (lf.lfHeight < 0)
         em = -lf.lfHeight * sy;
     else if (lf.lfHeight > 0)
         em = lf.lfHeight * sy / CellRatio(f);
     else
-        em = 16.0 * s->dpiY / 96.0 / CellRatio(f);
+        em = 16.0 * dpiY / 96.0 / CellRatio(f);
     em = std::max(em, 0.5);
-    f.setPointSizeF(em * 72.0 / s->dpiY);
+    f.setPointSizeF(em * 72.0 / dpiY);
     if (lf.lfWidth > 0) {
-        const double avg = AverageCharWidth(s, f);
-        int stretch = static_cast<int>(std::lround(100.0 * lf.lfWidth * std::fabs(ScaleX(s)) / avg));
+        const double avg = AverageCharWidth(dpiY, f);
+        int stretch = static_cast<int>(std::lround(100.0 * lf.lfWidth * sx / avg));
         f.setStretch(std::max(1, std::min(4000, stretch)));
     }
     return f;
+}
+
+QFont RealizeFont(CDC::State* s) {
+    const LOGFONT lf = s->font ? s->font->lf : FaceFont(16, FW_BOLD, "System");
+    return RealizeLogFont(lf, std::fabs(ScaleX(s)), std::fabs(ScaleY(s)), s->dpiY);
 }
 
 QFontMetricsF MetricsOf(CDC::State* s, const QFont& f) {
@@ -350,7 +356,7 @@ BOOL CDC::GetTextMetrics(LPTEXTMETRIC tm) const {
     tm->tmInternalLeading = std::max<LONG>(
         0, tm->tmHeight - ly(QFontInfo(f).pixelSize() > 0 ? f.pointSizeF() * s->dpiY / 72.0 : 0));
     tm->tmExternalLeading = ly(std::max(0.0, fm.leading()));
-    tm->tmAveCharWidth = lx(AverageCharWidth(s, f));
+    tm->tmAveCharWidth = lx(AverageCharWidth(s->dpiY, f));
     tm->tmMaxCharWidth = lx(fm.maxWidth());
     tm->tmWeight = s->font ? (s->font->lf.lfWeight ? s->font->lf.lfWeight : FW_NORMAL) : FW_BOLD;
     tm->tmItalic = f.italic();
@@ -387,6 +393,44 @@ CString MapFaceName(const char* face) {
 bool FaceIsBold(const char* face) {
     const FaceMap* f = FindFace(face);
     return f && f->bold;
+}
+
+QFont ScreenQFont(const LOGFONT& lf) {
+    const double dpiY = Screen().dpiY > 0 ? Screen().dpiY : 96;
+    QFont f = RealizeLogFont(lf, 1.0, 1.0, dpiY);
+    // A widget turns points into pixels by its screen's resolution, which a pinned screen may
+    // differ from: the size in pixels stays what a window DC measures.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double widgetDpi =
+        screen && screen->logicalDotsPerInchY() > 0 ? screen->logicalDotsPerInchY() : dpiY;
+    f.setPointSizeF(f.pointSizeF() * dpiY / widgetDpi);
+    return f;
+}
+
+namespace {
+
+// The logical font of a control: its own, or the default font of controls.
+LOGFONT ControlLogFont(HFONT handle) {
+    LOGFONT lf{};
+    CFont* font = handle ? CFont::FromHandle(handle) : nullptr;
+    if (font && font->GetLogFont(&lf))
+        return lf;
+    font = CFont::FromHandle(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
+    if (font && font->GetLogFont(&lf))
+        return lf;
+    return FaceFont(-11, FW_NORMAL, "MS Shell Dlg");
+}
+
+} // namespace
+
+QFont ControlQFont(HFONT font) {
+    return ScreenQFont(ControlLogFont(font));
+}
+
+double ControlAverageCharWidth(HFONT font) {
+    const double dpiY = Screen().dpiY > 0 ? Screen().dpiY : 96;
+    // Whole pixels, as GetTextMetrics gives it.
+    return std::lround(AverageCharWidth(dpiY, RealizeLogFont(ControlLogFont(font), 1.0, 1.0, dpiY)));
 }
 
 } // namespace plat

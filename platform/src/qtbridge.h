@@ -8,6 +8,9 @@
 #include "plat/afx.h"
 #include "plat/cstring.h"
 
+class QFont;
+struct LOGFONT;
+
 namespace plat {
 
 inline QString ToQt(const char* text, int length = -1) {
@@ -55,5 +58,14 @@ inline QRect ToQRect(const RECT& r) {
 inline RECT FromQRect(const QRect& r) {
     return RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
 }
+
+// The Qt font in which a window DC of the screen draws a logical font.
+QFont ScreenQFont(const LOGFONT& lf);
+// The font a control shows its text in: its own font, or for a control that got none the
+// default font of controls. What the program measures with the same font in a DC is what the
+// control draws.
+QFont ControlQFont(HFONT font);
+// The average character width in pixels of a control's font, as GetTextMetrics gives it.
+double ControlAverageCharWidth(HFONT font);
 
 } // namespace plat

@@ -1,16 +1,25 @@
 #include "plat/testing.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QWidget>
 #include <QWindow>
 
+#include "plat/ctrl.h"
+#include "plat/gdi.h"
 #include "qtbridge.h"
 #include "wndimpl.h"
 #include "wndinternal.h"
@@ -286,6 +295,165 @@ std::vector<CWnd*> ExistingWindows() {
     for (const auto& entry : detail::gRegistry)
         windows.push_back(entry.second);
     return windows;
+}
+
+} // namespace plat
+
+// =============================================================================================
+// Layout faults.
+
+namespace plat {
+namespace {
+
+struct Placed {
+    CWnd* wnd;
+    QRect rect; // in the top-level window's client coordinates
+    std::string name;
+    bool frame; // a frame that may hold other controls
+};
+
+// The text a control shows: a field's content, else its window text.
+QString ShownText(CWnd* w) {
+    if (CWnd::Impl* impl = w->GetImpl(); impl && impl->client && dynamic_cast<CRichEditCtrl*>(w)) {
+        for (QWidget* inner : impl->client->findChildren<QWidget*>()) {
+            if (auto* line = qobject_cast<QLineEdit*>(inner))
+                return line->text();
+            if (auto* edit = qobject_cast<QTextEdit*>(inner))
+                return edit->toPlainText();
+        }
+    }
+    CString text;
+    w->GetWindowText(text);
+    return ToQt(text);
+}
+
+std::string NameOf(CWnd* w) {
+    std::string name = QtToUtf8(ShownText(w).left(40));
+    if (name.empty())
+        name = std::string("#") + std::to_string(w->GetDlgCtrlID());
+    return "\"" + name + "\"";
+}
+
+// The widest line of a text in a font, in pixels; trailing blanks draw nothing.
+double TextWidth(const QFont& font, const QString& text) {
+    QFontMetricsF fm(font);
+    double widest = 0;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        widest = std::max(widest, fm.horizontalAdvance(QString(line).remove(QLatin1Char('\r')).trimmed()));
+    return widest;
+}
+
+// The room a control leaves its text, and the text's width as drawn; false when the control
+// shows no text of its own (lists, editable fields whose content the user scrolls).
+bool TextRoom(CWnd* w, double* width, double* room) {
+    CWnd::Impl* impl = w->GetImpl();
+    if (!impl || !impl->outer)
+        return false;
+    const QString qtext = ShownText(w);
+    if (qtext.isEmpty())
+        return false;
+    if (auto* label = qobject_cast<QLabel*>(impl->outer.data())) {
+        *width = TextWidth(label->font(), qtext);
+        *room = label->contentsRect().width();
+        return true;
+    }
+    if (dynamic_cast<CRichEditCtrl*>(w)) {
+        // Only fields the user does not type into: their text is a caption or a shown value.
+        for (QWidget* inner : impl->client->findChildren<QWidget*>()) {
+            if (auto* line = qobject_cast<QLineEdit*>(inner)) {
+                if (!line->isReadOnly())
+                    return false;
+                const QMargins m = line->textMargins();
+                *width = TextWidth(line->font(), qtext);
+                *room = line->width() - m.left() - m.right() - (line->hasFrame() ? 4 : 0) - 4;
+                return true;
+            }
+            if (auto* edit = qobject_cast<QTextEdit*>(inner)) {
+                if (!edit->isReadOnly())
+                    return false;
+                *width = TextWidth(edit->font(), qtext);
+                *room = edit->viewport()->width() - 2 * edit->document()->documentMargin();
+                return true;
+            }
+        }
+        return false;
+    }
+    if (auto* button = dynamic_cast<CButton*>(w)) {
+        const DWORD type = w->GetStyle() & BS_TYPEMASK;
+        // Buttons draw with GDI: measure as the program does, in the button's font.
+        CClientDC dc(button);
+        if (button->GetFont())
+            dc.SelectObject(button->GetFont());
+        double widest = 0;
+        for (const QString& line : qtext.split(QLatin1Char('\n'))) {
+            const CString l = FromQt(line.trimmed());
+            widest = std::max<double>(widest, dc.GetTextExtent(l, l.GetLength()).cx);
+        }
+        RECT r;
+        button->GetClientRect(&r);
+        const bool box = type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_RADIOBUTTON ||
+                         type == BS_AUTORADIOBUTTON;
+        *width = widest;
+        *room = (r.right - r.left) - (box ? 18 : 4);
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+std::vector<std::string> LayoutFaults(CWnd* window) {
+    std::vector<std::string> faults;
+    if (!window || !window->GetImpl() || !window->GetImpl()->client)
+        return faults;
+    QWidget* top = window->GetImpl()->client;
+    // The visible controls of the window, grouped by parent.
+    std::map<CWnd*, std::vector<Placed>> byParent;
+    for (HWND h : detail::AllWindows()) {
+        CWnd* w = detail::Lookup(h);
+        if (!w || w == window || !(w->GetStyle() & WS_CHILD) || !w->GetImpl() || !w->GetImpl()->outer)
+            continue;
+        QWidget* outer = w->GetImpl()->outer;
+        if (!outer->isVisibleTo(top) || outer->width() <= 0 || outer->height() <= 0)
+            continue;
+        bool inside = false;
+        for (QWidget* p = outer->parentWidget(); p; p = p->parentWidget())
+            inside = inside || p == top;
+        if (!inside)
+            continue;
+        const QRect r(outer->mapTo(top, QPoint(0, 0)), outer->size());
+        const DWORD style = w->GetStyle();
+        const bool frame = dynamic_cast<CStatic*>(w) && (style & SS_TYPEMASK) == SS_ETCHEDFRAME;
+        byParent[w->GetParent()].push_back(Placed{w, r, NameOf(w), frame});
+    }
+    for (auto& entry : byParent) {
+        CWnd* parent = entry.first;
+        QRect room = top->rect();
+        if (parent && parent != window && parent->GetImpl() && parent->GetImpl()->client) {
+            QWidget* pc = parent->GetImpl()->client;
+            room = QRect(pc->mapTo(top, QPoint(0, 0)), pc->size());
+        }
+        std::vector<Placed>& controls = entry.second;
+        for (size_t i = 0; i < controls.size(); ++i) {
+            const Placed& c = controls[i];
+            if (!room.contains(c.rect))
+                faults.push_back(c.name + " lies outside its window");
+            double width = 0, textRoom = 0;
+            if (TextRoom(c.wnd, &width, &textRoom) && width > textRoom + 0.5)
+                faults.push_back(c.name + " is cut: its text needs " + std::to_string(int(std::ceil(width))) +
+                                 " pixels, the control gives " + std::to_string(int(textRoom)));
+            for (size_t j = i + 1; j < controls.size(); ++j) {
+                const Placed& d = controls[j];
+                const QRect common = c.rect.intersected(d.rect);
+                if (common.isEmpty())
+                    continue;
+                if ((c.frame && c.rect.contains(d.rect)) || (d.frame && d.rect.contains(c.rect)))
+                    continue;
+                faults.push_back(c.name + " and " + d.name + " lie over each other");
+            }
+        }
+    }
+    return faults;
 }
 
 } // namespace plat

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include <QLabel>
 #include <QWindow>
 
 #include "plat/gdi.h"
@@ -342,6 +343,9 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_SETFONT:
         impl_->font = CFont::FromHandle(reinterpret_cast<HFONT>(wParam));
+        // A control's Qt widgets show its text in the font the program measures with.
+        if (!impl_->topLevel && impl_->outer)
+            impl_->outer->setFont(plat::ControlQFont(reinterpret_cast<HFONT>(wParam)));
         return 0;
     case WM_GETFONT:
         return impl_->font ? reinterpret_cast<LRESULT>(impl_->font->m_hObject) : 0;
@@ -631,6 +635,8 @@ void CWnd::SetWindowText(LPCSTR text) {
     impl_->text = text ? text : "";
     if (impl_->topLevel && impl_->outer)
         impl_->outer->setWindowTitle(plat::ToQt(impl_->text));
+    else if (auto* label = qobject_cast<QLabel*>(impl_->outer.data()))
+        label->setText(plat::ToQt(impl_->text));
 }
 
 void CWnd::GetWindowText(CString& text) const {

@@ -279,6 +279,9 @@ void AttachWidgets(CWnd* wnd, QWidget* outer, QWidget* client) {
     impl->client = client;
     TagWidget(outer, impl->hwnd);
     TagWidget(client, impl->hwnd);
+    // Controls inherit the default font of controls from their window: none draws in Qt's own.
+    if (impl->topLevel)
+        client->setFont(plat::ControlQFont(nullptr));
 }
 
 int ScreenDpi() {

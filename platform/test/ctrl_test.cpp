@@ -1,5 +1,8 @@
 #include "plat/ctrl.h"
 
+#include <algorithm>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include <QApplication>
@@ -7,6 +10,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include "plat/gdi.h"
 #include "plat/kbd.h"
 #include "plat/rtf.h"
 #include "plat/testing.h"
@@ -304,6 +308,105 @@ TEST_F(CtrlTest, RightAlignedFieldDrawsItsTextAtTheRightEdge) {
     const RECT ink = plat::Grab(parent).InkBounds(RECT{10, 10, 210, 32}, RGB(255, 255, 255));
     EXPECT_GT(ink.left, 110);
     EXPECT_GT(ink.right, 170);
+}
+
+// The text a control draws is as wide as the program measures it in the control's font (the
+// default font of controls when it got none), within one character.
+TEST_F(CtrlTest, ControlsDrawTheirTextAsWideAsTheProgramMeasuresIt) {
+    CFont pointFont, systemLike;
+    pointFont.CreatePointFont(90, "Arial CE");
+    LOGFONT bold{};
+    bold.lfHeight = -13;
+    bold.lfWeight = FW_BOLD;
+    std::strcpy(bold.lfFaceName, "Times New Roman CE");
+    systemLike.CreateFontIndirect(&bold);
+    CFont* const fonts[] = {nullptr, &pointFont, &systemLike};
+    const char* const text = "Zrušit hledání (SHIFT+F3) Prodejní cena";
+    const RECT box{10, 10, 480, 40};
+    for (CFont* font : fonts) {
+        for (int kind = 0; kind < 2; ++kind) {
+            SCOPED_TRACE(std::string(font ? "own font" : "no font") + (kind ? ", label" : ", field"));
+            CRichEditCtrl field;
+            CStatic label;
+            CWnd* control = &field;
+            if (kind == 0) {
+                ASSERT_TRUE(field.Create(WS_CHILD | WS_VISIBLE | ES_READONLY, box, parent, 20));
+            } else {
+                ASSERT_TRUE(label.Create("", WS_CHILD | WS_VISIBLE, box, parent, 21));
+                control = &label;
+            }
+            if (font)
+                control->SetFont(font);
+            if (kind == 0)
+                field.SetWindowText(text);
+            else
+                label.SetWindowText(text);
+            plat::PumpMessages(0);
+            const plat::Pixels shot = plat::Grab(parent);
+            const RECT ink = shot.InkBounds(box, shot.At(box.right - 2, box.bottom - 2));
+            int measured = 0;
+            TEXTMETRIC tm{};
+            {
+                CClientDC dc(parent);
+                CFont* old = dc.SelectObject(
+                    font ? font : CFont::FromHandle(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT))));
+                measured = dc.GetTextExtent(text, static_cast<int>(std::strlen(text))).cx;
+                dc.GetTextMetrics(&tm);
+                dc.SelectObject(old);
+            }
+            EXPECT_NEAR(measured, ink.right - ink.left, tm.tmAveCharWidth);
+            control->DestroyWindow();
+        }
+    }
+}
+
+// Lists place their tab stops by the average character width the program measures.
+TEST_F(CtrlTest, ListTabStopsFollowTheMeasuredCharacterWidth) {
+    CListBox list;
+    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LBS_USETABSTOPS, RECT{10, 10, 480, 200}, parent, 22));
+    CFont font;
+    font.CreatePointFont(90, "Arial CE");
+    list.SetFont(&font);
+    list.SetTabStops(200);
+    list.AddString("a\tX");
+    plat::PumpMessages(0);
+    const plat::Pixels shot = plat::Grab(parent);
+    const RECT ink = shot.InkBounds(RECT{40, 10, 480, 40}, RGB(255, 255, 255));
+    TEXTMETRIC tm{};
+    {
+        CClientDC dc(parent);
+        CFont* old = dc.SelectObject(&font);
+        dc.GetTextMetrics(&tm);
+        dc.SelectObject(old);
+    }
+    // The text area starts 2 pixels inside the list; the stop is 200 quarters of a character.
+    EXPECT_NEAR(10 + 2 + 200 * tm.tmAveCharWidth / 4, ink.left, 3);
+}
+
+// The layout check names cut texts, controls out of their window and controls over each other,
+// and passes a window that has none.
+TEST_F(CtrlTest, LayoutFaultsNameCutOutlyingAndCoveredControls) {
+    CButton fits, cut, outside, under, framed;
+    CStatic frame;
+    ASSERT_TRUE(fits.Create("OK", WS_CHILD | WS_VISIBLE, RECT{10, 10, 110, 35}, parent, 30));
+    ASSERT_TRUE(frame.Create("", WS_CHILD | WS_VISIBLE | SS_ETCHEDFRAME, RECT{5, 50, 200, 120}, parent, 31));
+    ASSERT_TRUE(framed.Create("Uvnitř", WS_CHILD | WS_VISIBLE, RECT{10, 60, 110, 85}, parent, 32));
+    EXPECT_TRUE(plat::LayoutFaults(parent).empty());
+    ASSERT_TRUE(
+        cut.Create("Zrušit hledání (SHIFT+F3)", WS_CHILD | WS_VISIBLE, RECT{10, 150, 60, 175}, parent, 33));
+    ASSERT_TRUE(outside.Create("Ven", WS_CHILD | WS_VISIBLE, RECT{450, 300, 600, 325}, parent, 34));
+    ASSERT_TRUE(under.Create("Pod", WS_CHILD | WS_VISIBLE, RECT{100, 20, 150, 45}, parent, 35));
+    const std::vector<std::string> faults = plat::LayoutFaults(parent);
+    auto has = [&](const std::string& start) {
+        return std::any_of(faults.begin(), faults.end(),
+                           [&](const std::string& f) { return f.rfind(start, 0) == 0; });
+    };
+    EXPECT_EQ(3u, faults.size());
+    EXPECT_TRUE(std::any_of(faults.begin(), faults.end(), [](const std::string& f) {
+        return f.find("(SHIFT+F3)\" is cut") != std::string::npos;
+    }));
+    EXPECT_TRUE(has("\"Ven\" lies outside its window"));
+    EXPECT_TRUE(has("\"OK\" and \"Pod\" lie over each other"));
 }
 
 } // namespace

@@ -86,7 +86,11 @@ void QuorvelBitmap::PaintScaled(CDC* dc) {
 }
 
 void QuorvelBitmap::DrawAtLogoPosition(CDC* dc) {
-    PaintAt(dc, POINT{800, 25}, false);
+    DrawAtDevicePoint(dc, POINT{800, 25});
+}
+
+void QuorvelBitmap::DrawAtDevicePoint(CDC* dc, POINT devicePoint) {
+    PaintAt(dc, devicePoint, false);
 }
 
 int QuorvelBitmap::GetKodekClass(void* classId16) {

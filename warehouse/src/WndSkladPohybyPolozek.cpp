@@ -148,9 +148,6 @@ void WndSkladPohybyPolozek::LayOut() {
         return;
     SetDetailPanelFrame(20, 20, 985, mode == 1 ? 410 : 375);
     const RECT first = ClientRectOf(*this, nameLabels[0]);
-    const RECT second = ClientRectOf(*this, nameLabels[1]);
-    const RECT sellingDefault = ClientRectOf(*this, nameLabels[POH_CENAZAMJPRODEJ]);
-    const int rowStep = std::max(1, static_cast<int>(second.top - first.top));
     const int height = std::max(20, static_cast<int>(first.bottom - first.top));
     const int x0 = first.left;
     const int y0 = first.top - 22;
@@ -172,7 +169,7 @@ void WndSkladPohybyPolozek::LayOut() {
     };
     auto L = [&](int row) { return static_cast<CWnd*>(&nameLabels[row]); };
     auto V = [&](int row) { return static_cast<CWnd*>(&valueFields[row]); };
-    line(y0, {{L(0), 45, 0},
+    line(y0, {{L(0), 52, 0},
               {V(0), 75, 5},
               {L(2), 58, 5},
               {V(2), 258, 5},
@@ -197,8 +194,10 @@ void WndSkladPohybyPolozek::LayOut() {
     for (int row : {POH_INDEXSKLADU, POH_KODDOKLADU, POH_DRUHPOHYBU})
         HideDetailRow(row);
     if (mode == 1) {
-        const int x = sellingDefault.left + 620;
-        const int y = sellingDefault.top - rowStep;
+        // Its own line under the third one, ending at the list's right edge: its default place
+        // lies where the list is.
+        const int x = x0 + 620;
+        const int y = y0 + 90;
         nameLabels[POH_CENAZAMJPRODEJ].MoveWindow(x, y, 220, 25);
         valueFields[POH_CENAZAMJPRODEJ].MoveWindow(x + 220, y, 100, 25);
     } else {

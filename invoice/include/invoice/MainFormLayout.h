@@ -41,9 +41,11 @@ struct FormLayout {
     int firstRowY = 210;
     int tableLeft = 45;
     int columnWidths[FORM_ITEM_COLUMNS] = {25, 390, 70, 70, 35, 70, 19, 20};
-    int recapLeft = 478; // the recapitulation: rate captions, then three amount columns
-    int recapCaptionWidth = 72;
-    int recapAmountWidth = 78;
+    // The recapitulation: rate captions, then three amount columns under a header band whose
+    // text they hold; it ends at the item frame's right edge.
+    int recapLeft = 438;
+    int recapCaptionWidth = 80;
+    int recapAmountWidth = 84;
     int buttonLeft = 810;
     int buttonRight = 900;
 };

@@ -59,6 +59,11 @@ template <class W> W* FindWindowOfType() {
     return nullptr;
 }
 
+// What a user would see wrong in a window's layout, one line per fault naming the control by its
+// text: a control's text wider than the control, a control reaching out of its window, or a
+// control lying under a sibling (frames may hold controls). Hidden controls do not count.
+std::vector<std::string> LayoutFaults(CWnd* window);
+
 // Paints what is pending and grabs the client area.
 Pixels Grab(CWnd* wnd);
 // Processes events and posted messages for ms milliseconds (0: what is pending now).

@@ -20,6 +20,8 @@ public:
     void PaintScaled(CDC* dc);
     // Paints the section with its top left corner at device point (800, 25).
     void DrawAtLogoPosition(CDC* dc);
+    // Paints the section with its top left corner at a device point.
+    void DrawAtDevicePoint(CDC* dc, POINT devicePoint);
     void FreeBitmap();
     // The JPEG encoder's class identifier (16 bytes) and index; the encoder always exists here.
     int GetKodekClass(void* classId16);
