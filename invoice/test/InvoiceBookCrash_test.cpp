@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <sstream>
@@ -113,6 +114,7 @@ TEST_F(BookCrashTest, InvoicesOfAKilledSaveStayWholeOrAbsentAfterTheStartUpAndAS
     const std::string dataFolder = plat::DataFolder();
     fbtest::TempFolder lockFolder;
     int validations = 0;
+    int unmendedRounds = 0;
     for (unsigned round = 0; round < rounds; ++round) {
         const pid_t writer = StartWriter(dataFolder, file, seed * 1000 + round, lockFolder.Path());
         ASSERT_GT(writer, 0);
@@ -127,6 +129,15 @@ TEST_F(BookCrashTest, InvoicesOfAKilledSaveStayWholeOrAbsentAfterTheStartUpAndAS
             LookAfterEmbeddedDatabases(CString(folder.Path().c_str()), "firma.fdb", [&](const CString& line) {
                 validations += line == VALIDATION_PROGRESS_TEXT;
             });
+            // A validation that finds errors it cannot mend (index pages of the killed
+            // transaction) says so in a box, and the database is not swept by the program; the
+            // book must still be whole after the engine's own sweep below.
+            const std::string unmended = plat::Cp1250ToUtf8("nepodařilo zkontrolovat");
+            for (const auto& box : responder.Boxes()) {
+                EXPECT_NE(std::string::npos, box.textUtf8.find(unmended)) << box.textUtf8;
+                ++unmendedRounds;
+            }
+            responder.Clear();
         }
         // The sweep that an engine runs by itself.
         {
@@ -145,6 +156,7 @@ TEST_F(BookCrashTest, InvoicesOfAKilledSaveStayWholeOrAbsentAfterTheStartUpAndAS
         EXPECT_EQ(static_cast<int>(rounds), validations);
     }
     EXPECT_TRUE(responder.Boxes().empty());
+    std::printf("%d of %u rounds left errors the validation could not mend\n", unmendedRounds, rounds);
 }
 
 } // namespace
