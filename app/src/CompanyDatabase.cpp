@@ -208,31 +208,6 @@ std::string KeyIndexStatement(const std::string& table) {
     return "CREATE DESCENDING INDEX IXD_" + table.substr(0, 27) + " ON " + table + " (INDEXZAZNAMU)";
 }
 
-bool CopyTemplateThroughServer(const CString& server, const CString& user, const CString& password,
-                               const CString& templateFile, const CString& companyFile, CString& error) {
-    // The backup passes through a private temporary file of this process.
-    std::string backup = (std::filesystem::temp_directory_path() / "quorvel_template_XXXXXX").string();
-    const int fd = ::mkstemp(&backup[0]);
-    if (fd < 0) {
-        error = CString("Dočasný soubor nelze vytvořit: ") + std::strerror(errno);
-        return false;
-    }
-    ::close(fd);
-    bool copied = true;
-    try {
-        IBPP::Service service = IBPP::ServiceFactory(server.str(), user.str(), password.str());
-        service->Connect();
-        service->BackupToLocalFile(EngineDatabasePath(server, templateFile).str(), backup);
-        service->RestoreFromLocalFile(backup, EngineDatabasePath(server, companyFile).str());
-        service->Disconnect();
-    } catch (const IBPP::Exception& e) {
-        error = FailureText(e);
-        copied = false;
-    }
-    std::remove(backup.c_str());
-    return copied;
-}
-
 bool CreateCompanyOnServer(const CString& server, const CString& user, const CString& password,
                            const CString& companyFile, CString& error) {
     IBPP::Database db;

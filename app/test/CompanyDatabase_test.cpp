@@ -476,31 +476,6 @@ struct ServerFolder {
     std::string server, user, password, dir;
 };
 
-TEST(ServerCopy, TheServerRestoresTheTemplateAsANewFileOnly) {
-    const ServerFolder loopback("copy_");
-    if (loopback.server.empty())
-        GTEST_SKIP() << "FB_TEST_SERVER is not set: no loopback Firebird server to test against";
-    const std::string &server = loopback.server, &user = loopback.user, &password = loopback.password,
-                      &dir = loopback.dir;
-    CString error;
-    const std::string source = dir + "/DATAQUORVELSOURCE.FDB", target = dir + "/DATAQUORVEL2.FDB";
-    ASSERT_TRUE(CreateTemplateDatabase(server.c_str(), user.c_str(), password.c_str(), source.c_str(), error))
-        << error.str();
-    ASSERT_TRUE(CopyTemplateThroughServer(server.c_str(), user.c_str(), password.c_str(), source.c_str(),
-                                          target.c_str(), error))
-        << error.str();
-    {
-        IBPP::Database db = IBPP::DatabaseFactory(server, target, user, password, "", "WIN1250", "");
-        db->Connect();
-        EXPECT_EQ(1u, Rows(db, "SELECT * FROM PARAMFIRMA").size());
-        db->Drop();
-    }
-    std::ofstream(target) << "company data";
-    EXPECT_FALSE(CopyTemplateThroughServer(server.c_str(), user.c_str(), password.c_str(), source.c_str(),
-                                           target.c_str(), error));
-    EXPECT_FALSE(error.IsEmpty());
-}
-
 // A new company of a station in network mode: the server's engine builds it in the server's folder
 // with the administrator login the station holds; each failure comes back with the engine's text
 // and leaves no file behind.

@@ -39,11 +39,6 @@ inline bool CreateTemplateDatabase(const CString& server, const CString& user, c
 // behind and an existing file is never touched.
 bool CopyTemplateToCompany(const CString& templateFile, const CString& companyFile, CString& error);
 
-// The same copy on a database server: the server backs the template up and restores it into the
-// company's file, so the server owns the new file; a file already there is refused.
-bool CopyTemplateThroughServer(const CString& server, const CString& user, const CString& password,
-                               const CString& templateFile, const CString& companyFile, CString& error);
-
 // A company database made by a database server's engine: the server builds the built-in schema
 // into companyFile (a program path on the server), so the file is the server's own and nothing
 // has to be read from the station's disk. A file already there is refused; a build that fails is
