@@ -20,8 +20,15 @@ namespace QuorvelUniDLL {
 namespace {
 
 const char* const TIP_NEW_RECORD = "Pro pořízení záznamu stiskněte klávesu F2";
-// The window grows to the right by a column of command buttons.
-constexpr int COMMAND_COLUMN = 170;
+constexpr int SHORTER_BY = 130;
+constexpr int ROW_HEIGHT = 23;
+constexpr int PANEL_BOTTOM = 685;
+// The three framed groups; the delivery and sale groups reach to 40 pixels before the right edge.
+constexpr RECT DELIVERY_GROUP{20, 50, 0, 152};
+constexpr RECT RETURN_GROUP{20, 158, 660, 262};
+constexpr RECT SALE_GROUP{20, 268, 0, 371};
+// The list under the groups, between its heading buttons and the row of command buttons.
+constexpr int LIST_LEFT = 28, LIST_RIGHT = 976, LIST_TOP = 400, LIST_BOTTOM = 564;
 
 CString Number(const char* format, double value) {
     CString text;
@@ -75,7 +82,6 @@ WndLogistikaSkladPolozky::WndLogistikaSkladPolozky(QuorvelDw* registerStore, int
     overviewButton.SetWindowText("Sestavy (F6)");
     if (auto* frame = dynamic_cast<CFrameWnd*>(owner); frame && ::IsWindow(frame->m_hWnd))
         frame->BeginModalState();
-    NaplnList();
     list.SetFocus();
 }
 
@@ -107,7 +113,19 @@ QuorvelDw* WndLogistikaSkladPolozky::OpenOwnCompanyStore() const {
 // --- Controls
 
 void WndLogistikaSkladPolozky::CreateControls() {
-    const RECT listRect = WidenForCommandColumn(*this, list, COMMAND_COLUMN);
+    // The window is 130 pixels shorter than a page list of its rows: the bottom row moves up.
+    RECT outer;
+    GetWindowRect(&outer);
+    MoveWindow(outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top - SHORTER_BY);
+    for (CWnd* control : std::initializer_list<CWnd*>{&buttonFrame, &statusLine, &closeButton, &newButton,
+                                                      &searchButton, &endSearchButton, &printoutButton,
+                                                      &deleteButton, &chosenOnlyButton}) {
+        const RECT r = ClientRectOf(*this, *control);
+        if (r.right > r.left)
+            control->MoveWindow(r.left, r.top - SHORTER_BY, r.right - r.left, r.bottom - r.top);
+    }
+    if (rowCount >= LG_CELL_COUNT)
+        ArrangeDetailGroups();
     // The look-up buttons at the right end of their fields, which give up the room.
     const struct {
         QuorvelCButton* button;
@@ -122,44 +140,121 @@ void WndLogistikaSkladPolozky::CreateControls() {
     for (const auto& l : lookups)
         if (l.row < rowCount)
             AttachLookupButton(*this, *gdi, valueFields[l.row], *l.button, l.caption, l.id, l.width);
-    // The command column right of the list.
-    const int x = listRect.right + 14;
-    const int w = COMMAND_COLUMN - 28;
-    int y = listRect.top;
+    // The list under the groups, across the panel, with its heading buttons above it.
+    list.MoveWindow(LIST_LEFT, LIST_TOP, LIST_RIGHT - LIST_LEFT, LIST_BOTTOM - LIST_TOP);
+    // The headings stand at the list's tab stops (quarters of its font's average character width).
+    CClientDC dc(this);
+    dc.SelectObject(&gdi->screenFonts[2]);
+    TEXTMETRIC tm;
+    dc.GetTextMetrics(&tm);
+    const int stop[] = {0, 50 * tm.tmAveCharWidth / 4, 150 * tm.tmAveCharWidth / 4,
+                        380 * tm.tmAveCharWidth / 4, LIST_RIGHT - LIST_LEFT};
+    QuorvelCButton* const headings[] = {&dateHeading, &documentHeading, &itemHeading, &partnerHeading};
+    const char* const headingTexts[] = {"Datum", "Doklad", "Položka", "Firma"};
+    for (int i = 0; i < 4; ++i)
+        CreateWarehouseButton(*this, *gdi, *headings[i], headingTexts[i],
+                              RECT{LIST_LEFT + stop[i], LIST_TOP - 20, LIST_LEFT + stop[i + 1], LIST_TOP - 1}, 0);
+    // The command buttons in a row under the list.
     const struct {
         QuorvelCButton* button;
         const char* caption;
         UINT id;
-        int gapAfter;
-    } commands[] = {{&itemFilterButton, "Jedna položka", LGW_FILTER_ITEM, 34},
-                    {&partnerFilterButton, "Jedna firma", LGW_FILTER_PARTNER, 34},
-                    {&documentFilterButton, "Jeden doklad", LGW_FILTER_DOCUMENT, 34},
-                    {&showAllButton, "Zobrazit vše", LGW_SHOW_ALL, 52},
-                    {&periodButton, "Nastav období", LGW_PERIOD, 52},
-                    {&stockReceiptButton, "Sklad příjem", LGW_STOCK_RECEIPT, 34},
-                    {&stockIssueButton, "Sklad výdej", LGW_STOCK_ISSUE, 52},
-                    {&helpButton, "Pomoc", LGW_HELP, 34}};
+    } commands[] = {{&itemFilterButton, "Jedna položka", LGW_FILTER_ITEM},
+                    {&partnerFilterButton, "Jedna firma", LGW_FILTER_PARTNER},
+                    {&documentFilterButton, "Jeden doklad", LGW_FILTER_DOCUMENT},
+                    {&showAllButton, "Zobrazit vše", LGW_SHOW_ALL},
+                    {&periodButton, "Nastav období", LGW_PERIOD},
+                    {&stockReceiptButton, "Sklad příjem", LGW_STOCK_RECEIPT},
+                    {&stockIssueButton, "Sklad výdej", LGW_STOCK_ISSUE},
+                    {&helpButton, "Pomoc", LGW_HELP}};
+    int x = LIST_LEFT;
     for (const auto& c : commands) {
-        CreateWarehouseButton(*this, *gdi, *c.button, c.caption, RECT{x, y, x + w, y + 28}, c.id);
-        y += c.gapAfter;
+        CreateWarehouseButton(*this, *gdi, *c.button, c.caption,
+                              RECT{x, LIST_BOTTOM + 6, x + 110, LIST_BOTTOM + 34}, c.id);
+        x += 119;
     }
     stockReceiptButton.backgroundColor = gdi->colors[20];
     stockIssueButton.backgroundColor = gdi->colors[22];
-    // The column headings over the list.
-    const int top = listRect.top - 22;
-    const struct {
-        CStatic* heading;
-        const char* text;
-        int left, right;
-    } headings[] = {{&dateHeading, "Datum", 4, 70},
-                    {&documentHeading, "Doklad", 75, 140},
-                    {&itemHeading, "Položka", 145, 210},
-                    {&partnerHeading, "Firma", 215, 300}};
-    for (const auto& h : headings) {
-        h.heading->Create(h.text, WS_CHILD | WS_VISIBLE,
-                          RECT{listRect.left + h.left, top, listRect.left + h.right, top + 18}, this);
-        h.heading->SetFont(&gdi->screenFonts[2]);
+}
+
+void WndLogistikaSkladPolozky::ArrangeDetailGroups() {
+    // Each field with its label to the left: the label's left edge and width, the field's width.
+    struct Spot {
+        int row, top, x, labelWidth, fieldWidth;
+    };
+    const int d = DELIVERY_GROUP.top + 4, r = RETURN_GROUP.top + 4, s = SALE_GROUP.top + 4;
+    const Spot spots[] = {
+        // Delivery: item and document; date and partner; quantity, unit and prices; text and note.
+        {LG_INDEXPOLOZKY, d, 28, 132, 400},
+        {LG_DOKLADODESLANI, d, 580, 80, 316},
+        {LG_DATUMODESLANI, d + 24, 28, 132, 100},
+        {LG_ADRESAODESLANI, d + 24, 280, 50, 320},
+        {LG_MNOZSTVI_ODESL, d + 48, 28, 132, 100},
+        {LG_MJ, d + 48, 280, 30, 80},
+        {LG_CENAMJ_ODESL, d + 48, 400, 90, 100},
+        {LG_CENACELK_ODESL, d + 48, 610, 66, 100},
+        {LG_TEXT_ODESL, d + 72, 28, 132, 400},
+        {LG_POZNAMKA_ODESL, d + 72, 580, 80, 316},
+        // Return.
+        {LG_DATUMVRACENI, r, 28, 132, 100},
+        {LG_MNOZSTVI_VRAC, r, 280, 90, 100},
+        {LG_DOKLADVRACENI, r + 24, 28, 132, 100},
+        {LG_TEXT_VRAC, r + 24, 280, 90, 270},
+        {LG_CENAMJ_VRAC, r + 48, 28, 132, 100},
+        {LG_CENACELK_VRAC, r + 48, 280, 90, 100},
+        {LG_POZNAMKA_VRAC, r + 72, 28, 132, 490},
+        // What remains at the partner, beside the return.
+        {LG_MNOZSTVI_ZUST, r, 672, 200, 104},
+        {LG_CENACELK_ZUST, r + 24, 672, 200, 104},
+        // Sale.
+        {LG_DATUMVYDEJE, s, 28, 132, 100},
+        {LG_ADRESAVYDEJ, s, 280, 60, 310},
+        {LG_MNOZSTVI_VYDEJ, s + 24, 28, 132, 100},
+        {LG_DOKLADVYDEJ, s + 24, 280, 60, 150},
+        {LG_CENAMJ_VYDEJ, s + 48, 28, 132, 100},
+        {LG_CENACELK_VYDEJ, s + 48, 280, 60, 150},
+        {LG_TEXT_VYDEJ, s + 72, 28, 132, 400},
+        {LG_POZNAMKA_VYDEJ, s + 72, 580, 80, 316},
+    };
+    for (const Spot& p : spots) {
+        nameLabels[p.row].MoveWindow(p.x, p.top, p.labelWidth, ROW_HEIGHT);
+        valueFields[p.row].MoveWindow(p.x + p.labelWidth, p.top, p.fieldWidth, ROW_HEIGHT);
+        const RECT* group = p.row <= LG_POZNAMKA_ODESL   ? &DELIVERY_GROUP
+                            : p.row <= LG_POZNAMKA_VRAC  ? &RETURN_GROUP
+                            : p.row <= LG_POZNAMKA_VYDEJ ? &SALE_GROUP
+                                                         : nullptr;
+        const COLORREF face = group == &DELIVERY_GROUP ? gdi->colors[21]
+                              : group == &RETURN_GROUP ? gdi->colors[15]
+                              : group == &SALE_GROUP   ? gdi->colors[16]
+                                                       : gdi->colors[0];
+        nameLabels[p.row].backgroundColor = face;
+        nameLabels[p.row].SetBackgroundColor(FALSE, face);
     }
+}
+
+void WndLogistikaSkladPolozky::PaintExtra(CDC* dc) {
+    RECT client;
+    GetClientRect(&client);
+    const int width = windowRect.right - windowRect.left;
+    dc->SetBkColor(gdi->colors[1]);
+    CBrush* oldBrush = dc->SelectObject(&gdi->brushes[1]);
+    CPen* oldPen = dc->SelectObject(&gdi->pens[0]);
+    dc->Rectangle(&client);
+    dc->SetBkColor(gdi->colors[0]);
+    dc->SelectObject(&gdi->brushes[0]);
+    dc->Rectangle(10, 10, width - 30, PANEL_BOTTOM);
+    const struct {
+        RECT frame;
+        int brush;
+    } groups[] = {{RECT{DELIVERY_GROUP.left, DELIVERY_GROUP.top, width - 40, DELIVERY_GROUP.bottom}, 19},
+                  {RETURN_GROUP, 16},
+                  {RECT{SALE_GROUP.left, SALE_GROUP.top, width - 40, SALE_GROUP.bottom}, 15}};
+    for (const auto& g : groups) {
+        dc->SelectObject(&gdi->brushes[g.brush]);
+        dc->Rectangle(&g.frame);
+    }
+    dc->SelectObject(oldPen);
+    dc->SelectObject(oldBrush);
 }
 
 void WndLogistikaSkladPolozky::SetFieldModes() {

@@ -190,8 +190,9 @@ void WndSeznamSkladovychPolozek::CreateControls() {
     }
     receiptsButton.backgroundColor = gdi->colors[20];
     issuesButton.backgroundColor = gdi->colors[22];
-    // One heading row over the list.
-    const int top = listRect.top - 22;
+    // One heading row over the list, inside the panel: the list gives up its top for it.
+    const int top = 13;
+    list.MoveWindow(listRect.left, top + 20, listRect.right - listRect.left, listRect.bottom - top - 20);
     nameHeading.Create("Seznam názvů položek", WS_CHILD | WS_VISIBLE,
                        RECT{listRect.left + 4, top, listRect.left + 200, top + 18}, this);
     unitHeading.Create("MJ", WS_CHILD | WS_VISIBLE,

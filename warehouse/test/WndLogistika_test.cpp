@@ -3,6 +3,8 @@
 // document numbering, the exact document filter, the number and date prompts, and a period change.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "WarehouseWindowFixture.h"
 #include "plat/testing.h"
 #include "warehouse/WndLogistikaMenu.h"
@@ -107,6 +109,71 @@ TEST_F(LogisticsWindowTest, EachRegisterOpensWithItsCaptionsOnTheApplicationLogi
     menu->PostMessage(WM_KEYDOWN, VK_ESCAPE, 0);
     Pump();
     EXPECT_FALSE(cards->InModalState());
+}
+
+// The warehouse windows as a user sees them: the size their window has, whole texts, no control out
+// of its window or under another, the list headings inside the painted panel, and the register's
+// list marking the record its form shows, its detail rows in three painted groups.
+TEST_F(LogisticsWindowTest, WindowsShowTheirSizeAndWholeTexts) {
+    Add("LOGIST_KOMISE_P", 1, "PK 1", 20250105);
+    Add("LOGIST_KOMISE_P", 2, "PK 1", 20250105);
+    Add("LOGIST_KOMISE_P", 3, "PK 2", 20250118);
+    struct Row {
+        const char* name;
+        std::function<QuorvelWndPageList*()> open;
+        int width, height; // the outer size, 0 when the window's own rows decide it
+        std::vector<CWnd*> headings;
+    } const rows[] = {
+        {"stock cards", [&]() -> QuorvelWndPageList* { return cards; }, 0, 0,
+         {&cards->nameHeading, &cards->unitHeading, &cards->priceHeading}},
+        {"consignment register", [&]() -> QuorvelWndPageList* { return Register(7); }, 1024, 735, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QuorvelWndPageList* window = row.open();
+        ASSERT_NE(nullptr, window);
+        Pump();
+        std::string faults;
+        for (const std::string& f : plat::LayoutFaults(window))
+            faults += f + "\n";
+        EXPECT_EQ("", faults);
+        RECT outer;
+        window->GetWindowRect(&outer);
+        if (row.width) {
+            EXPECT_EQ(row.width, outer.right - outer.left);
+            EXPECT_EQ(row.height, outer.bottom - outer.top);
+        }
+        std::vector<CWnd*> headings = row.headings;
+        if (auto* w = dynamic_cast<WndLogistikaSkladPolozky*>(window))
+            headings = {&w->dateHeading, &w->documentHeading, &w->itemHeading, &w->partnerHeading};
+        // The panel's grey face begins 10 pixels in; its border must not cross a heading.
+        for (CWnd* heading : headings) {
+            RECT r;
+            heading->GetWindowRect(&r);
+            window->ScreenToClient(&r);
+            EXPECT_GT(r.top, 10);
+        }
+    }
+    auto* w = plat::FindWindowOfType<WndLogistikaSkladPolozky>();
+    ASSERT_NE(nullptr, w);
+    // The marked line is the record of the form and of the status line.
+    const int line = w->list.GetCurSel();
+    ASSERT_GE(line, 0);
+    EXPECT_EQ(static_cast<QuorvelDwRecord*>(w->list.GetItemDataPtr(line))->index, w->store->GetCurrentIndex());
+    CString status, document;
+    w->statusLine.GetWindowText(status);
+    w->valueFields[LG_DOKLADODESLANI].GetWindowText(document);
+    EXPECT_EQ(U((std::to_string(line + 1) + ". záznam z 3 záznamů").c_str()), U(status));
+    EXPECT_EQ(U(w->store->GetCurrentRecord()[LG_DOKLADODESLANI]), U(document));
+    // Delivery, return and sale stand in their own painted groups, the list under them.
+    const plat::Pixels image = plat::Grab(w);
+    EXPECT_EQ(w->gdi->colors[21], image.At(24, 100));
+    EXPECT_EQ(w->gdi->colors[15], image.At(24, 200));
+    EXPECT_EQ(w->gdi->colors[16], image.At(24, 320));
+    RECT list;
+    w->list.GetWindowRect(&list);
+    w->ScreenToClient(&list);
+    EXPECT_GT(list.top, 371);
 }
 
 TEST_F(LogisticsWindowTest, ListsThePeriodAndNumbersNewRecordsFromTheSeries) {

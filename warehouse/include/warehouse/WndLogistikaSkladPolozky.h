@@ -120,6 +120,8 @@ public:
 
     void OnUniChar(UINT code, UINT repCnt, UINT flags) override;
     void OnKeyDown(UINT key, UINT repCnt, UINT flags) override;
+    // The panel and the three group frames behind the detail rows.
+    void PaintExtra(CDC* dc) override;
 
     int registerKind = 0;
     CString documentsFolder;
@@ -146,7 +148,7 @@ public:
     QuorvelCButton itemButton, numberButton, partnerButton, salePartnerButton;
     QuorvelCButton itemFilterButton, partnerFilterButton, documentFilterButton, showAllButton, periodButton;
     QuorvelCButton stockReceiptButton, stockIssueButton, helpButton;
-    CStatic dateHeading, documentHeading, itemHeading, partnerHeading;
+    QuorvelCButton dateHeading, documentHeading, itemHeading, partnerHeading;
 
     static bool Open(HWND window) { return window && ::IsWindow(window); }
 
@@ -155,6 +157,8 @@ protected:
 
 private:
     void CreateControls();
+    // Places the detail rows in the delivery, return and sale groups.
+    void ArrangeDetailGroups();
     void SetFieldModes();
     // The "TIP" box when the register holds no record; true when it holds one.
     bool HasRecordOrTip();
