@@ -22,9 +22,8 @@ namespace {
 
 const char* const kBookTitle = "Kniha pohledávek";
 const char* const kTotalCaptions[BOOK_TOTAL_ROWS] = {"Měna:", "Fakturováno:", "Zaplaceno:", "Nezaplaceno:"};
-constexpr int TOTALS_TOP = 404;
-// The bottom row moves down by this much to make room for the totals panel.
-constexpr int BOTTOM_ROW_SHIFT = 30;
+// The totals panel stands between the grid's status line (which ends at 407) and the bottom row.
+constexpr int TOTALS_TOP = 412;
 
 RECT ChildRect(const CWnd& parent, const CWnd& child) {
     RECT r;
@@ -95,13 +94,6 @@ void WndKnihaFaktur::ConfigureBook() {
 }
 
 void WndKnihaFaktur::CreateBookPanel() {
-    for (CWnd* control :
-         std::initializer_list<CWnd*>{&bottomFrame, &newButton, &searchButton, &endSearchButton,
-                                      &periodButton, &sestavaButton, &deleteButton, &closeButton}) {
-        const RECT r = ChildRect(*this, *control);
-        if (r.right > r.left)
-            Place(*control, r.left, r.top + BOTTOM_ROW_SHIFT, r.right - r.left, r.bottom - r.top);
-    }
     const RECT del = ChildRect(*this, deleteButton);
     const int top = del.top, height = del.bottom - del.top;
     struct Button {

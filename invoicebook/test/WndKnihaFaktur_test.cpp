@@ -2,6 +2,8 @@
 // filters and the search, loading an invoice into the form and deleting one.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "BookWindowFixture.h"
 #include "app/UserRights.h"
 #include "invoicebook/WndKnihaFakturMistniMenu.h"
@@ -232,6 +234,52 @@ TEST_F(BookWindowTest, F11AndTheOverviewsButtonOpenThePanelOwnedByTheBook) {
         plat::PumpMessages();
         EXPECT_EQ(nullptr, plat::FindWindowOfType<WndKnihaFakturMistniMenu>());
         EXPECT_FALSE(book->InModalState());
+    }
+}
+
+} // namespace
+
+namespace {
+
+using namespace booktest;
+
+// The book as a user sees it: the size of its window, whole texts, no control out of its window or
+// under another, and every button on the painted panel, none on its border.
+TEST_F(BookWindowTest, TheBookShowsItsSizeAndWholeTexts) {
+    Receivable(1, "FA", "100", "0");
+    struct Row {
+        const char* name;
+        std::function<CWnd*()> open;
+        int width, height;
+    } const rows[] = {{"book", [&]() -> CWnd* { return OpenBook(); }, 795, 650}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CWnd* window = row.open();
+        ASSERT_NE(nullptr, window);
+        plat::PumpMessages();
+        std::string faults;
+        for (const std::string& f : plat::LayoutFaults(window))
+            faults += f + "\n";
+        EXPECT_EQ("", faults);
+        RECT outer;
+        window->GetWindowRect(&outer);
+        const int width = outer.right - outer.left, height = outer.bottom - outer.top;
+        EXPECT_EQ(row.width, width);
+        EXPECT_EQ(row.height, height);
+        for (CWnd* control : plat::ExistingWindows()) {
+            auto* button = dynamic_cast<CButton*>(control);
+            if (!button || button->GetParent() != window || !button->IsWindowVisible())
+                continue;
+            RECT r;
+            button->GetWindowRect(&r);
+            window->ScreenToClient(&r);
+            if (r.right <= r.left)
+                continue;
+            CString text;
+            button->GetWindowText(text);
+            EXPECT_TRUE(r.left > 10 && r.top > 10 && r.right < width - 30 && r.bottom < height - 50)
+                << U(text.GetString()) << " at " << r.left << "," << r.top << "-" << r.right << "," << r.bottom;
+        }
     }
 }
 
