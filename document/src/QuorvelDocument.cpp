@@ -415,7 +415,11 @@ void QuorvelDocument::OnHScroll(UINT code, UINT pos, CScrollBar*) {
 
 void QuorvelDocument::OnRButtonDown(UINT flags, CPoint point) {
     ShowToolbar();
-    if (CWnd* p = CWnd::FromHandle(panel))
-        p->MoveWindow(point.x, point.y, 138, panelHeight + 40);
+    // The panel keeps its size, so all three buttons stay whole.
+    if (CWnd* p = CWnd::FromHandle(panel)) {
+        RECT r;
+        p->GetWindowRect(&r);
+        p->MoveWindow(point.x, point.y, r.right - r.left, panelHeight + 40);
+    }
     CFrameWnd::OnRButtonDown(flags, point);
 }

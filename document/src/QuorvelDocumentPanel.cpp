@@ -9,7 +9,15 @@ using QuorvelUniDLL::PostNotifyCode;
 QuorvelDocument::PanelNastroju::PanelNastroju(QuorvelDocument* viewerWindow)
     : viewer(viewerWindow->m_hWnd), gdi(std::make_unique<QuorvelUniDLL::QuorvelGDI>()) {
     PostNotifyCode(viewer, QuorvelUniDLL::QN_DOC_PANEL_OPENED);
-    Create(nullptr, "", WS_POPUP | WS_BORDER, CRect(650, 50, 670 + 3 * buttonWidth, 130), viewerWindow);
+    // Over the viewer's upper right part the panel would hide the head of the page (a report's
+    // company name): it stands beside the viewer when the screen leaves room for it.
+    CRect place(650, 50, 670 + 3 * buttonWidth, 130);
+    RECT v;
+    viewerWindow->GetWindowRect(&v);
+    const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+    if (v.right + 5 + place.Width() <= screenWidth)
+        place.MoveToX(v.right + 5);
+    Create(nullptr, "", WS_POPUP | WS_BORDER, place, viewerWindow);
 }
 
 QuorvelDocument::PanelNastroju::~PanelNastroju() = default;

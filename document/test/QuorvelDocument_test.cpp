@@ -48,6 +48,14 @@ int PageCount(const std::string& pdf) {
     return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
 }
 
+// The layout faults of a window, one a line.
+std::string Joined(const std::vector<std::string>& faults) {
+    std::string all;
+    for (const std::string& f : faults)
+        all += f + "\n";
+    return all;
+}
+
 // The viewer's open tool panel, or nullptr.
 QuorvelDocument::PanelNastroju* PanelOf(QuorvelDocument* viewer) {
     return dynamic_cast<QuorvelDocument::PanelNastroju*>(CWnd::FromHandle(viewer->panel));
@@ -417,12 +425,14 @@ TEST_F(ViewerTest, PanelCloseLeavesTheViewerAndARightClickOpensAPanelThere) {
     EXPECT_EQ(viewer->panelOpen, 1);
     QuorvelDocument::PanelNastroju* panel = PanelOf(viewer);
     ASSERT_NE(panel, nullptr);
+    // Beside the 925-pixel viewer, where it hides nothing of the page.
     RECT r;
     panel->GetWindowRect(&r);
-    EXPECT_EQ(r.left, 650);
+    EXPECT_EQ(r.left, 930);
     EXPECT_EQ(r.top, 50);
     EXPECT_EQ(r.right - r.left, 197);
     EXPECT_EQ(r.bottom - r.top, 80);
+    EXPECT_EQ("", Joined(plat::LayoutFaults(panel)));
     panel->DestroyWindow();
     plat::PumpMessages();
     EXPECT_TRUE(IsWindow(viewer->m_hWnd));
@@ -436,6 +446,8 @@ TEST_F(ViewerTest, PanelCloseLeavesTheViewerAndARightClickOpensAPanelThere) {
     panel->GetWindowRect(&r);
     EXPECT_EQ(r.left, 300);
     EXPECT_EQ(r.top, 200);
+    EXPECT_EQ(r.right - r.left, 197) << "all three buttons whole";
+    EXPECT_EQ("", Joined(plat::LayoutFaults(panel)));
 
     // A second right click moves the open panel and opens no other.
     const HWND first = viewer->panel;
@@ -444,7 +456,7 @@ TEST_F(ViewerTest, PanelCloseLeavesTheViewerAndARightClickOpensAPanelThere) {
     EXPECT_EQ(viewer->panel, first);
 
     const HWND hwnd = viewer->m_hWnd;
-    plat::Click(&panel->buttons[2], 10, 15); // "Zavřít", of which the narrowed panel shows the left part
+    plat::Click(&panel->buttons[2], 10, 15); // "Zavřít"
     plat::PumpMessages(50);
     EXPECT_FALSE(IsWindow(hwnd));
 }
