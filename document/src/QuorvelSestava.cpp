@@ -24,6 +24,38 @@ void BuildMenu101(CMenu& menu, CMenu (&popups)[2]) {
 
 const UINT TOOLBAR_102_IDS[2] = {40004, 40003};
 
+// Draws the tool bar's two pictures side by side on the button face: a printer ("Tisk") and a red
+// cross ("Zavřít").
+void DrawToolBarPictures(CBitmap& well, CWnd* window) {
+    CClientDC screen(window);
+    if (!well.CreateCompatibleBitmap(&screen, 32, 15))
+        return;
+    CDC dc;
+    dc.CreateCompatibleDC(&screen);
+    CBitmap* oldBitmap = dc.SelectObject(&well);
+    dc.FillSolidRect(0, 0, 32, 15, GetSysColor(COLOR_BTNFACE));
+    CPen outline(PS_SOLID, 1, RGB(0, 0, 0));
+    CBrush paper(RGB(255, 255, 255)), body(RGB(160, 160, 160)), light(RGB(0, 170, 0));
+    CPen* oldPen = dc.SelectObject(&outline);
+    CBrush* oldBrush = dc.SelectObject(&paper);
+    dc.Rectangle(4, 1, 12, 7);
+    dc.SelectObject(&body);
+    dc.Rectangle(1, 6, 15, 12);
+    dc.SelectObject(&paper);
+    dc.Rectangle(4, 10, 12, 15);
+    const RECT lamp{11, 7, 13, 9};
+    dc.FillRect(&lamp, &light);
+    CPen cross(PS_SOLID, 2, RGB(200, 0, 0));
+    dc.SelectObject(&cross);
+    dc.MoveTo(19, 2);
+    dc.LineTo(29, 12);
+    dc.MoveTo(29, 2);
+    dc.LineTo(19, 12);
+    dc.SelectObject(oldPen);
+    dc.SelectObject(oldBrush);
+    dc.SelectObject(oldBitmap);
+}
+
 namespace QuorvelUniDLL {
 
 namespace {
@@ -108,6 +140,8 @@ int QuorvelSestava::OnCreate(LPCREATESTRUCT cs) {
         toolBar.SetButtonText(0, "Tisk");
         toolBar.SetButtonText(1, "Zavřít");
         toolBar.SetSizes(SIZE{48, 42}, SIZE{16, 15});
+        DrawToolBarPictures(toolBarPictures, this);
+        toolBar.SetBitmap(static_cast<HBITMAP>(toolBarPictures.m_hObject));
         toolBar.FloatAt(POINT{670, 300});
     }
     return 0;

@@ -83,6 +83,31 @@ TEST_F(ReportTest, ParsesAndLaysOutTheGivenRowsPlusTheAppendedOne) {
     report->DestroyWindow();
 }
 
+// The report and its floating bar as a user sees them: whole texts, nothing out of its window or
+// under another, and each bar button's picture above its text: a printer, a red cross.
+TEST_F(ReportTest, TheReportAndItsBarShowWholeTextsAndPictures) {
+    QuorvelSestava* report = Open(5);
+    for (CWnd* window : std::vector<CWnd*>{report, &report->toolBar}) {
+        std::string faults;
+        for (const std::string& f : plat::LayoutFaults(window))
+            faults += f + "\n";
+        EXPECT_EQ("", faults);
+    }
+    const struct {
+        COLORREF ink;
+        int least;
+    } pictures[] = {{RGB(0, 0, 0), 20}, {RGB(200, 0, 0), 15}};
+    for (int i = 0; i < 2; ++i) {
+        const plat::Pixels image = plat::Grab(report->toolBar.GetButton(i));
+        ASSERT_FALSE(image.Empty());
+        const RECT picture{image.Width() / 2 - 8, 4, image.Width() / 2 + 8, 19};
+        EXPECT_GE(image.CountColor(picture, pictures[i].ink), pictures[i].least) << i;
+        const RECT text{0, 20, image.Width(), image.Height() - 2};
+        EXPECT_GT(image.CountColor(text, GetSysColor(COLOR_BTNTEXT), 80), 10) << i << ": the caption below";
+    }
+    report->DestroyWindow();
+}
+
 TEST_F(ReportTest, ClosingPostsTheCodeAndEndsExactlyOneModalLevel) {
     owner->BeginModalState(); // a level held by another window of the owner
     QuorvelSestava* report = Open(5);

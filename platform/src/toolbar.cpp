@@ -3,6 +3,47 @@
 
 #include <algorithm>
 
+#include "plat/gdi.h"
+
+namespace {
+
+// A push button of the bar: its picture from the bar's image well above its text.
+class ToolBarButton : public CButton {
+public:
+    ToolBarButton(const CToolBar* bar, int index) : bar_(bar), index_(index) {}
+
+    void DrawItem(LPDRAWITEMSTRUCT dis) override {
+        CDC* dc = CDC::FromHandle(dis->hDC);
+        RECT r = dis->rcItem;
+        const bool pushed = (dis->itemState & ODS_SELECTED) != 0;
+        dc->DrawFrameControl(&r, DFC_BUTTON, DFCS_BUTTONPUSH | (pushed ? DFCS_PUSHED : 0));
+        const SIZE image = bar_->GetImageSize();
+        const int shift = pushed ? 1 : 0;
+        int textTop = r.top;
+        if (CBitmap* well = CBitmap::FromHandle(bar_->GetBitmap())) {
+            CDC source;
+            source.CreateCompatibleDC(dc);
+            CBitmap* old = source.SelectObject(well);
+            const int x = (r.left + r.right - image.cx) / 2 + shift, y = r.top + 4 + shift;
+            dc->BitBlt(x, y, image.cx, image.cy, &source, index_ * image.cx, 0, SRCCOPY);
+            source.SelectObject(old);
+            textTop = y + image.cy;
+        }
+        CString caption;
+        GetWindowText(caption);
+        dc->SetBkMode(TRANSPARENT);
+        dc->SetTextColor(GetSysColor(COLOR_BTNTEXT));
+        RECT t{r.left + shift, textTop + shift, r.right + shift, r.bottom - 2 + shift};
+        dc->DrawText(caption, caption.GetLength(), &t, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+    }
+
+private:
+    const CToolBar* bar_;
+    int index_;
+};
+
+} // namespace
+
 CToolBar::CToolBar() = default;
 
 CToolBar::~CToolBar() {
@@ -23,8 +64,8 @@ BOOL CToolBar::SetButtons(const UINT* ids, int count) {
     if (!m_hWnd)
         return FALSE;
     for (int i = 0; i < count; ++i) {
-        auto button = std::make_unique<CButton>();
-        if (!button->Create("", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, RECT{0, 0, 10, 10}, this, ids[i]))
+        std::unique_ptr<CButton> button = std::make_unique<ToolBarButton>(this, i);
+        if (!button->Create("", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, RECT{0, 0, 10, 10}, this, ids[i]))
             return FALSE;
         buttons_.push_back(std::move(button));
     }
@@ -59,6 +100,13 @@ void CToolBar::SetSizes(SIZE button, SIZE image) {
     buttonSize_ = button;
     imageSize_ = image;
     Layout();
+}
+
+BOOL CToolBar::SetBitmap(HBITMAP imageWell) {
+    imageWell_ = imageWell;
+    for (auto& button : buttons_)
+        button->Invalidate();
+    return imageWell != nullptr;
 }
 
 void CToolBar::Layout() {

@@ -49,6 +49,8 @@ public:
     int deskHeight = 0;
     int scrollPosition = 0;
     std::unique_ptr<QuorvelGDI> gdi;
+    // The pictures of the tool bar's buttons: a printer and a cross, 16 x 15 pixels each.
+    CBitmap toolBarPictures;
     CToolBar toolBar;
     int screenWidth = 0;
     RECT sheetRect{10, -20, 1970, -3078};

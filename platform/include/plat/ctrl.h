@@ -385,7 +385,7 @@ private:
 
 #define AFX_IDW_TOOLBAR 0xE800
 
-// A tool bar of text buttons in a small floating window owned by a frame. A button press posts
+// A tool bar of buttons with a picture and a text in a small floating window owned by a frame. A button press posts
 // WM_COMMAND with the button's id to the frame. Docking is not supported: the bar always floats.
 class CToolBar : public CWnd {
 public:
@@ -402,8 +402,13 @@ public:
     UINT GetItemID(int index) const;
     // The button's window, or nullptr.
     CButton* GetButton(int index) const;
-    // Button size in pixels; the image size is kept for callers that set it and draws nothing.
+    // Button size in pixels and the size of one button's picture in the image well.
     void SetSizes(SIZE button, SIZE image);
+    // The image well: the buttons' pictures side by side, one image size each, in button order;
+    // each button draws its picture above its text. The caller keeps the bitmap while the bar lives.
+    BOOL SetBitmap(HBITMAP imageWell);
+    HBITMAP GetBitmap() const { return imageWell_; }
+    SIZE GetImageSize() const { return imageSize_; }
     // Shows the bar as one horizontal row with its top-left corner at the screen point.
     void FloatAt(POINT screenPoint);
 
@@ -416,4 +421,5 @@ private:
     std::vector<std::unique_ptr<CButton>> buttons_;
     SIZE buttonSize_{48, 42};
     SIZE imageSize_{16, 15};
+    HBITMAP imageWell_ = nullptr;
 };
