@@ -31,19 +31,29 @@ void UvodniScreen::OnPaint() {
     QuorvelBitmap picture;
     if (picture.LoadBmpFile(gdi, dc.GetSafeHdc(), SPLASH_PICTURE_FILE))
         picture.PaintScaled(&dc);
+    // The picture covers the band: the last progress line goes over it again.
+    if (!progressText.IsEmpty())
+        DrawProgress(&dc);
+}
+
+void UvodniScreen::DrawProgress(CDC* dc) {
+    dc->SetBkMode(TRANSPARENT);
+    CBrush* previous = gdi ? dc->SelectObject(&gdi->brushes[0]) : nullptr;
+    dc->Rectangle(&progressFrame);
+    RECT area = progressTextRect;
+    dc->DrawText(progressText, &area, DT_LEFT | DT_TOP);
+    if (previous)
+        dc->SelectObject(previous);
 }
 
 void UvodniScreen::WriteProgress(const CString& text, const RECT& frame, const RECT& textRect) {
+    progressText = text;
+    progressFrame = frame;
+    progressTextRect = textRect;
     CDC* dc = GetDC();
     if (!dc)
         return;
-    dc->SetBkMode(TRANSPARENT);
-    CBrush* previous = gdi ? dc->SelectObject(&gdi->brushes[0]) : nullptr;
-    dc->Rectangle(&frame);
-    RECT area = textRect;
-    dc->DrawText(text, &area, DT_LEFT | DT_TOP);
-    if (previous)
-        dc->SelectObject(previous);
+    DrawProgress(dc);
     ReleaseDC(dc);
     // The line shows at once although the start-up pumps no messages of its own.
     plat::ProcessEvents(0);

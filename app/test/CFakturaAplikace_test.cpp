@@ -20,6 +20,8 @@
 #include "app/AppGlobals.h"
 #include "app/CFakturaAplikace.h"
 #include "app/CompanyDatabase.h"
+#include "app/OwnPictures.h"
+#include "app/UvodniScreen.h"
 #include "app/PasswordHash.h"
 #include "app/StartupRules.h"
 #include "app/StationTemplates.h"
@@ -38,6 +40,21 @@ extern char** environ;
 
 namespace apptest {
 namespace {
+
+// The splash's progress line stays in its band when the window paints its picture again.
+TEST_F(StartTest, TheSplashKeepsItsProgressLineOverItsPicture) {
+    std::ofstream(SPLASH_PICTURE_FILE, std::ios::binary) << SplashPictureBmp();
+    auto* splash = new UvodniScreen();
+    const HWND handle = splash->m_hWnd;
+    splash->ShowWindow(SW_SHOWNORMAL);
+    plat::PumpMessages();
+    splash->WriteProgress("Inicializace prostředí", RECT{10, 210, 370, 235}, RECT{15, 215, 355, 235});
+    splash->Invalidate(TRUE);
+    const plat::Pixels image = plat::Grab(splash);
+    EXPECT_GT(image.CountColor(RECT{15, 215, 200, 235}, RGB(0, 0, 0), 60), 40) << "the text in the band";
+    if (::IsWindow(handle))
+        splash->DestroyWindow();
+}
 
 TEST_F(StartTest, FirstStartOpensTheMainWindowOnNewDatabasesAndASecondStartWritesNothing) {
     CFakturaAplikace& first = Start();

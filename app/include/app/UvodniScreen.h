@@ -17,12 +17,17 @@ public:
     // filled and the text drawn into the text rectangle, replacing the line before. Nothing
     // happens without a splash.
     static void ShowProgress(const CString& text);
-    // The same on this window with the given band and text rectangle.
+    // The same on this window with the given band and text rectangle; the line stays there when
+    // the window is painted again.
     void WriteProgress(const CString& text, const RECT& frame, const RECT& textRect);
 
     QuorvelGDI* gdi = nullptr;
 
 protected:
+    void DrawProgress(CDC* dc);
+    CString progressText;
+    RECT progressFrame{0, 0, 0, 0}, progressTextRect{0, 0, 0, 0};
+
     void OnPaint() override;
     void PostNcDestroy() override;
 };
