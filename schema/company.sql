@@ -518,7 +518,7 @@ INSERT INTO LANGUAGE VALUES ('Cena za MJ bez DPH', 'Unit price excl. VAT', 'Einz
 INSERT INTO LANGUAGE VALUES ('Cena za MJ s DPH', 'Unit price incl. VAT', 'Einzelpreis brutto', 'Prix unitaire TTC', 'Prezzo unitario lordo', 'Precio unitario con IVA', 'Cena za MJ s DPH', 'Cena jedn. brutto', 0, 19);
 INSERT INTO LANGUAGE VALUES ('Množství', 'Quantity', 'Menge', 'Quantité', 'Quantita', 'Cantidad', 'Množstvo', 'Ilość', 0, 20);
 INSERT INTO LANGUAGE VALUES ('Celkem', 'Total', 'Gesamt', 'Total', 'Totale', 'Total', 'Spolu', 'Razem', 0, 21);
-INSERT INTO LANGUAGE VALUES ('Sazba DPH', 'VAT rate', 'MwSt.-Satz', 'Taux TVA', 'Aliquota IVA', 'Tipo IVA', 'Sadzba DPH', 'Stawka VAT', 0, 22);
+INSERT INTO LANGUAGE VALUES ('DPH', 'VAT', 'MwSt.', 'TVA', 'IVA', 'IVA', 'DPH', 'VAT', 0, 22);
 INSERT INTO LANGUAGE VALUES ('Sazba', 'Rate', 'Satz', 'Taux', 'Aliquota', 'Tipo', 'Sadzba', 'Stawka', 0, 23);
 INSERT INTO LANGUAGE VALUES ('Základ', 'Base', 'Netto', 'Base HT', 'Imponibile', 'Base', 'Základ', 'Netto', 0, 24);
 INSERT INTO LANGUAGE VALUES ('DPH', 'VAT', 'MwSt.', 'TVA', 'IVA', 'IVA', 'DPH', 'VAT', 0, 25);

@@ -15,6 +15,7 @@
 #include "AppFixture.h"
 #include "app/CompanyDatabase.h"
 #include "app/SchemaScripts.h"
+#include "document/KmxPdfWriter.h"
 
 namespace apptest {
 namespace {
@@ -213,6 +214,20 @@ std::vector<std::string> Lines(const char* name) {
         if (!line.empty())
             lines.push_back(line);
     return lines;
+}
+
+// In every print language the invoice table's VAT-rate header fits the 11 mm between the right
+// edges of the total's header (x 1840) and its own (x 1950), at the head's largest size (10 points,
+// bold Helvetica) as the PDF writer estimates it, so the two headers never run into each other.
+TEST_F(TemplateTest, TheVatRateHeaderOfEveryLanguageFitsItsColumn) {
+    const auto rows = Rows(Db(), "SELECT * FROM LANGUAGE WHERE INDEXZAZNAMU = 22");
+    ASSERT_EQ(1u, rows.size());
+    KmxPdfWriter writer;
+    writer.family = "Helvetica";
+    writer.size = 10.0f;
+    const double room = KmxToPdfX(1950) - KmxToPdfX(1840);
+    for (int language = 0; language < 8; ++language)
+        EXPECT_LT(writer.EstimateTextWidth(rows[0][language].c_str()), room) << rows[0][language];
 }
 
 TEST_F(TemplateTest, EveryStoreSelectLoadsWithoutABox) {
