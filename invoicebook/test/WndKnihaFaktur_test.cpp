@@ -278,7 +278,8 @@ TEST_F(BookWindowTest, TheBookShowsItsSizeAndWholeTexts) {
             CString text;
             button->GetWindowText(text);
             EXPECT_TRUE(r.left > 10 && r.top > 10 && r.right < width - 30 && r.bottom < height - 50)
-                << U(text.GetString()) << " at " << r.left << "," << r.top << "-" << r.right << "," << r.bottom;
+                << U(text.GetString()) << " at " << r.left << "," << r.top << "-" << r.right << ","
+                << r.bottom;
         }
     }
 }

@@ -117,9 +117,9 @@ void WndLogistikaSkladPolozky::CreateControls() {
     RECT outer;
     GetWindowRect(&outer);
     MoveWindow(outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top - SHORTER_BY);
-    for (CWnd* control : std::initializer_list<CWnd*>{&buttonFrame, &statusLine, &closeButton, &newButton,
-                                                      &searchButton, &endSearchButton, &printoutButton,
-                                                      &deleteButton, &chosenOnlyButton}) {
+    for (CWnd* control :
+         std::initializer_list<CWnd*>{&buttonFrame, &statusLine, &closeButton, &newButton, &searchButton,
+                                      &endSearchButton, &printoutButton, &deleteButton, &chosenOnlyButton}) {
         const RECT r = ClientRectOf(*this, *control);
         if (r.right > r.left)
             control->MoveWindow(r.left, r.top - SHORTER_BY, r.right - r.left, r.bottom - r.top);
@@ -153,7 +153,8 @@ void WndLogistikaSkladPolozky::CreateControls() {
     const char* const headingTexts[] = {"Datum", "Doklad", "Položka", "Firma"};
     for (int i = 0; i < 4; ++i)
         CreateWarehouseButton(*this, *gdi, *headings[i], headingTexts[i],
-                              RECT{LIST_LEFT + stop[i], LIST_TOP - 20, LIST_LEFT + stop[i + 1], LIST_TOP - 1}, 0);
+                              RECT{LIST_LEFT + stop[i], LIST_TOP - 20, LIST_LEFT + stop[i + 1], LIST_TOP - 1},
+                              0);
     // The command buttons in a row under the list.
     const struct {
         QuorvelCButton* button;

@@ -124,7 +124,10 @@ TEST_F(LogisticsWindowTest, WindowsShowTheirSizeAndWholeTexts) {
         int width, height; // the outer size, 0 when the window's own rows decide it
         std::vector<CWnd*> headings;
     } const rows[] = {
-        {"stock cards", [&]() -> QuorvelWndPageList* { return cards; }, 0, 0,
+        {"stock cards",
+         [&]() -> QuorvelWndPageList* { return cards; },
+         0,
+         0,
          {&cards->nameHeading, &cards->unitHeading, &cards->priceHeading}},
         {"consignment register", [&]() -> QuorvelWndPageList* { return Register(7); }, 1024, 735, {}},
     };
@@ -159,7 +162,8 @@ TEST_F(LogisticsWindowTest, WindowsShowTheirSizeAndWholeTexts) {
     // The marked line is the record of the form and of the status line.
     const int line = w->list.GetCurSel();
     ASSERT_GE(line, 0);
-    EXPECT_EQ(static_cast<QuorvelDwRecord*>(w->list.GetItemDataPtr(line))->index, w->store->GetCurrentIndex());
+    EXPECT_EQ(static_cast<QuorvelDwRecord*>(w->list.GetItemDataPtr(line))->index,
+              w->store->GetCurrentIndex());
     CString status, document;
     w->statusLine.GetWindowText(status);
     w->valueFields[LG_DOKLADODESLANI].GetWindowText(document);

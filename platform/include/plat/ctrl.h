@@ -385,8 +385,8 @@ private:
 
 #define AFX_IDW_TOOLBAR 0xE800
 
-// A tool bar of buttons with a picture and a text in a small floating window owned by a frame. A button press posts
-// WM_COMMAND with the button's id to the frame. Docking is not supported: the bar always floats.
+// A tool bar of buttons with a picture and a text in a small floating window owned by a frame. A button press
+// posts WM_COMMAND with the button's id to the frame. Docking is not supported: the bar always floats.
 class CToolBar : public CWnd {
 public:
     CToolBar();
