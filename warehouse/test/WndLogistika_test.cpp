@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 
 #include "WarehouseWindowFixture.h"
 #include "plat/testing.h"
@@ -129,7 +130,12 @@ TEST_F(LogisticsWindowTest, WindowsShowTheirSizeAndWholeTexts) {
          0,
          0,
          {&cards->nameHeading, &cards->unitHeading, &cards->priceHeading}},
-        {"consignment register", [&]() -> QuorvelWndPageList* { return Register(7); }, 1024, 735, {}},
+        // The registers differ in their captions; the consignment received stays open below.
+        {"shop register", [&]() -> QuorvelWndPageList* { return Register(3); }, 1024, 735, {}},
+        {"store register", [&]() -> QuorvelWndPageList* { return Register(4); }, 1024, 735, {}},
+        {"packaging register", [&]() -> QuorvelWndPageList* { return Register(5); }, 1024, 735, {}},
+        {"consignment handed", [&]() -> QuorvelWndPageList* { return Register(6); }, 1024, 735, {}},
+        {"consignment received", [&]() -> QuorvelWndPageList* { return Register(7); }, 1024, 735, {}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -155,6 +161,10 @@ TEST_F(LogisticsWindowTest, WindowsShowTheirSizeAndWholeTexts) {
             heading->GetWindowRect(&r);
             window->ScreenToClient(&r);
             EXPECT_GT(r.top, 10);
+        }
+        if (window != cards && &row != &rows[std::size(rows) - 1]) {
+            window->DestroyWindow();
+            Pump();
         }
     }
     auto* w = plat::FindWindowOfType<WndLogistikaSkladPolozky>();
