@@ -45,9 +45,11 @@ WndKurzyMen::WndKurzyMen(int labelWidthIn, int valueWidthIn, int listWidthIn, in
                       RECT{rate.right + 5, rate.top, rate.right + 145, rate.bottom}, this, RATES_BANK_BUTTON);
     if (::IsWindow(chosenBox.m_hWnd))
         chosenBox.MoveWindow(rate.right + 150, rate.top + 25, 60, rate.bottom - rate.top);
-    for (QuorvelCButton* button : {&currencyButton, &bankButton})
-        if (gSharedGdi)
-            button->SetFont(&gSharedGdi->screenFonts[2]);
+    // The narrow look-up button takes the small face, in which "(F7)" fits it whole.
+    if (gSharedGdi) {
+        currencyButton.SetFont(&gSharedGdi->screenFonts[16]);
+        bankButton.SetFont(&gSharedGdi->screenFonts[2]);
+    }
 }
 
 WndKurzyMen::~WndKurzyMen() {

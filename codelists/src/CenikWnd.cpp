@@ -136,8 +136,9 @@ void PriceListWnd::CreateButtons() {
     }
     for (const Button& b : buttons) {
         b.button->Create(b.caption, WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, b.rect, this, b.id);
+        // The small buttons take the small face, in which "(F7)" and "Výpočet" fit them whole.
         if (gdi)
-            b.button->SetFont(&gdi->screenFonts[2]);
+            b.button->SetFont(&gdi->screenFonts[16]);
     }
     if (!Goods()) {
         AddControlToolTip(kComputeTip, &compute1Button, &toolTip);

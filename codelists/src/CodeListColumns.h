@@ -31,13 +31,15 @@ inline ListColumns TwoTextColumns(CString first, CString second, int firstTab = 
     return {{first, second}, {QLK_TEXT, QLK_TEXT}, {0, 1}, {firstWidth, 15}, {0, 0}, {firstTab, 2110}};
 }
 
+// The currency's name gets room for twenty characters, so that names such as "Americký dolar"
+// show whole.
 inline const ListColumns& CurrencyColumns() {
     static const ListColumns c{{"Kód měny:", "Měna:", "Množství:", "Země"},
                                {QLK_TEXT, QLK_TEXT, QLK_AMOUNT, QLK_TEXT},
                                {0, 1, 2, 3},
-                               {3, 8, 6, 15},
+                               {3, 20, 6, 15},
                                {0, 0, 1, 0},
-                               {25, 65, 105, 1600}};
+                               {25, 95, 130, 1600}};
     return c;
 }
 

@@ -110,6 +110,10 @@ int OperaceCFrameWnd::OnCreate(LPCREATESTRUCT cs) {
                        RECT{last.left, top, last.right, top + buttonHeight}, this, OPERATIONS_CLOSE_ID);
     clearFoundButton.Create("Zrušit hledání (SHIFT+F3)", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON,
                             RECT{15, top, 180, top + buttonHeight}, this, OPERATIONS_CLEAR_FOUND_ID);
+    // The two plain buttons draw in the operation buttons' face: the system face cuts the longer one.
+    if (gSharedGdi)
+        for (CButton* plain : {&closeButton, &clearFoundButton})
+            plain->SetFont(&gSharedGdi->screenFonts[2]);
     toolTip.Create(this);
     toolTip.SetDelayTime(TTDT_AUTOMATIC, 500);
     for (int i = 0; i < OPERATION_BUTTONS; ++i)

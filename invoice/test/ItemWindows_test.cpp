@@ -408,6 +408,11 @@ TEST_F(ItemFormTest, OperationsButtonsPostTheirCodesAndF4OpensOneWindow) {
     Key(frame, VK_F4);
     auto* ops = plat::FindWindowOfType<OperaceCFrameWnd>();
     ASSERT_NE(nullptr, ops);
+    // Every caption whole ("Zrušit hledání (SHIFT+F3)" the longest), no control out or under another.
+    std::string faults;
+    for (const std::string& f : plat::LayoutFaults(ops))
+        faults += f + "\n";
+    EXPECT_EQ("", faults);
     EXPECT_EQ(1, app.data.gOperationsWindowOpen);
     Key(frame, VK_F4);
     int count = 0;

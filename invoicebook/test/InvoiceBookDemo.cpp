@@ -34,13 +34,16 @@ void SeedReceivables(QuorvelDw& receivables) {
     QuorvelFbTransaction tr(receivables);
     const DateInt month = TodayInt() / 100 * 100;
     const char* currencies[] = {"CZK", "CZK", "EUR", "CZK", "USD"};
+    tr.Execute("INSERT INTO ADRESY (NAZEVFIRMY, OBEC, INDEXZAZNAMU) VALUES ('Žluťoučký kůň, stavební "
+               "práce s.r.o.', 'Olomouc', 9001)");
+    tr.Execute("INSERT INTO ADRESY (NAZEVFIRMY, OBEC, INDEXZAZNAMU) VALUES ('Stavebniny Horák', 'Brno', 9002)");
     for (int i = 1; i <= 20; ++i) {
         CString statement;
         statement.Format(
             "INSERT INTO ODBERATELE_311 (DATUMVYSTAVENIPOHL, DATUMSPLATNOSTIPOHL, CISLODOKLADU, "
             "TEXTPOHL, ODBERATELPOHL, CELKEMMD, CELKEMDAL, MENA, RADADOKLADU, INDEXZAZNAMU) VALUES "
-            "(%d, %d, %d, 'Dodávka zboží', 0, %d, %d, '%s', 'FA', NEXT VALUE FOR SI_ODBERATELE_311)",
-            month + 1, month + 1 + i % 27, 2026000 + i, 1000 + 125 * i, i % 3 == 0 ? 1000 : 0,
+            "(%d, %d, %d, 'Dodávka zboží', %d, %d, %d, '%s', 'FA', NEXT VALUE FOR SI_ODBERATELE_311)",
+            month + 1, month + 1 + i % 27, 2026000 + i, 9001 + i % 2, 1000 + 125 * i, i % 3 == 0 ? 1000 : 0,
             currencies[i % 5]);
         tr.Execute(statement);
     }

@@ -237,6 +237,25 @@ TEST_F(BookWindowTest, F11AndTheOverviewsButtonOpenThePanelOwnedByTheBook) {
     }
 }
 
+// A customer's name longer than the "Firma" column shows its beginning, first letter included.
+TEST_F(BookWindowTest, ALongCustomerNameShowsItsBeginning) {
+    Sql({"INSERT INTO ADRESY (NAZEVFIRMY, INDEXZAZNAMU) VALUES ('Žluťoučký kůň, stavební práce s.r.o.', 9001)",
+         "INSERT INTO ODBERATELE_311 (DATUMVYSTAVENIPOHL, DATUMSPLATNOSTIPOHL, CISLODOKLADU, TEXTPOHL, "
+         "ODBERATELPOHL, CELKEMMD, MENA, RADADOKLADU, INDEXZAZNAMU) VALUES (20261201, 20261220, 2026001, 'Text', "
+         "9001, 100, 'CZK', 'FA', NEXT VALUE FOR SI_ODBERATELE_311)"});
+    WndKnihaFaktur* book = OpenBook();
+    ASSERT_NE(nullptr, book);
+    ASSERT_EQ(7, book->columns);
+    QuorvelCLabel& firm = book->cells[6];
+    ASSERT_EQ(U("Žluťoučký kůň, stavební práce s.r.o."), plat::Cp1250ToUtf8(firm.GetText()));
+    plat::PumpMessages();
+    const plat::Pixels image = plat::Grab(&firm);
+    ASSERT_FALSE(image.Empty());
+    const RECT ink = image.InkBounds(RECT{1, 2, image.Width() - 1, image.Height() - 2},
+                                     image.At(image.Width() - 2, image.Height() - 3));
+    EXPECT_LE(ink.left, 6) << "the text begins at the cell's left edge";
+}
+
 } // namespace
 
 namespace {

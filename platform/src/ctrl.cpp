@@ -821,30 +821,75 @@ namespace {
 
 constexpr int DATA_ROLE = Qt::UserRole + 1;
 
-// Paints lines with their tab stops.
+// One cell of a tabbed list line as drawn: its left edge from the line's text start, its text.
+struct TabCell {
+    double left;
+    QString text;
+};
+
+// The cells of a tabbed line as the list draws them. A cell begins at the first tab stop past the
+// end of the text before it; the blanks that pad a cell to its column line the columns up and
+// never push the next cell to a later stop. Past the last stop, cells follow at the default step.
+std::vector<TabCell> LayOutTabbedLine(const QString& line, const QFontMetricsF& fm, const std::vector<int>& stops,
+                                      double step) {
+    std::vector<TabCell> cells;
+    double end = 0;
+    const QStringList parts = line.split(QLatin1Char('\t'));
+    for (int i = 0; i < parts.size(); ++i) {
+        QString text = parts[i];
+        while (!text.isEmpty() && text.back() == QLatin1Char(' '))
+            text.chop(1);
+        double left = 0;
+        if (i > 0) {
+            left = -1;
+            for (int stop : stops)
+                if (stop > end) {
+                    left = stop;
+                    break;
+                }
+            if (left < 0) {
+                const double last = stops.empty() ? 0 : stops.back();
+                left = last + step * (std::floor((end - last) / step) + 1);
+            }
+        }
+        end = left + fm.horizontalAdvance(text);
+        cells.push_back(TabCell{left, text});
+    }
+    return cells;
+}
+
+// The default distance between tab stops: eight average characters.
+double DefaultTabStep(const QFont& font) {
+    return std::max(1, 8 * QFontMetrics(font).averageCharWidth());
+}
+
+// Paints lines with their tab stops. The colours follow the list's own state: a list in a window
+// held disabled by a modal state draws as usual, only a list disabled itself draws greyed.
 class TabStopDelegate : public QStyledItemDelegate {
 public:
-    explicit TabStopDelegate(std::vector<int>* stopsPx, QObject* parent)
-        : QStyledItemDelegate(parent), stops_(stopsPx) {}
+    TabStopDelegate(std::vector<int>* stopsPx, QObject* parent) : QStyledItemDelegate(parent), stops_(stopsPx) {}
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
         const bool selected = option.state & QStyle::State_Selected;
+        const QWidget* view = option.widget;
+        const QPalette::ColorGroup group =
+            view && !view->isEnabledTo(view->window()) ? QPalette::Disabled : QPalette::Active;
         painter->save();
-        painter->fillRect(option.rect, selected ? option.palette.highlight() : option.palette.base());
-        painter->setPen(selected ? option.palette.highlightedText().color() : option.palette.text().color());
+        painter->fillRect(option.rect, option.palette.brush(group, selected ? QPalette::Highlight : QPalette::Base));
+        painter->setPen(option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
         painter->setFont(option.font);
-        QTextOption to;
-        to.setWrapMode(QTextOption::NoWrap);
-        QList<qreal> tabs;
-        for (int px : *stops_)
-            tabs << px;
-        if (!tabs.isEmpty())
-            to.setTabArray(tabs);
-        else
-            to.setTabStopDistance(8 * QFontMetrics(option.font).averageCharWidth());
-        painter->drawText(QRectF(option.rect.adjusted(2, 0, -2, 0)), index.data(Qt::DisplayRole).toString(),
-                          to);
+        const QRectF area = QRectF(option.rect.adjusted(2, 0, -2, 0));
+        painter->setClipRect(area);
+        const QFontMetricsF fm(option.font);
+        for (const TabCell& cell :
+             LayOutTabbedLine(index.data(Qt::DisplayRole).toString(), fm, *stops_, DefaultTabStep(option.font))) {
+            if (cell.left >= area.width())
+                break;
+            painter->drawText(QRectF(area.left() + cell.left, area.top(), fm.horizontalAdvance(cell.text) + 1,
+                                     area.height()),
+                              Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, cell.text);
+        }
         painter->restore();
     }
 
@@ -899,6 +944,8 @@ void CListBox::CreatePlatformWindow(const CREATESTRUCT& cs) {
     list->setUniformItemSizes(true);
     list->setVerticalScrollBarPolicy((d_->style & LBS_DISABLENOSCROLL) ? Qt::ScrollBarAlwaysOn
                                                                        : Qt::ScrollBarAsNeeded);
+    // Lines wider than the list are cut at its edge unless the list asks for a horizontal bar.
+    list->setHorizontalScrollBarPolicy((d_->style & WS_HSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     list->setItemDelegate(new TabStopDelegate(&d_->tabStopsPx, list));
     d_->router = new InputRouter(client, list);
     list->installEventFilter(d_->router);
@@ -1029,6 +1076,23 @@ int CListBox::SetItemData(int index, DWORD_PTR data) {
     d_->list->item(index)->setData(DATA_ROLE, QVariant::fromValue<qulonglong>(data));
     return 0;
 }
+
+namespace plat {
+
+std::vector<ListCell> ListLineCells(CListBox* box, int line) {
+    std::vector<ListCell> cells;
+    CListBox::Data* d = box ? box->d_.get() : nullptr;
+    if (!d || !d->list || line < 0 || line >= d->list->count())
+        return cells;
+    const QFont font = d->list->font();
+    const QFontMetricsF fm(font);
+    const double room = d->list->viewport()->width() - 4;
+    for (const TabCell& cell : LayOutTabbedLine(d->list->item(line)->text(), fm, d->tabStopsPx, DefaultTabStep(font)))
+        cells.push_back(ListCell{cell.left, cell.left + fm.horizontalAdvance(cell.text), room, plat::FromQt(cell.text)});
+    return cells;
+}
+
+} // namespace plat
 
 BOOL CListBox::SetTabStops(int count, const int* tabStops) {
     d_->tabStopsDu.assign(tabStops, tabStops + (count > 0 ? count : 0));

@@ -400,6 +400,18 @@ bool TextRoom(CWnd* w, double* width, double* room) {
     return false;
 }
 
+// The cells of a list's lines that begin in the list's room and run past its edge; cells that
+// begin past the edge are columns the list keeps out of sight on purpose.
+std::vector<std::string> ListCuts(CListBox* box) {
+    std::vector<std::string> cuts;
+    const int lines = std::min(box->GetCount(), 200);
+    for (int line = 0; line < lines; ++line)
+        for (const ListCell& cell : ListLineCells(box, line))
+            if (cell.left < cell.room && cell.right > cell.room + 0.5)
+                cuts.push_back("line " + std::to_string(line + 1) + " at \"" + QtToUtf8(ToQt(cell.text)) + "\"");
+    return cuts;
+}
+
 } // namespace
 
 std::vector<std::string> LayoutFaults(CWnd* window) {
@@ -442,6 +454,9 @@ std::vector<std::string> LayoutFaults(CWnd* window) {
             if (TextRoom(c.wnd, &width, &textRoom) && width > textRoom + 0.5)
                 faults.push_back(c.name + " is cut: its text needs " + std::to_string(int(std::ceil(width))) +
                                  " pixels, the control gives " + std::to_string(int(textRoom)));
+            if (auto* box = dynamic_cast<CListBox*>(c.wnd))
+                for (const std::string& cut : ListCuts(box))
+                    faults.push_back(c.name + " cuts " + cut);
             for (size_t j = i + 1; j < controls.size(); ++j) {
                 const Placed& d = controls[j];
                 const QRect common = c.rect.intersected(d.rect);

@@ -360,6 +360,18 @@ TEST_F(CtrlTest, ControlsDrawTheirTextAsWideAsTheProgramMeasuresIt) {
     }
 }
 
+// The average character width the program measures for a font.
+int AverageCharWidth(CWnd* window, CFont& font) {
+    TEXTMETRIC tm{};
+    {
+        CClientDC dc(window);
+        CFont* old = dc.SelectObject(&font);
+        dc.GetTextMetrics(&tm);
+        dc.SelectObject(old);
+    }
+    return tm.tmAveCharWidth;
+}
+
 // Lists place their tab stops by the average character width the program measures.
 TEST_F(CtrlTest, ListTabStopsFollowTheMeasuredCharacterWidth) {
     CListBox list;
@@ -372,15 +384,82 @@ TEST_F(CtrlTest, ListTabStopsFollowTheMeasuredCharacterWidth) {
     plat::PumpMessages(0);
     const plat::Pixels shot = plat::Grab(parent);
     const RECT ink = shot.InkBounds(RECT{40, 10, 480, 40}, RGB(255, 255, 255));
-    TEXTMETRIC tm{};
-    {
-        CClientDC dc(parent);
-        CFont* old = dc.SelectObject(&font);
-        dc.GetTextMetrics(&tm);
-        dc.SelectObject(old);
-    }
     // The text area starts 2 pixels inside the list; the stop is 200 quarters of a character.
-    EXPECT_NEAR(10 + 2 + 200 * tm.tmAveCharWidth / 4, ink.left, 3);
+    EXPECT_NEAR(10 + 2 + 200 * AverageCharWidth(parent, font) / 4, ink.left, 3);
+}
+
+// A list line's cells stand at their tab stops: the blanks that pad a cell never push the next one
+// to a later stop, a text longer than its column does; a cell that begins inside the list and
+// runs past its edge is named by the layout check, one that begins past the edge is not.
+TEST_F(CtrlTest, ListCellsStandAtTheirStopsAndCutsAreNamed) {
+    CListBox list;
+    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LBS_USETABSTOPS, RECT{10, 10, 310, 200}, parent, 40));
+    CFont font;
+    font.CreatePointFont(100, "Arial CE");
+    list.SetFont(&font);
+    const int stops[] = {40, 80, 2000}; // quarters of the average character
+    list.SetTabStops(3, stops);
+    const double quarter = AverageCharWidth(parent, font) / 4.0;
+    const struct {
+        const char* line;
+        std::vector<double> lefts; // in quarters of a character; 0: past the last stop
+    } rows[] = {
+        {"ab                              \tcd        \t9.50\t7", {0, 40, 80, 2000}},
+        {"a text much longer than its column\tcd\t1.00", {0, 2000, 0}}, // pushed past 40 and 80
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.line);
+        list.ResetContent();
+        list.AddString(row.line);
+        const std::vector<plat::ListCell> cells = plat::ListLineCells(&list, 0);
+        ASSERT_EQ(row.lefts.size(), cells.size());
+        for (size_t i = 1; i < cells.size(); ++i)
+            if (row.lefts[i] > 0)
+                EXPECT_NEAR(row.lefts[i] * quarter, cells[i].left, 1) << i;
+            else
+                EXPECT_GT(cells[i].left, cells[i - 1].right) << i;
+        EXPECT_TRUE(plat::LayoutFaults(parent).empty());
+        // As painted: the second cell's ink lies where the seam says.
+        if (cells[1].left > cells[1].room)
+            continue;
+        plat::PumpMessages(0);
+        const RECT ink = plat::Grab(parent).InkBounds(
+            RECT{12 + int(cells[1].left), 10, 12 + int(cells[1].right) + 2, 26}, RGB(255, 255, 255));
+        EXPECT_NEAR(12 + cells[1].left, ink.left, 2);
+    }
+    list.ResetContent();
+    list.AddString("ab\tcd\tPrice that runs past the edge of the list");
+    const std::vector<std::string> faults = plat::LayoutFaults(parent);
+    ASSERT_EQ(1u, faults.size());
+    EXPECT_NE(std::string::npos, faults[0].find("cuts line 1 at \"Price that runs")) << faults[0];
+}
+
+// A list keeps its text colour while its window is held disabled (a modal state); only a list
+// disabled itself greys its lines.
+TEST_F(CtrlTest, ListTextStaysDarkInADisabledWindow) {
+    CListBox list;
+    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LBS_USETABSTOPS, RECT{10, 10, 310, 200}, parent, 41));
+    list.AddString("Položka\t31.50");
+    list.AddString("Položka\t42.00");
+    list.SetCurSel(1);
+    auto darkest = [&]() {
+        plat::PumpMessages(0);
+        const plat::Pixels shot = plat::Grab(parent);
+        int dark = 255;
+        for (int y = 12; y < 26; ++y)
+            for (int x = 12; x < 300; ++x)
+                dark = std::min(dark, int(GetGValue(shot.At(x, y))));
+        return dark;
+    };
+    const struct {
+        bool frameOn, listOn;
+        bool dark;
+    } rows[] = {{true, true, true}, {false, true, true}, {true, false, false}};
+    for (const auto& row : rows) {
+        parent->EnableWindow(row.frameOn);
+        list.EnableWindow(row.listOn);
+        EXPECT_EQ(row.dark, darkest() < 80) << row.frameOn << row.listOn;
+    }
 }
 
 // The layout check names cut texts, controls out of their window and controls over each other,

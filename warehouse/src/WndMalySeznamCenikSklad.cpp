@@ -120,7 +120,9 @@ WndMalySeznamCenikSklad* CreateStockPickList(CWnd* owner, QuorvelDw* cards, Stoc
     pick->CenterWindow();
     pick->SetWindowText("Sklad");
     pick->closeAfterChoose = 1;
-    const int tabStops[] = {120, 145, 200, 2000};
+    // Name, code (room for thirteen digits), unit and the first selling price; the rest lies
+    // beyond the list's edge.
+    const int tabStops[] = {120, 190, 220, 2000};
     pick->list.SetTabStops(4, tabStops);
     pick->list.Invalidate();
     pick->list.SetFocus();

@@ -26,6 +26,9 @@ WndNastaveniOceneniSkladovychPolozek::WndNastaveniOceneniSkladovychPolozek(CStri
         b->SetFont(&gdi->screenFonts[2]);
         b->backgroundColor = gdi->colors[9];
     }
+    // The method captions share the buttons' face; the system face cuts the two longest.
+    for (CButton& radio : radios)
+        radio.SetFont(&gdi->screenFonts[2]);
     for (QuorvelCLabel* f : {&purchasePeriod, &sellingPeriod}) {
         f->SetFont(&gdi->screenFonts[2]);
         f->SetBackgroundColor(FALSE, gdi->colors[0]);

@@ -117,9 +117,11 @@ int main(int argc, char** argv) {
         CHlavniOkno* frame = app.gMainWindow;
         StockPickResult result;
         if (mode == "pick") {
-            delete app.tables.gStoreSkladI;
-            app.tables.gStoreSkladI = OpenStoreSkladIAll(app.tables);
-            whgui::OpenStockPickList(frame, app.tables.gStoreSkladI, &result, 0)->SelectRecordByIndex(22);
+            // As the invoice form opens it: the cards and their suppliers read afresh.
+            frame->OpenStockPickList();
+            plat::ProcessEvents(0);
+            if (auto* pick = plat::FindWindowOfType<WndMalySeznamCenikSklad>())
+                pick->SelectRecordByIndex(22);
         } else {
             frame->SendMessage(WM_COMMAND, CMD_WAREHOUSE, 0);
             plat::ProcessEvents(0);

@@ -3,10 +3,13 @@
 // without movements.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "WarehouseWindowFixture.h"
 #include "app/UserRights.h"
 #include "plat/testing.h"
 #include "ui/QuorvelNotifyCode.h"
+#include "warehouse/WndNastaveniOceneniSkladovychPolozek.h"
 #include "warehouse/WndSkladPohybyPolozek.h"
 
 namespace {
@@ -343,6 +346,51 @@ TEST_F(CardWindowTest, MovementCodesReloadTheCardAndTakeTheLatestReceiptsSupplie
     cards->SendMessage(WM_UNICHAR, EV_MOVEMENT_FIRM_CHOSEN, 0);
     EXPECT_EQ("13", Scalar("SELECT INDEXVYROBCE FROM SKLADI WHERE INDEXZAZNAMU = 21"));
     EXPECT_EQ("Cihelna", Field(SKL_VYROBCE));
+}
+
+// The card window, the pick list of the invoice form and the valuation settings as a user sees
+// them: whole captions, list lines whose name, code, unit and price stand inside the list, no
+// control out of its window or under another.
+TEST_F(CardWindowTest, WindowsShowWholeTextsAndListColumns) {
+    StockPickResult result;
+    const struct {
+        const char* name;
+        std::function<CWnd*()> open;
+        int columns; // the list columns every line shows inside the list: name, (code,) unit, price
+    } rows[] = {
+        {"stock cards", [&]() -> CWnd* { return cards; }, 3},
+        {"stock pick list",
+         [&]() -> CWnd* { return whgui::OpenStockPickList(cards, cards->store, &result, 0); }, 4},
+        {"valuation settings",
+         [&]() -> CWnd* {
+             cards->OpenValuationSettings();
+             Pump();
+             return plat::FindWindowOfType<WndNastaveniOceneniSkladovychPolozek>();
+         },
+         0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        CWnd* window = row.open();
+        ASSERT_NE(nullptr, window);
+        Pump();
+        std::string faults;
+        for (const std::string& f : plat::LayoutFaults(window))
+            faults += f + "\n";
+        EXPECT_EQ("", faults);
+        if (auto* list = dynamic_cast<QuorvelWndPageList*>(window)) {
+            ASSERT_GT(list->list.GetCount(), 0);
+            for (int line = 0; line < list->list.GetCount(); ++line) {
+                const std::vector<plat::ListCell> cells = plat::ListLineCells(&list->list, line);
+                ASSERT_GE(cells.size(), size_t(row.columns));
+                for (int c = 0; c < row.columns; ++c)
+                    EXPECT_LT(cells[c].left, cells[c].room) << "line " << line << " column " << c;
+            }
+        }
+        if (window != cards)
+            window->DestroyWindow();
+        Pump();
+    }
 }
 
 } // namespace

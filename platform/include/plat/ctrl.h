@@ -12,9 +12,20 @@
 #include "plat/cstring.h"
 #include "plat/wnd.h"
 
+class CListBox;
+
 namespace plat {
 struct RtfDocument;
-}
+
+// One cell of a list line as the list draws it, in pixels from the line's text start: where its
+// text begins and ends, the room the list shows, and the text without the blanks that pad it.
+struct ListCell {
+    double left, right, room;
+    CString text;
+};
+// The cells of a list box's line, for the layout checks of the tests.
+std::vector<ListCell> ListLineCells(CListBox* box, int line);
+} // namespace plat
 
 // Edit styles.
 #define ES_LEFT 0x0000L
@@ -267,6 +278,7 @@ protected:
     void CreatePlatformWindow(const CREATESTRUCT& cs) override;
 
 private:
+    friend std::vector<plat::ListCell> plat::ListLineCells(CListBox* box, int line);
     void Select(int index, bool notify);
     void Notify(UINT code);
     std::unique_ptr<Data> d_;

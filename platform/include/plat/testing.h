@@ -60,8 +60,9 @@ template <class W> W* FindWindowOfType() {
 }
 
 // What a user would see wrong in a window's layout, one line per fault naming the control by its
-// text: a control's text wider than the control, a control reaching out of its window, or a
-// control lying under a sibling (frames may hold controls). Hidden controls do not count.
+// text: a control's text wider than the control, a list line's cell running past the list's
+// edge, a control reaching out of its window, or a control lying under a sibling (frames may hold
+// controls). Hidden controls do not count.
 std::vector<std::string> LayoutFaults(CWnd* window);
 
 // Paints what is pending and grabs the client area.
