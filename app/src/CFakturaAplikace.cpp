@@ -24,8 +24,8 @@
 #include "store/DateInt.h"
 #include "store/EngineSession.h"
 #include "store/QuorvelConf.h"
-#include "store/QuorvelFBManager.h"
-#include "store/QuorvelServiceProgressWnd.h"
+#include "app/QuorvelFBManager.h"
+#include "app/QuorvelServiceProgressWnd.h"
 #include "ui/FrameworkIcons.h"
 #include "ui/QuorvelNotifyCode.h"
 

@@ -18,7 +18,7 @@
 #include "invoice/WorkingInvoiceFile.h"
 #include "plat/files.h"
 #include "plat/ui.h"
-#include "store/QuorvelFBManager.h"
+#include "app/QuorvelFBManager.h"
 
 namespace QuorvelUniDLL {
 

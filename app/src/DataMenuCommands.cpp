@@ -8,7 +8,7 @@
 #include "app/UserRights.h"
 #include "plat/ui.h"
 #include "store/DateInt.h"
-#include "store/QuorvelFBManager.h"
+#include "app/QuorvelFBManager.h"
 #include "store/QuorvelNet.h"
 #include "ui/QuorvelInputBox.h"
 

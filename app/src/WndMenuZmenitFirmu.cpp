@@ -10,7 +10,7 @@
 #include "app/UserRights.h"
 #include "invoice/CHlavniOkno.h"
 #include "plat/ui.h"
-#include "store/QuorvelFBManager.h"
+#include "app/QuorvelFBManager.h"
 #include "ui/QuorvelLabelKind.h"
 #include "ui/SharedGdi.h"
 

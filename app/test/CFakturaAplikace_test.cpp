@@ -31,7 +31,7 @@
 #include "plat/ui.h"
 #include "store/EngineSession.h"
 #include "store/QuorvelConf.h"
-#include "store/QuorvelFBManager.h"
+#include "app/QuorvelFBManager.h"
 #include "ui/QuorvelInputBox.h"
 
 extern char** environ;

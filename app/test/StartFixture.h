@@ -17,7 +17,7 @@
 #include "plat/testing.h"
 #include "store/EngineSession.h"
 #include "store/QuorvelConf.h"
-#include "store/QuorvelFBManager.h"
+#include "app/QuorvelFBManager.h"
 #include "ui/QuorvelInputBox.h"
 
 namespace apptest {

@@ -7,7 +7,7 @@
 #include "plat/thread.h"
 #include "plat/ui.h"
 #include "store/QuorvelDw.h"
-#include "store/QuorvelFBManager.h"
+#include "app/QuorvelFBManager.h"
 #include "ui/SharedGdi.h"
 
 namespace QuorvelUniDLL {

@@ -6,7 +6,7 @@
 #include "app/DataMenuCommands.h"
 #include "invoice/CHlavniOkno.h"
 #include "store/QuorvelDw.h"
-#include "store/QuorvelFBManager.h"
+#include "app/QuorvelFBManager.h"
 #include "ui/QuorvelInputBox.h"
 
 namespace QuorvelUniDLL {

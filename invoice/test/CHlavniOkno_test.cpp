@@ -14,7 +14,7 @@
 #include "plat/ui.h"
 #include "store/QuorvelConf.h"
 #include "store/QuorvelDw.h"
-#include "store/QuorvelFBManager.h"
+#include "app/QuorvelFBManager.h"
 #include "ui/SharedGdi.h"
 
 namespace {

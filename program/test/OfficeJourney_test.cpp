@@ -30,7 +30,7 @@
 #include "plat/testing.h"
 #include "plat/thread.h"
 #include "store/QuorvelConf.h"
-#include "store/QuorvelFBManager.h"
+#include "app/QuorvelFBManager.h"
 #include "store/QuorvelServiceJob.h"
 #include "ui/QuorvelInputBox.h"
 

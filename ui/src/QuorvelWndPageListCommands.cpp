@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "plat/ui.h"
-#include "store/QuorvelDwExportDatWnd.h"
+#include "ui/QuorvelDwExportDatWnd.h"
 #include "ui/QuorvelNotifyCode.h"
 #include "ui/QuorvelWndPageList.h"
 

@@ -7,7 +7,7 @@
 
 #include "PageListStoreFixture.h"
 #include "StoreWindowFixture.h"
-#include "store/QuorvelDwExportDatWnd.h"
+#include "ui/QuorvelDwExportDatWnd.h"
 #include "ui/QuorvelNotifyCode.h"
 #include "ui/QuorvelWndPageList.h"
 

@@ -7,7 +7,7 @@
 #include "PageListStoreFixture.h"
 #include "TestOwner.h"
 #include "plat/files.h"
-#include "store/QuorvelDwExportDatWnd.h"
+#include "ui/QuorvelDwExportDatWnd.h"
 #include "ui/FrameworkIcons.h"
 #include "ui/QuorvelDataComboWnd.h"
 #include "ui/QuorvelInputBox.h"

@@ -15,8 +15,8 @@
 #include "plat/wnd.h"
 #include "store/QuorvelConf.h"
 #include "store/QuorvelDw.h"
-#include "store/QuorvelFBManager.h"
-#include "store/QuorvelServiceProgressWnd.h"
+#include "app/QuorvelFBManager.h"
+#include "app/QuorvelServiceProgressWnd.h"
 
 using namespace QuorvelUniDLL;
 

@@ -1,5 +1,5 @@
 // The progress window of a backup or restore and the worker that runs the job.
-#include "store/QuorvelServiceProgressWnd.h"
+#include "app/QuorvelServiceProgressWnd.h"
 
 #include <thread>
 

@@ -1,5 +1,5 @@
 // The database manager's window and its set-up wizard.
-#include "store/QuorvelFBManager.h"
+#include "app/QuorvelFBManager.h"
 
 #include "plat/ui.h"
 #include "store/QuorvelConf.h"

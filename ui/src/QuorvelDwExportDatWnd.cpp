@@ -1,4 +1,4 @@
-#include "store/QuorvelDwExportDatWnd.h"
+#include "ui/QuorvelDwExportDatWnd.h"
 
 #include "plat/shell.h"
 #include "plat/ui.h"
