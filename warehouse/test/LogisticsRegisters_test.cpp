@@ -8,7 +8,7 @@
 #include <string>
 
 #include "WarehouseFixture.h"
-#include "warehouse/LogisticsPrintouts.h"
+#include "warehouseprint/LogisticsPrintouts.h"
 
 namespace {
 

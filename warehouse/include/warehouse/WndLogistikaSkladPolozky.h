@@ -14,7 +14,7 @@
 #include "ui/QuorvelInputBox.h"
 #include "ui/QuorvelWndMriz.h"
 #include "ui/QuorvelWndPageList.h"
-#include "warehouse/LogisticsPrintouts.h"
+#include "warehouseprint/LogisticsPrintouts.h"
 #include "warehouse/LogisticsRegisters.h"
 #include "warehouse/StockTables.h"
 #include "warehouse/WndSkladPanel.h"

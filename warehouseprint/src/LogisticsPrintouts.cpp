@@ -1,4 +1,4 @@
-#include "warehouse/LogisticsPrintouts.h"
+#include "warehouseprint/LogisticsPrintouts.h"
 
 #include "document/KmxDocumentBuilder.h"
 #include "store/TextHelpers.h"

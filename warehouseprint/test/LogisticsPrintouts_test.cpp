@@ -1,6 +1,6 @@
 // The logistics printouts as KMX texts: golden texts of small documents, the page breaks of each
 // printout, date group heads, empty zero cells and the zero test of the inventory.
-#include "warehouse/LogisticsPrintouts.h"
+#include "warehouseprint/LogisticsPrintouts.h"
 
 #include <gtest/gtest.h>
 
