@@ -21,7 +21,7 @@
 #include "plat/files.h"
 #include "plat/wnd.h"
 #include "ui/GridRules.h"
-#include "ui/QuorvelWndMriz.h"
+#include "lists/QuorvelWndMriz.h"
 
 using namespace QuorvelUniDLL;
 

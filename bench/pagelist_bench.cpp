@@ -19,8 +19,8 @@
 #include "plat/files.h"
 #include "plat/wnd.h"
 #include "store/DateInt.h"
-#include "ui/QuorvelDataComboWnd.h"
-#include "ui/QuorvelWndPageList.h"
+#include "lists/QuorvelDataComboWnd.h"
+#include "lists/QuorvelWndPageList.h"
 
 using namespace QuorvelUniDLL;
 

@@ -11,7 +11,7 @@
 #include "app/PasswordHash.h"
 #include "app/UserRights.h"
 #include "plat/testing.h"
-#include "ui/QuorvelDataComboWnd.h"
+#include "lists/QuorvelDataComboWnd.h"
 #include "ui/QuorvelInputBox.h"
 
 namespace apptest {

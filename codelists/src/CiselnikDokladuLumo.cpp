@@ -6,7 +6,7 @@
 #include "codelists/PriceListRules.h"
 #include "invoice/CHlavniOkno.h"
 #include "plat/ui.h"
-#include "ui/QuorvelDataComboWnd.h"
+#include "lists/QuorvelDataComboWnd.h"
 #include "ui/QuorvelLabelKind.h"
 #include "ui/SharedGdi.h"
 

@@ -9,9 +9,9 @@
 #include "app/WndKurzyMen.h"
 #include "invoice/CHlavniOkno.h"
 #include "store/DateInt.h"
-#include "ui/QuorvelDataComboWnd.h"
+#include "lists/QuorvelDataComboWnd.h"
 #include "ui/QuorvelLabelKind.h"
-#include "ui/QuorvelWndPageList.h"
+#include "lists/QuorvelWndPageList.h"
 
 namespace QuorvelUniDLL {
 

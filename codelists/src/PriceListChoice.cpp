@@ -10,7 +10,7 @@
 #include "plat/ui.h"
 #include "store/DateInt.h"
 #include "store/QuorvelDw.h"
-#include "ui/QuorvelWndPageList.h"
+#include "lists/QuorvelWndPageList.h"
 
 namespace QuorvelUniDLL {
 

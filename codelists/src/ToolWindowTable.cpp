@@ -13,9 +13,9 @@
 #include "invoice/ItemPages.h"
 #include "invoice/PolozkyCFrameWnd.h"
 #include "plat/ui.h"
-#include "ui/QuorvelDataComboWnd.h"
+#include "lists/QuorvelDataComboWnd.h"
 #include "ui/QuorvelLabelKind.h"
-#include "ui/QuorvelWndPageList.h"
+#include "lists/QuorvelWndPageList.h"
 
 namespace QuorvelUniDLL {
 

@@ -12,8 +12,8 @@
 #include "plat/files.h"
 #include "plat/testing.h"
 #include "store/QuorvelFBManagerCore.h"
-#include "ui/QuorvelDataComboWnd.h"
-#include "ui/QuorvelWndPageList.h"
+#include "lists/QuorvelDataComboWnd.h"
+#include "lists/QuorvelWndPageList.h"
 
 namespace codelisttest {
 

@@ -19,9 +19,9 @@
 #include "plat/testing.h"
 #include "plat/ui.h"
 #include "store/DateInt.h"
-#include "ui/QuorvelDataComboWnd.h"
-#include "ui/QuorvelWndMriz.h"
-#include "ui/QuorvelWndPageList.h"
+#include "lists/QuorvelDataComboWnd.h"
+#include "lists/QuorvelWndMriz.h"
+#include "lists/QuorvelWndPageList.h"
 
 namespace {
 

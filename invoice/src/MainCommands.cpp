@@ -14,7 +14,7 @@
 #include "store/DateInt.h"
 #include "store/QuorvelConf.h"
 #include "store/QuorvelDw.h"
-#include "ui/QuorvelDataComboWnd.h"
+#include "lists/QuorvelDataComboWnd.h"
 #include "ui/QuorvelWnd.h"
 
 namespace QuorvelUniDLL {

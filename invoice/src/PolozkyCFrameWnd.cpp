@@ -12,9 +12,9 @@
 #include "invoice/WorkingInvoiceFile.h"
 #include "plat/ui.h"
 #include "store/QuorvelDw.h"
-#include "ui/QuorvelDataComboWnd.h"
+#include "lists/QuorvelDataComboWnd.h"
 #include "ui/QuorvelNotifyCode.h"
-#include "ui/QuorvelWndPageList.h"
+#include "lists/QuorvelWndPageList.h"
 #include "ui/SharedGdi.h"
 
 namespace QuorvelUniDLL {

@@ -13,7 +13,7 @@
 #include "plat/testing.h"
 #include "plat/ui.h"
 #include "store/QuorvelDw.h"
-#include "ui/QuorvelWndPageList.h"
+#include "lists/QuorvelWndPageList.h"
 
 namespace {
 

@@ -29,7 +29,7 @@
 #include "store/DateInt.h"
 #include "store/QuorvelConf.h"
 #include "store/QuorvelDw.h"
-#include "ui/QuorvelDataComboWnd.h"
+#include "lists/QuorvelDataComboWnd.h"
 #include "ui/SharedGdi.h"
 
 // Frees are recorded while `recording` is set, so the test sees the order the destructor deletes

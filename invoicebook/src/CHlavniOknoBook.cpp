@@ -14,7 +14,7 @@
 #include "plat/ui.h"
 #include "store/QuorvelFbTransaction.h"
 #include "ui/QuorvelInputBox.h"
-#include "ui/QuorvelWndPageList.h"
+#include "lists/QuorvelWndPageList.h"
 
 namespace QuorvelUniDLL {
 

@@ -16,7 +16,7 @@
 #include "plat/testing.h"
 #include "plat/testtools.h"
 #include "store/QuorvelDw.h"
-#include "ui/QuorvelDataComboWnd.h"
+#include "lists/QuorvelDataComboWnd.h"
 #include "ui/QuorvelInputBox.h"
 #include "ui/QuorvelNotifyCode.h"
 

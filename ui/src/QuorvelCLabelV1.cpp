@@ -1,6 +1,6 @@
 #include "ui/QuorvelCLabelV1.h"
 
-#include "GdiAccess.h"
+#include "ui/GdiAccess.h"
 #include "LabelCharApply.h"
 #include "ui/LabelRules.h"
 #include "ui/QuorvelNotifyCode.h"

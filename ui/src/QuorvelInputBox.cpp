@@ -1,6 +1,6 @@
 #include "ui/QuorvelInputBox.h"
 
-#include "GdiAccess.h"
+#include "ui/GdiAccess.h"
 #include "plat/shell.h"
 #include "store/TextHelpers.h"
 #include "ui/QuorvelNotifyCode.h"

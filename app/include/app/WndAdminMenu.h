@@ -11,7 +11,7 @@
 #include "plat/wnd.h"
 #include "store/QuorvelDw.h"
 #include "ui/QuorvelCButton.h"
-#include "ui/QuorvelDataComboWnd.h"
+#include "lists/QuorvelDataComboWnd.h"
 #include "ui/QuorvelGDI.h"
 #include "ui/QuorvelInputBox.h"
 

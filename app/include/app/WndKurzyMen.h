@@ -4,9 +4,9 @@
 //
 // GUI thread. Created with new; it deletes itself when its window is destroyed.
 #include "ui/QuorvelCButton.h"
-#include "ui/QuorvelDataComboWnd.h"
+#include "lists/QuorvelDataComboWnd.h"
 #include "ui/QuorvelInputBox.h"
-#include "ui/QuorvelWndPageList.h"
+#include "lists/QuorvelWndPageList.h"
 
 namespace QuorvelUniDLL {
 

@@ -5,7 +5,7 @@
 // GUI thread. Created with new; it deletes itself when its window is destroyed.
 #include "plat/wnd.h"
 #include "ui/QuorvelCButton.h"
-#include "ui/QuorvelDataComboWnd.h"
+#include "lists/QuorvelDataComboWnd.h"
 #include "ui/QuorvelInputBox.h"
 #include "ui/QuorvelToolTipCtrl.h"
 

@@ -11,7 +11,7 @@
 
 #include "app/SettingsRules.h"
 #include "plat/ctrl.h"
-#include "ui/QuorvelWndPageList.h"
+#include "lists/QuorvelWndPageList.h"
 
 namespace QuorvelUniDLL {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ui/QuorvelCLabel.h"
-#include "ui/QuorvelWndPageList.h"
+#include "lists/QuorvelWndPageList.h"
 
 namespace QuorvelUniDLL {
 

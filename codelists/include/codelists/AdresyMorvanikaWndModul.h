@@ -11,7 +11,7 @@
 #include "codelists/AdresyLumoWnd.h"
 #include "store/QuorvelFBManagerCore.h"
 #include "ui/QuorvelCButton.h"
-#include "ui/QuorvelDataComboWnd.h"
+#include "lists/QuorvelDataComboWnd.h"
 
 namespace QuorvelUniDLL {
 

@@ -9,8 +9,8 @@
 // to the main window and ending the new-invoice wizard.
 #include "codelists/PriceListRules.h"
 #include "ui/QuorvelCButton.h"
-#include "ui/QuorvelDataComboWnd.h"
-#include "ui/QuorvelWndPageList.h"
+#include "lists/QuorvelDataComboWnd.h"
+#include "lists/QuorvelWndPageList.h"
 
 namespace QuorvelUniDLL {
 

@@ -7,7 +7,7 @@
 //
 // GUI thread. Created with new; each deletes itself when its window is destroyed.
 #include "ui/QuorvelCButton.h"
-#include "ui/QuorvelWndPageList.h"
+#include "lists/QuorvelWndPageList.h"
 
 namespace QuorvelUniDLL {
 

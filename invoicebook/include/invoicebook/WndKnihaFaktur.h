@@ -11,9 +11,9 @@
 #include "invoicebook/BookFilters.h"
 #include "ui/QuorvelCButton.h"
 #include "ui/QuorvelCLabel.h"
-#include "ui/QuorvelDataComboWnd.h"
+#include "lists/QuorvelDataComboWnd.h"
 #include "ui/QuorvelGDI.h"
-#include "ui/QuorvelWndMriz.h"
+#include "lists/QuorvelWndMriz.h"
 
 namespace QuorvelUniDLL {
 

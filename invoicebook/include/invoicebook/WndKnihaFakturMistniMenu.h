@@ -12,7 +12,7 @@
 #include "ui/QuorvelCLabel.h"
 #include "ui/QuorvelGDI.h"
 #include "ui/QuorvelToolTipCtrl.h"
-#include "ui/QuorvelWndMriz.h"
+#include "lists/QuorvelWndMriz.h"
 
 class QuorvelDocument;
 

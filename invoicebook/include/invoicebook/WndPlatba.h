@@ -11,7 +11,7 @@
 #include "invoicebook/BookPayments.h"
 #include "ui/QuorvelCButton.h"
 #include "ui/QuorvelCLabel.h"
-#include "ui/QuorvelDataComboWnd.h"
+#include "lists/QuorvelDataComboWnd.h"
 #include "ui/QuorvelToolTipCtrl.h"
 
 namespace QuorvelUniDLL {

@@ -10,10 +10,10 @@
 
 #include "app/AppGlobals.h"
 #include "store/DateInt.h"
-#include "ui/QuorvelDataComboWnd.h"
+#include "lists/QuorvelDataComboWnd.h"
 #include "ui/QuorvelInputBox.h"
-#include "ui/QuorvelWndMriz.h"
-#include "ui/QuorvelWndPageList.h"
+#include "lists/QuorvelWndMriz.h"
+#include "lists/QuorvelWndPageList.h"
 #include "warehouseprint/LogisticsPrintouts.h"
 #include "warehouse/LogisticsRegisters.h"
 #include "warehouse/StockTables.h"

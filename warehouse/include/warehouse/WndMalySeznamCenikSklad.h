@@ -6,7 +6,7 @@
 // next opening. While it is open its owner is in the frame's modal state. GUI thread; it deletes
 // itself when its window is destroyed.
 #include "plat/kbd.h"
-#include "ui/QuorvelWndPageList.h"
+#include "lists/QuorvelWndPageList.h"
 
 namespace QuorvelUniDLL {
 

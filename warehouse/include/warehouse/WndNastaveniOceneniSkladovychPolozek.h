@@ -10,7 +10,7 @@
 #include "ui/QuorvelCButton.h"
 #include "ui/QuorvelCLabel.h"
 #include "ui/QuorvelGDI.h"
-#include "ui/QuorvelWndMriz.h"
+#include "lists/QuorvelWndMriz.h"
 #include "warehouse/WarehouseSettingsFrame.h"
 
 namespace QuorvelUniDLL {

@@ -9,7 +9,7 @@
 #include "ui/QuorvelCButton.h"
 #include "ui/QuorvelGDI.h"
 #include "ui/QuorvelToolTipCtrl.h"
-#include "ui/QuorvelWndPageList.h"
+#include "lists/QuorvelWndPageList.h"
 #include "warehouse/StockTables.h"
 
 namespace QuorvelUniDLL {

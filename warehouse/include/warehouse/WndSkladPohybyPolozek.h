@@ -9,9 +9,9 @@
 #include <memory>
 
 #include "store/QuorvelFBManagerCore.h"
-#include "ui/QuorvelDataComboWnd.h"
-#include "ui/QuorvelWndMriz.h"
-#include "ui/QuorvelWndPageList.h"
+#include "lists/QuorvelDataComboWnd.h"
+#include "lists/QuorvelWndMriz.h"
+#include "lists/QuorvelWndPageList.h"
 #include "warehouse/StockTables.h"
 #include "warehouse/StockValuationEngine.h"
 #include "warehouse/WndSkladPanel.h"

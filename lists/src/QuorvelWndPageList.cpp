@@ -1,10 +1,10 @@
 // The paged list window: construction, layout, set-up, the list and detail display, painting,
 // local menus, the printout and destruction.
-#include "ui/QuorvelWndPageList.h"
+#include "lists/QuorvelWndPageList.h"
 
 #include <algorithm>
 
-#include "GdiAccess.h"
+#include "ui/GdiAccess.h"
 #include "document/QuorvelDocument.h"
 #include "document/QuorvelSestava.h"
 #include "plat/ui.h"

@@ -1,6 +1,6 @@
 // The export window offscreen: its buttons, the three formats beside the store's file, the
 // question and the shell's open, a file that cannot be written, Esc and the page list's button.
-#include "ui/QuorvelDwExportDatWnd.h"
+#include "lists/QuorvelDwExportDatWnd.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

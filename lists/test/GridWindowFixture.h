@@ -9,7 +9,7 @@
 #include "GridStoreFixture.h"
 #include "StoreWindowFixture.h"
 #include "ui/FrameworkIcons.h"
-#include "ui/QuorvelWndMriz.h"
+#include "lists/QuorvelWndMriz.h"
 
 namespace gridtest {
 

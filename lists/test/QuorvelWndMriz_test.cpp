@@ -1,6 +1,6 @@
 // The grid window offscreen over ".dw" stores: the matrix and its limits, paging, keys, search,
 // deletion with its hooks, new records, the period filter with its prompt, and the report.
-#include "ui/QuorvelWndMriz.h"
+#include "lists/QuorvelWndMriz.h"
 
 #include "GridWindowFixture.h"
 #include "document/QuorvelSestava.h"

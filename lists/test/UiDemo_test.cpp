@@ -1,20 +1,20 @@
 // The input box and the information box on screen together. Run with QV_DEMO_SHOW_MS set
 // (scripts/screenshot.sh does) they stay up that long:
-//   scripts/screenshot.sh boxes.png build/ui/ui_tests --gtest_filter=UiDemo.InputBox*
+//   scripts/screenshot.sh boxes.png build/lists/lists_tests --gtest_filter=UiDemo.InputBox*
 #include <cstdlib>
 
 #include "GridStoreFixture.h"
 #include "PageListStoreFixture.h"
 #include "TestOwner.h"
 #include "plat/files.h"
-#include "ui/QuorvelDwExportDatWnd.h"
+#include "lists/QuorvelDwExportDatWnd.h"
 #include "ui/FrameworkIcons.h"
-#include "ui/QuorvelDataComboWnd.h"
+#include "lists/QuorvelDataComboWnd.h"
 #include "ui/QuorvelInputBox.h"
 #include "ui/QuorvelNotifyCode.h"
 #include "ui/QuorvelWnd.h"
-#include "ui/QuorvelWndMriz.h"
-#include "ui/QuorvelWndPageList.h"
+#include "lists/QuorvelWndMriz.h"
+#include "lists/QuorvelWndPageList.h"
 #include "ui/Resources.h"
 
 using namespace QuorvelUniDLL;
@@ -52,7 +52,7 @@ TEST_F(UiDemo, InputBoxAndInformationBox) {
 namespace {
 
 // The grid over 40 records beside its period prompt:
-//   scripts/screenshot.sh grid.png build/ui/ui_tests --gtest_filter=UiDemo.Grid*
+//   scripts/screenshot.sh grid.png build/lists/lists_tests --gtest_filter=UiDemo.Grid*
 TEST_F(UiDemo, GridWithPeriodPrompt) {
     ASSERT_GE(CopyMissingResources(std::string(QV_SOURCE_DIR) + "/ui/resources", plat::DataFolder(), "Icons"),
               0);
@@ -93,7 +93,7 @@ TEST_F(UiDemo, GridWithPeriodPrompt) {
 }
 
 // A paged list of goods with a pick list of units and the export window beside it:
-//   scripts/screenshot.sh pagelist.png build/ui/ui_tests --gtest_filter=UiDemo.PageList*
+//   scripts/screenshot.sh pagelist.png build/lists/lists_tests --gtest_filter=UiDemo.PageList*
 TEST_F(UiDemo, PageListWithPickListAndExport) {
     ASSERT_GE(CopyMissingResources(std::string(QV_SOURCE_DIR) + "/ui/resources", plat::DataFolder(), "Icons"),
               0);

@@ -1,4 +1,4 @@
-#include "ui/QuorvelDwExportDatWnd.h"
+#include "lists/QuorvelDwExportDatWnd.h"
 
 #include "plat/shell.h"
 #include "plat/ui.h"

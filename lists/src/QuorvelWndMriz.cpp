@@ -1,9 +1,9 @@
-#include "ui/QuorvelWndMriz.h"
+#include "lists/QuorvelWndMriz.h"
 
 #include <algorithm>
 #include <cstdlib>
 
-#include "GdiAccess.h"
+#include "ui/GdiAccess.h"
 #include "plat/ui.h"
 #include "ui/FrameworkIcons.h"
 #include "ui/QuorvelNotifyCode.h"

@@ -1,4 +1,4 @@
-#include "ui/QuorvelTableSource.h"
+#include "lists/QuorvelTableSource.h"
 
 #include "plat/wnd.h"
 

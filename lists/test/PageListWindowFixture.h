@@ -9,7 +9,7 @@
 #include "PageListStoreFixture.h"
 #include "StoreWindowFixture.h"
 #include "ui/QuorvelNotifyCode.h"
-#include "ui/QuorvelWndPageList.h"
+#include "lists/QuorvelWndPageList.h"
 
 namespace pagelisttest {
 

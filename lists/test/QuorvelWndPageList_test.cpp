@@ -1,6 +1,6 @@
 // The paged list window offscreen over ".dw" stores: layout and display, new-record entry,
 // deleting, searching, the chosen box and chosen-only, copy and paste, closing and the printout.
-#include "ui/QuorvelWndPageList.h"
+#include "lists/QuorvelWndPageList.h"
 
 #include "PageListWindowFixture.h"
 #include "document/QuorvelDocument.h"

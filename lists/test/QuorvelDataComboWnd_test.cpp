@@ -1,15 +1,15 @@
 // The pick list offscreen over ".dw" stores: layout, alphabetical lines, choosing by index,
 // filtering, refilling, the edit code, barcode input with the keyboard layout, and closing.
-#include "ui/QuorvelDataComboWnd.h"
+#include "lists/QuorvelDataComboWnd.h"
 
 #include <fstream>
 #include <sstream>
 
 #include "PageListStoreFixture.h"
 #include "StoreWindowFixture.h"
-#include "ui/QuorvelDwExportDatWnd.h"
+#include "lists/QuorvelDwExportDatWnd.h"
 #include "ui/QuorvelNotifyCode.h"
-#include "ui/QuorvelWndPageList.h"
+#include "lists/QuorvelWndPageList.h"
 
 using namespace QuorvelUniDLL;
 using namespace pagelisttest;

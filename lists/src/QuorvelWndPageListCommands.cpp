@@ -5,9 +5,9 @@
 #include <thread>
 
 #include "plat/ui.h"
-#include "ui/QuorvelDwExportDatWnd.h"
+#include "lists/QuorvelDwExportDatWnd.h"
 #include "ui/QuorvelNotifyCode.h"
-#include "ui/QuorvelWndPageList.h"
+#include "lists/QuorvelWndPageList.h"
 
 namespace QuorvelUniDLL {
 

@@ -2,11 +2,11 @@
 // prompt, and the report.
 #include <algorithm>
 
-#include "GdiAccess.h"
+#include "ui/GdiAccess.h"
 #include "document/QuorvelSestava.h"
 #include "plat/ui.h"
 #include "ui/QuorvelNotifyCode.h"
-#include "ui/QuorvelWndMriz.h"
+#include "lists/QuorvelWndMriz.h"
 
 namespace QuorvelUniDLL {
 

@@ -5,7 +5,7 @@
 
 #include "PageListWindowFixture.h"
 #include "SqlFixture.h"
-#include "ui/QuorvelDataComboWnd.h"
+#include "lists/QuorvelDataComboWnd.h"
 
 using namespace QuorvelUniDLL;
 using namespace pagelisttest;

@@ -12,7 +12,7 @@
 #include "ui/QuorvelCButton.h"
 #include "ui/QuorvelCList.h"
 #include "ui/QuorvelGDI.h"
-#include "ui/QuorvelTableSource.h"
+#include "lists/QuorvelTableSource.h"
 #include "ui/QuorvelToolTipCtrl.h"
 #include "ui/StoreViews.h"
 

@@ -18,7 +18,7 @@
 #include "ui/QuorvelCList.h"
 #include "ui/QuorvelGDI.h"
 #include "ui/QuorvelInputBox.h"
-#include "ui/QuorvelTableSource.h"
+#include "lists/QuorvelTableSource.h"
 #include "ui/QuorvelToolTipCtrl.h"
 #include "ui/QuorvelWndMistniMenu.h"
 #include "ui/StoreViews.h"

@@ -1,8 +1,8 @@
-#include "ui/QuorvelDataComboWnd.h"
+#include "lists/QuorvelDataComboWnd.h"
 
 #include <vector>
 
-#include "GdiAccess.h"
+#include "ui/GdiAccess.h"
 #include "plat/collate.h"
 #include "ui/PageListRules.h"
 #include "ui/QuorvelNotifyCode.h"
