@@ -18,7 +18,7 @@
 #include "document/KmxPdfWriter.h"
 #include "invoice/CHlavniOkno.h"
 #include "invoice/InvoiceCustomer.h"
-#include "invoice/WorkingInvoiceFile.h"
+#include "app/WorkingInvoiceFile.h"
 #include "plat/files.h"
 #include "plat/ui.h"
 #include "store/DateInt.h"

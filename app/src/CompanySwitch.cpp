@@ -15,7 +15,7 @@
 #include "app/TableGrants.h"
 #include "app/UserRights.h"
 #include "invoice/CHlavniOkno.h"
-#include "invoice/WorkingInvoiceFile.h"
+#include "app/WorkingInvoiceFile.h"
 #include "plat/files.h"
 #include "plat/ui.h"
 #include "app/QuorvelFBManager.h"

@@ -25,7 +25,7 @@
 #include "app/StationTemplates.h"
 #include "app/UserRights.h"
 #include "invoice/CHlavniOkno.h"
-#include "invoice/WorkingInvoiceFile.h"
+#include "app/WorkingInvoiceFile.h"
 #include "plat/files.h"
 #include "plat/testing.h"
 #include "plat/ui.h"

@@ -8,7 +8,7 @@
 #include "invoice/InvoiceCustomer.h"
 #include "invoice/InvoiceNumber.h"
 #include "invoice/PolozkyCFrameWnd.h"
-#include "invoice/WorkingInvoiceFile.h"
+#include "app/WorkingInvoiceFile.h"
 #include "store/QuorvelDw.h"
 #include "store/TextHelpers.h"
 #include "ui/SharedGdi.h"

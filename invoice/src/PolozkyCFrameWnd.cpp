@@ -9,7 +9,7 @@
 #include "invoice/CHlavniOkno.h"
 #include "invoice/ItemEventCode.h"
 #include "invoice/VatRecap.h"
-#include "invoice/WorkingInvoiceFile.h"
+#include "app/WorkingInvoiceFile.h"
 #include "plat/ui.h"
 #include "store/QuorvelDw.h"
 #include "lists/QuorvelDataComboWnd.h"

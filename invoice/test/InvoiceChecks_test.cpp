@@ -4,7 +4,7 @@
 
 #include "InvoiceTestSupport.h"
 #include "invoice/VatRecap.h"
-#include "invoice/WorkingInvoiceFile.h"
+#include "app/WorkingInvoiceFile.h"
 
 namespace {
 

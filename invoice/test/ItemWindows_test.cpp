@@ -20,7 +20,7 @@
 #include "invoice/OperaceCFrameWnd.h"
 #include "invoice/OperaceTiskoveLumoWnd.h"
 #include "invoice/PolozkyCFrameWnd.h"
-#include "invoice/WorkingInvoiceFile.h"
+#include "app/WorkingInvoiceFile.h"
 #include "plat/testing.h"
 #include "plat/ui.h"
 #include "store/DateInt.h"

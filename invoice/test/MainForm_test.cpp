@@ -22,7 +22,7 @@
 #include "invoice/CHlavniOkno.h"
 #include "invoice/InvoiceCustomer.h"
 #include "invoice/InvoiceNumber.h"
-#include "invoice/WorkingInvoiceFile.h"
+#include "app/WorkingInvoiceFile.h"
 #include "plat/files.h"
 #include "plat/testing.h"
 #include "plat/ui.h"

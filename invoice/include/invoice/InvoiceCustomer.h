@@ -4,7 +4,7 @@
 // recipient or -1), their texts on the form, the customer's defaults (currency, due date, price
 // column) and the due date. GUI thread.
 
-#include "invoice/InvoiceFormRecord.h"
+#include "app/InvoiceFormRecord.h"
 #include "plat/cstring.h"
 
 namespace QuorvelUniDLL {

@@ -11,7 +11,7 @@
 
 #include <string>
 
-#include "invoice/InvoiceFormRecord.h"
+#include "app/InvoiceFormRecord.h"
 #include "plat/afx.h"
 #include "plat/cstring.h"
 

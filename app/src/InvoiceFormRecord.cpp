@@ -1,4 +1,4 @@
-#include "invoice/InvoiceFormRecord.h"
+#include "app/InvoiceFormRecord.h"
 
 void ResetCurrentInvoice(InvoiceFormRecord& invoice) {
     invoice = InvoiceFormRecord();

@@ -1,4 +1,4 @@
-#include "invoice/WorkingInvoiceFile.h"
+#include "app/WorkingInvoiceFile.h"
 
 #include <cstring>
 
