@@ -1,5 +1,7 @@
 #include "app/InvoiceFormRecord.h"
 
+int gCurrentCustomerIndex = -1;
+
 void ResetCurrentInvoice(InvoiceFormRecord& invoice) {
     invoice = InvoiceFormRecord();
 }

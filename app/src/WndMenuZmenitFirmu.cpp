@@ -8,7 +8,7 @@
 #include "app/CompanySwitch.h"
 #include "app/StartupRules.h"
 #include "app/UserRights.h"
-#include "invoice/CHlavniOkno.h"
+#include "app/MainForm.h"
 #include "plat/ui.h"
 #include "app/QuorvelFBManager.h"
 #include "ui/QuorvelLabelKind.h"
@@ -177,10 +177,8 @@ void WndMenuZmenitFirmu::OnUniChar(UINT code, UINT repCnt, UINT flags) {
 }
 
 void WndMenuZmenitFirmu::OnDestroy() {
-    if (auto* main = dynamic_cast<CHlavniOkno*>(owner); main && ::IsWindow(main->m_hWnd)) {
-        main->companyMenuOpen = 0;
-        main->companyMenu = nullptr;
-    }
+    if (auto* form = dynamic_cast<MainForm*>(owner); form && ::IsWindow(owner->m_hWnd))
+        form->CompanyMenuClosed();
     if (owner && ::IsWindow(owner->m_hWnd))
         owner->PostMessage(WM_UNICHAR, EV_TOOL_WINDOW_CLOSED, 0);
     EndModalOf(owner);

@@ -7,7 +7,6 @@
 #include "app/AppEventCode.h"
 #include "app/CFakturaAplikace.h"
 #include "app/WndParamMenu.h"
-#include "invoice/CHlavniOkno.h"
 #include "app/WorkingInvoiceFile.h"
 #include "ui/QuorvelLabelKind.h"
 

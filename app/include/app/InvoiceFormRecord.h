@@ -9,6 +9,9 @@
 #include "store/DateInt.h"
 #include "store/TextHelpers.h"
 
+// INDEXZAZNAMU of the invoice's customer in ADRESY; -1 for none.
+extern int gCurrentCustomerIndex;
+
 constexpr int INVOICE_ITEM_COUNT = 351;
 // The item rows shown on the form itself.
 constexpr int FORM_ITEM_ROWS = 10;

@@ -11,9 +11,6 @@ namespace QuorvelUniDLL {
 class QuorvelDw;
 }
 
-// INDEXZAZNAMU of the invoice's customer in ADRESY; -1 for none.
-extern int gCurrentCustomerIndex;
-
 // The record of "obdobi.dw" that holds the customer and the recipient, and its label.
 constexpr int STATION_RECORD_ADDRESSES = 1;
 constexpr char STATION_ADDRESSES_LABEL[] = "Adresy odběratele a příjemce";
