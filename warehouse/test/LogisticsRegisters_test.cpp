@@ -8,7 +8,6 @@
 #include <string>
 
 #include "WarehouseFixture.h"
-#include "warehouseprint/LogisticsPrintouts.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include "plat/ui.h"
 #include "warehouse/WndLogistikaSkladPolozky.h"
 #include "warehouse/WndSeznamSkladovychPolozek.h"
+#include "warehouseprint/LogisticsPrintouts.h"
 #include "warehouseprint/StockReportArchive.h"
 
 namespace QuorvelUniDLL {

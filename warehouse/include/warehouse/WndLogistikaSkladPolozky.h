@@ -14,7 +14,6 @@
 #include "ui/QuorvelInputBox.h"
 #include "lists/QuorvelWndMriz.h"
 #include "lists/QuorvelWndPageList.h"
-#include "warehouseprint/LogisticsPrintouts.h"
 #include "warehouse/LogisticsRegisters.h"
 #include "warehouse/StockTables.h"
 #include "warehouse/WndSkladPanel.h"
