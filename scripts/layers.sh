@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Lists the includes that cross folders and checks them against the floors below: a folder
 # includes only the folders it stands on (directly or through another), so no two folders include
-# each other. Sources, headers and tests all count for their folder. Fails, naming the file and
-# line, on an include that runs up or sideways; --list prints the listing even when all is well.
+# each other. Sources, headers and tests all count for their folder, and so do the libraries and
+# folders that the folder's CMakeLists.txt links or takes include directories from. Fails, naming
+# the file and line, on an include or a link that runs up or sideways; --list prints the listing
+# even when all is well.
 #
 # The floors, top down. A folder stands on the folders after its colon and on all they stand on;
 # the CMake targets of a folder link only these folders.
@@ -116,6 +118,53 @@ while read -r from to where inc; do
         bad=1
     fi
 done < "$arrows"
+
+# The CMake targets: a folder's libraries link, and its targets take include directories from,
+# only the folders it stands on. quorvel_lib, the whole program, is for executables only.
+links=$(mktemp)
+trap 'rm -f "$arrows" "$links"' EXIT
+for f in "${present[@]}"; do
+    [ -f "$f/CMakeLists.txt" ] && sed 's/#.*//' "$f/CMakeLists.txt" | tr '\n' ' ' | sed "s#^#$f #"
+    echo
+done | awk '
+    NF == 0 { next }
+    {
+        folder = $1; text = substr($0, length($1) + 2); cmds[folder] = text
+        # The library targets a folder defines.
+        rest = text
+        while (match(rest, /(qv_library|add_library)\([ ]*[A-Za-z0-9_]+/)) {
+            name = substr(rest, RSTART, RLENGTH); sub(/.*\([ ]*/, "", name)
+            owner[name] = folder
+            rest = substr(rest, RSTART + RLENGTH)
+        }
+    }
+    END {
+        for (folder in cmds) {
+            rest = cmds[folder]
+            while (match(rest, /(qv_library|qv_tests|add_library|target_link_libraries|target_include_directories)\([^)]*\)/)) {
+                cmd = substr(rest, RSTART, RLENGTH); rest = substr(rest, RSTART + RLENGTH)
+                target = cmd; sub(/^[a-z_]+\([ ]*/, "", target); sub(/[ )].*/, "", target)
+                n = split(cmd, words, /[ ()]+/)
+                for (i = 3; i <= n; i++) {
+                    w = words[i]
+                    if (w in owner && owner[w] != folder)
+                        print folder, owner[w], target, w
+                    else if (match(w, /^\$\{CMAKE_SOURCE_DIR\}\/[a-z]+/)) {
+                        dir = substr(w, 21, RLENGTH - 20)
+                        if (dir != folder) print folder, dir, target, w
+                    }
+                    if (w == "quorvel_lib" && target ~ /^(qv_library|add_library)$/)
+                        print folder, "(the whole program)", target, w
+                }
+            }
+        }
+    }' > "$links"
+while read -r from to target what; do
+    if [[ ${below[$from]:-} != *" $to "* ]]; then
+        echo "$from/CMakeLists.txt: $target takes $what of $to, which does not stand below $from" >&2
+        bad=1
+    fi
+done < "$links"
 
 # Pairs of folders that include each other (each such pair also fails above).
 pairs=$(awk '{print $1, $2}' "$arrows" | sort -u | awk '{seen[$1" "$2]=1} END {for (k in seen) {split(k, p, " "); if (p[1] < p[2] && seen[p[2]" "p[1]]) print p[1] " <-> " p[2]}}')
