@@ -9,16 +9,16 @@
 #include "app/CFakturaAplikace.h"
 #include "app/CompanyDatabase.h"
 #include "app/CompanyRules.h"
+#include "app/MainForm.h"
+#include "app/QuorvelFBManager.h"
 #include "app/SignIn.h"
 #include "app/StartupRules.h"
 #include "app/StationTemplates.h"
 #include "app/TableGrants.h"
 #include "app/UserRights.h"
-#include "app/MainForm.h"
 #include "app/WorkingInvoiceFile.h"
 #include "plat/files.h"
 #include "plat/ui.h"
-#include "app/QuorvelFBManager.h"
 
 namespace QuorvelUniDLL {
 

@@ -6,11 +6,11 @@
 #include "app/CFakturaAplikace.h"
 #include "app/CompanyRules.h"
 #include "app/CompanySwitch.h"
+#include "app/MainForm.h"
+#include "app/QuorvelFBManager.h"
 #include "app/StartupRules.h"
 #include "app/UserRights.h"
-#include "app/MainForm.h"
 #include "plat/ui.h"
-#include "app/QuorvelFBManager.h"
 #include "ui/QuorvelLabelKind.h"
 #include "ui/SharedGdi.h"
 

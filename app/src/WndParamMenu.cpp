@@ -4,9 +4,9 @@
 #include "ModalChain.h"
 #include "app/AppEventCode.h"
 #include "app/CFakturaAplikace.h"
+#include "app/MainForm.h"
 #include "app/SignIn.h"
 #include "app/WndAdminMenu.h"
-#include "app/MainForm.h"
 #include "ui/QuorvelWnd.h"
 #include "ui/SharedGdi.h"
 

@@ -10,13 +10,13 @@
 #include <filesystem>
 
 #include "FbTestSupport.h"
+#include "app/QuorvelFBManager.h"
+#include "app/QuorvelServiceProgressWnd.h"
 #include "plat/files.h"
 #include "plat/ui.h"
 #include "plat/wnd.h"
 #include "store/QuorvelConf.h"
 #include "store/QuorvelDw.h"
-#include "app/QuorvelFBManager.h"
-#include "app/QuorvelServiceProgressWnd.h"
 
 using namespace QuorvelUniDLL;
 

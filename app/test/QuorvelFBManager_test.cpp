@@ -9,6 +9,8 @@
 #include <fstream>
 
 #include "FbTestSupport.h"
+#include "app/QuorvelFBManager.h"
+#include "app/QuorvelServiceProgressWnd.h"
 #include "plat/files.h"
 #include "plat/shell.h"
 #include "plat/testing.h"
@@ -16,8 +18,6 @@
 #include "plat/ui.h"
 #include "store/QuorvelConf.h"
 #include "store/QuorvelDw.h"
-#include "app/QuorvelFBManager.h"
-#include "app/QuorvelServiceProgressWnd.h"
 #include "store/TextHelpers.h"
 #include "ui/QuorvelInputBox.h"
 #include "ui/QuorvelNotifyCode.h"

@@ -8,10 +8,10 @@
 #include "app/GlobalTables.h"
 #include "app/WndKurzyMen.h"
 #include "invoice/CHlavniOkno.h"
-#include "store/DateInt.h"
 #include "lists/QuorvelDataComboWnd.h"
-#include "ui/QuorvelLabelKind.h"
 #include "lists/QuorvelWndPageList.h"
+#include "store/DateInt.h"
+#include "ui/QuorvelLabelKind.h"
 
 namespace QuorvelUniDLL {
 

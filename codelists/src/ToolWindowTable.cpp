@@ -12,10 +12,10 @@
 #include "invoice/CHlavniOkno.h"
 #include "invoice/ItemPages.h"
 #include "invoice/PolozkyCFrameWnd.h"
-#include "plat/ui.h"
 #include "lists/QuorvelDataComboWnd.h"
-#include "ui/QuorvelLabelKind.h"
 #include "lists/QuorvelWndPageList.h"
+#include "plat/ui.h"
+#include "ui/QuorvelLabelKind.h"
 
 namespace QuorvelUniDLL {
 

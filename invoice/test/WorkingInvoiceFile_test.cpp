@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "InvoiceTestSupport.h"
-#include "plat/testtools.h"
 #include "invoice/VatRecap.h"
+#include "plat/testtools.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "ui/GdiAccess.h"
 #include "plat/collate.h"
+#include "ui/GdiAccess.h"
 #include "ui/PageListRules.h"
 #include "ui/QuorvelNotifyCode.h"
 

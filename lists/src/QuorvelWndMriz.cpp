@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "ui/GdiAccess.h"
 #include "plat/ui.h"
 #include "ui/FrameworkIcons.h"
+#include "ui/GdiAccess.h"
 #include "ui/QuorvelNotifyCode.h"
 
 namespace QuorvelUniDLL {

@@ -2,11 +2,11 @@
 // prompt, and the report.
 #include <algorithm>
 
-#include "ui/GdiAccess.h"
 #include "document/QuorvelSestava.h"
-#include "plat/ui.h"
-#include "ui/QuorvelNotifyCode.h"
 #include "lists/QuorvelWndMriz.h"
+#include "plat/ui.h"
+#include "ui/GdiAccess.h"
+#include "ui/QuorvelNotifyCode.h"
 
 namespace QuorvelUniDLL {
 

@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include "ui/GdiAccess.h"
 #include "document/QuorvelDocument.h"
 #include "document/QuorvelSestava.h"
 #include "plat/ui.h"
+#include "ui/GdiAccess.h"
 #include "ui/QuorvelNotifyCode.h"
 
 namespace QuorvelUniDLL {

@@ -4,10 +4,10 @@
 #include <chrono>
 #include <thread>
 
-#include "plat/ui.h"
 #include "lists/QuorvelDwExportDatWnd.h"
-#include "ui/QuorvelNotifyCode.h"
 #include "lists/QuorvelWndPageList.h"
+#include "plat/ui.h"
+#include "ui/QuorvelNotifyCode.h"
 
 namespace QuorvelUniDLL {
 

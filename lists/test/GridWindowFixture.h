@@ -8,8 +8,8 @@
 
 #include "GridStoreFixture.h"
 #include "StoreWindowFixture.h"
-#include "ui/FrameworkIcons.h"
 #include "lists/QuorvelWndMriz.h"
+#include "ui/FrameworkIcons.h"
 
 namespace gridtest {
 

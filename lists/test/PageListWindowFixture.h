@@ -8,8 +8,8 @@
 
 #include "PageListStoreFixture.h"
 #include "StoreWindowFixture.h"
-#include "ui/QuorvelNotifyCode.h"
 #include "lists/QuorvelWndPageList.h"
+#include "ui/QuorvelNotifyCode.h"
 
 namespace pagelisttest {
 

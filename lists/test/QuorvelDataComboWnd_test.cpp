@@ -8,8 +8,8 @@
 #include "PageListStoreFixture.h"
 #include "StoreWindowFixture.h"
 #include "lists/QuorvelDwExportDatWnd.h"
-#include "ui/QuorvelNotifyCode.h"
 #include "lists/QuorvelWndPageList.h"
+#include "ui/QuorvelNotifyCode.h"
 
 using namespace QuorvelUniDLL;
 using namespace pagelisttest;

@@ -12,12 +12,12 @@
 #include "FbTestSupport.h"
 #include "app/AppGlobals.h"
 #include "app/CFakturaAplikace.h"
+#include "app/QuorvelFBManager.h"
 #include "invoice/CHlavniOkno.h"
 #include "plat/files.h"
 #include "plat/testing.h"
 #include "store/EngineSession.h"
 #include "store/QuorvelConf.h"
-#include "app/QuorvelFBManager.h"
 #include "ui/QuorvelInputBox.h"
 
 namespace apptest {

@@ -5,6 +5,7 @@
 // owner to open the table's editing window, whose closing refills the list. With barcode input
 // the list reads codes from a reader. Created with new; deletes itself when its window goes.
 
+#include "lists/QuorvelTableSource.h"
 #include "plat/ctrl.h"
 #include "plat/kbd.h"
 #include "plat/wnd.h"
@@ -12,7 +13,6 @@
 #include "ui/QuorvelCButton.h"
 #include "ui/QuorvelCList.h"
 #include "ui/QuorvelGDI.h"
-#include "lists/QuorvelTableSource.h"
 #include "ui/QuorvelToolTipCtrl.h"
 #include "ui/StoreViews.h"
 

@@ -9,6 +9,7 @@
 
 #include <vector>
 
+#include "lists/QuorvelTableSource.h"
 #include "plat/ctrl.h"
 #include "plat/wnd.h"
 #include "store/QuorvelDw.h"
@@ -18,7 +19,6 @@
 #include "ui/QuorvelCList.h"
 #include "ui/QuorvelGDI.h"
 #include "ui/QuorvelInputBox.h"
-#include "lists/QuorvelTableSource.h"
 #include "ui/QuorvelToolTipCtrl.h"
 #include "ui/QuorvelWndMistniMenu.h"
 #include "ui/StoreViews.h"

@@ -9,11 +9,11 @@
 #include <memory>
 
 #include "app/AppGlobals.h"
-#include "store/DateInt.h"
 #include "lists/QuorvelDataComboWnd.h"
-#include "ui/QuorvelInputBox.h"
 #include "lists/QuorvelWndMriz.h"
 #include "lists/QuorvelWndPageList.h"
+#include "store/DateInt.h"
+#include "ui/QuorvelInputBox.h"
 #include "warehouse/LogisticsRegisters.h"
 #include "warehouse/StockTables.h"
 #include "warehouse/WndSkladPanel.h"

@@ -7,12 +7,12 @@
 // and is in the frame's modal state while it is open. GUI thread only; it deletes itself.
 #include <memory>
 
-#include "plat/kbd.h"
-#include "store/QuorvelFBManagerCore.h"
 #include "lists/QuorvelDataComboWnd.h"
-#include "ui/QuorvelInputBox.h"
 #include "lists/QuorvelWndMriz.h"
 #include "lists/QuorvelWndPageList.h"
+#include "plat/kbd.h"
+#include "store/QuorvelFBManagerCore.h"
+#include "ui/QuorvelInputBox.h"
 #include "warehouse/StockTables.h"
 #include "warehouse/StockValuationEngine.h"
 #include "warehouse/WndSkladPanel.h"

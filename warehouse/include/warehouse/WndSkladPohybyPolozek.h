@@ -8,10 +8,10 @@
 // GUI thread only; it deletes itself when its window is destroyed.
 #include <memory>
 
-#include "store/QuorvelFBManagerCore.h"
 #include "lists/QuorvelDataComboWnd.h"
 #include "lists/QuorvelWndMriz.h"
 #include "lists/QuorvelWndPageList.h"
+#include "store/QuorvelFBManagerCore.h"
 #include "warehouse/StockTables.h"
 #include "warehouse/StockValuationEngine.h"
 #include "warehouse/WndSkladPanel.h"
