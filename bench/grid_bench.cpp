@@ -18,10 +18,10 @@
 
 #include "document/QuorvelSestava.h"
 #include "document/ReportMarkup.h"
+#include "lists/QuorvelWndMriz.h"
 #include "plat/files.h"
 #include "plat/wnd.h"
 #include "ui/GridRules.h"
-#include "ui/QuorvelWndMriz.h"
 
 using namespace QuorvelUniDLL;
 

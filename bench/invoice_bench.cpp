@@ -10,7 +10,7 @@
 #include "PlainIo.h"
 #include "RatioReporter.h"
 
-#include "invoice/WorkingInvoiceFile.h"
+#include "app/WorkingInvoiceFile.h"
 #include "plat/files.h"
 
 namespace {

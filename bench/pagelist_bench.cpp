@@ -15,12 +15,12 @@
 #include "BenchStores.h"
 #include "RatioReporter.h"
 
+#include "lists/QuorvelDataComboWnd.h"
+#include "lists/QuorvelWndPageList.h"
 #include "plat/ctrl.h"
 #include "plat/files.h"
 #include "plat/wnd.h"
 #include "store/DateInt.h"
-#include "ui/QuorvelDataComboWnd.h"
-#include "ui/QuorvelWndPageList.h"
 
 using namespace QuorvelUniDLL;
 

@@ -8,8 +8,8 @@
 # The sample document in the document viewer:
 #   scripts/screenshot.sh viewer.png build/document/document_demo
 # The database manager's server-name box, and the progress window of a backup:
-#   scripts/screenshot.sh wizard.png build/store/dbmanager_demo
-#   scripts/screenshot.sh backup.png build/store/dbmanager_demo --backup
+#   scripts/screenshot.sh wizard.png build/app/dbmanager_demo
+#   scripts/screenshot.sh backup.png build/app/dbmanager_demo --backup
 # Needs xvfb, x11-utils and imagemagick: scripts/setup.sh --screen installs them.
 set -euo pipefail
 

@@ -5,6 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 top=$(pwd)
 bash scripts/setup.sh --server
+bash scripts/layers.sh
 bash scripts/build.sh "$@"
 
 server_env=$(bash scripts/fb-test-server.sh start)

@@ -5,7 +5,6 @@
 #include "app/AppEventCode.h"
 #include "app/CFakturaAplikace.h"
 #include "app/SettingsRules.h"
-#include "invoice/CHlavniOkno.h"
 #include "ui/QuorvelNotifyCode.h"
 #include "ui/SharedGdi.h"
 
@@ -34,7 +33,7 @@ BankaWnd::BankaWnd() {
         }
     CFakturaAplikace* app = TheApp();
     Create(nullptr, "Správa bankovních účtů", WS_BORDER | WS_SYSMENU | WS_CAPTION, RECT{50, 50, 580, 615},
-           app ? static_cast<CWnd*>(app->gMainWindow) : nullptr);
+           app ? app->MainWindow() : nullptr);
     if (app)
         SetIcon(app->gAppIcon, TRUE);
 }

@@ -10,22 +10,21 @@
 #include "app/AppGlobals.h"
 #include "app/Conversion.h"
 #include "app/EngineUpkeep.h"
+#include "app/MainForm.h"
+#include "app/QuorvelFBManager.h"
+#include "app/QuorvelServiceProgressWnd.h"
 #include "app/SignIn.h"
 #include "app/StartupRules.h"
 #include "app/StationTemplates.h"
 #include "app/TableGrants.h"
 #include "app/UvodniScreen.h"
+#include "app/WorkingInvoiceFile.h"
 #include "document/KmxPdfWriter.h"
-#include "invoice/CHlavniOkno.h"
-#include "invoice/InvoiceCustomer.h"
-#include "invoice/WorkingInvoiceFile.h"
 #include "plat/files.h"
 #include "plat/ui.h"
 #include "store/DateInt.h"
 #include "store/EngineSession.h"
 #include "store/QuorvelConf.h"
-#include "store/QuorvelFBManager.h"
-#include "store/QuorvelServiceProgressWnd.h"
 #include "ui/FrameworkIcons.h"
 #include "ui/QuorvelNotifyCode.h"
 
@@ -144,9 +143,9 @@ BOOL CFakturaAplikace::InitInstance() {
 }
 
 void CFakturaAplikace::EndOnRequest() {
-    if (gMainWindow && ::IsWindow(gMainWindow->m_hWnd)) {
-        gMainWindow->KeepFormInWorkingFile();
-        gMainWindow->DestroyWindow();
+    if (MainForm* form = Form(); form && ::IsWindow(form->Frame()->m_hWnd)) {
+        form->KeepFormInWorkingFile();
+        form->Frame()->DestroyWindow();
         return;
     }
     PostQuitMessage(0);
@@ -210,33 +209,15 @@ void CFakturaAplikace::FollowConnectionResult(int result) {
     }
 }
 
-void CFakturaAplikace::OpenMainWindow() {
-    if (!LoadGlobalTables()) {
-        CloseSplash();
-        return; // a station file showed its message; no main window ends the program
-    }
-    ReadStationOptions();
-    gMainWindow = new CHlavniOkno();
-    gMainWindow->LoadInvoiceForm();
-    gAppIcon = LoadIcon(APPLICATION_ICON_ID);
-    gMainWindow->SetIcon(gAppIcon, TRUE);
-    gMainWindow->ShowWindow(m_nCmdShow);
-    gMainWindow->UpdateWindow();
-    gMainWindow->CenterWindow();
-    gMainWindow->SetDataCaption(
-        DataCaption(gCompanyName, tables.gFbManager->settings->GetServer(), tables.gFbManager->remoteFiles));
-    CloseSplash();
-    gMainWindow->SetActiveWindow();
-    gMainWindow->SetFocus();
-    gMainWindow->dataCaptionField.SetFocus();
-    m_pMainWnd = gMainWindow;
-    HandOverToSignIn();
-}
-
 void CFakturaAplikace::HandOverToSignIn() {
     // "Admin" without a password is signed in at once; otherwise the sign-in window holds the main
     // window until a user signs in, and every other way out of it ends the program.
-    RunSignIn(tables.gStoreAdresy, gMainWindow, gCompanyName);
+    RunSignIn(tables.gStoreAdresy, MainWindow(), gCompanyName);
+}
+
+CWnd* CFakturaAplikace::MainWindow() const {
+    MainForm* form = Form();
+    return form ? form->Frame() : nullptr;
 }
 
 void CFakturaAplikace::InitEnvironment() {

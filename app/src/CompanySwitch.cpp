@@ -9,16 +9,16 @@
 #include "app/CFakturaAplikace.h"
 #include "app/CompanyDatabase.h"
 #include "app/CompanyRules.h"
+#include "app/MainForm.h"
+#include "app/QuorvelFBManager.h"
 #include "app/SignIn.h"
 #include "app/StartupRules.h"
 #include "app/StationTemplates.h"
 #include "app/TableGrants.h"
 #include "app/UserRights.h"
-#include "invoice/CHlavniOkno.h"
-#include "invoice/WorkingInvoiceFile.h"
+#include "app/WorkingInvoiceFile.h"
 #include "plat/files.h"
 #include "plat/ui.h"
-#include "store/QuorvelFBManager.h"
 
 namespace QuorvelUniDLL {
 
@@ -188,7 +188,7 @@ SwitchOutcome SwitchToListedCompany(QuorvelDw& list, HWND owner) {
         LoadUserRights(tables.gStoreAdresy, gUserName);
     else if (signIn == SwitchSignIn::newSignIn)
         ClearUserRights();
-    if (CHlavniOkno* main = app->gMainWindow) {
+    if (MainForm* main = app->Form()) {
         main->SetDataCaption(
             DataCaption(targetName, ServerName(), tables.gFbManager ? tables.gFbManager->remoteFiles : 0));
         ResetCurrentInvoice(app->data.gCurrentInvoice);
@@ -198,7 +198,7 @@ SwitchOutcome SwitchToListedCompany(QuorvelDw& list, HWND owner) {
     gCompanyName = Cell(&settings, 0, 0);
     const CString closing = SwitchedText(targetName, Cell(tables.gStoreParamFirma, 0, 0));
     if (signIn == SwitchSignIn::newSignIn)
-        OpenSignInWindow(tables.gStoreAdresy, app->gMainWindow, targetName);
+        OpenSignInWindow(tables.gStoreAdresy, app->MainWindow(), targetName);
     ::MessageBox(owner, closing, "Poradce", MB_OK | MB_ICONINFORMATION);
     return SwitchOutcome::switched;
 }

@@ -5,10 +5,10 @@
 #include "app/Conversion.h"
 #include "app/ConversionWindows.h"
 #include "app/DataMenuRules.h"
+#include "app/QuorvelFBManager.h"
 #include "app/UserRights.h"
 #include "plat/ui.h"
 #include "store/DateInt.h"
-#include "store/QuorvelFBManager.h"
 #include "store/QuorvelNet.h"
 #include "ui/QuorvelInputBox.h"
 

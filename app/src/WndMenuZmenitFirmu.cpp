@@ -6,11 +6,11 @@
 #include "app/CFakturaAplikace.h"
 #include "app/CompanyRules.h"
 #include "app/CompanySwitch.h"
+#include "app/MainForm.h"
+#include "app/QuorvelFBManager.h"
 #include "app/StartupRules.h"
 #include "app/UserRights.h"
-#include "invoice/CHlavniOkno.h"
 #include "plat/ui.h"
-#include "store/QuorvelFBManager.h"
 #include "ui/QuorvelLabelKind.h"
 #include "ui/SharedGdi.h"
 
@@ -177,10 +177,8 @@ void WndMenuZmenitFirmu::OnUniChar(UINT code, UINT repCnt, UINT flags) {
 }
 
 void WndMenuZmenitFirmu::OnDestroy() {
-    if (auto* main = dynamic_cast<CHlavniOkno*>(owner); main && ::IsWindow(main->m_hWnd)) {
-        main->companyMenuOpen = 0;
-        main->companyMenu = nullptr;
-    }
+    if (auto* form = dynamic_cast<MainForm*>(owner); form && ::IsWindow(owner->m_hWnd))
+        form->CompanyMenuClosed();
     if (owner && ::IsWindow(owner->m_hWnd))
         owner->PostMessage(WM_UNICHAR, EV_TOOL_WINDOW_CLOSED, 0);
     EndModalOf(owner);

@@ -4,9 +4,9 @@
 #include "ModalChain.h"
 #include "app/AppEventCode.h"
 #include "app/CFakturaAplikace.h"
+#include "app/MainForm.h"
 #include "app/SignIn.h"
 #include "app/WndAdminMenu.h"
-#include "invoice/CHlavniOkno.h"
 #include "ui/QuorvelWnd.h"
 #include "ui/SharedGdi.h"
 
@@ -22,7 +22,7 @@ const char* const kCaptions[SETTINGS_MENU_BUTTONS] = {"Účtovaná firma ( U )",
 
 WndParamMenu::WndParamMenu(CWnd* ownerIn) : owner(ownerIn) {
     CFakturaAplikace* app = TheApp();
-    CWnd* parent = app && app->gMainWindow ? static_cast<CWnd*>(app->gMainWindow) : owner;
+    CWnd* parent = app && app->MainWindow() ? app->MainWindow() : owner;
     // A pop-up: an overlapped window would get a title bar and lose its 205 pixels to it.
     Create(nullptr, "Nastavení parametrů firmy", WS_POPUP | WS_VISIBLE | WS_BORDER, RECT{500, 350, 730, 555},
            parent);
@@ -175,10 +175,8 @@ void WndParamMenu::OnSetFocus(CWnd* oldWnd) {
 }
 
 void WndParamMenu::OnDestroy() {
-    if (auto* main = dynamic_cast<CHlavniOkno*>(owner); main && ::IsWindow(main->m_hWnd)) {
-        main->settingsMenuOpen = 0;
-        main->settingsMenu = nullptr;
-    }
+    if (auto* form = dynamic_cast<MainForm*>(owner); form && ::IsWindow(owner->m_hWnd))
+        form->SettingsMenuClosed();
     EndModalOf(owner);
     CFrameWnd::OnDestroy();
 }

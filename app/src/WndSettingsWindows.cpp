@@ -7,8 +7,7 @@
 #include "app/AppEventCode.h"
 #include "app/CFakturaAplikace.h"
 #include "app/WndParamMenu.h"
-#include "invoice/CHlavniOkno.h"
-#include "invoice/WorkingInvoiceFile.h"
+#include "app/WorkingInvoiceFile.h"
 #include "ui/QuorvelLabelKind.h"
 
 namespace QuorvelUniDLL {

@@ -10,8 +10,8 @@
 #include "TestOwner.h"
 #include "app/PasswordHash.h"
 #include "app/UserRights.h"
+#include "lists/QuorvelDataComboWnd.h"
 #include "plat/testing.h"
-#include "ui/QuorvelDataComboWnd.h"
 #include "ui/QuorvelInputBox.h"
 
 namespace apptest {

@@ -16,7 +16,7 @@
 #include "app/WndMenuZmenitFirmu.h"
 #include "app/WndParamMenu.h"
 #include "app/WndSettingsWindows.h"
-#include "invoice/WorkingInvoiceFile.h"
+#include "app/WorkingInvoiceFile.h"
 #include "plat/files.h"
 #include "plat/testing.h"
 #include "store/QuorvelConf.h"

@@ -5,8 +5,8 @@
 #include "app/GlobalTables.h"
 #include "codelists/PriceListRules.h"
 #include "invoice/CHlavniOkno.h"
+#include "lists/QuorvelDataComboWnd.h"
 #include "plat/ui.h"
-#include "ui/QuorvelDataComboWnd.h"
 #include "ui/QuorvelLabelKind.h"
 #include "ui/SharedGdi.h"
 

@@ -2,7 +2,7 @@
 // and the steps of the new-invoice wizard that open them.
 #include "codelists/CenikWnd.h"
 #include "invoice/CHlavniOkno.h"
-#include "ui/QuorvelDataComboWnd.h"
+#include "lists/QuorvelDataComboWnd.h"
 
 namespace QuorvelUniDLL {
 

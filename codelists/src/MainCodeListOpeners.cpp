@@ -8,10 +8,10 @@
 #include "app/GlobalTables.h"
 #include "app/WndKurzyMen.h"
 #include "invoice/CHlavniOkno.h"
+#include "lists/QuorvelDataComboWnd.h"
+#include "lists/QuorvelWndPageList.h"
 #include "store/DateInt.h"
-#include "ui/QuorvelDataComboWnd.h"
 #include "ui/QuorvelLabelKind.h"
-#include "ui/QuorvelWndPageList.h"
 
 namespace QuorvelUniDLL {
 

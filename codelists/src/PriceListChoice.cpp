@@ -7,10 +7,10 @@
 #include "invoice/CHlavniOkno.h"
 #include "invoice/PolozkyCFrameWnd.h"
 #include "invoice/PriceListItem.h"
+#include "lists/QuorvelWndPageList.h"
 #include "plat/ui.h"
 #include "store/DateInt.h"
 #include "store/QuorvelDw.h"
-#include "ui/QuorvelWndPageList.h"
 
 namespace QuorvelUniDLL {
 

@@ -12,10 +12,10 @@
 #include "invoice/CHlavniOkno.h"
 #include "invoice/ItemPages.h"
 #include "invoice/PolozkyCFrameWnd.h"
+#include "lists/QuorvelDataComboWnd.h"
+#include "lists/QuorvelWndPageList.h"
 #include "plat/ui.h"
-#include "ui/QuorvelDataComboWnd.h"
 #include "ui/QuorvelLabelKind.h"
-#include "ui/QuorvelWndPageList.h"
 
 namespace QuorvelUniDLL {
 

@@ -12,7 +12,7 @@
 #include "codelists/CiselnikDokladuLumo.h"
 #include "codelists/CodeListWindows.h"
 #include "invoice/CHlavniOkno.h"
-#include "ui/QuorvelDataComboWnd.h"
+#include "lists/QuorvelDataComboWnd.h"
 #include "ui/QuorvelLabelKind.h"
 
 namespace {

@@ -9,11 +9,11 @@
 #include "CompanyFormFixture.h"
 #include "FbTestSupport.h"
 #include "app/GlobalTables.h"
+#include "lists/QuorvelDataComboWnd.h"
+#include "lists/QuorvelWndPageList.h"
 #include "plat/files.h"
 #include "plat/testing.h"
 #include "store/QuorvelFBManagerCore.h"
-#include "ui/QuorvelDataComboWnd.h"
-#include "ui/QuorvelWndPageList.h"
 
 namespace codelisttest {
 

@@ -13,7 +13,7 @@
 #include "codelists/CenikWnd.h"
 #include "invoice/CHlavniOkno.h"
 #include "invoice/InvoiceFormFields.h"
-#include "ui/QuorvelDataComboWnd.h"
+#include "lists/QuorvelDataComboWnd.h"
 
 namespace {
 

@@ -16,12 +16,12 @@
 #include "app/WndParamMenu.h"
 #include "invoice/CHlavniOkno.h"
 #include "invoice/InvoiceFormFields.h"
+#include "lists/QuorvelDataComboWnd.h"
+#include "lists/QuorvelWndMriz.h"
+#include "lists/QuorvelWndPageList.h"
 #include "plat/testing.h"
 #include "plat/ui.h"
 #include "store/DateInt.h"
-#include "ui/QuorvelDataComboWnd.h"
-#include "ui/QuorvelWndMriz.h"
-#include "ui/QuorvelWndPageList.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 
 #include "app/AppGlobals.h"
 #include "app/CFakturaAplikace.h"
+#include "app/QuorvelFBManager.h"
 #include "plat/thread.h"
 #include "plat/ui.h"
 #include "store/QuorvelDw.h"
-#include "store/QuorvelFBManager.h"
 #include "ui/SharedGdi.h"
 
 namespace QuorvelUniDLL {

@@ -4,9 +4,9 @@
 #include "app/CFakturaAplikace.h"
 #include "app/ConversionWindows.h"
 #include "app/DataMenuCommands.h"
+#include "app/QuorvelFBManager.h"
 #include "invoice/CHlavniOkno.h"
 #include "store/QuorvelDw.h"
-#include "store/QuorvelFBManager.h"
 #include "ui/QuorvelInputBox.h"
 
 namespace QuorvelUniDLL {

@@ -7,8 +7,6 @@ using invoicecore::CellInt;
 using invoicecore::CellText;
 using QuorvelUniDLL::QuorvelDw;
 
-int gCurrentCustomerIndex = -1;
-
 namespace {
 
 constexpr int ADRESY_NAME = 0;

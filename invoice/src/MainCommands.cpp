@@ -8,13 +8,13 @@
 #include "app/CFakturaAplikace.h"
 #include "app/GlobalTables.h"
 #include "invoice/CHlavniOkno.h"
+#include "lists/QuorvelDataComboWnd.h"
 #include "plat/files.h"
 #include "plat/shell.h"
 #include "plat/ui.h"
 #include "store/DateInt.h"
 #include "store/QuorvelConf.h"
 #include "store/QuorvelDw.h"
-#include "ui/QuorvelDataComboWnd.h"
 #include "ui/QuorvelWnd.h"
 
 namespace QuorvelUniDLL {

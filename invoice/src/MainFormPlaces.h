@@ -1,7 +1,7 @@
 #pragma once
 // Where the invoice form's controls lie for a layout, and the invoice the form edits.
 
-#include "invoice/InvoiceFormRecord.h"
+#include "app/InvoiceFormRecord.h"
 #include "invoice/MainFormLayout.h"
 
 namespace QuorvelUniDLL {

@@ -6,15 +6,15 @@
 #include "StationCells.h"
 #include "app/CFakturaAplikace.h"
 #include "app/GlobalTables.h"
+#include "app/WorkingInvoiceFile.h"
 #include "invoice/CHlavniOkno.h"
 #include "invoice/ItemEventCode.h"
 #include "invoice/VatRecap.h"
-#include "invoice/WorkingInvoiceFile.h"
+#include "lists/QuorvelDataComboWnd.h"
+#include "lists/QuorvelWndPageList.h"
 #include "plat/ui.h"
 #include "store/QuorvelDw.h"
-#include "ui/QuorvelDataComboWnd.h"
 #include "ui/QuorvelNotifyCode.h"
-#include "ui/QuorvelWndPageList.h"
 #include "ui/SharedGdi.h"
 
 namespace QuorvelUniDLL {

@@ -1,7 +1,7 @@
 #include "invoice/VatRecap.h"
 
 #include "StationCells.h"
-#include "invoice/WorkingInvoiceFile.h"
+#include "app/WorkingInvoiceFile.h"
 #include "plat/ui.h"
 #include "store/QuorvelDw.h"
 #include "store/VatRate.h"

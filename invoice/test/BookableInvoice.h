@@ -1,6 +1,6 @@
 #pragma once
 // An invoice of the form that the date checks pass and the book takes: one selected item.
-#include "invoice/InvoiceFormRecord.h"
+#include "app/InvoiceFormRecord.h"
 
 namespace formtest {
 

@@ -7,6 +7,7 @@
 
 #include "FbTestSupport.h"
 #include "app/CFakturaAplikace.h"
+#include "app/QuorvelFBManager.h"
 #include "app/UserRights.h"
 #include "invoice/CHlavniOkno.h"
 #include "plat/files.h"
@@ -14,7 +15,6 @@
 #include "plat/ui.h"
 #include "store/QuorvelConf.h"
 #include "store/QuorvelDw.h"
-#include "store/QuorvelFBManager.h"
 #include "ui/SharedGdi.h"
 
 namespace {

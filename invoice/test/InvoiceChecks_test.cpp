@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "InvoiceTestSupport.h"
+#include "app/WorkingInvoiceFile.h"
 #include "invoice/VatRecap.h"
-#include "invoice/WorkingInvoiceFile.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "DwFixture.h"
-#include "invoice/InvoiceFormRecord.h"
+#include "app/InvoiceFormRecord.h"
 
 namespace invoicetest {
 

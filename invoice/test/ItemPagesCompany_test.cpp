@@ -10,10 +10,10 @@
 #include "app/GlobalTables.h"
 #include "invoice/ItemEventCode.h"
 #include "invoice/PolozkyCFrameWnd.h"
+#include "lists/QuorvelWndPageList.h"
 #include "plat/testing.h"
 #include "plat/ui.h"
 #include "store/QuorvelDw.h"
-#include "ui/QuorvelWndPageList.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The working file of the invoice form: the golden file of a sample invoice, damaged files, and
 // failing writes that leave the old file whole.
-#include "invoice/WorkingInvoiceFile.h"
+#include "app/WorkingInvoiceFile.h"
 
 #include <sys/stat.h>
 
@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "InvoiceTestSupport.h"
-#include "plat/testtools.h"
 #include "invoice/VatRecap.h"
+#include "plat/testtools.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include "invoicebook/WndKnihaFaktur.h"
 #include "invoicebook/WndZalohyMenu.h"
 #include "invoiceprint/InvoicePrintForm.h"
+#include "lists/QuorvelWndPageList.h"
 #include "plat/ui.h"
 #include "store/QuorvelFbTransaction.h"
 #include "ui/QuorvelInputBox.h"
-#include "ui/QuorvelWndPageList.h"
 
 namespace QuorvelUniDLL {
 

@@ -8,7 +8,7 @@
 #include "invoicebook/WndPaletkaKnihaFaktur.h"
 #include "invoicebook/WndPlatba.h"
 #include "invoicebook/WndZalohyMenu.h"
-#include "ui/QuorvelDataComboWnd.h"
+#include "lists/QuorvelDataComboWnd.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include "invoice/PrintEventCode.h"
 #include "invoice/datNameZodedev.h"
 #include "invoiceprint/SestavaPanelFA.h"
+#include "lists/QuorvelDataComboWnd.h"
 #include "plat/testing.h"
 #include "plat/testtools.h"
 #include "store/QuorvelDw.h"
-#include "ui/QuorvelDataComboWnd.h"
 #include "ui/QuorvelInputBox.h"
 #include "ui/QuorvelNotifyCode.h"
 

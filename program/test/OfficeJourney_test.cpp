@@ -16,13 +16,14 @@
 #include <string>
 
 #include "AppFixture.h"
-#include "StartFixture.h"
 #include "BookableInvoice.h"
 #include "FbTestSupport.h"
+#include "StartFixture.h"
 #include "app/AppGlobals.h"
-#include "app/CompanySwitch.h"
 #include "app/CFakturaAplikace.h"
+#include "app/CompanySwitch.h"
 #include "app/DataMenuCommands.h"
+#include "app/QuorvelFBManager.h"
 #include "app/UserRights.h"
 #include "app/WndMenuZmenitFirmu.h"
 #include "invoice/CHlavniOkno.h"
@@ -30,7 +31,6 @@
 #include "plat/testing.h"
 #include "plat/thread.h"
 #include "store/QuorvelConf.h"
-#include "store/QuorvelFBManager.h"
 #include "store/QuorvelServiceJob.h"
 #include "ui/QuorvelInputBox.h"
 

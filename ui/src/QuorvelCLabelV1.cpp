@@ -1,7 +1,7 @@
 #include "ui/QuorvelCLabelV1.h"
 
-#include "GdiAccess.h"
 #include "LabelCharApply.h"
+#include "ui/GdiAccess.h"
 #include "ui/LabelRules.h"
 #include "ui/QuorvelNotifyCode.h"
 

@@ -1,8 +1,8 @@
 #include "ui/QuorvelInputBox.h"
 
-#include "GdiAccess.h"
 #include "plat/shell.h"
 #include "store/TextHelpers.h"
+#include "ui/GdiAccess.h"
 #include "ui/QuorvelNotifyCode.h"
 #include "ui/WindowLayouts.h"
 

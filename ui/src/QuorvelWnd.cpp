@@ -1,6 +1,6 @@
 #include "ui/QuorvelWnd.h"
 
-#include "GdiAccess.h"
+#include "ui/GdiAccess.h"
 
 namespace QuorvelUniDLL {
 

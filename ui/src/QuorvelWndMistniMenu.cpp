@@ -1,6 +1,6 @@
 #include "ui/QuorvelWndMistniMenu.h"
 
-#include "GdiAccess.h"
+#include "ui/GdiAccess.h"
 #include "ui/QuorvelNotifyCode.h"
 #include "ui/WindowLayouts.h"
 

@@ -290,4 +290,42 @@ bool LogisticsBalanceIsZero(double balance) {
     return std::fabs(balance) < 0.0005;
 }
 
+CString LogisticsPrintRecord::Text(int column) const {
+    return column >= 0 && column < static_cast<int>(text.size()) ? text[column] : CString();
+}
+
+double LogisticsPrintRecord::Number(int column) const {
+    return column >= 0 && column < static_cast<int>(number.size()) ? number[column] : 0;
+}
+
+LogisticsPrintRecord ReadLogisticsPrintRecord(QuorvelDw& store, int position) {
+    LogisticsPrintRecord r;
+    if (position < 0 || position >= store.recordCount)
+        return r;
+    r.text = store.GetRecord(position);
+    const QuorvelDwRecord& record = *store.viewOrder[position];
+    for (int c = 0; c < static_cast<int>(record.cells.size()); ++c)
+        r.number.push_back(PageListCellNumber(store, record, c));
+    return r;
+}
+
+std::vector<LogisticsPrintRecord> ReadLogisticsDocument(QuorvelDw& store, const CString& number) {
+    std::vector<LogisticsPrintRecord> records;
+    for (int p = 0; p < store.recordCount; ++p) {
+        LogisticsPrintRecord r = ReadLogisticsPrintRecord(store, p);
+        if (r.Text(LG_DOKLADODESLANI) == number)
+            records.push_back(std::move(r));
+    }
+    return records;
+}
+
+std::vector<LogisticsInventoryRow> ReadLogisticsInventoryRows(QuorvelDw& store) {
+    std::vector<LogisticsInventoryRow> rows;
+    for (int p = 0; p < store.recordCount; ++p) {
+        const LogisticsPrintRecord r = ReadLogisticsPrintRecord(store, p);
+        rows.push_back({r.Text(0), r.Text(1), r.Text(3), r.Number(2), r.Number(4), r.Number(5)});
+    }
+    return rows;
+}
+
 } // namespace QuorvelUniDLL

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "WarehouseFixture.h"
-#include "warehouse/LogisticsPrintouts.h"
 
 namespace {
 

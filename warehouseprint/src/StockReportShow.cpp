@@ -1,6 +1,6 @@
 #include "warehouseprint/StockReportShow.h"
 
-#include "ui/QuorvelWndPageList.h"
+#include "lists/QuorvelWndPageList.h"
 
 namespace QuorvelUniDLL {
 

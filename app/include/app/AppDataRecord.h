@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/GlobalTableLoad.h"
-#include "invoice/InvoiceFormRecord.h"
+#include "app/InvoiceFormRecord.h"
 #include "plat/cstring.h"
 
 class CWnd;

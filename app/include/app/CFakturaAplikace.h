@@ -9,6 +9,7 @@
 namespace QuorvelUniDLL {
 
 class CHlavniOkno;
+class MainForm;
 
 class CFakturaAplikace : public CWinApp {
 public:
@@ -41,6 +42,7 @@ public:
     // then as 34, 35 the package manager's advice and no window.
     void FollowConnectionResult(int result);
     // The normal path after the check: tables, station options, main window, caption, splash end.
+    // Defined with the form, which it creates.
     void OpenMainWindow();
     // The sign-in of the user once the main window is up.
     void HandOverToSignIn();
@@ -58,6 +60,12 @@ public:
     HICON gAppIcon = nullptr;
     AppDataRecord data;
     CHlavniOkno* gMainWindow = nullptr;
+
+    // gMainWindow through the interface the application's windows use; nullptr without a main
+    // window. Defined with the form.
+    MainForm* Form() const;
+    // gMainWindow as a window; nullptr without one.
+    CWnd* MainWindow() const;
 
 private:
     // The first start on a data folder without a settings file; false after its box.

@@ -7,11 +7,11 @@
 // connection holder given to it and the stores it opens on that connection. Closing it ends the
 // modal state of its return window; a sign-in window closed without a sign-in destroys the main
 // window (its owner), which ends the program.
+#include "lists/QuorvelDataComboWnd.h"
 #include "plat/ctrl.h"
 #include "plat/wnd.h"
 #include "store/QuorvelDw.h"
 #include "ui/QuorvelCButton.h"
-#include "ui/QuorvelDataComboWnd.h"
 #include "ui/QuorvelGDI.h"
 #include "ui/QuorvelInputBox.h"
 

@@ -2,7 +2,7 @@
 // The rights window: the users of USERS_GRANTS with their eight rights shown as allowed or
 // forbidden, each with a button that flips it in the database at once; the signed-in user's own
 // rights are reloaded after every write.
-#include "ui/QuorvelWndPageList.h"
+#include "lists/QuorvelWndPageList.h"
 
 namespace QuorvelUniDLL {
 

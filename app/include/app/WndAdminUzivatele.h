@@ -4,7 +4,7 @@
 // prompts and stored as a hash; the password field shows only whether one is set. Deleting a
 // user deletes the rights row with it; closing gives every named user a rights row and warns
 // about users who cannot sign in.
-#include "ui/QuorvelWndPageList.h"
+#include "lists/QuorvelWndPageList.h"
 
 namespace QuorvelUniDLL {
 

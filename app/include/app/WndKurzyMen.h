@@ -3,10 +3,10 @@
 // for the current record's code and the national bank's daily list for a date in the browser.
 //
 // GUI thread. Created with new; it deletes itself when its window is destroyed.
+#include "lists/QuorvelDataComboWnd.h"
+#include "lists/QuorvelWndPageList.h"
 #include "ui/QuorvelCButton.h"
-#include "ui/QuorvelDataComboWnd.h"
 #include "ui/QuorvelInputBox.h"
-#include "ui/QuorvelWndPageList.h"
 
 namespace QuorvelUniDLL {
 

@@ -3,9 +3,9 @@
 // list of companies. Opened by the main window, which it holds modal until it closes.
 //
 // GUI thread. Created with new; it deletes itself when its window is destroyed.
+#include "lists/QuorvelDataComboWnd.h"
 #include "plat/wnd.h"
 #include "ui/QuorvelCButton.h"
-#include "ui/QuorvelDataComboWnd.h"
 #include "ui/QuorvelInputBox.h"
 #include "ui/QuorvelToolTipCtrl.h"
 

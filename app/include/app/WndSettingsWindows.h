@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "app/SettingsRules.h"
+#include "lists/QuorvelWndPageList.h"
 #include "plat/ctrl.h"
-#include "ui/QuorvelWndPageList.h"
 
 namespace QuorvelUniDLL {
 

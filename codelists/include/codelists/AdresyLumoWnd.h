@@ -6,8 +6,8 @@
 // GUI thread. Created with new; deletes itself when its window is destroyed.
 #include <vector>
 
+#include "lists/QuorvelWndPageList.h"
 #include "ui/QuorvelCLabel.h"
-#include "ui/QuorvelWndPageList.h"
 
 namespace QuorvelUniDLL {
 

@@ -9,9 +9,9 @@
 #include <memory>
 
 #include "codelists/AdresyLumoWnd.h"
+#include "lists/QuorvelDataComboWnd.h"
 #include "store/QuorvelFBManagerCore.h"
 #include "ui/QuorvelCButton.h"
-#include "ui/QuorvelDataComboWnd.h"
 
 namespace QuorvelUniDLL {
 

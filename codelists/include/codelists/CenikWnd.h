@@ -8,9 +8,9 @@
 // GUI thread. Created with new; each deletes itself when its window is destroyed, posting 5010
 // to the main window and ending the new-invoice wizard.
 #include "codelists/PriceListRules.h"
+#include "lists/QuorvelDataComboWnd.h"
+#include "lists/QuorvelWndPageList.h"
 #include "ui/QuorvelCButton.h"
-#include "ui/QuorvelDataComboWnd.h"
-#include "ui/QuorvelWndPageList.h"
 
 namespace QuorvelUniDLL {
 

@@ -6,8 +6,8 @@
 // and prints "Seznam dokladů".
 //
 // GUI thread. Created with new; each deletes itself when its window is destroyed.
+#include "lists/QuorvelWndPageList.h"
 #include "ui/QuorvelCButton.h"
-#include "ui/QuorvelWndPageList.h"
 
 namespace QuorvelUniDLL {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "codelists/CodeListPrintout.h"
-#include "ui/QuorvelWndPageList.h"
+#include "lists/QuorvelWndPageList.h"
 
 namespace QuorvelUniDLL {
 

@@ -6,6 +6,7 @@
 // are open, becomes the application's main window and lives until the program ends; its
 // destructor releases the shared drawing objects, the global tables and the database manager.
 // Other folders define the members of their commands in their own sources. GUI thread only.
+#include "app/MainForm.h"
 #include "document/QuorvelDocument.h"
 #include "invoice/InvoiceFormFields.h"
 #include "invoice/ItemOperations.h"
@@ -87,7 +88,7 @@ extern const std::vector<UINT> CODE_LIST_COMMANDS;
 // The id of the data caption field.
 constexpr UINT DATA_CAPTION_FIELD_ID = 103;
 
-class CHlavniOkno : public CFrameWnd {
+class CHlavniOkno : public CFrameWnd, public MainForm {
 public:
     // Loads the invoice titles, creates the frame (0, 0)-(945, 730) with its menu and the form,
     // and shows gCurrentInvoice in it without writing the working file.
@@ -100,13 +101,23 @@ public:
     // The exit command: asks, and on Yes destroys the main window.
     void OnExit();
     // Shows the data caption ("Data: ...") in the read-only caption field.
-    void SetDataCaption(const CString& caption);
+    void SetDataCaption(const CString& caption) override;
     // Command 157: the company menu, held modal; refused without the company-switch right.
     void OnSwitchCompany();
     // Button 35 and menu 40039: the settings menu, held modal.
     void OnSettings();
     // After a company switch: shows the reloaded current invoice in the form.
-    void ShowReloadedInvoice();
+    void ShowReloadedInvoice() override;
+    // The form as the application's windows see it: its frame and the close of its menus.
+    CFrameWnd* Frame() override { return this; }
+    void CompanyMenuClosed() override {
+        companyMenuOpen = 0;
+        companyMenu = nullptr;
+    }
+    void SettingsMenuClosed() override {
+        settingsMenuOpen = 0;
+        settingsMenu = nullptr;
+    }
 
     // --- The form (MainFormControls.cpp, MainFormLayout.cpp)
     // The first step of OnCreate: the form's state values and the found marks of the invoice.
@@ -134,7 +145,7 @@ public:
     bool SaveWorkingFile();
     // Reads the form's fields into gCurrentInvoice and writes the working file (an end that no
     // field leave came before).
-    void KeepFormInWorkingFile();
+    void KeepFormInWorkingFile() override;
     // Colours form rows 1-10 by their check boxes.
     void ColourItemRows();
     // Clears the found marks of all items and colours the rows again.

@@ -10,7 +10,7 @@
 
 #include <vector>
 
-#include "invoice/InvoiceFormRecord.h"
+#include "app/InvoiceFormRecord.h"
 #include "store/QuorvelDw.h"
 
 namespace QuorvelUniDLL {

@@ -4,15 +4,12 @@
 // recipient or -1), their texts on the form, the customer's defaults (currency, due date, price
 // column) and the due date. GUI thread.
 
-#include "invoice/InvoiceFormRecord.h"
+#include "app/InvoiceFormRecord.h"
 #include "plat/cstring.h"
 
 namespace QuorvelUniDLL {
 class QuorvelDw;
 }
-
-// INDEXZAZNAMU of the invoice's customer in ADRESY; -1 for none.
-extern int gCurrentCustomerIndex;
 
 // The record of "obdobi.dw" that holds the customer and the recipient, and its label.
 constexpr int STATION_RECORD_ADDRESSES = 1;

@@ -5,7 +5,7 @@
 // 93 currency), with the ten rows' check boxes. The window copies its fields into
 // InvoiceFormTexts and back. No state.
 
-#include "invoice/InvoiceFormRecord.h"
+#include "app/InvoiceFormRecord.h"
 #include "plat/cstring.h"
 
 constexpr int FORM_FIELD_COUNT = 103;

@@ -2,7 +2,7 @@
 // A new invoice number from a document series (a SQL-mode store over CISELNIKDOKLADU).
 // GUI thread.
 
-#include "invoice/InvoiceFormRecord.h"
+#include "app/InvoiceFormRecord.h"
 
 namespace QuorvelUniDLL {
 class QuorvelDw;

@@ -4,7 +4,7 @@
 // or move to the top the rows of a set (selected, unselected, found, the page shown, all). Plain
 // functions on an InvoiceFormRecord; the main window asks its questions and shows the results.
 
-#include "invoice/InvoiceFormRecord.h"
+#include "app/InvoiceFormRecord.h"
 #include "plat/cstring.h"
 
 // Where a search looks (the argument of CHlavniOkno::SearchItems).

@@ -3,7 +3,7 @@
 // a discount row, the text and row of a settled advance, and the removal of a settled advance
 // from the advances register.
 
-#include "invoice/InvoiceFormRecord.h"
+#include "app/InvoiceFormRecord.h"
 #include "invoice/ItemOperations.h"
 #include "plat/cstring.h"
 

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "invoice/InvoiceFormRecord.h"
+#include "app/InvoiceFormRecord.h"
 #include "store/QuorvelDw.h"
 
 // The cells of a form's row (VZORYFAKTUR 0-28): those of the invoice book's 0-28, the total

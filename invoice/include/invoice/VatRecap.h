@@ -5,7 +5,7 @@
 //
 // GUI thread; the questions go through the platform's message boxes.
 
-#include "invoice/InvoiceFormRecord.h"
+#include "app/InvoiceFormRecord.h"
 #include "plat/afx.h"
 #include "plat/cstring.h"
 

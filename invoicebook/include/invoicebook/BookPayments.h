@@ -9,7 +9,7 @@
 // GUI thread (the stores); WritePayment touches only its transaction.
 #include <vector>
 
-#include "invoice/InvoiceFormRecord.h"
+#include "app/InvoiceFormRecord.h"
 #include "store/QuorvelDw.h"
 #include "store/QuorvelFbTransaction.h"
 

@@ -4,7 +4,7 @@
 // row lowers the paid amount of the invoice it paid in the same transaction.
 //
 // GUI thread. Created with new; it deletes itself when its window is destroyed.
-#include "ui/QuorvelWndPageList.h"
+#include "lists/QuorvelWndPageList.h"
 
 namespace QuorvelUniDLL {
 

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "invoicebook/BookFilters.h"
+#include "lists/QuorvelDataComboWnd.h"
+#include "lists/QuorvelWndMriz.h"
 #include "ui/QuorvelCButton.h"
 #include "ui/QuorvelCLabel.h"
-#include "ui/QuorvelDataComboWnd.h"
 #include "ui/QuorvelGDI.h"
-#include "ui/QuorvelWndMriz.h"
 
 namespace QuorvelUniDLL {
 

@@ -7,12 +7,12 @@
 #include <memory>
 
 #include "invoicebook/OverviewReports.h"
+#include "lists/QuorvelWndMriz.h"
 #include "plat/wnd.h"
 #include "ui/QuorvelCButton.h"
 #include "ui/QuorvelCLabel.h"
 #include "ui/QuorvelGDI.h"
 #include "ui/QuorvelToolTipCtrl.h"
-#include "ui/QuorvelWndMriz.h"
 
 class QuorvelDocument;
 

@@ -9,9 +9,9 @@
 //
 // GUI thread. Created with new by the book; it deletes itself when its window is destroyed.
 #include "invoicebook/BookPayments.h"
+#include "lists/QuorvelDataComboWnd.h"
 #include "ui/QuorvelCButton.h"
 #include "ui/QuorvelCLabel.h"
-#include "ui/QuorvelDataComboWnd.h"
 #include "ui/QuorvelToolTipCtrl.h"
 
 namespace QuorvelUniDLL {

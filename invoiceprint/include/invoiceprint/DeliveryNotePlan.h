@@ -4,7 +4,7 @@
 // row k that follows the last item, on a page of their own when k is above 45.
 #include <vector>
 
-#include "invoice/InvoiceFormRecord.h"
+#include "app/InvoiceFormRecord.h"
 #include "plat/cstring.h"
 
 namespace QuorvelUniDLL {

@@ -3,7 +3,7 @@
 // the layouts run on these without a window, and the form's wrappers fill them from its members
 // and the running application. GUI thread, like the stores they read.
 #include "app/GlobalTables.h"
-#include "invoice/InvoiceFormRecord.h"
+#include "app/InvoiceFormRecord.h"
 #include "invoice/VatRecap.h"
 #include "plat/cstring.h"
 

@@ -152,4 +152,32 @@ bool ParseLogisticsInventoryDate(const CString& text, DateInt& date);
 // True when a balance prints as 0.000 and therefore counts as zero.
 bool LogisticsBalanceIsZero(double balance);
 
+// One register record as the printouts read it: the texts of its 27 cells (item and partner
+// columns as their related names) and the numbers of its cells.
+struct LogisticsPrintRecord {
+    std::vector<CString> text;
+    std::vector<double> number;
+    CString Text(int column) const;
+    double Number(int column) const;
+    DateInt Date(int column) const { return static_cast<DateInt>(Number(column)); }
+};
+// The record of a store at a view position, its relation columns resolved.
+LogisticsPrintRecord ReadLogisticsPrintRecord(QuorvelDw& store, int position);
+
+// The records of a store over LogisticsDocumentSelect whose document number is exactly the typed
+// one: the database compares without regard to case and trailing spaces, the document does not.
+std::vector<LogisticsPrintRecord> ReadLogisticsDocument(QuorvelDw& store, const CString& number);
+
+// One line of the inventory store.
+struct LogisticsInventoryRow {
+    CString partner;
+    CString item;
+    CString unit;
+    double delivered = 0;
+    double returned = 0;
+    double sold = 0;
+};
+// The lines of a store over LogisticsInventorySelect, relations resolved.
+std::vector<LogisticsInventoryRow> ReadLogisticsInventoryRows(QuorvelDw& store);
+
 } // namespace QuorvelUniDLL

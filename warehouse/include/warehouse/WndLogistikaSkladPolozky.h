@@ -9,12 +9,11 @@
 #include <memory>
 
 #include "app/AppGlobals.h"
+#include "lists/QuorvelDataComboWnd.h"
+#include "lists/QuorvelWndMriz.h"
+#include "lists/QuorvelWndPageList.h"
 #include "store/DateInt.h"
-#include "ui/QuorvelDataComboWnd.h"
 #include "ui/QuorvelInputBox.h"
-#include "ui/QuorvelWndMriz.h"
-#include "ui/QuorvelWndPageList.h"
-#include "warehouse/LogisticsPrintouts.h"
 #include "warehouse/LogisticsRegisters.h"
 #include "warehouse/StockTables.h"
 #include "warehouse/WndSkladPanel.h"

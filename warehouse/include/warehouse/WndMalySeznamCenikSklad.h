@@ -5,8 +5,8 @@
 // closes it writes the current card into the owner's result record and remembers the card for the
 // next opening. While it is open its owner is in the frame's modal state. GUI thread; it deletes
 // itself when its window is destroyed.
+#include "lists/QuorvelWndPageList.h"
 #include "plat/kbd.h"
-#include "ui/QuorvelWndPageList.h"
 
 namespace QuorvelUniDLL {
 

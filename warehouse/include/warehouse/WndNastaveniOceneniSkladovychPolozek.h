@@ -4,13 +4,13 @@
 // copied into the globals; a failed write is shown and leaves record, global and controls as
 // they were. Revaluing all cards is the card window's (5061 to the owner, which passes it on).
 // The owner is in the frame's modal state while it is open. GUI thread; it deletes itself.
+#include "lists/QuorvelWndMriz.h"
 #include "plat/ctrl.h"
 #include "plat/wnd.h"
 #include "store/QuorvelDw.h"
 #include "ui/QuorvelCButton.h"
 #include "ui/QuorvelCLabel.h"
 #include "ui/QuorvelGDI.h"
-#include "ui/QuorvelWndMriz.h"
 #include "warehouse/WarehouseSettingsFrame.h"
 
 namespace QuorvelUniDLL {

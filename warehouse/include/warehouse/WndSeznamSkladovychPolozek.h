@@ -7,12 +7,12 @@
 // and is in the frame's modal state while it is open. GUI thread only; it deletes itself.
 #include <memory>
 
+#include "lists/QuorvelDataComboWnd.h"
+#include "lists/QuorvelWndMriz.h"
+#include "lists/QuorvelWndPageList.h"
 #include "plat/kbd.h"
 #include "store/QuorvelFBManagerCore.h"
-#include "ui/QuorvelDataComboWnd.h"
 #include "ui/QuorvelInputBox.h"
-#include "ui/QuorvelWndMriz.h"
-#include "ui/QuorvelWndPageList.h"
 #include "warehouse/StockTables.h"
 #include "warehouse/StockValuationEngine.h"
 #include "warehouse/WndSkladPanel.h"

@@ -4,12 +4,12 @@
 // printouts, the manual and the barcode settings. The panel keeps its own database manager and
 // the stores these windows work on; while it is open its owner is in the frame's modal state.
 // Created with new; it deletes itself when its window is destroyed. GUI thread only.
+#include "lists/QuorvelWndPageList.h"
 #include "plat/wnd.h"
 #include "store/QuorvelFBManagerCore.h"
 #include "ui/QuorvelCButton.h"
 #include "ui/QuorvelGDI.h"
 #include "ui/QuorvelToolTipCtrl.h"
-#include "ui/QuorvelWndPageList.h"
 #include "warehouse/StockTables.h"
 
 namespace QuorvelUniDLL {

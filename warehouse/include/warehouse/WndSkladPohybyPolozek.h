@@ -8,10 +8,10 @@
 // GUI thread only; it deletes itself when its window is destroyed.
 #include <memory>
 
+#include "lists/QuorvelDataComboWnd.h"
+#include "lists/QuorvelWndMriz.h"
+#include "lists/QuorvelWndPageList.h"
 #include "store/QuorvelFBManagerCore.h"
-#include "ui/QuorvelDataComboWnd.h"
-#include "ui/QuorvelWndMriz.h"
-#include "ui/QuorvelWndPageList.h"
 #include "warehouse/StockTables.h"
 #include "warehouse/StockValuationEngine.h"
 #include "warehouse/WndSkladPanel.h"

@@ -1,0 +1,70 @@
+#pragma once
+// The invoice being edited in the main window: header, texts, the sums of the last VAT
+// recapitulation and 351 item rows (1-10 the form's rows, 11-310 the item pages, 311-330 the
+// advances, 331-350 the discounts). Plain data; GUI thread like everything that uses it.
+
+#include <array>
+#include <cstdint>
+
+#include "store/DateInt.h"
+#include "store/TextHelpers.h"
+
+// INDEXZAZNAMU of the invoice's customer in ADRESY; -1 for none.
+extern int gCurrentCustomerIndex;
+
+constexpr int INVOICE_ITEM_COUNT = 351;
+// The item rows shown on the form itself.
+constexpr int FORM_ITEM_ROWS = 10;
+
+// Bits of InvoiceItemRecord::flags; all three are kept in the working file.
+enum InvoiceItemFlag : int32_t {
+    ITEM_SELECTED = 1, // the row's check box is ticked: it counts and is booked
+    ITEM_FOUND = 2,    // the row matched the last item search
+    ITEM_MOVED = 4,    // work bit of the reordering operations
+};
+
+struct InvoiceItemRecord {
+    StoredText name;
+    double unitPrice = 0;
+    double quantity = 0;
+    double total = 0; // unitPrice x quantity, unrounded
+    int32_t flags = 0;
+    StoredText unit;
+    char vatCode = 0; // a VatCode letter; 0 when the row's VAT field was empty
+};
+
+struct InvoiceFormRecord {
+    int32_t number = 0;
+    DateInt issueDate = 0;
+    DateInt vatDate = 0; // NO_DATE when empty
+    DateInt dueDate = 0;
+    StoredText customerText;
+    StoredText recipientText;
+    StoredText orderNumber;
+    StoredText paymentMethod;
+    StoredText constantSymbol;
+    StoredText headerText1;
+    StoredText headerText2;
+    StoredText text8; // carried unchanged; the form neither shows nor edits it
+    StoredText text9;
+    StoredText formName; // the saved form the invoice came from; not in the working file
+    StoredText seriesCode;
+    // The sums of the last recapitulation.
+    double baseBasic = 0, vatBasic = 0, grossBasic = 0;
+    double baseReduced = 0, vatReduced = 0, grossReduced = 0;
+    double baseSecondReduced = 0, vatSecondReduced = 0, grossSecondReduced = 0;
+    double baseZero = 0;
+    double outsideVat = 0;
+    double total = 0; // the amount to pay after the total rounding
+    int32_t totalRounding = 0;
+    int32_t vatRounding = 0;
+    int32_t pricesIncludeVat = 0; // 1 when item prices include VAT
+    StoredText currency;
+    std::array<InvoiceItemRecord, INVOICE_ITEM_COUNT> items;
+};
+
+// Replaces the record by a new empty one.
+void ResetCurrentInvoice(InvoiceFormRecord& invoice);
+
+// A StoredText holding the text (its stored length the text's).
+StoredText MakeStoredText(const CString& text);

@@ -1,0 +1,46 @@
+#pragma once
+// The working file "zodedev.dtw" of the invoice form: the invoice being edited, kept between
+// sessions in the company's local data folder and rewritten after nearly every edit.
+//
+// Binary, little-endian, no header: texts as a 32-bit length and their code page 1250 bytes,
+// integers and doubles as they lie in memory, of the nine recapitulation sums only their low
+// four bytes (the reader skips them: the sums are recomputed whenever the invoice is shown).
+// The second-reduced-rate sums and the form name are not in the file.
+//
+// GUI thread. Failures are shown here in boxes owned by the given window.
+
+#include <string>
+
+#include "app/InvoiceFormRecord.h"
+#include "plat/afx.h"
+#include "plat/cstring.h"
+
+constexpr char WORKING_INVOICE_FILE_NAME[] = "zodedev.dtw";
+// The station template every new company's data folder starts from.
+constexpr char WORKING_INVOICE_TEMPLATE[] = "Data\\source\\zodedev.dtw";
+// The national currency of the template database's invoice parameters.
+constexpr char NEW_COMPANY_CURRENCY[] = "CZK";
+
+// The invoice a new company's form starts with: no dates (shown empty) and the national currency.
+InvoiceFormRecord NewCompanyInvoice();
+
+// The file's bytes for the invoice.
+std::string WorkingInvoiceFileBytes(const InvoiceFormRecord& invoice);
+
+// Reads the working file of the folder (ending in "\") into the invoice, after setting its
+// second-reduced-rate sums to 0. 0 read whole; 1 the file ended or failed inside a field: the
+// fields before it were read, the others keep their values; -1 the file did not open for
+// reading and writing: the file-error box was shown and the invoice is unchanged.
+// A text length of 0 or below gives an empty text; one beyond the bytes left ends the reading.
+int LoadWorkingInvoiceFile(InvoiceFormRecord& invoice, const CString& localDataFolder);
+
+// Writes the invoice over the working file of the folder through a flushed temporary file, so
+// the old file stays whole until the new one replaces it. The file must exist: a missing one is
+// never created. False after "Hlavní formulář nelze uložit. Chyba číslo 578412." and the
+// file-error box.
+bool SaveWorkingInvoiceFile(const InvoiceFormRecord& invoice, const CString& localDataFolder, HWND owner);
+
+// Writes NewCompanyInvoice as the station template WORKING_INVOICE_TEMPLATE when there is none
+// (creating its folders): true when the template exists afterwards; a failed write shows the
+// same two boxes as SaveWorkingInvoiceFile.
+bool WriteWorkingInvoiceTemplate(HWND owner);

@@ -1,0 +1,205 @@
+#include "app/WorkingInvoiceFile.h"
+
+#include <cstring>
+
+#include "plat/files.h"
+#include "plat/ui.h"
+
+namespace {
+
+class FileBytes {
+public:
+    explicit FileBytes(std::string& out) : out_(out) {}
+    void Raw(const void* data, size_t size) { out_.append(static_cast<const char*>(data), size); }
+    void Int(int32_t value) {
+        const uint32_t v = static_cast<uint32_t>(value);
+        const char bytes[4] = {static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
+                               static_cast<char>(v >> 24)};
+        Raw(bytes, 4);
+    }
+    void Double(double value) {
+        uint64_t v;
+        std::memcpy(&v, &value, 8);
+        Int(static_cast<int32_t>(v));
+        Int(static_cast<int32_t>(v >> 32));
+    }
+    // Bytes 0-3 of the little-endian double.
+    void SumField(double value) {
+        uint64_t v;
+        std::memcpy(&v, &value, 8);
+        Int(static_cast<int32_t>(v));
+    }
+    void Text(const StoredText& text) {
+        Int(text.text.GetLength());
+        Raw(text.text.GetString(), static_cast<size_t>(text.text.GetLength()));
+    }
+
+private:
+    std::string& out_;
+};
+
+// Reads fields from the open file; every reader is false once the file ended or failed.
+class FileFields {
+public:
+    explicit FileFields(CFile& file) : file_(file) {}
+    bool Raw(void* data, UINT size) { return file_.Read(data, size) == size; }
+    bool Int(int32_t& value) {
+        unsigned char b[4];
+        if (!Raw(b, 4))
+            return false;
+        value = static_cast<int32_t>(static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
+                                     static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24);
+        return true;
+    }
+    bool Double(double& value) {
+        unsigned char b[8];
+        if (!Raw(b, 8))
+            return false;
+        uint64_t v = 0;
+        for (int i = 7; i >= 0; --i)
+            v = v << 8 | b[i];
+        std::memcpy(&value, &v, 8);
+        return true;
+    }
+    bool Char(char& value) { return Raw(&value, 1); }
+    // The text replaces the field only when it was read whole.
+    bool Text(StoredText& field) {
+        StoredText read;
+        if (!ReadCStringFromFile(read, file_))
+            return false;
+        field = read;
+        return true;
+    }
+
+private:
+    CFile& file_;
+};
+
+bool ReadFields(FileFields& in, InvoiceFormRecord& invoice) {
+    if (!in.Text(invoice.seriesCode) || !in.Int(invoice.number) || !in.Int(invoice.vatDate) ||
+        !in.Int(invoice.dueDate) || !in.Int(invoice.issueDate) || !in.Text(invoice.constantSymbol) ||
+        !in.Text(invoice.currency) || !in.Text(invoice.orderNumber) || !in.Text(invoice.customerText))
+        return false;
+    char sums[36];
+    if (!in.Raw(sums, sizeof sums))
+        return false;
+    if (!in.Text(invoice.recipientText) || !in.Text(invoice.headerText2) || !in.Text(invoice.text8) ||
+        !in.Text(invoice.text9) || !in.Text(invoice.headerText1) || !in.Text(invoice.paymentMethod) ||
+        !in.Int(invoice.totalRounding) || !in.Int(invoice.vatRounding) || !in.Int(invoice.pricesIncludeVat))
+        return false;
+    for (InvoiceItemRecord& item : invoice.items) {
+        if (!in.Double(item.total) || !in.Char(item.vatCode) || !in.Double(item.unitPrice) ||
+            !in.Text(item.unit) || !in.Double(item.quantity) || !in.Text(item.name) || !in.Int(item.flags))
+            return false;
+    }
+    return true;
+}
+
+void ShowNotSaved(HWND owner, CFileException error, const CString& path) {
+    error.m_strFileName = path;
+    MessageBox(owner, "Hlavní formulář nelze uložit. Chyba číslo 578412.", plat::ApplicationTitle(), MB_OK);
+    error.ReportError();
+}
+
+// Writes the invoice to the path; without `create` only over an existing file.
+bool WriteWorkingFile(const InvoiceFormRecord& invoice, const CString& path, bool create, HWND owner) {
+    CFileException error;
+    if (!create) {
+        CFile probe;
+        if (!probe.Open(path, CFile::modeReadWrite | CFile::shareDenyNone | CFile::typeBinary, &error)) {
+            ShowNotSaved(owner, error, path);
+            return false;
+        }
+        probe.Abort();
+    }
+    const std::string bytes = WorkingInvoiceFileBytes(invoice);
+    const auto fill = [&bytes](CFile& out) { out.Write(bytes.data(), static_cast<UINT>(bytes.size())); };
+    if (!plat::ReplaceFileAtomically(path, path, fill, {}, &error)) {
+        ShowNotSaved(owner, error, path);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+InvoiceFormRecord NewCompanyInvoice() {
+    InvoiceFormRecord invoice;
+    invoice.issueDate = NO_DATE;
+    invoice.vatDate = NO_DATE;
+    invoice.dueDate = NO_DATE;
+    invoice.currency = MakeStoredText(NEW_COMPANY_CURRENCY);
+    return invoice;
+}
+
+std::string WorkingInvoiceFileBytes(const InvoiceFormRecord& invoice) {
+    std::string bytes;
+    bytes.reserve(16384);
+    FileBytes out(bytes);
+    out.Text(invoice.seriesCode);
+    out.Int(invoice.number);
+    out.Int(invoice.vatDate);
+    out.Int(invoice.dueDate);
+    out.Int(invoice.issueDate);
+    out.Text(invoice.constantSymbol);
+    out.Text(invoice.currency);
+    out.Text(invoice.orderNumber);
+    out.Text(invoice.customerText);
+    for (double sum :
+         {invoice.baseZero, invoice.baseReduced, invoice.baseBasic, invoice.total, invoice.vatReduced,
+          invoice.vatBasic, invoice.outsideVat, invoice.grossReduced, invoice.grossBasic})
+        out.SumField(sum);
+    out.Text(invoice.recipientText);
+    out.Text(invoice.headerText2);
+    out.Text(invoice.text8);
+    out.Text(invoice.text9);
+    out.Text(invoice.headerText1);
+    out.Text(invoice.paymentMethod);
+    out.Int(invoice.totalRounding);
+    out.Int(invoice.vatRounding);
+    out.Int(invoice.pricesIncludeVat);
+    for (const InvoiceItemRecord& item : invoice.items) {
+        out.Double(item.total);
+        out.Raw(&item.vatCode, 1);
+        out.Double(item.unitPrice);
+        out.Text(item.unit);
+        out.Double(item.quantity);
+        out.Text(item.name);
+        out.Int(item.flags);
+    }
+    return bytes;
+}
+
+int LoadWorkingInvoiceFile(InvoiceFormRecord& invoice, const CString& localDataFolder) {
+    invoice.baseSecondReduced = 0;
+    invoice.vatSecondReduced = 0;
+    invoice.grossSecondReduced = 0;
+    const CString path = localDataFolder + WORKING_INVOICE_FILE_NAME;
+    CFile file;
+    CFileException error;
+    if (!file.Open(path, CFile::modeReadWrite | CFile::shareDenyNone | CFile::typeBinary, &error)) {
+        error.ReportError();
+        return -1;
+    }
+    FileFields in(file);
+    bool whole = false;
+    try {
+        whole = ReadFields(in, invoice);
+    } catch (CFileException&) {
+        whole = false;
+    }
+    file.Abort();
+    return whole ? 0 : 1;
+}
+
+bool SaveWorkingInvoiceFile(const InvoiceFormRecord& invoice, const CString& localDataFolder, HWND owner) {
+    return WriteWorkingFile(invoice, localDataFolder + WORKING_INVOICE_FILE_NAME, false, owner);
+}
+
+bool WriteWorkingInvoiceTemplate(HWND owner) {
+    if (FileExists(WORKING_INVOICE_TEMPLATE))
+        return true;
+    CreateDirectory("Data");
+    CreateDirectory("Data\\source");
+    return WriteWorkingFile(NewCompanyInvoice(), WORKING_INVOICE_TEMPLATE, true, owner);
+}

@@ -1,0 +1,292 @@
+// The database manager's window offscreen: the set-up wizard's boxes and what they store, the
+// help page, the refusal of the uninstaller, and the progress window of a backup.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
+#include "FbTestSupport.h"
+#include "app/QuorvelFBManager.h"
+#include "app/QuorvelServiceProgressWnd.h"
+#include "plat/files.h"
+#include "plat/shell.h"
+#include "plat/testing.h"
+#include "plat/thread.h"
+#include "plat/ui.h"
+#include "store/QuorvelConf.h"
+#include "store/QuorvelDw.h"
+#include "store/TextHelpers.h"
+#include "ui/QuorvelInputBox.h"
+#include "ui/QuorvelNotifyCode.h"
+
+namespace {
+
+using namespace QuorvelUniDLL;
+namespace fs = std::filesystem;
+
+QuorvelServiceProgressWnd* gOpenedWindow = nullptr;
+
+const char kConf[] =
+    "admin_user=SYSDBA\nadmin_password=spravceheslo\napp_user=QVUCETN\napp_password=ucetniheslo\n"
+    "key_admin_password=Jd8Tk3Wp6Zm\ndefault_server=\n";
+
+class ManagerWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        before = fs::current_path();
+        plat::SetDataFolder(data.Path());
+        fs::current_path(data.Path());
+        LoadQuorvelConfText(kConf);
+        manager = new QuorvelFBManager(data.Path().c_str(), "FIRMA.FDB");
+        handle = manager->m_hWnd;
+    }
+    void TearDown() override {
+        Pump();
+        if (::IsWindow(handle))
+            manager->DestroyWindow();
+        Pump();
+        SetServiceJobRunner(nullptr);
+        for (const plat::MessageBoxRecord& box : responder.Boxes())
+            for (const char* secret : {"spravceheslo", "ucetniheslo", "tajne"})
+                EXPECT_EQ(std::string::npos, box.textUtf8.find(secret)) << box.textUtf8;
+        for (const plat::ShellRecord& call : responder.ShellCalls())
+            for (const std::string& arg : call.argsUtf8)
+                EXPECT_EQ(std::string::npos, arg.find("heslo"));
+        EXPECT_TRUE(responder.Unexpected().empty()) << responder.Unexpected().front().textUtf8;
+        EXPECT_TRUE(responder.PendingAnswers().empty());
+        fs::current_path(before);
+        plat::SetDataFolder("");
+    }
+    static void Pump() { plat::PumpMessages(0); }
+    void Post(int code) {
+        ::PostMessage(handle, WM_UNICHAR, static_cast<WPARAM>(code), 0);
+        Pump();
+    }
+    // Types the text into the box opened last and accepts it with Enter.
+    void Enter(const char* text) {
+        QuorvelInputBox* box = manager->inputBox;
+        ASSERT_NE(nullptr, box);
+        plat::TypeText(&box->field, text);
+        plat::KeyPress(&box->field, VK_RETURN);
+        Pump();
+        Pump();
+    }
+
+    fbtest::TempFolder data;
+    fs::path before;
+    plat::ScriptedResponder responder;
+    plat::ScopedResponder scoped{responder};
+    QuorvelFBManager* manager = nullptr;
+    HWND handle = nullptr;
+};
+
+TEST_F(ManagerWindowTest, ManagerIsAHiddenFrameNamedQuorvel) {
+    CString title;
+    manager->GetWindowText(title);
+    EXPECT_EQ(CString("Quorvel"), title);
+    EXPECT_FALSE(manager->IsWindowVisible());
+    RECT r;
+    manager->GetWindowRect(&r);
+    EXPECT_EQ(380, r.right - r.left);
+    EXPECT_EQ(245, r.bottom - r.top);
+}
+
+TEST_F(ManagerWindowTest, TypedAdministratorPasswordIsStoredPrivateAndEndsTheRun) {
+    Post(QN_ASK_ADMIN_PASSWORD);
+    QuorvelInputBox* box = manager->inputBox;
+    ASSERT_NE(nullptr, box);
+    EXPECT_TRUE(box->field.IsPassword());
+    EXPECT_TRUE(box->GetEditText().IsEmpty());
+    EXPECT_FALSE(::IsWindow(box->napovedaButton.m_hWnd));
+    const HWND boxHandle = box->m_hWnd;
+    responder.Answer(u8"Aplikace bude nyní ukončena.\nZměna hesla se projeví při příštím spuštění", IDOK);
+    Enter("tajne");
+    EXPECT_FALSE(::IsWindow(boxHandle));
+    EXPECT_FALSE(::IsWindow(handle));
+    struct stat st;
+    ASSERT_EQ(0, ::stat(data.File("uspasys.dat").c_str(), &st));
+    EXPECT_EQ(0600u, st.st_mode & 07777);
+    EXPECT_EQ(CString("tajne"), DescrambleText(ReadIntFile(StationFilePath("uspasys.dat")), "Jd8Tk3Wp6Zm"));
+    ASSERT_EQ(1u, responder.Boxes().size());
+    EXPECT_EQ(u8"Upozornění", responder.Boxes()[0].captionUtf8);
+}
+
+// The station's step: the server's name, then the folder of its databases; refused answers ask
+// again, and only the accepted pair is stored, for the next start, which the run ends for.
+TEST_F(ManagerWindowTest, ServerNameAndDatabaseFolderAreAskedAndStoredForTheNextStart) {
+    struct Case {
+        const char* typed; // nullptr: accept the prefilled text
+        const char* box;
+        bool ends;
+    };
+    const Case cases[] = {
+        {"ab", u8"Neplatný název serveru", false},
+        {"abc", nullptr, false}, // the folder box comes, prefilled with the settings' server folder
+        {"", u8"Neplatná složka databází", false},
+        {"  /srv/firmy ", u8"Při dalším spuštění se program připojí k serveru abc.", true},
+    };
+    manager->AskServerName(SERVER_NAME_HELP_FILE, false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const HWND boxHandle = manager->inputBox->m_hWnd;
+        if (c.box)
+            responder.Answer(c.box, IDOK);
+        manager->inputBox->field.SetWindowText("");
+        Enter(c.typed);
+        EXPECT_FALSE(::IsWindow(boxHandle));
+        EXPECT_EQ(c.ends, fs::exists(data.File("IPAdress.cfg")));
+        EXPECT_EQ(c.ends, fs::exists(data.File("remote.dat")));
+        EXPECT_EQ(!c.ends, ::IsWindow(handle) == TRUE);
+        if (!c.ends) {
+            ASSERT_TRUE(::IsWindow(manager->inputBox->m_hWnd));
+            EXPECT_NE(boxHandle, manager->inputBox->m_hWnd);
+        }
+        if (std::string(c.typed) == "abc") {
+            CString title;
+            manager->inputBox->GetWindowText(title);
+            EXPECT_NE(std::string::npos, title.str().find("na serveru abc uloženy databáze")) << title.str();
+            EXPECT_EQ(CString(data.Path().c_str()), manager->inputBox->GetEditText());
+        }
+    }
+    EXPECT_EQ(CString("abc"), ReadTextFile(StationFilePath("IPAdress.cfg")));
+    EXPECT_EQ(CString("/srv/firmy"), ReadTextFile(StationFilePath("remote.dat")));
+    for (const plat::MessageBoxRecord& box : responder.Boxes())
+        EXPECT_EQ(u8"Průvodce", box.captionUtf8);
+}
+
+TEST_F(ManagerWindowTest, AStationFolderIsNotOfferedAsTheServersFolder) {
+    manager->settings->DatabasePath = "C:\\DataQuorvel";
+    manager->enteredServer = "kancelar";
+    manager->AskDatabaseFolder();
+    EXPECT_EQ(CString(DEFAULT_SERVER_DATABASE_FOLDER), manager->inputBox->GetEditText());
+    // Storno stores nothing; the user may give the server again.
+    plat::KeyPress(&manager->inputBox->field, VK_ESCAPE);
+    Pump();
+    Pump();
+    EXPECT_TRUE(::IsWindow(handle));
+    EXPECT_FALSE(fs::exists(data.File("IPAdress.cfg")));
+    EXPECT_FALSE(fs::exists(data.File("remote.dat")));
+}
+
+TEST_F(ManagerWindowTest, HelpButtonOpensTheHelpPageWhenItExists) {
+    manager->AskServerName(SERVER_NAME_HELP_FILE, true);
+    EXPECT_FALSE(::IsWindow(manager->inputBox->napovedaButton.m_hWnd));
+    EXPECT_EQ(CString("localhost"), manager->inputBox->GetEditText());
+    manager->inputBox->DestroyWindow();
+
+    fs::create_directories(data.File("Help/Morvanika"));
+    std::ofstream(data.File("Help/Morvanika/instalaceProgramu.htm")) << "<html></html>";
+    manager->AskServerName(SERVER_NAME_HELP_FILE, false);
+    QuorvelInputBox* box = manager->inputBox;
+    ASSERT_TRUE(::IsWindow(box->napovedaButton.m_hWnd));
+    EXPECT_TRUE(box->GetEditText().IsEmpty());
+    plat::Click(&box->napovedaButton, 5, 5);
+    Pump();
+    ASSERT_EQ(1u, responder.ShellCalls().size());
+    EXPECT_EQ("Help\\Morvanika\\instalaceProgramu.htm", responder.ShellCalls()[0].fileUtf8);
+    box->DestroyWindow();
+}
+
+TEST_F(ManagerWindowTest, StornoClosesTheBoxAndTheManagerStays) {
+    manager->AskServerName(SERVER_NAME_HELP_FILE, false);
+    const HWND boxHandle = manager->inputBox->m_hWnd;
+    plat::KeyPress(&manager->inputBox->field, VK_ESCAPE);
+    Pump();
+    Pump();
+    EXPECT_FALSE(::IsWindow(boxHandle));
+    EXPECT_TRUE(::IsWindow(handle));
+    EXPECT_FALSE(manager->InModalState());
+    EXPECT_FALSE(fs::exists(data.File("IPAdress.cfg")));
+}
+
+TEST_F(ManagerWindowTest, OldServerIsNeverUninstalledHere) {
+    responder.Answer(u8"Aktualizujte databázový server Firebird na tomto počítači správcem balíčků systému.",
+                     IDOK);
+    EXPECT_EQ(-1, manager->UninstallOldServer());
+    manager->settings->server = "localhost";
+    responder.Answer(u8"Aktualizujte databázový server Firebird", IDOK);
+    EXPECT_EQ(-1, manager->UninstallOldServer());
+    EXPECT_TRUE(responder.ShellCalls().empty());
+    if (plat::LocalIPv4().empty() || plat::LocalHostName().empty())
+        GTEST_SKIP() << "the station has no network address to tell another server from";
+    manager->settings->server = "jiny-server.example";
+    responder.Answer(u8"V tomto případě je to server s názvem jiny-server.example.", IDOK);
+    EXPECT_EQ(-2, manager->UninstallOldServer());
+}
+
+TEST_F(ManagerWindowTest, BackupShowsTheEngineLinesAndItsResultInItsWindow) {
+    IBPP::Database db = fbtest::CreateEmbedded(data.File("FIRMA.FDB"));
+    fbtest::Exec(db, "CREATE TABLE PARAMETRY (NAZEVPARAMETRU VARCHAR(30), HODNOTA VARCHAR(100), "
+                     "VYBERZAZNAMU INTEGER DEFAULT 0, INDEXZAZNAMU INTEGER NOT NULL PRIMARY KEY)");
+    db->Disconnect();
+    SetServiceJobRunner(
+        [](std::shared_ptr<QuorvelServiceJob> job) { gOpenedWindow = RunInProgressWindow(job); });
+    {
+        QuorvelDw store("PARAMETRY", "SELECT * FROM PARAMETRY", "SYSDBA", "", "",
+                        data.File("FIRMA.FDB").c_str(), DB_KIND_COMPANY, true);
+        responder.Answer(u8"Zálohovat data do složky", IDYES);
+        EXPECT_EQ(0, store.fbSql->BackupDatabase("C:\\Zaloha", "Zaloha_Fakt_FIRMA", false));
+    }
+    QuorvelServiceProgressWnd* window = gOpenedWindow;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (plat::RunningBackgroundWork() > 0 && std::chrono::steady_clock::now() < deadline)
+        plat::PumpMessages(20);
+    Pump();
+    ASSERT_NE(nullptr, window);
+    ASSERT_TRUE(window->Finished());
+    EXPECT_GT(window->lines.GetCount(), 0);
+    EXPECT_EQ(0,
+              window->ResultText().Find("Záloha dat byla uložena do souboru C:\\Zaloha\\Zaloha_Fakt_FIRMA_"));
+    // The result line is drawn under the engine's lines.
+    const plat::Pixels pixels = plat::Grab(window);
+    EXPECT_GT(pixels.CountInk(window->resultRect, RGB(240, 240, 240)), 100);
+    const HWND w = window->m_hWnd;
+    window->SetFocus();
+    plat::KeyPress(window, VK_ESCAPE);
+    Pump();
+    EXPECT_FALSE(::IsWindow(w));
+}
+
+TEST_F(ManagerWindowTest, RestoreKeepsTheMainWindowModalAndEndsTheRunWhenClosed) {
+    plat::LocalTime t;
+    t.year = 2025, t.month = 2, t.day = 3, t.hour = 9, t.minute = 5, t.second = 7;
+    plat::SetFixedLocalTimeForTesting(&t);
+    IBPP::Database db = fbtest::CreateEmbedded(data.File("FIRMA.FDB"));
+    fbtest::Exec(db, "CREATE TABLE PARAMETRY (NAZEVPARAMETRU VARCHAR(30), HODNOTA VARCHAR(100), "
+                     "VYBERZAZNAMU INTEGER DEFAULT 0, INDEXZAZNAMU INTEGER NOT NULL PRIMARY KEY)");
+    db->Disconnect();
+    QuorvelDw store("PARAMETRY", "SELECT * FROM PARAMETRY", "SYSDBA", "", "", data.File("FIRMA.FDB").c_str(),
+                    DB_KIND_COMPANY, true);
+    responder.Answer(u8"Zálohovat data do složky", IDYES);
+    ASSERT_EQ(0, store.fbSql->BackupDatabase("C:\\Zaloha", "Zaloha_Fakt_FIRMA", false));
+
+    CWinApp app("quorvel");
+    app.m_pMainWnd = manager;
+    SetServiceJobRunner(
+        [](std::shared_ptr<QuorvelServiceJob> job) { gOpenedWindow = RunInProgressWindow(job); });
+    responder.Answer(u8"Spustit obnovu dat?", IDYES);
+    responder.ChooseFile(data.File("Zaloha/Zaloha_Fakt_FIRMA_20250203_9_5_7.FBK"));
+    responder.Answer(u8"Po obnově dat je třeba aplikaci ukončit a znovu spustit.", IDOK);
+    EXPECT_EQ(0, store.fbSql->RestoreDatabase());
+    EXPECT_TRUE(manager->InModalState());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (plat::RunningBackgroundWork() > 0 && std::chrono::steady_clock::now() < deadline)
+        plat::PumpMessages(20);
+    Pump();
+    QuorvelServiceProgressWnd* window = gOpenedWindow;
+    ASSERT_NE(nullptr, window);
+    ASSERT_TRUE(window->Finished());
+    EXPECT_TRUE(manager->InModalState());
+    EXPECT_TRUE(fs::exists(data.File("FIRMA_puvodni_20250203_9_5_7.FDB")));
+    window->SetFocus();
+    plat::KeyPress(window, VK_ESCAPE);
+    Pump();
+    Pump();
+    EXPECT_FALSE(::IsWindow(handle));
+    plat::SetFixedLocalTimeForTesting(nullptr);
+}
+
+} // namespace

@@ -1,0 +1,239 @@
+#pragma once
+// The paged list window: a list box of a store's shown records, a detail panel with one label
+// and typed field per store column, a button row, a "Vybrat" check box for the chosen flag,
+// local menus, search, the chosen-records filter, export and printout. Derived windows supply
+// the store, the rows and the list columns and override the hooks.
+//
+// GUI thread only. Created with new; it deletes itself when its window is destroyed. While it is
+// open its opener is in the frame's modal state (the opener begins it, the destructor ends it).
+
+#include <vector>
+
+#include "lists/QuorvelTableSource.h"
+#include "plat/ctrl.h"
+#include "plat/wnd.h"
+#include "store/QuorvelDw.h"
+#include "ui/PageListRules.h"
+#include "ui/QuorvelCButton.h"
+#include "ui/QuorvelCLabel.h"
+#include "ui/QuorvelCList.h"
+#include "ui/QuorvelGDI.h"
+#include "ui/QuorvelInputBox.h"
+#include "ui/QuorvelToolTipCtrl.h"
+#include "ui/QuorvelWndMistniMenu.h"
+#include "ui/StoreViews.h"
+
+class QuorvelDocument;
+
+namespace QuorvelUniDLL {
+
+class QuorvelSestava;
+
+// Five texts; the paged list keeps its toggle captions in strings 2 to 5.
+struct CaptionStrings {
+    CString string1;
+    CString string2;
+    CString string3;
+    CString string4;
+    CString string5;
+};
+
+// One local menu: its button caption and width, its entries and their key codes, its schemes
+// and layout (1 to 3 button columns).
+struct LocalMenuDefinition {
+    CString caption;
+    int buttonWidth = 0;
+    std::vector<CString> captions;
+    std::vector<int> keyCodes;
+    CString backgroundScheme;
+    CString textScheme;
+    int layout = 1;
+};
+
+class QuorvelWndPageList : public CFrameWnd, public StoreView {
+public:
+    class wndMistniMenu : public QuorvelWndMistniMenu {
+    public:
+        using QuorvelWndMistniMenu::QuorvelWndMistniMenu;
+    };
+
+    // Label, value and list widths in pixels; list columns TAB-separated, the window at (50, 50).
+    QuorvelWndPageList(int labelWidth, int valueWidth, int listWidth, int chooseCode, QuorvelDw* store,
+                       CWnd* owner, std::vector<CString> labels, std::vector<int> kinds,
+                       std::vector<int> plainRows, std::vector<int> columnWidths,
+                       std::vector<int> columnFields, std::vector<int> columnKinds);
+    // List column w shows store column w by the kind of row w, unpadded, "¤"-separated; the window
+    // at the owner's top-left corner.
+    QuorvelWndPageList(int labelWidth, int valueWidth, int listWidth, int chooseCode, QuorvelDw* store,
+                       CWnd* owner, std::vector<CString> labels, std::vector<int> kinds,
+                       std::vector<int> plainRows);
+    ~QuorvelWndPageList() override;
+
+    // A re-read of the store in place: the list leaves a search and shows the new rows.
+    const QuorvelDw* ViewedStore() const override { return store; }
+    void OnStoreReread() override;
+
+    // --- Hooks, in slot order; the defaults do nothing (CanClose returns 2).
+    virtual void OnNewRecord();
+    virtual void BeforeNewRecord();
+    virtual int CanClose();
+    virtual void OnRecordAppended();
+    virtual void BeforePasteRecord();
+    virtual void OnSearchChanged();
+    virtual void BeforeSearchOrReport();
+    virtual void AfterReportShown();
+    virtual void AfterDeleteRecord();
+    virtual void BeforeDeleteRecord();
+    virtual void OnCurrentRecordShown();
+    virtual void BuildOwnPrintout();
+    virtual void PaintExtra(CDC* dc);
+
+    // --- Set-up.
+    void SetDetailPanelFrame(int left, int top, int right, int bottom);
+    void SetExportButtonMode(int mode);
+    void SetDetailTabOrder(std::vector<int> rows);
+    void HideDetailRow(int row);
+    void SetDetailRowReadOnly(int row);
+    // The caption of the detail row stands right-aligned against its field.
+    void SetDetailLabelRightAligned(int row);
+    void SetOverviewMenu(CString caption, int buttonWidth, int layout, std::vector<CString> captions,
+                         std::vector<int> keyCodes);
+    void SetExtraMenu(CString caption, int buttonWidth, int layout, std::vector<CString> captions,
+                      std::vector<int> keyCodes);
+
+    // --- Display.
+    void NaplnList();
+    void NaplnListFound();
+    void RefreshCurrentLine();
+    void ShowCurrentRecord();
+    void ShowRecordPosition();
+    void StoreDetailPanel();
+    bool SelectRecordByIndex(int index);
+
+    // --- Commands.
+    int OnButZavrit();
+    void OnButNovy();
+    void OnButNajit();
+    void OnButNehledat();
+    void OnButSmazat();
+    void OnButJenVybrane();
+    void OnChosenBoxClicked();
+    int DeleteCurrentRecord();
+    int AppendEmptyRecord();
+    void PasteCopiedRecord();
+    int FilterByColumnValue(CString text, int column);
+    int ShowEveryRecord();
+    void UlozData();
+    void Cekadlo();
+    void OpenExportWindow();
+    void OpenOverviewMenu();
+    void OpenExtraMenu();
+
+    // --- Printout.
+    void setSestava(CString title, std::vector<CString> titles, std::vector<int> fields, int spacing);
+    void SetSestavaOffsets(std::vector<int> offsets);
+    CString BuildSestavaText();
+    void OnButSestava();
+    void ShowOwnPrintout();
+
+    void OnUniChar(UINT code, UINT repCnt, UINT flags) override;
+    void OnKeyDown(UINT key, UINT repCnt, UINT flags) override;
+
+    // --- Members.
+    CWnd* owner = nullptr;
+    CString listToolTip =
+        "Pro výběr položky dvakrát klikněte levým tlačítkem myši, nebo stiskněte klávesu Enter.";
+    RECT windowRect{0, 0, 0, 0};
+    QuorvelCList list;
+    std::vector<int> columnKinds;
+    int* columnFields = nullptr;
+    int* rowOrder = nullptr;
+    CaptionStrings captions;
+    QuorvelCLabel* valueFields = nullptr;
+    QuorvelCLabel* nameLabels = nullptr;
+    int rowCount = 0;
+    QuorvelGDI* gdi = nullptr;
+    CButton chosenBox;
+    QuorvelSestava* reportWindow = nullptr;
+    QuorvelDocument* documentViewer = nullptr;
+    QuorvelCLabel statusLine;
+    QuorvelDw* store = nullptr;
+    char separator = '\t';
+    PageListReport report;
+    int restoreShownOnClose = 1;
+    int printoutKeyMode = 1;
+    int toolTips = 1;
+    QuorvelInputBox* searchBox = nullptr;
+    QuorvelToolTipCtrl toolTip;
+    int rememberedIndex = -1;
+    CStatic buttonFrame;
+    QuorvelCButton closeButton, newButton, searchButton, endSearchButton, printoutButton, deleteButton,
+        chosenOnlyButton, exportButton, overviewButton, extraButton;
+    int lastArmedRow = 0;
+    int closeAfterChoose = 0;
+    int newRecordEntry = 0;
+    int searchMode = 0;
+    int dataChanged = 0;
+    int newRecordPending = 0;
+    std::vector<int> columnWidths;
+    int chosenOnly = 0;
+    int columnWidthsGiven = 0;
+    int focusInPanel = 0;
+    CWnd* focusReturn = nullptr;
+    int detailFrameOn = 0;
+    RECT detailFrame{0, 0, 0, 0};
+    CString lastSearchText;
+    std::vector<CString> labelTexts;
+    int labelWidth = 0, valueWidth = 0, listWidth = 0;
+    int chooseCode = 99999;
+    CString reportTitle = "Seznam";
+    CString ownPrintoutText;
+    CString reportWindowTitle;
+    QuorvelTableSource* tableSource = nullptr;
+    wndMistniMenu* overviewMenu = nullptr;
+    wndMistniMenu* extraMenu = nullptr;
+    LocalMenuDefinition overviewDefinition, extraDefinition;
+
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+protected:
+    int OnCreate(LPCREATESTRUCT cs) override;
+    void OnPaint() override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    void OnSysCommand(UINT id, LPARAM lParam) override;
+
+private:
+    void Construct(int L, int V, int W, int code, QuorvelDw* storeIn, CWnd* ownerIn,
+                   std::vector<CString> labels, std::vector<int> kinds, std::vector<int> plainRows,
+                   bool fullForm);
+    void FinishConstruction();
+    void Refill();
+    void NewRecord();
+    void AskNextNewRecord();
+    void EndNewRecordEntry();
+    void OnTabKey();
+    void RunSearch();
+    // The save of the close paths (file mode): true when the store is a record file.
+    bool SaveBeforeClosing();
+    void ShowMenu(const LocalMenuDefinition& definition, wndMistniMenu*& open);
+    void CreateMenuButton(QuorvelCButton& button, int id, const CString& caption, RECT rect);
+    void Tip(CWnd& control, const char* text);
+    void SelectLine(int line);
+    int Box(const char* text, const char* caption, UINT type);
+    bool IsSql() const;
+    PageListColumns ListColumns() const;
+    int CurrentLinePosition() const;
+    std::vector<int> plainRows_;
+    std::vector<QuorvelCLabel*> group_;
+    std::vector<int> detailKinds_;
+    PageListColumns columns_;
+    bool fullForm_ = true;
+    // Set while the Tab that left the armed last field is still queued behind its question.
+    bool tabAnswered_ = false;
+};
+
+// Opens the document viewer on a KMX document text with the title; the owner's large icon is
+// copied to it. The viewer deletes itself when it is closed.
+void ShowDocumentWindow(CString title, CString documentText, CWnd* owner);
+
+} // namespace QuorvelUniDLL

@@ -1,0 +1,229 @@
+// The paged list over SQL-mode stores on embedded databases made by the test: detail edits
+// write only the changed columns, refused writes and deletes keep what the table holds, the
+// chosen box writes through, and stores made without loading are read into a private copy.
+#include <unistd.h>
+
+#include "PageListWindowFixture.h"
+#include "SqlFixture.h"
+#include "lists/QuorvelDataComboWnd.h"
+
+using namespace QuorvelUniDLL;
+using namespace pagelisttest;
+using dwtest::MakeTable;
+using fbtest::Exec;
+using fbtest::Scalar;
+
+namespace {
+
+class PageListSqlTest : public PageListWindowTest {
+protected:
+    void SetUp() override {
+        PageListWindowTest::SetUp();
+        file = folder.File("firma.fdb");
+        db = fbtest::CreateEmbedded(file);
+        MakeTable(db, "ZBOZI", "NAZEV VARCHAR(10), MESTO VARCHAR(20), POCET INTEGER");
+        Exec(db, "INSERT INTO ZBOZI VALUES ('Šroub', 'Brno', 5, 0, 1)");
+        Exec(db, "INSERT INTO ZBOZI VALUES ('Matice', 'Praha', 7, 0, 2)");
+    }
+    void TearDown() override {
+        PageListWindowTest::TearDown();
+        for (int kind = 0; kind < 4; ++kind)
+            EXPECT_EQ(0, gFbDatabaseUsers[kind]) << "kind " << kind;
+        if (db)
+            db->Disconnect();
+    }
+    QuorvelDw* Goods(bool load, int kind = DB_KIND_COMPANY, const std::string& path = "") {
+        return Keep(std::make_unique<QuorvelDw>("ZBOZI", "SELECT * FROM ZBOZI ORDER BY INDEXZAZNAMU",
+                                                "UCETNI", "", "", (path.empty() ? file : path).c_str(), kind,
+                                                load));
+    }
+    RecordingList* OpenGoods(QuorvelDw* store) {
+        auto* list = new RecordingList(100, 150, 300, 99999, store, owner, {"Název", "Město", "Počet"},
+                                       {QLK_TEXT, QLK_TEXT, QLK_WHOLE_NUMBER}, {});
+        Track(list);
+        return list;
+    }
+    // Types a new text into a detail field and leaves it for the list.
+    void Edit(RecordingList* list, int row, const char* text) {
+        list->valueFields[row].SetFocus();
+        Pump();
+        list->valueFields[row].SetWindowText("");
+        Type(list->valueFields[row], text);
+        list->list.SetFocus();
+        Pump();
+    }
+    std::string Cell(const char* column, int index) {
+        return plat::Utf8ToCp1250(
+            Scalar(db, std::string("SELECT ") + column +
+                           " FROM ZBOZI WHERE INDEXZAZNAMU = " + std::to_string(index)));
+    }
+
+    fbtest::TempFolder folder;
+    std::string file;
+    IBPP::Database db;
+};
+
+TEST_F(PageListSqlTest, DetailEditWritesOnlyChangedColumnsAndATooLongTextKeepsTheStoredOne) {
+    QuorvelDw* store = Goods(true);
+    RecordingList* list = OpenGoods(store);
+    ASSERT_EQ(2, list->list.GetCount());
+    EXPECT_EQ(nullptr, list->tableSource->privateCopy ? list->store : nullptr);
+    // A second connection changes the town meanwhile; the name edit leaves it alone.
+    Exec(db, "UPDATE ZBOZI SET MESTO = 'Ostrava' WHERE INDEXZAZNAMU = 1");
+    EXPECT_EQ(1, list->list.GetCurSel()) << "the store's current record, its last";
+    Select(list, 0);
+    Edit(list, 0, "Vrut");
+    EXPECT_EQ("Vrut", Cell("NAZEV", 1));
+    EXPECT_EQ("Ostrava", Cell("MESTO", 1));
+    EXPECT_EQ(0, Line(list, 0).find("Vrut\xA4"));
+    // Too long for VARCHAR(10): the table refuses, the field shows what the table holds.
+    responder.Answer("", IDOK);
+    Edit(list, 0, "Velmi dlouhý název");
+    ASSERT_EQ(1u, responder.Boxes().size());
+    EXPECT_EQ("FB ERR", responder.Boxes()[0].captionUtf8);
+    EXPECT_EQ("Vrut", Cell("NAZEV", 1));
+    EXPECT_EQ("Vrut", Text(list->valueFields[0]));
+    EXPECT_EQ("Ostrava", Text(list->valueFields[1]));
+    // A mouse press on the list reads the current row again.
+    Exec(db, "UPDATE ZBOZI SET POCET = 99 WHERE INDEXZAZNAMU = 1");
+    list->SendMessage(WM_UNICHAR, QN_LIST_MOUSE_DOWN, 0);
+    EXPECT_EQ("99", store->GetRecordTexts(0)[2].str());
+}
+
+TEST_F(PageListSqlTest, RefusedDeleteKeepsRecordAndLineInsDoesNothingChosenBoxWrites) {
+    Exec(db, "CREATE TABLE POLOZKY (ZBOZI INTEGER REFERENCES ZBOZI (INDEXZAZNAMU))");
+    Exec(db, "INSERT INTO POLOZKY VALUES (1)");
+    QuorvelDw* store = Goods(true);
+    RecordingList* list = OpenGoods(store);
+    Expect("Odstranit aktuální záznam ?", IDYES);
+    responder.Answer("FOREIGN KEY", IDOK);
+    list->rememberedIndex = 1;
+    EXPECT_EQ(0, list->DeleteCurrentRecord());
+    EXPECT_EQ(2, store->recordCount);
+    EXPECT_EQ(2, list->list.GetCount());
+    EXPECT_EQ((std::vector<std::string>{"BeforeDeleteRecord"}), list->hooks);
+    EXPECT_EQ("2", Scalar(db, "SELECT COUNT(*) FROM ZBOZI"));
+    // The second record has no items: it goes.
+    Select(list, 1);
+    Expect("Odstranit aktuální záznam ?", IDYES);
+    Key(list, VK_DELETE);
+    EXPECT_EQ("1", Scalar(db, "SELECT COUNT(*) FROM ZBOZI"));
+    EXPECT_EQ(1, list->list.GetCount());
+    EXPECT_EQ(-1, list->AppendEmptyRecord());
+    Key(list, VK_INSERT);
+    EXPECT_EQ(1, store->recordCount);
+    list->chosenBox.SetCheck(1);
+    Command(list, 8);
+    EXPECT_EQ("1", Scalar(db, "SELECT VYBERZAZNAMU FROM ZBOZI WHERE INDEXZAZNAMU = 1"));
+    // The row went meanwhile: the write fails, the flag and the tick go back.
+    Exec(db, "DELETE FROM POLOZKY");
+    Exec(db, "DELETE FROM ZBOZI");
+    responder.Answer("", IDOK);
+    list->chosenBox.SetCheck(0);
+    Command(list, 8);
+    EXPECT_EQ("FB ERR", responder.Boxes().back().captionUtf8);
+    EXPECT_EQ(1, list->chosenBox.GetCheck());
+    EXPECT_TRUE(store->viewOrder[0]->flags & DW_REC_SELECTED);
+}
+
+TEST_F(PageListSqlTest, UnloadedStoreIsReadIntoAPrivateCopyWithItsRelations) {
+    QuorvelDw* given = Goods(false);
+    QuorvelDw* related1 = ListStore(ListRows(2), "r1");
+    QuorvelDw* related3 = ListStore(ListRows(3), "r3");
+    given->relatedStore[0] = related1;
+    given->relationShownColumn[0] = 0;
+    given->relationKeyColumn[0] = 2;
+    given->relationOn[0] = 1;
+    given->relatedStore[2] = related3;
+    given->relationShownColumn[2] = 1;
+    given->relationKeyColumn[2] = 2;
+    given->relationOn[2] = 1;
+    // The store reads its rows whatever its load flag: the flag only asks for a private copy.
+    ASSERT_EQ(2, given->recordCount);
+    const int usersBefore = gFbDatabaseUsers[DB_KIND_COMPANY];
+    RecordingList* list = OpenGoods(given);
+    ASSERT_NE(given, list->store);
+    EXPECT_TRUE(list->tableSource->privateCopy);
+    EXPECT_EQ("ZBOZI", list->tableSource->tableName.str());
+    EXPECT_EQ(file, list->tableSource->databaseFile.str());
+    EXPECT_EQ(2, list->store->recordCount);
+    EXPECT_EQ(2, list->list.GetCount());
+    for (int k = 0; k < 5; ++k)
+        EXPECT_EQ(k == 0 || k == 2 ? 1 : 0, list->store->relationOn[k]) << "slot " << k + 1;
+    EXPECT_EQ(related3, list->store->relatedStore[2]);
+    EXPECT_EQ(1, list->store->relationShownColumn[2]);
+    EXPECT_EQ(usersBefore + 1, gFbDatabaseUsers[DB_KIND_COMPANY]);
+    Key(list, VK_ESCAPE);
+    EXPECT_EQ(usersBefore, gFbDatabaseUsers[DB_KIND_COMPANY]) << "the copy is deleted with the window";
+    EXPECT_EQ(2, given->recordCount);
+    // A loaded store is shown itself and survives the window.
+    QuorvelDw* loaded = Goods(true);
+    RecordingList* second = OpenGoods(loaded);
+    EXPECT_EQ(loaded, second->store);
+    EXPECT_FALSE(second->tableSource->privateCopy);
+    Key(second, VK_ESCAPE);
+    EXPECT_EQ(2, loaded->recordCount);
+}
+
+TEST_F(PageListSqlTest, ACopyOfAUsersStoreReadsItsOwnDatabase) {
+    const std::string usersFile = folder.File("uzivatele.fdb");
+    IBPP::Database users = fbtest::CreateEmbedded(usersFile);
+    MakeTable(users, "ZBOZI", "NAZEV VARCHAR(10), MESTO VARCHAR(20), POCET INTEGER");
+    Exec(users, "INSERT INTO ZBOZI VALUES ('Admin', 'Zlín', 1, 0, 7)");
+    QuorvelDw* given = Goods(false, DB_KIND_USERS, usersFile);
+    RecordingList* list = OpenGoods(given);
+    ASSERT_EQ(1, list->store->recordCount);
+    EXPECT_EQ(DB_KIND_USERS, list->store->fbSql->kind);
+    EXPECT_EQ("Admin", Text(list->valueFields[0]));
+    Key(list, VK_ESCAPE);
+    users->Disconnect();
+}
+
+TEST_F(PageListSqlTest, APickListOverAnUnloadedStoreChoosesInItsCopyAndStaysOpen) {
+    QuorvelDw* given = Goods(false);
+    auto* pick = new QuorvelDataComboWnd("Zboží", owner, 4242, given, false, -1, RECT{480, 230, 780, 545}, 20,
+                                         20, 270, 230);
+    opened.push_back(pick->m_hWnd);
+    pick->ShowWindow(SW_SHOW);
+    Pump();
+    ASSERT_NE(given, pick->store);
+    EXPECT_TRUE(pick->tableSource->privateCopy);
+    ASSERT_EQ(2, pick->list.GetCount());
+    pick->list.SetCurSel(0); // "Matice" sorts first
+    pick->SendMessage(WM_UNICHAR, QN_LIST_CHOOSE, 0);
+    Pump();
+    EXPECT_EQ(1, static_cast<int>(std::count(owner->codes.begin(), owner->codes.end(), 4242u)));
+    EXPECT_TRUE(::IsWindow(pick->m_hWnd)) << "the owner closes a pick list over a copy";
+    EXPECT_EQ(1, pick->store->currentPosition);
+    EXPECT_EQ(1, given->currentPosition) << "the given store is untouched";
+    Command(pick, 359);
+}
+
+TEST_F(PageListSqlTest, APrivateCopyThroughTheLoopbackServer) {
+    const std::string server = dwtest::Env("FB_TEST_SERVER");
+    if (server.empty())
+        GTEST_SKIP() << "FB_TEST_SERVER is not set: no loopback Firebird server to test against";
+    const std::string user = dwtest::Env("FB_TEST_USER"), password = dwtest::Env("FB_TEST_PASSWORD");
+    const std::string remoteFile =
+        dwtest::Env("FB_TEST_DIR") + "/pagelist_" + std::to_string(getpid()) + ".fdb";
+    IBPP::Database remote = IBPP::DatabaseFactory(server, remoteFile, user, password, "", "WIN1250",
+                                                  "PAGE_SIZE = 4096 DEFAULT CHARACTER SET WIN1250");
+    remote->Create(3);
+    MakeTable(remote, "ZBOZI", "NAZEV VARCHAR(10), MESTO VARCHAR(20), POCET INTEGER");
+    Exec(remote, "INSERT INTO ZBOZI VALUES ('Síť', 'Brno', 3, 0, 4)");
+    {
+        QuorvelDw* given =
+            Keep(std::make_unique<QuorvelDw>("ZBOZI", "SELECT * FROM ZBOZI", user.c_str(), password.c_str(),
+                                             server.c_str(), remoteFile.c_str(), DB_KIND_COMPANY, false));
+        RecordingList* list = OpenGoods(given);
+        ASSERT_EQ(1, list->list.GetCount());
+        EXPECT_EQ(server, list->tableSource->server.str());
+        Edit(list, 1, "Jihlava");
+        Key(list, VK_ESCAPE);
+    }
+    EXPECT_EQ("Jihlava", plat::Utf8ToCp1250(Scalar(remote, "SELECT MESTO FROM ZBOZI")));
+    stores.clear();
+    remote->Drop();
+}
+
+} // namespace

@@ -1,0 +1,155 @@
+// The export window offscreen: its buttons, the three formats beside the store's file, the
+// question and the shell's open, a file that cannot be written, Esc and the page list's button.
+#include "lists/QuorvelDwExportDatWnd.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "PageListWindowFixture.h"
+
+using namespace QuorvelUniDLL;
+using namespace pagelisttest;
+
+namespace {
+
+class ExportWindowTest : public PageListWindowTest {
+protected:
+    QuorvelDwExportDatWnd* OpenExport(QuorvelDw* store) {
+        auto* window = new QuorvelDwExportDatWnd(store, owner);
+        opened.push_back(window->m_hWnd);
+        EXPECT_FALSE(window->IsWindowVisible()) << "created hidden";
+        window->ShowWindow(SW_SHOW);
+        Pump();
+        return window;
+    }
+    static std::string Read(const char* programPath) {
+        std::ifstream in(plat::NativePath(programPath), std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+};
+
+TEST_F(ExportWindowTest, ButtonsAndWindow) {
+    QuorvelDwExportDatWnd* window = OpenExport(ListStore(ListRows(1)));
+    RECT r;
+    window->GetWindowRect(&r);
+    EXPECT_EQ(175, r.right - r.left);
+    EXPECT_EQ(240, r.bottom - r.top);
+    struct Case {
+        QuorvelCButton* button;
+        const char* caption;
+        RECT rect;
+    } cases[] = {
+        {&window->csvButton, "Excel ( CSV )", {25, 43, 140, 71}},
+        {&window->xmlButton, "XML", {25, 71, 140, 99}},
+        {&window->htmlButton, "HTML ( www )", {25, 99, 140, 127}},
+        {&window->closeButton, "Zavřít ( ESC )", {25, 155, 140, 183}},
+    };
+    for (const Case& c : cases) {
+        CString caption;
+        c.button->GetWindowText(caption);
+        EXPECT_EQ(c.caption, caption.str());
+        RECT b;
+        c.button->GetWindowRect(&b);
+        window->ScreenToClient(&b);
+        EXPECT_EQ(c.rect.left, b.left) << c.caption;
+        EXPECT_EQ(c.rect.top, b.top) << c.caption;
+        EXPECT_EQ(c.rect.bottom, b.bottom) << c.caption;
+    }
+    // The pale yellow panel behind the buttons, the heading on it.
+    const plat::Pixels pixels = plat::Grab(window);
+    RECT client;
+    window->GetClientRect(&client);
+    const RECT panel{20, 20, client.right - 20, client.bottom - 65};
+    EXPECT_GT(pixels.CountColor(RECT{panel.left + 2, 140, panel.right - 2, panel.bottom - 2},
+                                RGB(237, 236, 176), 2),
+              50);
+    EXPECT_GT(pixels.CountInk(RECT{25, 25, 140, 42}, RGB(237, 236, 176)), 20) << "DATOVÝ FORMÁT";
+}
+
+TEST_F(ExportWindowTest, EachFormatIsWrittenBesideTheStoreAndOpenedOnYes) {
+    std::vector<ListRow> rows = ListRows(3);
+    rows[0].name = "1,5 kg";
+    rows[1].name = "a<b&c";
+    QuorvelDw* store = ListStore(rows);
+    store->viewOrder[2]->flags &= ~DW_REC_SHOWN;
+    QuorvelDwExportDatWnd* window = OpenExport(store);
+    struct Case {
+        int command;
+        const char* file;
+        const char* caption;
+        int answer;
+        const char* part;
+    } cases[] = {
+        {2, "data\\p.csv", "Export dat do formátu Excel", IDYES,
+         "\r\n1*5 kg,20240101,10.500000,3,0.500000,\r\n"},
+        {3, "data\\p.htm", "Export dat do formátu www ( HTML )", IDNO, "<TD>a&lt;b&amp;c<TD>"},
+        {4, "data\\p.xml", "Export dat do formátu XML", IDNO, "<NAZEV>a&lt;b&amp;c</NAZEV>"},
+    };
+    for (const Case& c : cases) {
+        responder.Answer(plat::Cp1250ToUtf8(std::string("Na disku byl vytvořen soubor ") + c.file +
+                                            ". Otevřít tento soubor?"),
+                         c.answer);
+        Command(window, c.command);
+        ASSERT_FALSE(responder.Boxes().empty());
+        EXPECT_EQ(plat::Cp1250ToUtf8(c.caption), responder.Boxes().back().captionUtf8);
+        const std::string text = Read(c.file);
+        EXPECT_NE(std::string::npos, text.find(c.part)) << c.file << "\n" << text;
+        EXPECT_EQ(std::string::npos, text.find("Položka 3")) << "a hidden record stays out";
+    }
+    const auto calls = responder.ShellCalls();
+    ASSERT_EQ(1u, calls.size());
+    EXPECT_EQ("open", calls[0].verbUtf8);
+    EXPECT_NE(std::string::npos, calls[0].fileUtf8.find("p.csv"));
+    // With a search result only the found records are exported.
+    EXPECT_EQ(1, store->SearchText("kg"));
+    responder.Answer("", IDNO);
+    Command(window, 2);
+    EXPECT_EQ(std::string::npos, Read("data\\p.csv").find("a<b&c"));
+}
+
+TEST_F(ExportWindowTest, AFileThatCannotBeWrittenIsReportedWithoutTheQuestion) {
+    QuorvelDw* store = ListStore(ListRows(2));
+    CreateDirectory("data\\ro");
+    store->path = "data\\ro\\p.dw";
+    const std::string folder = plat::NativePath("data\\ro");
+    chmod(folder.c_str(), 0555);
+    if (geteuid() == 0)
+        CreateDirectory("data\\ro\\p.csv"); // the superuser writes into any folder: a folder is in the way
+    QuorvelDwExportDatWnd* window = OpenExport(store);
+    responder.Answer("", IDOK);
+    Command(window, 2);
+    ASSERT_EQ(1u, responder.Boxes().size());
+    EXPECT_EQ(plat::Cp1250ToUtf8("Soubor data\\ro\\p.csv se nepodařilo uložit"),
+              responder.Boxes()[0].textUtf8);
+    EXPECT_EQ(plat::Cp1250ToUtf8("Export dat do formátu Excel"), responder.Boxes()[0].captionUtf8);
+    chmod(folder.c_str(), 0755);
+}
+
+TEST_F(ExportWindowTest, EscClosesFromTheWindowOrAButtonAndThePageListOpensIt) {
+    QuorvelDw* store = ListStore(ListRows(2));
+    for (bool fromButton : {false, true}) {
+        QuorvelDwExportDatWnd* window = OpenExport(store);
+        const HWND h = window->m_hWnd;
+        if (fromButton)
+            plat::KeyPress(&window->csvButton, VK_ESCAPE);
+        else
+            Key(window, VK_ESCAPE);
+        Pump();
+        EXPECT_FALSE(::IsWindow(h)) << fromButton;
+        EXPECT_EQ(owner, CWnd::FromHandle(::GetFocus())) << fromButton;
+    }
+    RecordingList* list = OpenList(store);
+    Command(list, 11);
+    auto* shown = dynamic_cast<QuorvelDwExportDatWnd*>(CWnd::GetActiveWindow());
+    ASSERT_NE(nullptr, shown);
+    EXPECT_EQ(store, shown->store);
+    EXPECT_TRUE(shown->IsWindowVisible());
+    shown->DestroyWindow();
+}
+
+} // namespace

@@ -1,0 +1,393 @@
+// The start-up offscreen on a data folder of its own with the embedded engine: the first start,
+// a second start that writes nothing, damaged station files, and the set-up paths of the
+// connection check.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+
+#include "AppFixture.h"
+#include "FbTestSupport.h"
+#include "StartFixture.h"
+#include "app/AppGlobals.h"
+#include "app/CFakturaAplikace.h"
+#include "app/CompanyDatabase.h"
+#include "app/OwnPictures.h"
+#include "app/PasswordHash.h"
+#include "app/QuorvelFBManager.h"
+#include "app/StartupRules.h"
+#include "app/StationTemplates.h"
+#include "app/UserRights.h"
+#include "app/UvodniScreen.h"
+#include "app/WorkingInvoiceFile.h"
+#include "invoice/CHlavniOkno.h"
+#include "plat/files.h"
+#include "plat/testing.h"
+#include "plat/ui.h"
+#include "store/EngineSession.h"
+#include "store/QuorvelConf.h"
+#include "ui/QuorvelInputBox.h"
+
+extern char** environ;
+
+namespace apptest {
+namespace {
+
+// The splash's progress line stays in its band when the window paints its picture again.
+TEST_F(StartTest, TheSplashKeepsItsProgressLineOverItsPicture) {
+    std::ofstream(SPLASH_PICTURE_FILE, std::ios::binary) << SplashPictureBmp();
+    auto* splash = new UvodniScreen();
+    const HWND handle = splash->m_hWnd;
+    splash->ShowWindow(SW_SHOWNORMAL);
+    plat::PumpMessages();
+    splash->WriteProgress("Inicializace prostředí", RECT{10, 210, 370, 235}, RECT{15, 215, 355, 235});
+    splash->Invalidate(TRUE);
+    const plat::Pixels image = plat::Grab(splash);
+    EXPECT_GT(image.CountColor(RECT{15, 215, 200, 235}, RGB(0, 0, 0), 60), 40) << "the text in the band";
+    if (::IsWindow(handle))
+        splash->DestroyWindow();
+}
+
+TEST_F(StartTest, FirstStartOpensTheMainWindowOnNewDatabasesAndASecondStartWritesNothing) {
+    CFakturaAplikace& first = Start();
+    ASSERT_NE(nullptr, first.gMainWindow);
+    EXPECT_EQ(first.gMainWindow, first.m_pMainWnd);
+    EXPECT_EQ(U("Data: Hlavní firma"), Caption());
+    EXPECT_EQ(nullptr, first.data.gToolWindowTable.splash);
+    EXPECT_EQ(U("Hlavní firma"), U(gCompanyName));
+    for (QuorvelDw* GlobalTables::*member : kGlobalStoreMembers)
+        EXPECT_NE(nullptr, first.tables.*member);
+    EXPECT_NE(-1, first.settings.gVatPayer);
+    EXPECT_TRUE(fs::is_regular_file(folder.File("DataQuorvel/Source/DATAQUORVELSOURCE.FDB")));
+    EXPECT_TRUE(fs::is_regular_file(folder.File("quorvel.bmp")));
+    // The first company finds a working invoice file copied from the template.
+    EXPECT_FALSE(FileBytes(folder.File("Data/source/zodedev.dtw")).empty());
+    EXPECT_EQ(FileBytes(folder.File("Data/source/zodedev.dtw")),
+              FileBytes(folder.File(U("Data/Hlavní firma/zodedev.dtw"))));
+    // The application login reads the company's tables: the first start granted its rights.
+    EXPECT_GT(first.tables.gPrintTexts->recordCount, 0);
+    EXPECT_FALSE(first.tables.gStoreAdresy->fbSql->readFailed);
+    Stop();
+
+    const auto files = StationFiles(folder.Path());
+    IBPP::Database list = IBPP::DatabaseFactory("", folder.File("DataQuorvel/SEZNAMUCETNICHJEDNOTEK.FDB"),
+                                                "SYSDBA", "", "", "WIN1250", "");
+    list->Connect();
+    const auto companies = Rows(list, "SELECT * FROM SEZNAMUJ ORDER BY INDEXZAZNAMU");
+    list->Disconnect();
+    EXPECT_EQ(1u, companies.size());
+    IBPP::Database company = IBPP::DatabaseFactory("", folder.File("DataQuorvel/DATAQUORVEL.FDB"), "SYSDBA",
+                                                   "", "", "WIN1250", "");
+    company->Connect();
+    const auto parameters = Rows(company, "SELECT * FROM PARAMETRY ORDER BY INDEXZAZNAMU");
+    const auto valuation = Rows(company, "SELECT * FROM PARAMSKLADCEN ORDER BY INDEXZAZNAMU");
+    company->Disconnect();
+
+    CFakturaAplikace& second = Start();
+    ASSERT_NE(nullptr, second.gMainWindow);
+    EXPECT_EQ(U("Data: Hlavní firma"), Caption());
+    Stop();
+    EXPECT_EQ(files, StationFiles(folder.Path()));
+    list->Connect();
+    EXPECT_EQ(companies, Rows(list, "SELECT * FROM SEZNAMUJ ORDER BY INDEXZAZNAMU"));
+    list->Disconnect();
+    company->Connect();
+    EXPECT_EQ(parameters, Rows(company, "SELECT * FROM PARAMETRY ORDER BY INDEXZAZNAMU"));
+    EXPECT_EQ(valuation, Rows(company, "SELECT * FROM PARAMSKLADCEN ORDER BY INDEXZAZNAMU"));
+    company->Disconnect();
+}
+
+TEST_F(StartTest, ADeletedStationFileIsCopiedAgainFromTheTemplates) {
+    CopyPrepared();
+    const fs::path quick = folder.File(U("Data/Hlavní firma/rychlotisk.dw"));
+    fs::remove(quick);
+    ASSERT_NE(nullptr, Start().gMainWindow);
+    EXPECT_EQ(FileBytes(folder.File("Data/source/rychlotisk.dw")), FileBytes(quick));
+}
+
+TEST_F(StartTest, AdminWithoutPasswordIsSignedInAtOnceOtherwiseTheSignInHoldsTheMainWindow) {
+    CopyPrepared();
+    gUserName = " ";
+    CFakturaAplikace& plain = Start();
+    ASSERT_NE(nullptr, plain.gMainWindow);
+    EXPECT_EQ("Admin", gUserName.str());
+    EXPECT_EQ(1, gRightAdministrace);
+    EXPECT_FALSE(plain.gMainWindow->InModalState());
+    Stop();
+
+    IBPP::Database company = IBPP::DatabaseFactory("", folder.File("DataQuorvel/DATAQUORVEL.FDB"), "SYSDBA",
+                                                   "", "", "WIN1250", "");
+    company->Connect();
+    fbtest::Exec(company, "UPDATE USERS_QV SET PASSWORD = '" + HashPassword("heslo1").str() +
+                              "' WHERE USERNAME = 'Admin'");
+    company->Disconnect();
+    gUserName = " ";
+    CFakturaAplikace& guarded = Start();
+    ASSERT_NE(nullptr, guarded.gMainWindow);
+    EXPECT_EQ(" ", gUserName.str());
+    // The sign-in window holds the main window until a user signs in.
+    EXPECT_TRUE(guarded.gMainWindow->InModalState());
+}
+
+TEST_F(StartTest, ADamagedFileShowsItsMessageAndTheProgramEndsWithTheFileUntouched) {
+    struct Case {
+        const char* file;
+        bool managerMade;
+    } cases[] = {{"Data/Hlavní firma/obdobi.dw", true}, {"globParam.dw", false}};
+    for (const Case& c : cases) {
+        fs::remove_all(folder.Path() + "/Data");
+        fs::remove(folder.File("globParam.dw"));
+        fs::copy(PreparedFolder(), folder.Path(),
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        const fs::path path = folder.File(U(c.file));
+        std::string bytes = FileBytes(path);
+        bytes.resize(bytes.size() - 3);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+
+        CFakturaAplikace& started = Start();
+        EXPECT_EQ(nullptr, started.gMainWindow) << c.file;
+        EXPECT_EQ(nullptr, started.m_pMainWnd) << c.file;
+        EXPECT_EQ(c.managerMade, gFbManager != nullptr) << c.file;
+        EXPECT_EQ(bytes, FileBytes(path)) << c.file;
+        EXPECT_GE(TakeBoxes(path.filename().string()), 1) << c.file;
+        Stop();
+    }
+}
+
+TEST_F(StartTest, ADatabaseLeftByAKilledProgramIsValidatedBeforeTheTablesAreRead) {
+    CopyPrepared();
+    const std::string company = folder.File("DataQuorvel/DATAQUORVEL.FDB");
+    std::ofstream(folder.File(ENGINE_SESSION_MARKER)) << company << "\n";
+    CFakturaAplikace& started = Start();
+    ASSERT_NE(nullptr, started.gMainWindow);
+    EXPECT_FALSE(EngineDatabaseOwesValidation(company));
+    // The running program's marker lists what it opened; its clean end removes it.
+    EXPECT_NE(std::string::npos, FileBytes(folder.File(ENGINE_SESSION_MARKER)).find(company));
+    Stop();
+    EXPECT_FALSE(fs::exists(folder.File(ENGINE_SESSION_MARKER)));
+}
+
+TEST_F(StartTest, AProblemBeforeTheStartIsShownInABoxAndEndsWithItsStatus) {
+    responder.Answer(U("Do datové složky /srv/data nelze zapisovat"), IDOK);
+    char name[] = "quorvel";
+    char* argv[] = {name, nullptr};
+    EXPECT_EQ(1, EndWithStartProblem(1, argv, StartProblem{1, "Do datové složky /srv/data nelze zapisovat: "
+                                                              "systém souborů je jen pro čtení."}));
+    ASSERT_EQ(1u, responder.Boxes().size());
+    EXPECT_EQ(U(PROGRAM_CAPTION), responder.Boxes()[0].captionUtf8);
+    responder.Clear();
+}
+
+// The program itself, asked to end by SIGTERM while it starts or runs on the embedded engine: it
+// writes the working file from its form, closes its databases and ends with status 0, as on
+// "Konec".
+TEST(ProgramEnd, SigtermEndsTheProgramAsKonecDoes) {
+    fbtest::PrepareLockFolder();
+    fbtest::TempFolder data;
+    const std::string marker = data.File(ENGINE_SESSION_MARKER);
+    const std::string working = data.File(U("Data/Hlavní firma/zodedev.dtw"));
+    const std::string dataArg = "--data=" + data.Path();
+    char* argv[] = {const_cast<char*>(QV_PROGRAM), const_cast<char*>(dataArg.c_str()), nullptr};
+    pid_t program = -1;
+    ASSERT_EQ(0, posix_spawn(&program, QV_PROGRAM, nullptr, nullptr, argv, environ));
+    // The company's tables are open once the marker lists the company database; the first start
+    // makes the databases first.
+    bool open = false;
+    for (int wait = 0; wait < 1800 && !open; ++wait) {
+        open = FileBytes(marker).find("DATAQUORVEL.FDB") != std::string::npos && fs::exists(working);
+        if (!open)
+            usleep(100000);
+    }
+    ASSERT_TRUE(open) << "the program did not open its company";
+    const auto asked = fs::file_time_type::clock::now();
+    ASSERT_EQ(0, kill(program, SIGTERM));
+    int status = -1;
+    for (int wait = 0; wait < 600; ++wait) {
+        if (waitpid(program, &status, WNOHANG) == program)
+            break;
+        usleep(100000);
+    }
+    if (!WIFEXITED(status) && !WIFSIGNALED(status)) {
+        kill(program, SIGKILL);
+        waitpid(program, &status, 0);
+        FAIL() << "the program did not end on SIGTERM";
+    }
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(0, WEXITSTATUS(status));
+    // The end wrote the working file from the form.
+    EXPECT_GE(fs::last_write_time(working), asked);
+    // A clean end: no marker asks the next start for a validation.
+    EXPECT_FALSE(fs::exists(marker));
+    IBPP::Database company = IBPP::DatabaseFactory("", data.File("DataQuorvel/DATAQUORVEL.FDB"), "SYSDBA", "",
+                                                   "", "WIN1250", "");
+    company->Connect();
+    EXPECT_EQ("1", fbtest::Scalar(company, "SELECT COUNT(*) FROM PARAMFIRMA"));
+    company->Disconnect();
+}
+
+TEST_F(StartTest, AMissingDatabaseAsksForTheServerNameAndCreatesNothing) {
+    CopyPrepared();
+    fs::remove(folder.File("DataQuorvel/DATAQUORVEL.FDB"));
+    responder.Answer("nebyla nalezena", IDOK);
+    ExpectManagerPrompt(Start());
+    EXPECT_FALSE(fs::exists(folder.File("DataQuorvel/DATAQUORVEL.FDB")));
+}
+
+TEST_F(StartTest, AClosedPortShowsTheExtraBoxBeforeTheServerNameQuestion) {
+    CopyPrepared();
+    std::ofstream(folder.File("IPAdress.cfg")) << "127.0.0.1/1";
+    responder.Answer("Server 127.0.0.1/1 ", IDOK);
+    responder.Answer(U("Server s názvem 127.0.0.1/1"), IDOK);
+    ExpectManagerPrompt(Start());
+    ASSERT_EQ(2u, responder.Boxes().size());
+    EXPECT_NE(std::string::npos, responder.Boxes()[1].textUtf8.find("https://www.quorvel.cz/stazeni"));
+    EXPECT_EQ(U("Připojení klientské části aplikace k datům"), responder.Boxes()[1].captionUtf8);
+}
+
+TEST_F(StartTest, TheReloadReadsTheOtherCompanyUnderANewManagerWhileAStationSaveRuns) {
+    CopyPrepared();
+    fs::copy_file(folder.File("DataQuorvel/DATAQUORVEL.FDB"), folder.File("DataQuorvel/DATAQUORVEL2.FDB"));
+    {
+        IBPP::Database second = IBPP::DatabaseFactory("", folder.File("DataQuorvel/DATAQUORVEL2.FDB"),
+                                                      "SYSDBA", "", "", "WIN1250", "");
+        second->Connect();
+        fbtest::Exec(second, "INSERT INTO ADRESY (NAZEVFIRMY, INDEXZAZNAMU) VALUES ('Jen ve druhe', 777777)");
+        second->Disconnect();
+    }
+    CFakturaAplikace& started = Start();
+    ASSERT_NE(nullptr, started.gMainWindow);
+    const HWND oldManager = gFbManager->m_hWnd;
+    QuorvelDw* settings = started.tables.gStoreGlobParam;
+    settings->currentPosition = 0;
+    settings->SetCurrentRecordTexts({"Druhá firma"}, {0});
+    settings->currentPosition = 1;
+    settings->SetCurrentRecordTexts({"DATAQUORVEL2.FDB"}, {0});
+    started.data.gLocalDataFolder = LocalDataFolderFor("Druhá firma");
+    started.data.gWarehouseDataFolder = started.data.gLocalDataFolder + "Sklad\\";
+    started.tables.gStoreObdobi->Save(); // the re-load deletes the store while its save may run
+
+    EXPECT_TRUE(started.ReloadGlobalTables());
+    EXPECT_FALSE(::IsWindow(oldManager));
+    ASSERT_NE(nullptr, gFbManager);
+    EXPECT_EQ(static_cast<QuorvelFBManagerCore*>(gFbManager), started.tables.gFbManager);
+    EXPECT_EQ(nullptr, started.data.gToolWindowTable.splash);
+    EXPECT_GE(started.tables.gStoreAdresy->FindPosition(777777), 0);
+    EXPECT_TRUE(fs::is_regular_file(folder.File(U("Data/Druhá firma/obdobi.dw"))));
+}
+
+TEST_F(StartTest, AnOlderServerGetsThePackageManagersAdviceAndNoWindow) {
+    LoadQuorvelConfText(kConf);
+    app = std::make_unique<CFakturaAplikace>();
+    gFbManager = new QuorvelFBManager("C:\\DataQuorvel", "DATAQUORVEL.FDB");
+    app->tables.gFbManager = gFbManager;
+    responder.Answer(U("správcem balíčků"), IDOK);
+    app->FollowConnectionResult(FB_CONNECTION_OLD_SERVER);
+    EXPECT_EQ(nullptr, app->m_pMainWnd);
+    EXPECT_EQ(nullptr, app->gMainWindow);
+    EXPECT_FALSE(gFbManager->IsWindowVisible());
+}
+
+// The start on the loopback server (FB_TEST_SERVER, FB_TEST_USER, FB_TEST_PASSWORD, FB_TEST_DIR);
+// skipped without it. The station names the server in "IPAdress.cfg"; the company database and
+// the list of companies lie on the server, the application's logins do not exist yet.
+class ServerStartTest : public StartTest {
+protected:
+    void SetUp() override {
+        server = dwtest::Env("FB_TEST_SERVER");
+        if (server.empty())
+            GTEST_SKIP() << "FB_TEST_SERVER is not set: no loopback Firebird server to test against";
+        StartTest::SetUp();
+        admin = dwtest::Env("FB_TEST_USER");
+        password = dwtest::Env("FB_TEST_PASSWORD");
+        const std::string top = dwtest::Env("FB_TEST_DIR");
+        suffix = std::to_string(getpid() % 100000);
+        dir = top + "/start_" + suffix;
+        fs::create_directory(dir);
+        struct stat owner {};
+        stat(top.c_str(), &owner);
+        ASSERT_EQ(0, chown(dir.c_str(), owner.st_uid, owner.st_gid));
+        appUser = "QVA" + suffix;
+        secondUser = "QVB" + suffix;
+        CString error;
+        ASSERT_TRUE(CreateTemplateDatabase(server.c_str(), admin.c_str(), password.c_str(),
+                                           (dir + "/DATAQUORVEL.FDB").c_str(), error))
+            << error.str();
+        ASSERT_TRUE(CreateCompanyList(server.c_str(), admin.c_str(), password.c_str(),
+                                      (dir + "/SEZNAMUCETNICHJEDNOTEK.FDB").c_str(), FIRST_COMPANY_NAME,
+                                      FIRST_DATABASE_FILE, error))
+            << error.str();
+        ASSERT_TRUE(WriteStationTemplates(STATION_TEMPLATE_FOLDER, error));
+        ASSERT_TRUE(WriteWorkingInvoiceTemplate(nullptr)); // the form reads the company's copy
+        ASSERT_TRUE(WriteFirstSettingsFile(GLOB_PARAM_FILE, error));
+        {
+            QuorvelDw settings(GLOB_PARAM_FILE, -1);
+            settings.currentPosition = 2;
+            settings.SetCurrentRecordTexts({dir.c_str()}, {0});
+            ASSERT_EQ(0u, QuorvelDw::SaveThreadProc(settings.PrepareSave()));
+        }
+        std::ofstream(folder.File("IPAdress.cfg")) << server;
+        UseAdminPassword(password);
+    }
+    void TearDown() override {
+        if (server.empty())
+            return;
+        StartTest::TearDown();
+        try {
+            IBPP::Service service = IBPP::ServiceFactory(server, admin, password);
+            service->Connect();
+            for (const std::string& user : {appUser, secondUser})
+                try {
+                    service->RemoveUser(user);
+                } catch (const IBPP::Exception&) {
+                }
+        } catch (const IBPP::Exception&) {
+        }
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+    }
+    void UseAdminPassword(const std::string& adminPassword) {
+        LoadQuorvelConfText(("admin_user=" + admin + "\nadmin_password=" + adminPassword +
+                             "\ninitial_admin_password=" + adminPassword + "\napp_user=" + appUser +
+                             "\napp_password=aplikace1\nsecond_user=" + secondUser +
+                             "\nsecond_password=ctenar1\n")
+                                .c_str());
+        gDbUserName = appUser.c_str();
+        gDbPassword = "aplikace1";
+    }
+
+    std::string server, admin, password, suffix, dir, appUser, secondUser;
+};
+
+TEST_F(ServerStartTest, NewLoginsAreCreatedAndGrantedBeforeTheTablesAreRead) {
+    CFakturaAplikace& started = Start();
+    ASSERT_NE(nullptr, started.gMainWindow);
+    // The loopback server counts as local, on any port.
+    EXPECT_EQ(U("Data: Hlavní firma"), Caption());
+    // Without the grants the application login could read none of the company's tables.
+    for (QuorvelDw* GlobalTables::*member : kGlobalStoreMembers) {
+        QuorvelDw* store = started.tables.*member;
+        ASSERT_NE(nullptr, store);
+        if (store->fbSql) {
+            EXPECT_FALSE(store->fbSql->readFailed) << store->GetTableName().str();
+        }
+    }
+    EXPECT_GT(started.tables.gPrintTexts->recordCount, 0);
+}
+
+TEST_F(ServerStartTest, AWrongAdministratorPasswordOpensTheManagersPasswordPrompt) {
+    UseAdminPassword("chybne-heslo");
+    responder.Answer(U("Chybné uživatelské jméno nebo heslo"), IDOK);
+    // Code 6301 reached the manager: its password box is open.
+    ExpectManagerPrompt(Start());
+}
+
+} // namespace
+} // namespace apptest

@@ -1,0 +1,137 @@
+#pragma once
+// The start-up fixture: a data folder of its own with the embedded engine, the application
+// object started as the program starts it, and a data folder after one first start to copy.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "AppFixture.h"
+#include "FbTestSupport.h"
+#include "app/AppGlobals.h"
+#include "app/CFakturaAplikace.h"
+#include "app/QuorvelFBManager.h"
+#include "invoice/CHlavniOkno.h"
+#include "plat/files.h"
+#include "plat/testing.h"
+#include "store/EngineSession.h"
+#include "store/QuorvelConf.h"
+#include "ui/QuorvelInputBox.h"
+
+namespace apptest {
+
+using namespace QuorvelUniDLL;
+namespace fs = std::filesystem;
+
+inline const char kConf[] =
+    "admin_user=SYSDBA\nadmin_password=spravce1\ninitial_admin_password=spravce0\n"
+    "app_user=QVUCETN\napp_password=ucetni1\nsecond_user=QVREAD\nsecond_password=ctenar1\n"
+    "default_server=\nmaker_web_address=www.quorvel.cz\n"
+    "download_page=https://www.quorvel.cz/stazeni\n";
+
+// Every file of the station (settings, templates, company folders) with its bytes.
+inline std::map<std::string, std::string> StationFiles(const fs::path& root) {
+    std::map<std::string, std::string> files;
+    files["globParam.dw"] = FileBytes(root / "globParam.dw");
+    for (const auto& entry : fs::recursive_directory_iterator(root / "Data"))
+        if (entry.is_regular_file())
+            files[fs::relative(entry.path(), root).string()] = FileBytes(entry.path());
+    return files;
+}
+
+// A data folder after one first start, made once per process; tests work on copies.
+const std::filesystem::path& PreparedFolder();
+
+class StartTest : public DataFolderTest {
+protected:
+    void SetUp() override {
+        fbtest::PrepareLockFolder();
+        DataFolderTest::SetUp();
+        LoadQuorvelConfText(kConf);
+    }
+    void TearDown() override {
+        Stop();
+        DataFolderTest::TearDown();
+    }
+
+public:
+    static void Enter(const fs::path& path) {
+        plat::SetDataFolder(path.string());
+        fs::current_path(path);
+        LoadQuorvelConfText(kConf);
+    }
+
+protected:
+    void CopyPrepared() { fs::copy(PreparedFolder(), folder.Path(), fs::copy_options::recursive); }
+    CFakturaAplikace& Start() {
+        Stop();
+        app = std::make_unique<CFakturaAplikace>();
+        EXPECT_TRUE(app->InitInstance());
+        plat::PumpMessages();
+        return *app;
+    }
+    // Ends the run as the program does: the main window's destructor releases the tables.
+    void Stop() {
+        if (!app)
+            return;
+        if (app->gMainWindow)
+            app->gMainWindow->DestroyWindow();
+        if (gFbManager)
+            gFbManager->DestroyWindow();
+        if (CWnd* splash = app->data.gToolWindowTable.splash)
+            splash->DestroyWindow();
+        plat::PumpMessages();
+        app.reset();
+        // The clean end of the program's run.
+        EndEngineSession();
+    }
+    std::string Caption() const {
+        CString text;
+        app->gMainWindow->dataCaptionField.GetWindowText(text);
+        return U(text);
+    }
+    // The manager window is the main window, shown, with one of its wizard's boxes open.
+    void ExpectManagerPrompt(const CFakturaAplikace& started) {
+        EXPECT_EQ(nullptr, started.gMainWindow);
+        ASSERT_NE(nullptr, gFbManager);
+        EXPECT_EQ(static_cast<CWnd*>(gFbManager), started.m_pMainWnd);
+        EXPECT_TRUE(gFbManager->IsWindowVisible());
+        ASSERT_NE(nullptr, gFbManager->inputBox);
+        EXPECT_TRUE(gFbManager->inputBox->IsWindowVisible());
+    }
+    // Boxes shown so far whose text has the fragment (UTF-8); the others stay unexpected.
+    int TakeBoxes(const std::string& fragment) {
+        int found = 0;
+        for (const auto& box : responder.Boxes())
+            found += box.textUtf8.find(fragment) != std::string::npos;
+        if (found == static_cast<int>(responder.Boxes().size()))
+            responder.Clear();
+        return found;
+    }
+
+    std::unique_ptr<CFakturaAplikace> app;
+};
+
+inline const std::filesystem::path& PreparedFolder() {
+    static fbtest::TempFolder prepared;
+    static const fs::path path = [] {
+        const fs::path back = fs::current_path();
+        StartTest::Enter(prepared.Path());
+        {
+            CFakturaAplikace first;
+            EXPECT_TRUE(first.InitInstance());
+            EXPECT_NE(nullptr, first.gMainWindow);
+            if (first.gMainWindow)
+                first.gMainWindow->DestroyWindow();
+            plat::PumpMessages();
+        }
+        EndEngineSession();
+        StartTest::Enter(back);
+        return fs::path(prepared.Path());
+    }();
+    return path;
+}
+
+} // namespace apptest

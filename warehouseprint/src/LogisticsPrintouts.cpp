@@ -1,0 +1,389 @@
+#include "warehouseprint/LogisticsPrintouts.h"
+
+#include "document/KmxDocumentBuilder.h"
+#include "store/TextHelpers.h"
+#include "ui/PageListRules.h"
+#include "warehouse/LogisticsRegisters.h"
+
+namespace QuorvelUniDLL {
+
+namespace {
+
+constexpr int LEFT = 100;
+constexpr int TOP = 80;
+constexpr int RIGHT = 2000;
+constexpr int BOTTOM = 2700;
+constexpr int RULE_END = RIGHT + LEFT - 130; // journal and inventory rules end here
+
+CString Fixed(double value, int decimals) {
+    CString text;
+    text.Format("%.*f", decimals, value);
+    return text;
+}
+// A price or quantity cell that stays empty for 0.
+CString FixedOrEmpty(double value, int decimals) {
+    return value == 0 ? CString() : Fixed(value, decimals);
+}
+CString Formatted(const char* format, const CString& a, const CString& b) {
+    CString text;
+    text.Format(format, a.GetString(), b.GetString());
+    return text;
+}
+
+// A builder with a shorthand for its markers.
+struct Doc {
+    KmxDocumentBuilder b;
+    Doc& operator<<(KmxMarkerSlot slot) {
+        b.Text += b.Markers[slot];
+        return *this;
+    }
+    void Box(int x1, int y1, int x2, int y2, const CString& text) { b.AddTextBox(x1, y1, x2, y2, text); }
+    void Rule(int y, int x1, int x2) { b.AddLine(x1, y, x2, y); }
+    void PageNumber(int x, int y, int n) {
+        *this << KMX_ALIGN_CENTER << KMX_ITALIC << KMX_SIZE2;
+        CString number;
+        number.Format("-%d-", n);
+        b.AddText(x, y, number);
+        *this << KMX_ITALIC_OFF << KMX_ALIGN_LEFT;
+    }
+};
+
+// The opening date: the first delivery date after 1.1.1990, else today.
+DateInt OpeningDate(const std::vector<LogisticsPrintRecord>& records, DateInt today) {
+    for (const LogisticsPrintRecord& r : records)
+        if (r.Date(LG_DATUMODESLANI) > 19900101)
+            return r.Date(LG_DATUMODESLANI);
+    return today;
+}
+
+// The head both document printouts share, from the bold title on.
+void DocumentHead(Doc& d, int kind, const CString& number, const CString& companyName,
+                  const std::vector<LogisticsPrintRecord>& records, DateInt today) {
+    const LogisticsRegisterTexts& t = LogisticsTexts(kind);
+    d << KMX_BOLD;
+    d.b.AddText(LEFT, TOP, Formatted("%s ČÍSLO: %s", t.printTitle, number));
+    d << KMX_ALIGN_RIGHT;
+    d.b.AddText(RIGHT, TOP, companyName);
+    d << KMX_BOLD_OFF << KMX_ALIGN_LEFT;
+    d.Rule(135, LEFT, RIGHT);
+    d << KMX_SIZE3;
+    const CString partner = records.empty() ? CString() : records.front().Text(LG_ADRESAODESLANI);
+    d.b.AddText(LEFT, 175, Formatted("%s: %s", t.partnerCaption, partner));
+    d << KMX_ALIGN_RIGHT;
+    d.b.AddText(RIGHT, 175,
+                Formatted("%s otevřena dne: %s", t.printTitle, FormatDateInt(OpeningDate(records, today))));
+    d << KMX_ALIGN_LEFT;
+}
+
+void DateGroupHead(Doc& d, int y0, const LogisticsPrintRecord& r) {
+    d.Rule(y0 + 50, LEFT, RIGHT);
+    d << KMX_SIZE2 << KMX_BOLD << KMX_ALIGN_CENTER;
+    d.Box(100, y0 + 70, 1025, y0 + 110, "Odesláno dne: " + FormatDateInt(r.Date(LG_DATUMODESLANI)));
+    d << KMX_ALIGN_LEFT;
+    d.b.AddLine(1033, y0 + 50, 1033, y0 + 190);
+    d.Box(1045, y0 + 70, 1380, y0 + 110, "Vráceno: " + FormatDateInt(r.Date(LG_DATUMVRACENI)));
+    d.b.AddLine(1388, y0 + 50, 1388, y0 + 190);
+    d.Box(1400, y0 + 70, 2000, y0 + 110, "Prodáno dne: " + FormatDateInt(r.Date(LG_DATUMVYDEJE)));
+    d << KMX_ITALIC;
+    d.Rule(y0 + 120, LEFT, RIGHT);
+    const int y1 = y0 + 140, y2 = y0 + 180;
+    d.Box(100, y1, 450, y2, "Položka");
+    d << KMX_ALIGN_RIGHT;
+    d.Box(450, y1, 605, y2, "Množství");
+    d.Box(625, y1, 700, y2, "");
+    d.Box(700, y1, 865, y2, "Cena MJ");
+    d.Box(865, y1, 1025, y2, "Cena celkem");
+    d.Box(1045, y1, 1180, y2, "Množství");
+    d << KMX_ALIGN_LEFT;
+    d.Box(1200, y1, 1400, y2, "Doklad");
+    d << KMX_ALIGN_RIGHT;
+    d.Box(1400, y1, 1535, y2, "Množství");
+    d.Box(1555, y1, 1700, y2, "Cena MJ");
+    d.Box(1720, y1, 1880, y2, "Cena celkem");
+    d << KMX_ALIGN_LEFT;
+    d.Box(1900, y1, 2000, y2, "Doklad");
+    d << KMX_ITALIC_OFF << KMX_BOLD_OFF;
+    d.Rule(y0 + 190, LEFT, RIGHT);
+}
+
+void InventoryColumnHead(Doc& d, int kind, int y1, int y2) {
+    const LogisticsRegisterTexts& t = LogisticsTexts(kind);
+    d.Box(100, y1, 430, y2, t.partnerCaption);
+    d.Box(450, y1, 630, y2, "Název položky");
+    d.Box(650, y1, 700, y2, "MJ ");
+    d << KMX_ALIGN_RIGHT;
+    d.Box(720, y1, 920, y2, t.inventoryDelivered);
+    d.Box(940, y1, 1140, y2, "Vráceno MJ");
+    d.Box(1160, y1, 1360, y2, t.inventorySold);
+    d.Box(1380, y1, 1580, y2, "Zůstatek MJ");
+    d << KMX_ALIGN_LEFT;
+    d.Box(1600, y1, 1800, y2, "Skutečnost");
+    d.Box(1820, y1, 1970, y2, "Rozdíl +/-");
+}
+
+} // namespace
+
+CString LogisticsSignatureLine() {
+    return "Předal: " + CString('.', 34) + CString(' ', 69) + "Převzal: " + CString('.', 39) +
+           CString(' ', 55) + "Dne: " + CString('.', 34);
+}
+
+CString BuildLogisticsDetailedDocument(int kind, const CString& number, const CString& companyName,
+                                       const std::vector<LogisticsPrintRecord>& records, DateInt today) {
+    Doc d;
+    d << KMX_DOC << KMX_PAGE << KMX_ARIAL << KMX_SIZE4;
+    DocumentHead(d, kind, number, companyName, records, today);
+    const int pageEnd = BOTTOM - 120;
+    int y = 215;
+    DateInt dates[3] = {0, 0, 0};
+    for (const LogisticsPrintRecord& r : records) {
+        const DateInt now[3] = {r.Date(LG_DATUMODESLANI), r.Date(LG_DATUMVRACENI), r.Date(LG_DATUMVYDEJE)};
+        if (now[0] != dates[0] || now[1] != dates[1] || now[2] != dates[2]) {
+            for (int i = 0; i < 3; ++i)
+                dates[i] = now[i];
+            DateGroupHead(d, y, r);
+            y += 170;
+        }
+        y += 40;
+        const int y2 = y + 40;
+        d.Box(100, y, 450, y2, r.Text(LG_INDEXPOLOZKY));
+        d << KMX_ALIGN_RIGHT;
+        d.Box(450, y, 605, y2, Fixed(r.Number(LG_MNOZSTVI_ODESL), 3));
+        d << KMX_ALIGN_LEFT;
+        d.Box(625, y, 700, y2, r.Text(LG_MJ));
+        d << KMX_ALIGN_RIGHT;
+        d.Box(700, y, 865, y2, FixedOrEmpty(r.Number(LG_CENAMJ_ODESL), 2));
+        d.Box(865, y, 1025, y2, FixedOrEmpty(r.Number(LG_CENACELK_ODESL), 2));
+        d.Box(1045, y, 1180, y2, FixedOrEmpty(r.Number(LG_MNOZSTVI_VRAC), 3));
+        d << KMX_ALIGN_LEFT;
+        d.Box(1200, y, 1400, y2, r.Text(LG_DOKLADVRACENI));
+        d << KMX_ALIGN_RIGHT;
+        d.Box(1400, y, 1535, y2, FixedOrEmpty(r.Number(LG_MNOZSTVI_VYDEJ), 3));
+        d.Box(1555, y, 1700, y2, FixedOrEmpty(r.Number(LG_CENAMJ_VYDEJ), 2));
+        d.Box(1720, y, 1880, y2, FixedOrEmpty(r.Number(LG_CENACELK_VYDEJ), 2));
+        d << KMX_ALIGN_LEFT;
+        d.Box(1900, y, 2000, y2, r.Text(LG_DOKLADVYDEJ));
+        if (y > pageEnd) {
+            d << KMX_ENDPAGE << KMX_PAGE;
+            y = TOP + 120;
+        }
+    }
+    y += 40;
+    if (y > pageEnd) {
+        d << KMX_ENDPAGE << KMX_PAGE;
+        y = TOP + 120;
+    }
+    d.Rule(y, LEFT, RIGHT);
+    d << KMX_SIZE2;
+    y += 200;
+    d.b.AddText(LEFT, y, LogisticsSignatureLine());
+    d << KMX_ENDPAGE << KMX_DOCEND;
+    return d.b.Text;
+}
+
+CString BuildLogisticsBriefDocument(int kind, const CString& number, const CString& companyName,
+                                    const std::vector<LogisticsPrintRecord>& records, bool withoutPrices,
+                                    DateInt today) {
+    const int x1 = withoutPrices ? 1500 : 1050;
+    const int x2 = withoutPrices ? x1 + 300 : x1 + 255;
+    Doc d;
+    d << KMX_DOC << KMX_PAGE << KMX_ARIAL << KMX_ALIGN_LEFT << KMX_SIZE4;
+    DocumentHead(d, kind, number, companyName, records, today);
+    d << KMX_SIZE2;
+    int y = 215;
+    bool headWritten = false;
+    for (const LogisticsPrintRecord& r : records) {
+        if (!headWritten) {
+            headWritten = true;
+            d << KMX_BOLD << KMX_ALIGN_LEFT << KMX_ITALIC;
+            y += 100;
+            d.Rule(y, LEFT, RIGHT);
+            y += 20;
+            d.Box(100, y, 400, y + 40, "Datum");
+            d.Box(400, y, x1, y + 40, "Položka");
+            d << KMX_ALIGN_RIGHT;
+            d.Box(x1, y, x2, y + 40, "Množství");
+            d.Box(x2 + 20, y, x2 + 125, y + 40, "");
+            if (!withoutPrices) {
+                d.Box(x2 + 125, y, x2 + 330, y + 40, "Cena MJ");
+                d.Box(x2 + 330, y, RIGHT, y + 40, "Cena celkem");
+            }
+            d << KMX_ITALIC_OFF << KMX_BOLD_OFF;
+            y += 50;
+            d.Rule(y, LEFT, RIGHT);
+            y -= 20;
+        }
+        d << KMX_ALIGN_LEFT;
+        y += 40;
+        d.Box(100, y, 380, y + 40, FormatDateInt(r.Date(LG_DATUMODESLANI)));
+        d.Box(400, y, x1, y + 40, r.Text(LG_INDEXPOLOZKY));
+        d << KMX_ALIGN_RIGHT;
+        d.Box(x1, y, x2, y + 40, Fixed(r.Number(LG_MNOZSTVI_ODESL), 3));
+        d << KMX_ALIGN_LEFT;
+        d.Box(x2 + 20, y, x2 + 125, y + 40, r.Text(LG_MJ));
+        if (!withoutPrices) {
+            d << KMX_ALIGN_RIGHT;
+            d.Box(x2 + 125, y, x2 + 330, y + 40, FixedOrEmpty(r.Number(LG_CENAMJ_ODESL), 2));
+            d.Box(x2 + 330, y, RIGHT, y + 40, FixedOrEmpty(r.Number(LG_CENACELK_ODESL), 2));
+        }
+        if (y > BOTTOM - 200) {
+            d << KMX_ENDPAGE << KMX_PAGE;
+            y = TOP + 120;
+        }
+    }
+    y += 40;
+    d.Rule(y, LEFT, RIGHT);
+    d << KMX_SIZE2 << KMX_ALIGN_CENTER;
+    y += 200;
+    d.Box(LEFT, y, RIGHT, y + 40, LogisticsSignatureLine());
+    d << KMX_ENDPAGE << KMX_DOCEND;
+    return d.b.Text;
+}
+
+CString BuildLogisticsJournal(int kind, int mode, DateInt from, DateInt to, const CString& companyName,
+                              const CString& currencyText, const std::vector<LogisticsPrintRecord>& records) {
+    const LogisticsJournalColumns c = LogisticsJournalColumnsOf(mode);
+    const CString head = LogisticsJournalHeadLine(mode, kind);
+    CString title;
+    title.Format("Deník %s - %s za období od: %s do: %s", LogisticsTexts(kind).journalRegister,
+                 LogisticsJournalModeWord(mode, kind), FormatDateInt(from).GetString(),
+                 FormatDateInt(to).GetString());
+    Doc d;
+    d << KMX_DOC << KMX_PAGE << KMX_SIZE4 << KMX_BOLD;
+    d.b.AddText(LEFT, TOP, title);
+    d << KMX_BOLD_OFF << KMX_ALIGN_RIGHT << KMX_SIZE3;
+    d.b.AddText(RIGHT - 30, TOP, companyName);
+    d << KMX_ALIGN_LEFT << KMX_SIZE3 << KMX_BOLD << KMX_ITALIC;
+    d.b.AddText(LEFT, TOP + 120, head);
+    d << KMX_ITALIC_OFF << KMX_BOLD_OFF;
+    d.Rule(240, LEFT, RULE_END);
+    int y = 220, page = 1, count = 0;
+    double amountSum = 0, quantitySum = 0;
+    for (const LogisticsPrintRecord& r : records) {
+        y += 40;
+        if (y > BOTTOM) {
+            d.Rule(y, LEFT, RULE_END);
+            d.PageNumber(1050, BOTTOM + 40, page);
+            ++page;
+            d << KMX_ENDPAGE << KMX_PAGE << KMX_SIZE3 << KMX_BOLD << KMX_ITALIC;
+            d.b.AddText(LEFT, TOP, head);
+            d << KMX_ITALIC_OFF << KMX_BOLD_OFF;
+            d.Rule(120, LEFT, RULE_END);
+            y = 140;
+        }
+        const int y2 = y + 35;
+        d << KMX_SIZE2;
+        d.Box(100, y, 225, y2, FormatDateInt(r.Date(c.date)));
+        d.Box(245, y, 390, y2, r.Text(c.document));
+        d.Box(410, y, 840, y2, r.Text(LG_INDEXPOLOZKY));
+        d << KMX_ALIGN_RIGHT;
+        d.Box(860, y, 1000, y2, QuorvelText::GetDoubleCStr(r.Number(c.quantity), 3));
+        d << KMX_ALIGN_LEFT;
+        d.Box(1020, y, 1045, y2, r.Text(LG_MJ));
+        d << KMX_ALIGN_RIGHT;
+        d.Box(1065, y, 1195, y2, QuorvelText::GetDoubleCStr(r.Number(c.unitPrice), 2));
+        d.Box(1215, y, 1365, y2, QuorvelText::GetDoubleCStr(r.Number(c.total), 2));
+        d << KMX_ALIGN_LEFT;
+        d.Box(1385, y, 1635, y2, r.Text(c.text));
+        d.Box(1655, y, RIGHT - 20, y2, r.Text(c.partner));
+        ++count;
+        amountSum += r.Number(c.total);
+        quantitySum += r.Number(c.quantity);
+    }
+    y += 40;
+    d.Rule(y, LEFT, RULE_END);
+    d << KMX_BOLD;
+    y += 20;
+    CString countLine;
+    countLine.Format("Počet vět: %d      Obrat celkem: ", count);
+    d.b.AddText(LEFT, y, countLine);
+    d << KMX_ALIGN_RIGHT;
+    d.Box(860, y, 1000, y + 40, QuorvelText::GetDoubleCStr(quantitySum, 3));
+    d.Box(1215, y, 1365, y + 40, QuorvelText::GetDoubleCStr(amountSum, 2));
+    d << KMX_ALIGN_LEFT;
+    d.Box(1385, y, 1655, y + 40, currencyText);
+    d << KMX_BOLD_OFF;
+    d.PageNumber(1050, BOTTOM + 40, page);
+    d << KMX_ENDPAGE << KMX_DOCEND;
+    return d.b.Text;
+}
+
+CString BuildLogisticsInventory(int kind, DateInt date, const CString& companyName, const CString& printedAt,
+                                const std::vector<LogisticsInventoryRow>& rows, bool nonZeroOnly) {
+    const CString fillIn = "|" + CString('_', 10);
+    Doc d;
+    d << KMX_DOC << KMX_PAGE << KMX_SIZE4 << KMX_BOLD;
+    d.b.AddText(LEFT, TOP,
+                Formatted("Inventurní soupis %s ke dni: %s", LogisticsTexts(kind).inventoryRegister,
+                          FormatDateInt(date)));
+    d << KMX_ALIGN_RIGHT << KMX_UNDERLINE;
+    d.b.AddText(RIGHT - 30, TOP, companyName);
+    d << KMX_UNDERLINE_OFF << KMX_ALIGN_LEFT << KMX_BOLD_OFF << KMX_SIZE2 << KMX_ITALIC;
+    d.b.AddText(LEFT, 115, "(tisk " + printedAt + ")");
+    d << KMX_ITALIC_OFF << KMX_SIZE3 << KMX_SIZE3 << KMX_BOLD << KMX_ITALIC;
+    InventoryColumnHead(d, kind, TOP + 105, TOP + 140);
+    d << KMX_ITALIC_OFF << KMX_BOLD_OFF;
+    d.Rule(220, LEFT, RULE_END);
+    int y = 203, page = 1;
+    CString partner = rows.empty() ? CString() : rows.front().partner;
+    for (const LogisticsInventoryRow& row : rows) {
+        const double balance = row.delivered - row.returned - row.sold;
+        if (nonZeroOnly && LogisticsBalanceIsZero(balance))
+            continue;
+        y += 35;
+        if (y > BOTTOM) {
+            d.Rule(y, LEFT, RULE_END);
+            d.PageNumber(950, y + 17, page);
+            ++page;
+            d << KMX_ENDPAGE << KMX_PAGE << KMX_SIZE3 << KMX_BOLD << KMX_ITALIC;
+            InventoryColumnHead(d, kind, 80, 115);
+            d << KMX_ITALIC_OFF << KMX_BOLD_OFF;
+            d.Rule(115, LEFT, RULE_END);
+            y = 98;
+        }
+        d << KMX_SIZE2;
+        y += 35;
+        if (row.partner != partner) {
+            partner = row.partner;
+            d.Rule(y + 35, LEFT, RULE_END);
+            d.Rule(y + 45, LEFT, RULE_END);
+            y += 80;
+        }
+        const int y2 = y + 35;
+        d.Box(100, y, 430, y2, row.partner);
+        d.Box(450, y, 630, y2, row.item);
+        d.Box(650, y, 700, y2, row.unit);
+        d << KMX_ALIGN_RIGHT;
+        d.Box(720, y, 920, y2, Fixed(row.delivered, 3));
+        d.Box(940, y, 1140, y2, Fixed(row.returned, 3));
+        d.Box(1160, y, 1360, y2, Fixed(row.sold, 3));
+        d.Box(1380, y, 1580, y2, Fixed(balance, 3));
+        d << KMX_ALIGN_LEFT;
+        d.Box(1600, y, 1800, y2, fillIn);
+        d.Box(1820, y, 1950, y2, fillIn);
+    }
+    y += 70;
+    d.Rule(y - 10, LEFT, RULE_END);
+    d.Rule(y, LEFT, RULE_END);
+    d.PageNumber(1050, BOTTOM + 35, page);
+    d << KMX_ENDPAGE << KMX_DOCEND;
+    return d.b.Text;
+}
+
+CString LogisticsDocumentSubfolder(int kind) {
+    CString folder;
+    folder.Format("\\Logistika %s\\", LogisticsTexts(kind).documentWord);
+    return folder;
+}
+
+CString LogisticsJournalName(int kind, int mode) {
+    CString name;
+    name.Format("Deník %s %s", LogisticsTexts(kind).journalRegister, LogisticsJournalModeWord(mode, kind));
+    return name;
+}
+
+CString LogisticsJournalSubfolder(int kind, int mode) {
+    return "\\" + LogisticsJournalName(kind, mode) + "\\";
+}
+
+} // namespace QuorvelUniDLL
