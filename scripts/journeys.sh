@@ -6,14 +6,15 @@
 #   scripts/journeys.sh                  every journey
 #   scripts/journeys.sh first-day ...    the journeys named (file names under scripts/journeys/)
 # A failed journey leaves a screenshot and the program's output in $JOURNEY_ARTIFACTS
-# (/tmp/quorvel-journeys unless set).
+# (/tmp/quorvel-journeys unless set). The database engine of each journey keeps its locks in the
+# journey's own folder, so a journey that fails cannot block another engine of the machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 top=$(pwd)
 export QV_BUILD_DIR="${QV_BUILD_DIR:-build}"
 case "$QV_BUILD_DIR" in /*) ;; *) QV_BUILD_DIR="$top/$QV_BUILD_DIR" ;; esac
 [ -x "$QV_BUILD_DIR/program/quorvel" ] || { echo "journeys: build the program first" >&2; exit 1; }
-for tool in Xvfb openbox xdotool xprop import isql-fb pdftotext; do
+for tool in Xvfb openbox xdotool xprop xwininfo import isql-fb pdftotext od; do
     command -v "$tool" >/dev/null 2>&1 || { echo "journeys: $tool is missing; run scripts/setup.sh --journeys" >&2; exit 1; }
 done
 
@@ -37,7 +38,8 @@ for name in "${names[@]}"; do
     # Each journey in a shell of its own, on a screen and data folder of its own.
     if bash -c 'set -euo pipefail; source scripts/journeys/lib.sh; journey_name=$1; start_screen;
                 trap "stop_program; stop_screen; rm -rf \"\$work\"" EXIT;
-                work=$(mktemp -d); source "$2"' journey "$name" "$file"; then
+                work=$(mktemp -d); export FIREBIRD_LOCK="$work/firebird-lock"; mkdir "$FIREBIRD_LOCK";
+                source "$2"' journey "$name" "$file"; then
         echo "journey $name passed in $((SECONDS - start)) s"
     else
         echo "journey $name FAILED after $((SECONDS - start)) s"

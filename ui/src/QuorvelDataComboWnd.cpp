@@ -159,6 +159,12 @@ void QuorvelDataComboWnd::OnPaint() {
         dc.SelectObject(old);
 }
 
+void QuorvelDataComboWnd::OnSetFocus(CWnd* oldWnd) {
+    if (::IsWindow(list.m_hWnd))
+        list.SetFocus();
+    CFrameWnd::OnSetFocus(oldWnd);
+}
+
 void QuorvelDataComboWnd::RestoreLayout() {
     if (barcodeSwitch && savedLayout && owner && ::IsWindow(owner->m_hWnd))
         owner->PostMessage(WM_INPUTLANGCHANGEREQUEST, 1, reinterpret_cast<LPARAM>(savedLayout));

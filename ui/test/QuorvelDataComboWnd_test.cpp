@@ -7,6 +7,7 @@
 
 #include "PageListStoreFixture.h"
 #include "StoreWindowFixture.h"
+#include "plat/testing.h"
 #include "store/QuorvelDwExportDatWnd.h"
 #include "ui/QuorvelNotifyCode.h"
 #include "ui/QuorvelWndPageList.h"
@@ -118,6 +119,21 @@ TEST_F(PickListTest, AlphabeticalLinesChooseTheirRecordByIndex) {
     Pump();
     EXPECT_EQ(0, Codes(CHOSEN));
     EXPECT_TRUE(::IsWindow(none->m_hWnd));
+}
+
+// An opener that gives the pick list the focus leaves the keys with its list: Enter chooses, and
+// arrows move the choice, as typed by a user into the window.
+TEST_F(PickListTest, TheFocusGivenToThePickListGoesToItsList) {
+    QuorvelDw* store = Names({"CZK", "EUR"});
+    QuorvelDataComboWnd* pick = Open(store);
+    pick->SetFocus();
+    Pump();
+    EXPECT_EQ(pick->list.m_hWnd, ::GetFocus());
+    plat::KeyPress(pick, VK_DOWN);
+    plat::KeyPress(pick, VK_RETURN, "\r");
+    Pump();
+    EXPECT_EQ(1, Codes(CHOSEN));
+    EXPECT_EQ(1, store->currentPosition);
 }
 
 TEST_F(PickListTest, FilterLeavesTheSearchFlagSoTheExportWritesTheShownRecords) {

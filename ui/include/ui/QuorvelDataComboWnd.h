@@ -69,6 +69,8 @@ public:
 protected:
     int OnCreate(LPCREATESTRUCT cs) override;
     void OnPaint() override;
+    // The focus given to the window goes to its list, which takes Enter, Esc and the arrows.
+    void OnSetFocus(CWnd* oldWnd) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void OnDestroy() override;
 
