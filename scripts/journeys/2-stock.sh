@@ -13,7 +13,7 @@ step "first start on an empty data folder: the form's dates are empty, its curre
 start_program "$work/data" "$main"
 # The working file of the form: the series code (a length and its bytes), the number, the VAT,
 # due and issue dates (20000000: no date, shown empty), then two texts, the second the currency.
-form=$(find "$work/data" -iname zodedev.dtw -not -path '*/source/*' -print -quit)
+form=$(working_file)
 [ -n "$form" ] || fail "no working file of the form"
 skip=$(od -An -t d4 -N4 "$form" | tr -d ' ')
 read -r _ vat_date due_date issue_date symbol_length < <(od -An -t d4 -j $((4 + skip)) -N20 "$form")
@@ -44,22 +44,27 @@ keys Escape
 wait_active "$cards"
 
 # One movement row after F2: the item from the pick list that leaving the empty item field opens,
-# the series from F7 on the number (first row only), then the quantity and the unit price.
+# the series from F7 on the number (the first row of a document), then the quantity and the unit
+# price. The second row of a document copies the number; its quantity field, filled with "0.0", is
+# clicked into: what is typed then replaces the text.
 movement_row() {
-    local window=$1 quantity=$2 price=$3 series=$4
+    local window=$1 quantity=$2 price=$3 first=$4
     wait_active "$window"
     keys Return Return # the date, then the empty item field
     wait_active '^Seznam položek$'
     keys Return
     wait_active "$window"
-    keys Return # the item field again, to the number
-    if [ "$series" = 1 ]; then
-        keys F7
+    if [ "$first" = 1 ]; then
+        keys Return F7 # the item field again, then the number's series
         wait_active '^Seznam dokladů$'
         keys Return
         wait_active "$window"
+        keys Return Return Return # the number, the invoice and the firm
+    elif checking click-into-field; then
+        click_in "$window" 490 69 # the quantity field
+    else
+        keys Return Return Return Return # the item field again, the number, the invoice, the firm
     fi
-    keys Return Return Return # the number, the invoice and the firm
     type_text "$quantity"; keys Return
     type_text "$price"; keys Return
 }
@@ -94,6 +99,6 @@ wait_active "$main"
 quit_program
 
 money() { printf 'CAST(%s AS NUMERIC(12, 2))' "$1"; }
-expect_eq "the receipts" "$(sql "SELECT KODDOKLADU || '/' || CISLODOKLADU || ' ' || $(money MNOZSTVIMJ) || ' x ' || $(money CENAZAMJNAKUP) FROM SKLADPRIJEM ORDER BY INDEXZAZNAMU")" "$(printf 'PR/1 10.00 x 100.00\nPR/1 10.00 x 120.00')"
+expect_eq "the receipts (the second quantity typed after a click into its field)" "$(sql "SELECT KODDOKLADU || '/' || CISLODOKLADU || ' ' || $(money MNOZSTVIMJ) || ' x ' || $(money CENAZAMJNAKUP) FROM SKLADPRIJEM ORDER BY INDEXZAZNAMU")" "$(printf 'PR/1 10.00 x 100.00\nPR/1 10.00 x 120.00')"
 expect_eq "the issue" "$(sql "SELECT KODDOKLADU || '/' || CISLODOKLADU || ' ' || $(money MNOZSTVIMJ) FROM SKLADVYDEJ")" "VY/1 15.00"
 expect_eq "the card" "$(sql "SELECT NAZEV || ' ' || $(money NAKOUPENOMJ) || ' ' || $(money PRODANOMJ) || ' ' || $(money ZUSTATEKNASKLADEMJ) || ' ' || $(money ZUSTATEKNASKLADECENA) FROM SKLADI")" "Šroub M8 20.00 15.00 5.00 600.00"

@@ -35,6 +35,12 @@ step() {
     log "$(printf '%02d' "$journey_step") $*"
 }
 
+# Whether the check with the name runs: JOURNEY_SKIP names the checks left out (of a fault not yet
+# mended); the journey then goes the way around it that a user finds.
+checking() {
+    [[ " ${JOURNEY_SKIP:-} " != *" $1 "* ]]
+}
+
 # A virtual screen of its own (1280 x 1024, 96 dpi) with the window manager on it.
 start_screen() {
     local fdfile
@@ -85,6 +91,23 @@ wait_window() {
         sleep 0.1
     done
     fail "no window \"$pattern\" within ${timeout} s"
+}
+
+# Waits until a visible window whose title matches the pattern exists that is not the window
+# with the id (the next box of the same title); prints its id.
+wait_window_other() {
+    local pattern=$1 old=$2 deadline id
+    deadline=$((SECONDS + JOURNEY_TIMEOUT))
+    while [ "$SECONDS" -le "$deadline" ]; do
+        for id in $(xdotool search --onlyvisible --name "$pattern" 2>/dev/null); do
+            if [ "$id" != "$old" ]; then
+                echo "$id"
+                return 0
+            fi
+        done
+        sleep 0.1
+    done
+    fail "no further window \"$pattern\" within ${JOURNEY_TIMEOUT} s"
 }
 
 # Waits until no visible window's title matches the pattern.
@@ -163,6 +186,50 @@ main_menu_first() {
     local i
     for ((i = 0; i < $2; i++)); do keys Down; done
     keys Return
+}
+
+# The tool panel (Tisk, PDF, Zavřít) of the document viewer with the title pattern: the untitled
+# window that the desktop keeps above the viewer; prints its id. A right click into the viewer
+# brings the panel back when it is not there.
+viewer_tool_panel() {
+    local viewer owner id deadline tries
+    viewer=$(wait_window "$1")
+    owner=$(printf '0x%x' "$viewer")
+    for tries in 1 2; do
+        deadline=$((SECONDS + JOURNEY_TIMEOUT / 2))
+        while [ "$SECONDS" -le "$deadline" ]; do
+            for id in $(xdotool search --onlyvisible --pid "$program_pid" --name '^$' 2>/dev/null); do
+                if xprop -id "$id" WM_TRANSIENT_FOR 2>/dev/null | grep -q "# $owner\$"; then
+                    echo "$id"
+                    return 0
+                fi
+            done
+            sleep 0.1
+        done
+        [ "$tries" = 1 ] && click_in "$1" 200 200 3
+    done
+    fail "no tool panel over the viewer \"$1\""
+}
+
+# A click at a point of the window with the id, in its own coordinates.
+click_window() {
+    local x y w h
+    read -r x y w h < <(window_geometry "$1")
+    xdotool windowraise "$1" mousemove --sync $((x + $2)) $((y + $3)) click 1
+}
+
+# The colour (RRGGBB) painted at a point of the window with the title pattern.
+pixel_in() {
+    local id x y w h
+    id=$(wait_window "$1")
+    read -r x y w h < <(window_geometry "$id")
+    import -window root -crop "1x1+$((x + $2))+$((y + $3))" -depth 8 txt:- 2>/dev/null |
+        grep -o '#[0-9A-Fa-f]\{6\}' | head -n1 | tr -d '#' | tr 'a-f' 'A-F'
+}
+
+# The working file of the invoice form in the data folder.
+working_file() {
+    find "$data_folder" -iname zodedev.dtw -not -path '*/source/*' -print -quit
 }
 
 # Waits until a file matching the name pattern appears under the folder; prints its path.
