@@ -99,6 +99,6 @@ wait_active "$main"
 quit_program
 
 money() { printf 'CAST(%s AS NUMERIC(12, 2))' "$1"; }
-expect_eq "the receipts (the second quantity typed after a click into its field)" "$(sql "SELECT KODDOKLADU || '/' || CISLODOKLADU || ' ' || $(money MNOZSTVIMJ) || ' x ' || $(money CENAZAMJNAKUP) FROM SKLADPRIJEM ORDER BY INDEXZAZNAMU")" "$(printf 'PR/1 10.00 x 100.00\nPR/1 10.00 x 120.00')"
+expect_eq "the receipts$(checking click-into-field && echo ' (the second quantity typed after a click into its field)')" "$(sql "SELECT KODDOKLADU || '/' || CISLODOKLADU || ' ' || $(money MNOZSTVIMJ) || ' x ' || $(money CENAZAMJNAKUP) FROM SKLADPRIJEM ORDER BY INDEXZAZNAMU")" "$(printf 'PR/1 10.00 x 100.00\nPR/1 10.00 x 120.00')"
 expect_eq "the issue" "$(sql "SELECT KODDOKLADU || '/' || CISLODOKLADU || ' ' || $(money MNOZSTVIMJ) FROM SKLADVYDEJ")" "VY/1 15.00"
 expect_eq "the card" "$(sql "SELECT NAZEV || ' ' || $(money NAKOUPENOMJ) || ' ' || $(money PRODANOMJ) || ' ' || $(money ZUSTATEKNASKLADEMJ) || ' ' || $(money ZUSTATEKNASKLADECENA) FROM SKLADI")" "Šroub M8 20.00 15.00 5.00 600.00"
