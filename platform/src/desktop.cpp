@@ -6,11 +6,13 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QUrl>
+#include <QWindow>
 
 #include "plat/files.h"
 #include "plat/shell.h"
@@ -30,7 +32,16 @@ QWidget* ParentOf(HWND owner) {
 }
 
 int ShowBox(HWND owner, const CString& text, const CString& caption, UINT type) {
-    QMessageBox box(ParentOf(owner));
+    // A box without an owner stands over the active window without belonging to it: that window
+    // may go while the box is open. The box lives on the heap: should an owner go, the box goes
+    // with it (as its child, never freed twice) and the caller gets the last answer.
+    QPointer<QMessageBox> guarded = new QMessageBox(owner ? ParentOf(owner) : nullptr);
+    QMessageBox& box = *guarded;
+    if (QWidget* active = owner ? nullptr : QApplication::activeWindow()) {
+        box.winId();
+        if (box.windowHandle() && active->windowHandle())
+            box.windowHandle()->setTransientParent(active->windowHandle());
+    }
     box.setWindowTitle(ToQt(caption));
     box.setText(ToQt(text));
     switch (type & MB_ICONMASK) {
@@ -75,6 +86,7 @@ int ShowBox(HWND owner, const CString& text, const CString& caption, UINT type) 
     box.setDefaultButton(choices.front().button);
     box.setEscapeButton(choices.back().button);
     const int result = box.exec();
+    delete guarded.data();
     for (const Choice& c : choices)
         if (result == c.button)
             return c.answer;
