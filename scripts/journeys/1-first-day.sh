@@ -90,9 +90,11 @@ keys F6
 wait_window '^Faktura s rámečky$' 30 >/dev/null
 wait_window '^Ovládací panel dokladů$' >/dev/null
 shot viewer
-# The PDF button, the second of the tool panel's three buttons (59 wide, from x 5).
-click_window "$(viewer_tool_panel '^Faktura s rámečky$')" 93 20
-# No program for PDF files here: the box names the file.
+# The PDF button, the second of the tool panel's three buttons (59 wide, from x 5). No program for
+# PDF files here: a box names the file.
+panel=$(viewer_tool_panel '^Faktura s rámečky$')
+click_window "$panel" 93 20
+wait_window '^QuorvelDocument$' >/dev/null
 wait_active '^QuorvelDocument$'
 shot pdf-saved
 keys Return

@@ -188,34 +188,34 @@ main_menu_first() {
     keys Return
 }
 
-# The tool panel (Tisk, PDF, Zavřít) of the document viewer with the title pattern: the untitled
-# window that the desktop keeps above the viewer; prints its id. A right click into the viewer
-# brings the panel back when it is not there.
+# The tool panel (Tisk, PDF, Zavřít) of the document viewer with the title pattern: the small
+# untitled window that the desktop keeps with the viewer; prints its id.
 viewer_tool_panel() {
-    local viewer owner id deadline tries
+    local viewer owner id deadline x y w h
     viewer=$(wait_window "$1")
     owner=$(printf '0x%x' "$viewer")
-    for tries in 1 2; do
-        deadline=$((SECONDS + JOURNEY_TIMEOUT / 2))
-        while [ "$SECONDS" -le "$deadline" ]; do
-            for id in $(xdotool search --onlyvisible --pid "$program_pid" --name '^$' 2>/dev/null); do
-                if xprop -id "$id" WM_TRANSIENT_FOR 2>/dev/null | grep -q "# $owner\$"; then
-                    echo "$id"
-                    return 0
-                fi
-            done
-            sleep 0.1
+    deadline=$((SECONDS + JOURNEY_TIMEOUT))
+    while [ "$SECONDS" -le "$deadline" ]; do
+        for id in $(xdotool search --onlyvisible --pid "$program_pid" --name '^$' 2>/dev/null); do
+            xprop -id "$id" WM_TRANSIENT_FOR 2>/dev/null | grep -q "# $owner\$" || continue
+            read -r x y w h < <(window_geometry "$id")
+            if [ "$w" -lt 300 ] && [ "$h" -lt 150 ]; then
+                echo "$id"
+                return 0
+            fi
         done
-        [ "$tries" = 1 ] && click_in "$1" 200 200 3
+        sleep 0.1
     done
     fail "no tool panel over the viewer \"$1\""
 }
 
-# A click at a point of the window with the id, in its own coordinates.
+# A click at a point of the window with the id, in its own coordinates, raised above the others.
 click_window() {
     local x y w h
     read -r x y w h < <(window_geometry "$1")
-    xdotool windowraise "$1" mousemove --sync $((x + $2)) $((y + $3)) click 1
+    xdotool windowraise "$1"
+    timeout 5 xdotool windowactivate --sync "$1" 2>/dev/null || true
+    xdotool mousemove --sync $((x + $2)) $((y + $3)) click 1
 }
 
 # The colour (RRGGBB) painted at a point of the window with the title pattern.
