@@ -46,7 +46,7 @@ wait_active "$cards"
 # One movement row after F2: the item from the pick list that leaving the empty item field opens,
 # the series from F7 on the number (the first row of a document), then the quantity and the unit
 # price. The second row of a document copies the number; its quantity field, filled with "0.0", is
-# clicked into: what is typed then replaces the text.
+# clicked into.
 movement_row() {
     local window=$1 quantity=$2 price=$3 first=$4
     wait_active "$window"
@@ -61,7 +61,12 @@ movement_row() {
         wait_active "$window"
         keys Return Return Return # the number, the invoice and the firm
     elif checking click-into-field; then
-        click_in "$window" 490 69 # the quantity field
+        # A click right of the quantity's "0.0" puts the caret at its end and selects nothing, as
+        # the field shows: BackSpace takes the text away.
+        click_in "$window" 490 69
+        expect_eq "the quantity field's text after a click (not painted selected)" \
+            "$(pixel_in "$window" 450 64)" "FFFFFF"
+        keys BackSpace BackSpace BackSpace
     else
         keys Return Return Return Return # the item field again, the number, the invoice, the firm
     fi
@@ -99,6 +104,6 @@ wait_active "$main"
 quit_program
 
 money() { printf 'CAST(%s AS NUMERIC(12, 2))' "$1"; }
-expect_eq "the receipts$(checking click-into-field && echo ' (the second quantity typed after a click into its field)')" "$(sql "SELECT KODDOKLADU || '/' || CISLODOKLADU || ' ' || $(money MNOZSTVIMJ) || ' x ' || $(money CENAZAMJNAKUP) FROM SKLADPRIJEM ORDER BY INDEXZAZNAMU")" "$(printf 'PR/1 10.00 x 100.00\nPR/1 10.00 x 120.00')"
+expect_eq "the receipts" "$(sql "SELECT KODDOKLADU || '/' || CISLODOKLADU || ' ' || $(money MNOZSTVIMJ) || ' x ' || $(money CENAZAMJNAKUP) FROM SKLADPRIJEM ORDER BY INDEXZAZNAMU")" "$(printf 'PR/1 10.00 x 100.00\nPR/1 10.00 x 120.00')"
 expect_eq "the issue" "$(sql "SELECT KODDOKLADU || '/' || CISLODOKLADU || ' ' || $(money MNOZSTVIMJ) FROM SKLADVYDEJ")" "VY/1 15.00"
 expect_eq "the card" "$(sql "SELECT NAZEV || ' ' || $(money NAKOUPENOMJ) || ' ' || $(money PRODANOMJ) || ' ' || $(money ZUSTATEKNASKLADEMJ) || ' ' || $(money ZUSTATEKNASKLADECENA) FROM SKLADI")" "Šroub M8 20.00 15.00 5.00 600.00"
