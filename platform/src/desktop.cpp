@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPointer>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QUrl>
@@ -18,6 +19,7 @@
 #include "plat/wnd.h"
 #include "qtbridge.h"
 #include "wndimpl.h"
+#include "wndinternal.h"
 
 namespace plat {
 namespace {
@@ -74,7 +76,18 @@ int ShowBox(HWND owner, const CString& text, const CString& caption, UINT type) 
         box.button(c.button)->setText(ToQt(c.label));
     box.setDefaultButton(choices.front().button);
     box.setEscapeButton(choices.back().button);
+    // The window the user was in, and its control with the focus, get the keyboard back after the
+    // box, unless a window opened meanwhile took it.
+    QPointer<QWidget> userWindow = QApplication::activeWindow();
+    QPointer<QWidget> userFocus = userWindow ? userWindow->focusWidget() : nullptr;
     const int result = box.exec();
+    if (userWindow && userWindow->isVisible() && userWindow->isEnabled() &&
+        (detail::NoUsableActiveWindow() || QApplication::activeWindow() == &box)) {
+        if (userFocus && userFocus->window() == userWindow && userFocus->isEnabled() &&
+            userWindow->focusWidget() != userFocus)
+            userFocus->setFocus(Qt::ActiveWindowFocusReason);
+        userWindow->activateWindow();
+    }
     for (const Choice& c : choices)
         if (result == c.button)
             return c.answer;
