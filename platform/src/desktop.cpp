@@ -20,6 +20,7 @@
 #include "plat/wnd.h"
 #include "qtbridge.h"
 #include "wndimpl.h"
+#include "wndinternal.h"
 
 namespace plat {
 namespace {
@@ -85,7 +86,18 @@ int ShowBox(HWND owner, const CString& text, const CString& caption, UINT type) 
         box.button(c.button)->setText(ToQt(c.label));
     box.setDefaultButton(choices.front().button);
     box.setEscapeButton(choices.back().button);
+    // The window the user was in, and its control with the focus, get the keyboard back after the
+    // box, unless a window opened meanwhile took it.
+    QPointer<QWidget> userWindow = QApplication::activeWindow();
+    QPointer<QWidget> userFocus = userWindow ? userWindow->focusWidget() : nullptr;
     const int result = box.exec();
+    if (userWindow && userWindow->isVisible() && userWindow->isEnabled() &&
+        (detail::NoUsableActiveWindow() || QApplication::activeWindow() == guarded.data())) {
+        if (userFocus && userFocus->window() == userWindow && userFocus->isEnabled() &&
+            userWindow->focusWidget() != userFocus)
+            userFocus->setFocus(Qt::ActiveWindowFocusReason);
+        userWindow->activateWindow();
+    }
     delete guarded.data();
     for (const Choice& c : choices)
         if (result == c.button)

@@ -159,12 +159,6 @@ void QuorvelDataComboWnd::OnPaint() {
         dc.SelectObject(old);
 }
 
-void QuorvelDataComboWnd::OnSetFocus(CWnd* oldWnd) {
-    if (::IsWindow(list.m_hWnd))
-        list.SetFocus();
-    CFrameWnd::OnSetFocus(oldWnd);
-}
-
 void QuorvelDataComboWnd::RestoreLayout() {
     if (barcodeSwitch && savedLayout && owner && ::IsWindow(owner->m_hWnd))
         owner->PostMessage(WM_INPUTLANGCHANGEREQUEST, 1, reinterpret_cast<LPARAM>(savedLayout));
@@ -229,6 +223,12 @@ void QuorvelDataComboWnd::Choose() {
         PostNotifyCode(owner->m_hWnd, eventCode);
     if (!tableSource || !tableSource->privateCopy)
         DestroyWindow();
+}
+
+void QuorvelDataComboWnd::OnSetFocus(CWnd* oldWnd) {
+    CFrameWnd::OnSetFocus(oldWnd);
+    if (::IsWindow(list.m_hWnd))
+        list.SetFocus();
 }
 
 void QuorvelDataComboWnd::OnDestroy() {

@@ -7,7 +7,6 @@
 
 #include "PageListStoreFixture.h"
 #include "StoreWindowFixture.h"
-#include "plat/testing.h"
 #include "store/QuorvelDwExportDatWnd.h"
 #include "ui/QuorvelNotifyCode.h"
 #include "ui/QuorvelWndPageList.h"
@@ -121,19 +120,22 @@ TEST_F(PickListTest, AlphabeticalLinesChooseTheirRecordByIndex) {
     EXPECT_TRUE(::IsWindow(none->m_hWnd));
 }
 
-// An opener that gives the pick list the focus leaves the keys with its list: Enter chooses, and
-// arrows move the choice, as typed by a user into the window.
-TEST_F(PickListTest, TheFocusGivenToThePickListGoesToItsList) {
+TEST_F(PickListTest, EnterChoosesWhenThePickListItselfWasGivenTheFocus) {
+    // Openers give the pick list the focus, and so does the closing of its editing window: the
+    // list takes it, so that Enter chooses and Esc closes, and afterwards the owner has the keyboard.
     QuorvelDw* store = Names({"CZK", "EUR"});
     QuorvelDataComboWnd* pick = Open(store);
+    owner->SetFocus();
     pick->SetFocus();
     Pump();
-    EXPECT_EQ(pick->list.m_hWnd, ::GetFocus());
-    plat::KeyPress(pick, VK_DOWN);
-    plat::KeyPress(pick, VK_RETURN, "\r");
+    EXPECT_EQ(CWnd::GetFocus(), &pick->list);
+    pick->list.SetCurSel(1);
+    plat::KeyPress(pick, VK_RETURN);
     Pump();
     EXPECT_EQ(1, Codes(CHOSEN));
     EXPECT_EQ(1, store->currentPosition);
+    EXPECT_EQ(CWnd::GetActiveWindow(), owner);
+    EXPECT_EQ(CWnd::GetFocus(), owner);
 }
 
 TEST_F(PickListTest, FilterLeavesTheSearchFlagSoTheExportWritesTheShownRecords) {

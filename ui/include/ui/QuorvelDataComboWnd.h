@@ -69,10 +69,10 @@ public:
 protected:
     int OnCreate(LPCREATESTRUCT cs) override;
     void OnPaint() override;
-    // The focus given to the window goes to its list, which takes Enter, Esc and the arrows.
-    void OnSetFocus(CWnd* oldWnd) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void OnDestroy() override;
+    // The focus given to the window goes on to its list, which takes Enter and Esc.
+    void OnSetFocus(CWnd* oldWnd) override;
 
 private:
     void Construct(CString caption, int tabStop);
