@@ -106,8 +106,8 @@ for expected in 'Žluťoučký kůň s.r.o.' 'Česká Lípa' 'Šroub žlutý' '2
     expect_contains "the PDF" "$text" "$expected"
 done
 
-step "Esc closes the viewer and the print selection, Alt+F4 ends the program"
-wait_active '^Faktura s rámečky$'
+step "Esc closes the viewer (the keyboard is with its tool panel) and the print selection"
+wait_gone '^QuorvelDocument$'
 keys Escape
 wait_gone '^Faktura s rámečky$'
 wait_active '^Tisk dokladů$'

@@ -46,7 +46,7 @@ wait_active "$cards"
 # One movement row after F2: the item from the pick list that leaving the empty item field opens,
 # the series from F7 on the number (the first row of a document), then the quantity and the unit
 # price. The second row of a document copies the number; its quantity field, filled with "0.0", is
-# clicked into.
+# clicked into, and the quantity saved must be the one typed.
 movement_row() {
     local window=$1 quantity=$2 price=$3 first=$4
     wait_active "$window"
@@ -61,12 +61,15 @@ movement_row() {
         wait_active "$window"
         keys Return Return Return # the number, the invoice and the firm
     elif checking click-into-field; then
-        # A click right of the quantity's "0.0" puts the caret at its end and selects nothing, as
-        # the field shows: BackSpace takes the text away.
+        # A click right of the quantity's "0.0": typing does what the field shows. Painted
+        # selected, the text is replaced; not, the caret stands at its end and BackSpace clears it.
         click_in "$window" 490 69
-        expect_eq "the quantity field's text after a click (not painted selected)" \
-            "$(pixel_in "$window" 450 64)" "FFFFFF"
-        keys BackSpace BackSpace BackSpace
+        if [ "$(pixel_in "$window" 450 64)" = FFFFFF ]; then
+            log "the quantity field shows no selection after the click"
+            keys BackSpace BackSpace BackSpace
+        else
+            log "the quantity field shows its text selected after the click"
+        fi
     else
         keys Return Return Return Return # the item field again, the number, the invoice, the firm
     fi

@@ -214,7 +214,6 @@ click_window() {
     local x y w h
     read -r x y w h < <(window_geometry "$1")
     xdotool windowraise "$1"
-    timeout 5 xdotool windowactivate --sync "$1" 2>/dev/null || true
     xdotool mousemove --sync $((x + $2)) $((y + $3)) click 1
 }
 
