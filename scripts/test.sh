@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds, and runs every test: the network-mode tests run against a
-# loopback Firebird server that lives only while ctest runs.
+# loopback Firebird server that lives only while the tests run; last the journeys drive the built
+# program under a virtual screen by real keys and clicks.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 top=$(pwd)
-bash scripts/setup.sh --server
+bash scripts/setup.sh --server --journeys
 bash scripts/layers.sh
 bash scripts/build.sh "$@"
 
@@ -14,5 +15,6 @@ unset server_env
 # The server stops and its folder goes whatever happens to the tests.
 trap 'bash "$top/scripts/fb-test-server.sh" stop "$QV_FB_TEST_ROOT"' EXIT
 
-cd "${QV_BUILD_DIR:-build}"
-ctest --output-on-failure -j"$(nproc)"
+(cd "${QV_BUILD_DIR:-build}" && ctest --output-on-failure -j"$(nproc)")
+# The program of the journeys knows nothing of the test server.
+env -u FB_TEST_SERVER -u FB_TEST_USER -u FB_TEST_PASSWORD -u FB_TEST_DIR bash scripts/journeys.sh

@@ -91,3 +91,11 @@ void QuorvelDocument::PanelNastroju::OnUniChar(UINT ch, UINT repCnt, UINT flags)
     }
     CFrameWnd::OnUniChar(ch, repCnt, flags);
 }
+
+void QuorvelDocument::PanelNastroju::OnKeyDown(UINT key, UINT repCnt, UINT flags) {
+    if (key == VK_ESCAPE) {
+        CloseViewer();
+        return;
+    }
+    CFrameWnd::OnKeyDown(key, repCnt, flags);
+}

@@ -519,6 +519,15 @@ TEST_F(ViewerTest, PanelButtonsPassEscToThePanelAndSpaceDoesNotPressThem) {
     panel->buttons[1].SendMessage(WM_UNICHAR, 27, 0);
     plat::PumpMessages(50);
     EXPECT_FALSE(IsWindow(hwnd));
+    // The Esc key pressed while a button of the panel has the keyboard (after a click on PDF).
+    QuorvelDocument* second = Open(Sample());
+    QuorvelDocument::PanelNastroju* secondPanel = PanelOf(second);
+    ASSERT_NE(secondPanel, nullptr);
+    secondPanel->buttons[1].SetFocus();
+    const HWND secondHwnd = second->m_hWnd;
+    plat::KeyPress(&secondPanel->buttons[1], VK_ESCAPE);
+    plat::PumpMessages(50);
+    EXPECT_FALSE(IsWindow(secondHwnd));
 }
 
 // The picture holder and the PDF writer share one JPEG copy of a picture in the cache: the

@@ -225,6 +225,12 @@ void QuorvelDataComboWnd::Choose() {
         DestroyWindow();
 }
 
+void QuorvelDataComboWnd::OnSetFocus(CWnd* oldWnd) {
+    CFrameWnd::OnSetFocus(oldWnd);
+    if (::IsWindow(list.m_hWnd))
+        list.SetFocus();
+}
+
 void QuorvelDataComboWnd::OnDestroy() {
     if (owner && ::IsWindow(owner->m_hWnd))
         PostNotifyCode(owner->m_hWnd, QN_PICK_LIST_CLOSED);

@@ -120,6 +120,24 @@ TEST_F(PickListTest, AlphabeticalLinesChooseTheirRecordByIndex) {
     EXPECT_TRUE(::IsWindow(none->m_hWnd));
 }
 
+TEST_F(PickListTest, EnterChoosesWhenThePickListItselfWasGivenTheFocus) {
+    // Openers give the pick list the focus, and so does the closing of its editing window: the
+    // list takes it, so that Enter chooses and Esc closes, and afterwards the owner has the keyboard.
+    QuorvelDw* store = Names({"CZK", "EUR"});
+    QuorvelDataComboWnd* pick = Open(store);
+    owner->SetFocus();
+    pick->SetFocus();
+    Pump();
+    EXPECT_EQ(CWnd::GetFocus(), &pick->list);
+    pick->list.SetCurSel(1);
+    plat::KeyPress(pick, VK_RETURN);
+    Pump();
+    EXPECT_EQ(1, Codes(CHOSEN));
+    EXPECT_EQ(1, store->currentPosition);
+    EXPECT_EQ(CWnd::GetActiveWindow(), owner);
+    EXPECT_EQ(CWnd::GetFocus(), owner);
+}
+
 TEST_F(PickListTest, FilterLeavesTheSearchFlagSoTheExportWritesTheShownRecords) {
     QuorvelDw* store = Names({"Kč", "EUR", "Kč", "USD"});
     QuorvelDataComboWnd* pick = Open(store);

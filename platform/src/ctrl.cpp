@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -48,6 +49,8 @@ public:
 
     // Set by the control's default processing of the mouse message being routed.
     bool mouseDefault = false;
+    // Told when the inner widget gains (true) or loses (false) the keyboard focus.
+    std::function<void(bool)> onFocus;
 
     bool eventFilter(QObject* watched, QEvent* e) override {
         if (!client_)
@@ -62,6 +65,8 @@ public:
             return true;
         case QEvent::FocusIn:
         case QEvent::FocusOut:
+            if (onFocus)
+                onFocus(e->type() == QEvent::FocusIn);
             QCoreApplication::sendEvent(client_, e);
             return false;
         case QEvent::MouseButtonPress:
@@ -109,6 +114,7 @@ struct CRichEditCtrl::Data {
     COLORREF background = RGB(255, 255, 255);
     COLORREF textColor = RGB(0, 0, 0);
     bool settingText = false;
+    bool focused = false;
 
     QWidget* Widget() const { return line ? static_cast<QWidget*>(line) : static_cast<QWidget*>(multi); }
 
@@ -121,15 +127,28 @@ struct CRichEditCtrl::Data {
     }
 
     void ApplyColours() {
+        ApplyPalette();
+        if (multi)
+            multi->setTextColor(ToQColor(textColor));
+    }
+
+    void ApplyPalette() {
         QWidget* w = Widget();
         if (!w)
             return;
         QPalette p = w->palette();
         p.setColor(QPalette::Base, ToQColor(background));
         p.setColor(QPalette::Text, ToQColor(textColor));
+        // As a Win32 edit field does, a field shows its selection only while it has the keyboard
+        // focus: typing goes nowhere else, so nothing else may look selected.
+        const QPalette standard = QApplication::palette(w);
+        for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
+            p.setColor(g, QPalette::Highlight,
+                       focused ? standard.color(g, QPalette::Highlight) : ToQColor(background));
+            p.setColor(g, QPalette::HighlightedText,
+                       focused ? standard.color(g, QPalette::HighlightedText) : ToQColor(textColor));
+        }
         w->setPalette(p);
-        if (multi)
-            multi->setTextColor(ToQColor(textColor));
     }
 };
 
@@ -201,6 +220,10 @@ void CRichEditCtrl::CreatePlatformWindow(const CREATESTRUCT& cs) {
     w->setGeometry(0, 0, cs.cx, cs.cy);
     w->setMouseTracking(true);
     d_->router = new InputRouter(client, w);
+    d_->router->onFocus = [data = d_.get()](bool in) {
+        data->focused = in;
+        data->ApplyPalette();
+    };
     w->installEventFilter(d_->router);
     if (d_->multi)
         d_->multi->viewport()->installEventFilter(d_->router);

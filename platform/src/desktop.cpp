@@ -6,11 +6,13 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QUrl>
+#include <QWindow>
 
 #include "plat/files.h"
 #include "plat/shell.h"
@@ -18,6 +20,7 @@
 #include "plat/wnd.h"
 #include "qtbridge.h"
 #include "wndimpl.h"
+#include "wndinternal.h"
 
 namespace plat {
 namespace {
@@ -30,7 +33,16 @@ QWidget* ParentOf(HWND owner) {
 }
 
 int ShowBox(HWND owner, const CString& text, const CString& caption, UINT type) {
-    QMessageBox box(ParentOf(owner));
+    // A box without an owner stands over the active window without belonging to it: that window
+    // may go while the box is open. The box lives on the heap: should an owner go, the box goes
+    // with it (as its child, never freed twice) and the caller gets the last answer.
+    QPointer<QMessageBox> guarded = new QMessageBox(owner ? ParentOf(owner) : nullptr);
+    QMessageBox& box = *guarded;
+    if (QWidget* active = owner ? nullptr : QApplication::activeWindow()) {
+        box.winId();
+        if (box.windowHandle() && active->windowHandle())
+            box.windowHandle()->setTransientParent(active->windowHandle());
+    }
     box.setWindowTitle(ToQt(caption));
     box.setText(ToQt(text));
     switch (type & MB_ICONMASK) {
@@ -74,7 +86,19 @@ int ShowBox(HWND owner, const CString& text, const CString& caption, UINT type) 
         box.button(c.button)->setText(ToQt(c.label));
     box.setDefaultButton(choices.front().button);
     box.setEscapeButton(choices.back().button);
+    // The window the user was in, and its control with the focus, get the keyboard back after the
+    // box, unless a window opened meanwhile took it.
+    QPointer<QWidget> userWindow = QApplication::activeWindow();
+    QPointer<QWidget> userFocus = userWindow ? userWindow->focusWidget() : nullptr;
     const int result = box.exec();
+    if (userWindow && userWindow->isVisible() && userWindow->isEnabled() &&
+        (detail::NoUsableActiveWindow() || QApplication::activeWindow() == guarded.data())) {
+        if (userFocus && userFocus->window() == userWindow && userFocus->isEnabled() &&
+            userWindow->focusWidget() != userFocus)
+            userFocus->setFocus(Qt::ActiveWindowFocusReason);
+        userWindow->activateWindow();
+    }
+    delete guarded.data();
     for (const Choice& c : choices)
         if (result == c.button)
             return c.answer;

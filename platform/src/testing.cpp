@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QTest>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QWidget>
@@ -176,21 +178,20 @@ void Click(CWnd* wnd, int x, int y, bool right, bool doubleClick) {
     if (!wnd || !wnd->GetImpl() || !wnd->GetImpl()->client)
         return;
     QWidget* client = wnd->GetImpl()->client;
-    QWidget* target = client->childAt(x, y);
+    QPointer<QWidget> target = client->childAt(x, y);
     if (!target)
         target = client;
     const QPoint local = target->mapFrom(client, QPoint(x, y));
-    const QPoint global = target->mapToGlobal(local);
     const Qt::MouseButton b = right ? Qt::RightButton : Qt::LeftButton;
-    auto send = [&](QEvent::Type type, Qt::MouseButtons buttons) {
-        QMouseEvent e(type, QPointF(local), QPointF(global), b, buttons, Qt::NoModifier);
-        QApplication::sendEvent(target, &e);
-    };
-    send(QEvent::MouseButtonPress, b);
-    send(QEvent::MouseButtonRelease, Qt::NoButton);
-    if (doubleClick) {
-        send(QEvent::MouseButtonDblClick, b);
-        send(QEvent::MouseButtonRelease, Qt::NoButton);
+    // As the window system delivers them (spontaneous): a press gives the focus by the widget's
+    // focus policy before the widget sees it, as a user's click does.
+    QTest::mousePress(target, b, Qt::NoModifier, local);
+    if (target)
+        QTest::mouseRelease(target, b, Qt::NoModifier, local);
+    if (doubleClick && target) {
+        QTest::mouseDClick(target, b, Qt::NoModifier, local);
+        if (target)
+            QTest::mouseRelease(target, b, Qt::NoModifier, local);
     }
 }
 

@@ -182,8 +182,14 @@ BOOL CWnd::DestroyWindow() {
     QWidget* outer = impl_->outer;
     if (impl_->surface)
         impl_->surface->EndPainter();
+    const bool shownTopLevel = outer && impl_->topLevel && outer->isVisible();
+    const QRect area = shownTopLevel ? outer->frameGeometry() : QRect();
+    if (shownTopLevel)
+        PassActivationOn(outer, impl_->owner);
     if (outer) {
         outer->hide();
+        if (shownTopLevel)
+            RepaintBeneath(self, area);
         if (impl_->topLevel)
             outer->deleteLater();
         else {
@@ -524,8 +530,14 @@ BOOL CWnd::ShowWindow(int cmdShow) {
     if (cmdShow == SW_HIDE) {
         if (wasVisible) {
             Dispatch(self, WM_SHOWWINDOW, FALSE, 0);
-            if (CWnd::Impl* i = ImplOf(self))
+            if (CWnd::Impl* i = ImplOf(self)) {
+                const QRect area = i->outer->frameGeometry();
+                if (i->topLevel)
+                    PassActivationOn(i->outer, i->owner);
                 i->outer->hide();
+                if (i->topLevel)
+                    RepaintBeneath(self, area);
+            }
         }
         return wasVisible;
     }
@@ -715,10 +727,13 @@ void CWnd::MoveWindow(int x, int y, int width, int height, BOOL repaint) {
     if (impl_->topLevel) {
         FrameInsets f = NominalFrame(impl_->style);
         QWidget* o = impl_->outer;
+        const QRect before = o->isVisible() ? o->frameGeometry() : QRect();
         const QSize size(std::max(1, width - f.left - f.right), std::max(1, height - f.top - f.bottom));
         if (!(impl_->style & WS_THICKFRAME))
             o->setFixedSize(size);
         o->setGeometry(x + f.left, y + f.top, size.width(), size.height());
+        if (!before.isEmpty() && before != o->frameGeometry())
+            RepaintBeneath(m_hWnd, before);
     } else {
         impl_->outer->setGeometry(x, y, std::max(0, width), std::max(0, height));
     }
@@ -782,7 +797,16 @@ BOOL CWnd::EnableWindow(BOOL enable) {
     if (!impl_ || !impl_->outer)
         return FALSE;
     const BOOL wasDisabled = !impl_->outer->isEnabled();
+    if (!enable && !wasDisabled && impl_->topLevel && impl_->outer->focusWidget())
+        impl_->focusBeforeDisable = impl_->outer->focusWidget();
     impl_->outer->setEnabled(enable != FALSE);
+    if (enable && wasDisabled && impl_->topLevel) {
+        // The control the user was in gets the focus again when the window is next active.
+        QPointer<QWidget> before = impl_->focusBeforeDisable;
+        impl_->focusBeforeDisable = nullptr;
+        if (before && !impl_->outer->focusWidget() && before->isVisible() && before->isEnabled())
+            before->setFocus(Qt::ActiveWindowFocusReason);
+    }
     if (enable)
         impl_->style &= ~WS_DISABLED;
     else
@@ -836,6 +860,10 @@ CWnd* CWnd::SetFocus() {
     CWnd* old = GetFocus();
     if (!impl_ || !impl_->client)
         return old;
+    // As in Win32, a window that is disabled, or lies in a disabled window, takes no focus (and
+    // its window is not activated).
+    if (!impl_->client->isEnabled())
+        return old;
     QWidget* top = impl_->client->window();
     // Asked even when it looks active: an activation still queued for another window would win.
     if (top && top->isVisible())
@@ -853,7 +881,8 @@ CWnd* CWnd::GetFocus() {
 
 CWnd* CWnd::SetActiveWindow() {
     CWnd* old = GetActiveWindow();
-    if (impl_ && impl_->outer)
+    // A disabled window is not activated.
+    if (impl_ && impl_->outer && impl_->outer->window()->isEnabled())
         impl_->outer->window()->activateWindow();
     return old;
 }
@@ -953,3 +982,98 @@ int CWnd::ReleaseDC(CDC* dc) {
     delete dc;
     return 1;
 }
+
+// =============================================================================================
+// Activation and uncovered areas
+
+namespace plat {
+namespace detail {
+
+namespace {
+
+bool Usable(const CWnd::Impl* i) {
+    return i && i->topLevel && i->outer && !i->destroying && i->outer->isVisible() && i->outer->isEnabled() &&
+           !i->outer->isMinimized();
+}
+
+// The newest usable window among those that hwnd owns, directly or through other owned windows.
+HWND NewestUsableOwned(HWND hwnd) {
+    HWND best = nullptr;
+    unsigned long long bestSerial = 0;
+    std::vector<HWND> todo = {hwnd};
+    while (!todo.empty()) {
+        const HWND h = todo.back();
+        todo.pop_back();
+        for (HWND o : Dependents(h, true, false)) {
+            CWnd::Impl* i = ImplOf(o);
+            if (Usable(i) && i->serial > bestSerial)
+                best = o, bestSerial = i->serial;
+            todo.push_back(o);
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+bool NoUsableActiveWindow() {
+    QWidget* active = QApplication::activeWindow();
+    if (!active || !active->isVisible() || !active->isEnabled())
+        return true;
+    const QVariant tag = active->property("platHwnd");
+    if (tag.isValid()) {
+        // One of ours: usable while its handle lives.
+        const HWND h = reinterpret_cast<HWND>(static_cast<uintptr_t>(tag.toULongLong()));
+        return !Usable(ImplOf(h));
+    }
+    return false;
+}
+
+bool ActivateUsable(HWND hwnd) {
+    CWnd::Impl* i = ImplOf(hwnd);
+    if (!i || !i->topLevel || !i->outer || i->destroying || !i->outer->isVisible())
+        return false;
+    const HWND target = i->outer->isEnabled() ? hwnd : NewestUsableOwned(hwnd);
+    CWnd::Impl* t = ImplOf(target);
+    if (!Usable(t))
+        return false;
+    t->outer->activateWindow();
+    return true;
+}
+
+void PassActivationOn(QWidget* closing, HWND owner) {
+    if (!closing || QApplication::activeWindow() != closing)
+        return;
+    for (HWND h = owner; h;) {
+        CWnd::Impl* o = ImplOf(h);
+        if (!o)
+            return;
+        if (o->outer && o->outer->isVisible() && ActivateUsable(h))
+            return;
+        h = o->owner;
+    }
+}
+
+void RepaintBeneath(HWND hwnd, const QRect& area) {
+    if (area.isEmpty())
+        return;
+    for (HWND h : AllWindows()) {
+        CWnd::Impl* i = h == hwnd ? nullptr : ImplOf(h);
+        if (!i || !i->topLevel || !i->outer || !i->client || !i->outer->isVisible())
+            continue;
+        const QRect client(i->client->mapToGlobal(QPoint(0, 0)), i->client->size());
+        const QRect uncovered = client.intersected(area);
+        if (uncovered.isEmpty())
+            continue;
+        // As Win32 does: the window paints the uncovered part of its client area again
+        // (WM_PAINT), and its controls and menu bar there are drawn anew.
+        const RECT r = plat::FromQRect(uncovered.translated(-client.topLeft()));
+        if (CWnd* w = Lookup(h))
+            w->InvalidateRect(&r, TRUE);
+        const QRect outer(i->outer->mapToGlobal(QPoint(0, 0)), i->outer->size());
+        i->outer->update(uncovered.intersected(outer).translated(-outer.topLeft()));
+    }
+}
+
+} // namespace detail
+} // namespace plat

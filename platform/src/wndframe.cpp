@@ -355,6 +355,10 @@ void CFrameWnd::EndModalState() {
         if (CWnd* w = Lookup(h))
             w->EnableWindow(TRUE);
     disabled_.clear();
+    // The window that held this frame modal is gone (or going) with the keyboard: the frame, now
+    // usable again, takes it back, with the control that had the focus in it.
+    if (IsWindowVisible() && NoUsableActiveWindow())
+        ActivateUsable(m_hWnd);
 }
 
 void CFrameWnd::ActivateFrame(int cmdShow) {

@@ -89,6 +89,9 @@ struct CWnd::Impl {
     plat::detail::ScrollBarState scroll[2]; // SB_HORZ, SB_VERT
     COLORREF background = 0;
     bool hasBackground = false;
+    // The control that had the focus in this top-level window when it was disabled: Qt forgets it
+    // then, Win32 keeps it for the window's return.
+    QPointer<QWidget> focusBeforeDisable;
 };
 
 namespace plat {

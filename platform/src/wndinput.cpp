@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include "plat/kbd.h"
@@ -341,6 +342,16 @@ protected:
         if (e->type() == QEvent::ActivationChange && isWindow()) {
             if (Lookup(hwnd_))
                 Dispatch(hwnd_, WM_ACTIVATE, isActiveWindow() ? WA_ACTIVE : WA_INACTIVE, 0);
+            // A disabled window activated by the desktop (a click, or the window manager's choice
+            // after another window closed) passes the activation on to the window it waits for.
+            if (isActiveWindow() && !isEnabled()) {
+                const HWND h = hwnd_;
+                QTimer::singleShot(0, [h]() {
+                    CWnd::Impl* i = ImplOf(h);
+                    if (i && i->outer && i->outer->isActiveWindow() && !i->outer->isEnabled())
+                        ActivateUsable(h);
+                });
+            }
         }
     }
 

@@ -59,6 +59,20 @@ QWidget* ClientOf(HWND hwnd);
 // The windows owned by hwnd (top-level) and its children, newest first.
 std::vector<HWND> Dependents(HWND hwnd, bool owned, bool children);
 
+// Keyboard activation as Win32 keeps it: a disabled window takes neither focus nor activation
+// (its newest usable owned window takes the activation instead), and the keyboard never stays with
+// a window that is gone.
+// True when no visible, enabled window has the activation (none, or a window being hidden).
+bool NoUsableActiveWindow();
+// Activates the window, or when it is disabled the newest visible enabled window it owns; false
+// when neither exists.
+bool ActivateUsable(HWND hwnd);
+// Called before a visible top-level window is hidden: when it has the activation, its nearest
+// visible owner (or the window that owner holds modal) takes it.
+void PassActivationOn(QWidget* closing, HWND owner);
+// Asks the windows under a top-level window's area to repaint it (after it was hidden or moved).
+void RepaintBeneath(HWND hwnd, const QRect& frameArea);
+
 // Rebuilds the Qt menu bar of a top-level window from its menu.
 void SyncMenuBar(CWnd::Impl* impl);
 

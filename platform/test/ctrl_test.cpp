@@ -77,6 +77,81 @@ TEST_F(CtrlTest, EditFieldTypesEditsAndReportsUpdates) {
     EXPECT_EQ(CString("xyz"), edit.GetText());
 }
 
+TEST_F(CtrlTest, WhatAFieldPaintsAsSelectedIsWhatTypingReplaces) {
+    // Fields that select their whole text when they get the focus, as the program's fields do.
+    class SelectingEdit : public CRichEditCtrl {
+    protected:
+        void OnSetFocus(CWnd* old) override {
+            SetSel(0, -1);
+            CRichEditCtrl::OnSetFocus(old);
+        }
+    };
+    struct Case {
+        const char* name;
+        DWORD style;
+    } cases[] = {{"single line", 0}, {"multi line", ES_MULTILINE}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SelectingEdit a, b;
+        ASSERT_TRUE(a.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | c.style, RECT{10, 10, 150, 32}, parent, 1));
+        ASSERT_TRUE(b.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | c.style, RECT{10, 50, 150, 72}, parent, 2));
+        a.SetWindowText("15.00");
+        b.SetWindowText("15.00");
+        const COLORREF highlight = [] {
+            const QColor q = QApplication::palette().color(QPalette::Active, QPalette::Highlight);
+            return RGB(q.red(), q.green(), q.blue());
+        }();
+        const COLORREF inactiveHighlight = [] {
+            const QColor q = QApplication::palette().color(QPalette::Inactive, QPalette::Highlight);
+            return RGB(q.red(), q.green(), q.blue());
+        }();
+        auto selectionPainted = [&](CWnd& field) {
+            RECT r;
+            field.GetWindowRect(&r);
+            parent->ScreenToClient(&r);
+            const plat::Pixels px = plat::Grab(parent);
+            return px.CountColor(r, highlight, 8) + px.CountColor(r, inactiveHighlight, 8);
+        };
+        a.SetFocus();
+        plat::PumpMessages();
+        EXPECT_GT(selectionPainted(a), 0) << "the focused field shows its whole text selected";
+
+        // Another window takes the keyboard (a box or pick list over the form): the field keeps
+        // no selection in sight, since typing no longer goes to it.
+        auto* other = new CFrameWnd();
+        ASSERT_TRUE(
+            other->Create(nullptr, "Jiné", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{600, 10, 800, 200}, parent));
+        other->SetFocus();
+        plat::PumpMessages();
+        EXPECT_EQ(selectionPainted(a), 0);
+        other->DestroyWindow();
+        plat::PumpMessages();
+
+        // A click into the other field places the caret there and selects nothing: typing goes
+        // in at the caret, and nothing shows selected.
+        RECT br;
+        b.GetWindowRect(&br);
+        parent->ScreenToClient(&br);
+        plat::Click(parent, br.right - 10, (br.top + br.bottom) / 2);
+        plat::PumpMessages();
+        EXPECT_EQ(CWnd::GetFocus(), &b);
+        EXPECT_EQ(selectionPainted(a), 0);
+        EXPECT_EQ(selectionPainted(b), 0);
+        plat::TypeText(&b, "12");
+        plat::PumpMessages();
+        EXPECT_EQ(CString("15.0012"), b.GetText());
+
+        // Back in the first field by the program: whole text selected and shown so; typing replaces.
+        a.SetFocus();
+        plat::PumpMessages();
+        EXPECT_GT(selectionPainted(a), 0);
+        EXPECT_EQ(selectionPainted(b), 0);
+        plat::TypeText(&a, "12");
+        plat::PumpMessages();
+        EXPECT_EQ(CString("12"), a.GetText());
+    }
+}
+
 TEST_F(CtrlTest, MultiLineFieldBreaksLinesOnlyOnEnterKey) {
     CRichEditCtrl edit;
     ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | ES_MULTILINE, RECT{10, 10, 200, 100}, parent, 6));

@@ -1,4 +1,4 @@
-// The desktop responder's shell calls and print dialog, and the file dialog through the
+// The desktop responder's shell calls, message box and print dialog, and the file dialog through the
 // responder.
 #include "plat/filedialog.h"
 
@@ -19,6 +19,7 @@
 #include "plat/shell.h"
 #include "plat/testing.h"
 #include "plat/ui.h"
+#include "plat/wnd.h"
 
 namespace {
 
@@ -59,6 +60,39 @@ TEST(DesktopShell, ProgramArgumentsReachTheProgramUnparsed) {
     got << in.rdbuf();
     EXPECT_EQ(got.str(), u8"a; touch pwned\nŽluťoučký kůň\nb\n");
     EXPECT_NE(stat("pwned", &st), 0);
+}
+
+// A box asked without an owner stands over the window the user is in. When that window goes while
+// the box is open (a code it posted to itself destroys it), the box stays for its answer.
+TEST(DesktopMessageBox, OutlivesTheActiveWindowGoingWhileItIsOpen) {
+    auto* frame = new CFrameWnd();
+    ASSERT_TRUE(frame->Create(nullptr, "Okno", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(40, 40, 440, 340)));
+    frame->SetActiveWindow();
+    for (int i = 0; i < 100 && !QApplication::activeWindow(); ++i)
+        plat::PumpMessages(10);
+    ASSERT_NE(QApplication::activeWindow(), nullptr);
+    const HWND h = frame->m_hWnd;
+    bool shown = false;
+    QTimer::singleShot(50, [&]() {
+        shown = QApplication::activeModalWidget() != nullptr;
+        if (CWnd* w = CWnd::FromHandle(h))
+            w->DestroyWindow();
+    });
+    bool stayed = false;
+    QTimer::singleShot(500, [&]() {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            stayed = true;
+            box->close();
+        }
+    });
+    plat::InstallDesktopResponder();
+    const int answer = MessageBox(nullptr, "Bylo nalezeno 1 položek.", "Okno", MB_OK);
+    plat::SetResponder(nullptr);
+    plat::PumpMessages(50);
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(stayed);
+    EXPECT_FALSE(::IsWindow(h));
+    EXPECT_EQ(answer, IDOK);
 }
 
 // Without a printer the print dialog proposes the program's PDF file, and the dialog speaks Czech.

@@ -16,6 +16,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "plat/ctrl.h"
+#include "plat/gdi.h"
 #include "plat/testing.h"
 #include "plat/ui.h"
 #include "plat/uithread.h"
@@ -291,6 +293,186 @@ TEST_F(WndTest, AWindowOpenedOverTheOwnerStaysUsableWhenItsOwnToolWindowIsNewer)
     owner->EndModalState();
     EXPECT_TRUE(other->IsWindowEnabled());
     owner->DestroyWindow();
+}
+
+// An edit field that hands Esc to its window, as the program's fields do.
+class EscEdit : public CRichEditCtrl {
+protected:
+    void OnKeyDown(UINT vk, UINT repeat, UINT flags) override {
+        if (vk == VK_ESCAPE)
+            GetParent()->PostMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+        else
+            CRichEditCtrl::OnKeyDown(vk, repeat, flags);
+    }
+};
+
+// A frame with two edit fields (the user works in the second) and a tool window opened over it
+// that holds it modal, as pick lists, address books and input boxes do.
+class FocusReturnTest : public WndTest {
+protected:
+    void SetUp() override {
+        WndTest::SetUp();
+        owner = new RecordingFrame("owner", &log);
+        ASSERT_TRUE(owner->Open());
+        ownerHandle = owner->m_hWnd;
+        first.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, RECT{10, 10, 150, 32}, owner, 1);
+        second.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, RECT{10, 40, 150, 62}, owner, 2);
+        owner->onKey = [this](UINT vk) {
+            if (vk == VK_ESCAPE)
+                ownerEsc = true;
+        };
+        second.SetFocus();
+        plat::PumpMessages();
+        ASSERT_EQ(CWnd::GetFocus(), &second);
+    }
+    void TearDown() override {
+        if (::IsWindow(ownerHandle))
+            owner->DestroyWindow();
+        WndTest::TearDown();
+    }
+    RecordingFrame* OpenTool() {
+        auto* tool = new RecordingFrame("tool", nullptr);
+        EXPECT_TRUE(tool->Open(owner));
+        owner->BeginModalState();
+        tool->SetFocus();
+        plat::PumpMessages();
+        EXPECT_EQ(CWnd::GetActiveWindow(), tool);
+        return tool;
+    }
+    // Esc as the keyboard sends it: to the focused widget of the active window.
+    void PressEsc() {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+        ASSERT_NE(target, nullptr) << "no window has the keyboard";
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)));
+        QApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)));
+        QApplication::sendEvent(target, &release);
+        plat::PumpMessages();
+    }
+    RecordingFrame* owner = nullptr;
+    HWND ownerHandle = nullptr;
+    EscEdit first, second;
+    bool ownerEsc = false;
+};
+
+TEST_F(FocusReturnTest, TheKeyboardComesBackToTheControlTheUserWasIn) {
+    // The orders in which the program's windows close themselves: the window first, then its
+    // destructor activates and focuses the owner before or after ending the owner's modal state.
+    struct Case {
+        const char* name;
+        bool endFirst;
+    } cases[] = {{"modal state ended, then owner activated", true},
+                 {"owner activated, then modal state ended", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ownerEsc = false;
+        RecordingFrame* tool = OpenTool();
+        tool->DestroyWindow();
+        if (c.endFirst)
+            owner->EndModalState();
+        owner->SetActiveWindow();
+        if (!c.endFirst)
+            owner->EndModalState();
+        plat::PumpMessages();
+        EXPECT_EQ(CWnd::GetActiveWindow(), owner);
+        EXPECT_EQ(CWnd::GetFocus(), &second);
+        PressEsc();
+        EXPECT_TRUE(ownerEsc) << "Esc in the field reaches its window";
+    }
+}
+
+TEST_F(FocusReturnTest, ADisabledWindowTakesNeitherFocusNorActivation) {
+    RecordingFrame* tool = OpenTool();
+    // The owner handles a choice posted to it and focuses one of its fields while still held
+    // modal: the keyboard stays in the tool window, as in Win32.
+    first.SetFocus();
+    owner->SetActiveWindow();
+    plat::PumpMessages();
+    EXPECT_EQ(CWnd::GetActiveWindow(), tool);
+    // The desktop activates the disabled owner (a click on it): the tool window takes it over.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->property("platHwnd").toULongLong() == reinterpret_cast<uintptr_t>(ownerHandle))
+            w->activateWindow();
+    plat::PumpMessages(20);
+    EXPECT_EQ(CWnd::GetActiveWindow(), tool);
+    tool->DestroyWindow();
+    owner->EndModalState();
+    plat::PumpMessages();
+    EXPECT_EQ(CWnd::GetFocus(), &second);
+}
+
+TEST_F(FocusReturnTest, ARealMessageBoxGivesTheKeyboardBack) {
+    plat::InstallDesktopResponder();
+    QTimer::singleShot(50, []() {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+            QApplication::sendEvent(box->focusWidget() ? box->focusWidget() : box, &enter);
+        }
+    });
+    MessageBox(ownerHandle, "Doklad byl uložen.", "Průvodce", MB_OK);
+    plat::SetResponder(&responder);
+    plat::PumpMessages();
+    EXPECT_EQ(CWnd::GetActiveWindow(), owner);
+    EXPECT_EQ(CWnd::GetFocus(), &second);
+    PressEsc();
+    EXPECT_TRUE(ownerEsc);
+}
+
+TEST_F(WndTest, WindowsBeneathPaintTheAreaAClosedOrMovedWindowUncovers) {
+    // The lower window's picture changes while it is covered; it shows on the screen only where a
+    // window over it goes away, as Win32 sends WM_PAINT for the uncovered area.
+    class Lower : public CFrameWnd {
+    public:
+        COLORREF colour = RGB(255, 255, 255);
+        std::vector<RECT> painted;
+
+    protected:
+        void OnPaint() override {
+            RECT update;
+            GetUpdateRect(&update);
+            painted.push_back(update);
+            CPaintDC dc(this);
+            RECT all;
+            GetClientRect(&all);
+            dc.FillSolidRect(&all, colour);
+        }
+    };
+    auto* lower = new Lower();
+    ASSERT_TRUE(lower->Create(nullptr, "Formulář", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 600, 500)));
+    plat::PumpMessages();
+    struct Case {
+        const char* name;
+        std::function<void(CWnd*)> away;
+    } cases[] = {{"destroyed", [](CWnd* w) { w->DestroyWindow(); }},
+                 {"hidden", [](CWnd* w) { w->ShowWindow(SW_HIDE); }},
+                 {"moved off", [](CWnd* w) { w->MoveWindow(700, 600, 200, 150); }}};
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* upper = new RecordingFrame("upper", nullptr);
+        ASSERT_TRUE(upper->Create(nullptr, "Okno", WS_POPUP | WS_BORDER | WS_VISIBLE, CRect(100, 100, 300, 250),
+                                  lower));
+        plat::PumpMessages();
+        lower->painted.clear();
+        lower->colour = round++ % 2 ? RGB(0, 0, 200) : RGB(200, 0, 0);
+        c.away(upper);
+        plat::PumpMessages();
+        ASSERT_FALSE(lower->painted.empty()) << "no WM_PAINT after the window over it went";
+        RECT upperInLower{100, 100, 300, 250};
+        lower->ScreenToClient(&upperInLower);
+        const RECT& p = lower->painted.back();
+        EXPECT_LE(p.left, upperInLower.left + 1);
+        EXPECT_LE(p.top, upperInLower.top + 1);
+        EXPECT_GE(p.right, upperInLower.right - 1);
+        EXPECT_GE(p.bottom, upperInLower.bottom - 1);
+        const plat::Pixels px = plat::Grab(lower);
+        const int cx = (upperInLower.left + upperInLower.right) / 2, cy = (upperInLower.top + upperInLower.bottom) / 2;
+        EXPECT_EQ(px.At(cx, cy), lower->colour) << "the uncovered area shows the window's picture";
+        if (::IsWindow(upper->m_hWnd))
+            upper->DestroyWindow();
+        plat::PumpMessages();
+    }
+    lower->DestroyWindow();
 }
 
 TEST_F(WndTest, ModalStateIsCounted) {

@@ -24,13 +24,16 @@ type_text 'Česká Lípa'; keys Return Return Return Return Return
 wait_active 'Pořízení nového záznamu'
 keys Escape # no further new record
 wait_active '^Adresář odběratelů$'
-keys Return # the new record is chosen
-wait_active "$main"
+keys Return # the new record is chosen: the form takes the customer, the wizard opens its series
+wait_window '^Číselník dokladů$' >/dev/null
 
-step "the address book closed, the series and the price list of the wizard"
-click_in '^Adresář odběratelů$' 4 4
-wait_active '^Adresář odběratelů$'
+step "Esc closes the address book without a click; the series and the price list of the wizard"
+if ! checking esc-after-choice; then
+    click_in '^Adresář odběratelů$' 4 4
+    wait_active '^Adresář odběratelů$'
+fi
 keys Escape
+wait_gone '^Adresář odběratelů$'
 wait_active '^Číselník dokladů$'
 keys Return
 for _ in 1 2; do
@@ -53,18 +56,31 @@ row() {
 row 'Šroub žlutý' 1000 Z
 row 'Kniha česká' 1000 S
 row 'Poštovné' 476 0
+# The row check boxes: no key reaches them. In the form's layout (below the 20 high menu bar) the
+# boxes stand from x 726, 17 wide, beside the rows that begin at y 210, 22 apart.
 for r in 0 1 2; do
-    click_in "$main" 732 $((239 + 22 * r))
-    sleep 0.3
+    click_in "$main" 734 $((20 + 210 + 9 + 22 * r))
 done
+
+step "F3 finds a row by the letters of its name: its name field is painted in the found colour"
+keys F3
+wait_active '^Zadejte hledaný text$'
+type_text 'Kniha'; keys Return
+wait_active '^Morvanika Quorvel$' # "Bylo nalezeno 1 položek."
+keys Return
+wait_active "$main"
+# The name field of row 2 (from x 70, y 232 in the form's layout).
+expect_eq "the colour of row 2's name" "$(pixel_in "$main" 100 $((20 + 232 + 4)))" "F5C592"
+expect_eq "the colour of row 3's name" "$(pixel_in "$main" 100 $((20 + 254 + 4)))" "$(pixel_in "$main" 100 $((20 + 210 + 4)))"
 
 step "F5: booked as FA/1"
 keys F5
+question=$(wait_window '^Uložení faktury$')
 wait_active '^Uložení faktury$'
-keys Return
-wait_window 'Uložení faktury' >/dev/null
-sleep 0.5
-keys Return
+keys Return # "Uložit fakturu ...?"
+wait_window_other '^Uložení faktury$' "$question" >/dev/null
+wait_active '^Uložení faktury$'
+keys Return # the invoice saved
 wait_active "$main"
 
 step "F6: the invoice in the viewer, its PDF button"
@@ -74,9 +90,11 @@ keys F6
 wait_window '^Faktura s rámečky$' 30 >/dev/null
 wait_window '^Ovládací panel dokladů$' >/dev/null
 shot viewer
-# The viewer's tool panel (Tisk, PDF, Zavřít) opens at its top right.
-click_in '^Faktura s rámečky$' 736 40
-# No program for PDF files here: the box names the file.
+# The PDF button, the second of the tool panel's three buttons (59 wide, from x 5). No program for
+# PDF files here: a box names the file.
+panel=$(viewer_tool_panel '^Faktura s rámečky$')
+click_window "$panel" 93 20
+wait_window '^QuorvelDocument$' >/dev/null
 wait_active '^QuorvelDocument$'
 shot pdf-saved
 keys Return
@@ -88,8 +106,8 @@ for expected in 'Žluťoučký kůň s.r.o.' 'Česká Lípa' 'Šroub žlutý' '2
     expect_contains "the PDF" "$text" "$expected"
 done
 
-step "Esc closes the viewer and the print selection, Alt+F4 ends the program"
-wait_active '^Faktura s rámečky$'
+step "Esc closes the viewer (the keyboard is with its tool panel) and the print selection"
+wait_gone '^QuorvelDocument$'
 keys Escape
 wait_gone '^Faktura s rámečky$'
 wait_active '^Tisk dokladů$'

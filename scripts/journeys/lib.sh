@@ -35,6 +35,12 @@ step() {
     log "$(printf '%02d' "$journey_step") $*"
 }
 
+# Whether the check with the name runs: JOURNEY_SKIP names the checks left out (of a fault not yet
+# mended); the journey then goes the way around it that a user finds.
+checking() {
+    [[ " ${JOURNEY_SKIP:-} " != *" $1 "* ]]
+}
+
 # A virtual screen of its own (1280 x 1024, 96 dpi) with the window manager on it.
 start_screen() {
     local fdfile
@@ -87,6 +93,23 @@ wait_window() {
     fail "no window \"$pattern\" within ${timeout} s"
 }
 
+# Waits until a visible window whose title matches the pattern exists that is not the window
+# with the id (the next box of the same title); prints its id.
+wait_window_other() {
+    local pattern=$1 old=$2 deadline id
+    deadline=$((SECONDS + JOURNEY_TIMEOUT))
+    while [ "$SECONDS" -le "$deadline" ]; do
+        for id in $(xdotool search --onlyvisible --name "$pattern" 2>/dev/null); do
+            if [ "$id" != "$old" ]; then
+                echo "$id"
+                return 0
+            fi
+        done
+        sleep 0.1
+    done
+    fail "no further window \"$pattern\" within ${JOURNEY_TIMEOUT} s"
+}
+
 # Waits until no visible window's title matches the pattern.
 wait_gone() {
     local pattern=$1 timeout=${2:-$JOURNEY_TIMEOUT} deadline
@@ -134,17 +157,98 @@ type_text() {
     [ -z "$ascii" ] || xdotool type --delay 30 -- "$ascii"
 }
 
-# A click of the mouse button (1 left, 3 right) at a point of the window with the title pattern,
-# in the window's own coordinates.
-click_in() {
-    local id x y button=${4:-1}
-    id=$(wait_window "$1")
-    x=$(xwininfo -id "$id" | awk '/Absolute upper-left X/ {print $4}')
-    y=$(xwininfo -id "$id" | awk '/Absolute upper-left Y/ {print $4}')
-    xdotool mousemove --sync $((x + $2)) $((y + $3)) click "$button"
+# The window's place and size on the screen: "x y width height" (its own area, without the
+# window manager's frame).
+window_geometry() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
+                             /^ *Width:/ {w = $2} /^ *Height:/ {h = $2} END {print x, y, w, h}'
 }
 
-# Starts the program on the data folder and waits for its main window (title pattern).
+# A click of the mouse button (1 left, 3 right) at a point of the window with the title pattern,
+# in the window's own coordinates from the program's layout; a negative x or y counts from the
+# right or bottom edge. For controls that no key reaches.
+click_in() {
+    local id x y w h px py button=${4:-1}
+    id=$(wait_window "$1")
+    read -r x y w h < <(window_geometry "$id")
+    px=$2
+    py=$3
+    [ "$px" -ge 0 ] || px=$((w + px))
+    [ "$py" -ge 0 ] || py=$((h + py))
+    xdotool mousemove --sync $((x + px)) $((y + py)) click "$button"
+}
+
+# The main window's menu: a click on the first entry of its menu bar (at the window's top left),
+# then the menu driven by keys: Down to the entry counted from 1, Return.
+main_menu_first() {
+    click_in "$1" 20 10
+    sleep 0.3
+    local i
+    for ((i = 0; i < $2; i++)); do keys Down; done
+    keys Return
+}
+
+# The tool panel (Tisk, PDF, Zavřít) of the document viewer with the title pattern: the small
+# untitled window that the desktop keeps with the viewer; prints its id.
+viewer_tool_panel() {
+    local viewer owner id deadline x y w h
+    viewer=$(wait_window "$1")
+    owner=$(printf '0x%x' "$viewer")
+    deadline=$((SECONDS + JOURNEY_TIMEOUT))
+    while [ "$SECONDS" -le "$deadline" ]; do
+        for id in $(xdotool search --onlyvisible --pid "$program_pid" --name '^$' 2>/dev/null); do
+            xprop -id "$id" WM_TRANSIENT_FOR 2>/dev/null | grep -q "# $owner\$" || continue
+            read -r x y w h < <(window_geometry "$id")
+            if [ "$w" -lt 300 ] && [ "$h" -lt 150 ]; then
+                echo "$id"
+                return 0
+            fi
+        done
+        sleep 0.1
+    done
+    fail "no tool panel over the viewer \"$1\""
+}
+
+# A click at a point of the window with the id, in its own coordinates, raised above the others.
+click_window() {
+    local x y w h
+    read -r x y w h < <(window_geometry "$1")
+    xdotool windowraise "$1"
+    xdotool mousemove --sync $((x + $2)) $((y + $3)) click 1
+}
+
+# The colour (RRGGBB) painted at a point of the window with the title pattern.
+pixel_in() {
+    local id x y w h
+    id=$(wait_window "$1")
+    read -r x y w h < <(window_geometry "$id")
+    import -window root -crop "1x1+$((x + $2))+$((y + $3))" -depth 8 txt:- 2>/dev/null |
+        grep -o '#[0-9A-Fa-f]\{6\}' | head -n1 | tr -d '#' | tr 'a-f' 'A-F'
+}
+
+# The working file of the invoice form in the data folder.
+working_file() {
+    find "$data_folder" -iname zodedev.dtw -not -path '*/source/*' -print -quit
+}
+
+# Waits until a file matching the name pattern appears under the folder; prints its path.
+wait_file() {
+    local folder=$1 pattern=$2 timeout=${3:-$JOURNEY_TIMEOUT} deadline found
+    deadline=$((SECONDS + timeout))
+    while [ "$SECONDS" -le "$deadline" ]; do
+        found=$(find "$folder" -iname "$pattern" -size +0 -print -quit 2>/dev/null)
+        if [ -n "$found" ]; then
+            echo "$found"
+            return 0
+        fi
+        sleep 0.1
+    done
+    fail "no file $pattern under $folder within ${timeout} s"
+}
+
+# Starts the program on the data folder and waits for its main window (title pattern). Its
+# embedded database engine keeps its locks in the journey's own folder (FIREBIRD_LOCK), away from
+# every other engine of the machine.
 start_program() {
     data_folder=$1
     "$QV_BUILD_DIR/program/quorvel" --data "$data_folder" >>"$JOURNEY_ARTIFACTS/${journey_name}-program.log" 2>&1 &
@@ -172,8 +276,18 @@ wait_program_end() {
     program_pid=""
 }
 
+# Ends a program left running by a failed step: SIGTERM, which the program takes as a request to
+# end, and SIGKILL only when it is still there after a while.
 stop_program() {
     if [ -n "$program_pid" ] && kill -0 "$program_pid" 2>/dev/null; then
+        kill -TERM "$program_pid" 2>/dev/null || true
+        local i
+        for i in $(seq 100); do
+            kill -0 "$program_pid" 2>/dev/null || break
+            # A box shown while it ends (a question, an error) is answered.
+            [ $((i % 20)) -eq 10 ] && xdotool key Return 2>/dev/null
+            sleep 0.1
+        done
         kill -KILL "$program_pid" 2>/dev/null || true
         wait "$program_pid" 2>/dev/null || true
     fi

@@ -29,6 +29,8 @@ protected:
     BOOL OnEraseBkgnd(CDC* dc) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void OnUniChar(UINT ch, UINT repCnt, UINT flags) override;
+    // Esc, also from a button that has the keyboard, closes the viewer.
+    void OnKeyDown(UINT key, UINT repCnt, UINT flags) override;
 
 private:
     void CloseViewer();

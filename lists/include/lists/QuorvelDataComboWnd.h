@@ -71,6 +71,8 @@ protected:
     void OnPaint() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void OnDestroy() override;
+    // The focus given to the window goes on to its list, which takes Enter and Esc.
+    void OnSetFocus(CWnd* oldWnd) override;
 
 private:
     void Construct(CString caption, int tabStop);
