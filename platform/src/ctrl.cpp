@@ -163,6 +163,9 @@ void CRichEditCtrl::NotifyUpdate() {
 }
 CRichEditCtrl::~CRichEditCtrl() {
     DestroyWindow();
+    // The inner widget goes later (deleteLater): its focus changes no longer reach this control.
+    if (d_->router)
+        d_->router->onFocus = nullptr;
 }
 
 BOOL CRichEditCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {

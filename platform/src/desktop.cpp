@@ -86,17 +86,23 @@ int ShowBox(HWND owner, const CString& text, const CString& caption, UINT type) 
         box.button(c.button)->setText(ToQt(c.label));
     box.setDefaultButton(choices.front().button);
     box.setEscapeButton(choices.back().button);
-    // The window the user was in, and its control with the focus, get the keyboard back after the
-    // box, unless a window opened meanwhile took it.
+    // After the box the keyboard goes back, as in Win32, to the box's owner, or else to the window
+    // the user was in, with the control that had the focus; a window opened meanwhile keeps it.
     QPointer<QWidget> userWindow = QApplication::activeWindow();
     QPointer<QWidget> userFocus = userWindow ? userWindow->focusWidget() : nullptr;
+    QPointer<QWidget> ownerWindow = box.parentWidget();
     const int result = box.exec();
-    if (userWindow && userWindow->isVisible() && userWindow->isEnabled() &&
-        (detail::NoUsableActiveWindow() || QApplication::activeWindow() == guarded.data())) {
-        if (userFocus && userFocus->window() == userWindow && userFocus->isEnabled() &&
-            userWindow->focusWidget() != userFocus)
-            userFocus->setFocus(Qt::ActiveWindowFocusReason);
-        userWindow->activateWindow();
+    if (detail::NoUsableActiveWindow() || QApplication::activeWindow() == guarded.data()) {
+        auto usable = [](QWidget* w) { return w && w->isVisible() && w->isEnabled(); };
+        QWidget* back = usable(ownerWindow)  ? ownerWindow.data()
+                        : usable(userWindow) ? userWindow.data()
+                                             : nullptr;
+        if (back) {
+            if (back == userWindow && userFocus && userFocus->window() == back && userFocus->isEnabled() &&
+                back->focusWidget() != userFocus)
+                userFocus->setFocus(Qt::ActiveWindowFocusReason);
+            back->activateWindow();
+        }
     }
     delete guarded.data();
     for (const Choice& c : choices)

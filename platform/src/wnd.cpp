@@ -1038,6 +1038,7 @@ bool ActivateUsable(HWND hwnd) {
     if (!Usable(t))
         return false;
     t->outer->activateWindow();
+    RaiseWithOwned(target);
     return true;
 }
 

@@ -119,8 +119,8 @@ TEST_F(CtrlTest, WhatAFieldPaintsAsSelectedIsWhatTypingReplaces) {
         // Another window takes the keyboard (a box or pick list over the form): the field keeps
         // no selection in sight, since typing no longer goes to it.
         auto* other = new CFrameWnd();
-        ASSERT_TRUE(
-            other->Create(nullptr, "Jiné", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{600, 10, 800, 200}, parent));
+        ASSERT_TRUE(other->Create(nullptr, "Jiné", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{600, 10, 800, 200},
+                                  parent));
         other->SetFocus();
         plat::PumpMessages();
         EXPECT_EQ(selectionPainted(a), 0);

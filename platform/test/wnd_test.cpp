@@ -341,7 +341,8 @@ protected:
     }
     // Esc as the keyboard sends it: to the focused widget of the active window.
     void PressEsc() {
-        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+        QWidget* target =
+            QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
         ASSERT_NE(target, nullptr) << "no window has the keyboard";
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)));
         QApplication::sendEvent(target, &press);
@@ -450,8 +451,8 @@ TEST_F(WndTest, WindowsBeneathPaintTheAreaAClosedOrMovedWindowUncovers) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto* upper = new RecordingFrame("upper", nullptr);
-        ASSERT_TRUE(upper->Create(nullptr, "Okno", WS_POPUP | WS_BORDER | WS_VISIBLE, CRect(100, 100, 300, 250),
-                                  lower));
+        ASSERT_TRUE(upper->Create(nullptr, "Okno", WS_POPUP | WS_BORDER | WS_VISIBLE,
+                                  CRect(100, 100, 300, 250), lower));
         plat::PumpMessages();
         lower->painted.clear();
         lower->colour = round++ % 2 ? RGB(0, 0, 200) : RGB(200, 0, 0);
@@ -466,7 +467,8 @@ TEST_F(WndTest, WindowsBeneathPaintTheAreaAClosedOrMovedWindowUncovers) {
         EXPECT_GE(p.right, upperInLower.right - 1);
         EXPECT_GE(p.bottom, upperInLower.bottom - 1);
         const plat::Pixels px = plat::Grab(lower);
-        const int cx = (upperInLower.left + upperInLower.right) / 2, cy = (upperInLower.top + upperInLower.bottom) / 2;
+        const int cx = (upperInLower.left + upperInLower.right) / 2,
+                  cy = (upperInLower.top + upperInLower.bottom) / 2;
         EXPECT_EQ(px.At(cx, cy), lower->colour) << "the uncovered area shows the window's picture";
         if (::IsWindow(upper->m_hWnd))
             upper->DestroyWindow();
