@@ -27,9 +27,7 @@ if [ "${#names[@]}" -eq 0 ]; then
 fi
 
 export JOURNEY_ARTIFACTS="${JOURNEY_ARTIFACTS:-/tmp/quorvel-journeys}"
-# Left out until mended: a click into a filled amount field paints its text selected, yet typing
-# appends to it.
-export JOURNEY_SKIP="${JOURNEY_SKIP-click-into-field}"
+export JOURNEY_SKIP="${JOURNEY_SKIP-}"
 rm -rf "$JOURNEY_ARTIFACTS"
 mkdir -p "$JOURNEY_ARTIFACTS"
 failed=()

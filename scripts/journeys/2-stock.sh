@@ -63,8 +63,10 @@ movement_row() {
     elif checking click-into-field; then
         # A click right of the quantity's "0.0": typing does what the field shows. Painted
         # selected, the text is replaced; not, the caret stands at its end and BackSpace clears it.
+        # The focused field's whole background is coloured, so a selection shows as a colour
+        # behind the text (x 450) other than the field's right of it (x 500).
         click_in "$window" 490 69
-        if [ "$(pixel_in "$window" 450 64)" = FFFFFF ]; then
+        if [ "$(pixel_in "$window" 450 64)" = "$(pixel_in "$window" 500 64)" ]; then
             log "the quantity field shows no selection after the click"
             keys BackSpace BackSpace BackSpace
         else
