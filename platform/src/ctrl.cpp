@@ -932,6 +932,33 @@ struct CListBox::Data {
     std::vector<int> tabStopsPx;
     DWORD style = 0;
     HFONT font = nullptr;
+    QSize area;  // the control's client size; the list may leave a strip of it below its last line
+
+    // The height of one line in the list's font, the same whether the list holds lines or not.
+    int RowHeight() const {
+        QStyleOptionViewItem opt;
+        opt.initFrom(list);
+        opt.font = list->font();
+        opt.fontMetrics = QFontMetrics(opt.font);
+        opt.features = QStyleOptionViewItem::HasDisplay;
+        opt.text = QStringLiteral("X");
+        return std::max(1, list->style()->sizeFromContents(QStyle::CT_ItemViewItem, &opt, QSize(), list).height());
+    }
+
+    // Fills the control; without LBS_NOINTEGRALHEIGHT only whole lines: the height comes down to
+    // a whole number of lines plus the frame, so the last visible line is never cut.
+    void Fit() {
+        if (!list)
+            return;
+        int h = area.height();
+        if (!(style & LBS_NOINTEGRALHEIGHT)) {
+            const int frame = 2 * list->frameWidth();
+            const int rows = (h - frame) / RowHeight();
+            if (rows > 0)
+                h = rows * RowHeight() + frame;
+        }
+        list->setGeometry(0, 0, area.width(), h);
+    }
 
     void ComputeTabStops() {
         tabStopsPx.clear();
@@ -964,7 +991,6 @@ void CListBox::CreatePlatformWindow(const CREATESTRUCT& cs) {
     d_->style = static_cast<DWORD>(cs.style);
     auto* list = new QListWidget(client);
     d_->list = list;
-    list->setGeometry(0, 0, cs.cx, cs.cy);
     list->setFrameShape((d_->style & WS_BORDER) ? QFrame::Box : QFrame::NoFrame);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setUniformItemSizes(true);
@@ -978,6 +1004,8 @@ void CListBox::CreatePlatformWindow(const CREATESTRUCT& cs) {
     list->viewport()->installEventFilter(d_->router);
     client->setFocusProxy(list);
     list->setFocusPolicy(Qt::StrongFocus);
+    d_->area = client->size().isValid() && !client->size().isEmpty() ? client->size() : QSize(cs.cx, cs.cy);
+    d_->Fit();
     list->show();
 }
 
@@ -1158,10 +1186,13 @@ LRESULT CListBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         d_->font = reinterpret_cast<HFONT>(wParam);
         d_->list->setFont(plat::ControlQFont(d_->font));
         d_->ComputeTabStops();
+        d_->Fit();
     }
-    // The list fills the control: a moved or resized list box takes its lines and scroll bar along.
-    if (message == WM_SIZE && d_->list)
-        d_->list->setGeometry(0, 0, LOWORD(lParam), HIWORD(lParam));
+    // A moved or resized list box takes its lines and scroll bar along.
+    if (message == WM_SIZE && d_->list) {
+        d_->area = QSize(LOWORD(lParam), HIWORD(lParam));
+        d_->Fit();
+    }
     return r;
 }
 

@@ -290,6 +290,36 @@ TEST_F(CtrlTest, AResizedListBoxFillsItsNewSize) {
     EXPECT_EQ(0, list.GetCurSel());
 }
 
+// A list box shows whole lines only: whatever height it is given, the text of its last visible
+// line ends as low in its line as the text of the second line does (a cut line ends higher or
+// shows nothing). The selected first line gives a line's height.
+TEST_F(CtrlTest, AListBoxShowsOnlyWholeLines) {
+    for (int height : {100, 103, 107, 111}) {
+        CListBox list;
+        ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL, RECT{10, 10, 210, 10 + height}, parent, 15));
+        for (int i = 0; i < 30; ++i)
+            list.AddString("řádek Ýgj");
+        list.SetCurSel(0);
+        plat::PumpMessages(0);
+        const plat::Pixels px = plat::Grab(parent);
+        const COLORREF selected = px.At(11, 11);
+        int line = 0;
+        while (px.At(11, 10 + line) == selected)
+            ++line;
+        ASSERT_GT(line, 0);
+        const COLORREF base = px.At(11, 10 + line + 1);
+        int lastInk = -1;
+        for (int y = 10 + line; y < 10 + height; ++y)
+            if (px.CountInk(RECT{10, y, 180, y + 1}, base) > 0)
+                lastInk = y - 10;
+        int secondInk = -1;
+        for (int y = line; y < 2 * line; ++y)
+            if (px.CountInk(RECT{10, 10 + y, 180, 11 + y}, base) > 0)
+                secondInk = y - line;
+        EXPECT_EQ(secondInk, lastInk % line) << "height " << height << ", line " << line;
+    }
+}
+
 TEST_F(CtrlTest, SortedListBoxPutsLinesInCzechOrder) {
     CListBox list;
     ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LBS_SORT, RECT{10, 80, 200, 200}, parent, 11));
