@@ -139,7 +139,8 @@ AdresyLumoWnd::AdresyLumoWnd(QuorvelDw* storeIn, int labelWidthIn, int valueWidt
     RECT due = PlaceOf(*this, valueFields[ROW_DUE]);
     due.right -= 40;
     valueFields[ROW_DUE].MoveWindow(&due);
-    daysLabel.MoveWindow(due.right, due.top + 4, 40, due.bottom - due.top);
+    // 4 px lower than the field, the label ends with it: it does not reach into the next row.
+    daysLabel.MoveWindow(due.right, due.top + 4, 40, due.bottom - due.top - 4);
 
     for (int row : {8, 10, 11, 12, 14})
         HideDetailRow(row);

@@ -161,13 +161,14 @@ AdresyMorvanikaWndModul::AdresyMorvanikaWndModul(QuorvelDw* storeIn, int labelWi
                                : row == ROW_CUSTOMER  ? customerCategoryLabel
                                : row == ROW_MARKETING ? marketingGroupLabel
                                                       : currencyLabel;
-        label.MoveWindow(r.right, r.top + 4, 130, r.bottom - r.top);
+        // The labels stand 4 px lower than their fields and end with them, above the next row.
+        label.MoveWindow(r.right, r.top + 4, 130, r.bottom - r.top - 4);
         lookupButtons[i].MoveWindow(r.right + 130, r.top, 30, r.bottom - r.top);
     }
     RECT due = PlaceOf(*this, valueFields[ROW_DUE]);
     due.right -= 40;
     valueFields[ROW_DUE].MoveWindow(&due);
-    daysLabel.MoveWindow(due.right, due.top + 4, 40, due.bottom - due.top);
+    daysLabel.MoveWindow(due.right, due.top + 4, 40, due.bottom - due.top - 4);
     RefreshDescriptions();
     ownPrintoutText = "Ano";
 }

@@ -180,8 +180,10 @@ void PriceListWnd::Rearrange() {
         r.right = r.left + 60;
         r.bottom -= 50;
     });
+    // The manufacturer's field begins where its 60-pixel name ends (2 px further right than the
+    // name's own move would leave it, under the name's last letter).
     move(valueFields[ROW_MANUFACTURER], [](RECT& r) {
-        r.left += 168;
+        r.left += 170;
         r.top -= 47;
         r.right -= 25;
         r.bottom -= 47;
@@ -207,11 +209,12 @@ void PriceListWnd::Rearrange() {
         r.left += 220;
         r.right = r.left + goodsWidth;
     });
+    // The name of price 0 ends where its price field begins, as the names of prices 1 and 2 do.
     move(nameLabels[ROW_PRICE_0], [](RECT& r) {
         r.left += 135;
         r.top += 28;
         r.right = r.left + 110;
-        r.bottom += 28;
+        r.bottom += 25;
     });
     move(nameLabels[ROW_PRICE_1], [](RECT& r) {
         r.left += 245;

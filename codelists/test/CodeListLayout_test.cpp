@@ -39,28 +39,28 @@ TEST_F(CodeListLayoutTest, WindowsShowWholeTextsAndListColumns) {
     const struct {
         const char* name;
         std::function<CWnd*()> open;
-        int columns;    // the list columns every line begins inside the list
-        bool cutsOnly;  // only cut texts count (the window's controls still lie over each other)
+        int columns;                 // the list columns every line begins inside the list
         const char* whole = nullptr; // a cell text some line shows whole
+        bool cutsOnly = false;       // only cut texts count (no window needs it any more)
     } rows[] = {
-        {"goods price list", [&]() -> CWnd* { return OpenPriceList(PRICE_LIST_GOODS, &Form()); }, 3, false},
-        {"material price list", [&]() -> CWnd* { return OpenPriceList(PRICE_LIST_MATERIAL, &Form()); }, 3, true},
-        {"rate list", [&]() -> CWnd* { return OpenWndKurzyMen(&Form()); }, 4, false},
+        {"goods price list", [&]() -> CWnd* { return OpenPriceList(PRICE_LIST_GOODS, &Form()); }, 3},
+        {"material price list", [&]() -> CWnd* { return OpenPriceList(PRICE_LIST_MATERIAL, &Form()); }, 3},
+        {"rate list", [&]() -> CWnd* { return OpenWndKurzyMen(&Form()); }, 4},
         {"currencies",
          [&]() -> CWnd* { return OpenCodeListWindow(CODE_LIST_CURRENCIES, T().gStoreSeznamMen, &Form()); }, 4,
-         false, "Americký dolar"},
+         "Americký dolar"},
         {"customer address book",
          [&]() -> CWnd* {
              Form().OpenCustomerAddressBook();
              Pump();
              return plat::FindWindowOfType<QuorvelWndPageList>();
          },
-         3, true},
+         3},
         {"warehouse address book",
          [&]() -> CWnd* {
              return OpenWarehouseAddressBook(&Form(), addresses, file.Left(slash), file.Mid(slash + 1));
          },
-         3, true},
+         3},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -69,7 +69,8 @@ TEST_F(CodeListLayoutTest, WindowsShowWholeTextsAndListColumns) {
         Pump();
         std::string faults;
         for (const std::string& f : plat::LayoutFaults(window))
-            if (!row.cutsOnly || f.find(" is cut") != std::string::npos || f.find(" cuts ") != std::string::npos)
+            if (!row.cutsOnly || f.find(" is cut") != std::string::npos ||
+                f.find(" cuts ") != std::string::npos)
                 faults += f + "\n";
         EXPECT_EQ("", faults);
         ASSERT_GT(window->list.GetCount(), 0);

@@ -1,7 +1,7 @@
 // Shows one window of the code lists over a seeded company for a while (QV_DEMO_SHOW_MS, 8000 ms
 // by default), so that scripts/screenshot.sh can take a picture of it:
 //   scripts/screenshot.sh cenik.png build/codelists/codelists_demo goods
-//   ... addresses | addresses-warehouse | series | currencies | currencies-printout
+//   ... material | addresses | addresses-warehouse | series | currencies | currencies-printout
 // The company is made by a first start in a temporary data folder; boxes are answered at once.
 #include <clocale>
 #include <cstdlib>
@@ -32,6 +32,8 @@ const char* const kSeed[] = {
     "('Malta zdicí MC 10, pytel 25 kg', 'ks', 'Z', 89.9, 85, 79.9, NEXT VALUE FOR SI_ZBOZI)",
     "INSERT INTO ZBOZI (NAZEV, MJCENIK, SAZBACENIK, CENA1, CENA2, CENA3, INDEXZAZNAMU) VALUES "
     "('Dřevěné hranoly 100x100', 'bm', 'S', 420, 400, 380, NEXT VALUE FOR SI_ZBOZI)",
+    "INSERT INTO MATERIAL (NAZEV, MJCENIK, SAZBACENIK, CENA1, CENA2, CENA3, INDEXZAZNAMU) VALUES "
+    "('Dřevěné hranoly 100x100', 'bm', 'S', 420, 400, 380, NEXT VALUE FOR SI_MATERIAL)",
     "INSERT INTO ADRESY (NAZEVFIRMY, ICO, JMENOPRIJMENI, ULICECISLODOMU, PSCODB, OBEC, TELEFONMAIL, "
     "CENOVAKATEGORIE, SPLATNOSTDNI, MENAODB, STAT, INDEXZAZNAMU) VALUES ('Stavebniny Horák s.r.o.', "
     "'25123456', 'Petr Horák', 'Dlouhá 12', '77900', 'Olomouc', 'horak@stavebniny.cz', 'S', 14, 'CZK', 'ČR', "
@@ -72,6 +74,9 @@ int main(int argc, char** argv) {
         if (mode == "goods") {
             main.priceListKind = PRICE_LIST_GOODS;
             main.OpenGoodsPriceList();
+        } else if (mode == "material") {
+            main.OpenMaterialPriceList();
+            main.priceListKind = PRICE_LIST_MATERIAL;
         } else if (mode == "addresses") {
             main.OpenCustomerAddressBook();
         } else if (mode == "addresses-warehouse") {
