@@ -1,5 +1,7 @@
 #include "lists/QuorvelDwExportDatWnd.h"
 
+#include <algorithm>
+
 #include "plat/shell.h"
 #include "plat/ui.h"
 #include "store/TableExport.h"
@@ -20,6 +22,31 @@ const Format FORMATS[] = {
     {3, "htm", "Export dat do formátu www ( HTML )"},
     {4, "xml", "Export dat do formátu XML"},
 };
+
+// The panel's heading, 5 px right of and below its top-left corner, in the device context's
+// default face. Where that face draws it wider than the panel leaves with the same 5 px on the
+// right, the same face is condensed to fit.
+void DrawHeading(CDC& dc, const RECT& panel) {
+    const CString heading("DATOVÝ FORMÁT");
+    const int x = panel.left + 5;
+    const int room = panel.right - 5 - x;
+    const int wide = dc.GetTextExtent(heading).cx;
+    CFont* face = dc.GetCurrentFont();
+    if (!face)
+        face = CFont::FromHandle(static_cast<HFONT>(GetStockObject(SYSTEM_FONT)));
+    LOGFONT lf;
+    TEXTMETRIC tm;
+    CFont condensed;
+    CFont* old = nullptr;
+    if (wide > room && face && face->GetLogFont(&lf) && dc.GetTextMetrics(&tm) && tm.tmAveCharWidth > 0) {
+        lf.lfWidth = std::max<LONG>(1, tm.tmAveCharWidth * room / wide);
+        if (condensed.CreateFontIndirect(&lf))
+            old = dc.SelectObject(&condensed);
+    }
+    dc.TextOut(x, panel.top + 5, heading);
+    if (old)
+        dc.SelectObject(old);
+}
 
 } // namespace
 
@@ -74,7 +101,7 @@ void QuorvelDwExportDatWnd::OnPaint() {
     r = RECT{r.left + 15, r.top + 15, r.right - 15, r.bottom - 60};
     dc.SelectObject(&gdi->brushes[17]);
     dc.Rectangle(&r);
-    dc.TextOut(r.left + 5, r.top + 5, CString("DATOVÝ FORMÁT"));
+    DrawHeading(dc, r);
     if (old)
         dc.SelectObject(old);
 }

@@ -69,6 +69,14 @@ TEST_F(ExportWindowTest, ButtonsAndWindow) {
                                 RGB(237, 236, 176), 2),
               50);
     EXPECT_GT(pixels.CountInk(RECT{25, 25, 140, 42}, RGB(237, 236, 176)), 20) << "DATOVÝ FORMÁT";
+    // The heading stands inside its panel with room to the right: its ink ends at least as far
+    // from the panel's outline as it begins from the left one, and it keeps its size.
+    const RECT heading = pixels.InkBounds(RECT{panel.left + 1, 22, panel.right - 1, 42}, RGB(237, 236, 176));
+    EXPECT_GE(heading.left - panel.left, 5);
+    EXPECT_GE(panel.right - 1 - heading.right, heading.left - panel.left)
+        << "the heading ends at " << heading.right << ", the panel's outline at " << panel.right - 1;
+    EXPECT_GE(heading.right - heading.left, 95);
+    EXPECT_GE(heading.bottom - heading.top, 10);
 }
 
 TEST_F(ExportWindowTest, EachFormatIsWrittenBesideTheStoreAndOpenedOnYes) {
