@@ -2,7 +2,9 @@
 // filters and the search, loading an invoice into the form and deleting one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <numeric>
 
 #include "BookWindowFixture.h"
 #include "app/UserRights.h"
@@ -239,9 +241,11 @@ TEST_F(BookWindowTest, F11AndTheOverviewsButtonOpenThePanelOwnedByTheBook) {
 
 // A customer's name longer than the "Firma" column shows its beginning, first letter included.
 TEST_F(BookWindowTest, ALongCustomerNameShowsItsBeginning) {
-    Sql({"INSERT INTO ADRESY (NAZEVFIRMY, INDEXZAZNAMU) VALUES ('Žluťoučký kůň, stavební práce s.r.o.', 9001)",
+    Sql({"INSERT INTO ADRESY (NAZEVFIRMY, INDEXZAZNAMU) VALUES ('Žluťoučký kůň, stavební práce s.r.o.', "
+         "9001)",
          "INSERT INTO ODBERATELE_311 (DATUMVYSTAVENIPOHL, DATUMSPLATNOSTIPOHL, CISLODOKLADU, TEXTPOHL, "
-         "ODBERATELPOHL, CELKEMMD, MENA, RADADOKLADU, INDEXZAZNAMU) VALUES (20261201, 20261220, 2026001, 'Text', "
+         "ODBERATELPOHL, CELKEMMD, MENA, RADADOKLADU, INDEXZAZNAMU) VALUES (20261201, 20261220, 2026001, "
+         "'Text', "
          "9001, 100, 'CZK', 'FA', NEXT VALUE FOR SI_ODBERATELE_311)"});
     WndKnihaFaktur* book = OpenBook();
     ASSERT_NE(nullptr, book);
@@ -301,6 +305,70 @@ TEST_F(BookWindowTest, TheBookShowsItsSizeAndWholeTexts) {
                 << r.bottom;
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+using namespace booktest;
+
+// The paging buttons beside the grid show their arrows whether or not the picture files are in
+// the data folder: first page, previous page and previous line above, then next line, next page
+// and last page, each lower picture the upper one's mirror image.
+TEST_F(BookWindowTest, ThePagingButtonsShowTheirArrows) {
+    Receivable(1, "FA", "100", "0");
+    WndKnihaFaktur* book = OpenBook();
+    ASSERT_NE(nullptr, book);
+    plat::PumpMessages();
+    // The dark pixels of the 16 x 16 picture in the middle of each button, row by row.
+    std::vector<std::vector<bool>> pictures;
+    for (QuorvelIconButton& button : book->pagingButtons) {
+        const plat::Pixels image = plat::Grab(&button);
+        ASSERT_FALSE(image.Empty());
+        const int left = image.Width() / 2 - 8, top = image.Height() / 2 - 8;
+        std::vector<bool> dark;
+        for (int y = top; y < top + 16; ++y)
+            for (int x = left; x < left + 16; ++x) {
+                const COLORREF c = image.At(x, y);
+                dark.push_back(GetRValue(c) < 100 && GetGValue(c) < 100 && GetBValue(c) < 100);
+            }
+        pictures.push_back(dark);
+    }
+    ASSERT_EQ(6u, pictures.size());
+    auto count = [](const std::vector<bool>& p) { return std::count(p.begin(), p.end(), true); };
+    auto mirror = [](const std::vector<bool>& p) {
+        std::vector<bool> m(p.size());
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                m[(15 - y) * 16 + x] = p[y * 16 + x];
+        return m;
+    };
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_GE(count(pictures[i]), 15) << "button " << i << " shows a picture";
+        for (int j = i + 1; j < 6; ++j)
+            EXPECT_TRUE(pictures[i] != pictures[j]) << "buttons " << i << " and " << j;
+    }
+    // First and last page, previous and next page, previous and next line.
+    const int pairs[][2] = {{0, 5}, {1, 4}, {2, 3}};
+    for (const auto& pair : pairs) {
+        const std::vector<bool> flipped = mirror(pictures[pair[0]]);
+        const auto differing = std::inner_product(flipped.begin(), flipped.end(), pictures[pair[1]].begin(),
+                                                  0, std::plus<>(), std::not_equal_to<>());
+        EXPECT_LE(differing, 6) << "button " << pair[1] << " mirrors button " << pair[0];
+    }
+    // The line-up arrow points up: its top ink row is its narrowest, its bottom one its widest.
+    const std::vector<bool>& up = pictures[2];
+    std::vector<int> widths;
+    for (int y = 0; y < 16; ++y) {
+        const int w = static_cast<int>(std::count(up.begin() + y * 16, up.begin() + y * 16 + 16, true));
+        if (w > 0)
+            widths.push_back(w);
+    }
+    ASSERT_GE(widths.size(), 4u);
+    EXPECT_LT(widths.front(), widths.back());
+    book->DestroyWindow();
+    plat::PumpMessages();
 }
 
 } // namespace

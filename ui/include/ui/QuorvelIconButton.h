@@ -1,6 +1,7 @@
 #pragma once
 // A push button that shows one of the framework's icons (FrameworkIcons.h) centred on its face;
-// it forwards command keys to its parent like every framework button.
+// a paging arrow whose picture file cannot be read is drawn by the button itself. It forwards
+// command keys to its parent like every framework button.
 
 #include <memory>
 
@@ -15,7 +16,7 @@ public:
     ~QuorvelIconButton() override;
 
     // Creates the owner-drawn button with the icon's picture; FALSE when the window could not be
-    // made (a missing picture leaves the face empty).
+    // made (a missing picture other than a paging arrow leaves the face empty).
     BOOL CreateWithIcon(UINT iconId, const RECT& rect, CWnd* parent, UINT id);
     void DrawItem(LPDRAWITEMSTRUCT dis) override;
 
