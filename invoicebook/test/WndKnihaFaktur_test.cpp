@@ -307,12 +307,6 @@ TEST_F(BookWindowTest, TheBookShowsItsSizeAndWholeTexts) {
     }
 }
 
-} // namespace
-
-namespace {
-
-using namespace booktest;
-
 // The paging buttons beside the grid show their arrows whether or not the picture files are in
 // the data folder: first page, previous page and previous line above, then next line, next page
 // and last page, each lower picture the upper one's mirror image.
