@@ -180,8 +180,8 @@ void PriceListWnd::Rearrange() {
         r.right = r.left + 60;
         r.bottom -= 50;
     });
-    // The manufacturer's field begins where its 60-pixel name ends (2 px further right than the
-    // name's own move would leave it, under the name's last letter).
+    // The manufacturer's field begins where its 60-pixel name ends; 2 px further left it would
+    // lie under the name's end.
     move(valueFields[ROW_MANUFACTURER], [](RECT& r) {
         r.left += 170;
         r.top -= 47;
