@@ -57,7 +57,7 @@ CString DeliveryNotePresentation(const InvoicePrintInput& in, InvoicePrintState&
     w.Line(0, 1050, 70, 1050);
     w.Line(2000, 1050, 2100, 1050);
     w.M({KMX_SIZE4});
-    w.Txt(90, 173, src.T(39) + ": " + FormatDateInt(inv.vatDate));
+    w.Txt(90, 173, Labelled(src.T(39), ": ") + FormatDateInt(inv.vatDate));
     w.Pen(170, 169, 169, 5);
     w.Line(90, 226, 1950, 226);
     w.M({KMX_BOLD, KMX_SIZE5});

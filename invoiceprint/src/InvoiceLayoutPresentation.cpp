@@ -36,7 +36,7 @@ void Header(LayoutWriter& w, const PrintSources& src, int& q) {
     w.Line(0, 1050, 70, 1050);
     w.Line(2000, 1050, 2100, 1050);
     w.M({KMX_SIZE4});
-    w.Txt(90, 173, src.T(44) + " - " + src.T(45) + ": " + src.bank[1] + "  " + src.bank[2]);
+    w.Txt(90, 173, src.T(44) + " - " + Labelled(src.T(45), ": ") + src.bank[1] + "  " + src.bank[2]);
     w.M({KMX_ALIGN_RIGHT});
     w.Txt(1950, 173, src.T(4) + " " + number);
     w.M({KMX_ALIGN_LEFT});

@@ -229,6 +229,58 @@ TEST_F(DocumentBuilderTest, EveryKindWritesAPdfWithItsTextsAndAmounts) {
     }
 }
 
+// The words on a built document's first page as pdftotext reads them from its PDF.
+std::string PdfWords(const InvoiceDocument& document, const std::string& folder, const std::string& name) {
+    KmxPdfSource source;
+    source.text = document.text;
+    source.title = document.title;
+    KmxPdfWriter writer;
+    EXPECT_TRUE(writer.CreatePdf(source, "C:\\", "pdf", name.c_str())) << name;
+    return plat::RunToolOutput({"pdftotext", "-f", "1", "-l", "1", folder + "/pdf/" + name, "-"});
+}
+
+// The text after a label, spaces skipped.
+std::string After(const std::string& text, const std::string& label) {
+    const size_t at = text.find(label);
+    if (at == std::string::npos)
+        return "(no " + label + ")";
+    const size_t next = text.find_first_not_of(" \n", at + label.size());
+    return next == std::string::npos ? std::string() : text.substr(next, 4);
+}
+
+// A label and a separator that brings its own colon print one colon: in every print language the
+// template's texts, which end in their colon, show no doubled one on any printout, and texts stored
+// without it (older databases) get the colon from the separator.
+TEST_F(DocumentBuilderTest, LabelsPrintOneColonWithTheTemplateTextsOfEveryLanguage) {
+    ReceiptRoad();
+    TemplatePrintTexts();
+    for (int language = 0; language < 8; ++language) {
+        in.printLanguage = language;
+        for (int kind = 4; kind <= 17; ++kind) {
+            const std::string text = PdfWords(BuildInvoiceDocumentText(kind, in, state), folder.Path(),
+                                              "l" + std::to_string(language) + "k" + std::to_string(kind) + ".pdf");
+            EXPECT_EQ(std::string::npos, text.find("::")) << "language " << language << ", kind " << kind;
+        }
+    }
+    in.printLanguage = 0;
+    Sql("UPDATE LANGUAGE SET CESKY = 'Odběratel' WHERE INDEXZAZNAMU = 12");
+    Sql("UPDATE LANGUAGE SET CESKY = 'Datum' WHERE INDEXZAZNAMU = 40");
+    Sql("UPDATE LANGUAGE SET CESKY = 'Bankovní spojení' WHERE INDEXZAZNAMU = 46");
+    Db()->Disconnect();
+    db.reset();
+    OpenStores();
+    for (int kind : {4, 5, 6}) {
+        const std::string text =
+            PdfWords(BuildInvoiceDocumentText(kind, in, state), folder.Path(), "bare" + std::to_string(kind) + ".pdf");
+        EXPECT_EQ(apptest::U("IČ:"), After(text, apptest::U("Odběratel:"))) << kind;
+        EXPECT_EQ(std::string::npos, text.find("::")) << kind;
+    }
+    const std::string presentation = PdfWords(BuildInvoiceDocumentText(4, in, state), folder.Path(), "bank.pdf");
+    EXPECT_EQ("Bank", After(presentation, apptest::U("Bankovní spojení:")));
+    const std::string note = PdfWords(BuildInvoiceDocumentText(7, in, state), folder.Path(), "date.pdf");
+    EXPECT_EQ("15.0", After(note, "Datum:"));
+}
+
 } // namespace
 
 } // namespace printtest
