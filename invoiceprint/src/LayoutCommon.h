@@ -9,6 +9,10 @@
 
 namespace QuorvelUniDLL {
 
+// The top of the presentation styles' size-6 title line: high enough that its descenders keep
+// clear of the grey rule at y 158 once the PDF places both on whole millimetres.
+constexpr int PRESENTATION_TITLE_TOP = 70;
+
 // The builder with the layouts' shorthands; switches come only from its marker table.
 class LayoutWriter : public KmxDocumentBuilder {
 public:

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "InvoicePrintFixture.h"
+#include "PageCollisions.h"
 #include "document/KmxPdfWriter.h"
 #include "plat/testtools.h"
 
@@ -230,7 +231,7 @@ TEST_F(DocumentBuilderTest, EveryKindWritesAPdfWithItsTextsAndAmounts) {
 }
 
 // The words on a built document's first page as pdftotext reads them from its PDF.
-std::string PdfWords(const InvoiceDocument& document, const std::string& folder, const std::string& name) {
+std::string PdfText(const InvoiceDocument& document, const std::string& folder, const std::string& name) {
     KmxPdfSource source;
     source.text = document.text;
     source.title = document.title;
@@ -257,7 +258,7 @@ TEST_F(DocumentBuilderTest, LabelsPrintOneColonWithTheTemplateTextsOfEveryLangua
     for (int language = 0; language < 8; ++language) {
         in.printLanguage = language;
         for (int kind = 4; kind <= 17; ++kind) {
-            const std::string text = PdfWords(BuildInvoiceDocumentText(kind, in, state), folder.Path(),
+            const std::string text = PdfText(BuildInvoiceDocumentText(kind, in, state), folder.Path(),
                                               "l" + std::to_string(language) + "k" + std::to_string(kind) + ".pdf");
             EXPECT_EQ(std::string::npos, text.find("::")) << "language " << language << ", kind " << kind;
         }
@@ -271,14 +272,39 @@ TEST_F(DocumentBuilderTest, LabelsPrintOneColonWithTheTemplateTextsOfEveryLangua
     OpenStores();
     for (int kind : {4, 5, 6}) {
         const std::string text =
-            PdfWords(BuildInvoiceDocumentText(kind, in, state), folder.Path(), "bare" + std::to_string(kind) + ".pdf");
+            PdfText(BuildInvoiceDocumentText(kind, in, state), folder.Path(), "bare" + std::to_string(kind) + ".pdf");
         EXPECT_EQ(apptest::U("IČ:"), After(text, apptest::U("Odběratel:"))) << kind;
         EXPECT_EQ(std::string::npos, text.find("::")) << kind;
     }
-    const std::string presentation = PdfWords(BuildInvoiceDocumentText(4, in, state), folder.Path(), "bank.pdf");
+    const std::string presentation = PdfText(BuildInvoiceDocumentText(4, in, state), folder.Path(), "bank.pdf");
     EXPECT_EQ("Bank", After(presentation, apptest::U("Bankovní spojení:")));
-    const std::string note = PdfWords(BuildInvoiceDocumentText(7, in, state), folder.Path(), "date.pdf");
+    const std::string note = PdfText(BuildInvoiceDocumentText(7, in, state), folder.Path(), "date.pdf");
     EXPECT_EQ("15.0", After(note, "Datum:"));
+}
+
+// Every kind's pages, with the template's texts in Czech and in the longest print language and a
+// second page of items, keep their words apart from each other, and the header's words clear of
+// the header's rules.
+TEST_F(DocumentBuilderTest, EveryKindsWordsStayClearOfEachOtherAndOfTheHeadersRules) {
+    const double kHeaderBottom = 120; // points: the title lines and the rules under them
+    ReceiptRoad();
+    TemplatePrintTexts();
+    ManyItemInvoice(60);
+    const std::string outDir = std::string(QV_TEST_OUTPUT_DIR) + "/invoiceprint";
+    for (int language : {0, 3}) {
+        in.printLanguage = language;
+        for (int kind = 4; kind <= 17; ++kind) {
+            const CString text = BuildInvoiceDocumentText(kind, in, state).text;
+            const std::string name = "pages_l" + std::to_string(language) + "_kind" + std::to_string(kind) + ".pdf";
+            std::vector<PageMark> headerRules;
+            for (const PageMark& rule : KmxRules(text))
+                if (rule.y0 < kHeaderBottom)
+                    headerRules.push_back(rule);
+            for (const std::string& collision :
+                 PageCollisions(PdfWords(WriteKmxPdf(text, outDir, name)), headerRules))
+                ADD_FAILURE() << name << ", " << collision;
+        }
+    }
 }
 
 } // namespace
