@@ -5,6 +5,7 @@
 #include "app/WndMenuZmenitFirmu.h"
 #include "app/WndParamMenu.h"
 #include "invoice/CHlavniOkno.h"
+#include "invoice/InvoiceNumber.h"
 
 namespace QuorvelUniDLL {
 
@@ -33,6 +34,9 @@ void CHlavniOkno::OnSwitchCompany() {
 }
 
 void CHlavniOkno::ShowReloadedInvoice() {
+    CFakturaAplikace* app = TheApp();
+    if (app && app->tables.gStoreCiselnikDokladu)
+        ShowNextSeriesNumber(app->data.gCurrentInvoice, *app->tables.gStoreCiselnikDokladu);
     ShowInvoiceRecord();
     ShowCustomerAndRecipient(0);
     FocusField(INVOICE_FIELD_NUMBER);

@@ -192,6 +192,12 @@ InvoiceBookWrite WriteInvoiceToBook(QuorvelFbTransaction& tr, const InvoiceBookR
             return out;
         }
     }
+    // A number booked without being taken (the one a new company's form shows) is taken now, so
+    // that its series never gives it again; a number taken on choosing its series is past already.
+    if (!bookExists)
+        tr.Execute("UPDATE CISELNIKDOKLADU SET CISLODOKLADU = CISLODOKLADU + 1 WHERE KODDOKLADU = ? AND "
+                   "TYPUHRADY = 'N' AND CISLODOKLADU = ?",
+                   {book.cells[28], book.cells[0]});
     static const CString itemInsert = InsertStatement("KNIHAFAKTURPOLOZKY", INVOICE_BOOK_ITEM_COLUMN_NAMES,
                                                       INVOICE_BOOK_ITEM_COLUMNS, "SI_KNIHAFAKTURPOLOZKY");
     for (const InvoiceBookItemRecord& item : items)

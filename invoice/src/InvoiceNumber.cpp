@@ -27,3 +27,17 @@ int TakeInvoiceNumberFromSeries(InvoiceFormRecord& invoice, QuorvelDw& series) {
     invoice.seriesCode = MakeStoredText(code);
     return number;
 }
+
+bool ShowNextSeriesNumber(InvoiceFormRecord& invoice, QuorvelDw& series) {
+    if (invoice.number != 0 || !invoice.seriesCode.text.IsEmpty())
+        return false;
+    const int count = static_cast<int>(series.viewOrder.size());
+    for (int position = 0; position < count; ++position) {
+        if (invoicecore::CellText(&series, position, SERIES_KIND_COLUMN) != "N")
+            continue;
+        invoice.number = invoicecore::CellInt(&series, position, SERIES_NUMBER_COLUMN);
+        invoice.seriesCode = MakeStoredText(invoicecore::CellText(&series, position, SERIES_CODE_COLUMN));
+        return true;
+    }
+    return false;
+}

@@ -113,6 +113,46 @@ TEST_F(BookWindowsTest, TheSaveCommandsBookTheInvoiceAndAskBeforeOverwriting) {
     EXPECT_EQ(3, app->tables.gStoreOdberatele_311->recordCount);
 }
 
+// A new company's form shows the next number of its invoice series without taking it; booking
+// takes it, so that choosing the series afterwards gives the number after it.
+TEST_F(BookWindowsTest, ANewCompanysFormShowsTheFirstNumberOfItsSeriesAndBookingTakesIt) {
+    const char kSeries[] = "SELECT CISLODOKLADU FROM CISELNIKDOKLADU WHERE KODDOKLADU = 'FA'";
+    EXPECT_EQ(1, app->data.gCurrentInvoice.number);
+    EXPECT_EQ("FA", app->data.gCurrentInvoice.seriesCode.text.str());
+    EXPECT_EQ("1", Form().FieldText(INVOICE_FIELD_NUMBER).str());
+    EXPECT_EQ("1", Query(kSeries));
+
+    // A restart reads the number from the working file, and the series still holds it.
+    Form().LoadInvoiceForm();
+    EXPECT_EQ("1", Form().FieldText(INVOICE_FIELD_NUMBER).str());
+    EXPECT_EQ("1", Query(kSeries));
+
+    PrepareInvoice(app->data.gCurrentInvoice.number, 100);
+    responder.Answer(U("Zapsat fakturu FA/1 do knihy faktur?"), IDYES);
+    responder.Answer(U("byla zaúčtována do knihy faktur."), IDOK);
+    Key(&Form(), VK_F5);
+    EXPECT_EQ("FA/1", Query("SELECT RADADOKLADU || '/' || CISLODOKLADU FROM ODBERATELE_311"));
+    EXPECT_EQ("2", Query(kSeries));
+
+    // Overwriting the booked invoice takes no further number.
+    responder.Answer(U("Zapsat fakturu FA/1"), IDYES);
+    responder.Answer(U("Přepsat ?"), IDYES);
+    responder.Answer(U("byla zaúčtována"), IDOK);
+    Key(&Form(), VK_F5);
+    EXPECT_EQ("2", Query(kSeries));
+
+    // The series chosen for the next invoice gives 2; booking it leaves the series at 3.
+    app->tables.gStoreCiselnikDokladu->currentPosition = 0;
+    Form().OnInvoiceSeriesChosen();
+    EXPECT_EQ("2", Form().FieldText(INVOICE_FIELD_NUMBER).str());
+    PrepareInvoice(app->data.gCurrentInvoice.number, 100);
+    responder.Answer(U("Zapsat fakturu FA/2 do knihy faktur?"), IDYES);
+    responder.Answer(U("byla zaúčtována do knihy faktur."), IDOK);
+    Key(&Form(), VK_F5);
+    EXPECT_EQ("3", Query(kSeries));
+    EXPECT_EQ("2", Query("SELECT COUNT(*) FROM ODBERATELE_311"));
+}
+
 TEST_F(BookWindowsTest, TheBookOfSavedFormsSavesSearchesOpensAndDeletes) {
     Key(&Form(), VK_F9);
     auto* book = plat::FindWindowOfType<knihaVzoru>();

@@ -10,6 +10,7 @@
 #include "InvoiceTestSupport.h"
 #include "LoopbackCompany.h"
 #include "app/CompanyDatabase.h"
+#include "app/WorkingInvoiceFile.h"
 
 namespace {
 
@@ -53,6 +54,33 @@ TEST_F(InvoiceNumberTest, TheChosenSeriesGivesItsNumberAndStoresTheNext) {
         EXPECT_EQ(130, invoice.number);
         EXPECT_EQ("131", Row(*series, 0)[2]);
     }
+}
+
+TEST_F(InvoiceNumberTest, AFormWithoutANumberShowsTheNextNumberOfTheFirstInvoiceSeriesWithoutTakingIt) {
+    Exec(Db(), "UPDATE CISELNIKDOKLADU SET CISLODOKLADU = 41 WHERE KODDOKLADU = 'FA'");
+    auto series = Series("SYSDBA", "", "", file, DB_KIND_COMPANY);
+    InvoiceFormRecord fresh = NewCompanyInvoice();
+    EXPECT_TRUE(ShowNextSeriesNumber(fresh, *series));
+    EXPECT_EQ(41, fresh.number);
+    EXPECT_EQ("FA", fresh.seriesCode.text.str());
+    EXPECT_EQ("41", Scalar(Db(), "SELECT CISLODOKLADU FROM CISELNIKDOKLADU WHERE KODDOKLADU = 'FA'"));
+
+    // A number or a series of its own stays.
+    InvoiceFormRecord numbered = NewCompanyInvoice();
+    numbered.number = 7;
+    InvoiceFormRecord ofSeries = NewCompanyInvoice();
+    ofSeries.seriesCode = MakeStoredText("FB");
+    for (InvoiceFormRecord* invoice : {&numbered, &ofSeries}) {
+        EXPECT_FALSE(ShowNextSeriesNumber(*invoice, *series));
+        EXPECT_EQ(invoice == &numbered ? 7 : 0, invoice->number);
+    }
+
+    // Payment series only: nothing to show.
+    Exec(Db(), "UPDATE CISELNIKDOKLADU SET TYPUHRADY = 'H' WHERE KODDOKLADU = 'FA'");
+    auto payments = Series("SYSDBA", "", "", file, DB_KIND_COMPANY);
+    InvoiceFormRecord none = NewCompanyInvoice();
+    EXPECT_FALSE(ShowNextSeriesNumber(none, *payments));
+    EXPECT_EQ(0, none.number);
 }
 
 TEST(InvoiceNumberNetworkTest, TwoConnectionsTakingAlternatelyGetConsecutiveNumbers) {

@@ -346,10 +346,15 @@ using formtest::kConf;
 
 TEST_F(CompanyFormTest, TheStartShowsTheWorkingInvoiceAndTypedRowsAreRecomputed) {
     CHlavniOkno& w = Form();
-    // The company's working file was read and written back unchanged.
+    // The company's working file was read and written back with the next number of the invoice
+    // series in place of the template's 0.
     const fs::path working = folder.File(U("Data/Hlavní firma/zodedev.dtw"));
-    EXPECT_EQ(apptest::FileBytes(folder.File("Data/source/zodedev.dtw")), apptest::FileBytes(working));
-    EXPECT_EQ("0", std::string(w.FieldText(INVOICE_FIELD_NUMBER).GetString()));
+    InvoiceFormRecord numbered = NewCompanyInvoice();
+    EXPECT_EQ(WorkingInvoiceFileBytes(numbered), apptest::FileBytes(folder.File("Data/source/zodedev.dtw")));
+    numbered.number = 1;
+    numbered.seriesCode = MakeStoredText("FA");
+    EXPECT_EQ(WorkingInvoiceFileBytes(numbered), apptest::FileBytes(working));
+    EXPECT_EQ("1", std::string(w.FieldText(INVOICE_FIELD_NUMBER).GetString()));
 
     w.SetFieldText(INVOICE_FIELD_ISSUE_DATE, "14.12.2026");
     w.SetFieldText(INVOICE_FIELD_VAT_DATE, "14.12.2026");

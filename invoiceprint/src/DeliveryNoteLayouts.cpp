@@ -47,9 +47,9 @@ CString DeliveryNotePresentation(const InvoicePrintInput& in, InvoicePrintState&
     const int numberY = noPrices ? 2745 : 2735;
     LayoutWriter w;
     w.M({KMX_DOC, KMX_PAGE, KMX_SIZE6, KMX_ARIAL, KMX_ALIGN_LEFT, KMX_BOLD_OFF});
-    w.Txt(90, 85, src.T(38));
+    w.Txt(90, PRESENTATION_TITLE_TOP, src.T(38));
     w.M({KMX_ALIGN_RIGHT});
-    w.Txt(1950, 85, number);
+    w.Txt(1950, PRESENTATION_TITLE_TOP, number);
     w.M({KMX_ALIGN_LEFT});
     w.Pen(170, 169, 169, 5);
     w.Line(90, 158, 1950, 158);
@@ -57,7 +57,7 @@ CString DeliveryNotePresentation(const InvoicePrintInput& in, InvoicePrintState&
     w.Line(0, 1050, 70, 1050);
     w.Line(2000, 1050, 2100, 1050);
     w.M({KMX_SIZE4});
-    w.Txt(90, 173, src.T(39) + ": " + FormatDateInt(inv.vatDate));
+    w.Txt(90, 173, Labelled(src.T(39), ": ") + FormatDateInt(inv.vatDate));
     w.Pen(170, 169, 169, 5);
     w.Line(90, 226, 1950, 226);
     w.M({KMX_BOLD, KMX_SIZE5});

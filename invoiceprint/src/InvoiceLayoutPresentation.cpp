@@ -26,9 +26,9 @@ void Header(LayoutWriter& w, const PrintSources& src, int& q) {
     const InvoiceFormRecord& inv = src.Invoice();
     const CString number = NumberText(inv.number);
     w.M({KMX_DOC, KMX_PAGE, KMX_SIZE6, KMX_ARIAL, KMX_ALIGN_LEFT, KMX_BOLD_OFF});
-    w.Txt(90, 85, src.in.invoiceTitle);
+    w.Txt(90, PRESENTATION_TITLE_TOP, src.in.invoiceTitle);
     w.M({KMX_ALIGN_RIGHT});
-    w.Txt(1950, 85, " " + SeriesNumber(inv));
+    w.Txt(1950, PRESENTATION_TITLE_TOP, " " + SeriesNumber(inv));
     w.M({KMX_ALIGN_LEFT});
     w.Pen(170, 169, 169, 5);
     w.Line(90, 158, 1950, 158);
@@ -36,7 +36,7 @@ void Header(LayoutWriter& w, const PrintSources& src, int& q) {
     w.Line(0, 1050, 70, 1050);
     w.Line(2000, 1050, 2100, 1050);
     w.M({KMX_SIZE4});
-    w.Txt(90, 173, src.T(44) + " - " + src.T(45) + ": " + src.bank[1] + "  " + src.bank[2]);
+    w.Txt(90, 173, src.T(44) + " - " + Labelled(src.T(45), ": ") + src.bank[1] + "  " + src.bank[2]);
     w.M({KMX_ALIGN_RIGHT});
     w.Txt(1950, 173, src.T(4) + " " + number);
     w.M({KMX_ALIGN_LEFT});

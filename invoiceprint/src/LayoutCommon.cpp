@@ -60,10 +60,18 @@ CString PrintSources::RateLabel(const char* letter) const {
     return text;
 }
 
+CString Labelled(const CString& label, const CString& separator) {
+    CString end = label;
+    end.TrimRight();
+    if (separator.GetAt(0) == ':' && end.GetAt(end.GetLength() - 1) == ':')
+        return label + separator.Mid(1);
+    return label + separator;
+}
+
 CString IdLine(const PrintSources& src, const CString& label, const PrintRecord& address, const char* sep1,
                const char* sep2) {
     const CString ic = address[1].IsEmpty() ? CString(' ', 29) : address[1];
-    return label + sep1 + src.T(2) + " " + ic + sep2 + src.T(3) + " " + address[2];
+    return Labelled(label, sep1) + src.T(2) + " " + ic + sep2 + src.T(3) + " " + address[2];
 }
 
 CString OwnStreetTown(const PrintSources& src) {

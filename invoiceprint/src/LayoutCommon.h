@@ -9,6 +9,10 @@
 
 namespace QuorvelUniDLL {
 
+// The top of the presentation styles' size-6 title line: high enough that its descenders keep
+// clear of the grey rule at y 158 once the PDF places both on whole millimetres.
+constexpr int PRESENTATION_TITLE_TOP = 70;
+
 // The builder with the layouts' shorthands; switches come only from its marker table.
 class LayoutWriter : public KmxDocumentBuilder {
 public:
@@ -71,7 +75,11 @@ PrintRecord ReadRecordByKey(QuorvelDw* store, int key);
 // A whole-number cell of a store's record, 0 when missing.
 int ReadIntCell(QuorvelDw* store, int position, int column);
 
-// label + sep1 + text 2 + " " + IČ + sep2 + text 3 + " " + DIČ; 29 spaces stand for an empty IČ.
+// The label followed by the separator. A separator that opens with a colon gives it only to a label
+// without a closing colon of its own, so a print text stored with or without its colon prints one.
+CString Labelled(const CString& label, const CString& separator);
+// Labelled(label, sep1) + text 2 + " " + IČ + sep2 + text 3 + " " + DIČ; 29 spaces stand for an
+// empty IČ.
 CString IdLine(const PrintSources& src, const CString& label, const PrintRecord& address, const char* sep1,
                const char* sep2);
 // street "\n" postcode " " town, for the own company (PARAMFIRMA) and an address (ADRESY).

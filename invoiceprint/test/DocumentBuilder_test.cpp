@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "InvoicePrintFixture.h"
+#include "PageCollisions.h"
 #include "document/KmxPdfWriter.h"
 #include "plat/testtools.h"
 
@@ -225,6 +226,83 @@ TEST_F(DocumentBuilderTest, EveryKindWritesAPdfWithItsTextsAndAmounts) {
                 EXPECT_NE(std::string::npos, text.find(apptest::U("Čt"))) << file;
             }
             EXPECT_NE(std::string::npos, text.find(apptest::U(amounts[kind - 4]))) << file;
+        }
+    }
+}
+
+// The words on a built document's first page as pdftotext reads them from its PDF.
+std::string PdfText(const InvoiceDocument& document, const std::string& folder, const std::string& name) {
+    KmxPdfSource source;
+    source.text = document.text;
+    source.title = document.title;
+    KmxPdfWriter writer;
+    EXPECT_TRUE(writer.CreatePdf(source, "C:\\", "pdf", name.c_str())) << name;
+    return plat::RunToolOutput({"pdftotext", "-f", "1", "-l", "1", folder + "/pdf/" + name, "-"});
+}
+
+// The text after a label, spaces skipped.
+std::string After(const std::string& text, const std::string& label) {
+    const size_t at = text.find(label);
+    if (at == std::string::npos)
+        return "(no " + label + ")";
+    const size_t next = text.find_first_not_of(" \n", at + label.size());
+    return next == std::string::npos ? std::string() : text.substr(next, 4);
+}
+
+// A label and a separator that brings its own colon print one colon: in every print language the
+// template's texts, which end in their colon, show no doubled one on any printout, and texts stored
+// without it (older databases) get the colon from the separator.
+TEST_F(DocumentBuilderTest, LabelsPrintOneColonWithTheTemplateTextsOfEveryLanguage) {
+    ReceiptRoad();
+    TemplatePrintTexts();
+    for (int language = 0; language < 8; ++language) {
+        in.printLanguage = language;
+        for (int kind = 4; kind <= 17; ++kind) {
+            const std::string text = PdfText(BuildInvoiceDocumentText(kind, in, state), folder.Path(),
+                                              "l" + std::to_string(language) + "k" + std::to_string(kind) + ".pdf");
+            EXPECT_EQ(std::string::npos, text.find("::")) << "language " << language << ", kind " << kind;
+        }
+    }
+    in.printLanguage = 0;
+    Sql("UPDATE LANGUAGE SET CESKY = 'Odběratel' WHERE INDEXZAZNAMU = 12");
+    Sql("UPDATE LANGUAGE SET CESKY = 'Datum' WHERE INDEXZAZNAMU = 40");
+    Sql("UPDATE LANGUAGE SET CESKY = 'Bankovní spojení' WHERE INDEXZAZNAMU = 46");
+    Db()->Disconnect();
+    db.reset();
+    OpenStores();
+    for (int kind : {4, 5, 6}) {
+        const std::string text =
+            PdfText(BuildInvoiceDocumentText(kind, in, state), folder.Path(), "bare" + std::to_string(kind) + ".pdf");
+        EXPECT_EQ(apptest::U("IČ:"), After(text, apptest::U("Odběratel:"))) << kind;
+        EXPECT_EQ(std::string::npos, text.find("::")) << kind;
+    }
+    const std::string presentation = PdfText(BuildInvoiceDocumentText(4, in, state), folder.Path(), "bank.pdf");
+    EXPECT_EQ("Bank", After(presentation, apptest::U("Bankovní spojení:")));
+    const std::string note = PdfText(BuildInvoiceDocumentText(7, in, state), folder.Path(), "date.pdf");
+    EXPECT_EQ("15.0", After(note, "Datum:"));
+}
+
+// Every kind's pages, with the template's texts in Czech and in the longest print language and a
+// second page of items, keep their words apart from each other, and the header's words clear of
+// the header's rules.
+TEST_F(DocumentBuilderTest, EveryKindsWordsStayClearOfEachOtherAndOfTheHeadersRules) {
+    const double kHeaderBottom = 120; // points: the title lines and the rules under them
+    ReceiptRoad();
+    TemplatePrintTexts();
+    ManyItemInvoice(60);
+    const std::string outDir = std::string(QV_TEST_OUTPUT_DIR) + "/invoiceprint";
+    for (int language : {0, 3}) {
+        in.printLanguage = language;
+        for (int kind = 4; kind <= 17; ++kind) {
+            const CString text = BuildInvoiceDocumentText(kind, in, state).text;
+            const std::string name = "pages_l" + std::to_string(language) + "_kind" + std::to_string(kind) + ".pdf";
+            std::vector<PageMark> headerRules;
+            for (const PageMark& rule : KmxRules(text))
+                if (rule.y0 < kHeaderBottom)
+                    headerRules.push_back(rule);
+            for (const std::string& collision :
+                 PageCollisions(PdfWords(WriteKmxPdf(text, outDir, name)), headerRules))
+                ADD_FAILURE() << name << ", " << collision;
         }
     }
 }

@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include "DwFixture.h"
+#include "app/CompanyDatabase.h"
+#include "app/SchemaScripts.h"
 #include "store/QuorvelConf.h"
 
 namespace printtest {
@@ -212,6 +214,17 @@ void InvoicePrintTest::WriteQuickPrint(const std::vector<std::pair<int, int>>& r
     for (const auto& row : rows)
         cells.push_back({0, row.first, row.second});
     dwtest::WriteFile(folder.File("rychlotisk.dw").c_str(), StationRows(cells, {}));
+}
+
+void InvoicePrintTest::TemplatePrintTexts() {
+    CloseStores();
+    Sql("DELETE FROM LANGUAGE");
+    for (const std::string& statement : SplitSqlStatements(kCompanySchemaScript))
+        if (statement.rfind("INSERT INTO LANGUAGE ", 0) == 0)
+            Sql(statement);
+    Db()->Disconnect();
+    db.reset();
+    OpenStores();
 }
 
 void InvoicePrintTest::ThreeItemInvoice(const char* currency) {

@@ -57,6 +57,8 @@ protected:
     // rows as {copies, include flag}.
     void WriteObdobi(int recipient, int bankAccount = BANK_ACCOUNT);
     void WriteQuickPrint(const std::vector<std::pair<int, int>>& rows);
+    // The print texts of a new company's template in place of the placeholders, stores re-opened.
+    void TemplatePrintTexts();
 
     // Invoices: three priced items and a text row (Z, S, D rates); n priced items; none selected.
     void ThreeItemInvoice(const char* currency = "CZK");

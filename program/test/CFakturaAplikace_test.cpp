@@ -68,10 +68,13 @@ TEST_F(StartTest, FirstStartOpensTheMainWindowOnNewDatabasesAndASecondStartWrite
     EXPECT_NE(-1, first.settings.gVatPayer);
     EXPECT_TRUE(fs::is_regular_file(folder.File("DataQuorvel/Source/DATAQUORVELSOURCE.FDB")));
     EXPECT_TRUE(fs::is_regular_file(folder.File("quorvel.bmp")));
-    // The first company finds a working invoice file copied from the template.
-    EXPECT_FALSE(FileBytes(folder.File("Data/source/zodedev.dtw")).empty());
-    EXPECT_EQ(FileBytes(folder.File("Data/source/zodedev.dtw")),
-              FileBytes(folder.File(U("Data/Hlavní firma/zodedev.dtw"))));
+    // The first company finds a working invoice file copied from the template, and its form keeps
+    // the next number of the invoice series there.
+    InvoiceFormRecord numbered = NewCompanyInvoice();
+    EXPECT_EQ(WorkingInvoiceFileBytes(numbered), FileBytes(folder.File("Data/source/zodedev.dtw")));
+    numbered.number = 1;
+    numbered.seriesCode = MakeStoredText("FA");
+    EXPECT_EQ(WorkingInvoiceFileBytes(numbered), FileBytes(folder.File(U("Data/Hlavní firma/zodedev.dtw"))));
     // The application login reads the company's tables: the first start granted its rights.
     EXPECT_GT(first.tables.gPrintTexts->recordCount, 0);
     EXPECT_FALSE(first.tables.gStoreAdresy->fbSql->readFailed);

@@ -1,4 +1,5 @@
 // The inventory lists: over a period from the movements, at a date from the cards' stored sums.
+#include <algorithm>
 #include <cmath>
 
 #include "warehouseprint/PeriodReportTexts.h"
@@ -46,7 +47,8 @@ public:
                    int printOffset)
         : w_(s.layout), period_(period) {
         w_.columnCaptions = period ? PeriodColumnHead : DateColumnHead;
-        w_.Head(title, s.companyName, printing, printOffset);
+        // The printing line keeps clear of the title; the column head stays where the offset puts it.
+        w_.Head(title, s.companyName, printing, std::max(printOffset, 52));
         w_.M({KMX_SIZE3});
         const int headY = s.layout.top + printOffset + 70;
         Caption(headY);
@@ -58,7 +60,7 @@ public:
     int Advance() {
         w_.y += 35;
         if (w_.y > w_.layout.bottom) {
-            w_.Rule(w_.y);
+            w_.Rule(w_.y + CLOSING_RULE_DROP);
             w_.Foot(950, w_.y + 17);
             w_.M({KMX_ENDPAGE});
             ++w_.page;
@@ -86,7 +88,7 @@ public:
     StockReportWriter& Writer() { return w_; }
     CString End() {
         w_.y += 35;
-        w_.Rule(w_.y);
+        w_.Rule(w_.y + CLOSING_RULE_DROP);
         w_.Foot(1050, w_.layout.bottom + 35);
         w_.M({KMX_ENDPAGE, KMX_DOCEND});
         return w_.Text;
@@ -95,7 +97,7 @@ public:
 private:
     void Caption(int y) {
         w_.M({KMX_BOLD, KMX_ITALIC});
-        w_.columnCaptions(w_, y);
+        w_.columnCaptions(w_, y - HEAD_LIFT);
         w_.M({KMX_ITALIC_OFF, KMX_BOLD_OFF});
     }
     StockReportWriter w_;

@@ -1,5 +1,7 @@
 #include "warehouseprint/LogisticsPrintouts.h"
 
+#include "warehouseprint/StockReportWriter.h"
+
 #include "document/KmxDocumentBuilder.h"
 #include "store/TextHelpers.h"
 #include "ui/PageListRules.h"
@@ -254,7 +256,7 @@ CString BuildLogisticsJournal(int kind, int mode, DateInt from, DateInt to, cons
     d << KMX_BOLD_OFF << KMX_ALIGN_RIGHT << KMX_SIZE3;
     d.b.AddText(RIGHT - 30, TOP, companyName);
     d << KMX_ALIGN_LEFT << KMX_SIZE3 << KMX_BOLD << KMX_ITALIC;
-    d.b.AddText(LEFT, TOP + 120, head);
+    d.b.AddText(LEFT, TOP + 120 - HEAD_LIFT, head);
     d << KMX_ITALIC_OFF << KMX_BOLD_OFF;
     d.Rule(240, LEFT, RULE_END);
     int y = 220, page = 1, count = 0;
@@ -266,7 +268,7 @@ CString BuildLogisticsJournal(int kind, int mode, DateInt from, DateInt to, cons
             d.PageNumber(1050, BOTTOM + 40, page);
             ++page;
             d << KMX_ENDPAGE << KMX_PAGE << KMX_SIZE3 << KMX_BOLD << KMX_ITALIC;
-            d.b.AddText(LEFT, TOP, head);
+            d.b.AddText(LEFT, TOP - HEAD_LIFT, head);
             d << KMX_ITALIC_OFF << KMX_BOLD_OFF;
             d.Rule(120, LEFT, RULE_END);
             y = 140;
@@ -319,9 +321,9 @@ CString BuildLogisticsInventory(int kind, DateInt date, const CString& companyNa
     d << KMX_ALIGN_RIGHT << KMX_UNDERLINE;
     d.b.AddText(RIGHT - 30, TOP, companyName);
     d << KMX_UNDERLINE_OFF << KMX_ALIGN_LEFT << KMX_BOLD_OFF << KMX_SIZE2 << KMX_ITALIC;
-    d.b.AddText(LEFT, 115, "(tisk " + printedAt + ")");
+    d.b.AddText(LEFT, TOP + 52, "(tisk " + printedAt + ")");
     d << KMX_ITALIC_OFF << KMX_SIZE3 << KMX_SIZE3 << KMX_BOLD << KMX_ITALIC;
-    InventoryColumnHead(d, kind, TOP + 105, TOP + 140);
+    InventoryColumnHead(d, kind, TOP + 105 - HEAD_LIFT, TOP + 140 - HEAD_LIFT);
     d << KMX_ITALIC_OFF << KMX_BOLD_OFF;
     d.Rule(220, LEFT, RULE_END);
     int y = 203, page = 1;
@@ -332,11 +334,11 @@ CString BuildLogisticsInventory(int kind, DateInt date, const CString& companyNa
             continue;
         y += 35;
         if (y > BOTTOM) {
-            d.Rule(y, LEFT, RULE_END);
+            d.Rule(y + CLOSING_RULE_DROP, LEFT, RULE_END);
             d.PageNumber(950, y + 17, page);
             ++page;
             d << KMX_ENDPAGE << KMX_PAGE << KMX_SIZE3 << KMX_BOLD << KMX_ITALIC;
-            InventoryColumnHead(d, kind, 80, 115);
+            InventoryColumnHead(d, kind, 80 - HEAD_LIFT, 115 - HEAD_LIFT);
             d << KMX_ITALIC_OFF << KMX_BOLD_OFF;
             d.Rule(115, LEFT, RULE_END);
             y = 98;

@@ -74,7 +74,7 @@ CString MarginsForCategoryText(const CString& category, const std::vector<StockR
         w.Cell(1680, 1940, margin.percent);
         w.M({KMX_ALIGN_LEFT});
     }
-    w.y += 35;
+    w.y += 35 + CLOSING_RULE_DROP;
     w.Rule(w.y);
     w.y += 35;
     w.M({KMX_ITALIC});

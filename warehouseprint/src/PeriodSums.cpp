@@ -45,7 +45,7 @@ struct FortyStepReport {
     const StockReportSettings& s;
     StockReportWriter w;
     std::function<void(int y)> heads; // the column heads at y, in size 3 bold italic
-    bool footAtBottom;                // the page foot of a break at (950, B), else at (950, y + 20)
+    bool footAtBottom;                // the page foot of a break under its rule, else at (950, y + 20)
 
     FortyStepReport(const StockReportSettings& settings, std::function<void(int)> headsIn, bool atBottom)
         : s(settings), w(settings.layout), heads(std::move(headsIn)), footAtBottom(atBottom) {
@@ -60,7 +60,7 @@ struct FortyStepReport {
         w.M({KMX_UNDERLINE_OFF, KMX_ALIGN_LEFT, KMX_BOLD_OFF, KMX_SIZE2, KMX_ITALIC});
         w.AddText(l.left, l.top + 60, printing);
         w.M({KMX_ITALIC_OFF, KMX_SIZE3, KMX_BOLD, KMX_ITALIC});
-        heads(l.top + 140);
+        heads(l.top + 140 - HEAD_LIFT);
         w.M({KMX_ALIGN_LEFT, KMX_ITALIC_OFF, KMX_BOLD_OFF});
         w.Rule(l.top + 180);
         w.y = l.top + 160;
@@ -70,18 +70,20 @@ struct FortyStepReport {
         w.y += 40;
         if (w.y <= l.bottom)
             return;
-        w.Rule(w.y);
-        w.Foot(950, footAtBottom ? l.bottom : w.y + 20);
+        const int rule = w.y + CLOSING_RULE_DROP_SIZE3;
+        w.Rule(rule);
+        // A foot at Bottom would stand under a rule that lies below Bottom: it goes under the rule.
+        w.Foot(950, footAtBottom ? rule + 17 : w.y + 20);
         ++w.page;
         w.M({KMX_ENDPAGE, KMX_PAGE, KMX_SIZE3, KMX_BOLD, KMX_ITALIC});
-        heads(l.top);
+        heads(l.top - HEAD_LIFT);
         w.M({KMX_ALIGN_LEFT, KMX_ITALIC_OFF, KMX_BOLD_OFF});
         w.y = l.top + 40;
         w.Rule(w.y);
     }
     // The rule 40 below the last row and the bold totals text at its y.
     void Totals(const CString& text) {
-        w.y += 40;
+        w.y += 40 + CLOSING_RULE_DROP_SIZE3;
         w.Rule(w.y);
         w.M({KMX_BOLD});
         w.AddText(s.layout.left, w.y, text);
@@ -169,7 +171,7 @@ CString PurchaseSalesRecapText(const std::vector<StockRow>& rows, DateInt from, 
     StockReportWriter w(l);
     w.Head(PeriodTitle("Rekapitulace nákupů a prodejů za období od %s: do: %s", from, to), s.companyName,
            s.clock.PrintingLine());
-    RecapHeads(w, l.top + 122);
+    RecapHeads(w, l.top + 122 - HEAD_LIFT);
     w.Rule(l.top + 157);
     w.y = l.top + 140;
     double bought = 0, sold = 0, boughtValue = 0, soldValue = 0;
@@ -179,11 +181,11 @@ CString PurchaseSalesRecapText(const std::vector<StockRow>& rows, DateInt from, 
     for (int i = 0; i < count; ++i) {
         w.y += 35;
         if (w.y > l.bottom) {
-            w.Rule(w.y);
+            w.Rule(w.y + CLOSING_RULE_DROP);
             w.Foot(950, w.y + 17);
             ++w.page;
             w.M({KMX_ENDPAGE, KMX_PAGE});
-            RecapHeads(w, l.top);
+            RecapHeads(w, l.top - HEAD_LIFT);
             w.Rule(l.top + 35);
             w.y = l.top + 52;
         }
@@ -222,7 +224,7 @@ CString PurchaseSalesRecapText(const std::vector<StockRow>& rows, DateInt from, 
         RecapCell(w, 8, Amount2(outValue - inValue));
         w.M({KMX_ALIGN_LEFT});
     }
-    w.y += 35;
+    w.y += 35 + CLOSING_RULE_DROP;
     w.Rule(w.y);
     w.y += 17;
     w.M({KMX_BOLD});

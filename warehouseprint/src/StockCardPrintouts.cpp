@@ -177,16 +177,17 @@ int StockCardWriter::List(const std::vector<StockCardMovement>& movements, bool 
             continue;
         r += 35;
         if (r > page.bottom) {
-            w.Rule(r);
+            w.Rule(r + CLOSING_RULE_DROP);
             w.Foot(page.right / 2, r + 17);
             w.M({KMX_ENDPAGE});
             ++w.page;
             w.M({KMX_PAGE, KMX_SIZE4});
-            w.AddText(100, page.top + 65, receipts ? "SEZNAM PŘÍJMŮ NA SKLAD" : "SEZNAM VÝDAJŮ ZE SKLADU");
+            w.AddText(100, page.top + 65 - HEAD_LIFT, receipts ? "SEZNAM PŘÍJMŮ NA SKLAD" : "SEZNAM VÝDAJŮ ZE SKLADU");
             w.Rule(page.top + 112);
             ColumnHead(page.top + 112, receipts);
-            w.Rule(receipts ? 227 : 251);
-            r = receipts ? 244 : 268;
+            // The receipts' head gets the room of a size-3 line between its rules.
+            w.Rule(receipts ? 227 + HEAD_LIFT : 251);
+            r = receipts ? 244 + HEAD_LIFT : 268;
         }
         const double quantity = m.Number(POH_MNOZSTVIMJ);
         const double total = m.Number(POH_CENACELKEM);
@@ -210,7 +211,7 @@ int StockCardWriter::List(const std::vector<StockCardMovement>& movements, bool 
         secondSum += q2;
         totalSum += total;
     }
-    r += 35;
+    r += 35 + CLOSING_RULE_DROP;
     w.Rule(r);
     w.M({KMX_ALIGN_RIGHT});
     w.AddTextBox(250, r, 470, r + 35, Quantity3(quantitySum));
@@ -222,21 +223,22 @@ int StockCardWriter::List(const std::vector<StockCardMovement>& movements, bool 
 
 void StockCardWriter::Lists() {
     const PrintLayout& page = s.layout;
-    w.AddText(100, 983, "SEZNAM PŘÍJMŮ NA SKLAD");
+    w.AddText(100, 983 - HEAD_LIFT, "SEZNAM PŘÍJMŮ NA SKLAD");
     w.Rule(1025);
     ColumnHead(1025, true);
-    w.Rule(1060);
-    const int receiptsTotals = List(in.receipts, true, 1043);
+    // Each head gets the room of a size-3 line between its two rules.
+    w.Rule(1060 + HEAD_LIFT);
+    const int receiptsTotals = List(in.receipts, true, 1043 + HEAD_LIFT);
     const int below = receiptsTotals + 35;
     w.M({KMX_ALIGN_LEFT});
     int r = page.bottom;
     if (below < page.bottom - 105) {
         w.M({KMX_SIZE4});
-        w.AddText(100, below + 30, "SEZNAM VÝDAJŮ ZE SKLADU");
+        w.AddText(100, below + 30 - HEAD_LIFT, "SEZNAM VÝDAJŮ ZE SKLADU");
         w.Rule(below + 77);
         ColumnHead(below + 77, false);
-        w.Rule(below + 119);
-        r = below + 102;
+        w.Rule(below + 119 + HEAD_LIFT);
+        r = below + 102 + HEAD_LIFT;
     }
     const int issuesTotals = List(in.issues, false, r);
     w.Foot(1120, issuesTotals + 52);

@@ -199,7 +199,7 @@ CString StockJournalText(int mode, DateInt from, DateInt to, const std::vector<S
     w.M({KMX_BOLD_OFF, KMX_ALIGN_RIGHT, KMX_SIZE3});
     w.AddText(R - 30, T, settings.companyName);
     w.M({KMX_ALIGN_LEFT, KMX_SIZE3, KMX_BOLD, KMX_ITALIC});
-    w.AddText(L, T + 120, captionLine);
+    w.AddText(L, T + 120 - HEAD_LIFT, captionLine);
     w.M({KMX_ITALIC_OFF, KMX_BOLD_OFF});
     w.Rule(T + 160);
     int y = T + 140, count = 0;
@@ -214,7 +214,7 @@ CString StockJournalText(int mode, DateInt from, DateInt to, const std::vector<S
             w.M({KMX_ENDPAGE});
             ++w.page;
             w.M({KMX_PAGE, KMX_SIZE3, KMX_BOLD, KMX_ITALIC});
-            w.AddText(L, T, captionLine);
+            w.AddText(L, T - HEAD_LIFT, captionLine);
             w.M({KMX_ITALIC_OFF, KMX_BOLD_OFF});
             w.Rule(T + 40);
             y = T + 60;

@@ -123,7 +123,7 @@ void StockReportWriter::Head(const CString& title, const CString& company, const
 void StockReportWriter::ColumnHead(int headY) {
     M({KMX_SIZE3, KMX_BOLD, KMX_ITALIC});
     if (columnCaptions)
-        columnCaptions(*this, headY);
+        columnCaptions(*this, headY - HEAD_LIFT);
     M({KMX_ITALIC_OFF, KMX_BOLD_OFF});
     Rule(headY + 35);
 }
@@ -141,7 +141,7 @@ int StockReportWriter::NextRow() {
 }
 
 void StockReportWriter::BreakPage() {
-    Rule(y);
+    Rule(y + CLOSING_RULE_DROP);
     Foot(footX, y + 17);
     M({KMX_ENDPAGE, KMX_PAGE});
     ++page;
@@ -188,7 +188,7 @@ void StockReportWriter::Foot(int x, int footY) {
 
 void StockReportWriter::End() {
     y += 35;
-    Rule(y);
+    Rule(y + CLOSING_RULE_DROP);
     Foot(footX, y + 17);
     M({KMX_ENDPAGE, KMX_DOCEND});
 }

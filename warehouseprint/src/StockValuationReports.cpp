@@ -28,7 +28,7 @@ CString CurrentStockValuationText(const std::vector<StockRow>& cards, DateInt la
         writer.AddText(1560, y, "Ocenění zůstatku " + currency);
     };
     w.Head(WithDate("Ocenění skladu ke dni: %s", latestMovement), settings.companyName,
-           settings.clock.PrintingLine(), 35);
+           settings.clock.PrintingLine());
     w.BeginRows(settings.layout.top + 105);
     double purchases = 0, sales = 0, value = 0;
     for (const StockRow& card : cards) {
@@ -45,7 +45,7 @@ CString CurrentStockValuationText(const std::vector<StockRow>& cards, DateInt la
         w.Cell(1500, 1830, Amount2(card.Number(SKL_ZUSTATEKNASKLADECENA)));
         w.M({KMX_ALIGN_LEFT});
     }
-    w.y += 35;
+    w.y += 35 + CLOSING_RULE_DROP;
     w.Rule(w.y);
     w.Cell(left, 530, "Celkem:");
     w.M({KMX_ALIGN_RIGHT});
@@ -111,7 +111,7 @@ CString StockValuationAtDateText(const std::vector<StockRow>& cards, DateInt dat
         w.Cell(1757, 1937, Amount2(card.Number(SKL_ZUSTATEKNASKLADECENA)));
         w.M({KMX_ALIGN_LEFT});
     }
-    w.y += 35;
+    w.y += 35 + CLOSING_RULE_DROP;
     w.Rule(w.y);
     w.M({KMX_BOLD});
     w.y += 17;

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "ReportTestSupport.h"
 #include "WarehouseFixture.h"
 #include "warehouse/LogisticsRegisters.h"
 
@@ -21,6 +22,7 @@ std::string Readable(const CString& kmx) {
 }
 void ExpectGolden(const char* name, const CString& kmx) {
     whtest::ExpectKmxGolden(QV_TEST_DATA_DIR, name, kmx);
+    reporttest::ExpectCleanPages(name, kmx);
 }
 int Count(const std::string& text, const std::string& piece) {
     return whtest::CountOf(text, piece);
@@ -142,8 +144,8 @@ TEST(LogisticsPrintoutsTest, InventoryPagesPartnersAndZeroBalances) {
     const std::string text = Readable(BuildLogisticsInventory(0, 20250331, "F", "x", rows, false));
     EXPECT_NE(std::string::npos, text.find("<TEXT(100,273,430,308,1)Alfa"));
     EXPECT_NE(std::string::npos,
-              text.find("<LINE(100,2758,1970,2758)<ALIGNCENTER><C><SIZE2><TEXT(950,2775,0,0)-1-"));
-    EXPECT_NE(std::string::npos, text.find("<TEXT(100,80,430,115,1)Přijato od"));
+              text.find("<LINE(100,2763,1970,2763)<ALIGNCENTER><C><SIZE2><TEXT(950,2775,0,0)-1-"));
+    EXPECT_NE(std::string::npos, text.find("<TEXT(100,65,430,100,1)Přijato od"));
     EXPECT_NE(std::string::npos, text.find("<TEXT(100,133,430,168,1)Alfa"));
     EXPECT_EQ(0, Count(text, "<LINE(100,343,1970,343)")); // the first record gets no double rule
 

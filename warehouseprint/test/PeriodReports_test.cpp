@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "ReportTestSupport.h"
 #include "WarehouseFixture.h"
 #include "warehouseprint/PeriodReportTexts.h"
 
@@ -34,7 +35,10 @@ protected:
             " WHERE INDEXZAZNAMU = " + std::to_string(movement));
     }
     std::string Text(const CString& kmx) { return KmxReadable(kmx); }
-    void Golden(const char* name, const CString& kmx) { ExpectKmxGolden(QV_TEST_DATA_DIR, name, kmx); }
+    void Golden(const char* name, const CString& kmx) {
+        ExpectKmxGolden(QV_TEST_DATA_DIR, name, kmx);
+        reporttest::ExpectCleanPages(name, kmx);
+    }
 
     StockReportSettings settings;
 };
@@ -94,10 +98,13 @@ TEST_F(PeriodReportTest, PeriodInventoryCountsTheMovementsOfADeletedCard) {
 
 TEST_F(PeriodReportTest, InventoryListsPagesAndShortLists) {
     std::vector<PeriodInventoryLine> lines(37, PeriodInventoryLine{"Zboží", "K", "ks", 1, 0, 0});
-    const std::string text = Text(PeriodInventoryText(lines, 20250101, 20250131, false, settings));
+    const CString twoPages = PeriodInventoryText(lines, 20250101, 20250131, false, settings);
+    reporttest::ExpectCleanPages("period-inventory-pages", twoPages);
+    reporttest::ExpectCleanPages("period-inventory-short", PeriodInventoryText(lines, 20250101, 20250131, true, settings));
+    const std::string text = Text(twoPages);
     EXPECT_NE(std::string::npos, text.find("<TEXT(100,273,430,308,1)Zboží"));
     EXPECT_NE(std::string::npos,
-              text.find("<LINE(100,2758,1970,2758)<ALIGNCENTER><C><SIZE2><TEXT(950,2775,0,0)-1-"));
+              text.find("<LINE(100,2763,1970,2763)<ALIGNCENTER><C><SIZE2><TEXT(950,2775,0,0)-1-"));
     EXPECT_NE(std::string::npos, text.find("<TEXT(100,133,430,168,1)Zboží"));
     EXPECT_NE(std::string::npos, text.find("<TEXT(1050,2735,0,0)-2-"));
 
@@ -162,7 +169,7 @@ TEST_F(PeriodReportTest, RecapitulationPairsEachCardsRows) {
     EXPECT_NE(std::string::npos, text.find("<TEXT(1142,360,1337,395,1)-4.000"));
     // One unit: the totals show it and the quantities.
     EXPECT_NE(std::string::npos,
-              text.find(")Celkem<TEXT(645,412,692,447,1)ks<ALIGNRIGHT><TEXT(712,412,907,447,1)10.000"));
+              text.find(")Celkem<TEXT(645,417,692,452,1)ks<ALIGNRIGHT><TEXT(712,417,907,452,1)10.000"));
     Golden("recapitulation.kmx", kmx);
 
     Sql("UPDATE SKLADI SET MERNAJEDNOTKA = 'kg' WHERE INDEXZAZNAMU = " + std::to_string(issuesOnly));
@@ -185,11 +192,13 @@ TEST_F(PeriodReportTest, MonthlySumsCoverPartialMonths) {
     for (const char* piece : {")2024/03<ALIGNRIGHT><TEXT(1150,280,0,0)10.00 Kč",
                               ")2024/04<ALIGNRIGHT><TEXT(1150,320,0,0)20.00 Kč",
                               ")2024/05<ALIGNRIGHT><TEXT(1150,360,0,0)30.00 Kč",
-                              "CELKEM: 3 záznamů<ALIGNRIGHT><TEXT(1150,400,0,0)60.00 Kč"})
+                              "CELKEM: 3 záznamů<ALIGNRIGHT><TEXT(1150,410,0,0)60.00 Kč"})
         EXPECT_NE(std::string::npos, text.find(piece)) << piece;
     Golden("monthly-purchases.kmx", kmx);
-    const std::string balance = Text(
-        MonthlyBalanceText(Rows(MonthlyBalanceSelect(), {20240315, 20240510}), 20240315, 20240510, settings));
+    const CString balanceKmx =
+        MonthlyBalanceText(Rows(MonthlyBalanceSelect(), {20240315, 20240510}), 20240315, 20240510, settings);
+    reporttest::ExpectCleanPages("monthly-balance", balanceKmx);
+    const std::string balance = Text(balanceKmx);
     EXPECT_NE(std::string::npos,
               balance.find(")2024/04<ALIGNRIGHT><TEXT(800,320,0,0)20.00<TEXT(1250,320,0,0)5.00"
                            "<TEXT(1700,320,0,0)-15.00"));
@@ -211,10 +220,12 @@ TEST_F(PeriodReportTest, MonthlySumsCoverPartialMonths) {
 
     // 61 rows on the first page (280 - 2680), the 62nd at the head rule of page 2 (120).
     std::vector<StockRow> many(62, StockRow{1, {"202401", "1"}});
-    const std::string pages = Text(MonthlySumsText(false, many, 20240101, 20241231, settings));
+    const CString pagesKmx = MonthlySumsText(false, many, 20240101, 20241231, settings);
+    reporttest::ExpectCleanPages("monthly-purchases-pages", pagesKmx);
+    const std::string pages = Text(pagesKmx);
     EXPECT_NE(std::string::npos, pages.find("<TEXT(100,2680,0,0)2024/01"));
     EXPECT_NE(std::string::npos,
-              pages.find("<LINE(100,2720,2000,2720)<ALIGNCENTER><C><SIZE2><TEXT(950,2700,0,0)-1-"));
+              pages.find("<LINE(100,2730,2000,2730)<ALIGNCENTER><C><SIZE2><TEXT(950,2747,0,0)-1-"));
     EXPECT_NE(std::string::npos, pages.find("<LINE(100,120,2000,120)<SIZE3><TEXT(100,120,0,0)2024/01"));
 }
 
@@ -238,9 +249,11 @@ TEST_F(PeriodReportTest, TurnoversGroupByFirmNameAndPlace) {
     ASSERT_EQ(3u, byAmount.size());
     EXPECT_EQ((std::vector<double>{100, 30, 5}),
               (std::vector<double>{byAmount[0].Number(2), byAmount[1].Number(2), byAmount[2].Number(2)}));
-    const std::string text = Text(TurnoverText(TURNOVER_SALES_BY_CUSTOMER, TURNOVER_SORT_BY_AMOUNT, byAmount,
-                                               20250101, 20250131, settings));
-    EXPECT_NE(std::string::npos, text.find("CELKEM: 3 záznamů<ALIGNRIGHT><TEXT(1750,400,0,0)135.00 Kč"));
+    const CString salesKmx =
+        TurnoverText(TURNOVER_SALES_BY_CUSTOMER, TURNOVER_SORT_BY_AMOUNT, byAmount, 20250101, 20250131, settings);
+    reporttest::ExpectCleanPages("sales-by-customer", salesKmx);
+    const std::string text = Text(salesKmx);
+    EXPECT_NE(std::string::npos, text.find("CELKEM: 3 záznamů<ALIGNRIGHT><TEXT(1750,410,0,0)135.00 Kč"));
     EXPECT_NE(std::string::npos, text.find("řazeno sestupně dle částky"));
 
     const std::vector<StockRow> marketing =

@@ -1,5 +1,9 @@
 #include "ReportTestSupport.h"
 
+#include <gtest/gtest.h>
+
+#include "PageCollisions.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -77,7 +81,18 @@ int Count(const std::string& text, const std::string& part) {
     return n;
 }
 
+void ExpectCleanPages(const std::string& name, const CString& kmx) {
+    const std::string pdf = WriteKmxPdf(kmx, std::string(QV_TEST_OUTPUT_DIR) + "/warehouseprint",
+                                        name.substr(0, name.rfind('.')) + ".pdf");
+    ASSERT_FALSE(pdf.empty()) << name;
+    const std::vector<PageMark> words = PdfWords(pdf);
+    EXPECT_FALSE(words.empty()) << name;
+    for (const std::string& collision : PageCollisions(words, KmxRules(kmx)))
+        ADD_FAILURE() << name << ", " << collision;
+}
+
 std::string Golden(const std::string& name, const std::string& text) {
+    ExpectCleanPages(name, CString(text.c_str()));
     const std::string path = std::string(QV_TEST_DATA_DIR) + "/" + name;
     if (std::getenv("QV_UPDATE_GOLDEN")) {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);

@@ -32,7 +32,11 @@ std::vector<KmxText> BoxesAt(const std::string& kmx, int x1);
 KmxText Find(const std::string& kmx, const std::string& text);
 int Count(const std::string& text, const std::string& part);
 
-// The golden file's bytes; written first when QV_UPDATE_GOLDEN is set.
+// The golden file's bytes; written first when QV_UPDATE_GOLDEN is set. The text is also written as
+// a PDF under the test output (ExpectCleanPages).
 std::string Golden(const std::string& name, const std::string& text);
+// Writes the printout as a PDF under the test output, named after the golden, and expects that no
+// word of its pages runs into another word or is crossed by a rule.
+void ExpectCleanPages(const std::string& name, const CString& kmx);
 
 } // namespace reporttest

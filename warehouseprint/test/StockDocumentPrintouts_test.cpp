@@ -56,6 +56,7 @@ TEST(StockDocuments, HeaderComesFromEveryLineOfTheNumberInOneSeries) {
     EXPECT_EQ("10.00 Kč", BoxesAt(text, 1250).back().text);
     EXPECT_EQ("Datum příjmu: 05.01.2025", Find(text, "Datum příjmu: 05.01.2025").text);
     EXPECT_EQ("Skladová příjemka číslo: 5", Find(text, "Skladová příjemka číslo: 5").text);
+    ExpectCleanPages("stock-receipt", CString(text.c_str()));
 }
 
 TEST(StockDocuments, FilteredOutDocumentPrintsZeroTotals) {
@@ -66,6 +67,7 @@ TEST(StockDocuments, FilteredOutDocumentPrintsZeroTotals) {
     EXPECT_EQ("0 položek         Obrat celkem: ", Find(text, "0 položek         Obrat celkem: ").text);
     EXPECT_EQ("0.00 Kč", BoxesAt(text, 1250).back().text);
     EXPECT_EQ("Odběratel: Beta", Find(text, "Odběratel: Beta").text);
+    ExpectCleanPages("stock-issue", CString(text.c_str()));
 }
 
 TEST(StockDocuments, PageBreakAndSignaturePlacement) {
@@ -88,6 +90,7 @@ TEST(StockDocuments, PageBreakAndSignaturePlacement) {
             StockDocumentText(1, 3, FindStockDocument(lines, 3, -1), lines, FixedSettings()).str();
         const std::vector<KmxText> rows = Rows(text);
         ASSERT_EQ(static_cast<size_t>(c.rows), rows.size());
+        ExpectCleanPages("stock-receipt-" + std::to_string(c.rows), CString(text.c_str()));
         EXPECT_EQ(405, rows.front().args[1]);
         EXPECT_EQ(c.lastRowPage, rows.back().page) << c.rows;
         EXPECT_EQ(c.lastRowY, rows.back().args[1]) << c.rows;
@@ -118,6 +121,7 @@ TEST(StockDocuments, JournalPrintsTheListedLinesWithSums) {
     const KmxText caption = Texts(text).at(2);
     EXPECT_EQ(140u, caption.text.size());
     EXPECT_EQ("Adresa", caption.text.substr(134));
+    ExpectCleanPages("stock-journal", CString(text.c_str()));
 }
 
 } // namespace

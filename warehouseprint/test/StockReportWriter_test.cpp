@@ -46,19 +46,20 @@ TEST(StockReportFrame, SeventyRowsFillPageOneAndTheSeventyFirstOpensPageTwo) {
     EXPECT_EQ(1, Count(seventy, "<đPAGEĐ>"));
     EXPECT_NE(std::string::npos, seventy.find("<đTEXT(100,2670,680,2705,1)r70"));
     EXPECT_NE(std::string::npos,
-              seventy.find("<đLINE(100,2705,1970,2705)<đALIGNCENTERĐ><đCĐ><đSIZE2Đ>"
+              seventy.find("<đLINE(100,2710,1970,2710)<đALIGNCENTERĐ><đCĐ><đSIZE2Đ>"
                            "<đTEXT(1000,2722,0,0)-1-<đCNĐ><đALIGNLEFTĐ><đENDPAGEĐ><đDOCENDĐ>"));
 
     const std::string more = FrameOf(71);
     EXPECT_EQ(2, Count(more, "<đPAGEĐ>"));
-    // Page 1 closes under row 70 with its rule and number; page 2 repeats the column head at Top.
+    // Page 1 closes under row 70 with its rule (5 below the next row's y, clear of row 70) and
+    // number; page 2 repeats the column head, lifted above Top.
     const std::string pageBreak =
-        "<đLINE(100,2705,1970,2705)<đALIGNCENTERĐ><đCĐ><đSIZE2Đ><đTEXT(1000,2722,0,0)-1-"
-        "<đCNĐ><đALIGNLEFTĐ><đENDPAGEĐ><đPAGEĐ><đSIZE3Đ><đBĐ><đCĐ><đTEXT(100,80,0,0)Název"
+        "<đLINE(100,2710,1970,2710)<đALIGNCENTERĐ><đCĐ><đSIZE2Đ><đTEXT(1000,2722,0,0)-1-"
+        "<đCNĐ><đALIGNLEFTĐ><đENDPAGEĐ><đPAGEĐ><đSIZE3Đ><đBĐ><đCĐ><đTEXT(100,65,0,0)Název"
         "<đCNĐ><đBNĐ><đLINE(100,115,1970,115)<đSIZE2Đ><đTEXT(100,132,680,167,1)r71";
     EXPECT_NE(std::string::npos, more.find(pageBreak));
     EXPECT_NE(std::string::npos,
-              more.find("<đLINE(100,167,1970,167)<đALIGNCENTERĐ><đCĐ><đSIZE2Đ><đTEXT(1000,184,0,0)-2-"));
+              more.find("<đLINE(100,172,1970,172)<đALIGNCENTERĐ><đCĐ><đSIZE2Đ><đTEXT(1000,184,0,0)-2-"));
 }
 
 TEST(StockReportFrame, EmptyReportIsHeadColumnHeadRuleAndPageOne) {
@@ -66,8 +67,8 @@ TEST(StockReportFrame, EmptyReportIsHeadColumnHeadRuleAndPageOne) {
     EXPECT_EQ(
         "<đDOCĐ><đPAGEĐ><đSIZE4Đ><đBĐ><đTEXT(100,80,0,0)Titul<đALIGNRIGHTĐ><đUĐ><đTEXT(1970,80,0,0)Firma"
         "<đUNĐ><đALIGNLEFTĐ><đBNĐ><đSIZE2Đ><đCĐ><đTEXT(100,132,0,0)(tisk)<đCNĐ>"
-        "<đSIZE3Đ><đBĐ><đCĐ><đTEXT(100,202,0,0)Název<đCNĐ><đBNĐ><đLINE(100,237,1970,237)"
-        "<đLINE(100,255,1970,255)<đALIGNCENTERĐ><đCĐ><đSIZE2Đ><đTEXT(1000,272,0,0)-1-<đCNĐ><đALIGNLEFTĐ>"
+        "<đSIZE3Đ><đBĐ><đCĐ><đTEXT(100,187,0,0)Název<đCNĐ><đBNĐ><đLINE(100,237,1970,237)"
+        "<đLINE(100,260,1970,260)<đALIGNCENTERĐ><đCĐ><đSIZE2Đ><đTEXT(1000,272,0,0)-1-<đCNĐ><đALIGNLEFTĐ>"
         "<đENDPAGEĐ><đDOCENDĐ>",
         text);
 }

@@ -244,8 +244,9 @@ TEST(StockCards, FullCardListsThePeriodsMovementsOfItsCardOnly) {
 }
 
 TEST(StockCards, IssuesListBeginsANewPageWhenTheReceiptsEndLow) {
-    // Receipts rows from 1078 on; n rows put the receipts' totals at 1078 + 35n and R 35 lower.
-    for (int rows : {42, 43}) {
+    // Receipts rows from 1093 on; n rows put the receipts' totals at 1093 + 35n + 5 (the closing
+    // rule keeps clear of the last row) and R 35 lower.
+    for (int rows : {41, 42}) {
         StockCardInput input = CardInput("0");
         for (int i = 0; i < rows; ++i) {
             StockCardMovement m;
@@ -258,14 +259,14 @@ TEST(StockCards, IssuesListBeginsANewPageWhenTheReceiptsEndLow) {
                         POH_CELL_COUNT);
         input.issues = {issue};
         const std::string text = StockCardFullText(input, FixedSettings()).str();
-        const int receiptsEnd = 1078 + 35 * rows + 35; // R
+        const int receiptsEnd = 1093 + 35 * rows + 5 + 35; // R
         const KmxText title = Find(text, "SEZNAM VÝDAJŮ ZE SKLADU");
         if (receiptsEnd < 2595) {
             EXPECT_EQ(1, title.page) << rows;
-            EXPECT_EQ(receiptsEnd + 30, title.args[1]);
+            EXPECT_EQ(receiptsEnd + 30 - HEAD_LIFT, title.args[1]);
         } else {
             EXPECT_EQ(2, title.page) << rows;
-            EXPECT_EQ(145, title.args[1]);
+            EXPECT_EQ(145 - HEAD_LIFT, title.args[1]);
             EXPECT_EQ(268, BoxesAt(text, 100).back().args[1]);
         }
     }

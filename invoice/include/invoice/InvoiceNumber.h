@@ -11,6 +11,8 @@ class QuorvelDw;
 // Column of CISELNIKDOKLADU with the series code and the one with the series' next number.
 constexpr int SERIES_CODE_COLUMN = 1;
 constexpr int SERIES_NUMBER_COLUMN = 2;
+// Column with the series' kind letter ("N" for issued invoices).
+constexpr int SERIES_KIND_COLUMN = 3;
 
 // Takes the next number of the series at the store's current record in one statement on the
 // database: the number taken, the record's next-number cell then the database's (number + 1).
@@ -20,3 +22,9 @@ int TakeSeriesNumber(QuorvelUniDLL::QuorvelDw& series);
 // The invoice takes the next number and the code of the chosen (current) series: the number, or
 // -1 after the failure's box with invoice and store unchanged.
 int TakeInvoiceNumberFromSeries(InvoiceFormRecord& invoice, QuorvelUniDLL::QuorvelDw& series);
+
+// A form that has never taken a number (number 0 and no series: a new company's working file)
+// shows the next number and the code of the first issued-invoice series ("N") in the store's
+// order, without taking it: choosing a series or booking the invoice takes it. True when the
+// invoice got that number.
+bool ShowNextSeriesNumber(InvoiceFormRecord& invoice, QuorvelUniDLL::QuorvelDw& series);

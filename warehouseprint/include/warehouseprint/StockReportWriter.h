@@ -78,6 +78,15 @@ CString Amount2(double value);
 CString Quantity3(double value);
 CString Amount2With(double value, const CString& suffix);
 
+// Column heads stand this much above the y their rule and rows are counted from, and a rule that
+// closes rows lies this much below the next row's y: the PDF places texts and rules on whole
+// millimetres, and a head 3.5 mm above its rule or a rule at the next row's top would cross the
+// letters.
+constexpr int HEAD_LIFT = 15;
+constexpr int CLOSING_RULE_DROP = 5;
+// The same below rows of size 3, which stand 40 apart.
+constexpr int CLOSING_RULE_DROP_SIZE3 = 10;
+
 // The builder with the frame of a warehouse report. Rows are stepped with NextRow; a page break
 // draws the rule, the foot, a new page and the column head at Top.
 class StockReportWriter : public KmxDocumentBuilder {
@@ -95,23 +104,24 @@ public:
     // (Left, Top + printOffset); ITALIC_OFF.
     void Head(const CString& title, const CString& company, const CString& printingLine,
               int printOffset = 52);
-    // SIZE3, BOLD, ITALIC; the captions (columnCaptions at y); ITALIC_OFF, BOLD_OFF; the rule at
-    // y + 35.
+    // SIZE3, BOLD, ITALIC; the captions (columnCaptions at y - HEAD_LIFT); ITALIC_OFF, BOLD_OFF;
+    // the rule at y + 35.
     void ColumnHead(int y);
     // The first page's column head at y; the row position begins 17 above its rule.
     void BeginRows(int y);
-    // Advances the row position by 35; past Bottom it breaks the page first (rule at the row
-    // position, foot 17 below, ENDPAGE, PAGE, column head at Top, row position Top + 52).
+    // Advances the row position by 35; past Bottom it breaks the page first (closing rule, foot 17
+    // below the row position, ENDPAGE, PAGE, column head at Top, row position Top + 52).
     // Returns the row's y.
     int NextRow();
-    // Closes the page at the row position: rule, foot 17 below, ENDPAGE, PAGE, column head at
-    // Top; the row position becomes Top + 52 and the page number grows.
+    // Closes the page at the row position: the rule CLOSING_RULE_DROP below it, foot 17 below it,
+    // ENDPAGE, PAGE, column head at Top; the row position becomes Top + 52 and the page number
+    // grows.
     void BreakPage();
     // A rule from Left to ruleRight at y.
     void Rule(int y);
     // ALIGN_CENTER, ITALIC, SIZE2; "-%d-" of the page number at (x, y); ITALIC_OFF, ALIGN_LEFT.
     void Foot(int x, int y);
-    // Row position + 35; the rule there, the foot 17 below, ENDPAGE, DOCEND.
+    // Row position + 35; the rule CLOSING_RULE_DROP below it, the foot 17 below it, ENDPAGE, DOCEND.
     void End();
     // A text box of one row (x1, y, x2, y + 35), written as AddTextBox writes it without copying
     // the text when it holds no "<".

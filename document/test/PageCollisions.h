@@ -1,0 +1,28 @@
+#pragma once
+// A printout's pages as the reader sees them: the words of its PDF with their boxes (pdftotext
+// -bbox) and the horizontal rules of its KMX text, to find words that run into each other or
+// into a rule.
+#include <string>
+#include <vector>
+
+#include "plat/cstring.h"
+
+// A word or a rule on a page, in points from the page's top left.
+struct PageMark {
+    int page = 0; // 1-based over the whole file
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    std::string text; // UTF-8; empty for a rule
+};
+
+// The words of a PDF file; a file pdftotext cannot read gives none.
+std::vector<PageMark> PdfWords(const std::string& pdf);
+// The horizontal rules (LINE commands with one y) of a KMX text, each as a box of no height.
+std::vector<PageMark> KmxRules(const CString& kmx);
+// Writes the KMX text as the PDF file (the PDF writer's own output) and returns its path; ""
+// when the writer fails.
+std::string WriteKmxPdf(const CString& kmx, const std::string& folder, const std::string& name);
+// The pairs of words whose boxes overlap by more than the slack (points) across and by more than
+// a quarter of the lower box down (the share of two lines of one text box), and the words that a
+// rule crosses more than the slack inside their box, one line each ("page 1: 'a' / 'b'").
+std::vector<std::string> PageCollisions(const std::vector<PageMark>& words, const std::vector<PageMark>& rules,
+                                        double slack = 0.5);
