@@ -67,11 +67,7 @@ TEST_F(CodeListLayoutTest, WindowsShowWholeTextsAndListColumns) {
         auto* window = dynamic_cast<QuorvelWndPageList*>(row.open());
         ASSERT_NE(nullptr, window);
         Pump();
-        std::string faults;
-        for (const std::string& f : plat::LayoutFaults(window))
-            if (!row.cutsOnly || f.find(" is cut") != std::string::npos || f.find(" cuts ") != std::string::npos)
-                faults += f + "\n";
-        EXPECT_EQ("", faults);
+        EXPECT_EQ("", plat::LayoutFaultText(window, row.cutsOnly));
         ASSERT_GT(window->list.GetCount(), 0);
         bool shown = !row.whole;
         for (int line = 0; line < window->list.GetCount(); ++line) {

@@ -48,14 +48,6 @@ int PageCount(const std::string& pdf) {
     return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
 }
 
-// The layout faults of a window, one a line.
-std::string Joined(const std::vector<std::string>& faults) {
-    std::string all;
-    for (const std::string& f : faults)
-        all += f + "\n";
-    return all;
-}
-
 // The viewer's open tool panel, or nullptr.
 QuorvelDocument::PanelNastroju* PanelOf(QuorvelDocument* viewer) {
     return dynamic_cast<QuorvelDocument::PanelNastroju*>(CWnd::FromHandle(viewer->panel));
@@ -432,7 +424,7 @@ TEST_F(ViewerTest, PanelCloseLeavesTheViewerAndARightClickOpensAPanelThere) {
     EXPECT_EQ(r.top, 50);
     EXPECT_EQ(r.right - r.left, 197);
     EXPECT_EQ(r.bottom - r.top, 80);
-    EXPECT_EQ("", Joined(plat::LayoutFaults(panel)));
+    EXPECT_EQ("", plat::LayoutFaultText(panel));
     panel->DestroyWindow();
     plat::PumpMessages();
     EXPECT_TRUE(IsWindow(viewer->m_hWnd));
@@ -447,7 +439,7 @@ TEST_F(ViewerTest, PanelCloseLeavesTheViewerAndARightClickOpensAPanelThere) {
     EXPECT_EQ(r.left, 300);
     EXPECT_EQ(r.top, 200);
     EXPECT_EQ(r.right - r.left, 197) << "all three buttons whole";
-    EXPECT_EQ("", Joined(plat::LayoutFaults(panel)));
+    EXPECT_EQ("", plat::LayoutFaultText(panel));
 
     // A second right click moves the open panel and opens no other.
     const HWND first = viewer->panel;

@@ -87,12 +87,8 @@ TEST_F(ReportTest, ParsesAndLaysOutTheGivenRowsPlusTheAppendedOne) {
 // under another, and each bar button's picture above its text: a printer, a red cross.
 TEST_F(ReportTest, TheReportAndItsBarShowWholeTextsAndPictures) {
     QuorvelSestava* report = Open(5);
-    for (CWnd* window : std::vector<CWnd*>{report, &report->toolBar}) {
-        std::string faults;
-        for (const std::string& f : plat::LayoutFaults(window))
-            faults += f + "\n";
-        EXPECT_EQ("", faults);
-    }
+    for (CWnd* window : std::vector<CWnd*>{report, &report->toolBar})
+        EXPECT_EQ("", plat::LayoutFaultText(window));
     const struct {
         COLORREF ink;
         int least;

@@ -959,17 +959,6 @@ TEST_F(CompanyFormTest, WebPageButtonsOpenOnlyWebAddressesOfTheSettings) {
 
 } // namespace
 
-namespace {
-
-std::string Joined(const std::vector<std::string>& faults) {
-    std::string all;
-    for (const std::string& f : faults)
-        all += f + "\n";
-    return all;
-}
-
-} // namespace
-
 // The form fits the client area its frame leaves on a wide and a narrow screen: the hatched form
 // ends inside the window, the logo stands inside the form, every text shows whole (a long
 // customer from its beginning) and no control lies out of the window or under another.
@@ -981,7 +970,7 @@ TEST_F(FormTest, TheFormFitsItsWindowWithWholeTexts) {
         SCOPED_TRACE(width);
         plat::PinScreen(width, 1024, 96);
         CHlavniOkno& w = Open();
-        EXPECT_EQ("", Joined(plat::LayoutFaults(&w)));
+        EXPECT_EQ("", plat::LayoutFaultText(&w));
         RECT client;
         w.GetClientRect(&client);
         const RECT customer = Place(w.fields[INVOICE_FIELD_CUSTOMER]);

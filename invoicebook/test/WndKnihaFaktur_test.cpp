@@ -276,10 +276,7 @@ TEST_F(BookWindowTest, TheBookShowsItsSizeAndWholeTexts) {
         CWnd* window = row.open();
         ASSERT_NE(nullptr, window);
         plat::PumpMessages();
-        std::string faults;
-        for (const std::string& f : plat::LayoutFaults(window))
-            faults += f + "\n";
-        EXPECT_EQ("", faults);
+        EXPECT_EQ("", plat::LayoutFaultText(window));
         RECT outer;
         window->GetWindowRect(&outer);
         const int width = outer.right - outer.left, height = outer.bottom - outer.top;
