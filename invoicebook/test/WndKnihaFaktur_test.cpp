@@ -2,12 +2,15 @@
 // filters and the search, loading an invoice into the form and deleting one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "BookWindowFixture.h"
 #include "app/UserRights.h"
 #include "invoicebook/WndKnihaFakturMistniMenu.h"
 #include "invoicebook/WndPaletkaKnihaFaktur.h"
+#include "invoicebook/WndPlatba.h"
 #include "ui/QuorvelNotifyCode.h"
 
 namespace {
@@ -262,15 +265,28 @@ namespace {
 
 using namespace booktest;
 
-// The book as a user sees it: the size of its window, whole texts, no control out of its window or
-// under another, and every button on the painted panel, none on its border.
-TEST_F(BookWindowTest, TheBookShowsItsSizeAndWholeTexts) {
+// The book and its payment window as a user sees them: the size of each window, whole texts, no
+// control out of its window or under another, and every button inside one of the bands the window
+// paints, none on a band's line or the window's border.
+TEST_F(BookWindowTest, TheBookAndThePaymentShowTheirSizesAndWholeTexts) {
     Receivable(1, "FA", "100", "0");
+    WndKnihaFaktur* book = nullptr;
     struct Row {
         const char* name;
         std::function<CWnd*()> open;
         int width, height;
-    } const rows[] = {{"book", [&]() -> CWnd* { return OpenBook(); }, 795, 650}};
+        std::vector<RECT> bands; // a right or bottom of 0 or less counts back from the outer size
+    } const rows[] = {
+        {"book", [&]() -> CWnd* { return book = OpenBook(); }, 795, 650, {{10, 10, -30, -50}}},
+        {"payment",
+         [&]() -> CWnd* {
+             SelectReceivable(*book, 1);
+             book->SendMessage(WM_KEYDOWN, VK_F7, 0);
+             plat::PumpMessages();
+             return book->paymentWindow;
+         },
+         360, 200, {{10, 10, -20, 100}, {10, 105, -20, -50}}},
+    };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         CWnd* window = row.open();
@@ -291,13 +307,21 @@ TEST_F(BookWindowTest, TheBookShowsItsSizeAndWholeTexts) {
             window->ScreenToClient(&r);
             if (r.right <= r.left)
                 continue;
+            const bool inside = std::any_of(row.bands.begin(), row.bands.end(), [&](const RECT& band) {
+                const int right = band.right > 0 ? band.right : width + band.right;
+                const int bottom = band.bottom > 0 ? band.bottom : height + band.bottom;
+                return r.left > band.left && r.top > band.top && r.right < right && r.bottom < bottom;
+            });
             CString text;
             button->GetWindowText(text);
-            EXPECT_TRUE(r.left > 10 && r.top > 10 && r.right < width - 30 && r.bottom < height - 50)
-                << U(text.GetString()) << " at " << r.left << "," << r.top << "-" << r.right << ","
-                << r.bottom;
+            EXPECT_TRUE(inside) << U(text.GetString()) << " at " << r.left << "," << r.top << "-" << r.right
+                                << "," << r.bottom;
         }
     }
+    // The payment's lower band is painted where its buttons stand: its white bottom line 50 pixels
+    // above the outer bottom, below the buttons.
+    const plat::Pixels image = plat::Grab(book->paymentWindow);
+    EXPECT_GT(image.CountColor(RECT{20, 149, 320, 150}, RGB(255, 255, 255)), 250);
 }
 
 } // namespace
