@@ -412,6 +412,28 @@ TEST_F(ViewerTest, AnUnfinishedCommandIsReportedOnceNotAtEveryRepaint) {
     viewer->DestroyWindow();
 }
 
+// The viewer and its tool panel as a user sees them: each window at its size (the viewer 925
+// pixels wide and as tall as the screen, the panel 197 x 80 with its three buttons whole), whole
+// texts, nothing out of its window or under another.
+TEST_F(ViewerTest, TheViewerAndItsPanelShowTheirSizesAndWholeTexts) {
+    QuorvelDocument* viewer = Open(Sample());
+    const struct {
+        const char* name;
+        CWnd* window;
+        int width, height;
+    } rows[] = {{"viewer", viewer, 925, plat::Screen().height}, {"tool panel", PanelOf(viewer), 197, 80}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_NE(nullptr, row.window);
+        EXPECT_EQ("", plat::LayoutFaultText(row.window));
+        RECT outer;
+        row.window->GetWindowRect(&outer);
+        EXPECT_EQ(row.width, outer.right - outer.left);
+        EXPECT_EQ(row.height, outer.bottom - outer.top);
+    }
+    viewer->DestroyWindow();
+}
+
 TEST_F(ViewerTest, PanelCloseLeavesTheViewerAndARightClickOpensAPanelThere) {
     QuorvelDocument* viewer = Open(Sample());
     EXPECT_EQ(viewer->panelOpen, 1);
