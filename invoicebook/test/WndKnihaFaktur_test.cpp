@@ -266,8 +266,8 @@ namespace {
 using namespace booktest;
 
 // The book and its payment window as a user sees them: the size of each window, whole texts, no
-// control out of its window or under another, and every button inside one of the bands the window
-// paints, none on a band's line or the window's border.
+// control out of its window or under another, and every control inside one of the bands the
+// window paints, none across a band's line or on the window's border.
 TEST_F(BookWindowTest, TheBookAndThePaymentShowTheirSizesAndWholeTexts) {
     Receivable(1, "FA", "100", "0");
     WndKnihaFaktur* book = nullptr;
@@ -299,11 +299,10 @@ TEST_F(BookWindowTest, TheBookAndThePaymentShowTheirSizesAndWholeTexts) {
         EXPECT_EQ(row.width, width);
         EXPECT_EQ(row.height, height);
         for (CWnd* control : plat::ExistingWindows()) {
-            auto* button = dynamic_cast<CButton*>(control);
-            if (!button || button->GetParent() != window || !button->IsWindowVisible())
+            if (control->GetParent() != window || !control->IsWindowVisible())
                 continue;
             RECT r;
-            button->GetWindowRect(&r);
+            control->GetWindowRect(&r);
             window->ScreenToClient(&r);
             if (r.right <= r.left)
                 continue;
@@ -313,7 +312,7 @@ TEST_F(BookWindowTest, TheBookAndThePaymentShowTheirSizesAndWholeTexts) {
                 return r.left > band.left && r.top > band.top && r.right < right && r.bottom < bottom;
             });
             CString text;
-            button->GetWindowText(text);
+            control->GetWindowText(text);
             EXPECT_TRUE(inside) << U(text.GetString()) << " at " << r.left << "," << r.top << "-" << r.right
                                 << "," << r.bottom;
         }
