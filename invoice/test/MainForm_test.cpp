@@ -1006,6 +1006,12 @@ TEST_F(FormTest, TheFormFitsItsWindowWithWholeTexts) {
         // The form's grey outline runs inside the right and bottom edges.
         const COLORREF outline = RGB(128, 128, 128);
         EXPECT_GT(pixels.CountColor(RECT{200, client.bottom - 9, 400, client.bottom - 1}, outline), 100);
+        // The logo ends above the "Úřady" button with the panel's colour between them.
+        const RECT offices = Place(w.officesButton);
+        const COLORREF panel = pixels.At(offices.left + 2, offices.bottom + 1);
+        const RECT logo = pixels.InkBounds(RECT{offices.left, 20, offices.right, offices.top}, panel, 10);
+        EXPECT_GT(logo.bottom, 40) << "the logo stands above the button";
+        EXPECT_LT(logo.bottom, offices.top - 1);
         if (gFormLayout.wide) {
             EXPECT_GT(pixels.CountColor(RECT{client.right - 9, 200, client.right - 1, 400}, outline), 100);
             logoCentre = pixels.At(850, 55);
