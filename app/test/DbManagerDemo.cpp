@@ -1,9 +1,9 @@
 // Shows the database manager's server-name box, with --folder the database-folder box that
-// follows it, or with --backup the progress window of a backup, for a while (QV_DEMO_SHOW_MS, 3000 ms by default), so that scripts/screenshot.sh can
-// take a picture of it:
-//   scripts/screenshot.sh wizard.png build/store/dbmanager_demo
-//   scripts/screenshot.sh folder.png build/store/dbmanager_demo --folder
-//   scripts/screenshot.sh backup.png build/store/dbmanager_demo --backup
+// follows it, or with --backup the progress window of a backup, for a while (QV_DEMO_SHOW_MS,
+// 3000 ms by default), so that scripts/screenshot.sh can take a picture of it:
+//   scripts/screenshot.sh wizard.png build/app/dbmanager_demo
+//   scripts/screenshot.sh folder.png build/app/dbmanager_demo --folder
+//   scripts/screenshot.sh backup.png build/app/dbmanager_demo --backup
 #include <clocale>
 #include <cstdlib>
 #include <cstring>

@@ -107,10 +107,7 @@ TEST_F(SettingsWindowTest, WindowsShowTheirSizeAndWholeTexts) {
         ASSERT_NE(nullptr, window);
         opened.push_back(window->m_hWnd);
         Pump();
-        std::string faults;
-        for (const std::string& f : plat::LayoutFaults(window))
-            faults += f + "\n";
-        EXPECT_EQ("", faults);
+        EXPECT_EQ("", plat::LayoutFaultText(window));
         if (row.width) {
             RECT outer;
             window->GetWindowRect(&outer);

@@ -41,7 +41,6 @@ TEST_F(CodeListLayoutTest, WindowsShowWholeTextsAndListColumns) {
         std::function<CWnd*()> open;
         int columns;                 // the list columns every line begins inside the list
         const char* whole = nullptr; // a cell text some line shows whole
-        bool cutsOnly = false;       // only cut texts count (no window needs it any more)
     } rows[] = {
         {"goods price list", [&]() -> CWnd* { return OpenPriceList(PRICE_LIST_GOODS, &Form()); }, 3},
         {"material price list", [&]() -> CWnd* { return OpenPriceList(PRICE_LIST_MATERIAL, &Form()); }, 3},
@@ -67,12 +66,7 @@ TEST_F(CodeListLayoutTest, WindowsShowWholeTextsAndListColumns) {
         auto* window = dynamic_cast<QuorvelWndPageList*>(row.open());
         ASSERT_NE(nullptr, window);
         Pump();
-        std::string faults;
-        for (const std::string& f : plat::LayoutFaults(window))
-            if (!row.cutsOnly || f.find(" is cut") != std::string::npos ||
-                f.find(" cuts ") != std::string::npos)
-                faults += f + "\n";
-        EXPECT_EQ("", faults);
+        EXPECT_EQ("", plat::LayoutFaultText(window));
         ASSERT_GT(window->list.GetCount(), 0);
         bool shown = !row.whole;
         for (int line = 0; line < window->list.GetCount(); ++line) {

@@ -48,14 +48,6 @@ int PageCount(const std::string& pdf) {
     return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
 }
 
-// The layout faults of a window, one a line.
-std::string Joined(const std::vector<std::string>& faults) {
-    std::string all;
-    for (const std::string& f : faults)
-        all += f + "\n";
-    return all;
-}
-
 // The viewer's open tool panel, or nullptr.
 QuorvelDocument::PanelNastroju* PanelOf(QuorvelDocument* viewer) {
     return dynamic_cast<QuorvelDocument::PanelNastroju*>(CWnd::FromHandle(viewer->panel));
@@ -420,6 +412,28 @@ TEST_F(ViewerTest, AnUnfinishedCommandIsReportedOnceNotAtEveryRepaint) {
     viewer->DestroyWindow();
 }
 
+// The viewer and its tool panel as a user sees them: each window at its size (the viewer 925
+// pixels wide and as tall as the screen, the panel 197 x 80 with its three buttons whole), whole
+// texts, nothing out of its window or under another.
+TEST_F(ViewerTest, TheViewerAndItsPanelShowTheirSizesAndWholeTexts) {
+    QuorvelDocument* viewer = Open(Sample());
+    const struct {
+        const char* name;
+        CWnd* window;
+        int width, height;
+    } rows[] = {{"viewer", viewer, 925, plat::Screen().height}, {"tool panel", PanelOf(viewer), 197, 80}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_NE(nullptr, row.window);
+        EXPECT_EQ("", plat::LayoutFaultText(row.window));
+        RECT outer;
+        row.window->GetWindowRect(&outer);
+        EXPECT_EQ(row.width, outer.right - outer.left);
+        EXPECT_EQ(row.height, outer.bottom - outer.top);
+    }
+    viewer->DestroyWindow();
+}
+
 TEST_F(ViewerTest, PanelCloseLeavesTheViewerAndARightClickOpensAPanelThere) {
     QuorvelDocument* viewer = Open(Sample());
     EXPECT_EQ(viewer->panelOpen, 1);
@@ -432,7 +446,7 @@ TEST_F(ViewerTest, PanelCloseLeavesTheViewerAndARightClickOpensAPanelThere) {
     EXPECT_EQ(r.top, 50);
     EXPECT_EQ(r.right - r.left, 197);
     EXPECT_EQ(r.bottom - r.top, 80);
-    EXPECT_EQ("", Joined(plat::LayoutFaults(panel)));
+    EXPECT_EQ("", plat::LayoutFaultText(panel));
     panel->DestroyWindow();
     plat::PumpMessages();
     EXPECT_TRUE(IsWindow(viewer->m_hWnd));
@@ -447,7 +461,7 @@ TEST_F(ViewerTest, PanelCloseLeavesTheViewerAndARightClickOpensAPanelThere) {
     EXPECT_EQ(r.left, 300);
     EXPECT_EQ(r.top, 200);
     EXPECT_EQ(r.right - r.left, 197) << "all three buttons whole";
-    EXPECT_EQ("", Joined(plat::LayoutFaults(panel)));
+    EXPECT_EQ("", plat::LayoutFaultText(panel));
 
     // A second right click moves the open panel and opens no other.
     const HWND first = viewer->panel;

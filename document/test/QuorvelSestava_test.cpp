@@ -83,15 +83,29 @@ TEST_F(ReportTest, ParsesAndLaysOutTheGivenRowsPlusTheAppendedOne) {
     report->DestroyWindow();
 }
 
-// The report and its floating bar as a user sees them: whole texts, nothing out of its window or
-// under another, and each bar button's picture above its text: a printer, a red cross.
+// The report and its floating bar as a user sees them: the report's 800 x 600 window and the bar's
+// 48 x 42 buttons, whole texts, nothing out of its window or under another, and each bar button's
+// picture above its text: a printer, a red cross.
 TEST_F(ReportTest, TheReportAndItsBarShowWholeTextsAndPictures) {
     QuorvelSestava* report = Open(5);
-    for (CWnd* window : std::vector<CWnd*>{report, &report->toolBar}) {
-        std::string faults;
-        for (const std::string& f : plat::LayoutFaults(window))
-            faults += f + "\n";
-        EXPECT_EQ("", faults);
+    const struct {
+        const char* name;
+        CWnd* window;
+        int width, height;
+    } rows[] = {{"report", report, 800, 600},
+                {"Tisk", report->toolBar.GetButton(0), 48, 42},
+                {"Zavřít", report->toolBar.GetButton(1), 48, 42},
+                {"bar", &report->toolBar, 0, 0}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_NE(nullptr, row.window);
+        EXPECT_EQ("", plat::LayoutFaultText(row.window));
+        RECT outer;
+        row.window->GetWindowRect(&outer);
+        if (row.width) {
+            EXPECT_EQ(row.width, outer.right - outer.left);
+            EXPECT_EQ(row.height, outer.bottom - outer.top);
+        }
     }
     const struct {
         COLORREF ink;

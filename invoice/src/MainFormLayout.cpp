@@ -156,8 +156,9 @@ int ColumnButtonHeight(const FormLayout& l) {
 int ColumnStep(const FormLayout& l) {
     return ColumnButtonHeight(l) + 4;
 }
+// The compact column starts a few pixels below the logo, which ends at 80 there.
 int ColumnTop(const FormLayout& l) {
-    return l.wide ? 95 : 80;
+    return l.wide ? 95 : 84;
 }
 
 } // namespace

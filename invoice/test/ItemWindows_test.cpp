@@ -409,10 +409,7 @@ TEST_F(ItemFormTest, OperationsButtonsPostTheirCodesAndF4OpensOneWindow) {
     auto* ops = plat::FindWindowOfType<OperaceCFrameWnd>();
     ASSERT_NE(nullptr, ops);
     // Every caption whole ("Zrušit hledání (SHIFT+F3)" the longest), no control out or under another.
-    std::string faults;
-    for (const std::string& f : plat::LayoutFaults(ops))
-        faults += f + "\n";
-    EXPECT_EQ("", faults);
+    EXPECT_EQ("", plat::LayoutFaultText(ops));
     EXPECT_EQ(1, app.data.gOperationsWindowOpen);
     Key(frame, VK_F4);
     int count = 0;

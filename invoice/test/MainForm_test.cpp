@@ -964,29 +964,40 @@ TEST_F(CompanyFormTest, WebPageButtonsOpenOnlyWebAddressesOfTheSettings) {
 
 } // namespace
 
-namespace {
-
-std::string Joined(const std::vector<std::string>& faults) {
-    std::string all;
-    for (const std::string& f : faults)
-        all += f + "\n";
-    return all;
-}
-
-} // namespace
-
-// The form fits the client area its frame leaves on a wide and a narrow screen: the hatched form
-// ends inside the window, the logo stands inside the form, every text shows whole (a long
-// customer from its beginning) and no control lies out of the window or under another.
+// The form fits the client area its frame leaves on a wide and a narrow screen: the window keeps
+// its 945 x 730 frame, the hatched form ends inside it, the logo stands inside the form, every text
+// shows whole (a long customer from its beginning, the recapitulation with its widest captions and
+// amounts) and no control lies out of the window or under another.
 TEST_F(FormTest, TheFormFitsItsWindowWithWholeTexts) {
     fs::copy_file(fs::path(QV_SOURCE_DIR) / "ui/resources/lumo.bmp", "lumo.bmp",
                   fs::copy_options::overwrite_existing);
+    // The recapitulation's texts at their widest: rate captions, "%10.2f" amounts, the note.
+    const struct {
+        int field;
+        const char* text;
+    } recap[] = {{94, "Sazba 21 %"}, {99, "Sazba 12 %"}, {95, "Sazba  15 %"}, {96, "Sazba  0 %"},
+                 {97, "Mimo DPH"}, {98, "Částka celkem byla zaokrouhlena o -0.49 CZK"}, {91, "9999999.99"},
+                 {INVOICE_FIELD_CURRENCY, "CZK"}};
+    const struct {
+        const char* name;
+        int screenWidth;
+    } rows[] = {{"wide form", 1280}, {"compact form", 999}};
     COLORREF logoCentre = 0;
-    for (int width : {1280, 999}) {
-        SCOPED_TRACE(width);
-        plat::PinScreen(width, 1024, 96);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        plat::PinScreen(row.screenWidth, 1024, 96);
         CHlavniOkno& w = Open();
-        EXPECT_EQ("", Joined(plat::LayoutFaults(&w)));
+        for (int field = 80; field <= 102; ++field)
+            if (field < 90 || field > 98)
+                w.fields[field].SetWindowText("1234567.89");
+        for (const auto& r : recap)
+            w.fields[r.field].SetWindowText(CString(r.text));
+        plat::PumpMessages();
+        EXPECT_EQ("", plat::LayoutFaultText(&w));
+        RECT outer;
+        w.GetWindowRect(&outer);
+        EXPECT_EQ(945, outer.right - outer.left);
+        EXPECT_EQ(730, outer.bottom - outer.top);
         RECT client;
         w.GetClientRect(&client);
         const RECT customer = Place(w.fields[INVOICE_FIELD_CUSTOMER]);
@@ -1000,6 +1011,12 @@ TEST_F(FormTest, TheFormFitsItsWindowWithWholeTexts) {
         // The form's grey outline runs inside the right and bottom edges.
         const COLORREF outline = RGB(128, 128, 128);
         EXPECT_GT(pixels.CountColor(RECT{200, client.bottom - 9, 400, client.bottom - 1}, outline), 100);
+        // The logo ends above the "Úřady" button with the panel's colour between them.
+        const RECT offices = Place(w.officesButton);
+        const COLORREF panel = pixels.At(offices.left + 2, offices.bottom + 1);
+        const RECT logo = pixels.InkBounds(RECT{offices.left, 20, offices.right, offices.top}, panel, 10);
+        EXPECT_GT(logo.bottom, 40) << "the logo stands above the button";
+        EXPECT_LT(logo.bottom, offices.top - 1);
         if (gFormLayout.wide) {
             EXPECT_GT(pixels.CountColor(RECT{client.right - 9, 200, client.right - 1, 400}, outline), 100);
             logoCentre = pixels.At(850, 55);

@@ -77,7 +77,8 @@ void WndKnihaFaktur::ConfigureBook() {
     periodStore = app ? app->tables.gStoreObdobi : nullptr;
     periodPosition = 0;
     dateColumn = RECEIVABLE_DUE_DATE;
-    createGrid(0, 0, 15, 45, 50, 50, {80, 80, 100, 100, 40, 140, 110}, {2, 1, 6, 7, 10, 4, 5},
+    // The line numbers from x 12, inside the panel the window paints from x 10.
+    createGrid(0, 0, 15, 38, 50, 50, {80, 80, 100, 100, 40, 140, 110}, {2, 1, 6, 7, 10, 4, 5},
                {QLK_WHOLE_NUMBER, QLK_DATE, QLK_AMOUNT, QLK_AMOUNT, QLK_TEXT, QLK_TEXT, QLK_TEXT},
                {QLK_TEXT, QLK_DATE, QLK_DATE, QLK_WHOLE_NUMBER, QLK_AMOUNT, QLK_AMOUNT, QLK_TEXT, QLK_TEXT});
     const char* captions[] = {"Faktura", "Splatnost", "Částka", "Zaplaceno", "Měna", "Text", "Firma"};

@@ -23,6 +23,7 @@
 #include "plat/wnd.h"
 #include "store/DateInt.h"
 #include "store/QuorvelFbTransaction.h"
+#include "ui/Resources.h"
 
 using namespace QuorvelUniDLL;
 namespace fs = std::filesystem;
@@ -62,6 +63,8 @@ int main(int argc, char** argv) {
     fbtest::PrepareLockFolder();
     fbtest::TempFolder data;
     fs::copy(formtest::PreparedFolder(), data.Path(), fs::copy_options::recursive);
+    // The icons a real data folder gets from the program's folder: the book's paging arrows.
+    CopyMissingResources(QV_SOURCE_DIR "/ui/resources", data.Path(), "Icons");
     formtest::Enter(data.Path());
     {
         CFakturaAplikace app;

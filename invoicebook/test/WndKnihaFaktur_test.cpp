@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <functional>
 #include <numeric>
+#include <vector>
 
 #include "BookWindowFixture.h"
 #include "app/UserRights.h"
 #include "invoicebook/WndKnihaFakturMistniMenu.h"
 #include "invoicebook/WndPaletkaKnihaFaktur.h"
+#include "invoicebook/WndPlatba.h"
 #include "ui/QuorvelNotifyCode.h"
 
 namespace {
@@ -266,45 +268,62 @@ namespace {
 
 using namespace booktest;
 
-// The book as a user sees it: the size of its window, whole texts, no control out of its window or
-// under another, and every button on the painted panel, none on its border.
-TEST_F(BookWindowTest, TheBookShowsItsSizeAndWholeTexts) {
+// The book and its payment window as a user sees them: the size of each window, whole texts, no
+// control out of its window or under another, and every control inside one of the bands the
+// window paints, none across a band's line or on the window's border.
+TEST_F(BookWindowTest, TheBookAndThePaymentShowTheirSizesAndWholeTexts) {
     Receivable(1, "FA", "100", "0");
+    WndKnihaFaktur* book = nullptr;
     struct Row {
         const char* name;
         std::function<CWnd*()> open;
         int width, height;
-    } const rows[] = {{"book", [&]() -> CWnd* { return OpenBook(); }, 795, 650}};
+        std::vector<RECT> bands; // a right or bottom of 0 or less counts back from the outer size
+    } const rows[] = {
+        {"book", [&]() -> CWnd* { return book = OpenBook(); }, 795, 650, {{10, 10, -30, -50}}},
+        {"payment",
+         [&]() -> CWnd* {
+             SelectReceivable(*book, 1);
+             book->SendMessage(WM_KEYDOWN, VK_F7, 0);
+             plat::PumpMessages();
+             return book->paymentWindow;
+         },
+         360, 200, {{10, 10, -20, 100}, {10, 105, -20, -50}}},
+    };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         CWnd* window = row.open();
         ASSERT_NE(nullptr, window);
         plat::PumpMessages();
-        std::string faults;
-        for (const std::string& f : plat::LayoutFaults(window))
-            faults += f + "\n";
-        EXPECT_EQ("", faults);
+        EXPECT_EQ("", plat::LayoutFaultText(window));
         RECT outer;
         window->GetWindowRect(&outer);
         const int width = outer.right - outer.left, height = outer.bottom - outer.top;
         EXPECT_EQ(row.width, width);
         EXPECT_EQ(row.height, height);
         for (CWnd* control : plat::ExistingWindows()) {
-            auto* button = dynamic_cast<CButton*>(control);
-            if (!button || button->GetParent() != window || !button->IsWindowVisible())
+            if (control->GetParent() != window || !control->IsWindowVisible())
                 continue;
             RECT r;
-            button->GetWindowRect(&r);
+            control->GetWindowRect(&r);
             window->ScreenToClient(&r);
             if (r.right <= r.left)
                 continue;
+            const bool inside = std::any_of(row.bands.begin(), row.bands.end(), [&](const RECT& band) {
+                const int right = band.right > 0 ? band.right : width + band.right;
+                const int bottom = band.bottom > 0 ? band.bottom : height + band.bottom;
+                return r.left > band.left && r.top > band.top && r.right < right && r.bottom < bottom;
+            });
             CString text;
-            button->GetWindowText(text);
-            EXPECT_TRUE(r.left > 10 && r.top > 10 && r.right < width - 30 && r.bottom < height - 50)
-                << U(text.GetString()) << " at " << r.left << "," << r.top << "-" << r.right << ","
-                << r.bottom;
+            control->GetWindowText(text);
+            EXPECT_TRUE(inside) << U(text.GetString()) << " at " << r.left << "," << r.top << "-" << r.right
+                                << "," << r.bottom;
         }
     }
+    // The payment's lower band is painted where its buttons stand: its white bottom line 50 pixels
+    // above the outer bottom, below the buttons.
+    const plat::Pixels image = plat::Grab(book->paymentWindow);
+    EXPECT_GT(image.CountColor(RECT{20, 149, 320, 150}, RGB(255, 255, 255)), 250);
 }
 
 // The paging buttons beside the grid show their arrows whether or not the picture files are in

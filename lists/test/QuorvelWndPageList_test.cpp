@@ -5,6 +5,9 @@
 #include "PageListWindowFixture.h"
 #include "document/QuorvelDocument.h"
 #include "document/QuorvelSestava.h"
+#include "lists/QuorvelDataComboWnd.h"
+#include "lists/QuorvelDwExportDatWnd.h"
+#include "plat/testing.h"
 
 using namespace QuorvelUniDLL;
 using namespace pagelisttest;
@@ -46,6 +49,55 @@ TEST_F(PageListTest, LayoutLinesDetailAndPosition) {
     EXPECT_TRUE(list->SelectRecordByIndex(7));
     EXPECT_EQ(6, list->list.GetCurSel());
     EXPECT_EQ("Položka 7", Text(list->valueFields[0]));
+}
+
+// The paged list, a pick list and the export window as a user sees them: each window at its size,
+// whole texts, nothing out of its window or under another; the list keeps its dark text while a
+// pick list holds the window; the export window's heading stands inside its panel.
+TEST_F(PageListTest, TheListItsPickListAndExportShowWholeTextsAndLines) {
+    QuorvelDw* store = ListStore(ListRows(24));
+    // The list shows name, date and price; the detail all five fields.
+    auto* list = new RecordingList(120, 200, 430, 4711, store, owner, {"Název", "Datum", "Cena", "Množství", "Váha"},
+                                   {QLK_TEXT, QLK_DATE, QLK_AMOUNT, QLK_AMOUNT, QLK_AMOUNT_3}, {}, {18, 10, 10},
+                                   {0, 1, 2}, {QLK_TEXT, QLK_DATE, QLK_AMOUNT});
+    Track(list);
+    // The record's hidden columns after the price stand past the list's edge, as in the program's lists.
+    const int stops[] = {95, 190, 400};
+    list->list.SetTabStops(3, stops);
+    auto* pick = new QuorvelDataComboWnd("Měrné jednotky", 0, -1, 40, list, 99999, ListStore(ListRows(5), "u"),
+                                         false, -1, RECT{600, 40, 900, 355}, 20, 20, 270, 230);
+    opened.push_back(pick->m_hWnd);
+    pick->ShowWindow(SW_SHOW);
+    auto* exportWindow = new QuorvelDwExportDatWnd(store, list);
+    opened.push_back(exportWindow->m_hWnd);
+    exportWindow->ShowWindow(SW_SHOW);
+    list->BeginModalState(); // as a pick list opened from the list holds it
+    Pump();
+    const struct {
+        const char* name;
+        CWnd* window;
+        int width, height;
+    } rows[] = {{"page list", list, 120 + 200 + 430 + 104, 25 * 5 + 190},
+                {"pick list", pick, 300, 315},
+                {"export", exportWindow, 175, 240}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ("", plat::LayoutFaultText(row.window));
+        RECT outer;
+        row.window->GetWindowRect(&outer);
+        EXPECT_EQ(row.width, outer.right - outer.left);
+        EXPECT_EQ(row.height, outer.bottom - outer.top);
+    }
+    // The held list's lines in near-black ink, not greyed.
+    const plat::Pixels px = plat::Grab(&list->list);
+    EXPECT_GT(px.CountColor(RECT{2, 2, 150, px.Height() - 2}, RGB(0, 0, 0), 60), 200) << "dark text";
+    // "DATOVÝ FORMÁT" from 5 pixels into the panel, which ends 20 pixels left of the client's edge.
+    RECT client;
+    exportWindow->GetClientRect(&client);
+    CClientDC dc(exportWindow);
+    const int heading = dc.GetTextExtent(CString("DATOVÝ FORMÁT")).cx;
+    EXPECT_LT(25 + heading, client.right - 20) << heading << " pixels";
+    list->EndModalState();
 }
 
 TEST_F(PageListTest, DatesOutsideTheRangeShowEmptyAndTheShortFormUsesItsSeparator) {

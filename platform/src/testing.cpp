@@ -472,4 +472,12 @@ std::vector<std::string> LayoutFaults(CWnd* window) {
     return faults;
 }
 
+std::string LayoutFaultText(CWnd* window, bool cutsOnly) {
+    std::string text;
+    for (const std::string& f : LayoutFaults(window))
+        if (!cutsOnly || f.find(" is cut") != std::string::npos || f.find(" cuts ") != std::string::npos)
+            text += f + "\n";
+    return text;
+}
+
 } // namespace plat

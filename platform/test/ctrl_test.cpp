@@ -591,6 +591,11 @@ TEST_F(CtrlTest, LayoutFaultsNameCutOutlyingAndCoveredControls) {
     }));
     EXPECT_TRUE(has("\"Ven\" lies outside its window"));
     EXPECT_TRUE(has("\"OK\" and \"Pod\" lie over each other"));
+    // As one text: every fault a line; with cutsOnly the cut caption alone.
+    EXPECT_EQ(faults[0] + "\n" + faults[1] + "\n" + faults[2] + "\n", plat::LayoutFaultText(parent));
+    const std::string cuts = plat::LayoutFaultText(parent, true);
+    EXPECT_NE(std::string::npos, cuts.find("(SHIFT+F3)\" is cut")) << cuts;
+    EXPECT_EQ(1, std::count(cuts.begin(), cuts.end(), '\n')) << cuts;
 }
 
 } // namespace

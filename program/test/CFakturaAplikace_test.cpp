@@ -41,13 +41,28 @@ extern char** environ;
 namespace apptest {
 namespace {
 
-// The splash's progress line stays in its band when the window paints its picture again.
+// The splash as a user sees it: 382 x 249 pixels, its progress band inside the window, every
+// progress line of the start-up narrower than the band's text room, and the line staying in its band
+// when the window paints its picture again.
 TEST_F(StartTest, TheSplashKeepsItsProgressLineOverItsPicture) {
     std::ofstream(SPLASH_PICTURE_FILE, std::ios::binary) << SplashPictureBmp();
     auto* splash = new UvodniScreen();
     const HWND handle = splash->m_hWnd;
     splash->ShowWindow(SW_SHOWNORMAL);
     plat::PumpMessages();
+    EXPECT_EQ("", plat::LayoutFaultText(splash));
+    RECT outer, client;
+    splash->GetWindowRect(&outer);
+    splash->GetClientRect(&client);
+    EXPECT_EQ(382, outer.right - outer.left);
+    EXPECT_EQ(249, outer.bottom - outer.top);
+    EXPECT_LE(370, client.right);
+    EXPECT_LE(235, client.bottom);
+    {
+        CClientDC dc(splash);
+        for (const char* line : {"Inicializace prostředí", "Inicializace globálních datových souborů"})
+            EXPECT_LT(dc.GetTextExtent(CString(line)).cx, 355 - 15) << line;
+    }
     splash->WriteProgress("Inicializace prostředí", RECT{10, 210, 370, 235}, RECT{15, 215, 355, 235});
     splash->Invalidate(TRUE);
     const plat::Pixels image = plat::Grab(splash);

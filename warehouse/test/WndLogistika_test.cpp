@@ -142,10 +142,7 @@ TEST_F(LogisticsWindowTest, WindowsShowTheirSizeAndWholeTexts) {
         QuorvelWndPageList* window = row.open();
         ASSERT_NE(nullptr, window);
         Pump();
-        std::string faults;
-        for (const std::string& f : plat::LayoutFaults(window))
-            faults += f + "\n";
-        EXPECT_EQ("", faults);
+        EXPECT_EQ("", plat::LayoutFaultText(window));
         RECT outer;
         window->GetWindowRect(&outer);
         if (row.width) {

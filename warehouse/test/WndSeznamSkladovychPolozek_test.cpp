@@ -374,10 +374,7 @@ TEST_F(CardWindowTest, WindowsShowWholeTextsAndListColumns) {
         CWnd* window = row.open();
         ASSERT_NE(nullptr, window);
         Pump();
-        std::string faults;
-        for (const std::string& f : plat::LayoutFaults(window))
-            faults += f + "\n";
-        EXPECT_EQ("", faults);
+        EXPECT_EQ("", plat::LayoutFaultText(window));
         if (auto* list = dynamic_cast<QuorvelWndPageList*>(window)) {
             ASSERT_GT(list->list.GetCount(), 0);
             for (int line = 0; line < list->list.GetCount(); ++line) {

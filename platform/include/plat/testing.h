@@ -64,6 +64,9 @@ template <class W> W* FindWindowOfType() {
 // edge, a control reaching out of its window, or a control lying under a sibling (frames may hold
 // controls). Hidden controls do not count.
 std::vector<std::string> LayoutFaults(CWnd* window);
+// The same faults as one text, each line ending in a newline; empty when the window has none.
+// cutsOnly keeps the cut texts and list cells alone, for windows whose controls overlap on purpose.
+std::string LayoutFaultText(CWnd* window, bool cutsOnly = false);
 
 // Paints what is pending and grabs the client area.
 Pixels Grab(CWnd* wnd);
