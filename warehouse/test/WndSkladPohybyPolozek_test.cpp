@@ -251,4 +251,49 @@ TEST_F(MovementWindowTest, IssuePriceFollowsTheCustomersCategory) {
     EXPECT_EQ("1000", Db("CAST(CENAZAMJNAKUP * 100 AS INTEGER)", 61, "SKLADVYDEJ")) << "the D2 price stays";
 }
 
+// A box as the desktop shows it: it takes the keyboard from the window while the user reads it,
+// the window works off what that queued, and the keyboard comes back to the control that had it.
+class KeyboardTakingResponder : public plat::ScriptedResponder {
+public:
+    explicit KeyboardTakingResponder(CWnd* standIn) : standIn_(standIn) {}
+    int MessageBox(HWND owner, const CString& text, const CString& caption, UINT type) override {
+        CWnd* before = CWnd::GetFocus();
+        standIn_->SetFocus();
+        plat::PumpMessages();
+        const int answer = ScriptedResponder::MessageBox(owner, text, caption, type);
+        if (before && ::IsWindow(before->m_hWnd))
+            before->SetFocus();
+        return answer;
+    }
+
+private:
+    CWnd* standIn_;
+};
+
+// Tab at the end of a receipt row asks for the next row once, whether Tab left the armed last
+// field or came into it, and whether the answer is Yes or No.
+TEST_F(MovementWindowTest, TabAtTheEndOfARowAsksOnce) {
+    ASSERT_NE(nullptr, Open(CARD_RECEIPTS));
+    const struct {
+        int from; // the field Tab is pressed in: the note is the last of the row, the text before it
+        int answer;
+    } cases[] = {{POH_POZNAMKA, IDYES}, {POH_TEXT, IDYES}, {POH_TEXT, IDNO}, {POH_POZNAMKA, IDNO}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.from) + (c.answer == IDYES ? " yes" : " no"));
+        if (!window->newRecordEntry)
+            NewRow();
+        window->valueFields[c.from].SetFocus();
+        Pump();
+        KeyboardTakingResponder box(&window->list);
+        plat::ScopedResponder use(box);
+        box.Answer(U("Další nový záznam ?"), c.answer);
+        const int rows = window->store->recordCount;
+        plat::KeyPress(&window->valueFields[c.from], VK_TAB);
+        Pump();
+        EXPECT_EQ(1u, box.Boxes().size());
+        EXPECT_EQ(c.answer == IDYES ? rows + 1 : rows, window->store->recordCount);
+        EXPECT_EQ(c.answer == IDYES ? 1 : 0, window->newRecordEntry);
+    }
+}
+
 } // namespace

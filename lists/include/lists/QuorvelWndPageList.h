@@ -228,8 +228,10 @@ private:
     std::vector<int> detailKinds_;
     PageListColumns columns_;
     bool fullForm_ = true;
-    // Set while the Tab that left the armed last field is still queued behind its question.
-    bool tabAnswered_ = false;
+    // Set from "Další nový záznam ?" until the window has worked off what was queued meanwhile:
+    // the Tab that left the armed last field, and the leaving of that field when the box takes
+    // the keyboard from it. Both belong to the question already asked.
+    bool questionAsked_ = false;
 };
 
 // Opens the document viewer on a KMX document text with the title; the owner's large icon is
