@@ -296,4 +296,50 @@ TEST_F(MovementWindowTest, TabAtTheEndOfARowAsksOnce) {
     }
 }
 
+// Each heading of the header line stands where the list lays out its column, on every line of
+// receipts and issue notes alike: over text at its beginning, over right-aligned numbers ending
+// with their digits; the firm's column ends inside the list, the columns after it begin out of
+// sight. Places count from the text's beginning in the header and in the list.
+TEST_F(MovementWindowTest, HeadingsStandOverTheirColumns) {
+    for (UINT command : {CARD_RECEIPTS, CARD_ISSUES}) {
+        SCOPED_TRACE(command == CARD_RECEIPTS ? "receipts" : "issues");
+        ASSERT_NE(nullptr, Open(command));
+        ASSERT_GT(window->list.GetCount(), 0);
+        const CString header = window->headerLine.GetText();
+        CClientDC dc(&window->headerLine);
+        dc.SelectObject(window->headerLine.GetFont());
+        const struct {
+            std::string heading;
+            size_t cell;  // the list column under it: the unit column (3) has no heading
+            bool numbers; // right-aligned
+        } columns[] = {{"Datum", 0, false},
+                       {"Položka", 1, false},
+                       {"Množství", 2, true},
+                       {"Jednotková cena", 4, true},
+                       {"Celkem", 5, true},
+                       {"Číslo dokladu", 6, true},
+                       {"Faktura", 7, false},
+                       {command == CARD_RECEIPTS ? "Dodavatel" : "Odběratel", 8, false}};
+        for (int line = 0; line < window->list.GetCount(); ++line) {
+            const std::vector<plat::ListCell> cells = plat::ListLineCells(&window->list, line);
+            ASSERT_GT(cells.size(), size_t(9));
+            for (const auto& c : columns) {
+                const int at = header.Find(CString(c.heading.c_str()));
+                ASSERT_GE(at, 0) << c.heading;
+                const double place = c.cell == 0 ? 0 : dc.GetTextExtent(header.Left(at), at).cx;
+                const int width = static_cast<int>(c.heading.size());
+                if (c.numbers)
+                    EXPECT_NEAR(cells[c.cell].right, place + dc.GetTextExtent(c.heading.c_str(), width).cx, 6.0)
+                        << c.heading << " line " << line;
+                else
+                    EXPECT_NEAR(cells[c.cell].left, place, 4.0) << c.heading << " line " << line;
+            }
+            EXPECT_LE(cells[8].right, cells[8].room) << "line " << line;
+            EXPECT_GE(cells[9].left, cells[9].room) << "line " << line;
+        }
+        window->DestroyWindow();
+        Pump();
+    }
+}
+
 } // namespace

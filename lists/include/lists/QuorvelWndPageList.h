@@ -201,6 +201,8 @@ protected:
     void OnPaint() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void OnSysCommand(UINT id, LPARAM lParam) override;
+    // The list's columns: record fields, kinds and the widths their texts are padded to.
+    const PageListColumns& ListColumns() const { return columns_; }
 
 private:
     void Construct(int L, int V, int W, int code, QuorvelDw* storeIn, CWnd* ownerIn,
@@ -221,7 +223,6 @@ private:
     void SelectLine(int line);
     int Box(const char* text, const char* caption, UINT type);
     bool IsSql() const;
-    PageListColumns ListColumns() const;
     int CurrentLinePosition() const;
     std::vector<int> plainRows_;
     std::vector<QuorvelCLabel*> group_;
