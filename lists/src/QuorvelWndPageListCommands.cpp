@@ -12,8 +12,9 @@
 namespace QuorvelUniDLL {
 
 namespace {
-// Posted to the window itself behind a queued Tab: the question that Tab belonged to is over.
-constexpr UINT WM_TAB_ANSWERED = WM_APP + 0x151;
+// Posted to the window itself after "Další nový záznam ?": whatever the question's Tab or box
+// queued before it belonged to that question.
+constexpr UINT WM_QUESTION_OVER = WM_APP + 0x151;
 const char* const DELETE_CAPTION = "Mazání aktuálního záznamu";
 const char* const NEW_RECORD_TIP = "Pořízení nového záznamu";
 } // namespace
@@ -28,7 +29,7 @@ void QuorvelWndPageList::OnKeyDown(UINT key, UINT, UINT) {
     const bool ctrl = GetKeyState(VK_CONTROL) < 0;
     switch (key) {
     case VK_TAB:
-        if (!tabAnswered_)
+        if (!questionAsked_)
             OnTabKey();
         break;
     case VK_ESCAPE:
@@ -169,11 +170,6 @@ void QuorvelWndPageList::OnUniChar(UINT code, UINT repCnt, UINT flags) {
         CFrameWnd::OnUniChar(code, repCnt, flags);
         break;
     case QN_FIELD_LEFT_LAST:
-        // A field left with Tab forwards that Tab too: it belongs to this question.
-        if (newRecordEntry == 1) {
-            tabAnswered_ = true;
-            PostMessage(WM_TAB_ANSWERED, 0, 0);
-        }
         AskNextNewRecord();
         break;
     default:
@@ -182,8 +178,8 @@ void QuorvelWndPageList::OnUniChar(UINT code, UINT repCnt, UINT flags) {
 }
 
 LRESULT QuorvelWndPageList::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_TAB_ANSWERED) {
-        tabAnswered_ = false;
+    if (message == WM_QUESTION_OVER) {
+        questionAsked_ = false;
         return 0;
     }
     return CFrameWnd::WindowProc(message, wParam, lParam);
@@ -271,17 +267,20 @@ void QuorvelWndPageList::NewRecord() {
 }
 
 void QuorvelWndPageList::AskNextNewRecord() {
-    if (newRecordEntry != 1)
+    if (newRecordEntry != 1 || questionAsked_)
         return;
     if (!IsSql())
         UlozData();
+    questionAsked_ = true;
     if (Box("Další nový záznam ?", "Pořízení nového záznamu", MB_YESNO) != IDYES) {
         EndNewRecordEntry();
-        return;
+    } else {
+        NewRecord();
+        if (newRecordEntry)
+            OnNewRecord();
     }
-    NewRecord();
-    if (newRecordEntry)
-        OnNewRecord();
+    // Behind what the box and the next record's first field queued meanwhile.
+    PostMessage(WM_QUESTION_OVER, 0, 0);
 }
 
 void QuorvelWndPageList::EndNewRecordEntry() {

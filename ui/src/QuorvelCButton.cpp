@@ -82,7 +82,11 @@ void QuorvelCButton::DrawItem(LPDRAWITEMSTRUCT dis) {
     frame.bottom -= 2;
     if (dis->itemState & ODS_FOCUS)
         dc->DrawFocusRect(&frame);
-    dc->DrawText(caption, -1, &frame, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+    // Centred, or at the left edge when the button asks for BS_LEFT (column headings).
+    const bool left = (GetStyle() & BS_CENTER) == BS_LEFT;
+    if (left)
+        frame.left += 2;
+    dc->DrawText(caption, -1, &frame, DT_SINGLELINE | (left ? DT_LEFT : DT_CENTER) | DT_VCENTER);
     painted = 1;
 }
 

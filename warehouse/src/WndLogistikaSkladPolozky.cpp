@@ -142,7 +142,8 @@ void WndLogistikaSkladPolozky::CreateControls() {
             AttachLookupButton(*this, *gdi, valueFields[l.row], *l.button, l.caption, l.id, l.width);
     // The list under the groups, across the panel, with its heading buttons above it.
     list.MoveWindow(LIST_LEFT, LIST_TOP, LIST_RIGHT - LIST_LEFT, LIST_BOTTOM - LIST_TOP);
-    // The headings stand at the list's tab stops (quarters of its font's average character width).
+    // The headings stand at the list's tab stops (quarters of its font's average character width),
+    // each text at its button's left edge over the beginning of its column.
     CClientDC dc(this);
     dc.SelectObject(&gdi->screenFonts[2]);
     TEXTMETRIC tm;
@@ -151,10 +152,12 @@ void WndLogistikaSkladPolozky::CreateControls() {
                         380 * tm.tmAveCharWidth / 4, LIST_RIGHT - LIST_LEFT};
     QuorvelCButton* const headings[] = {&dateHeading, &documentHeading, &itemHeading, &partnerHeading};
     const char* const headingTexts[] = {"Datum", "Doklad", "Položka", "Firma"};
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
         CreateWarehouseButton(*this, *gdi, *headings[i], headingTexts[i],
                               RECT{LIST_LEFT + stop[i], LIST_TOP - 20, LIST_LEFT + stop[i + 1], LIST_TOP - 1},
                               0);
+        headings[i]->ModifyStyle(0, BS_LEFT);
+    }
     // The command buttons in a row under the list.
     const struct {
         QuorvelCButton* button;

@@ -573,7 +573,7 @@ void WndSeznamSkladovychPolozek::OpenMovements(int mode) {
     window->ShowWindow(SW_SHOW);
     window->CenterWindow();
     const int tabStops[] = {43, 156, 209, 234, 287, 340, 390};
-    window->list.SetTabStops(7, tabStops);
+    window->SetListTabStops(7, tabStops);
     movementWindow = window->m_hWnd;
     BeginModalState();
 }

@@ -3,7 +3,9 @@
 #include "warehouse/WndSkladPohybyPolozek.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "plat/ui.h"
 #include "ui/PageListRules.h"
@@ -108,13 +110,15 @@ void WndSkladPohybyPolozek::CreateControls() {
                    {&periodButton, "Nastav období", MOVE_SET_PERIOD}};
     for (const auto& b : buttons) {
         b.button->Create(b.caption, WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, RECT{0, 0, 10, 10}, this, b.id);
-        b.button->SetFont(&gdi->screenFonts[2]);
+        // The small "(F7)" buttons in the small face, which their 27 pixels hold.
+        b.button->SetFont(&gdi->screenFonts[b.id <= MOVE_PICK_TEXT ? 16 : 2]);
         b.button->backgroundColor = gdi->colors[9];
     }
     headerLine.readOnly = 1;
     headerLine.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_MULTILINE | ES_READONLY, RECT{0, 0, 10, 10},
                       this, 0);
-    headerLine.SetFont(&gdi->screenFonts[2]);
+    // The small face: its headings keep apart over the narrow columns.
+    headerLine.SetFont(&gdi->screenFonts[16]);
     headerLine.SetBackgroundColor(FALSE, gdi->colors[0]);
     headerLine.SetWindowText(StockMovementHeaderLine(mode));
 }
@@ -203,7 +207,9 @@ void WndSkladPohybyPolozek::LayOut() {
     } else {
         HideDetailRow(POH_CENAZAMJPRODEJ);
     }
-    const int listTop = y0 + 60 + height + 55;
+    // Issue notes have no selling-price line: their list moves up into their shorter panel, its
+    // header line clear of the third line's labels.
+    const int listTop = y0 + 60 + height + 55 - (mode == 1 ? 0 : 30);
     list.MoveWindow(x0, listTop, 940, 225);
     headerLine.MoveWindow(x0, listTop - 20, 940, 20);
     int x = x0;
@@ -212,6 +218,8 @@ void WndSkladPohybyPolozek::LayOut() {
         b->MoveWindow(x, listTop + 225 + 13, 102, 25);
         x += 106;
     }
+    // The "Vybrat" box at the end of that row.
+    chosenBox.MoveWindow(x, listTop + 225 + 13, 80, 25);
     for (int row = 0; row < rowCount; ++row) {
         const RECT r = ClientRectOf(*this, nameLabels[row]);
         if (r.right > r.left)
@@ -230,6 +238,61 @@ void WndSkladPohybyPolozek::LayOut() {
     }
     MoveWindow(outer.left, outer.top, outer.right - outer.left + right - client.right,
                outer.bottom - outer.top + bottom - client.bottom);
+}
+
+void WndSkladPohybyPolozek::SetListTabStops(int count, const int* stops) {
+    if (count != 7) {
+        list.SetTabStops(count, stops);
+        return;
+    }
+    // The list turns dialog units into pixels by a quarter of its font's average character width,
+    // while its padded numbers count in digits, two blanks a digit: the stops are taken as quarters
+    // of a digit's width, so that each column holds the digits it is padded to.
+    CClientDC listDc(&list);
+    listDc.SelectObject(list.GetFont());
+    TEXTMETRIC tm;
+    listDc.GetTextMetrics(&tm);
+    const double pixelsPerUnit = std::max(1, static_cast<int>(tm.tmAveCharWidth)) / 4.0;
+    const double digitUnit = std::max(1, static_cast<int>(listDc.GetTextExtent("0", 1).cx)) / 4.0;
+    std::vector<int> units;
+    for (int i = 0; i < count; ++i)
+        units.push_back(static_cast<int>(std::lround(stops[i] * digitUnit / pixelsPerUnit)));
+    // The firm a column after the invoice; the columns after it out of sight.
+    units.push_back(units[6] + (units[6] - units[5]));
+    RECT r;
+    list.GetClientRect(&r);
+    units.push_back(static_cast<int>(std::lround(2 * (r.right - r.left) / pixelsPerUnit)));
+    list.SetTabStops(static_cast<int>(units.size()), units.data());
+
+    // The header line: each heading where its column begins; over right-aligned numbers it ends
+    // where their digits end (the unit column has none).
+    const struct {
+        const char* text;
+        int stop;  // -1: the line's beginning
+        int field; // of right-aligned numbers, the record field; else -1
+    } headings[] = {{"Datum", -1, -1},
+                    {"Položka", 0, -1},
+                    {"Množství", 1, POH_MNOZSTVIMJ},
+                    {"Jednotková cena", 3, POH_CENAZAMJNAKUP},
+                    {"Celkem", 4, POH_CENACELKEM},
+                    {"Číslo dokladu", 5, POH_CISLODOKLADU},
+                    {"Faktura", 6, -1},
+                    {mode == 2 ? "Odběratel" : "Dodavatel", 7, -1}};
+    const std::vector<int>& widths = ListColumns().widths;
+    CClientDC headerDc(&headerLine);
+    headerDc.SelectObject(headerLine.GetFont());
+    CString line;
+    for (const auto& h : headings) {
+        int place = h.stop < 0 ? 0 : static_cast<int>(std::lround(units[h.stop] * pixelsPerUnit));
+        if (h.field >= 0 && h.field < static_cast<int>(widths.size()))
+            place += static_cast<int>(std::lround(4 * digitUnit * widths[h.field])) -
+                     static_cast<int>(headerDc.GetTextExtent(h.text, static_cast<int>(std::strlen(h.text))).cx);
+        line += ' ';
+        while (headerDc.GetTextExtent(line + " ", line.GetLength() + 1).cx <= place)
+            line += ' ';
+        line += h.text;
+    }
+    headerLine.SetWindowText(line);
 }
 
 void WndSkladPohybyPolozek::SetCaption() {

@@ -2,6 +2,8 @@
 // stock card window: what each control writes, and the recalculations they hand to the card window.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "WarehouseWindowFixture.h"
 #include "plat/testing.h"
 #include "warehouse/WndNastaveniOceneniSkladovychPolozek.h"
@@ -99,6 +101,41 @@ TEST_F(SettingsWindowTest, AMissingPriceRowIsAddedBackWithTheStartUpMessage) {
     EXPECT_EQ("1", Scalar("SELECT COUNT(*) FROM PARAMPRODEJCEN"));
     window->SendMessage(WM_COMMAND, PRICES_MODE_FIRST + 1, 0);
     EXPECT_EQ("1", Scalar("SELECT SELLINGPRICEMODE FROM PARAMPRODEJCEN"));
+}
+
+// Esc closes a settings window also after a click on one of its radio buttons gave that radio
+// the keyboard; the card window is then free again.
+TEST_F(SettingsWindowTest, EscClosesTheWindowFromItsRadioButtons) {
+    const struct {
+        const char* name;
+        std::function<CButton*()> openRadio;
+    } rows[] = {
+        {"valuation",
+         [&]() -> CButton* {
+             auto* w = Open<WndNastaveniOceneniSkladovychPolozek>(EV_VALUATION_SETTINGS);
+             return w ? &w->radios[1] : nullptr;
+         }},
+        {"selling prices",
+         [&]() -> CButton* {
+             auto* w = Open<WndNastaveniProdejnichCen>(EV_PRICE_SETTINGS);
+             return w ? &w->roundings[2] : nullptr;
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        CButton* radio = row.openRadio();
+        ASSERT_NE(nullptr, radio);
+        CWnd* window = radio->GetParent();
+        const HWND handle = window->m_hWnd;
+        plat::Click(radio, 8, 8);
+        Pump();
+        ASSERT_EQ(static_cast<CWnd*>(radio), CWnd::GetFocus());
+        EXPECT_EQ(BST_CHECKED, radio->GetCheck());
+        plat::KeyPress(radio, VK_ESCAPE);
+        Pump();
+        EXPECT_FALSE(::IsWindow(handle));
+        EXPECT_FALSE(cards->InModalState());
+    }
 }
 
 } // namespace

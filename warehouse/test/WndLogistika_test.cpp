@@ -187,6 +187,40 @@ TEST_F(LogisticsWindowTest, WindowsShowTheirSizeAndWholeTexts) {
     EXPECT_GT(list.top, 371);
 }
 
+// The register's headings as painted: the text of "Datum", "Doklad", "Položka" and "Firma" each
+// begins where the list paints the beginning of its column.
+TEST_F(LogisticsWindowTest, HeadingsStandOverTheBeginningsOfTheirColumns) {
+    Add("LOGIST_KOMISE_P", 1, "PK 1", 20250105);
+    auto* w = Register(7);
+    ASSERT_NE(nullptr, w);
+    ASSERT_GT(w->list.GetCount(), 0);
+    const plat::Pixels image = plat::Grab(w);
+    RECT list;
+    w->list.GetWindowRect(&list);
+    w->ScreenToClient(&list);
+    const std::vector<plat::ListCell> cells = plat::ListLineCells(&w->list, 0);
+    ASSERT_GE(cells.size(), 4u);
+    EXPECT_EQ("Cihla", U(cells[2].text));
+    CWnd* const headings[] = {&w->dateHeading, &w->documentHeading, &w->itemHeading, &w->partnerHeading};
+    for (int i = 0; i < 4; ++i) {
+        RECT r;
+        headings[i]->GetWindowRect(&r);
+        w->ScreenToClient(&r);
+        // The first dark pixel of the heading's text, inside the button's frame.
+        int text = -1;
+        for (int x = r.left + 3; x < r.right - 3 && text < 0; ++x)
+            for (int y = r.top + 3; y < r.bottom - 3; ++y) {
+                const COLORREF c = image.At(x, y);
+                if (GetRValue(c) + GetGValue(c) + GetBValue(c) < 300) {
+                    text = x;
+                    break;
+                }
+            }
+        // The list paints its lines 3 pixels in from its left edge.
+        EXPECT_NEAR(list.left + 3 + cells[i].left, text, 5.0) << "heading " << i;
+    }
+}
+
 TEST_F(LogisticsWindowTest, ListsThePeriodAndNumbersNewRecordsFromTheSeries) {
     Add("LOGIST_KOMISE_P", 1, "PK 9", 20250131);
     Add("LOGIST_KOMISE_P", 2, "PK 8", 20250101);

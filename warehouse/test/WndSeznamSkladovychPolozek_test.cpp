@@ -348,11 +348,23 @@ TEST_F(CardWindowTest, MovementCodesReloadTheCardAndTakeTheLatestReceiptsSupplie
     EXPECT_EQ("Cihelna", Field(SKL_VYROBCE));
 }
 
-// The card window, the pick list of the invoice form and the valuation settings as a user sees
-// them: whole captions, list lines whose name, code, unit and price stand inside the list, no
-// control out of its window or under another.
+// The card window, the pick list of the invoice form, the valuation settings, the receipts and the
+// issue notes as a user sees them: whole captions, list lines whose columns up to the firm stand
+// inside the list, no control out of its window or under another; the receipts' selling price
+// beside the list, which lies inside the detail panel.
 TEST_F(CardWindowTest, WindowsShowWholeTextsAndListColumns) {
     StockPickResult result;
+    // The receipts or issue notes of January and February 2026.
+    auto movements = [&](UINT command) -> CWnd* {
+        QuorvelDw* station = app->tables.gStoreObdobiSklad;
+        if (!WarehouseStationRecordOf(station, STATION_OBDOBI_SKLAD))
+            return nullptr;
+        station->currentPosition = STATION_OBDOBI_SKLAD;
+        station->SetCurrentRecordTexts({"20260101", "20260228"}, {1, 2});
+        cards->SendMessage(WM_COMMAND, command, 0);
+        Pump();
+        return plat::FindWindowOfType<WndSkladPohybyPolozek>();
+    };
     const struct {
         const char* name;
         std::function<CWnd*()> open;
@@ -368,6 +380,8 @@ TEST_F(CardWindowTest, WindowsShowWholeTextsAndListColumns) {
              return plat::FindWindowOfType<WndNastaveniOceneniSkladovychPolozek>();
          },
          0},
+        {"receipts", [&]() { return movements(CARD_RECEIPTS); }, 9},
+        {"issue notes", [&]() { return movements(CARD_ISSUES); }, 9},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -383,6 +397,18 @@ TEST_F(CardWindowTest, WindowsShowWholeTextsAndListColumns) {
                 for (int c = 0; c < row.columns; ++c)
                     EXPECT_LT(cells[c].left, cells[c].room) << "line " << line << " column " << c;
             }
+        }
+        if (auto* m = dynamic_cast<WndSkladPohybyPolozek*>(window)) {
+            RECT list, price;
+            m->list.GetWindowRect(&list);
+            m->ScreenToClient(&list);
+            const RECT panel{20, 20, 985, m->mode == 1 ? 410 : 375};
+            EXPECT_TRUE(list.left > panel.left && list.right < panel.right && list.top > panel.top &&
+                        list.bottom < panel.bottom);
+            m->valueFields[POH_CENAZAMJPRODEJ].GetWindowRect(&price);
+            m->ScreenToClient(&price);
+            // Shown in receipts only, above the list's header line.
+            EXPECT_EQ(m->mode == 1, price.right > price.left && price.bottom <= list.top - 20);
         }
         if (window != cards)
             window->DestroyWindow();

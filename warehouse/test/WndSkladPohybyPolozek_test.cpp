@@ -251,4 +251,95 @@ TEST_F(MovementWindowTest, IssuePriceFollowsTheCustomersCategory) {
     EXPECT_EQ("1000", Db("CAST(CENAZAMJNAKUP * 100 AS INTEGER)", 61, "SKLADVYDEJ")) << "the D2 price stays";
 }
 
+// A box as the desktop shows it: it takes the keyboard from the window while the user reads it,
+// the window works off what that queued, and the keyboard comes back to the control that had it.
+class KeyboardTakingResponder : public plat::ScriptedResponder {
+public:
+    explicit KeyboardTakingResponder(CWnd* standIn) : standIn_(standIn) {}
+    int MessageBox(HWND owner, const CString& text, const CString& caption, UINT type) override {
+        CWnd* before = CWnd::GetFocus();
+        standIn_->SetFocus();
+        plat::PumpMessages();
+        const int answer = ScriptedResponder::MessageBox(owner, text, caption, type);
+        if (before && ::IsWindow(before->m_hWnd))
+            before->SetFocus();
+        return answer;
+    }
+
+private:
+    CWnd* standIn_;
+};
+
+// Tab at the end of a receipt row asks for the next row once, whether Tab left the armed last
+// field or came into it, and whether the answer is Yes or No.
+TEST_F(MovementWindowTest, TabAtTheEndOfARowAsksOnce) {
+    ASSERT_NE(nullptr, Open(CARD_RECEIPTS));
+    const struct {
+        int from; // the field Tab is pressed in: the note is the last of the row, the text before it
+        int answer;
+    } cases[] = {{POH_POZNAMKA, IDYES}, {POH_TEXT, IDYES}, {POH_TEXT, IDNO}, {POH_POZNAMKA, IDNO}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.from) + (c.answer == IDYES ? " yes" : " no"));
+        if (!window->newRecordEntry)
+            NewRow();
+        window->valueFields[c.from].SetFocus();
+        Pump();
+        KeyboardTakingResponder box(&window->list);
+        plat::ScopedResponder use(box);
+        box.Answer(U("Další nový záznam ?"), c.answer);
+        const int rows = window->store->recordCount;
+        plat::KeyPress(&window->valueFields[c.from], VK_TAB);
+        Pump();
+        EXPECT_EQ(1u, box.Boxes().size());
+        EXPECT_EQ(c.answer == IDYES ? rows + 1 : rows, window->store->recordCount);
+        EXPECT_EQ(c.answer == IDYES ? 1 : 0, window->newRecordEntry);
+    }
+}
+
+// Each heading of the header line stands where the list lays out its column, on every line of
+// receipts and issue notes alike: over text at its beginning, over right-aligned numbers ending
+// with their digits; the firm's column ends inside the list, the columns after it begin out of
+// sight. Places count from the text's beginning in the header and in the list.
+TEST_F(MovementWindowTest, HeadingsStandOverTheirColumns) {
+    for (UINT command : {CARD_RECEIPTS, CARD_ISSUES}) {
+        SCOPED_TRACE(command == CARD_RECEIPTS ? "receipts" : "issues");
+        ASSERT_NE(nullptr, Open(command));
+        ASSERT_GT(window->list.GetCount(), 0);
+        const CString header = window->headerLine.GetText();
+        CClientDC dc(&window->headerLine);
+        dc.SelectObject(window->headerLine.GetFont());
+        const struct {
+            std::string heading;
+            size_t cell;  // the list column under it: the unit column (3) has no heading
+            bool numbers; // right-aligned
+        } columns[] = {{"Datum", 0, false},
+                       {"Položka", 1, false},
+                       {"Množství", 2, true},
+                       {"Jednotková cena", 4, true},
+                       {"Celkem", 5, true},
+                       {"Číslo dokladu", 6, true},
+                       {"Faktura", 7, false},
+                       {command == CARD_RECEIPTS ? "Dodavatel" : "Odběratel", 8, false}};
+        for (int line = 0; line < window->list.GetCount(); ++line) {
+            const std::vector<plat::ListCell> cells = plat::ListLineCells(&window->list, line);
+            ASSERT_GT(cells.size(), size_t(9));
+            for (const auto& c : columns) {
+                const int at = header.Find(CString(c.heading.c_str()));
+                ASSERT_GE(at, 0) << c.heading;
+                const double place = c.cell == 0 ? 0 : dc.GetTextExtent(header.Left(at), at).cx;
+                const int width = static_cast<int>(c.heading.size());
+                if (c.numbers)
+                    EXPECT_NEAR(cells[c.cell].right, place + dc.GetTextExtent(c.heading.c_str(), width).cx, 6.0)
+                        << c.heading << " line " << line;
+                else
+                    EXPECT_NEAR(cells[c.cell].left, place, 4.0) << c.heading << " line " << line;
+            }
+            EXPECT_LE(cells[8].right, cells[8].room) << "line " << line;
+            EXPECT_GE(cells[9].left, cells[9].room) << "line " << line;
+        }
+        window->DestroyWindow();
+        Pump();
+    }
+}
+
 } // namespace

@@ -201,6 +201,8 @@ protected:
     void OnPaint() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void OnSysCommand(UINT id, LPARAM lParam) override;
+    // The list's columns: record fields, kinds and the widths their texts are padded to.
+    const PageListColumns& ListColumns() const { return columns_; }
 
 private:
     void Construct(int L, int V, int W, int code, QuorvelDw* storeIn, CWnd* ownerIn,
@@ -221,15 +223,16 @@ private:
     void SelectLine(int line);
     int Box(const char* text, const char* caption, UINT type);
     bool IsSql() const;
-    PageListColumns ListColumns() const;
     int CurrentLinePosition() const;
     std::vector<int> plainRows_;
     std::vector<QuorvelCLabel*> group_;
     std::vector<int> detailKinds_;
     PageListColumns columns_;
     bool fullForm_ = true;
-    // Set while the Tab that left the armed last field is still queued behind its question.
-    bool tabAnswered_ = false;
+    // Set from "Další nový záznam ?" until the window has worked off what was queued meanwhile:
+    // the Tab that left the armed last field, and the leaving of that field when the box takes
+    // the keyboard from it. Both belong to the question already asked.
+    bool questionAsked_ = false;
 };
 
 // Opens the document viewer on a KMX document text with the title; the owner's large icon is

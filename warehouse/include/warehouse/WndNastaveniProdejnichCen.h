@@ -41,7 +41,7 @@ public:
 
     std::unique_ptr<QuorvelFBManagerCore> manager;
     QuorvelDw* store = nullptr;
-    CButton modes[5], roundings[6];
+    SettingsRadioButton modes[5], roundings[6];
     QuorvelCLabel markups[3];
     QuorvelCButton recalcButton, closeButton;
 

@@ -10,6 +10,7 @@
 #include "ui/QuorvelCButton.h"
 #include "ui/QuorvelGDI.h"
 #include "ui/QuorvelToolTipCtrl.h"
+#include "warehouse/WarehouseSettingsFrame.h"
 
 namespace QuorvelUniDLL {
 
@@ -32,7 +33,7 @@ public:
     QuorvelDw* stationStore = nullptr;
     int changed = 0;
     QuorvelGDI* gdi = nullptr;
-    CButton barcodeOn, barcodeOff, codeOn, codeOff;
+    SettingsRadioButton barcodeOn, barcodeOff, codeOn, codeOff;
     QuorvelCButton closeButton;
     QuorvelToolTipCtrl toolTip;
 

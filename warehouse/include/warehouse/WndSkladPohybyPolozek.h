@@ -61,6 +61,12 @@ public:
                           std::vector<int> columnFields, std::vector<int> columnKinds);
     ~WndSkladPohybyPolozek() override;
 
+    // The list's seven tab stops (item, quantity, unit, price, total, number, invoice) as quarters
+    // of a digit's width, so that each column holds the digits it is padded to, a stop for the firm
+    // after the invoice and the columns after the firm out of sight; then the header line with each
+    // heading where its column begins.
+    void SetListTabStops(int count, const int* stops);
+
     // --- Entry of a row.
     void OnNewRecord() override;
     void AfterDeleteRecord() override;
