@@ -854,8 +854,9 @@ struct TabCell {
 };
 
 // The cells of a tabbed line as the list draws them. A cell begins at the first tab stop past the
-// end of the text before it; the blanks that pad a cell to its column line the columns up and
-// never push the next cell to a later stop. Past the last stop, cells follow at the default step.
+// end of the text before it; the blanks that pad a cell to its column count as one blank, so the
+// next cell never touches the text and is not pushed to a later stop by the padding alone. Past the
+// last stop, cells follow at the default step.
 std::vector<TabCell> LayOutTabbedLine(const QString& line, const QFontMetricsF& fm, const std::vector<int>& stops,
                                       double step) {
     std::vector<TabCell> cells;
@@ -863,6 +864,7 @@ std::vector<TabCell> LayOutTabbedLine(const QString& line, const QFontMetricsF& 
     const QStringList parts = line.split(QLatin1Char('\t'));
     for (int i = 0; i < parts.size(); ++i) {
         QString text = parts[i];
+        const int full = text.size();
         while (!text.isEmpty() && text.back() == QLatin1Char(' '))
             text.chop(1);
         double left = 0;
@@ -878,7 +880,7 @@ std::vector<TabCell> LayOutTabbedLine(const QString& line, const QFontMetricsF& 
                 left = last + step * (std::floor((end - last) / step) + 1);
             }
         }
-        end = left + fm.horizontalAdvance(text);
+        end = left + fm.horizontalAdvance(text) + (text.size() < full ? fm.horizontalAdvance(QLatin1Char(' ')) : 0);
         cells.push_back(TabCell{left, text});
     }
     return cells;

@@ -493,8 +493,8 @@ TEST_F(CtrlTest, ListTabStopsFollowTheMeasuredCharacterWidth) {
     EXPECT_NEAR(10 + 2 + 200 * AverageCharWidth(parent, font) / 4, ink.left, 3);
 }
 
-// A list line's cells stand at their tab stops: the blanks that pad a cell never push the next one
-// to a later stop, a text longer than its column does; a cell that begins inside the list and
+// A list line's cells stand at their tab stops: the blanks that pad a cell count as one blank, a
+// text longer than its column pushes the next cell on; a cell that begins inside the list and
 // runs past its edge is named by the layout check, one that begins past the edge is not.
 TEST_F(CtrlTest, ListCellsStandAtTheirStopsAndCutsAreNamed) {
     CListBox list;
@@ -531,6 +531,22 @@ TEST_F(CtrlTest, ListCellsStandAtTheirStopsAndCutsAreNamed) {
         const RECT ink = plat::Grab(parent).InkBounds(
             RECT{12 + int(cells[1].left), 10, 12 + int(cells[1].right) + 2, 26}, RGB(255, 255, 255));
         EXPECT_NEAR(12 + cells[1].left, ink.left, 2);
+    }
+    // A padded cell whose text ends just before a stop keeps a blank before the next cell, which
+    // then moves to the following stop; an unpadded one may end right at the next cell.
+    int blank = 0;
+    {
+        CClientDC dc(parent);
+        CFont* old = dc.SelectObject(&font);
+        blank = dc.GetTextExtent(" ").cx;
+        dc.SelectObject(old);
+    }
+    for (int n = 1; n <= 12; ++n) {
+        list.ResetContent();
+        list.AddString((std::string(n, 'n') + "      \tcd").c_str());
+        const std::vector<plat::ListCell> cells = plat::ListLineCells(&list, 0);
+        ASSERT_EQ(2u, cells.size());
+        EXPECT_GE(cells[1].left - cells[0].right, blank - 1) << n << " letters";
     }
     list.ResetContent();
     list.AddString("ab\tcd\tPrice that runs past the edge of the list");
