@@ -91,7 +91,11 @@ int ShowBox(HWND owner, const CString& text, const CString& caption, UINT type) 
     QPointer<QWidget> userWindow = QApplication::activeWindow();
     QPointer<QWidget> userFocus = userWindow ? userWindow->focusWidget() : nullptr;
     QPointer<QWidget> ownerWindow = box.parentWidget();
-    const int result = box.exec();
+    int result = 0;
+    {
+        detail::ModalLoop loop;
+        result = box.exec();
+    }
     if (detail::NoUsableActiveWindow() || QApplication::activeWindow() == guarded.data()) {
         auto usable = [](QWidget* w) { return w && w->isVisible() && w->isEnabled(); };
         QWidget* back = usable(ownerWindow)  ? ownerWindow.data()
@@ -133,7 +137,12 @@ PrintChoice ShowPrintDialog(const PrintRequest& request) {
     // Printing to a PDF file stays offered: on a desktop without a printer it is the only way out.
     options |= QAbstractPrintDialog::PrintToFile;
     dialog.setOptions(options);
-    if (dialog.exec() != QDialog::Accepted)
+    int accepted = 0;
+    {
+        detail::ModalLoop loop;
+        accepted = dialog.exec();
+    }
+    if (accepted != QDialog::Accepted)
         return choice;
     choice.accepted = true;
     choice.copies = std::max(1, printer.copyCount());
@@ -177,7 +186,12 @@ bool ShowFileDialog(const FileRequest& request, CString& chosenPath) {
             dialog.setDirectory(info.absolutePath());
         dialog.selectFile(info.fileName());
     }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    int accepted = 0;
+    {
+        detail::ModalLoop loop;
+        accepted = dialog.exec();
+    }
+    if (accepted != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     chosenPath = FromUtf8(QtToUtf8(dialog.selectedFiles().first()));
     return true;

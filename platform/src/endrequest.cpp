@@ -1,6 +1,8 @@
 // The request to end the program from outside: SIGTERM, SIGHUP and the window system's end of the
 // session. The signal handler only writes a byte into a pipe (all it may safely do); the GUI
-// thread's event loop notices the pipe and runs the program's handler there.
+// thread's event loop notices the pipe and runs the program's handler there. A request that comes
+// while a box or dialog waits for its answer closes it as Esc would and runs once every such loop
+// has returned: code waiting for the answer must not wake up in windows destroyed meanwhile.
 #include <fcntl.h>
 #include <cerrno>
 #include <signal.h>
@@ -9,11 +11,15 @@
 #include <functional>
 #include <memory>
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QSessionManager>
 #include <QSocketNotifier>
+#include <QTimer>
+#include <QWidget>
 
 #include "plat/wnd.h"
+#include "wndinternal.h"
 
 namespace plat {
 
@@ -33,11 +39,39 @@ void OnSignal(int) {
 }
 
 void RunHandler() {
-    if (gHandler)
-        gHandler();
+    if (!gHandler)
+        return;
+    if (detail::ModalLoopDepth() > 0) {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->isModal())
+                w->close();
+        QTimer::singleShot(0, [] { RunHandler(); });
+        return;
+    }
+    gHandler();
 }
 
 } // namespace
+
+namespace detail {
+
+namespace {
+int gModalLoops = 0;
+} // namespace
+
+int ModalLoopDepth() {
+    return gModalLoops;
+}
+
+ModalLoop::ModalLoop() {
+    ++gModalLoops;
+}
+
+ModalLoop::~ModalLoop() {
+    --gModalLoops;
+}
+
+} // namespace detail
 
 void SetEndRequestHandler(std::function<void()> handler) {
     gHandler = std::move(handler);

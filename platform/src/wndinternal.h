@@ -70,6 +70,15 @@ bool ActivateUsable(HWND hwnd);
 // Called before a visible top-level window is hidden: when it has the activation, its nearest
 // visible owner (or the window that owner holds modal) takes it.
 void PassActivationOn(QWidget* closing, HWND owner);
+// The modal loops of boxes and dialogs now running (a box asked from inside another counts two).
+int ModalLoopDepth();
+class ModalLoop {
+public:
+    ModalLoop();
+    ~ModalLoop();
+    ModalLoop(const ModalLoop&) = delete;
+    ModalLoop& operator=(const ModalLoop&) = delete;
+};
 // Asks the windows under a top-level window's area to repaint it (after it was hidden or moved).
 void RepaintBeneath(HWND hwnd, const QRect& frameArea);
 

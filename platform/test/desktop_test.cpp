@@ -2,6 +2,7 @@
 // responder.
 #include "plat/filedialog.h"
 
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <fstream>
@@ -93,6 +94,40 @@ TEST(DesktopMessageBox, OutlivesTheActiveWindowGoingWhileItIsOpen) {
     EXPECT_TRUE(stayed);
     EXPECT_FALSE(::IsWindow(h));
     EXPECT_EQ(answer, IDOK);
+}
+
+// A request to end (SIGTERM) while a box waits for its answer closes the box as Esc would; the
+// request's handler (which destroys the windows) runs only after the code that asked the box has
+// gone on, never under it.
+TEST(DesktopMessageBox, AnEndRequestClosesTheOpenBoxAndRunsAfterItsAnswer) {
+    auto* frame = new CFrameWnd();
+    ASSERT_TRUE(frame->Create(nullptr, "Okno", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(40, 40, 440, 340)));
+    const HWND h = frame->m_hWnd;
+    int runs = 0;
+    plat::SetEndRequestHandler([&]() {
+        ++runs;
+        if (CWnd* w = CWnd::FromHandle(h))
+            w->DestroyWindow();
+    });
+    bool shown = false;
+    QTimer::singleShot(50, [&]() {
+        shown = QApplication::activeModalWidget() != nullptr;
+        ::raise(SIGTERM);
+    });
+    plat::InstallDesktopResponder();
+    const int answer = MessageBox(h, "Ukončit program?", "Okno", MB_YESNO);
+    plat::SetResponder(nullptr);
+    const bool frameAfterAnswer = ::IsWindow(h);
+    const int runsAfterAnswer = runs;
+    for (int i = 0; i < 100 && runs == 0; ++i)
+        plat::PumpMessages(10);
+    plat::SetEndRequestHandler(nullptr);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(IDNO, answer);
+    EXPECT_TRUE(frameAfterAnswer);
+    EXPECT_EQ(0, runsAfterAnswer);
+    EXPECT_EQ(1, runs);
+    EXPECT_FALSE(::IsWindow(h));
 }
 
 // Without a printer the print dialog proposes the program's PDF file, and the dialog speaks Czech.
