@@ -129,8 +129,9 @@ RECT FieldRect(const FormLayout& l, int field) {
         return Box(captionRight + l.recapAmountWidth, totalY, right - 50, totalY + l.rowHeight + 2);
     case 93: // the currency
         return Box(right - 48, totalY, right, totalY + l.rowHeight + 2);
-    default: // 98, the rounding note
-        return Box(l.recapLeft, totalY + l.rowHeight + 4, right, totalY + 2 * l.rowHeight + 2);
+    default: // 98, the rounding note, ending a pixel above the inner form's frame
+        return Box(l.recapLeft, totalY + l.rowHeight + 4, right,
+                   std::min(totalY + 2 * l.rowHeight + 2, l.formBottom - 2));
     }
 }
 

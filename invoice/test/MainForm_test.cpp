@@ -1000,6 +1000,21 @@ TEST_F(FormTest, TheFormFitsItsWindowWithWholeTexts) {
         EXPECT_EQ(730, outer.bottom - outer.top);
         RECT client;
         w.GetClientRect(&client);
+        // Every control lies inside the painted inner form, clear of its one-pixel frame.
+        const RECT inner{21, 18, gFormLayout.formRight - 1, gFormLayout.formBottom - 1};
+        for (CWnd* control : plat::ExistingWindows()) {
+            if (control->GetParent() != &w || !control->IsWindowVisible())
+                continue;
+            const RECT r = Place(*control);
+            if (r.right <= r.left || r.bottom <= r.top)
+                continue;
+            CString text;
+            control->GetWindowText(text);
+            EXPECT_TRUE(r.left >= inner.left && r.top >= inner.top && r.right <= inner.right &&
+                        r.bottom <= inner.bottom)
+                << "'" << text.GetString() << "' at (" << r.left << ", " << r.top << ")-(" << r.right << ", "
+                << r.bottom << ")";
+        }
         const RECT customer = Place(w.fields[INVOICE_FIELD_CUSTOMER]);
         w.fields[INVOICE_FIELD_CUSTOMER].SetWindowText("Stavebniny Horák s.r.o. - Olomouc, Lipenská 1187/54");
         plat::PumpMessages();

@@ -111,7 +111,9 @@ void DateGroupHead(Doc& d, int y0, const LogisticsPrintRecord& r) {
 void InventoryColumnHead(Doc& d, int kind, int y1, int y2) {
     const LogisticsRegisterTexts& t = LogisticsTexts(kind);
     d.Box(100, y1, 430, y2, t.partnerCaption);
-    d.Box(450, y1, 630, y2, "Název položky");
+    // The item column's head runs into the gaps on both sides of its column (440 - 648): the
+    // bold italic caption is wider than the column's 18 mm.
+    d.Box(440, y1, 648, y2, "Název položky");
     d.Box(650, y1, 700, y2, "MJ ");
     d << KMX_ALIGN_RIGHT;
     d.Box(720, y1, 920, y2, t.inventoryDelivered);

@@ -8,6 +8,7 @@
 
 #include "ReportTestSupport.h"
 #include "WarehouseFixture.h"
+#include "plat/testtools.h"
 #include "warehouse/LogisticsRegisters.h"
 
 namespace {
@@ -75,6 +76,12 @@ TEST(LogisticsPrintoutsTest, SmallDocumentsMatchTheirGoldenTexts) {
                  BuildLogisticsInventory(
                      3, 20250331, "Firma", "10.03.2025 9:05",
                      {{"Alfa", "Šroub", "ks", 10, 2, 3}, {"Beta", "Matice", "kg", 1, 0, 0}}, false));
+    // Every column head of the inventory prints whole on its page, none cut by its box.
+    const std::string page = plat::RunToolOutput(
+        {"pdftotext", "-layout", reporttest::PagesPdfPath("logistics-inventory.kmx"), "-"});
+    for (const char* head : {"Prodejna", "Název položky", "MJ", "Navezeno MJ", "Vráceno MJ", "Prodáno MJ",
+                             "Zůstatek MJ", "Skutečnost", "Rozdíl +/-"})
+        EXPECT_NE(std::string::npos, page.find(Utf8(head))) << Utf8(head) << "\n" << page;
 }
 
 TEST(LogisticsPrintoutsTest, DetailedGroupsByTheThreeDates) {

@@ -81,9 +81,14 @@ int Count(const std::string& text, const std::string& part) {
     return n;
 }
 
+std::string PagesPdfPath(const std::string& name) {
+    return std::string(QV_TEST_OUTPUT_DIR) + "/warehouseprint/" + name.substr(0, name.rfind('.')) + ".pdf";
+}
+
 void ExpectCleanPages(const std::string& name, const CString& kmx) {
     const std::string pdf = WriteKmxPdf(kmx, std::string(QV_TEST_OUTPUT_DIR) + "/warehouseprint",
                                         name.substr(0, name.rfind('.')) + ".pdf");
+    EXPECT_EQ(PagesPdfPath(name), pdf) << name;
     ASSERT_FALSE(pdf.empty()) << name;
     const std::vector<PageMark> words = PdfWords(pdf);
     EXPECT_FALSE(words.empty()) << name;

@@ -38,5 +38,7 @@ std::string Golden(const std::string& name, const std::string& text);
 // Writes the printout as a PDF under the test output, named after the golden, and expects that no
 // word of its pages runs into another word or is crossed by a rule.
 void ExpectCleanPages(const std::string& name, const CString& kmx);
+// The PDF file that ExpectCleanPages writes for the name.
+std::string PagesPdfPath(const std::string& name);
 
 } // namespace reporttest
