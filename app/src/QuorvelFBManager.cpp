@@ -38,6 +38,13 @@ void QuorvelFBManager::OpenBox(const CString& title, const CString& prompt, int 
     inputBox->field.SetFocus();
 }
 
+BOOL QuorvelFBManager::OnEraseBkgnd(CDC* dc) {
+    RECT r;
+    GetClientRect(&r);
+    dc->FillSolidRect(&r, GetSysColor(COLOR_BTNFACE));
+    return TRUE;
+}
+
 void QuorvelFBManager::PostBackToBox(int code) {
     if (inputBox && ::IsWindow(inputBox->m_hWnd))
         inputBox->PostMessage(WM_UNICHAR, static_cast<WPARAM>(code), 0);

@@ -202,6 +202,37 @@ TEST_F(ManagerWindowTest, StornoClosesTheBoxAndTheManagerStays) {
     EXPECT_FALSE(fs::exists(data.File("IPAdress.cfg")));
 }
 
+TEST_F(ManagerWindowTest, TheWizardBoxAndTheManagerBehindItPaintNoWhitePage) {
+    manager->ShowWindow(SW_SHOWNORMAL);
+    manager->AskServerName(SERVER_NAME_HELP_FILE, true);
+    Pump();
+    QuorvelInputBox* box = manager->inputBox;
+    ASSERT_NE(nullptr, box);
+    // The box is lower than the manager, so the manager shows above and below it.
+    RECT boxFrame, managerFrame;
+    box->GetWindowRect(&boxFrame);
+    manager->GetWindowRect(&managerFrame);
+    ASSERT_LT(managerFrame.top, boxFrame.top);
+    ASSERT_GT(managerFrame.bottom, boxFrame.bottom);
+    // Neither window leaves white: the manager paints all of its client, the box all of it above
+    // its field and below its buttons (the field and the buttons' light edges are white).
+    const COLORREF white = RGB(255, 255, 255);
+    RECT client;
+    manager->GetClientRect(&client);
+    plat::Pixels pixels = plat::Grab(manager);
+    ASSERT_EQ(client.right, pixels.Width());
+    ASSERT_EQ(client.bottom, pixels.Height());
+    EXPECT_EQ(0, pixels.CountColor(client, white));
+    RECT buttons;
+    box->stornoButton.GetWindowRect(&buttons);
+    box->ScreenToClient(&buttons);
+    box->GetClientRect(&client);
+    pixels = plat::Grab(box);
+    ASSERT_EQ(client.bottom, pixels.Height());
+    EXPECT_EQ(0, pixels.CountColor(RECT{0, 0, client.right, box->fieldRect.top}, white));
+    EXPECT_EQ(0, pixels.CountColor(RECT{0, buttons.bottom, client.right, client.bottom}, white));
+}
+
 TEST_F(ManagerWindowTest, OldServerIsNeverUninstalledHere) {
     responder.Answer(u8"Aktualizujte databázový server Firebird na tomto počítači správcem balíčků systému.",
                      IDOK);

@@ -39,6 +39,9 @@ public:
 
 protected:
     void OnUniChar(UINT ch, UINT repCnt, UINT flags) override;
+    // The window has no content: shown behind a wizard box (which is wider but lower) it shows
+    // the face colour of the box, not a white page above and below it.
+    BOOL OnEraseBkgnd(CDC* dc) override;
 
 private:
     void OpenBox(const CString& title, const CString& prompt, int code, bool password,
