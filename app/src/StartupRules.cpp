@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include "plat/files.h"
@@ -109,12 +111,42 @@ StartProblem FolderProblem(const char* format, const std::string& folder, int er
 
 } // namespace
 
+StartProblem HoldDataFolder(const std::string& folder) {
+    // One lock for the process: a folder taken again keeps it, another folder replaces it. Only a
+    // close gives it up: a child forked with the descriptor shares the lock with its parent.
+    static int held = -1;
+    static std::string heldFolder;
+    if (held >= 0 && heldFolder == folder)
+        return {};
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fd);
+        if (error != EWOULDBLOCK)
+            return {};
+        StartProblem problem{1, CString(), "Poradce"};
+        problem.text.Format("Datovou složku %s už používá jiný spuštěný program.",
+                            plat::FromUtf8(folder).GetString());
+        return problem;
+    }
+    if (held >= 0)
+        ::close(held);
+    held = fd;
+    heldFolder = folder;
+    return {};
+}
+
 StartProblem PrepareProgramStart(const std::string& dataFolder, const std::string& programFolder) {
     if (dataFolder.empty())
         return {1, "Datovou složku nelze určit: není zadána a chybí proměnná HOME."};
     if (!plat::PrepareDataFolder(dataFolder))
         return FolderProblem("Datovou složku %s nelze vytvořit ani otevřít: %s", dataFolder, errno);
     const std::string folder = plat::DataFolder();
+    StartProblem held = HoldDataFolder(folder);
+    if (held.exitCode != 0)
+        return held;
     // A file of its own, removed at once: nothing else can tell that a write would fail.
     std::string probe = folder + "/.quorvel-write-XXXXXX";
     const int fd = ::mkstemp(&probe[0]);

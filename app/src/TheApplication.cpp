@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/StartupRules.h"
+#include "fb/ibpp.h"
 #include "plat/ui.h"
 #include "store/EngineSession.h"
 
@@ -14,10 +15,15 @@ CFakturaAplikace gApp;
 } // namespace
 
 int RunQuorvel(int argc, char** argv) {
+    // A request to end (SIGTERM, SIGINT) ends the program by its own way, which closes the
+    // databases first; the engine must not close them under it.
+    IBPP::LeaveEndSignalsToProcess();
     const int result = plat::RunApplication(argc, argv);
     gApp.ReleaseGlobalTables();
-    // Every database is closed: the engine's session ended cleanly.
-    EndEngineSession();
+    // The marker goes only after every database was closed cleanly; otherwise the next start
+    // validates the databases it lists.
+    if (IBPP::EveryDatabaseDetached())
+        EndEngineSession();
     return result;
 }
 
@@ -27,9 +33,12 @@ int EndWithStartProblem(int argc, char** argv, const StartProblem& problem) {
     const bool own = !plat::PlatformRunning();
     if (own && !plat::InitPlatform(argc, argv))
         return problem.exitCode;
-    if (own)
+    if (own) {
         plat::InstallDesktopResponder();
-    MessageBox(nullptr, problem.text, PROGRAM_CAPTION, MB_OK | MB_ICONEXCLAMATION);
+        // A request to end closes the box as its OK would.
+        plat::SetEndRequestHandler([] {});
+    }
+    MessageBox(nullptr, problem.text, problem.caption, MB_OK | MB_ICONEXCLAMATION);
     if (own)
         plat::ShutdownPlatform();
     return problem.exitCode;

@@ -1,4 +1,5 @@
 // Databases: attach, detach and create through the embedded engine or a server.
+#include <atomic>
 #include <cctype>
 #include <cstdlib>
 #include <mutex>
@@ -66,6 +67,10 @@ CreateOptions ParseCreateParams(const std::string& params) {
     }
     return options;
 }
+
+// Attachments of this process not yet detached, and detaches that failed.
+std::atomic<int> gAttached{0};
+std::atomic<int> gFailedDetaches{0};
 
 std::mutex gObserverMutex;
 std::function<void(const std::string&)> gEmbeddedObserver;
@@ -149,6 +154,7 @@ void DatabaseImpl::Connect() {
     if (status[0] == 1 && status[1])
         handle_ = 0;
     Check(status, "Database::Connect");
+    ++gAttached;
 }
 
 void DatabaseImpl::Create(int dialect) {
@@ -164,6 +170,7 @@ void DatabaseImpl::Create(int dialect) {
     if (status[0] == 1 && status[1])
         handle_ = 0;
     Check(status, "Database::Create");
+    ++gAttached;
 }
 
 void DatabaseImpl::ForgetChildren() {
@@ -184,6 +191,9 @@ void DatabaseImpl::Disconnect() {
     isc_detach_database(status, &handle_);
     // A failed detach (a lost server) leaves nothing usable behind.
     handle_ = 0;
+    --gAttached;
+    if (status[0] == 1 && status[1])
+        ++gFailedDetaches;
     Check(status, "Database::Disconnect");
 }
 
@@ -196,6 +206,7 @@ void DatabaseImpl::Drop() {
     if (status[0] == 1 && status[1])
         Check(status, "Database::Drop");
     handle_ = 0;
+    --gAttached;
 }
 
 } // namespace detail
@@ -203,6 +214,25 @@ void DatabaseImpl::Drop() {
 void SetEmbeddedAttachObserver(std::function<void(const std::string& utf8Path)> observer) {
     std::lock_guard<std::mutex> lock(detail::gObserverMutex);
     detail::gEmbeddedObserver = std::move(observer);
+}
+
+bool EveryDatabaseDetached() {
+    return detail::gAttached == 0 && detail::gFailedDetaches == 0;
+}
+
+namespace {
+
+// Refuses the library's shutdown on a signal; every other shutdown (the process's exit) goes on.
+int RefuseShutdownOnSignal(const int reason, const int, void*) {
+    return reason == fb_shutrsn_signal ? 1 : 0;
+}
+
+} // namespace
+
+bool LeaveEndSignalsToProcess() {
+    ISC_STATUS_ARRAY status{};
+    fb_shutdown_callback(status, RefuseShutdownOnSignal, fb_shut_confirmation, nullptr);
+    return !(status[0] == 1 && status[1]);
 }
 
 Database DatabaseFactory(const std::string& server, const std::string& database, const std::string& user,

@@ -159,6 +159,24 @@ TEST_F(DatabaseTest, DisconnectRollsBackRunningTransactionsAndEndsStatements) {
     ASSERT_TRUE(st->Fetch());
 }
 
+// The program's end asks whether every database it opened was closed again: created, attached and
+// dropped databases all count, and a second disconnect counts once.
+TEST_F(DatabaseTest, EveryDatabaseDetachedOnlyOnceEachAttachmentIsClosed) {
+    EXPECT_TRUE(IBPP::EveryDatabaseDetached());
+    IBPP::Database created = fbtest::CreateEmbedded(file);
+    EXPECT_FALSE(IBPP::EveryDatabaseDetached());
+    IBPP::Database second = IBPP::DatabaseFactory("", file, "SYSDBA", "", "", "WIN1250", "");
+    second->Connect();
+    created->Disconnect();
+    created->Disconnect();
+    EXPECT_FALSE(IBPP::EveryDatabaseDetached()) << "the second attachment is still open";
+    second->Disconnect();
+    EXPECT_TRUE(IBPP::EveryDatabaseDetached());
+    IBPP::Database dropped = fbtest::CreateEmbedded(folder.File("dropped.fdb"));
+    dropped->Drop();
+    EXPECT_TRUE(IBPP::EveryDatabaseDetached());
+}
+
 // Another process holding an embedded database: isql-fb attached and waiting on its input.
 class OtherProcess {
 public:

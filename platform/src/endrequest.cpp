@@ -1,10 +1,10 @@
-// The request to end the program from outside: SIGTERM, SIGHUP and the window system's end of the
-// session. The signal handler only writes a byte into a pipe (all it may safely do); the GUI
+// The request to end the program from outside: SIGTERM, SIGINT, SIGHUP and the window system's end
+// of the session. The signal handler only writes a byte into a pipe (all it may safely do); the GUI
 // thread's event loop notices the pipe and runs the program's handler there. A request that comes
 // while a box or dialog waits for its answer closes it as Esc would and runs once every such loop
 // has returned: code waiting for the answer must not wake up in windows destroyed meanwhile.
-#include <fcntl.h>
 #include <cerrno>
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -25,6 +25,7 @@ namespace plat {
 
 namespace {
 
+const int kEndSignals[] = {SIGTERM, SIGINT, SIGHUP};
 int gPipe[2] = {-1, -1};
 std::function<void()> gHandler;
 std::unique_ptr<QSocketNotifier> gNotifier;
@@ -77,8 +78,8 @@ void SetEndRequestHandler(std::function<void()> handler) {
     gHandler = std::move(handler);
     QGuiApplication* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
     if (!gHandler || !app) {
-        ::signal(SIGTERM, SIG_DFL);
-        ::signal(SIGHUP, SIG_DFL);
+        for (int signal : kEndSignals)
+            ::signal(signal, SIG_DFL);
         gNotifier.reset();
         QObject::disconnect(gSessionEnd);
         return;
@@ -100,8 +101,8 @@ void SetEndRequestHandler(std::function<void()> handler) {
     action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    ::sigaction(SIGTERM, &action, nullptr);
-    ::sigaction(SIGHUP, &action, nullptr);
+    for (int signal : kEndSignals)
+        ::sigaction(signal, &action, nullptr);
 }
 
 } // namespace plat

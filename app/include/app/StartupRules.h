@@ -38,16 +38,22 @@ RemoteCompletion CompleteRemoteInstallation(QuorvelDw& settings);
 // The program's caption.
 constexpr const char PROGRAM_CAPTION[] = "Morvanika Quorvel";
 
-// What stops the program before it starts: the exit status and the text of its box (exitCode 0:
-// nothing).
+// What stops the program before it starts: the exit status, the text and the caption of its box
+// (exitCode 0: nothing).
 struct StartProblem {
     int exitCode = 0;
     CString text;
+    const char* caption = PROGRAM_CAPTION;
 };
+// Holds the data folder for this process: a lock on the folder itself, which writes nothing and
+// which the kernel releases when the process ends, however it ends. A folder another running
+// program holds gives the problem that says so (status 1). The process holds one folder at a time;
+// a folder whose lock the system cannot take is used without it.
+StartProblem HoldDataFolder(const std::string& folder);
 // The preparation before the program starts: the data folder (absolute against the current
-// folder, created 0700 when missing, entered) must be writable, the missing resources are copied
-// from the program's folder and the settings file is read. Stops at the first problem, which names
-// the folder or file and the reason; a read-only data folder is left unchanged.
+// folder, created 0700 when missing, entered) must be free (HoldDataFolder) and writable, the missing
+// resources are copied from the program's folder and the settings file is read. Stops at the first problem,
+// which names the folder or file and the reason; a read-only data folder is left unchanged.
 StartProblem PrepareProgramStart(const std::string& dataFolder, const std::string& programFolder);
 
 // True for the embedded engine (empty name) and for "localhost" and "127.0.0.1" exactly, alone or

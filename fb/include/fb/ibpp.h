@@ -144,6 +144,15 @@ Database DatabaseFactory(const std::string& server, const std::string& database,
 // attaches to or creates a database file, on the thread that does it; an empty function ends it.
 void SetEmbeddedAttachObserver(std::function<void(const std::string& utf8Path)> observer);
 
+// True when every database this process attached to or created has been detached again, and no
+// detach failed (a failed detach means the engine or the server had closed it under the process).
+bool EveryDatabaseDetached();
+
+// On SIGINT and SIGTERM the client library shuts the embedded engine down at once, under the
+// databases the process still has open. After this call the library leaves both signals to the
+// process, which ends by detaching its databases itself. False when the library refused.
+bool LeaveEndSignalsToProcess();
+
 // ---------------------------------------------------------------------------------------------
 // Transactions
 

@@ -383,9 +383,9 @@ bool PlatformRunning();
 void InstallDesktopResponder();
 // Runs the application: InitPlatform, the desktop responder, InitInstance, Run, ShutdownPlatform.
 int RunApplication(int argc, char** argv);
-// Runs the handler on the GUI thread when the process is asked to end from outside: SIGTERM or
-// SIGHUP (the signal handler only wakes the event loop through a pipe) or the window system's end
-// of the session. An empty function gives the signals their default action again. After
+// Runs the handler on the GUI thread when the process is asked to end from outside: SIGTERM,
+// SIGINT or SIGHUP (the signal handler only wakes the event loop through a pipe) or the window
+// system's end of the session. An empty function gives the signals their default action again. After
 // InitPlatform.
 void SetEndRequestHandler(std::function<void()> handler);
 
