@@ -75,7 +75,8 @@ struct InvoiceBookWrite {
 // looked up again inside it: when `overwrite` is false and any exists, or when a unique index
 // refuses a new row, another station booked the number (BOOK_TAKEN_MEANWHILE). Otherwise the book
 // row is inserted or updated, the item rows are replaced, and the receivable is inserted or only
-// its written cells are updated; both rows are then read back.
+// its written cells are updated; both rows are then read back. A new invoice whose number its
+// series would give next moves the series past it first.
 InvoiceBookWrite WriteInvoiceToBook(QuorvelUniDLL::QuorvelFbTransaction& transaction,
                                     const InvoiceBookRecord& book,
                                     const std::vector<InvoiceBookItemRecord>& items,
