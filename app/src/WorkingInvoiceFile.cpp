@@ -7,6 +7,10 @@
 
 namespace {
 
+// The optional block after the items: these four bytes and an int32 1 while the form's number is
+// only shown. Older files end after the items, and older readers stop there.
+const char kShownNumberMark[4] = {'Q', 'V', 'N', 'S'};
+
 class FileBytes {
 public:
     explicit FileBytes(std::string& out) : out_(out) {}
@@ -92,6 +96,11 @@ bool ReadFields(FileFields& in, InvoiceFormRecord& invoice) {
             !in.Text(item.unit) || !in.Double(item.quantity) || !in.Text(item.name) || !in.Int(item.flags))
             return false;
     }
+    // Bytes an older, longer file left behind end the reading unless they are the mark.
+    char mark[4];
+    int32_t shown = 0;
+    invoice.numberShown = in.Raw(mark, sizeof mark) && std::memcmp(mark, kShownNumberMark, 4) == 0 &&
+                          in.Int(shown) && shown == 1;
     return true;
 }
 
@@ -167,6 +176,10 @@ std::string WorkingInvoiceFileBytes(const InvoiceFormRecord& invoice) {
         out.Text(item.name);
         out.Int(item.flags);
     }
+    if (invoice.numberShown) {
+        out.Raw(kShownNumberMark, sizeof kShownNumberMark);
+        out.Int(1);
+    }
     return bytes;
 }
 
@@ -182,6 +195,7 @@ int LoadWorkingInvoiceFile(InvoiceFormRecord& invoice, const CString& localDataF
         return -1;
     }
     FileFields in(file);
+    invoice.numberShown = false;
     bool whole = false;
     try {
         whole = ReadFields(in, invoice);

@@ -80,6 +80,15 @@ bool QueryRow(QuorvelFbTransaction& tr, const char* statement, const std::vector
     return true;
 }
 
+// Puts the rows of a committed write into the stores: true when it was committed.
+bool PutCommittedRows(QuorvelDw& book, QuorvelDw& receivables, const InvoiceBookWrite& written) {
+    if (written.result != BOOK_SAVED)
+        return false;
+    PutWrittenRow(book, written.bookRow);
+    PutWrittenRow(receivables, written.receivableRow);
+    return true;
+}
+
 } // namespace
 
 InvoiceBookRecord MakeInvoiceBookRecord(const InvoiceFormRecord& invoice, int customerIndex,
@@ -175,6 +184,14 @@ InvoiceBookWrite WriteInvoiceToBook(QuorvelFbTransaction& tr, const InvoiceBookR
     }
     // A failed statement fails the transaction, and every later one fails at once.
     auto refused = [&](int result) { return result == -2 || tr.Refused(); };
+    // A new number that its series would give next (typed as the series' next) is taken too, so
+    // that the series never gives it again; a number taken from its series is past already. The
+    // series row is locked before the book's rows, in the order the bookings of shown numbers
+    // take, so that the two never wait for each other.
+    if (!bookExists)
+        tr.Execute("UPDATE CISELNIKDOKLADU SET CISLODOKLADU = CISLODOKLADU + 1 WHERE KODDOKLADU = ? AND "
+                   "TYPUHRADY = 'N' AND CISLODOKLADU = ?",
+                   {book.cells[28], book.cells[0]});
     std::vector<QuorvelFbValue> values = book.cells;
     if (bookExists) {
         static const CString update = "UPDATE KNIHAFAKTUR SET " +
@@ -192,12 +209,6 @@ InvoiceBookWrite WriteInvoiceToBook(QuorvelFbTransaction& tr, const InvoiceBookR
             return out;
         }
     }
-    // A number booked without being taken (the one a new company's form shows) is taken now, so
-    // that its series never gives it again; a number taken on choosing its series is past already.
-    if (!bookExists)
-        tr.Execute("UPDATE CISELNIKDOKLADU SET CISLODOKLADU = CISLODOKLADU + 1 WHERE KODDOKLADU = ? AND "
-                   "TYPUHRADY = 'N' AND CISLODOKLADU = ?",
-                   {book.cells[28], book.cells[0]});
     static const CString itemInsert = InsertStatement("KNIHAFAKTURPOLOZKY", INVOICE_BOOK_ITEM_COLUMN_NAMES,
                                                       INVOICE_BOOK_ITEM_COLUMNS, "SI_KNIHAFAKTURPOLOZKY");
     for (const InvoiceBookItemRecord& item : items)
@@ -239,10 +250,69 @@ InvoiceBookSaveResult SaveInvoiceIntoBook(QuorvelDw& book, QuorvelDw& receivable
             transaction, MakeInvoiceBookRecord(invoice, customerIndex, recipientIndex),
             MakeInvoiceBookItems(invoice), MakeReceivableRecord(invoice, customerIndex), overwrite);
     }
-    if (written.result == BOOK_SAVED) {
-        PutWrittenRow(book, written.bookRow);
-        PutWrittenRow(receivables, written.receivableRow);
+    PutCommittedRows(book, receivables, written);
+    return written.result;
+}
+
+int TakeFreeInvoiceNumber(QuorvelFbTransaction& tr, const CString& series) {
+    std::vector<QuorvelFbValue> row;
+    if (!QueryRow(tr,
+                  "SELECT FIRST 1 INDEXZAZNAMU FROM CISELNIKDOKLADU WHERE KODDOKLADU = ? AND TYPUHRADY = 'N' "
+                  "ORDER BY INDEXZAZNAMU",
+                  {series}, row))
+        return -1;
+    if (row.empty())
+        return NO_INVOICE_SERIES;
+    const int key = static_cast<int>(row[0].number);
+    for (;;) {
+        const int number = TakeDocumentNumber(tr, "CISELNIKDOKLADU", key);
+        if (number < 0)
+            return -1;
+        if (!QueryRow(
+                tr,
+                "SELECT 1 FROM RDB$DATABASE WHERE EXISTS (SELECT 1 FROM KNIHAFAKTUR WHERE CISLOFA = ? AND "
+                "RADAFA = ?) OR EXISTS (SELECT 1 FROM ODBERATELE_311 WHERE CISLODOKLADU = ? AND "
+                "RADADOKLADU = ?)",
+                {number, series, number, series}, row))
+            return -1;
+        if (row.empty())
+            return number;
     }
+}
+
+InvoiceBookWrite WriteShownInvoiceToBook(QuorvelFbTransaction& tr, const InvoiceFormRecord& invoice,
+                                         int customerIndex, int recipientIndex) {
+    InvoiceBookWrite out;
+    const int number = TakeFreeInvoiceNumber(tr, invoice.seriesCode.text);
+    if (number == NO_INVOICE_SERIES)
+        out.result = BOOK_NO_SERIES;
+    if (number < 0)
+        return out;
+    auto numbered = std::make_unique<InvoiceFormRecord>(invoice);
+    numbered->number = number;
+    out = WriteInvoiceToBook(tr, MakeInvoiceBookRecord(*numbered, customerIndex, recipientIndex),
+                             MakeInvoiceBookItems(*numbered), MakeReceivableRecord(*numbered, customerIndex),
+                             false);
+    out.number = number;
+    return out;
+}
+
+InvoiceBookSaveResult SaveShownInvoiceIntoBook(QuorvelDw& book, QuorvelDw& receivables,
+                                               const InvoiceFormRecord& invoice, int customerIndex,
+                                               int recipientIndex, int& number) {
+    // Each try that meets a number booked at the same moment finds it booked on the next one.
+    const int kTries = 100;
+    InvoiceBookWrite written;
+    for (int attempt = 0; attempt < kTries; ++attempt) {
+        {
+            QuorvelFbTransaction transaction(book);
+            written = WriteShownInvoiceToBook(transaction, invoice, customerIndex, recipientIndex);
+        }
+        if (written.result != BOOK_TAKEN_MEANWHILE)
+            break;
+    }
+    if (PutCommittedRows(book, receivables, written))
+        number = written.number;
     return written.result;
 }
 

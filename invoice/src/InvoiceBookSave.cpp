@@ -6,6 +6,7 @@
 #include "invoice/CHlavniOkno.h"
 #include "invoice/InvoiceBook.h"
 #include "invoice/InvoiceCustomer.h"
+#include "invoice/InvoiceNumber.h"
 #include "plat/ui.h"
 
 namespace QuorvelUniDLL {
@@ -21,7 +22,61 @@ CString InvoiceLabel(const InvoiceFormRecord& invoice) {
     return text;
 }
 
+// Tells the outcome of a save that did not book the invoice.
+void ShowNotBooked(HWND owner, GlobalTables& tables, InvoiceBookSaveResult result, const CString& label) {
+    if (result == BOOK_TAKEN_MEANWHILE) {
+        MessageBox(owner, "V tuto chvíli fakturu ukládá jiný uživatel. Tato verze faktury nebyla uložena.",
+                   "Kniha faktur", MB_OK | MB_ICONINFORMATION);
+        // The book as the database holds it now.
+        ReloadStoreOdberatele_311(tables);
+        ReloadGlobalStore(tables, tables.gStoreKnihaFaktur);
+        return;
+    }
+    MessageBox(owner, "Faktura " + label + " nebyla uložena do knihy faktur.", kSaveCaption,
+               MB_OK | MB_ICONEXCLAMATION);
+}
+
 } // namespace
+
+bool CHlavniOkno::BookShownInvoiceNumber(int recipient) {
+    CFakturaAplikace* app = TheApp();
+    GlobalTables& tables = app->tables;
+    InvoiceFormRecord& invoice = CurrentInvoice();
+    const CString shownLabel = InvoiceLabel(invoice);
+    int number = invoice.number;
+    const InvoiceBookSaveResult result =
+        SaveShownInvoiceIntoBook(*tables.gStoreKnihaFaktur, *tables.gStoreOdberatele_311, invoice,
+                                 gCurrentCustomerIndex, recipient, number);
+    if (result == BOOK_NO_SERIES) {
+        // Without its series the number is the form's own, asked about as a typed one.
+        invoice.numberShown = false;
+        SaveWorkingFile();
+        return false;
+    }
+    if (result != BOOK_SAVED) {
+        ShowNotBooked(m_hWnd, tables, result, shownLabel);
+        return true;
+    }
+    // The form holds the invoice as booked, under the number it got.
+    invoice.number = number;
+    invoice.numberShown = false;
+    if (tables.gStoreCiselnikDokladu)
+        NoteBookedSeriesNumber(*tables.gStoreCiselnikDokladu, invoice.seriesCode.text, number);
+    CString numberText;
+    numberText.Format("%d", number);
+    SetFieldText(INVOICE_FIELD_NUMBER, numberText);
+    SaveWorkingFile();
+    const CString label = InvoiceLabel(invoice);
+    const CString booked = "Faktura " + label + " byla zaúčtována do knihy faktur.";
+    if (label == shownLabel)
+        MessageBox(m_hWnd, booked, kSaveCaption, MB_OK);
+    else
+        MessageBox(m_hWnd,
+                   "Číslo faktury " + shownLabel +
+                       " bylo mezitím použito, faktura dostala další volné číslo " + label + ".\n" + booked,
+                   kSaveCaption, MB_OK | MB_ICONINFORMATION);
+    return true;
+}
 
 void CHlavniOkno::SaveInvoiceToBook() {
     CFakturaAplikace* app = TheApp();
@@ -39,6 +94,10 @@ void CHlavniOkno::SaveInvoiceToBook() {
         return;
     }
     CWaitCursor wait;
+    const int recipient = invoicecore::CellInt(tables.gStoreObdobi, STATION_RECORD_ADDRESSES, 2);
+    // A number the form only shows is taken now; nobody booked it from this form before.
+    if (invoice.numberShown && BookShownInvoiceNumber(recipient))
+        return;
     const BookedInvoice booked =
         LookUpBookedInvoice(*tables.gStoreKnihaFaktur, invoice.number, invoice.seriesCode.text);
     if (booked.Booked() && MessageBox(m_hWnd, "Tato faktura je již v  knize faktur. Přepsat ?", kSaveCaption,
@@ -46,24 +105,13 @@ void CHlavniOkno::SaveInvoiceToBook() {
         MessageBox(m_hWnd, "Faktura nebyla přepsána", "Uložení faktury zrušeno", MB_OK);
         return;
     }
-    const int recipient = invoicecore::CellInt(tables.gStoreObdobi, STATION_RECORD_ADDRESSES, 2);
-    switch (SaveInvoiceIntoBook(*tables.gStoreKnihaFaktur, *tables.gStoreOdberatele_311, invoice,
-                                gCurrentCustomerIndex, recipient, booked.Booked())) {
-    case BOOK_SAVED:
+    const InvoiceBookSaveResult result =
+        SaveInvoiceIntoBook(*tables.gStoreKnihaFaktur, *tables.gStoreOdberatele_311, invoice,
+                            gCurrentCustomerIndex, recipient, booked.Booked());
+    if (result == BOOK_SAVED)
         MessageBox(m_hWnd, "Faktura " + label + " byla zaúčtována do knihy faktur.", kSaveCaption, MB_OK);
-        break;
-    case BOOK_TAKEN_MEANWHILE:
-        MessageBox(m_hWnd, "V tuto chvíli fakturu ukládá jiný uživatel. Tato verze faktury nebyla uložena.",
-                   "Kniha faktur", MB_OK | MB_ICONINFORMATION);
-        // The book as the database holds it now.
-        ReloadStoreOdberatele_311(tables);
-        ReloadGlobalStore(tables, tables.gStoreKnihaFaktur);
-        break;
-    case BOOK_FAILED:
-        MessageBox(m_hWnd, "Faktura " + label + " nebyla uložena do knihy faktur.", kSaveCaption,
-                   MB_OK | MB_ICONEXCLAMATION);
-        break;
-    }
+    else
+        ShowNotBooked(m_hWnd, tables, result, label);
 }
 
 } // namespace QuorvelUniDLL

@@ -17,7 +17,11 @@ void ReadInvoiceFromFormTexts(InvoiceFormRecord& invoice, const InvoiceFormTexts
     invoice.issueDate = ParseDateInt(2, f[INVOICE_FIELD_ISSUE_DATE]);
     invoice.vatDate = ParseDateInt(2, f[INVOICE_FIELD_VAT_DATE]);
     invoice.dueDate = ParseDateInt(2, f[INVOICE_FIELD_DUE_DATE]);
-    invoice.number = std::atoi(f[INVOICE_FIELD_NUMBER]);
+    // Another number typed over a shown one is the user's own.
+    const int number = std::atoi(f[INVOICE_FIELD_NUMBER]);
+    if (number != invoice.number)
+        invoice.numberShown = false;
+    invoice.number = number;
     invoice.customerText = MakeStoredText(f[INVOICE_FIELD_CUSTOMER]);
     invoice.recipientText = MakeStoredText(f[INVOICE_FIELD_RECIPIENT]);
     invoice.orderNumber = MakeStoredText(f[INVOICE_FIELD_ORDER_NUMBER]);

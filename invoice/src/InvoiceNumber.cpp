@@ -5,6 +5,21 @@
 
 using namespace QuorvelUniDLL;
 
+namespace {
+
+// The position of the first issued-invoice row ("N") in the store's order, of the code when one
+// is given; -1 for none.
+int InvoiceSeriesPosition(QuorvelDw& series, const CString* code) {
+    const int count = static_cast<int>(series.viewOrder.size());
+    for (int position = 0; position < count; ++position)
+        if (invoicecore::CellText(&series, position, SERIES_KIND_COLUMN) == "N" &&
+            (!code || invoicecore::CellText(&series, position, SERIES_CODE_COLUMN) == *code))
+            return position;
+    return -1;
+}
+
+} // namespace
+
 int TakeSeriesNumber(QuorvelDw& series) {
     const int position = series.currentPosition;
     const int key = series.GetCurrentIndex();
@@ -25,19 +40,27 @@ int TakeInvoiceNumberFromSeries(InvoiceFormRecord& invoice, QuorvelDw& series) {
         return -1;
     invoice.number = number;
     invoice.seriesCode = MakeStoredText(code);
+    invoice.numberShown = false;
     return number;
 }
 
 bool ShowNextSeriesNumber(InvoiceFormRecord& invoice, QuorvelDw& series) {
     if (invoice.number != 0 || !invoice.seriesCode.text.IsEmpty())
         return false;
-    const int count = static_cast<int>(series.viewOrder.size());
-    for (int position = 0; position < count; ++position) {
-        if (invoicecore::CellText(&series, position, SERIES_KIND_COLUMN) != "N")
-            continue;
-        invoice.number = invoicecore::CellInt(&series, position, SERIES_NUMBER_COLUMN);
-        invoice.seriesCode = MakeStoredText(invoicecore::CellText(&series, position, SERIES_CODE_COLUMN));
-        return true;
-    }
-    return false;
+    const int position = InvoiceSeriesPosition(series, nullptr);
+    if (position < 0)
+        return false;
+    invoice.number = invoicecore::CellInt(&series, position, SERIES_NUMBER_COLUMN);
+    invoice.seriesCode = MakeStoredText(invoicecore::CellText(&series, position, SERIES_CODE_COLUMN));
+    invoice.numberShown = true;
+    return true;
+}
+
+void NoteBookedSeriesNumber(QuorvelDw& series, const CString& code, int number) {
+    const int position = InvoiceSeriesPosition(series, &code);
+    if (position < 0 || invoicecore::CellInt(&series, position, SERIES_NUMBER_COLUMN) > number)
+        return;
+    CString next;
+    next.Format("%d", number + 1);
+    invoicecore::SetStationCells(series, position, {next}, {SERIES_NUMBER_COLUMN});
 }

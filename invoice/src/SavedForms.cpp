@@ -147,6 +147,7 @@ OpenedForm ReadSavedForm(QuorvelDw& forms, int key, InvoiceFormRecord& invoice) 
         item.flags &= ~(ITEM_SELECTED | ITEM_FOUND | ITEM_MOVED);
     }
     invoice.number = CellInt(forms, form, 0);
+    invoice.numberShown = false;
     invoice.issueDate = CellInt(forms, form, 1);
     invoice.vatDate = CellInt(forms, form, 2);
     invoice.dueDate = CellInt(forms, form, 3);

@@ -4,7 +4,10 @@
 
 namespace formtest {
 
+// Another number than the one the form shows is one the user typed.
 inline void PrepareBookableInvoice(InvoiceFormRecord& invoice, int number, double price) {
+    if (number != invoice.number)
+        invoice.numberShown = false;
     invoice.number = number;
     invoice.seriesCode = MakeStoredText("FA");
     invoice.issueDate = invoice.vatDate = 20261214;

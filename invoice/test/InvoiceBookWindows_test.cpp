@@ -9,7 +9,10 @@
 #include "BookableInvoice.h"
 #include "CompanyFormFixture.h"
 #include "app/AppEventCode.h"
+#include "app/WorkingInvoiceFile.h"
+#include "invoice/InvoiceBook.h"
 #include "invoice/InvoiceFormFields.h"
+#include "invoice/InvoiceNumber.h"
 #include "invoice/datNameZodedev.h"
 #include "invoice/knihaVzoru.h"
 #include "plat/testing.h"
@@ -122,9 +125,13 @@ TEST_F(BookWindowsTest, ANewCompanysFormShowsTheFirstNumberOfItsSeriesAndBooking
     EXPECT_EQ("1", Form().FieldText(INVOICE_FIELD_NUMBER).str());
     EXPECT_EQ("1", Query(kSeries));
 
-    // A restart reads the number from the working file, and the series still holds it.
+    EXPECT_TRUE(app->data.gCurrentInvoice.numberShown);
+
+    // A restart reads the number from the working file, still only shown, and the series still
+    // holds it.
     Form().LoadInvoiceForm();
     EXPECT_EQ("1", Form().FieldText(INVOICE_FIELD_NUMBER).str());
+    EXPECT_TRUE(app->data.gCurrentInvoice.numberShown);
     EXPECT_EQ("1", Query(kSeries));
 
     PrepareInvoice(app->data.gCurrentInvoice.number, 100);
@@ -151,6 +158,78 @@ TEST_F(BookWindowsTest, ANewCompanysFormShowsTheFirstNumberOfItsSeriesAndBooking
     Key(&Form(), VK_F5);
     EXPECT_EQ("3", Query(kSeries));
     EXPECT_EQ("2", Query("SELECT COUNT(*) FROM ODBERATELE_311"));
+}
+
+// Two forms of a new company both show FA/1 without taking it: another station's form books it
+// first, and this form's save then books the series' next free number and says so. Nobody is
+// asked to overwrite; each invoice keeps its own rows. The question stays for the invoice once it
+// is booked and for a number typed over the shown one.
+TEST_F(BookWindowsTest, TwoFormsShowingTheFirstNumberBothBookWithoutOverwriting) {
+    const char kSeries[] = "SELECT CISLODOKLADU FROM CISELNIKDOKLADU WHERE KODDOKLADU = 'FA'";
+    const char kItems[] = "SELECT CAST(LIST(CISLOZODEDEV || ' ' || NAZEVPOLOZKY, ', ') AS VARCHAR(200)) FROM "
+                          "(SELECT * FROM KNIHAFAKTURPOLOZKY ORDER BY CISLOZODEDEV)";
+    ASSERT_TRUE(app->data.gCurrentInvoice.numberShown);
+    PrepareInvoice(1, 100);
+
+    // The other station: a connection and a copy of the series of its own.
+    const QuorvelDw::FbSql& sql = *app->tables.gStoreKnihaFaktur->fbSql;
+    auto open = [&](const char* name, const char* select) {
+        return std::make_unique<QuorvelDw>(name, select, sql.GetUser(), sql.GetPassword(), sql.GetServer(),
+                                           sql.GetDatabaseFile(), DB_KIND_UNITS, true);
+    };
+    auto otherSeries = open("CISELNIKDOKLADU", "SELECT * FROM CISELNIKDOKLADU");
+    auto otherBook = open("KnihaFaktur", "SELECT * FROM KNIHAFAKTUR");
+    auto otherReceivables = open("Odberatele_311", "SELECT * FROM ODBERATELE_311");
+    ASSERT_NE(otherBook->fbSql->connection->database, sql.connection->database);
+    InvoiceFormRecord other = NewCompanyInvoice();
+    ASSERT_TRUE(ShowNextSeriesNumber(other, *otherSeries));
+    formtest::PrepareBookableInvoice(other, other.number, 300);
+    other.items[0].name = MakeStoredText("Tvárnice");
+    int number = 0;
+    ASSERT_EQ(BOOK_SAVED, SaveShownInvoiceIntoBook(*otherBook, *otherReceivables, other, 1, -1, number));
+    EXPECT_EQ(1, number);
+
+    // This form books the same shown FA/1.
+    responder.Answer(U("Zapsat fakturu FA/1 do knihy faktur?"), IDYES);
+    responder.Answer(U("Číslo faktury FA/1 bylo mezitím použito, faktura dostala další volné číslo FA/2.\n"
+                       "Faktura FA/2 byla zaúčtována do knihy faktur."),
+                     IDOK);
+    Key(&Form(), VK_F5);
+    ASSERT_EQ(2u, responder.Boxes().size());
+    EXPECT_EQ(U("Uložení faktury"), responder.Boxes()[1].captionUtf8);
+    EXPECT_EQ(U("1 Tvárnice, 2 Cihla"), U(Query(kItems).c_str()));
+    EXPECT_EQ("3", Query(kSeries));
+    // The form holds the booked invoice under its number, in the working file too.
+    EXPECT_EQ("2", Form().FieldText(INVOICE_FIELD_NUMBER).str());
+    EXPECT_EQ(2, app->data.gCurrentInvoice.number);
+    EXPECT_FALSE(app->data.gCurrentInvoice.numberShown);
+    Form().LoadInvoiceForm();
+    EXPECT_EQ(2, app->data.gCurrentInvoice.number);
+    EXPECT_FALSE(app->data.gCurrentInvoice.numberShown);
+    // The station's copy of the series has moved past it.
+    EXPECT_EQ("3", invoicecore::CellText(app->tables.gStoreCiselnikDokladu, 0, 2).str());
+
+    // Booked once, the invoice is overwritten after the question, under its number.
+    PrepareInvoice(2, 150);
+    responder.Answer(U("Zapsat fakturu FA/2"), IDYES);
+    responder.Answer(U("Tato faktura je již v  knize faktur. Přepsat ?"), IDYES);
+    responder.Answer(U("Faktura FA/2 byla zaúčtována"), IDOK);
+    Key(&Form(), VK_F5);
+    const std::string total = std::to_string(std::llround(app->data.gCurrentInvoice.total * 100));
+    // A number typed over a shown one is asked about too.
+    app->data.gCurrentInvoice.numberShown = true;
+    Form().SetFieldText(INVOICE_FIELD_NUMBER, "1");
+    Form().OnFieldChanged();
+    EXPECT_FALSE(app->data.gCurrentInvoice.numberShown);
+    responder.Answer(U("Zapsat fakturu FA/1"), IDYES);
+    responder.Answer(U("Přepsat ?"), IDNO);
+    responder.Answer(U("Faktura nebyla přepsána"), IDOK);
+    Key(&Form(), VK_F5);
+    EXPECT_EQ(U("1 Tvárnice, 2 Cihla"), U(Query(kItems).c_str()));
+    EXPECT_EQ(total,
+              Query("SELECT CAST(CELKEMMD * 100 AS INTEGER) FROM ODBERATELE_311 WHERE CISLODOKLADU = 2"));
+    EXPECT_EQ("3", Query(kSeries));
+    EXPECT_EQ("2", Query("SELECT COUNT(*) FROM KNIHAFAKTUR"));
 }
 
 TEST_F(BookWindowsTest, TheBookOfSavedFormsSavesSearchesOpensAndDeletes) {

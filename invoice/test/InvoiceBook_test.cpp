@@ -2,11 +2,15 @@
 // booking one number at once on the loopback server.
 #include "invoice/InvoiceBook.h"
 
+#include <map>
+#include <random>
+#include <set>
 #include <thread>
 
 #include <gtest/gtest.h>
 
 #include "AppFixture.h"
+#include "BookingStation.h"
 #include "InvoiceTestSupport.h"
 #include "LoopbackCompany.h"
 #include "store/QuorvelFbTransaction.h"
@@ -45,6 +49,16 @@ InvoiceFormRecord SampleInvoice() {
     invoice.items[0] = Item('Z', 500, 2, ITEM_SELECTED, "Práce");
     invoice.items[11] = Item('S', 10, 1, ITEM_SELECTED, "Šroub");
     invoice.items[5] = Item('Z', 99, 1, 0, "Nevybraná");
+    return invoice;
+}
+
+// The form of a station that shows the next number of series FA, not taken; its first item is
+// named after the invoice so that its rows can be told from another's.
+InvoiceFormRecord ShownInvoice(int number, const std::string& item) {
+    InvoiceFormRecord invoice = SampleInvoice();
+    invoice.number = number;
+    invoice.numberShown = true;
+    invoice.items[0].name = MakeStoredText(item.c_str());
     return invoice;
 }
 
@@ -235,6 +249,115 @@ TEST_F(InvoiceBookTest, AStatementFailingMidSaveLeavesTablesAndStoresAsBefore) {
     EXPECT_EQ("FB ERR", responder.Boxes()[0].captionUtf8);
 }
 
+TEST_F(InvoiceBookTest, AShownNumberIsBookedWhileItsSeriesHoldsItElseTheSeriesNextFreeOne) {
+    struct Case {
+        const char* what;
+        int series;                      // the next number of series FA in the database
+        std::vector<int> booked;         // booked before: book row and receivable
+        std::vector<int> receivableOnly; // a receivable without its book row
+        int number;                      // the number the shown FA/1 gets
+    } const cases[] = {
+        {"the series still holds it", 1, {}, {}, 1},
+        {"another station booked it", 2, {1}, {}, 2},
+        {"another station took it and the next", 3, {}, {}, 3},
+        {"booked without being taken", 1, {1}, {}, 2},
+        {"typed numbers ahead are passed over", 1, {1, 2}, {3}, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* table : {"KNIHAFAKTURPOLOZKY", "KNIHAFAKTUR", "ODBERATELE_311"})
+            Exec(Db(), std::string("DELETE FROM ") + table);
+        OpenStores();
+        for (int n : c.booked) {
+            InvoiceFormRecord typed = SampleInvoice();
+            typed.number = n;
+            ASSERT_EQ(BOOK_SAVED, Save(typed, false));
+        }
+        for (int n : c.receivableOnly)
+            Exec(Db(), "INSERT INTO ODBERATELE_311 (CISLODOKLADU, RADADOKLADU, INDEXZAZNAMU) VALUES (" +
+                           std::to_string(n) + ", 'FA', NEXT VALUE FOR SI_ODBERATELE_311)");
+        Exec(Db(), "UPDATE CISELNIKDOKLADU SET CISLODOKLADU = " + std::to_string(c.series) +
+                       " WHERE KODDOKLADU = 'FA'");
+
+        int number = -1;
+        ASSERT_EQ(BOOK_SAVED,
+                  SaveShownInvoiceIntoBook(*book, *receivables, ShownInvoice(1, "Ukázaná"), 42, -1, number));
+        EXPECT_EQ(c.number, number);
+        EXPECT_EQ(std::to_string(c.number + 1),
+                  Scalar(Db(), "SELECT CISLODOKLADU FROM CISELNIKDOKLADU WHERE KODDOKLADU = 'FA'"));
+        // The invoice's rows under its number; the invoices booked before keep theirs.
+        std::map<int, std::string> expected;
+        for (int n : c.booked)
+            expected[n] = "Práce";
+        expected[c.number] = "Ukázaná";
+        EXPECT_EQ(expected, BookedItems(Db()));
+        EXPECT_EQ(std::to_string(c.number) + " 42",
+                  Scalar(Db(), "SELECT CISLODOKLADU || ' ' || ODBERATELPOHL FROM ODBERATELE_311 WHERE "
+                               "CISLODOKLADU = " +
+                                   std::to_string(c.number)));
+        ASSERT_EQ(static_cast<int>(c.booked.size()) + 1, book->recordCount);
+        EXPECT_EQ(std::to_string(c.number), Row(*book, book->recordCount - 1)[0]);
+    }
+
+    // A series that is gone gives no number and writes nothing.
+    InvoiceFormRecord other = ShownInvoice(1, "Jiná");
+    other.seriesCode = MakeStoredText("FX");
+    const std::string rows = Count("KNIHAFAKTUR");
+    int number = -1;
+    EXPECT_EQ(BOOK_NO_SERIES, SaveShownInvoiceIntoBook(*book, *receivables, other, 42, -1, number));
+    EXPECT_EQ(-1, number);
+    EXPECT_EQ(rows, Count("KNIHAFAKTUR"));
+    EXPECT_TRUE(responder.Boxes().empty());
+}
+
+// One station takes numbers from the series and books them, another books the numbers its form
+// shows from its own copy of the series, which the first one's taking leaves behind; their steps
+// interleave in the order a fixed sequence gives.
+TEST_F(InvoiceBookTest, TakingAndBookingShownNumbersAtOnceRefusesNothing) {
+    BookingStation taker("SYSDBA", "", "", file, DB_KIND_COMPANY),
+        shower("SYSDBA", "", "", file, DB_KIND_USERS);
+    ASSERT_NE(taker.book->fbSql->connection->database, shower.book->fbSql->connection->database);
+    BookingStation* stations[2] = {&taker, &shower};
+    std::unique_ptr<InvoiceFormRecord> forms[2]; // the form of each station
+    std::mt19937 order(49);
+    std::map<int, std::string> expected;
+    int refused = 0, made = 0, passedOver = 0;
+    for (int step = 0; step < 200; ++step) {
+        SCOPED_TRACE(step);
+        const int s = static_cast<int>(order() % 2);
+        std::unique_ptr<InvoiceFormRecord>& form = forms[s];
+        if (!form) {
+            // A new invoice: the taking station takes a number, the other shows one.
+            form = std::make_unique<InvoiceFormRecord>(
+                stations[s]->NewForm(s == 0, "Faktura " + std::to_string(made++)));
+            ASSERT_GT(form->number, 0);
+            continue;
+        }
+        const int number = stations[s]->Book(*form);
+        if (number < 0) {
+            ++refused;
+        } else {
+            EXPECT_EQ(0u, expected.count(number));
+            expected[number] = form->items[0].name.text.str();
+            passedOver += number != form->number;
+        }
+        form.reset();
+    }
+    EXPECT_EQ(0, refused);
+    EXPECT_GE(expected.size(), 40u);
+    EXPECT_GT(passedOver, 5); // shown numbers the taking station had taken
+    // Every invoice under a number of its own with its own rows, the numbers one after another.
+    EXPECT_EQ(expected, BookedItems(Db()));
+    std::set<int> numbers;
+    for (const auto& booked : expected)
+        numbers.insert(booked.first);
+    if (forms[0])
+        numbers.insert(forms[0]->number); // taken, not booked yet
+    EXPECT_EQ(1, *numbers.begin());
+    EXPECT_EQ(static_cast<int>(numbers.size()), *numbers.rbegin());
+    EXPECT_TRUE(responder.Boxes().empty());
+}
+
 TEST(InvoiceBookNetworkTest, TwoStationsBookingOneNumberAtOnceBookItOnce) {
     const LoopbackCompany remote("book_");
     if (remote.server.empty())
@@ -276,6 +399,47 @@ TEST(InvoiceBookNetworkTest, TwoStationsBookingOneNumberAtOnceBookItOnce) {
         db->Disconnect();
     }
     remote.Connect()->Drop();
+    EXPECT_TRUE(responder.Boxes().empty());
+}
+
+// Two stations book the numbers their forms show while a third takes numbers from the series and
+// books them, all at the same time on connections of their own: nothing is refused, nothing asks
+// to overwrite, and every invoice keeps its own rows.
+TEST(InvoiceBookNetworkTest, StationsBookingShownNumbersWhileAnotherTakesNumbersRefuseNothing) {
+    const LoopbackCompany remote("shown_");
+    if (remote.server.empty())
+        GTEST_SKIP() << "FB_TEST_SERVER is not set: no loopback Firebird server to test against";
+    plat::ScriptedResponder responder;
+    plat::ScopedResponder useResponder{responder};
+    ASSERT_NO_FATAL_FAILURE(remote.Create());
+    const int kInvoices = 30;
+    std::vector<std::unique_ptr<BookingStation>> stations;
+    for (int kind : {DB_KIND_COMPANY, DB_KIND_UNITS, DB_KIND_USERS})
+        stations.push_back(
+            std::make_unique<BookingStation>(remote.user, remote.password, remote.server, remote.file, kind));
+    std::vector<std::map<int, std::string>> booked(stations.size());
+    std::vector<int> refused(stations.size(), 0);
+    std::vector<std::thread> threads;
+    for (size_t s = 0; s < stations.size(); ++s)
+        threads.emplace_back([&, s] {
+            stations[s]->BookInvoices(s == 0, kInvoices, "Stanice " + std::to_string(s) + " faktura ",
+                                      booked[s], refused[s]);
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    stations.clear();
+
+    EXPECT_EQ(std::vector<int>(3, 0), refused);
+    std::map<int, std::string> all;
+    for (const auto& station : booked)
+        all.insert(station.begin(), station.end());
+    EXPECT_EQ(3u * kInvoices, all.size());
+    IBPP::Database db = remote.Connect();
+    EXPECT_EQ(all, BookedItems(db));
+    EXPECT_EQ(std::to_string(3 * kInvoices), Scalar(db, "SELECT COUNT(*) FROM ODBERATELE_311"));
+    EXPECT_EQ(std::to_string(3 * kInvoices + 1),
+              Scalar(db, "SELECT CISLODOKLADU FROM CISELNIKDOKLADU WHERE KODDOKLADU = 'FA'"));
+    db->Drop();
     EXPECT_TRUE(responder.Boxes().empty());
 }
 

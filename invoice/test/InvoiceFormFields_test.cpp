@@ -136,4 +136,31 @@ TEST(InvoiceFormFieldsTest, ShowingTheRecordAndReadingItBackKeepsIt) {
     EXPECT_EQ(ITEM_MOVED, back.items[1].flags);
 }
 
+// The number a form only shows stays shown while the number field holds it; another number typed
+// over it is the user's own.
+TEST(InvoiceFormFieldsTest, AnotherNumberTypedOverAShownOneIsTheUsersOwn) {
+    struct Case {
+        const char* typed;
+        int number;
+        bool shown;
+    } const cases[] = {{"1", 1, true}, {"01", 1, true}, {"7", 7, false}, {"", 0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        InvoiceFormRecord invoice;
+        invoice.number = 1;
+        invoice.seriesCode = MakeStoredText("FA");
+        invoice.numberShown = true;
+        InvoiceFormTexts form;
+        ShowInvoiceInFormTexts(invoice, form);
+        form.fields[INVOICE_FIELD_NUMBER] = c.typed;
+        ReadInvoiceFromFormTexts(invoice, form);
+        EXPECT_EQ(c.number, invoice.number);
+        EXPECT_EQ(c.shown, invoice.numberShown);
+        // Typing the shown number back does not make it shown again.
+        form.fields[INVOICE_FIELD_NUMBER] = "1";
+        ReadInvoiceFromFormTexts(invoice, form);
+        EXPECT_EQ(c.shown, invoice.numberShown);
+    }
+}
+
 } // namespace

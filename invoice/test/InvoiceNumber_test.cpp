@@ -34,9 +34,11 @@ TEST_F(InvoiceNumberTest, TheChosenSeriesGivesItsNumberAndStoresTheNext) {
     {
         auto series = Series("SYSDBA", "", "", file, DB_KIND_COMPANY);
         InvoiceFormRecord invoice;
+        invoice.numberShown = true; // a shown number gives way to the one taken
         EXPECT_EQ(125, TakeInvoiceNumberFromSeries(invoice, *series));
         EXPECT_EQ(125, invoice.number);
         EXPECT_EQ("FA", invoice.seriesCode.text.str());
+        EXPECT_FALSE(invoice.numberShown);
         EXPECT_EQ("126", Row(*series, 0)[2]);
         EXPECT_EQ("126", Scalar(Db(), "SELECT CISLODOKLADU FROM CISELNIKDOKLADU WHERE KODDOKLADU = 'FA'"));
 
@@ -61,6 +63,7 @@ TEST_F(InvoiceNumberTest, AFormWithoutANumberShowsTheNextNumberOfTheFirstInvoice
     auto series = Series("SYSDBA", "", "", file, DB_KIND_COMPANY);
     InvoiceFormRecord fresh = NewCompanyInvoice();
     EXPECT_TRUE(ShowNextSeriesNumber(fresh, *series));
+    EXPECT_TRUE(fresh.numberShown);
     EXPECT_EQ(41, fresh.number);
     EXPECT_EQ("FA", fresh.seriesCode.text.str());
     EXPECT_EQ("41", Scalar(Db(), "SELECT CISLODOKLADU FROM CISELNIKDOKLADU WHERE KODDOKLADU = 'FA'"));
@@ -73,6 +76,7 @@ TEST_F(InvoiceNumberTest, AFormWithoutANumberShowsTheNextNumberOfTheFirstInvoice
     for (InvoiceFormRecord* invoice : {&numbered, &ofSeries}) {
         EXPECT_FALSE(ShowNextSeriesNumber(*invoice, *series));
         EXPECT_EQ(invoice == &numbered ? 7 : 0, invoice->number);
+        EXPECT_FALSE(invoice->numberShown);
     }
 
     // Payment series only: nothing to show.

@@ -353,6 +353,7 @@ TEST_F(CompanyFormTest, TheStartShowsTheWorkingInvoiceAndTypedRowsAreRecomputed)
     EXPECT_EQ(WorkingInvoiceFileBytes(numbered), apptest::FileBytes(folder.File("Data/source/zodedev.dtw")));
     numbered.number = 1;
     numbered.seriesCode = MakeStoredText("FA");
+    numbered.numberShown = true; // shown, not taken
     EXPECT_EQ(WorkingInvoiceFileBytes(numbered), apptest::FileBytes(working));
     EXPECT_EQ("1", std::string(w.FieldText(INVOICE_FIELD_NUMBER).GetString()));
 

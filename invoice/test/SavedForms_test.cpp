@@ -80,8 +80,10 @@ TEST_F(SavedFormsTest, AFormReopensWithItsRowsInPlaceAndTheFormsOwnSettings) {
     invoice.vatRounding = 3;
     invoice.baseBasic = 55;
     invoice.items[3] = Item('S', 1, 1, ITEM_SELECTED | ITEM_FOUND, "Staré");
+    invoice.numberShown = true; // the form showed a series' next number
     const OpenedForm opened = ReadSavedForm(*forms, key, invoice);
     ASSERT_TRUE(opened.opened);
+    EXPECT_FALSE(invoice.numberShown); // the saved form's number is its own
     EXPECT_EQ(42, opened.customerIndex);
     EXPECT_EQ(17, opened.recipientIndex);
     EXPECT_EQ(12, invoice.number);

@@ -275,18 +275,63 @@ TEST_F(WorkingFileTest, TheStationTemplateIsAnEmptyInvoiceWrittenOnlyWhenMissing
     EXPECT_TRUE(responder.Boxes().empty());
 }
 
+// A number the form only shows is kept as a mark after the items; files without it, older ones
+// among them, hold the form's own number.
+TEST_F(WorkingFileTest, AShownNumberIsMarkedAfterTheItemsAndOtherFilesHoldTheFormsOwnNumber) {
+    const std::string golden = Golden();
+    const std::string mark("QVNS\x01\x00\x00\x00", 8);
+    WriteFile(kFile, golden);
+    InvoiceFormRecord shown;
+    ASSERT_EQ(0, LoadWorkingInvoiceFile(shown, kFolder));
+    // The mark follows the bytes of the same invoice's number kept as its own.
+    const std::string own = WorkingInvoiceFileBytes(shown);
+    ASSERT_EQ(golden.size(), own.size());
+    shown.numberShown = true;
+    EXPECT_TRUE(WorkingInvoiceFileBytes(shown) == own + mark);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool shown;
+    } const cases[] = {
+        {"marked", golden + mark, true},
+        {"older file", golden, false},
+        // An older, longer file written in place left bytes of its items behind.
+        {"left-over bytes", golden + golden.substr(golden.size() - 300), false},
+        {"mark with 0", golden + std::string("QVNS\0\0\0\0", 8), false},
+        {"mark cut short", golden + "QVNS\x01", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(kFile, c.bytes);
+        InvoiceFormRecord invoice = Previous();
+        invoice.numberShown = !c.shown;
+        EXPECT_EQ(0, LoadWorkingInvoiceFile(invoice, kFolder));
+        EXPECT_EQ(c.shown, invoice.numberShown);
+        EXPECT_EQ(2024017, invoice.number);
+        EXPECT_EQ("Záloha č. 12", invoice.items[310].name.text.str());
+        ASSERT_TRUE(SaveWorkingInvoiceFile(invoice, kFolder, nullptr));
+        const std::string written = Written();
+        ASSERT_EQ(golden.size() + (c.shown ? mark.size() : 0), written.size());
+        EXPECT_EQ(c.shown ? mark : "", written.substr(golden.size()));
+    }
+    EXPECT_TRUE(responder.Boxes().empty());
+}
+
 TEST(InvoiceRecordTest, ResetEmptiesEveryFieldAndAssignmentCopiesAll) {
     InvoiceFormRecord invoice = Previous();
     invoice.formName = MakeStoredText("Vzor");
     invoice.grossSecondReduced = 3;
+    invoice.numberShown = true;
     InvoiceFormRecord copy;
     copy = invoice;
     EXPECT_TRUE(WorkingInvoiceFileBytes(copy) == WorkingInvoiceFileBytes(invoice));
+    EXPECT_TRUE(copy.numberShown);
     EXPECT_EQ("Vzor", copy.formName.text.str());
     EXPECT_EQ(3, copy.grossSecondReduced);
     EXPECT_EQ(5, copy.items[350].name.length);
     ResetCurrentInvoice(invoice);
     EXPECT_TRUE(WorkingInvoiceFileBytes(invoice) == WorkingInvoiceFileBytes(InvoiceFormRecord()));
+    EXPECT_FALSE(invoice.numberShown);
     EXPECT_EQ("", invoice.formName.text.str());
     EXPECT_EQ(0, invoice.grossSecondReduced);
     EXPECT_EQ(0, invoice.issueDate);

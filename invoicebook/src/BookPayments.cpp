@@ -257,6 +257,7 @@ BookLoadResult LoadInvoiceFromBook(const QuorvelDw& login, int number, const CSt
     auto integer = [&](int column) { return static_cast<int>(ReceivableAmount(*book, row, column)); };
     auto text = [&](int column) { return MakeStoredText(ReceivableText(*book, row, column)); };
     invoice.number = integer(0);
+    invoice.numberShown = false; // a booked number is the invoice's own
     invoice.issueDate = integer(1);
     invoice.vatDate = integer(2);
     invoice.dueDate = integer(3);

@@ -269,9 +269,11 @@ TEST_F(BookPaymentsTest, LoadingReadsOnlyItsSeriesAndClearsEveryOldRow) {
         invoice.items[i].flags = ITEM_SELECTED | ITEM_FOUND;
         invoice.items[i].total = 5;
     }
+    invoice.numberShown = true; // the form showed a series' next number
     LoadedInvoice loaded;
     ASSERT_EQ(BOOK_LOAD_DONE, LoadInvoiceFromBook(*login, 7, "FA", invoice, loaded));
     EXPECT_EQ(7, invoice.number);
+    EXPECT_FALSE(invoice.numberShown); // a booked number is the invoice's own
     EXPECT_EQ(20240102, invoice.vatDate);
     EXPECT_EQ(3, loaded.customerIndex);
     EXPECT_EQ(4, loaded.recipientIndex);

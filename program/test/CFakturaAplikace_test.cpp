@@ -89,6 +89,7 @@ TEST_F(StartTest, FirstStartOpensTheMainWindowOnNewDatabasesAndASecondStartWrite
     EXPECT_EQ(WorkingInvoiceFileBytes(numbered), FileBytes(folder.File("Data/source/zodedev.dtw")));
     numbered.number = 1;
     numbered.seriesCode = MakeStoredText("FA");
+    numbered.numberShown = true; // shown, not taken
     EXPECT_EQ(WorkingInvoiceFileBytes(numbered), FileBytes(folder.File(U("Data/Hlavní firma/zodedev.dtw"))));
     // The application login reads the company's tables: the first start granted its rights.
     EXPECT_GT(first.tables.gPrintTexts->recordCount, 0);

@@ -10,13 +10,16 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "AppFixture.h"
 #include "BookableInvoice.h"
+#include "BookingStation.h"
 #include "FbTestSupport.h"
 #include "StartFixture.h"
 #include "app/AppGlobals.h"
@@ -31,6 +34,7 @@
 #include "plat/testing.h"
 #include "plat/thread.h"
 #include "store/QuorvelConf.h"
+#include "store/QuorvelFbTransaction.h"
 #include "store/QuorvelServiceJob.h"
 #include "ui/QuorvelInputBox.h"
 
@@ -310,6 +314,96 @@ TEST_F(OfficeJourney, ServerCommandStationStepsInvoicesCompanyBackupAndRestore) 
     Start(stationA);
     ASSERT_NE(nullptr, app->gMainWindow);
     EXPECT_EQ(issued, BookNumbers());
+}
+
+// Two stations of the office whose forms both show FA/1, the next number of the shared series,
+// without taking it: both book, the first gets FA/1, the other FA/2 and a box that says so, and
+// nobody is asked to overwrite. Then two stations book the numbers their forms show at the same
+// moment while a third takes numbers from the series and books them: nothing is refused.
+TEST_F(OfficeJourney, TwoStationsBookTheNumbersTheirFormsShow) {
+    const std::string output = RunServerCommand(
+        {"bash", QV_SOURCE_DIR "/scripts/office-server.sh", "--server", server, "--folder", folderOnServer},
+        password + "\n" + password + "\n");
+    const std::string serverName = Printed(output, "server:");
+    const std::string databaseFolder = Printed(output, "database folder:");
+    ASSERT_EQ(server, serverName) << output;
+    ConnectStation(stationA, serverName, databaseFolder);
+    ConnectStation(stationB, serverName, databaseFolder);
+
+    // Both forms show FA/1 and are filled in, A's first.
+    struct Form {
+        const fbtest::TempFolder* station;
+        const char* item;
+    } const forms[] = {{&stationA, "Cihla A"}, {&stationB, "Cihla B"}};
+    for (const Form& form : forms) {
+        Start(*form.station);
+        ASSERT_NE(nullptr, app->gMainWindow);
+        InvoiceFormRecord& invoice = app->data.gCurrentInvoice;
+        EXPECT_EQ(1, invoice.number);
+        EXPECT_TRUE(invoice.numberShown);
+        formtest::PrepareBookableInvoice(invoice, invoice.number, 100);
+        invoice.items[0].name = MakeStoredText(form.item);
+        app->gMainWindow->ShowInvoiceRecord(); // kept in the station's working file
+    }
+    // B books first, then A.
+    Start(stationB);
+    Expect(u8"Zapsat fakturu FA/1 do knihy faktur?", IDYES);
+    Expect(u8"Faktura FA/1 byla zaúčtována do knihy faktur.");
+    app->gMainWindow->SaveInvoiceToBook();
+    Start(stationA);
+    EXPECT_TRUE(app->data.gCurrentInvoice.numberShown);
+    Expect(u8"Zapsat fakturu FA/1 do knihy faktur?", IDYES);
+    Expect(u8"Číslo faktury FA/1 bylo mezitím použito, faktura dostala další volné číslo FA/2.\n"
+           u8"Faktura FA/2 byla zaúčtována do knihy faktur.");
+    app->gMainWindow->SaveInvoiceToBook();
+    EXPECT_EQ(2, app->data.gCurrentInvoice.number);
+    EXPECT_EQ((std::multiset<int>{1, 2}), BookNumbers());
+    for (const plat::MessageBoxRecord& box : responder.Boxes())
+        EXPECT_EQ(std::string::npos, box.textUtf8.find(u8"Přepsat")) << box.textUtf8;
+
+    // The stations' connections with the application login, three at once.
+    const QuorvelDw::FbSql& sql = *app->tables.gStoreKnihaFaktur->fbSql;
+    const std::string user = sql.GetUser().str(), login = sql.GetPassword().str(),
+                      remoteServer = sql.GetServer().str(), file = sql.GetDatabaseFile().str();
+    Stop();
+    const int kInvoices = 15;
+    std::vector<std::unique_ptr<invoicetest::BookingStation>> stations;
+    for (int kind : {DB_KIND_COMPANY, DB_KIND_UNITS, DB_KIND_USERS})
+        stations.push_back(
+            std::make_unique<invoicetest::BookingStation>(user, login, remoteServer, file, kind));
+    std::vector<std::map<int, std::string>> booked(stations.size());
+    std::vector<int> refused(stations.size(), 0);
+    std::vector<std::thread> threads;
+    for (size_t s = 0; s < stations.size(); ++s)
+        threads.emplace_back([&, s] {
+            stations[s]->BookInvoices(s == 0, kInvoices, "Stanice " + std::to_string(s) + " ", booked[s],
+                                      refused[s]);
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    stations.clear();
+    EXPECT_EQ(std::vector<int>(3, 0), refused);
+
+    // Each station's book, opened again, holds every invoice once with its own rows.
+    std::map<int, std::string> all = {{1, "Cihla B"}, {2, "Cihla A"}};
+    for (const auto& station : booked)
+        all.insert(station.begin(), station.end());
+    EXPECT_EQ(2u + 3 * kInvoices, all.size());
+    std::multiset<int> numbers;
+    for (const auto& invoice : all)
+        numbers.insert(invoice.first);
+    for (const fbtest::TempFolder* station : {&stationA, &stationB}) {
+        Start(*station);
+        ASSERT_NE(nullptr, app->gMainWindow);
+        EXPECT_EQ(numbers, BookNumbers());
+    }
+    QuorvelFbTransaction tr(*app->tables.gStoreKnihaFaktur);
+    std::vector<std::vector<QuorvelFbValue>> rows;
+    tr.Query("SELECT CISLOZODEDEV, NAZEVPOLOZKY FROM KNIHAFAKTURPOLOZKY WHERE CISLORADKU = 0", {}, rows);
+    std::map<int, std::string> items;
+    for (const auto& row : rows)
+        items[static_cast<int>(row[0].number)] = row[1].text.str();
+    EXPECT_EQ(all, items);
 }
 
 } // namespace

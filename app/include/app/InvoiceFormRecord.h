@@ -61,6 +61,10 @@ struct InvoiceFormRecord {
     int32_t pricesIncludeVat = 0; // 1 when item prices include VAT
     StoredText currency;
     std::array<InvoiceItemRecord, INVOICE_ITEM_COUNT> items;
+    // True while number and seriesCode are only the series' next number shown on the form, not
+    // taken from the series: booking takes it then. Typing another number, choosing a series,
+    // loading an invoice or a saved form and booking make the number the form's own.
+    bool numberShown = false;
 };
 
 // Replaces the record by a new empty one.

@@ -5,7 +5,9 @@
 // Binary, little-endian, no header: texts as a 32-bit length and their code page 1250 bytes,
 // integers and doubles as they lie in memory, of the nine recapitulation sums only their low
 // four bytes (the reader skips them: the sums are recomputed whenever the invoice is shown).
-// The second-reduced-rate sums and the form name are not in the file.
+// The second-reduced-rate sums and the form name are not in the file. While the form's number
+// is only shown (InvoiceFormRecord::numberShown) the items are followed by the bytes "QVNS" and
+// an int32 1; without them the number is the form's own, as in every older file.
 //
 // GUI thread. Failures are shown here in boxes owned by the given window.
 

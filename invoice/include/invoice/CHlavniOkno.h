@@ -177,6 +177,10 @@ public:
     // Button 62, menu 40006, F5: after the date and VAT checks and the question, books the
     // invoice into the invoice book in one transaction; every outcome is told in a box.
     void SaveInvoiceToBook();
+    // The save of an invoice whose number the form only shows: booked under the series' free
+    // number, which the form then holds (the user is told when it is not the one shown). False,
+    // with the number made the form's own, when its series is gone.
+    bool BookShownInvoiceNumber(int recipient);
     // Button 70 and F9: re-reads the saved forms and opens their book, held modal.
     void OnWorkingForms();
     // Menu 40041 and 40042: the invoice titles window, held modal.

@@ -25,6 +25,10 @@ int TakeInvoiceNumberFromSeries(InvoiceFormRecord& invoice, QuorvelUniDLL::Quorv
 
 // A form that has never taken a number (number 0 and no series: a new company's working file)
 // shows the next number and the code of the first issued-invoice series ("N") in the store's
-// order, without taking it: choosing a series or booking the invoice takes it. True when the
-// invoice got that number.
+// order, without taking it (numberShown): choosing a series or booking the invoice takes it.
+// True when the invoice got that number.
 bool ShowNextSeriesNumber(InvoiceFormRecord& invoice, QuorvelUniDLL::QuorvelDw& series);
+
+// After booking took `number` of the issued-invoice series with the code, the station's copy of
+// the series shows the number after it (unless it shows a later one already).
+void NoteBookedSeriesNumber(QuorvelUniDLL::QuorvelDw& series, const CString& code, int number);
