@@ -67,6 +67,8 @@ public:
     bool Committed() const { return committed_; }
     // True after ExecuteUnique met a unique key or index.
     bool Refused() const { return refused_; }
+    // True when the failure was a connection the server cut (the lost-connection box shown).
+    bool ConnectionLost() const { return lost_; }
 
 private:
     void Start();
@@ -83,6 +85,7 @@ private:
     bool failed_ = false;
     bool committed_ = false;
     bool refused_ = false;
+    bool lost_ = false;
 };
 
 // Takes the next number of a document series: one UPDATE of the row with the key in the series
