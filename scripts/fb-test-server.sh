@@ -9,6 +9,9 @@
 #       FB_TEST_PASSWORD, FB_TEST_DIR (a folder owned by firebird) and QV_FB_TEST_ROOT.
 #   bash scripts/fb-test-server.sh stop [ROOT]
 #       Stops that server (ROOT defaults to $QV_FB_TEST_ROOT) and removes its folder.
+#   bash scripts/fb-test-server.sh restart [ROOT]
+#       Stops that server and starts it again on the same port, with the same password and
+#       databases (the tests of a lost connection use it on a server of their own).
 #
 # The system's Firebird configuration and security database are never changed.
 set -euo pipefail
@@ -26,29 +29,70 @@ port_busy() {
     (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null
 }
 
-stop_server() {
+# Ends the server process this script started in ROOT, and only that one.
+kill_server() {
     local root=$1
-    case "$root" in
-        /tmp/qv-fbtest-*) ;;
-        *) die "not a test server folder: '$root'" ;;
-    esac
-    [ -d "$root" ] || return 0
-    if [ -f "$root/server.pid" ]; then
-        local pid
-        pid=$(cat "$root/server.pid")
-        # Only the process this script started, and only while it still is our server.
-        if [ -n "$pid" ] && [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = firebird ]; then
-            kill "$pid" 2>/dev/null || true
-            for _ in $(seq 1 50); do
-                [ -d "/proc/$pid" ] || break
-                sleep 0.2
-            done
-            if [ -d "/proc/$pid" ]; then
-                kill -9 "$pid" 2>/dev/null || true
-            fi
+    [ -f "$root/server.pid" ] || return 0
+    local pid
+    pid=$(cat "$root/server.pid")
+    # Only the process this script started, and only while it still is our server.
+    if [ -n "$pid" ] && [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = firebird ]; then
+        kill "$pid" 2>/dev/null || true
+        for _ in $(seq 1 50); do
+            [ -d "/proc/$pid" ] || break
+            sleep 0.2
+        done
+        if [ -d "/proc/$pid" ]; then
+            kill -9 "$pid" 2>/dev/null || true
         fi
     fi
+    rm -f "$root/server.pid"
+}
+
+check_root() {
+    case "$1" in
+        /tmp/qv-fbtest-*) ;;
+        *) die "not a test server folder: '$1'" ;;
+    esac
+}
+
+stop_server() {
+    local root=$1
+    check_root "$root"
+    [ -d "$root" ] || return 0
+    kill_server "$root"
     rm -rf "$root"
+}
+
+# Starts the server of ROOT (no guardian, no -p: -p would ignore the bind address) and waits
+# until it listens on the port of its firebird.conf.
+launch_server() {
+    local root=$1 port
+    port=$(sed -n 's/^RemoteServicePort = //p' "$root/firebird.conf")
+    [ -n "$port" ] || die "no port in $root/firebird.conf"
+    setpriv --reuid=firebird --regid=firebird --init-groups \
+        env FIREBIRD="$root" FIREBIRD_LOCK="$root/lock" "$server_bin" \
+        < /dev/null >> "$root/server.out" 2>&1 &
+    echo $! > "$root/server.pid"
+    for _ in $(seq 1 50); do
+        port_busy "$port" && break
+        sleep 0.2
+    done
+    if ! port_busy "$port"; then
+        cat "$root/server.out" >&2 || true
+        die "the server did not start listening on 127.0.0.1:$port"
+    fi
+}
+
+# Stops the server of ROOT and starts it again on the same port with the same databases and
+# password: every connection to it is cut, as when an office server restarts.
+restart_server() {
+    local root=$1
+    check_root "$root"
+    [ "$(id -u)" = 0 ] || die "must run as root (the server runs as user firebird)"
+    [ -f "$root/firebird.conf" ] || die "no test server in '$root'"
+    kill_server "$root"
+    launch_server "$root"
 }
 
 start_server() {
@@ -112,20 +156,7 @@ EOF
         die "setting the SYSDBA password failed"
     }
 
-    # The server itself (no guardian, no -p: -p would ignore the bind address).
-    setpriv --reuid=firebird --regid=firebird --init-groups \
-        env FIREBIRD="$root" FIREBIRD_LOCK="$root/lock" "$server_bin" \
-        < /dev/null > "$root/server.out" 2>&1 &
-    echo $! > "$root/server.pid"
-
-    for _ in $(seq 1 50); do
-        port_busy "$port" && break
-        sleep 0.2
-    done
-    if ! port_busy "$port"; then
-        cat "$root/server.out" >&2 || true
-        die "the server did not start listening on 127.0.0.1:$port"
-    fi
+    launch_server "$root"
     cleanup_root=""
 
     local server=127.0.0.1
@@ -140,8 +171,9 @@ EOF
 case "${1:-}" in
     start) start_server ;;
     stop) stop_server "${2:-${QV_FB_TEST_ROOT:-}}" ;;
+    restart) restart_server "${2:-${QV_FB_TEST_ROOT:-}}" ;;
     *)
-        echo "usage: $0 start | stop [ROOT]" >&2
+        echo "usage: $0 start | stop [ROOT] | restart [ROOT]" >&2
         exit 2
         ;;
 esac

@@ -163,6 +163,7 @@ BookedInvoice LookUpBookedInvoice(QuorvelDw& loginStore, int number, const CStri
     if (QueryRow(tr, "SELECT INDEXZAZNAMU FROM KNIHAFAKTUR WHERE CISLOFA = ? AND RADAFA = ?", key, row) &&
         !row.empty())
         found.bookIndex = static_cast<int>(row[0].number);
+    found.connectionLost = tr.ConnectionLost();
     return found;
 }
 

@@ -100,6 +100,10 @@ void CHlavniOkno::SaveInvoiceToBook() {
         return;
     const BookedInvoice booked =
         LookUpBookedInvoice(*tables.gStoreKnihaFaktur, invoice.number, invoice.seriesCode.text);
+    // The look-up met a connection the server cut and asked the user to repeat the save: not
+    // knowing whether the invoice is booked, it is not saved now (the form stays as it is).
+    if (booked.connectionLost)
+        return;
     if (booked.Booked() && MessageBox(m_hWnd, "Tato faktura je již v  knize faktur. Přepsat ?", kSaveCaption,
                                       MB_YESNO | MB_ICONQUESTION) != IDYES) {
         MessageBox(m_hWnd, "Faktura nebyla přepsána", "Uložení faktury zrušeno", MB_OK);

@@ -232,6 +232,49 @@ TEST_F(BookWindowsTest, TwoFormsShowingTheFirstNumberBothBookWithoutOverwriting)
     EXPECT_EQ("2", Query("SELECT COUNT(*) FROM KNIHAFAKTUR"));
 }
 
+// The server cut the station's connections while the form was open (it restarted): the save
+// that meets it says so once and keeps the form and its working file; saved again, without a
+// restart of the program, the invoice is booked after the usual question.
+TEST_F(BookWindowsTest, ASaveThatFindsTheConnectionCutSaysSoOnceAndTheNextSaveBooks) {
+    const char kTotal[] =
+        "SELECT CAST(CELKEMMD * 100 AS INTEGER) FROM ODBERATELE_311 WHERE CISLODOKLADU = 705";
+    PrepareInvoice(705, 100);
+    responder.Answer(U("Zapsat fakturu FA/705"), IDYES);
+    responder.Answer(U("byla zaúčtována"), IDOK);
+    Key(&Form(), VK_F5);
+    const std::string booked = Query(kTotal);
+    ASSERT_FALSE(booked.empty());
+
+    PrepareInvoice(705, 250);
+    const double total = app->data.gCurrentInvoice.total;
+    const std::string working = apptest::Read(WORKING_INVOICE_FILE_NAME);
+    {
+        // Another attachment cuts every other one, as a stopping server does.
+        const QuorvelDw::FbSql& sql = *app->tables.gStoreKnihaFaktur->fbSql;
+        QuorvelFbTransaction cut(3, sql.GetUser(), sql.GetPassword(), sql.GetServer(), sql.GetDatabaseFile());
+        ASSERT_GE(cut.Execute("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION"),
+                  1);
+        ASSERT_TRUE(cut.Commit());
+    }
+    responder.Clear();
+    responder.Answer(U("Zapsat fakturu FA/705"), IDYES);
+    responder.Answer(U("Spojení se serverem databáze bylo přerušeno. Opakujte prosím akci."), IDOK);
+    Key(&Form(), VK_F5);
+    ASSERT_EQ(2u, responder.Boxes().size());
+    EXPECT_EQ(U("Chyba spojení"), responder.Boxes()[1].captionUtf8);
+    EXPECT_EQ(705, app->data.gCurrentInvoice.number);
+    EXPECT_EQ(total, app->data.gCurrentInvoice.total);
+    EXPECT_EQ(working, apptest::Read(WORKING_INVOICE_FILE_NAME));
+    EXPECT_EQ(booked, Query(kTotal));
+
+    responder.Answer(U("Zapsat fakturu FA/705"), IDYES);
+    responder.Answer(U("Přepsat ?"), IDYES);
+    responder.Answer(U("byla zaúčtována"), IDOK);
+    Key(&Form(), VK_F5);
+    EXPECT_EQ(std::to_string(std::llround(total * 100)), Query(kTotal));
+    EXPECT_EQ(1, app->tables.gStoreOdberatele_311->recordCount);
+}
+
 TEST_F(BookWindowsTest, TheBookOfSavedFormsSavesSearchesOpensAndDeletes) {
     Key(&Form(), VK_F9);
     auto* book = plat::FindWindowOfType<knihaVzoru>();

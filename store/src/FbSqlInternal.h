@@ -16,6 +16,12 @@ extern const char kFbErrCaption[]; // "FB ERR"
 void ShowError(const IBPP::Exception& e, const char* caption = kFbErrCaption);
 // A plain text in the "FB ERR" box.
 void ShowError(const CString& text);
+// The error of an operation on the connection: when it says the connection is gone, the
+// connection is marked lost (the next EnsureConnected attaches again) and the lost-connection box
+// is shown in place of the error's text; any other error is shown as above. True when it was
+// the lost connection.
+bool ShowError(const IBPP::Exception& e, QuorvelFbConnection& connection,
+               const char* caption = kFbErrCaption);
 // A unique key or index refused the row.
 bool IsDuplicate(const IBPP::SQLException& e);
 // Binds the values to the statement's parameter markers in order.

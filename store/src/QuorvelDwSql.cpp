@@ -22,6 +22,25 @@ namespace QuorvelUniDLL {
 int32_t gFbDatabaseUsers[4] = {0, 0, 0, 0};
 int32_t gDwInstanceCounter = -1;
 
+const char kLostConnectionText[] = "Spojení se serverem databáze bylo přerušeno. Opakujte prosím akci.";
+const char kLostConnectionCaption[] = "Chyba spojení";
+
+bool IsLostConnection(const std::vector<int>& engineCodes) {
+    static const int kLost[] = {
+        335544721, // isc_network_error: unable to complete network request to host
+        335544722, // isc_net_connect_err: failed to establish a connection
+        335544726, // isc_net_read_err: error reading data from the connection
+        335544727, // isc_net_write_err: error writing data to the connection
+        335544741, // isc_lost_db_connection: connection lost to database
+        335544648, // isc_conn_lost: connection lost to pipe server
+        335544856, // isc_att_shutdown: the server shut the attachment down (it stopped)
+    };
+    for (int code : engineCodes)
+        if (std::find(std::begin(kLost), std::end(kLost), code) != std::end(kLost))
+            return true;
+    return false;
+}
+
 namespace fbsql {
 
 const char kFbErrCaption[] = "FB ERR";
@@ -32,6 +51,17 @@ void ShowError(const IBPP::Exception& e, const char* caption) {
 
 void ShowError(const CString& text) {
     MessageBox(nullptr, text, kFbErrCaption, MB_OK);
+}
+
+bool ShowError(const IBPP::Exception& e, QuorvelFbConnection& connection, const char* caption) {
+    const auto* sql = dynamic_cast<const IBPP::SQLException*>(&e);
+    if (!sql || !IsLostConnection(sql->EngineCodes())) {
+        ShowError(e, caption);
+        return false;
+    }
+    connection.MarkLost();
+    MessageBox(nullptr, kLostConnectionText, kLostConnectionCaption, MB_OK);
+    return true;
 }
 
 bool IsDuplicate(const IBPP::SQLException& e) {
@@ -304,6 +334,16 @@ bool QuorvelFbConnection::EnsureConnected() {
     return false;
 }
 
+void QuorvelFbConnection::MarkLost() {
+    if (!database)
+        return;
+    // The attachment is dead: the detach only forgets it (and its transactions and statements).
+    try {
+        database->Disconnect();
+    } catch (const IBPP::Exception&) {
+    }
+}
+
 // --- FbSql
 
 QuorvelDw::FbSql::FbSql() : connection(std::make_unique<QuorvelFbConnection>()) {}
@@ -352,10 +392,10 @@ int QuorvelDw::FbSql::Run(const CString& statement, const std::vector<QuorvelFbV
         RollbackQuietly(tr);
         if (IsDuplicate(e) && !showDuplicate)
             return FB_EXECUTE_DUPLICATE;
-        ShowError(e, kFbErrCaption);
+        ShowError(e, *connection);
     } catch (const IBPP::Exception& e) {
         RollbackQuietly(tr);
-        ShowError(e, kFbErrCaption);
+        ShowError(e, *connection);
     }
     return FB_EXECUTE_FAILED;
 }
@@ -375,10 +415,10 @@ bool QuorvelDw::FbSql::ExistTable(CString tableName) {
     } catch (const IBPP::SQLException& e) {
         RollbackQuietly(tr);
         if (e.EngineCode() != kIscDsqlError)
-            ShowError(e, "QuorvelDw::FbSql::ExistTable");
+            ShowError(e, *connection, "QuorvelDw::FbSql::ExistTable");
     } catch (const IBPP::Exception& e) {
         RollbackQuietly(tr);
-        ShowError(e, "QuorvelDw::FbSql::ExistTable");
+        ShowError(e, *connection, "QuorvelDw::FbSql::ExistTable");
     }
     return false;
 }
@@ -445,7 +485,7 @@ int QuorvelDw::FbSql::SQLReadData() {
         return 0;
     } catch (const IBPP::Exception& e) {
         RollbackQuietly(tr);
-        ShowError(e, kFbErrCaption);
+        ShowError(e, *connection);
     }
     // A table read in part is no table: the store stays empty and refuses writes.
     readFailed = true;
@@ -558,7 +598,13 @@ bool QuorvelDw::FbSql::ReloadCurrentRecord() {
 }
 
 int QuorvelDw::FbSql::NextSequenceValue() {
+    bool lost = false;
+    return ReadSequenceValue(lost);
+}
+
+int QuorvelDw::FbSql::ReadSequenceValue(bool& lost) {
     int value = -1;
+    lost = false;
     connection->EnsureConnected();
     IBPP::Transaction tr;
     try {
@@ -578,19 +624,24 @@ int QuorvelDw::FbSql::NextSequenceValue() {
         RollbackQuietly(tr);
     } catch (const IBPP::Exception& e) {
         RollbackQuietly(tr);
-        ShowError(e, kFbErrCaption);
+        lost = ShowError(e, *connection);
         value = -1;
     }
     return value;
 }
 
 int QuorvelDw::FbSql::TakeNewKey() {
-    int value = NextSequenceValue();
+    bool lost = false;
+    int value = ReadSequenceValue(lost);
+    // A lost connection was told once with the request to repeat the action: the record is not
+    // added now.
+    if (lost)
+        return -1;
     if (value < 0) {
         Sleep(1000);
-        value = NextSequenceValue();
+        value = ReadSequenceValue(lost);
     }
-    if (value < 0)
+    if (value < 0 && !lost)
         MessageBox(nullptr, "Chyba spojení se serverem, server nevrátil index generátoru", "Chyba spojení",
                    MB_OK);
     return value;

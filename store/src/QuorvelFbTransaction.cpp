@@ -122,7 +122,7 @@ void QuorvelFbTransaction::Start() {
         transaction_->Start();
     } catch (const IBPP::Exception& e) {
         failed_ = true;
-        fbsql::ShowError(e);
+        lost_ = fbsql::ShowError(e, *connection_);
     }
 }
 
@@ -193,7 +193,7 @@ int QuorvelFbTransaction::Run(const CString& statement, const std::vector<Quorve
         const auto* sql = dynamic_cast<const IBPP::SQLException*>(&e);
         refused_ = sql && fbsql::IsDuplicate(*sql);
         if (!(quietDuplicate && refused_))
-            fbsql::ShowError(e);
+            lost_ = fbsql::ShowError(e, *connection_);
         Abandon();
     }
     if (rows)
@@ -235,7 +235,7 @@ bool QuorvelFbTransaction::Commit() {
         return true;
     } catch (const IBPP::Exception& e) {
         failed_ = true;
-        fbsql::ShowError(e);
+        lost_ = fbsql::ShowError(e, *connection_);
         Abandon();
     }
     return false;

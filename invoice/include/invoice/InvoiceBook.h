@@ -47,13 +47,15 @@ ReceivableRecord MakeReceivableRecord(const InvoiceFormRecord& invoice, int cust
 
 // The rows that hold the invoice's series and number.
 struct BookedInvoice {
-    int bookIndex = -1;       // INDEXZAZNAMU in KNIHAFAKTUR
-    int receivableIndex = -1; // INDEXZAZNAMU in ODBERATELE_311
+    int bookIndex = -1;          // INDEXZAZNAMU in KNIHAFAKTUR
+    int receivableIndex = -1;    // INDEXZAZNAMU in ODBERATELE_311
+    bool connectionLost = false; // the look-up found the connection cut (its box shown)
     bool Booked() const { return bookIndex >= 0 || receivableIndex >= 0; }
 };
 
 // Looks the number and series up with bound values in a read-only transaction on the connection
-// of `loginStore`. Errors are shown ("FB ERR") and count as not found.
+// of `loginStore`. Errors are shown ("FB ERR") and count as not found; a connection the server
+// cut is told by connectionLost.
 BookedInvoice LookUpBookedInvoice(QuorvelUniDLL::QuorvelDw& loginStore, int number, const CString& series);
 
 enum InvoiceBookSaveResult {

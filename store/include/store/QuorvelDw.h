@@ -369,7 +369,7 @@ void SetDwWriteHookForTesting(void (*hook)(DwWritePoint));
 // Results of QuorvelDw::FbSql::Execute.
 enum QuorvelFbExecuteResult {
     FB_EXECUTE_DUPLICATE = -1, // a unique key or index refused the row; nothing shown, nothing committed
-    FB_EXECUTE_FAILED = 0,     // the error was shown ("FB ERR"); nothing committed
+    FB_EXECUTE_FAILED = 0,     // the error was shown ("FB ERR", or the lost connection); nothing committed
     FB_EXECUTE_DONE = 1,       // run and committed
 };
 
@@ -394,6 +394,9 @@ public:
     // Connects the shared database when it is not connected (errors shown, "FB ERR"): true when
     // it is connected afterwards. The store's operations go on in every case.
     bool EnsureConnected();
+    // Marks the shared database gone after the server went away or restarted under it: every
+    // store on it attaches again with its next EnsureConnected.
+    void MarkLost();
 
     int32_t counted = 0;
     std::string password;
@@ -492,8 +495,10 @@ private:
     // One UPDATE of the record with the index that must change its row: 0, or -1 (shown).
     int RunUpdate(int index, const CString& statement, const std::vector<QuorvelFbValue>& values);
     // A new key from the table's sequence, asked twice 1000 ms apart: the key, or -1 after the
-    // "Chyba spojení" box.
+    // "Chyba spojení" box (or the lost-connection box, then asked once only).
     int TakeNewKey();
+    // NextSequenceValue; lost tells that the failure was a lost connection (its box shown).
+    int ReadSequenceValue(bool& lost);
     // The UPDATE of every column and the chosen flag of a record, its values in order.
     void BuildRecordUpdate(const QuorvelDwRecord& record, int index, CString& statement,
                            std::vector<QuorvelFbValue>& values) const;
@@ -505,6 +510,14 @@ private:
 // Disconnects every shared connection of this process to the database (the stores connect
 // again with their next statement); returns how many were connected.
 int DisconnectSharedDatabases(const CString& server, const CString& databaseFile);
+
+// True when an error with these engine codes (any of them) says that the connection itself is
+// gone: the server went away, restarted or shut the attachment down. A new attachment may work.
+bool IsLostConnection(const std::vector<int>& engineCodes);
+
+// The box of an operation that found its connection gone (caption "Chyba spojení").
+extern const char kLostConnectionText[];
+extern const char kLostConnectionCaption[];
 
 // Shared connection bookkeeping of SQL mode.
 extern int32_t gFbDatabaseUsers[4];

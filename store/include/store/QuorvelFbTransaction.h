@@ -3,10 +3,11 @@
 // writes that must happen together or not at all (a document with its items and its number).
 //
 // Values are always bound to the statements' "?" markers. The first failure is shown once in the
-// "FB ERR" box and reported by the call's result; from then on every call fails at once without
-// a box, and the transaction can only be rolled back. It is rolled back when it is destroyed
-// without a successful Commit. Stores are not touched: a caller changes its stores in memory
-// only after Commit returned true.
+// "FB ERR" box (a connection the server cut in the lost-connection box, the connection then
+// attached again by the next operation) and reported by the call's result; from then on every
+// call fails at once without a box, and the transaction can only be rolled back. It is rolled
+// back when it is destroyed without a successful Commit. Stores are not touched: a caller
+// changes its stores in memory only after Commit returned true.
 //
 // Isolation: read committed, waiting on locks, so that a row another station changed and
 // committed meanwhile (a number series) is updated from its newest value.
@@ -66,6 +67,8 @@ public:
     bool Committed() const { return committed_; }
     // True after ExecuteUnique met a unique key or index.
     bool Refused() const { return refused_; }
+    // True when the failure was a connection the server cut (the lost-connection box shown).
+    bool ConnectionLost() const { return lost_; }
 
 private:
     void Start();
@@ -82,6 +85,7 @@ private:
     bool failed_ = false;
     bool committed_ = false;
     bool refused_ = false;
+    bool lost_ = false;
 };
 
 // Takes the next number of a document series: one UPDATE of the row with the key in the series

@@ -1,0 +1,337 @@
+// A connection that the server cut: which engine codes say so, and what a store and a transaction
+// do when they meet one. The attachment is cut on an embedded database by deleting it from the
+// monitoring tables; with FB_TEST_SERVER set (and as root), a server of the test's own is stopped
+// and started again under an open store.
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "SqlFixture.h"
+#include "fb/ibpp.h"
+#include "store/QuorvelFbTransaction.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace dwtest;
+using fbtest::Exec;
+using fbtest::Scalar;
+
+const char kLostText[] = u8"Spojení se serverem databáze bylo přerušeno. Opakujte prosím akci.";
+const char kLostCaption[] = u8"Chyba spojení";
+
+TEST(LostConnectionCodesTest, OnlyTheCodesOfAGoneConnectionCount) {
+    const struct {
+        std::vector<int> codes;
+        bool lost;
+        const char* what;
+    } cases[] = {
+        {{335544721}, true, "network error (the server does not answer)"},
+        {{335544722}, true, "failed to establish a connection"},
+        {{335544726}, true, "reading from the connection failed (a restarted server)"},
+        {{335544727}, true, "writing to the connection failed (a restarted server)"},
+        {{335544741}, true, "connection lost to database"},
+        {{335544648}, true, "connection lost to pipe server"},
+        {{335544856}, true, "the server shut the attachment down as it stopped"},
+        // The client puts the network code first and the reason after it; any place counts.
+        {{335544721, 335544726}, true, "network error with its reason"},
+        {{335544569, 335544727}, true, "a lost connection behind a statement error"},
+        {{}, false, "no engine code (a usage error of the client layer)"},
+        {{335544349}, false, "duplicate value in a unique index"},
+        {{335544665}, false, "primary key violation"},
+        {{335544344}, false, "database file not found"},
+        {{335544472}, false, "wrong login"},
+        {{335544451}, false, "update conflict"},
+        {{335544569}, false, "a statement naming a table that does not exist"},
+        {{335544336}, false, "deadlock"},
+        // A database shut down by its administrator refuses a new attachment as well.
+        {{335544528}, false, "database shut down"},
+        // The follow-up of a transaction whose attachment died is met only after the cause.
+        {{335544332}, false, "invalid transaction handle"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.lost, IsLostConnection(c.codes)) << c.what;
+}
+
+// Cuts every other attachment to the database, as a server that went away does to a station.
+void CutOtherAttachments(const IBPP::Database& db) {
+    Exec(db, "DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION");
+}
+
+class LostConnectionTest : public SqlFixture {
+protected:
+    void SetUp() override {
+        SqlFixture::SetUp();
+        MakeTable(db, "ADRESY", "NAZEV VARCHAR(60), POCET INTEGER");
+        Exec(db, "INSERT INTO ADRESY VALUES ('Adam', 1, 0, 1)");
+        Exec(db, "ALTER SEQUENCE SI_ADRESY RESTART WITH 1");
+    }
+    std::unique_ptr<QuorvelDw> Addresses() {
+        return std::make_unique<QuorvelDw>("ADRESY", "SELECT * FROM ADRESY ORDER BY INDEXZAZNAMU", "UCETNI",
+                                           "", "", file.c_str(), DB_KIND_COMPANY, true);
+    }
+    // The boxes so far are exactly one lost-connection box; forgets them.
+    void ExpectOneLostBox(const char* where) {
+        const auto boxes = responder.Boxes();
+        ASSERT_EQ(1u, boxes.size()) << where << ": " << ::testing::PrintToString(BoxTexts());
+        EXPECT_EQ(kLostText, boxes[0].textUtf8) << where;
+        EXPECT_EQ(kLostCaption, boxes[0].captionUtf8) << where;
+        responder.Clear();
+    }
+};
+
+TEST_F(LostConnectionTest, AStoreThatFindsItsConnectionCutSaysSoOnceAndAttachesAgainNextTime) {
+    auto store = Addresses();
+    auto other = Addresses(); // a second store of the kind shares the connection
+    ASSERT_EQ(store->fbSql->connection->database, other->fbSql->connection->database);
+    CutOtherAttachments(db);
+
+    // A write: not done, one box, memory as the caller left it.
+    store->viewOrder[0]->cells[1].lVal = 5;
+    EXPECT_EQ(-1, store->fbSql->UpdateColumn(1, 1));
+    ExpectOneLostBox("UpdateColumn");
+    EXPECT_EQ("1", Scalar(db, "SELECT POCET FROM ADRESY WHERE INDEXZAZNAMU = 1"));
+    EXPECT_EQ(5, store->viewOrder[0]->cells[1].lVal);
+
+    // Repeated, it works, and so does the other store on the shared connection.
+    EXPECT_EQ(0, store->fbSql->UpdateColumn(1, 1));
+    EXPECT_EQ("5", Scalar(db, "SELECT POCET FROM ADRESY WHERE INDEXZAZNAMU = 1"));
+    other->viewOrder[0]->cells[0].strVal = "Alena";
+    EXPECT_EQ(0, other->fbSql->UpdateColumn(1, 0));
+    EXPECT_EQ("Alena", Scalar(db, "SELECT NAZEV FROM ADRESY WHERE INDEXZAZNAMU = 1"));
+    EXPECT_TRUE(responder.Boxes().empty()) << ::testing::PrintToString(BoxTexts());
+}
+
+TEST_F(LostConnectionTest, EveryOperationOfTheStoreTellsTheLostConnectionInItsOneBox) {
+    auto store = Addresses();
+    const struct {
+        const char* what;
+        std::function<bool(QuorvelDw&)> failed; // runs the operation: true when it reported failure
+    } operations[] = {
+        {"Execute",
+         [](QuorvelDw& s) { return s.fbSql->Execute("UPDATE ADRESY SET POCET = 9") != FB_EXECUTE_DONE; }},
+        {"ExistTable", [](QuorvelDw& s) { return !s.fbSql->ExistTable("ADRESY"); }},
+        {"NextSequenceValue", [](QuorvelDw& s) { return s.fbSql->NextSequenceValue() < 0; }},
+        // Its second request for a key and its own "Chyba spojení" box are left out.
+        {"NewRecord", [](QuorvelDw& s) { return s.NewRecord() != 0; }},
+        {"SqlDeleteRecord", [](QuorvelDw& s) { return s.fbSql->SqlDeleteRecord(1) != 1; }},
+        {"ReloadCurrentRecord", [](QuorvelDw& s) { return !s.fbSql->ReloadCurrentRecord(); }},
+    };
+    for (const auto& op : operations) {
+        // Attached again (the last operation left the connection marked gone), then cut.
+        ASSERT_TRUE(store->fbSql->ExistTable("ADRESY"));
+        CutOtherAttachments(db);
+        EXPECT_TRUE(op.failed(*store)) << op.what;
+        ExpectOneLostBox(op.what);
+        EXPECT_EQ("1", Scalar(db, "SELECT COUNT(*) FROM ADRESY WHERE POCET = 1")) << op.what;
+        EXPECT_EQ(1, store->recordCount) << op.what;
+    }
+    // A store read while the connection is cut is read again when it is made again.
+    ASSERT_TRUE(store->fbSql->ExistTable("ADRESY"));
+    CutOtherAttachments(db);
+    auto cut = Addresses();
+    EXPECT_TRUE(cut->fbSql->readFailed);
+    ExpectOneLostBox("SQLReadData");
+    EXPECT_EQ(1, Addresses()->recordCount);
+    EXPECT_TRUE(responder.Boxes().empty()) << ::testing::PrintToString(BoxTexts());
+}
+
+TEST_F(LostConnectionTest, ATransactionCutInTheMiddleLeavesNothingAndTheNextOneWorks) {
+    auto store = Addresses();
+    {
+        QuorvelFbTransaction tr(*store);
+        EXPECT_EQ(1, tr.Execute("INSERT INTO ADRESY (NAZEV, INDEXZAZNAMU) VALUES (?, ?)", {"Beneš", 2}));
+        CutOtherAttachments(db);
+        EXPECT_EQ(-1, tr.Execute("INSERT INTO ADRESY (NAZEV, INDEXZAZNAMU) VALUES (?, ?)", {"Cyril", 3}));
+        EXPECT_EQ(-1, TakeDocumentNumber(tr, "CISELNIKDOKLADU", 1));
+        EXPECT_FALSE(tr.Commit());
+    }
+    ExpectOneLostBox("transaction");
+    EXPECT_EQ("1", Scalar(db, "SELECT COUNT(*) FROM ADRESY"));
+    EXPECT_EQ(1, store->recordCount);
+    {
+        // Cut before it starts: the start tells it, and nothing runs.
+        ASSERT_TRUE(store->fbSql->ExistTable("ADRESY"));
+        CutOtherAttachments(db);
+        QuorvelFbTransaction tr(*store);
+        EXPECT_TRUE(tr.Failed());
+        EXPECT_EQ(-1, tr.Execute("INSERT INTO ADRESY (NAZEV, INDEXZAZNAMU) VALUES (?, ?)", {"Cyril", 3}));
+        EXPECT_FALSE(tr.Commit());
+    }
+    ExpectOneLostBox("transaction start");
+    {
+        QuorvelFbTransaction tr(*store);
+        EXPECT_EQ(1, tr.Execute("INSERT INTO ADRESY (NAZEV, INDEXZAZNAMU) VALUES (?, ?)", {"Beneš", 2}));
+        EXPECT_EQ(1, tr.Execute("INSERT INTO ADRESY (NAZEV, INDEXZAZNAMU) VALUES (?, ?)", {"Cyril", 3}));
+        EXPECT_TRUE(tr.Commit());
+    }
+    EXPECT_EQ("3", Scalar(db, "SELECT COUNT(*) FROM ADRESY"));
+    EXPECT_TRUE(responder.Boxes().empty()) << ::testing::PrintToString(BoxTexts());
+}
+
+// --- A server stopped and started again under an open store
+
+std::string SourceFile(const std::string& relative) {
+    return std::string(QV_SOURCE_DIR) + "/" + relative;
+}
+
+// Runs a program with its argument vector (no shell) and collects its standard output: true
+// when it ended with 0.
+bool RunProgram(const std::vector<std::string>& args, std::string& out) {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0)
+        return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[1]);
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeFds[1]);
+    out.clear();
+    char buffer[512];
+    for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+        out.append(buffer, static_cast<size_t>(n));
+    close(pipeFds[0]);
+    if (spawned != 0)
+        return false;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A loopback server of this test alone, started by the test servers' script with a folder and a
+// port of its own: restarting it cuts no other test's connections.
+class PrivateServer {
+public:
+    bool Start() {
+        std::string out;
+        if (!RunProgram({"/bin/bash", SourceFile("scripts/fb-test-server.sh"), "start"}, out))
+            return false;
+        std::istringstream lines(out);
+        for (std::string line; std::getline(lines, line);) {
+            const std::string prefix = "export ";
+            const size_t equals = line.find('=');
+            if (line.compare(0, prefix.size(), prefix) != 0 || equals == std::string::npos)
+                continue;
+            const std::string name = line.substr(prefix.size(), equals - prefix.size());
+            const std::string value = line.substr(equals + 1); // the script's values need no quoting
+            if (name == "FB_TEST_SERVER")
+                server = value;
+            else if (name == "FB_TEST_USER")
+                user = value;
+            else if (name == "FB_TEST_PASSWORD")
+                password = value;
+            else if (name == "FB_TEST_DIR")
+                dir = value;
+            else if (name == "QV_FB_TEST_ROOT")
+                root = value;
+        }
+        return !root.empty() && !server.empty() && !password.empty();
+    }
+    bool Restart() {
+        std::string out;
+        return RunProgram({"/bin/bash", SourceFile("scripts/fb-test-server.sh"), "restart", root}, out);
+    }
+    ~PrivateServer() {
+        if (root.empty())
+            return;
+        std::string out;
+        RunProgram({"/bin/bash", SourceFile("scripts/fb-test-server.sh"), "stop", root}, out);
+    }
+
+    std::string server, user, password, dir, root;
+};
+
+class ServerRestartTest : public StoreTest {
+protected:
+    void SetUp() override {
+        StoreTest::SetUp();
+        if (Env("FB_TEST_SERVER").empty())
+            GTEST_SKIP() << "FB_TEST_SERVER is not set: no loopback Firebird server to test against";
+        if (getuid() != 0)
+            GTEST_SKIP() << "a test server of its own is started as root only";
+        ASSERT_TRUE(server.Start()) << "the test server did not start";
+        file = server.dir + "/restart.fdb";
+        db = IBPP::DatabaseFactory(server.server, file, server.user, server.password, "", "WIN1250",
+                                   "PAGE_SIZE = 4096 DEFAULT CHARACTER SET WIN1250");
+        db->Create(3);
+        MakeTable(db, "ADRESY", "NAZEV VARCHAR(60), POCET INTEGER");
+        Exec(db, "INSERT INTO ADRESY VALUES ('Adam', 1, 0, 1)");
+        Exec(db, "ALTER SEQUENCE SI_ADRESY RESTART WITH 1");
+    }
+    void TearDown() override {
+        StoreTest::TearDown();
+        for (int kind = 0; kind < 4; ++kind)
+            EXPECT_EQ(0, gFbDatabaseUsers[kind]) << "kind " << kind;
+    }
+    std::unique_ptr<QuorvelDw> Addresses() {
+        return std::make_unique<QuorvelDw>("ADRESY", "SELECT * FROM ADRESY ORDER BY INDEXZAZNAMU",
+                                           server.user.c_str(), server.password.c_str(),
+                                           server.server.c_str(), file.c_str(), DB_KIND_COMPANY, true);
+    }
+    // A fresh attachment's view of the table.
+    std::string Column(const char* query) {
+        IBPP::Database check =
+            IBPP::DatabaseFactory(server.server, file, server.user, server.password, "", "WIN1250", "");
+        check->Connect();
+        return Scalar(check, query);
+    }
+
+    PrivateServer server;
+    std::string file;
+    IBPP::Database db;
+};
+
+TEST_F(ServerRestartTest, AfterTheServerRestartedOneMessageThenTheNextOperationWorks) {
+    auto store = Addresses();
+    ASSERT_FALSE(store->fbSql->readFailed);
+    store->viewOrder[0]->cells[1].lVal = 2;
+    ASSERT_EQ(0, store->fbSql->UpdateColumn(1, 1));
+    db.reset(); // the test's own attachment goes like any other
+    ASSERT_TRUE(server.Restart());
+
+    {
+        // A task of several statements that meets the restarted server: not done, one box.
+        QuorvelFbTransaction tr(*store);
+        EXPECT_EQ(-1, tr.Execute("INSERT INTO ADRESY (NAZEV, INDEXZAZNAMU) VALUES (?, ?)", {"Beneš", 12}));
+        EXPECT_EQ(-1, tr.Execute("INSERT INTO ADRESY (NAZEV, INDEXZAZNAMU) VALUES (?, ?)", {"Cyril", 13}));
+        EXPECT_FALSE(tr.Commit());
+    }
+    const auto boxes = responder.Boxes();
+    ASSERT_EQ(1u, boxes.size()) << ::testing::PrintToString(BoxTexts());
+    EXPECT_EQ(kLostText, boxes[0].textUtf8);
+    EXPECT_EQ(kLostCaption, boxes[0].captionUtf8);
+    responder.Clear();
+
+    // Repeated, without a restart of the program: done.
+    {
+        QuorvelFbTransaction tr(*store);
+        EXPECT_EQ(1, tr.Execute("INSERT INTO ADRESY (NAZEV, INDEXZAZNAMU) VALUES (?, ?)", {"Beneš", 12}));
+        EXPECT_EQ(1, tr.Execute("INSERT INTO ADRESY (NAZEV, INDEXZAZNAMU) VALUES (?, ?)", {"Cyril", 13}));
+        EXPECT_TRUE(tr.Commit());
+    }
+    store->viewOrder[0]->cells[1].lVal = 3;
+    EXPECT_EQ(0, store->fbSql->UpdateColumn(1, 1));
+    EXPECT_EQ(0, store->NewRecord());
+    EXPECT_TRUE(responder.Boxes().empty()) << ::testing::PrintToString(BoxTexts());
+    EXPECT_EQ("4", Column("SELECT COUNT(*) FROM ADRESY"));
+    EXPECT_EQ("3", Column("SELECT POCET FROM ADRESY WHERE INDEXZAZNAMU = 1"));
+    store.reset();
+}
+
+} // namespace
