@@ -9,8 +9,16 @@
 #   the companies of a station's data folder (--from-station, for example
 #   /home/anna/.local/share/quorvel; the program must not run there meanwhile), moved by a backup
 #   and a restore, or else a new first company "Hlavní firma" made from schema/. Databases
-#   already in the folder are kept. At the end it prints what each station needs: the server's
-#   name and the database folder.
+#   already in the folder are kept. It makes the program's two database logins (their names from
+#   store/resources/quorvel.conf) with passwords made at random for this office and keeps them in
+#   the company list database, where only SYSDBA may read them: each station takes the
+#   application login's password from there when it first logs in as SYSDBA. At the end it
+#   prints what each station needs: the server's name and the database folder.
+#
+#   Run again (for example with --from-station, or after a change of the network), it says first
+#   that it restarts the running server, which disconnects every station, and asks before it does;
+#   it keeps the SYSDBA password the stations know unless you ask to change it, and keeps the
+#   logins' passwords.
 #
 #   --server HOST   use a Firebird server that already runs at HOST (for example
 #                   127.0.0.1/3051) instead of installing and configuring the system's server;
@@ -74,6 +82,24 @@ private=$(mktemp -d /tmp/qv-office-XXXXXX)
 chmod 0700 "$private"
 trap 'rm -rf "$private"' EXIT
 
+read_answer() { # prompt, variable: a line from the terminal or standard input
+    local value
+    if [ -t 0 ]; then
+        read -r -p "$1 " value
+    else
+        echo "$1"
+        IFS= read -r value || true
+    fi
+    printf -v "$2" '%s' "$value"
+}
+
+is_yes() {
+    case "$1" in
+        y | Y | yes | Yes | YES | a | A | ano | Ano) return 0 ;;
+        *) return 1 ;;
+    esac
+}
+
 read_secret() { # prompt, variable
     local value
     if [ -t 0 ]; then
@@ -84,6 +110,29 @@ read_secret() { # prompt, variable
     fi
     printf -v "$2" '%s' "$value"
 }
+
+# The installation's login names of the program (the read-only login second).
+conf_value() {
+    sed -n "s/^$1=//p" store/resources/quorvel.conf | tr -d '\r' | head -n 1
+}
+app_user=$(conf_value app_user)
+second_user=$(conf_value second_user)
+for login in "$app_user" "$second_user"; do
+    [[ "$login" =~ ^[A-Za-z][A-Za-z0-9_]*$ ]] || die "store/resources/quorvel.conf names no plain login: '$login'"
+done
+
+# --- A second run: stations may be working with this server
+
+again=false
+[ -e "$folder/SEZNAMUCETNICHJEDNOTEK.FDB" ] && again=true
+if [ -z "$server" ] && (exec 3<>/dev/tcp/127.0.0.1/3050) 2>/dev/null; then
+    again=true
+    echo "The Firebird server of this machine runs already. This command restarts it: every station"
+    echo "working with it is disconnected and loses what it has not saved. Close the program on the"
+    echo "stations first."
+    read_answer "Restart the Firebird server now? [y/N]" answer
+    is_yes "$answer" || die "nothing was changed"
+fi
 
 # --- The server
 
@@ -108,15 +157,25 @@ else
     read_secret "Current SYSDBA password of $server" current
 fi
 
-read_secret "New SYSDBA password (the stations will ask for it once)" chosen
-if [ -t 0 ]; then
-    read_secret "The same password again" again
-    [ "$chosen" = "$again" ] || die "the two passwords differ"
+change=true
+if $again; then
+    echo "The stations know the SYSDBA password; a new one has to be typed on each station again."
+    read_answer "Change the SYSDBA password? [y/N]" answer
+    is_yes "$answer" || change=false
 fi
-[ "${#chosen}" -ge 8 ] || die "the password needs at least 8 characters"
-case "$chosen" in
-    *"'"* | *'"'*) die "the password must not contain quotes" ;;
-esac
+if $change; then
+    read_secret "New SYSDBA password (the stations will ask for it once)" chosen
+    if [ -t 0 ]; then
+        read_secret "The same password again" repeated
+        [ "$chosen" = "$repeated" ] || die "the two passwords differ"
+    fi
+    [ "${#chosen}" -ge 8 ] || die "the password needs at least 8 characters"
+    case "$chosen" in
+        *"'"* | *'"'*) die "the password must not contain quotes" ;;
+    esac
+else
+    chosen=$current
+fi
 
 printf '%s' "$current" > "$private/current"
 # Tools read the password from this file; SQL gets it on standard input.
@@ -133,23 +192,27 @@ mkdir -p "$folder"
 chown firebird:firebird "$folder"
 chmod 0770 "$folder"
 
-# --- The administrator's password, changed in an attachment to a scratch database of the folder
+# --- The administrator's password, changed (or, when kept, checked) in an attachment to a scratch
+# database of the folder
 
 scratch="$folder/qv_password_$$.fdb"
-printf "create database '%s';\nalter user SYSDBA password '%s' using plugin Srp;\ncommit;\ndrop database;\n" \
-    "$server:$scratch" "$chosen" |
-    isql-fb -q -b -user SYSDBA -fetch_password "$private/current" > "$private/isql.out" 2>&1 || {
+if $change; then
+    printf "create database '%s';\nalter user SYSDBA password '%s' using plugin Srp;\ncommit;\ndrop database;\n" \
+        "$server:$scratch" "$chosen"
+else
+    printf "create database '%s';\ndrop database;\n" "$server:$scratch"
+fi | isql-fb -q -b -user SYSDBA -fetch_password "$private/current" > "$private/isql.out" 2>&1 || {
     cat "$private/isql.out" >&2
     die "the SYSDBA password could not be set (is the current password right?)"
 }
 printf '%s' "$chosen" > "$private/chosen"
-if [ -f "$debian_password" ] && [ "$server" = localhost ]; then
+if $change && [ -f "$debian_password" ] && [ "$server" = localhost ]; then
     # Debian's maintenance scripts read the password from here (root only).
     grep -v '^ISC_PASSWORD=' "$debian_password" > "$private/debian" || true
     printf 'ISC_PASSWORD="%s"\n' "$chosen" >> "$private/debian"
     cat "$private/debian" > "$debian_password"
 fi
-unset current again
+unset current repeated
 
 # --- The company databases
 
@@ -207,17 +270,76 @@ EOF
         die "the list of companies failed"
 fi
 
+# --- The program's logins, with passwords of this office kept where only SYSDBA may read them
+
+new_password() { # 20 letters and digits
+    head -c 96 /dev/urandom | base64 -w 0 | tr -dc 'A-Za-z0-9' | cut -c 1-20
+}
+keep_login() { # login: its kept password, or a new one kept now; the login gets it
+    local made
+    made=$(new_password)
+    [ "${#made}" = 20 ] || die "no random password could be made"
+    cat <<EOF
+set term ^ ;
+execute block as
+    declare p varchar(63);
+begin
+    p = null;
+    select LOGIN_PASSWORD from QV_DB_LOGINS where LOGIN_USER = '$1' into :p;
+    if (p is null) then
+    begin
+        p = '$made';
+        insert into QV_DB_LOGINS (LOGIN_USER, LOGIN_PASSWORD) values ('$1', :p);
+    end
+    execute statement 'create or alter user $1 password ''' || p || ''' using plugin Srp';
+end^
+set term ; ^
+commit;
+EOF
+}
+{
+    cat <<'EOF'
+set term ^ ;
+execute block as
+begin
+    if (not exists (select 1 from rdb$relations where rdb$relation_name = 'QV_DB_LOGINS')) then
+        execute statement 'create table QV_DB_LOGINS (LOGIN_USER varchar(63) not null primary key, '
+            || 'LOGIN_PASSWORD varchar(63) not null)';
+end^
+set term ; ^
+commit;
+EOF
+    keep_login "$app_user"
+    keep_login "$second_user"
+} | run_isql "$server:$folder/SEZNAMUCETNICHJEDNOTEK.FDB" "$private/chosen" ||
+    die "the program's database logins could not be made"
+
 # --- What the stations need
 
 if [ "$server" = localhost ]; then
-    name=$(hostname)
+    # A name the stations accept (3 characters or more, not "localhost", which on a station names
+    # the station itself), else the address.
+    host=$(hostname)
     address=$(hostname -I 2>/dev/null | awk '{print $1}')
-    [ -n "$address" ] && name="$name (or $address)"
+    name=$host
+    case "$host" in
+        localhost | localhost.*) name="" ;;
+    esac
+    [ "${#name}" -ge 3 ] || name=$address
+    [ -n "$name" ] || die "this machine has neither a name nor an address the stations could use"
 else
     name=$server
+    address=""
 fi
 echo
 echo "The office server is ready. On each station: Síť > \"Nastavit připojení k  serveru\", then"
 echo "  server:          $name"
+if [ -n "$address" ] && [ "$address" != "$name" ]; then
+    echo "                   (or its address $address)"
+fi
 echo "  database folder: $folder"
-echo "and start the program again; it asks once for the SYSDBA password you chose."
+if $change; then
+    echo "and start the program again; it asks once for the SYSDBA password you chose."
+else
+    echo "and start the program again; it asks once for the SYSDBA password, which is kept as it was."
+fi

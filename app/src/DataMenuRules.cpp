@@ -94,10 +94,11 @@ int WriteBackupPath(QuorvelDw& store, const CString& text) {
 bool MakeStationBackup(const CString& currentFolder, const CString& target, const CString& settingsFileName) {
     CString parent, leaf;
     SplitPath(target, parent, leaf);
+    // The copy holds the station's logins and settings: the folders it makes are its owner's only.
     if (!parent.IsEmpty() && !IsFolder(parent))
-        CreateDirectory(parent);
+        ::mkdir(plat::NativePath(parent).c_str(), 0700);
     if (!IsFolder(target))
-        CreateDirectory(target);
+        ::mkdir(plat::NativePath(target).c_str(), 0700);
     const bool copied =
         IsFolder(target) && plat::CopyFolder(Join(currentFolder, "Data"), Join(target, "Data")) &&
         CopyFile(Join(currentFolder, settingsFileName), Join(target, settingsFileName), FALSE);

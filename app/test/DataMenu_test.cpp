@@ -41,7 +41,7 @@ TEST(DataMenuRules, ServerChecksAndNames) {
         {"localhost", 0, true, true},
         {"127.0.0.1", 0, true, true},
         {"127.0.0.1/3051", 0, true, true}, // the loopback server on its own port
-        {"LOCALHOST", 0, false, false}, // compared exactly
+        {"LOCALHOST", 0, false, false},    // compared exactly
         {"server-kancelar", 0, false, false},
         {"server-kancelar", 1, true, false}, // remote mode backs up, never restores
     };
@@ -99,6 +99,10 @@ TEST_F(StationBackupTest, BackupChangeRestoreRoundTripKeepsThePreviousData) {
     ASSERT_TRUE(MakeStationBackup(Cp(current), Cp(target), "globParam.dw"));
     EXPECT_EQ("puvodni", Read(target + "/Data/Firma/obdobi.dw"));
     EXPECT_EQ("nastaveni", Read(target + "/globParam.dw"));
+    // The folders the backup made are its owner's only.
+    for (const std::string& made : {root + "/zaloha", target}) {
+        EXPECT_EQ(fs::perms::owner_all, fs::status(made).permissions()) << made;
+    }
 
     Write(current + "/Data/Firma/obdobi.dw", "zmeneno");
     Write(current + "/globParam.dw", "jine");

@@ -134,6 +134,41 @@ TEST_F(GrantTest, TheApplicationLoginWritesAndTheSecondLoginOnlyReads) {
     EXPECT_TRUE(responder.Boxes().empty());
 }
 
+// The passwords the office keeps beside the company list stay the administrator's: after every
+// grant neither login reads them, while both read the company list.
+TEST_F(GrantTest, NeitherLoginReadsTheKeptPasswords) {
+    const std::string listFile = dir + "/SEZNAMUCETNICHJEDNOTEK.FDB";
+    QuorvelLoginTester keeper;
+    EXPECT_EQ("aplikace1", keeper.KeepLoginPassword(server, listFile, admin, password, appUser, "aplikace1"));
+    EXPECT_EQ("ctenar1", keeper.KeepLoginPassword(server, listFile, admin, password, secondUser, "ctenar1"));
+    // Kept once: a later proposal does not replace it.
+    EXPECT_EQ("aplikace1",
+              keeper.KeepLoginPassword(server, listFile, admin, password, appUser, "jine-heslo"));
+    EXPECT_EQ(0, GrantTableRights(*manager, dir.c_str()));
+    EXPECT_TRUE(responder.Boxes().empty());
+    const struct {
+        std::string user;
+        const char* password;
+    } logins[] = {{appUser, "aplikace1"}, {secondUser, "ctenar1"}};
+    for (const auto& login : logins) {
+        SCOPED_TRACE(login.user);
+        IBPP::Database list =
+            IBPP::DatabaseFactory(server, listFile, login.user, login.password, "", "WIN1250", "");
+        list->Connect();
+        EXPECT_EQ("1", fbtest::Scalar(list, "SELECT COUNT(*) FROM SEZNAMUJ"));
+        for (const char* query :
+             {"SELECT COUNT(*) FROM QV_DB_LOGINS", "SELECT FIRST 1 LOGIN_PASSWORD FROM QV_DB_LOGINS"}) {
+            try {
+                fbtest::Scalar(list, query);
+                ADD_FAILURE() << "read: " << query;
+            } catch (const IBPP::SQLException& e) {
+                EXPECT_EQ(335544352, e.EngineCode()) << query; // isc_no_priv
+            }
+        }
+        list->Disconnect();
+    }
+}
+
 TEST_F(GrantTest, AMissingTableGivesTwoBoxesAndTheRestIsGranted) {
     {
         IBPP::Database db =

@@ -240,6 +240,13 @@ TEST_F(OfficeJourney, ServerCommandStationStepsInvoicesCompanyBackupAndRestore) 
     // Two stations, each through its one step.
     ConnectStation(stationA, serverName, databaseFolder);
     ConnectStation(stationB, serverName, databaseFolder);
+    // Run again, the server command keeps the SYSDBA password and the logins the stations know.
+    const std::string again =
+        RunServerCommand({"bash", QV_SOURCE_DIR "/scripts/office-server.sh", "--server", server, "--folder",
+                          folderOnServer},
+                         password + "\nn\n");
+    EXPECT_NE(std::string::npos, again.find("Change the SYSDBA password? [y/N]")) << again;
+    EXPECT_NE(std::string::npos, again.find("kept as it was")) << again;
 
     // Invoices by turns: each station takes the next number of the shared series.
     std::multiset<int> issued;

@@ -4,6 +4,7 @@
 // A restore never replaces the database in place: it restores into a new file beside it,
 // checks that file, and only when no other station is attached renames the old file aside
 // (kept) and the new one into its place.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -109,6 +110,16 @@ bool RunWithLines(const IBPP::Service& service, const QuorvelServiceJob::LineSin
     }
 }
 
+// Makes the backup file empty and readable by its owner only before the engine or the stream
+// writes into it (both keep the mode of a file that exists); false when it cannot be made.
+bool PrepareBackupFile(const std::string& native) {
+    const int fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fchmod(fd, 0600) == 0;
+    return ::close(fd) == 0 && ok;
+}
+
 // The login the engine gets: the embedded engine checks no password and gives rights by the
 // user name, so it is attached as SYSDBA as the stores are.
 CString EngineUser(const CString& server, const CString& user) {
@@ -150,8 +161,9 @@ int QuorvelDw::FbSql::BackupDatabase(CString folder, CString name, bool remote) 
     text.Format("Zálohovat data do složky %s?", folder.GetString());
     if (MessageBox(nullptr, text, "Zálohování dat", MB_YESNO | MB_ICONQUESTION) != IDYES)
         return 1;
+    // A backup holds the whole company: a folder made for it is its owner's only.
     if (!IsFolder(folder))
-        CreateDirectory(folder);
+        ::mkdir(plat::NativePath(folder).c_str(), 0700);
     const CString server = GetServer();
     // The remote backup server checks the login like any server.
     const CString user = remote ? GetUser() : EngineUser(server, GetUser());
@@ -186,6 +198,9 @@ int QuorvelDw::FbSql::BackupDatabase(CString folder, CString name, bool remote) 
         MessageBox(nullptr, text, kBackupCaption, MB_OK);
         return 2;
     }
+    // When it cannot be made, the engine's own attempt fails and says why.
+    const std::string nativeFile = plat::Cp1250ToUtf8(localFile.str());
+    PrepareBackupFile(nativeFile);
     auto job = std::make_shared<QuorvelServiceJob>();
     job->title = "Zálohování dat";
     const bool streamed = !serviceServer.IsEmpty();
@@ -193,8 +208,8 @@ int QuorvelDw::FbSql::BackupDatabase(CString folder, CString name, bool remote) 
     // never on a database whose validation after a crash is still owed.
     const bool sweep =
         !remote && !(server.IsEmpty() && EngineDatabaseOwesValidation(plat::Cp1250ToUtf8(database.str())));
-    job->work = [service, database, localFile, streamed, sweep](const QuorvelServiceJob::LineSink& sink,
-                                                                CString& error) {
+    job->work = [service, database, localFile, nativeFile, streamed,
+                 sweep](const QuorvelServiceJob::LineSink& sink, CString& error) {
         const bool ok = RunWithLines(service, sink, error, [&]() {
             if (streamed)
                 service->BackupToLocalFile(database.str(), localFile.str());
@@ -210,7 +225,9 @@ int QuorvelDw::FbSql::BackupDatabase(CString folder, CString name, bool remote) 
             }
         });
         if (!ok)
-            ::unlink(plat::Cp1250ToUtf8(localFile.str()).c_str());
+            ::unlink(nativeFile.c_str());
+        else
+            ::chmod(nativeFile.c_str(), 0600);
         return ok;
     };
     job->finish = [backupFile](bool ok, const CString& error) {

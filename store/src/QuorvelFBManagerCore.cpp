@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <fstream>
 
 #include "plat/files.h"
 #include "plat/ui.h"
@@ -38,6 +39,56 @@ namespace {
 const int kIscWrongOds = 335544379;
 
 const char kCaption[] = "Problém s připojením k serveru";
+
+// A unique key refused the row: another station kept its password first.
+bool IsDuplicate(const IBPP::SQLException& e) {
+    for (int code : e.EngineCodes())
+        if (code == 335544349 || code == 335544665) // isc_no_dup, isc_unique_key_violation
+            return true;
+    return false;
+}
+
+// The kept password of the login; false when none is kept.
+bool ReadKeptPassword(const IBPP::Database& db, const std::string& login, std::string& password) {
+    IBPP::Transaction tr = IBPP::TransactionFactory(db, IBPP::amRead, IBPP::ilReadCommitted);
+    tr->Start();
+    IBPP::Statement st = IBPP::StatementFactory(db, tr);
+    st->Prepare(std::string("SELECT LOGIN_PASSWORD FROM ") + LOGIN_KEEPER_TABLE + " WHERE LOGIN_USER = ?");
+    st->Set(1, login);
+    st->Execute();
+    const bool found = st->Fetch() && !st->Get(1, password) && !password.empty();
+    st.reset();
+    tr->Commit();
+    return found;
+}
+
+bool KeeperTableExists(const IBPP::Database& db) {
+    IBPP::Transaction tr = IBPP::TransactionFactory(db, IBPP::amRead, IBPP::ilReadCommitted);
+    tr->Start();
+    IBPP::Statement st = IBPP::StatementFactory(db, tr);
+    st->Prepare("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?");
+    st->Set(1, std::string(LOGIN_KEEPER_TABLE));
+    st->Execute();
+    int32_t count = 0;
+    if (st->Fetch())
+        st->Get(1, count);
+    st.reset();
+    tr->Commit();
+    return count > 0;
+}
+
+// Runs one statement in a transaction of its own.
+void RunStatement(const IBPP::Database& db, const std::string& sql, const std::vector<std::string>& values) {
+    IBPP::Transaction tr = IBPP::TransactionFactory(db, IBPP::amWrite, IBPP::ilReadCommitted);
+    tr->Start();
+    IBPP::Statement st = IBPP::StatementFactory(db, tr);
+    st->Prepare(sql);
+    for (size_t i = 0; i < values.size(); ++i)
+        st->Set(static_cast<int>(i) + 1, values[i]);
+    st->Execute();
+    st.reset();
+    tr->Commit();
+}
 
 // The key position after position k: only the first (length - 2) characters take turns.
 int NextKeyPosition(int k, int keyLength) {
@@ -100,6 +151,25 @@ CString DescrambleText(const std::vector<int>& values, const CString& key) {
     return CString(std::move(text));
 }
 
+CString AppPasswordKey() {
+    const CString key = QuorvelConfValue("key_app_password");
+    return key.IsEmpty() ? QuorvelConfValue("key_admin_password") : key;
+}
+
+CString MakeLoginPassword() {
+    static const char kAlphabet[] = "ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz23456789";
+    const size_t size = sizeof kAlphabet - 1;
+    std::ifstream random("/dev/urandom", std::ios::binary);
+    std::string password;
+    while (random && password.size() < 20) {
+        const int byte = random.get();
+        // Only bytes below the largest multiple of the alphabet's size, so every letter is as likely.
+        if (byte >= 0 && static_cast<size_t>(byte) < 256 - 256 % size)
+            password.push_back(kAlphabet[static_cast<size_t>(byte) % size]);
+    }
+    return password.size() == 20 ? CString(password) : CString();
+}
+
 IBPP::Database MakeLoginTestDatabase(const std::string& server, const std::string& databaseFile,
                                      const std::string& user, const std::string& password) {
     return IBPP::DatabaseFactory(server, EngineDatabasePath(server, databaseFile).str(), user, password, "",
@@ -158,6 +228,12 @@ CString QuorvelFBSettings::GetDatabaseFile() const {
     return file;
 }
 
+CString QuorvelFBSettings::GetCompanyListFile() const {
+    CString file;
+    file.Format("%s\\SEZNAMUCETNICHJEDNOTEK.FDB", DatabasePath.GetString());
+    return file;
+}
+
 void QuorvelLoginTester::Attach(const std::string& server, const std::string& databaseFile,
                                 const std::string& user, const std::string& password) {
     IBPP::Database db = MakeLoginTestDatabase(server, databaseFile, user, password);
@@ -170,6 +246,52 @@ IBPP::Service QuorvelLoginTester::ConnectService(const std::string& server, cons
     IBPP::Service service = IBPP::ServiceFactory(server, user, password);
     service->Connect();
     return service;
+}
+
+std::string QuorvelLoginTester::KeepLoginPassword(const std::string& server, const std::string& listFile,
+                                                  const std::string& adminUser,
+                                                  const std::string& adminPassword, const std::string& login,
+                                                  const std::string& proposed) {
+    IBPP::Database db = IBPP::DatabaseFactory(server, EngineDatabasePath(server, listFile).str(), adminUser,
+                                              adminPassword, "", "", "");
+    db->Connect();
+    struct Detach {
+        IBPP::Database& db;
+        ~Detach() {
+            try {
+                if (db->Connected())
+                    db->Disconnect();
+            } catch (const IBPP::Exception&) {
+            }
+        }
+    } detach{db};
+    std::string password;
+    if (KeeperTableExists(db) && ReadKeptPassword(db, login, password))
+        return password;
+    if (proposed.empty())
+        throw IBPP::LogicException("KeepLoginPassword", "no password to keep");
+    if (!KeeperTableExists(db)) {
+        try {
+            RunStatement(
+                db,
+                std::string("CREATE TABLE ") + LOGIN_KEEPER_TABLE +
+                    " (LOGIN_USER VARCHAR(63) NOT NULL PRIMARY KEY, LOGIN_PASSWORD VARCHAR(63) NOT NULL)",
+                {});
+        } catch (const IBPP::SQLException&) {
+            // Another station made it meanwhile; anything else fails the insert below.
+        }
+    }
+    try {
+        RunStatement(db,
+                     std::string("INSERT INTO ") + LOGIN_KEEPER_TABLE +
+                         " (LOGIN_USER, LOGIN_PASSWORD) VALUES (?, ?)",
+                     {login, proposed});
+        return proposed;
+    } catch (const IBPP::SQLException& e) {
+        if (IsDuplicate(e) && ReadKeptPassword(db, login, password))
+            return password;
+        throw;
+    }
 }
 
 // --- The manager
@@ -197,13 +319,16 @@ void QuorvelFBManagerCore::LoadCredentials() {
     credentials->initialAdminPassword = QuorvelConfValue("initial_admin_password");
     credentials->adminPassword = QuorvelConfValue("admin_password");
     credentials->secondUser = QuorvelConfValue("second_user");
-    credentials->secondPassword = QuorvelConfValue("second_password");
+    // Kept on the server; known after the administrator's login.
+    credentials->secondPassword = CString();
     ReadScrambledStationFile(STATION_ADMIN_PASSWORD, QuorvelConfValue("key_admin_password"),
                              credentials->adminPassword);
     if (gDbUserName == "0x2")
         gDbUserName = QuorvelConfValue("app_user");
-    if (gDbPassword == "0x6")
-        gDbPassword = QuorvelConfValue("app_password");
+    if (gDbPassword == "0x6") {
+        gDbPassword = CString();
+        ReadScrambledStationFile(STATION_APP_PASSWORD, AppPasswordKey(), gDbPassword);
+    }
     settings->server = QuorvelConfValue("default_server");
 }
 
@@ -232,6 +357,7 @@ int QuorvelFBManagerCore::LoadRemotePassword() {
                                   gDbPassword))
         return 0;
     credentials->adminPassword = QuorvelConfValue("remote_admin_password");
+    remotePassword_ = true;
     ++remoteFiles;
     return 1;
 }
@@ -342,21 +468,54 @@ int QuorvelFBManagerCore::ReportConnectionFailure(ConnectionFailure failure) {
     return FB_CONNECTION_NOT_FOUND;
 }
 
+namespace {
+
+// Adds the login with the password, or gives an existing one that password; when neither works,
+// throws the refusal of the adding.
+void SetLoginPassword(IBPP::IService& service, const CString& user, const CString& password) {
+    IBPP::User login;
+    login.username = user.str();
+    login.password = password.str();
+    try {
+        service.AddUser(login);
+    } catch (const IBPP::SQLException& refused) {
+        try {
+            service.ModifyUser(login);
+        } catch (const IBPP::Exception&) {
+            throw refused;
+        }
+    }
+}
+
+} // namespace
+
 int QuorvelFBManagerCore::SetUpUsers(const CString& candidate) {
     try {
+        const std::string server = settings->server.str();
+        const std::string listFile = settings->GetCompanyListFile().str();
+        const auto kept = [&](const CString& user) {
+            return CString(Tester().KeepLoginPassword(server, listFile, credentials->adminUser.str(),
+                                                      candidate.str(), user.str(),
+                                                      MakeLoginPassword().str()));
+        };
+        // The remote mode brings its application password in its own station file.
+        const CString appPassword = remotePassword_ ? gDbPassword : kept(gDbUserName);
+        const CString secondPassword = kept(credentials->secondUser);
         IBPP::Service service =
-            Tester().ConnectService(settings->server.str(), credentials->adminUser.str(), candidate.str());
-        IBPP::User app;
-        app.username = gDbUserName.str();
-        app.password = gDbPassword.str();
-        service->AddUser(app);
-        if (!TestUserLogin(credentials->secondUser, credentials->secondPassword)) {
-            IBPP::User second;
-            second.username = credentials->secondUser.str();
-            second.password = credentials->secondPassword.str();
-            service->AddUser(second);
-        }
+            Tester().ConnectService(server, credentials->adminUser.str(), candidate.str());
+        if (!TestUserLogin(gDbUserName, appPassword))
+            SetLoginPassword(*service, gDbUserName, appPassword);
+        if (!TestUserLogin(credentials->secondUser, secondPassword))
+            SetLoginPassword(*service, credentials->secondUser, secondPassword);
         service->Disconnect();
+        gDbPassword = appPassword;
+        credentials->secondPassword = secondPassword;
+        if (!remotePassword_ &&
+            !WriteScrambledStationFile(STATION_APP_PASSWORD, appPassword, AppPasswordKey())) {
+            CString text;
+            text.Format("Soubor %s nebyl uložen", STATION_APP_PASSWORD);
+            MessageBox(boxOwner, text, kCaption, MB_OK | MB_ICONINFORMATION);
+        }
         return FB_CONNECTION_USERS_CREATED;
     } catch (const IBPP::Exception& e) {
         const auto* sql = dynamic_cast<const IBPP::SQLException*>(&e);

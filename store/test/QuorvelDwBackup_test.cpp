@@ -3,6 +3,7 @@
 // (FB_TEST_SERVER). Without a progress window the job runs at once, so each test sees the
 // result line, the engine's lines and every box.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -236,6 +237,63 @@ TEST_F(BackupTest, AnotherAttachmentStopsTheSwap) {
     EXPECT_FALSE(fs::exists(Sibling("obnova")));
     EXPECT_FALSE(fs::exists(Sibling("puvodni")));
     db->Disconnect();
+}
+
+// A backup holds the whole company: whatever the umask, its file is its owner's only, and so is a
+// folder the backup makes; a folder the user made keeps its mode.
+TEST_F(BackupTest, BackupFileAndTheFolderItMakesAreTheOwnersOnly) {
+    struct Case {
+        const char* name;
+        bool onServer;
+        int folderMode;  // of a folder that exists before, -1: none
+        bool fileExists; // a second backup within the same second
+        mode_t mask;
+        mode_t expectedFolder;
+    };
+    const Case cases[] = {
+        {"new folder", false, -1, false, 022, 0700},
+        {"new folder, no umask", false, -1, false, 0, 0700},
+        {"the user's own folder", false, 0755, false, 022, 0755},
+        {"a readable file of the same name", false, 0700, true, 0, 0700},
+        {"streamed from a server, new folder", true, -1, false, 0, 0700},
+        {"streamed from a server, readable file", true, 0755, true, 022, 0755},
+    };
+    const std::string testServer = Env("FB_TEST_SERVER");
+    const std::string serverFile = Env("FB_TEST_DIR") + "/modes_" + std::to_string(getpid()) + ".fdb";
+    MakeDatabase();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.onServer && testServer.empty())
+            continue; // no loopback server: the embedded cases only
+        if (c.onServer && server.empty())
+            MakeDatabase(testServer, serverFile);
+        const std::string folder = data.File("Zaloha");
+        fs::remove_all(folder);
+        if (c.folderMode >= 0) {
+            fs::create_directory(folder);
+            ASSERT_EQ(0, ::chmod(folder.c_str(), static_cast<mode_t>(c.folderMode)));
+        }
+        if (c.fileExists) {
+            std::ofstream(BackupPath()) << "old";
+            ASSERT_EQ(0, ::chmod(BackupPath().c_str(), 0644));
+        }
+        const mode_t before = ::umask(c.mask);
+        const int result = Backup();
+        ::umask(before);
+        ASSERT_EQ(0, result);
+        struct stat st;
+        ASSERT_EQ(0, ::stat(folder.c_str(), &st));
+        EXPECT_EQ(c.expectedFolder, st.st_mode & 07777);
+        ASSERT_EQ(0, ::stat(BackupPath().c_str(), &st));
+        EXPECT_EQ(0600u, st.st_mode & 07777);
+        EXPECT_GT(st.st_size, 1000);
+        store.reset();
+    }
+    if (!server.empty()) {
+        db->Connect();
+        db->Drop();
+        db.reset();
+    }
 }
 
 TEST_F(BackupTest, ServerBackupIsStreamedIntoTheDataFolderAndRestoredFromIt) {

@@ -5,11 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 
 #include "FbTestSupport.h"
 #include "plat/files.h"
@@ -29,14 +31,13 @@ const char kTestConf[] = "admin_user=SYSDBA\n"
                          "admin_password=spravceheslo\n"
                          "remote_admin_password=vzdalenyspravce\n"
                          "second_user=QVREAD\n"
-                         "second_password=ctenarheslo\n"
                          "app_user=QVUCETN\n"
-                         "app_password=ucetniheslo\n"
                          "default_server=\n"
                          "key_remote_server=Wq3Lz8Dn5Kv\n"
                          "key_remote_user=Pf6Hx2Mb9Rt\n"
                          "key_remote_password=Ys4Gc7Vn1Qe\n"
                          "key_admin_password=Jd8Tk3Wp6Zm\n"
+                         "key_app_password=Nc5Rv9Hs2Ly\n"
                          "support_address=podpora@quorvel.test\n";
 
 const char* const kPasswords[] = {"prvniheslo", "spravceheslo", "vzdalenyspravce", "ctenarheslo",
@@ -171,13 +172,15 @@ TEST_F(ManagerTest, ShippedSettingsHoldEveryKeyWithItsLength) {
         {"admin_password", 11},
         {"remote_admin_password", 12},
         {"second_user", 6},
-        {"second_password", 11},
         {"app_user", 7},
-        {"app_password", 11},
         {"key_remote_server", 11},
         {"key_remote_user", 11},
         {"key_remote_password", 11},
         {"key_admin_password", 11},
+        {"key_app_password", 11},
+        // The logins' passwords are the office's own, made on its server: no installation has one.
+        {"app_password", 0},
+        {"second_password", 0},
     };
     for (const auto& [key, length] : lengths)
         EXPECT_EQ(length, QuorvelConfValue(key.c_str()).GetLength()) << key;
@@ -200,6 +203,31 @@ TEST_F(ManagerTest, AdministratorPasswordFileIsWrittenPrivate) {
     ASSERT_EQ(0, ::stat(DataFile("uspasys.dat").c_str(), &st));
     EXPECT_EQ(0600u, st.st_mode & 07777);
     EXPECT_EQ(16, st.st_size);
+}
+
+TEST_F(ManagerTest, ApplicationPasswordComesFromTheStationFileOnly) {
+    // An older installation's settings still naming a password are not followed.
+    LoadQuorvelConfText(std::string(kTestConf) + "app_password=Tm5pVc8rJa4\nsecond_password=Hb3sNw6yKd1\n");
+    {
+        QuorvelFBManagerCore manager("Data", "FIRMA.FDB");
+        EXPECT_EQ(CString(""), GetDbPassword());
+        EXPECT_EQ(CString(""), manager.GetSecondPassword());
+    }
+    gDbPassword = "0x6";
+    WriteScrambled(STATION_APP_PASSWORD, "ucetniheslo", "key_app_password");
+    QuorvelFBManagerCore manager("Data", "FIRMA.FDB");
+    EXPECT_EQ(CString("ucetniheslo"), GetDbPassword());
+}
+
+TEST(LoginPassword, EachIsNewAndOfLettersAndDigits) {
+    std::set<std::string> seen;
+    for (int i = 0; i < 50; ++i) {
+        const std::string password = MakeLoginPassword().str();
+        ASSERT_EQ(20u, password.size());
+        for (char c : password)
+            EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(c))) << password;
+        EXPECT_TRUE(seen.insert(password).second) << password;
+    }
 }
 
 TEST_F(ManagerTest, LoadersReadOnlyTheFilesThatExist) {
@@ -247,6 +275,7 @@ TEST_F(ManagerTest, LoadersReadOnlyTheFilesThatExist) {
 
 TEST_F(ManagerTest, ASecondManagerKeepsTheApplicationLogin) {
     WriteScrambled(STATION_REMOTE_USER, "VZDUZIV", "key_remote_user");
+    WriteScrambled(STATION_APP_PASSWORD, "ucetniheslo", "key_app_password");
     QuorvelFBManagerCore first("Data", "FIRMA.FDB");
     first.LoadRemoteUserName();
     QuorvelFBManagerCore second("Data", "FIRMA.FDB");
@@ -273,12 +302,17 @@ TEST_F(ManagerTest, StationFilesOutsideTheDataFolderAreIgnored) {
 
 class ScriptedService : public IBPP::IService {
 public:
-    explicit ScriptedService(std::function<void(const IBPP::User&)> add) : add_(std::move(add)) {}
+    ScriptedService(std::function<void(const IBPP::User&)> add, std::function<void(const IBPP::User&)> modify)
+        : add_(std::move(add)), modify_(std::move(modify)) {}
     void Connect() override {}
     bool Connected() const override { return true; }
     void Disconnect() override {}
     void AddUser(const IBPP::User& user) override { add_(user); }
-    void ModifyUser(const IBPP::User&) override { ADD_FAILURE() << "the administrator is never changed"; }
+    void ModifyUser(const IBPP::User& user) override {
+        if (user.username == "SYSDBA")
+            ADD_FAILURE() << "the administrator is never changed";
+        modify_(user);
+    }
     void RemoveUser(const std::string&) override {}
     void Backup(const std::string&, const std::string&, bool) override {}
     void Restore(const std::string&, const std::string&, int, bool) override {}
@@ -291,7 +325,7 @@ public:
     void Sweep(const std::string&) override {}
 
 private:
-    std::function<void(const IBPP::User&)> add_;
+    std::function<void(const IBPP::User&)> add_, modify_;
     std::vector<std::string> output_;
 };
 
@@ -314,12 +348,29 @@ public:
     IBPP::Service ConnectService(const std::string&, const std::string& user,
                                  const std::string& password) override {
         serviceLogin = user + "/" + password;
-        return std::make_shared<ScriptedService>([this](const IBPP::User& u) {
-            if (refuseAdd)
-                throw IBPP::SQLException("Service::AddUser", -85, {335544380}, "user add refused");
-            added.push_back(u.username + "/" + u.password);
-            logins[u.username] = u.password;
-        });
+        return std::make_shared<ScriptedService>(
+            [this](const IBPP::User& u) {
+                if (refuseAdd)
+                    throw IBPP::SQLException("Service::AddUser", -85, {335544380}, "user add refused");
+                if (logins.count(u.username))
+                    throw IBPP::SQLException("Service::AddUser", -85, {335544380}, "user exists");
+                added.push_back(u.username + "/" + u.password);
+                logins[u.username] = u.password;
+            },
+            [this](const IBPP::User& u) {
+                if (!logins.count(u.username))
+                    throw IBPP::SQLException("Service::ModifyUser", -85, {335544380}, "no such user");
+                modified.push_back(u.username + "/" + u.password);
+                logins[u.username] = u.password;
+            });
+    }
+    std::string KeepLoginPassword(const std::string&, const std::string& listFile,
+                                  const std::string& adminUser, const std::string& password,
+                                  const std::string& login, const std::string& proposed) override {
+        keeperLogin = adminUser + "/" + password + " " + listFile;
+        if (!kept.count(login))
+            kept[login] = proposed;
+        return kept[login];
     }
     int adminCode = 0;
     // The code of the administrator's other passwords; 0: refused as a wrong login.
@@ -327,8 +378,10 @@ public:
     std::string adminPassword = "spravceheslo";
     std::map<std::string, std::string> logins;
     bool refuseAdd = false;
-    std::vector<std::string> attempts, added;
-    std::string serviceLogin;
+    std::vector<std::string> attempts, added, modified;
+    std::string serviceLogin, keeperLogin;
+    // The passwords the office keeps, by login.
+    std::map<std::string, std::string> kept = {{"QVUCETN", "ucetniheslo"}, {"QVREAD", "ctenarheslo"}};
 };
 
 TEST_F(ManagerTest, ConnectionCheckGivesEveryResultCode) {
@@ -341,6 +394,8 @@ TEST_F(ManagerTest, ConnectionCheckGivesEveryResultCode) {
         int answer;
         int result;
         std::vector<std::string> added;
+        // The station holds the application password in its file (it connected before).
+        bool stationFile = true;
     };
     const std::map<std::string, std::string> admin = {{"SYSDBA", "spravceheslo"}};
     const std::map<std::string, std::string> all = {
@@ -395,12 +450,17 @@ TEST_F(ManagerTest, ConnectionCheckGivesEveryResultCode) {
          {}},
         // After an unknown error neither password attaches the administrator: nothing is set up.
         {"no candidate", 123, {}, false, u8"Číslo chyby: 123", IDOK, 3, {}},
+        // A new station of the office: the logins exist, their password comes from the server.
+        {"station without the password", 0, all, false, "", 0, 2, {}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         responder.Clear();
         gDbUserName = "0x2";
         gDbPassword = "0x6";
+        fs::remove(DataFile(STATION_APP_PASSWORD));
+        if (c.stationFile)
+            WriteScrambled(STATION_APP_PASSWORD, "ucetniheslo", "key_app_password");
         ScriptedEngine engine;
         engine.adminCode = c.adminCode;
         engine.logins = c.logins;
@@ -414,9 +474,63 @@ TEST_F(ManagerTest, ConnectionCheckGivesEveryResultCode) {
         EXPECT_EQ(c.result, manager.TestConnection());
         EXPECT_EQ(c.added, engine.added);
         EXPECT_EQ(*c.boxFragment ? 1u : 0u, responder.Boxes().size());
+        EXPECT_TRUE(engine.modified.empty());
         if (!c.added.empty()) {
             EXPECT_EQ("SYSDBA/spravceheslo", engine.serviceLogin);
         }
+        if (c.result == 2) {
+            // The station keeps the office's password for its next starts.
+            EXPECT_EQ("SYSDBA/spravceheslo Data\\SEZNAMUCETNICHJEDNOTEK.FDB", engine.keeperLogin);
+            CString kept;
+            ASSERT_TRUE(ReadScrambledStationFile(STATION_APP_PASSWORD, AppPasswordKey(), kept));
+            EXPECT_EQ(CString("ucetniheslo"), kept);
+            EXPECT_EQ(CString("ucetniheslo"), GetDbPassword());
+        }
+    }
+}
+
+// The first administrator's login of an office keeps new random passwords on its server and gives
+// them to the logins, also to logins an older installation made with a password of its own.
+TEST_F(ManagerTest, FirstSetUpKeepsNewPasswordsAndGivesThemToTheLogins) {
+    struct Case {
+        const char* name;
+        std::map<std::string, std::string> logins;
+        size_t added, modified;
+    };
+    const Case cases[] = {
+        {"no logins yet", {{"SYSDBA", "spravceheslo"}}, 2, 0},
+        {"logins of an older installation",
+         {{"SYSDBA", "spravceheslo"}, {"QVUCETN", "Tm5pVc8rJa4"}, {"QVREAD", "Hb3sNw6yKd1"}},
+         0,
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gDbUserName = "0x2";
+        gDbPassword = "0x6";
+        fs::remove(DataFile(STATION_APP_PASSWORD));
+        ScriptedEngine engine;
+        engine.logins = c.logins;
+        engine.kept.clear();
+        QuorvelFBManagerCore manager("Data", "FIRMA.FDB");
+        manager.SetLoginTester(&engine);
+        EXPECT_EQ(2, manager.TestConnection());
+        EXPECT_EQ(c.added, engine.added.size());
+        EXPECT_EQ(c.modified, engine.modified.size());
+        const std::string app = engine.kept["QVUCETN"], second = engine.kept["QVREAD"];
+        EXPECT_EQ(20u, app.size());
+        EXPECT_EQ(20u, second.size());
+        EXPECT_NE(app, second);
+        EXPECT_EQ(app, engine.logins["QVUCETN"]);
+        EXPECT_EQ(second, engine.logins["QVREAD"]);
+        EXPECT_EQ(CString(app), GetDbPassword());
+        EXPECT_EQ(CString(second), manager.GetSecondPassword());
+        CString stationCopy;
+        ASSERT_TRUE(ReadScrambledStationFile(STATION_APP_PASSWORD, AppPasswordKey(), stationCopy));
+        EXPECT_EQ(CString(app), stationCopy);
+        struct stat st;
+        ASSERT_EQ(0, ::stat(DataFile(STATION_APP_PASSWORD).c_str(), &st));
+        EXPECT_EQ(0600u, st.st_mode & 07777);
     }
 }
 
@@ -445,8 +559,9 @@ TEST_F(ManagerTest, EngineCodesOfPathServerAndLoginLeadToTheirBoxes) {
     };
     const char* const notFound = u8"Databáze /srv/quorvel/FIRMA.FDB na serveru kancelar nebyla nalezena.";
     const char* const unreachable = u8"Server kancelar není dostupný";
-    const char* const refused = u8"Chybné uživatelské jméno nebo heslo. \nZkontrolujte také zda je na serveru "
-                                u8"kancelar instalován hlavní program včetně serveru Firebird.";
+    const char* const refused =
+        u8"Chybné uživatelské jméno nebo heslo. \nZkontrolujte také zda je na serveru "
+        u8"kancelar instalován hlavní program včetně serveru Firebird.";
     const Case cases[] = {
         {"isc_network_error: server stopped or closed port", 335544721, 0, {unreachable}, 37},
         {"isc_net_init_error", 335544719, 0, {unreachable}, 37},
@@ -462,11 +577,7 @@ TEST_F(ManagerTest, EngineCodesOfPathServerAndLoginLeadToTheirBoxes) {
         {"isc_conf_access_denied: outside the allowed folders", 335544831, 0, {notFound}, 34},
         {"isc_login: wrong password", 335544472, 0, {refused}, 36},
         {"isc_login_error", 335545106, 0, {refused}, 36},
-        {"unknown code, then the server goes away",
-         123,
-         335544721,
-         {u8"Číslo chyby: 123", unreachable},
-         37},
+        {"unknown code, then the server goes away", 123, 335544721, {u8"Číslo chyby: 123", unreachable}, 37},
         {"unknown code, then the path fails", 123, 335544375, {u8"Číslo chyby: 123", notFound}, 34},
         {"unknown code twice: the server name again", 123, 123, {u8"Číslo chyby: 123"}, 34},
     };
@@ -543,13 +654,17 @@ protected:
             GTEST_SKIP() << "FB_TEST_SERVER is not set: no loopback Firebird server to test against";
         ManagerTest::SetUp();
         password = Env("FB_TEST_PASSWORD");
-        dir = Env("FB_TEST_DIR");
         std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        file = name + "_" + std::to_string(getpid()) + ".fdb";
-        db = IBPP::DatabaseFactory(server, dir + "/" + file, "SYSDBA", password, "", "WIN1250",
-                                   "PAGE_SIZE = 4096 DEFAULT CHARACTER SET WIN1250");
-        db->Create(3);
-        db->Disconnect();
+        // The test's own database folder with its company list, owned like the server's folder.
+        const std::string top = Env("FB_TEST_DIR");
+        dir = top + "/" + name + "_" + std::to_string(getpid());
+        fs::create_directory(dir);
+        struct stat owner {};
+        ::stat(top.c_str(), &owner);
+        ASSERT_EQ(0, ::chown(dir.c_str(), owner.st_uid, owner.st_gid));
+        file = name + ".fdb";
+        db = CreateOnServer(dir + "/" + file);
+        CreateOnServer(dir + "/SEZNAMUCETNICHJEDNOTEK.FDB");
         suffix = std::to_string(getpid() % 100000);
         CString conf;
         conf.Format("%sdefault_server=%s\nadmin_user=SYSDBA\nadmin_password=%s\napp_user=QVA%s\n"
@@ -563,7 +678,7 @@ protected:
         try {
             IBPP::Service service = IBPP::ServiceFactory(server, "SYSDBA", password);
             service->Connect();
-            for (const std::string& user : {"QVA" + suffix, "QVR" + suffix}) {
+            for (const std::string& user : users) {
                 try {
                     service->RemoveUser(user);
                 } catch (const IBPP::Exception&) {
@@ -571,13 +686,34 @@ protected:
             }
         } catch (const IBPP::Exception&) {
         }
-        db->Connect();
-        db->Drop();
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
         for (const plat::MessageBoxRecord& box : responder.Boxes())
             EXPECT_EQ(std::string::npos, box.textUtf8.find(password)) << box.textUtf8;
         ManagerTest::TearDown();
     }
+    // An empty database made by the server's administrator, detached.
+    IBPP::Database CreateOnServer(const std::string& path) {
+        IBPP::Database made = IBPP::DatabaseFactory(server, path, "SYSDBA", password, "", "WIN1250",
+                                                    "PAGE_SIZE = 4096 DEFAULT CHARACTER SET WIN1250");
+        made->Create(3);
+        made->Disconnect();
+        return made;
+    }
+    // The password the office keeps for the login, read by the administrator.
+    std::string Kept(const std::string& office, const std::string& login) {
+        IBPP::Database list = IBPP::DatabaseFactory(server, office + "/SEZNAMUCETNICHJEDNOTEK.FDB", "SYSDBA",
+                                                    password, "", "WIN1250", "");
+        list->Connect();
+        const std::string value =
+            fbtest::Scalar(list, std::string("SELECT LOGIN_PASSWORD FROM ") + LOGIN_KEEPER_TABLE +
+                                     " WHERE LOGIN_USER = '" + login + "'");
+        list->Disconnect();
+        return value;
+    }
     std::string server, password, dir, file, suffix;
+    std::vector<std::string> users{"QVA" + std::to_string(getpid() % 100000),
+                                   "QVR" + std::to_string(getpid() % 100000)};
     IBPP::Database db;
 };
 
@@ -588,7 +724,68 @@ TEST_F(ServerManagerTest, MissingApplicationUserIsAddedOnceAndTheAdministratorKe
     QuorvelFBManagerCore second(dir.c_str(), file.c_str());
     EXPECT_EQ(0, second.TestConnection());
     EXPECT_EQ(0, second.TestAdminLogin(password.c_str()));
-    EXPECT_TRUE(second.TestUserLogin(("QVR" + suffix).c_str(), "ctenarheslo"));
+    EXPECT_TRUE(second.TestUserLogin(("QVR" + suffix).c_str(), first.GetSecondPassword()));
+}
+
+// Each office gets passwords of its own; every station of an office takes the office's one from
+// the server at its administrator's login, and the application login cannot read them there.
+TEST_F(ServerManagerTest, OfficesGetTheirOwnPasswordAndStationsTakeTheirOffices) {
+    const std::string appUser = "QVA" + suffix;
+    // The station's password as its own file holds it, after a start with no file.
+    const auto connect = [&](const fbtest::TempFolder& station, const std::string& office) {
+        plat::SetDataFolder(station.Path());
+        gDbPassword = "0x6";
+        QuorvelFBManagerCore manager(office.c_str(), file.c_str());
+        EXPECT_EQ(2, manager.TestConnection());
+        CString stationCopy;
+        EXPECT_TRUE(ReadScrambledStationFile(STATION_APP_PASSWORD, AppPasswordKey(), stationCopy));
+        struct stat st;
+        EXPECT_EQ(0, ::stat(station.File(STATION_APP_PASSWORD).c_str(), &st));
+        EXPECT_EQ(0600u, st.st_mode & 07777);
+        EXPECT_EQ(stationCopy, GetDbPassword());
+        return stationCopy.str();
+    };
+    fbtest::TempFolder stationA1, stationA2, stationB;
+    const std::string officeA = connect(stationA1, dir);
+    EXPECT_EQ(20u, officeA.size());
+    EXPECT_EQ(officeA, Kept(dir, appUser));
+    // The office's second station takes the same password and changes nothing on the server.
+    EXPECT_EQ(officeA, connect(stationA2, dir));
+    QuorvelFBManagerCore check(dir.c_str(), file.c_str());
+    EXPECT_TRUE(check.TestUserLogin(appUser.c_str(), officeA.c_str()));
+
+    // The application login may not read what the administrator keeps.
+    IBPP::Database list = IBPP::DatabaseFactory(server, dir + "/SEZNAMUCETNICHJEDNOTEK.FDB", appUser, officeA,
+                                                "", "WIN1250", "");
+    list->Connect();
+    try {
+        fbtest::Scalar(list, std::string("SELECT COUNT(*) FROM ") + LOGIN_KEEPER_TABLE);
+        ADD_FAILURE() << "the application login read the kept passwords";
+    } catch (const IBPP::SQLException& e) {
+        EXPECT_EQ(335544352, e.EngineCode()); // isc_no_priv
+    }
+    list->Disconnect();
+
+    // Another office (on its own server its logins have the same names; here they differ).
+    const std::string officeB = dir + "/b";
+    fs::create_directory(officeB);
+    struct stat owner {};
+    ::stat(dir.c_str(), &owner);
+    ASSERT_EQ(0, ::chown(officeB.c_str(), owner.st_uid, owner.st_gid));
+    CreateOnServer(officeB + "/" + file);
+    CreateOnServer(officeB + "/SEZNAMUCETNICHJEDNOTEK.FDB");
+    users.push_back("QVB" + suffix);
+    users.push_back("QVC" + suffix);
+    CString conf;
+    conf.Format("%sdefault_server=%s\nadmin_user=SYSDBA\nadmin_password=%s\napp_user=QVB%s\n"
+                "second_user=QVC%s\n",
+                kTestConf, server.c_str(), password.c_str(), suffix.c_str(), suffix.c_str());
+    LoadQuorvelConfText(conf);
+    gDbUserName = "0x2";
+    const std::string otherOffice = connect(stationB, officeB);
+    EXPECT_EQ(20u, otherOffice.size());
+    EXPECT_NE(officeA, otherOffice);
+    plat::SetDataFolder(folder.Path());
 }
 
 TEST_F(ServerManagerTest, ServerFailuresGiveTheirCodes) {
@@ -629,10 +826,10 @@ TEST_F(ServerManagerTest, ServerFailuresGiveTheirCodes) {
 
 TEST_F(ServerManagerTest, ApplicationLoginReachesTheDatabase) {
     CString conf;
-    conf.Format(
-        "%sdefault_server=%s\nadmin_user=SYSDBA\nadmin_password=%s\napp_user=SYSDBA\napp_password=%s\n",
-        kTestConf, server.c_str(), password.c_str(), password.c_str());
+    conf.Format("%sdefault_server=%s\nadmin_user=SYSDBA\nadmin_password=%s\napp_user=SYSDBA\n", kTestConf,
+                server.c_str(), password.c_str());
     LoadQuorvelConfText(conf);
+    ASSERT_TRUE(WriteScrambledStationFile(STATION_APP_PASSWORD, password.c_str(), AppPasswordKey()));
     QuorvelFBManagerCore manager(dir.c_str(), file.c_str());
     EXPECT_EQ(0, manager.TestConnection());
 }

@@ -4,8 +4,13 @@
 // of the start-up. The window QuorvelFBManager (QuorvelFBManager.h) adds the set-up wizard.
 //
 // The built-in logins, the default server, the keys of the scrambled station files and the
-// support address come from the settings of the installation (QuorvelConf.h). Station files are
-// read and written only in the data folder. Everything runs on the GUI thread.
+// support address come from the settings of the installation (QuorvelConf.h). The passwords of the
+// application login and the second login are not settings: they are made at random for each
+// office when the logins are made on its server, kept there in the company list database where
+// only the server's administrator may read them, and each station takes the application login's
+// password into its own station file at its administrator login. The embedded engine checks no
+// password, so a station without a server needs none. Station files are read and written only in
+// the data folder. Everything runs on the GUI thread.
 
 #include <cstdint>
 #include <memory>
@@ -18,7 +23,8 @@
 
 namespace QuorvelUniDLL {
 
-// The application login of the stores; "0x2" and "0x6" until the first manager sets them.
+// The application login of the stores; "0x2" and "0x6" until the first manager sets them (the
+// password from the station file, or empty).
 extern CString gDbUserName;
 extern CString gDbPassword;
 CString GetDbUserName();
@@ -44,6 +50,8 @@ constexpr const char STATION_REMOTE_SERVER[] = "remoteIP.dat";
 constexpr const char STATION_REMOTE_USER[] = "rmtrsurw.dat";
 constexpr const char STATION_REMOTE_PASSWORD[] = "rmtqvprw.dat";
 constexpr const char STATION_ADMIN_PASSWORD[] = "uspasys.dat";
+// The password of the application login, taken from the server at the administrator's login.
+constexpr const char STATION_APP_PASSWORD[] = "usapprw.dat";
 // The remote installation's file: the database folder on the server as its first line, until the
 // start-up has taken it into the settings and marked the file done.
 constexpr const char STATION_REMOTE_INSTALL[] = "remote.dat";
@@ -61,6 +69,17 @@ bool WriteServerNameFile(const CString& server);
 // Writes the remote installation's file with the database folder on the server; false on failure.
 bool WriteRemoteInstallFile(const CString& databaseFolder);
 
+// The key of the application password's station file (the administrator password's key where the
+// settings have none).
+CString AppPasswordKey();
+
+// The table of the company list database that keeps the logins' passwords of the office; the
+// server's administrator owns it and grants it to nobody.
+constexpr const char LOGIN_KEEPER_TABLE[] = "QV_DB_LOGINS";
+
+// A new password for a database login: 20 letters and digits from the system's random source.
+CString MakeLoginPassword();
+
 class QuorvelFBManagerCore;
 
 class QuorvelFBSettings {
@@ -70,6 +89,8 @@ public:
     CString GetServer() const { return server; }
     // "%s\%s" of the folder and the file name.
     CString GetDatabaseFile() const;
+    // The company list database of the folder, "%s\SEZNAMUCETNICHJEDNOTEK.FDB".
+    CString GetCompanyListFile() const;
 
     CString server;
     CString DatabasePath;
@@ -96,6 +117,13 @@ public:
     // A service manager connected with the login; throws when it refuses.
     virtual IBPP::Service ConnectService(const std::string& server, const std::string& user,
                                          const std::string& password);
+    // The password the office keeps for the login in the company list database, read with the
+    // administrator's login; when none is kept yet, keeps proposed (making the table when it is
+    // missing) and returns it. Of two stations keeping one at once, the first one's stays. Throws
+    // the Firebird layer's exceptions when the engine refuses.
+    virtual std::string KeepLoginPassword(const std::string& server, const std::string& listFile,
+                                          const std::string& adminUser, const std::string& adminPassword,
+                                          const std::string& login, const std::string& proposed);
 };
 
 // Results of TestConnection.
@@ -159,12 +187,17 @@ public:
 
 private:
     QuorvelLoginTester& Tester();
-    // Step 8 of the check: adds the application and second users; 2, or 3 after the box.
+    // Step 8 of the check: takes the passwords the office keeps for the application and second
+    // logins (keeping new random ones when it keeps none), adds the logins that are missing or
+    // sets their kept password, and writes the application password's station file; 2, or 3
+    // after the box.
     int SetUpUsers(const CString& candidate);
     // The box of an unreachable server or a database not found (naming the server and the path
     // tried); FB_CONNECTION_UNREACHABLE or FB_CONNECTION_NOT_FOUND.
     int ReportConnectionFailure(ConnectionFailure failure);
     QuorvelLoginTester* tester_ = nullptr;
+    // True when the application password came from the remote mode's station file.
+    bool remotePassword_ = false;
 };
 
 } // namespace QuorvelUniDLL
