@@ -12,6 +12,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <sstream>
 #include <thread>
@@ -104,6 +106,21 @@ std::string BookFaults(const IBPP::Database& db) {
     return faults.str();
 }
 
+// Waits (at most a minute) until the writer has noted the database in the engine's marker, so a
+// kill never comes before the writer attached, however slowly the machine starts it.
+bool WaitForWriterAttached(const std::string& dataFolder, const std::string& file) {
+    const std::string marker = dataFolder + "/" + ENGINE_SESSION_MARKER;
+    const std::string name = file.substr(file.find_last_of('/') + 1);
+    for (int i = 0; i < 6000; ++i) {
+        std::ifstream in(marker);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (text.find(name) != std::string::npos)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
 class BookCrashTest : public apptest::CompanyTest {};
 
 TEST_F(BookCrashTest, InvoicesOfAKilledSaveStayWholeOrAbsentAfterTheStartUpAndASweep) {
@@ -118,6 +135,7 @@ TEST_F(BookCrashTest, InvoicesOfAKilledSaveStayWholeOrAbsentAfterTheStartUpAndAS
     for (unsigned round = 0; round < rounds; ++round) {
         const pid_t writer = StartWriter(dataFolder, file, seed * 1000 + round, lockFolder.Path());
         ASSERT_GT(writer, 0);
+        EXPECT_TRUE(WaitForWriterAttached(dataFolder, file)) << "round " << round;
         std::this_thread::sleep_for(std::chrono::milliseconds(300 + random() % 1200));
         kill(writer, SIGKILL);
         int status = 0;
