@@ -28,6 +28,24 @@ void Redraw(CWnd& control) {
     control.UpdateWindow();
 }
 
+// A field bound to a text column of a SQL table takes no more characters than the column holds:
+// the field cuts a longer text (typed or pasted) with its length message, so the table never
+// refuses it.
+void LimitFieldsToColumns(QuorvelCLabel* fields, int rows, const std::vector<int>& kinds,
+                          const QuorvelDw* store) {
+    if (!store || !store->fbSql)
+        return;
+    const int columns = std::min(rows, store->columnCount);
+    for (int i = 0; i < columns; ++i) {
+        const int kind = i < static_cast<int>(kinds.size()) ? kinds[i] : QLK_TEXT;
+        const bool typedAsStored = kind == QLK_TEXT || kind == QLK_TEXT_4 || kind == QLK_EMAIL ||
+                                   kind == QLK_WEB || kind == QLK_PASSWORD;
+        const int length = store->fbSql->TextLength(i);
+        if (typedAsStored && length > 0)
+            fields[i].maxLength = length;
+    }
+}
+
 } // namespace
 
 QuorvelWndPageList::QuorvelWndPageList(int L, int V, int W, int code, QuorvelDw* storeIn, CWnd* ownerIn,
@@ -128,6 +146,7 @@ void QuorvelWndPageList::FinishConstruction() {
     tableSource = new QuorvelTableSource(this, store);
     if (IsSql())
         store = OpenPrivateStore(*tableSource);
+    LimitFieldsToColumns(valueFields, rowCount, detailKinds_, store);
     if (store && store->recordCount >= 1) {
         NaplnList();
         SelectRecordByIndex(PageListCurrentIndex(*store));

@@ -237,7 +237,8 @@ void QuorvelWndPageList::NewRecord() {
     if (!store)
         return;
     const int before = store->recordCount;
-    store->NewRecord();
+    // A SQL table gets the row with the record's first write, whole, or not at all.
+    store->NewRecordInsertedOnWrite();
     if (store->recordCount == before) {
         // Nothing added: nothing is pending and the entry ends.
         EndNewRecordEntry();

@@ -63,7 +63,7 @@ protected:
     IBPP::Database db;
 };
 
-TEST_F(PageListSqlTest, DetailEditWritesOnlyChangedColumnsAndATooLongTextKeepsTheStoredOne) {
+TEST_F(PageListSqlTest, DetailEditWritesOnlyChangedColumnsAndARefusedTextKeepsTheStoredOne) {
     QuorvelDw* store = Goods(true);
     RecordingList* list = OpenGoods(store);
     ASSERT_EQ(2, list->list.GetCount());
@@ -76,9 +76,10 @@ TEST_F(PageListSqlTest, DetailEditWritesOnlyChangedColumnsAndATooLongTextKeepsTh
     EXPECT_EQ("Vrut", Cell("NAZEV", 1));
     EXPECT_EQ("Ostrava", Cell("MESTO", 1));
     EXPECT_EQ(0, Line(list, 0).find("Vrut\xA4"));
-    // Too long for VARCHAR(10): the table refuses, the field shows what the table holds.
-    responder.Answer("", IDOK);
-    Edit(list, 0, "Velmi dlouhý název");
+    // A text the table refuses: the field shows what the table holds.
+    Exec(db, "ALTER TABLE ZBOZI ADD CONSTRAINT ZBOZI_NAZEV CHECK (NAZEV <> 'Hřebík')");
+    responder.Answer("ZBOZI_NAZEV", IDOK);
+    Edit(list, 0, "Hřebík");
     ASSERT_EQ(1u, responder.Boxes().size());
     EXPECT_EQ("FB ERR", responder.Boxes()[0].captionUtf8);
     EXPECT_EQ("Vrut", Cell("NAZEV", 1));
@@ -88,6 +89,39 @@ TEST_F(PageListSqlTest, DetailEditWritesOnlyChangedColumnsAndATooLongTextKeepsTh
     Exec(db, "UPDATE ZBOZI SET POCET = 99 WHERE INDEXZAZNAMU = 1");
     list->SendMessage(WM_UNICHAR, QN_LIST_MOUSE_DOWN, 0);
     EXPECT_EQ("99", store->GetRecordTexts(0)[2].str());
+}
+
+TEST_F(PageListSqlTest, TextFieldsTakeNoMoreThanTheirColumnsHold) {
+    QuorvelDw* store = Goods(true);
+    RecordingList* list = OpenGoods(store);
+    EXPECT_EQ(10, list->valueFields[0].maxLength);
+    EXPECT_EQ(20, list->valueFields[1].maxLength);
+    EXPECT_EQ(0, list->valueFields[2].maxLength); // a number
+    Select(list, 0);
+    // Typed past VARCHAR(10): each further letter is refused with the field's box.
+    for (int i = 0; i < 8; ++i)
+        responder.Answer("je 10.", IDOK);
+    Edit(list, 0, "Velmi dlouhý název");
+    EXPECT_EQ(8u, responder.Boxes().size());
+    EXPECT_EQ("Velmi dlou", Cell("NAZEV", 1));
+    EXPECT_EQ("Velmi dlou", Text(list->valueFields[0]));
+}
+
+TEST_F(PageListSqlTest, NewRecordGetsItsRowWholeWithItsFirstWrite) {
+    Exec(db, "ALTER SEQUENCE SI_ZBOZI RESTART WITH 2");
+    QuorvelDw* store = Goods(true);
+    RecordingList* list = OpenGoods(store);
+    Key(list, VK_F2);
+    EXPECT_EQ(3, list->list.GetCount());
+    EXPECT_EQ("2", Scalar(db, "SELECT COUNT(*) FROM ZBOZI"));
+    Edit(list, 1, "Olomouc");
+    EXPECT_EQ("3", Scalar(db, "SELECT COUNT(*) FROM ZBOZI"));
+    EXPECT_EQ("Olomouc 0", Cell("MESTO || ' ' || POCET", store->lastAddedIndex));
+    // A new record left without a word gets no row.
+    Key(list, VK_F2);
+    Key(list, VK_F2);
+    Key(list, VK_F2);
+    EXPECT_EQ("3", Scalar(db, "SELECT COUNT(*) FROM ZBOZI"));
 }
 
 TEST_F(PageListSqlTest, RefusedDeleteKeepsRecordAndLineInsDoesNothingChosenBoxWrites) {

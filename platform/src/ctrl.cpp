@@ -7,11 +7,16 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QFrame>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -51,6 +56,8 @@ public:
     bool mouseDefault = false;
     // Told when the inner widget gains (true) or loses (false) the keyboard focus.
     std::function<void(bool)> onFocus;
+    // Told the text an input method commits: it is typed as keys would type it.
+    std::function<void(const QString&)> onCommit;
 
     bool eventFilter(QObject* watched, QEvent* e) override {
         if (!client_)
@@ -61,6 +68,11 @@ public:
         case QEvent::ShortcutOverride:
             if (e->type() != QEvent::ShortcutOverride)
                 QCoreApplication::sendEvent(client_, e);
+            e->accept();
+            return true;
+        case QEvent::InputMethod:
+            if (onCommit)
+                onCommit(static_cast<QInputMethodEvent*>(e)->commitString());
             e->accept();
             return true;
         case QEvent::FocusIn:
@@ -100,6 +112,85 @@ bool IsMouseMessage(UINT message) {
            message == WM_MOUSEMOVE || message == WM_RBUTTONDOWN || message == WM_RBUTTONUP;
 }
 
+// The text of a paste or drop without the characters that code page 1250 cannot hold; refused
+// tells whether any was left out.
+QString Cp1250Only(const QString& text, bool& refused) {
+    QString kept;
+    kept.reserve(text.size());
+    refused = false;
+    for (QChar ch : text) {
+        if (!ch.isSurrogate() && plat::UnicodeToCp1250(ch.unicode()) >= 0)
+            kept += ch;
+        else
+            refused = true;
+    }
+    return kept;
+}
+
+// Shows an edit control's context menu, or chooses the entry a test asked for at once.
+void RunContextMenu(QMenu* menu, const QPoint& globalPos) {
+    const std::string choice = std::move(plat::detail::gContextMenuChoice);
+    plat::detail::gContextMenuChoice.clear();
+    if (choice.empty()) {
+        menu->exec(globalPos);
+    } else {
+        for (QAction* a : menu->actions())
+            if (a->objectName() == QString::fromStdString(choice) && a->isEnabled())
+                a->trigger();
+    }
+    delete menu;
+}
+
+// The single-line field: a paste from its menu and a drop go the control's way (onPaste).
+class EditLine : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+    std::function<void(const QString&)> onPaste;
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* e) override {
+        QMenu* menu = createStandardContextMenu();
+        for (QAction* a : menu->actions()) {
+            if (!a->text().startsWith(QLineEdit::tr("&Paste")))
+                continue;
+            a->setObjectName(QStringLiteral("edit-paste"));
+            QObject::disconnect(a, &QAction::triggered, nullptr, nullptr);
+            QObject::connect(a, &QAction::triggered, this, [this]() {
+                if (onPaste)
+                    onPaste(QApplication::clipboard()->text());
+            });
+        }
+        RunContextMenu(menu, e->globalPos());
+    }
+    void dropEvent(QDropEvent* e) override {
+        if (isReadOnly() || !e->mimeData()->hasText() || !onPaste) {
+            e->ignore();
+            return;
+        }
+        deselect();
+        setCursorPosition(cursorPositionAt(e->pos()));
+        e->setDropAction(Qt::CopyAction);
+        e->accept();
+        onPaste(e->mimeData()->text());
+    }
+};
+
+// The multi-line field: every paste and drop inserts through insertFromMimeData.
+class EditText : public QTextEdit {
+public:
+    using QTextEdit::QTextEdit;
+    std::function<void(const QString&)> onPaste;
+
+protected:
+    void insertFromMimeData(const QMimeData* source) override {
+        if (source && source->hasText() && onPaste)
+            onPaste(source->text());
+    }
+    void contextMenuEvent(QContextMenuEvent* e) override {
+        RunContextMenu(createStandardContextMenu(e->pos()), e->globalPos());
+    }
+};
+
 } // namespace
 
 // =============================================================================================
@@ -115,6 +206,9 @@ struct CRichEditCtrl::Data {
     COLORREF textColor = RGB(0, 0, 0);
     bool settingText = false;
     bool focused = false;
+    // The text that the WM_PASTE being handled inserts.
+    bool pastePending = false;
+    CString pasteText;
 
     QWidget* Widget() const { return line ? static_cast<QWidget*>(line) : static_cast<QWidget*>(multi); }
 
@@ -163,9 +257,41 @@ void CRichEditCtrl::NotifyUpdate() {
 }
 CRichEditCtrl::~CRichEditCtrl() {
     DestroyWindow();
-    // The inner widget goes later (deleteLater): its focus changes no longer reach this control.
-    if (d_->router)
+    // The inner widget goes later (deleteLater): its focus changes, input method texts, pastes
+    // and drops no longer reach this control.
+    if (d_->router) {
         d_->router->onFocus = nullptr;
+        d_->router->onCommit = nullptr;
+    }
+    if (d_->line)
+        static_cast<EditLine*>(d_->line)->onPaste = nullptr;
+    if (d_->multi)
+        static_cast<EditText*>(d_->multi)->onPaste = nullptr;
+}
+
+void CRichEditCtrl::PasteFromUser(const std::u16string& text) {
+    bool refused = false;
+    const QString kept = Cp1250Only(QString::fromStdU16String(text), refused);
+    if (refused)
+        MessageBeep(MB_ICONWARNING);
+    if (kept.isEmpty() || d_->readOnly)
+        return;
+    const HWND self = m_hWnd;
+    d_->pasteText = plat::FromQt(kept);
+    d_->pastePending = true;
+    ::SendMessage(self, WM_PASTE, 0, 0);
+    if (::IsWindow(self))
+        d_->pastePending = false;
+}
+
+void CRichEditCtrl::TypeCommitted(const std::u16string& text) {
+    bool refused = false;
+    const QString kept = Cp1250Only(QString::fromStdU16String(text), refused);
+    if (refused)
+        MessageBeep(MB_ICONWARNING);
+    for (QChar ch : kept)
+        if (ch.unicode() >= 0x20)
+            ::PostMessage(m_hWnd, WM_CHAR, static_cast<WPARAM>(plat::UnicodeToCp1250(ch.unicode())), 0);
 }
 
 BOOL CRichEditCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
@@ -181,7 +307,9 @@ void CRichEditCtrl::CreatePlatformWindow(const CREATESTRUCT& cs) {
     const DWORD style = static_cast<DWORD>(cs.style);
     QWidget* w = nullptr;
     if (style & ES_MULTILINE) {
-        d_->multi = new QTextEdit(client);
+        auto* multi = new EditText(client);
+        multi->onPaste = [this](const QString& t) { PasteFromUser(t.toStdU16String()); };
+        d_->multi = multi;
         d_->multi->setAcceptRichText(false);
         d_->multi->setFrameShape((style & WS_BORDER) ? QFrame::Box : QFrame::NoFrame);
         d_->multi->setLineWrapMode((style & ES_AUTOHSCROLL) ? QTextEdit::NoWrap : QTextEdit::WidgetWidth);
@@ -200,7 +328,9 @@ void CRichEditCtrl::CreatePlatformWindow(const CREATESTRUCT& cs) {
             NotifyUpdate();
         });
     } else {
-        d_->line = new QLineEdit(client);
+        auto* line = new EditLine(client);
+        line->onPaste = [this](const QString& t) { PasteFromUser(t.toStdU16String()); };
+        d_->line = line;
         d_->line->setFrame((style & WS_BORDER) != 0);
         d_->line->setMaxLength(d_->limit);
         if (style & ES_PASSWORD)
@@ -227,6 +357,7 @@ void CRichEditCtrl::CreatePlatformWindow(const CREATESTRUCT& cs) {
         data->focused = in;
         data->ApplyPalette();
     };
+    d_->router->onCommit = [this](const QString& text) { TypeCommitted(text.toStdU16String()); };
     w->installEventFilter(d_->router);
     if (d_->multi)
         d_->multi->viewport()->installEventFilter(d_->router);
@@ -297,6 +428,24 @@ LRESULT CRichEditCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_INPUTLANGCHANGEREQUEST:
         ActivateKeyboardLayout(reinterpret_cast<HKL>(lParam));
         return 0;
+    case WM_PASTE: {
+        if (d_->readOnly)
+            return 0;
+        bool refused = false;
+        QString t = d_->pastePending ? plat::ToQt(d_->pasteText)
+                                     : Cp1250Only(QApplication::clipboard()->text(), refused);
+        d_->pastePending = false;
+        if (line)
+            line->insert(t);
+        if (multi) {
+            const int room =
+                d_->limit - (multi->toPlainText().size() - multi->textCursor().selectedText().size());
+            if (room <= 0)
+                return 0;
+            multi->textCursor().insertText(t.left(room));
+        }
+        return 0;
+    }
     case WM_CHAR: {
         const unsigned char c = static_cast<unsigned char>(wParam);
         if (d_->readOnly)
@@ -363,13 +512,14 @@ LRESULT CRichEditCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
                         line->cut();
                     return 0;
                 case 'V':
-                    if (!d_->readOnly)
-                        line->paste();
+                    PasteFromUser(QApplication::clipboard()->text().toStdU16String());
                     return 0;
                 default:
                     break;
                 }
             }
+            if (shift && wParam == VK_INSERT)
+                PasteFromUser(QApplication::clipboard()->text().toStdU16String());
             return 0;
         }
         if (multi) {
@@ -415,8 +565,8 @@ LRESULT CRichEditCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
                     multi->copy();
                 else if (ctrl && wParam == 'X' && !d_->readOnly)
                     multi->cut();
-                else if (ctrl && wParam == 'V' && !d_->readOnly)
-                    multi->paste();
+                else if (((ctrl && wParam == 'V') || (shift && wParam == VK_INSERT)) && !d_->readOnly)
+                    PasteFromUser(QApplication::clipboard()->text().toStdU16String());
                 return 0;
             }
             multi->setTextCursor(cur);

@@ -7,11 +7,16 @@
 #include <map>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTest>
@@ -172,6 +177,65 @@ void TypeText(CWnd* wnd, const char* textUtf8) {
         }
         SendKey(target, key, mods, one);
     }
+}
+
+namespace {
+// The Qt widget inside an edit control.
+QWidget* EditWidget(CWnd* edit) {
+    if (!edit || !edit->GetImpl() || !edit->GetImpl()->client)
+        return nullptr;
+    QWidget* client = edit->GetImpl()->client;
+    return client->focusProxy() ? client->focusProxy() : client;
+}
+// Where the mouse meets it: a multi-line field's viewport.
+QWidget* MouseTarget(QWidget* w) {
+    if (auto* area = dynamic_cast<QTextEdit*>(w))
+        return area->viewport();
+    return w;
+}
+} // namespace
+
+void SetClipboardText(const char* textUtf8) {
+    QApplication::clipboard()->setText(QString::fromUtf8(textUtf8 ? textUtf8 : ""));
+}
+
+void ChooseFromContextMenu(CWnd* edit, const char* entryName) {
+    QWidget* w = EditWidget(edit);
+    if (!w)
+        return;
+    detail::gContextMenuChoice = entryName ? entryName : "";
+    QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(2, 2), w->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(MouseTarget(w), &e);
+    detail::gContextMenuChoice.clear();
+}
+
+void DropText(CWnd* edit, const char* textUtf8, int x, int y) {
+    QWidget* w = EditWidget(edit);
+    if (!w)
+        return;
+    QWidget* target = MouseTarget(w);
+    QMimeData data;
+    data.setText(QString::fromUtf8(textUtf8 ? textUtf8 : ""));
+    const QPoint pos(x, y);
+    QDragEnterEvent enter(pos, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDragMoveEvent move(pos, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+    QDropEvent drop(pos, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+}
+
+void CommitInputMethodText(CWnd* edit, const char* textUtf8) {
+    QWidget* w = EditWidget(edit);
+    if (!w)
+        return;
+    QInputMethodEvent e;
+    e.setCommitString(QString::fromUtf8(textUtf8 ? textUtf8 : ""));
+    QApplication::sendEvent(w, &e);
+}
+
+int BeepCount() {
+    return detail::gBeepCount.load();
 }
 
 void Click(CWnd* wnd, int x, int y, bool right, bool doubleClick) {

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -35,6 +36,11 @@ extern CWinApp* gWinApp;
 extern Qt::KeyboardModifiers gKeyModifiers;
 extern Qt::MouseButtons gMouseButtons;
 extern HWND gLastFocus;
+// Beeps asked for (MessageBeep), for tests.
+extern std::atomic<int> gBeepCount;
+// The entry that the next context menu of an edit control chooses at once instead of showing
+// itself (tests): its object name ("edit-paste"), empty for none.
+extern std::string gContextMenuChoice;
 extern thread_local std::vector<MessageFrame*> tMessageStack;
 
 // The message being dispatched sits on the thread's stack while its handler runs.

@@ -63,6 +63,8 @@ CWinApp* gWinApp = nullptr;
 Qt::KeyboardModifiers gKeyModifiers;
 Qt::MouseButtons gMouseButtons;
 HWND gLastFocus = nullptr;
+std::atomic<int> gBeepCount{0};
+std::string gContextMenuChoice;
 
 thread_local std::vector<plat::detail::MessageFrame*> tMessageStack;
 } // namespace detail
@@ -582,6 +584,7 @@ BOOL ReleaseCapture() {
 }
 
 BOOL MessageBeep(UINT) {
+    ++plat::detail::gBeepCount;
     if (plat::PlatformRunning())
         QApplication::beep();
     return TRUE;

@@ -166,6 +166,88 @@ TEST_F(CtrlTest, MultiLineFieldBreaksLinesOnlyOnEnterKey) {
     EXPECT_EQ(CString("ab\nc"), edit.GetText());
 }
 
+// An edit control that counts the pastes reaching its WindowProc.
+class PasteCountingEdit : public CRichEditCtrl {
+public:
+    int pastes = 0;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_PASTE)
+            ++pastes;
+        return CRichEditCtrl::WindowProc(message, wParam, lParam);
+    }
+};
+
+TEST_F(CtrlTest, EveryPasteAndDropReachesTheControlWithoutCharactersTheCodePageCannotHold) {
+    enum Way { CTRL_V, SHIFT_INSERT, MENU, DROP };
+    struct Case {
+        const char* what;
+        DWORD style;
+        Way way;
+        const char* text; // UTF-8
+        const char* shown;
+        bool beep;
+    } const cases[] = {
+        {"single line, Ctrl+V", 0, CTRL_V, u8"Dvořák s.r.o.", u8"Dvořák s.r.o.", false},
+        {"single line, Shift+Insert", 0, SHIFT_INSERT, u8"Dvořák 北京 s.r.o.", u8"Dvořák  s.r.o.", true},
+        {"single line, menu", 0, MENU, u8"A😀B", u8"AB", true},
+        {"single line, drop", 0, DROP, u8"Čáp 京", u8"Čáp ", true},
+        {"multi-line, Ctrl+V", ES_MULTILINE, CTRL_V, u8"Dvořák 北京 s.r.o.", u8"Dvořák  s.r.o.", true},
+        {"multi-line, Shift+Insert", ES_MULTILINE, SHIFT_INSERT, u8"Eva", u8"Eva", false},
+        {"multi-line, menu", ES_MULTILINE, MENU, u8"A😀B", u8"AB", true},
+        {"multi-line, drop", ES_MULTILINE, DROP, u8"Čáp 京", u8"Čáp ", true},
+        {"only foreign characters", ES_MULTILINE, CTRL_V, u8"北京", u8"", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PasteCountingEdit edit;
+        ASSERT_TRUE(
+            edit.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | c.style, RECT{10, 10, 300, 60}, parent, 5));
+        edit.SetFocus();
+        plat::PumpMessages(0);
+        const int beeps = plat::BeepCount();
+        plat::SetClipboardText(c.text);
+        switch (c.way) {
+        case CTRL_V:
+            plat::KeyPress(&edit, 'V', nullptr, true);
+            break;
+        case SHIFT_INSERT:
+            plat::KeyPress(&edit, VK_INSERT, nullptr, false, false, true);
+            break;
+        case MENU:
+            plat::ChooseFromContextMenu(&edit, "edit-paste");
+            break;
+        case DROP:
+            plat::SetClipboardText("");
+            plat::DropText(&edit, c.text);
+            break;
+        }
+        plat::PumpMessages(0);
+        EXPECT_EQ(plat::FromUtf8(c.shown), edit.GetText());
+        EXPECT_EQ(*c.shown ? 1 : 0, edit.pastes);
+        EXPECT_EQ(beeps + (c.beep ? 1 : 0), plat::BeepCount());
+    }
+}
+
+TEST_F(CtrlTest, TypedCharactersTheCodePageCannotHoldBeepAndTypeNothing) {
+    CRichEditCtrl edit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, RECT{10, 10, 300, 32}, parent, 5));
+    edit.SetFocus();
+    const int beeps = plat::BeepCount();
+    plat::TypeText(&edit, u8"ř北");
+    plat::KeyPress(&edit, 0, u8"😀");
+    plat::PumpMessages(0);
+    plat::CommitInputMethodText(&edit, u8"a京b");
+    plat::PumpMessages(0);
+    EXPECT_EQ(plat::FromUtf8(u8"řab"), edit.GetText());
+    EXPECT_EQ(beeps + 3, plat::BeepCount());
+    // A read-only field takes nothing pasted.
+    edit.SetReadOnly(TRUE);
+    plat::SetClipboardText("x");
+    plat::KeyPress(&edit, 'V', nullptr, true);
+    plat::PumpMessages(0);
+    EXPECT_EQ(plat::FromUtf8(u8"řab"), edit.GetText());
+}
+
 TEST_F(CtrlTest, StreamedRtfIsShownAsText) {
     CRichEditCtrl edit;
     ASSERT_TRUE(

@@ -497,10 +497,18 @@ QuorvelDwRecord QuorvelDw::MakeEmptyRecord(int index) const {
 }
 
 int QuorvelDw::NewRecord() {
+    return AddNewRecord(false);
+}
+
+int QuorvelDw::NewRecordInsertedOnWrite() {
+    return AddNewRecord(true);
+}
+
+int QuorvelDw::AddNewRecord(bool insertOnWrite) {
     if (CheckNewRecordReserve() == -1)
         return 2;
     if (IsSqlMode()) {
-        if (fbSql->InsertNewRow() == -1)
+        if ((insertOnWrite ? fbSql->ReserveNewRow() : fbSql->InsertNewRow()) == -1)
             return 2;
     }
     ++addedThisSession;

@@ -1,7 +1,8 @@
 // SQL mode of the store: the SQL-mode constructor, QuorvelDw::FbSql and the shared connections.
 //
 // Every statement runs in a transaction of its own (write, concurrency, wait) and is committed at
-// once; a pasted record's INSERT and UPDATE run together in a QuorvelFbTransaction. Values are
+// once; the INSERT and UPDATE of a pasted record, and of the first write of a new record whose row
+// waits for it, run together in a QuorvelFbTransaction. Values are
 // bound to parameter markers. A failure is shown in a box and reported by the operation's result;
 // memory changes only after the statement committed.
 #include <algorithm>
@@ -440,6 +441,7 @@ int QuorvelDw::FbSql::SQLReadData() {
         owner->columnNames.assign(owner->columnCount, QuorvelDwColumnName());
         owner->columnTypes.assign(owner->columnCount, DW_EMPTY);
         sqlTypes.assign(owner->columnCount, IBPP::sdString);
+        textLengths.assign(owner->columnCount, 0);
         owner->texts.assign(owner->columnCount, CString());
         if (columns < 1) {
             CString text;
@@ -476,6 +478,8 @@ int QuorvelDw::FbSql::SQLReadData() {
             CString name(select->ColumnName(i));
             owner->columnNames[i - 1] = QuorvelDwColumnName{name.GetLength(), name};
             sqlTypes[i - 1] = select->ColumnType(i);
+            if (sqlTypes[i - 1] == IBPP::sdString)
+                textLengths[i - 1] = select->ColumnSize(i);
             owner->columnTypes[i - 1] = ColumnTypeOf(select->ColumnType(i), select->ColumnScale(i));
         }
         PackColumnTypes();
@@ -584,6 +588,10 @@ bool QuorvelDw::FbSql::ReloadCurrentRecord() {
     tail.Format("VYBERZAZNAMU, INDEXZAZNAMU FROM %s WHERE INDEXZAZNAMU = %d",
                 owner->GetTableName().GetString(), valid ? owner->viewOrder[position]->index : -1);
     query += tail;
+    if (valid && IsUnwritten(owner->viewOrder[position]->index)) {
+        owner->FillNewRecordCells(*owner->viewOrder[position], false);
+        return true;
+    }
     // The row is read through a store of this store's own kind and login.
     QuorvelDw row(owner->GetTableName(), query, GetUser(), GetPassword(), GetServer(), GetDatabaseFile(),
                   kind, true);
@@ -666,19 +674,44 @@ int QuorvelDw::FbSql::InsertRecordRow(const QuorvelDwRecord& record) {
     if (readFailed)
         return -1;
     const int value = TakeNewKey();
+    if (value < 0 || !InsertWholeRow(record, value))
+        return -1;
+    owner->lastIndex = value - 1;
+    return value;
+}
+
+int QuorvelDw::FbSql::ReserveNewRow() {
+    if (readFailed)
+        return -1;
+    const int value = TakeNewKey();
     if (value < 0)
         return -1;
+    unwrittenKeys.push_back(value);
+    owner->lastIndex = value - 1;
+    return value;
+}
+
+bool QuorvelDw::FbSql::InsertWholeRow(const QuorvelDwRecord& record, int key) {
     // The row is added whole or not at all: an empty row must never stay behind when the table
     // refuses the record's values.
     QuorvelFbTransaction tr(*connection);
     CString insert, update;
     insert.Format("INSERT INTO %s (INDEXZAZNAMU) VALUES (?)", owner->GetTableName().GetString());
     std::vector<QuorvelFbValue> values;
-    BuildRecordUpdate(record, value, update, values);
-    if (tr.Execute(insert, {value}) < 0 || tr.Execute(update, values) < 0 || !tr.Commit())
+    BuildRecordUpdate(record, key, update, values);
+    return tr.Execute(insert, {key}) >= 0 && tr.Execute(update, values) >= 0 && tr.Commit();
+}
+
+bool QuorvelDw::FbSql::IsUnwritten(int index) const {
+    return std::find(unwrittenKeys.begin(), unwrittenKeys.end(), index) != unwrittenKeys.end();
+}
+
+int QuorvelDw::FbSql::WriteUnwritten(int position) {
+    const QuorvelDwRecord& record = *owner->viewOrder[position];
+    if (!InsertWholeRow(record, record.index))
         return -1;
-    owner->lastIndex = value - 1;
-    return value;
+    unwrittenKeys.erase(std::find(unwrittenKeys.begin(), unwrittenKeys.end(), record.index));
+    return 0;
 }
 
 int QuorvelDw::FbSql::RunUpdate(int index, const CString& statement,
@@ -703,6 +736,8 @@ int QuorvelDw::FbSql::UpdateSelection(int index) {
     int position = FindViewPosition(index);
     if (position < 0)
         return 0;
+    if (IsUnwritten(index))
+        return WriteUnwritten(position);
     CString statement;
     statement.Format("UPDATE %s SET VYBERZAZNAMU = %d  WHERE INDEXZAZNAMU = %d",
                      owner->GetTableName().GetString(),
@@ -715,6 +750,12 @@ int QuorvelDw::FbSql::SqlDeleteRecord(int index) {
         return 2;
     if (readFailed)
         return 0;
+    if (IsUnwritten(index)) {
+        // The table never got the row: only memory holds the record.
+        unwrittenKeys.erase(std::find(unwrittenKeys.begin(), unwrittenKeys.end(), index));
+        owner->RemoveRecord(index);
+        return 1;
+    }
     CString statement;
     statement.Format("DELETE FROM %s WHERE INDEXZAZNAMU = %d", owner->GetTableName().GetString(), index);
     if (Execute(statement) != FB_EXECUTE_DONE)
@@ -762,6 +803,8 @@ int QuorvelDw::FbSql::UpdateColumn(int index, int column) {
     const QuorvelDwRecord* record = owner->viewOrder[position];
     if (column >= static_cast<int>(record->cells.size()))
         return 0;
+    if (IsUnwritten(index))
+        return WriteUnwritten(position);
     CString statement;
     statement.Format("UPDATE %s SET %s = ? WHERE INDEXZAZNAMU = ?", owner->GetTableName().GetString(),
                      owner->columnNames[column].name.GetString());
@@ -790,10 +833,16 @@ int QuorvelDw::FbSql::UpdateRecord(int index) {
     int position = FindViewPosition(index);
     if (position < 0)
         return 0;
+    if (IsUnwritten(index))
+        return WriteUnwritten(position);
     CString statement;
     std::vector<QuorvelFbValue> values;
     BuildRecordUpdate(*owner->viewOrder[position], index, statement, values);
     return RunUpdate(index, statement, values);
+}
+
+int QuorvelDw::FbSql::TextLength(int column) const {
+    return column >= 0 && column < static_cast<int>(textLengths.size()) ? textLengths[column] : 0;
 }
 
 CString QuorvelDw::FbSql::GetUser() const {

@@ -528,6 +528,63 @@ TEST_F(SqlStoreTest, PasteRefusedByTheTableAddsNoRowAndNoRecord) {
     EXPECT_EQ("Eva Brno", Scalar(db, "SELECT NAZEV || ' ' || MESTO FROM ADRESY WHERE INDEXZAZNAMU = 3"));
 }
 
+TEST_F(SqlStoreTest, NewRecordWhoseFirstWriteIsRefusedLeavesNoRow) {
+    MakeAddresses();
+    auto store = Addresses();
+    EXPECT_EQ(60, store->fbSql->TextLength(0));
+    EXPECT_EQ(30, store->fbSql->TextLength(1));
+    EXPECT_EQ(0, store->fbSql->TextLength(2));
+    EXPECT_EQ(0, store->fbSql->TextLength(3));
+    const std::string tooLong(61, 'x');
+    const auto count = [this] { return Scalar(db, "SELECT COUNT(*) FROM ADRESY"); };
+    struct Case {
+        const char* what;
+        const char* name;
+        int (QuorvelDw::FbSql::*write)(int, int);
+        int column;
+    } cases[] = {
+        {"one column too long", tooLong.c_str(), &QuorvelDw::FbSql::UpdateColumn, 0},
+        {"the whole record, one column too long", tooLong.c_str(), nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(0, store->NewRecordInsertedOnWrite());
+        const int key = store->lastAddedIndex;
+        EXPECT_EQ("0", count()); // no row before the first write
+        store->SetCurrentRecordTexts({c.name, "Brno", "3", "1.5"}, {0, 1, 2, 3});
+        responder.Answer("truncation", IDOK);
+        EXPECT_EQ(-1,
+                  c.write ? (store->fbSql.get()->*c.write)(key, c.column) : store->fbSql->UpdateRecord(key));
+        EXPECT_EQ("0", count());
+        // Memory goes back to what the table holds of it: a new record's cells.
+        EXPECT_TRUE(store->fbSql->ReloadCurrentRecord());
+        EXPECT_EQ((std::vector<std::string>{"", "", "0", "0.000000"}), Row(*store, store->currentPosition));
+        // Nothing in the table to delete: the record goes from memory alone.
+        EXPECT_EQ(1, store->fbSql->SqlDeleteRecord(key));
+        EXPECT_LT(store->FindPosition(key), 0);
+    }
+    EXPECT_TRUE(responder.PendingAnswers().empty());
+
+    // A first write the table takes inserts the whole record; later writes are plain updates.
+    ASSERT_EQ(0, store->NewRecordInsertedOnWrite());
+    const int key = store->lastAddedIndex;
+    store->SetCurrentRecordTexts({"Eva", "Brno", "3", "1.5"}, {0, 1, 2, 3});
+    EXPECT_EQ(0, store->fbSql->UpdateColumn(key, 0));
+    EXPECT_EQ("Eva Brno 3 1.50",
+              Scalar(db, "SELECT NAZEV || ' ' || MESTO || ' ' || POCET || ' ' || CENA FROM "
+                         "ADRESY WHERE INDEXZAZNAMU = " +
+                             std::to_string(key)));
+    store->SetCurrentRecordTexts({tooLong.c_str()}, {0});
+    responder.Answer("truncation", IDOK);
+    EXPECT_EQ(-1, store->fbSql->UpdateColumn(key, 0));
+    EXPECT_EQ("1", count());
+    EXPECT_TRUE(store->fbSql->ReloadCurrentRecord());
+    EXPECT_EQ("Eva", Row(*store, store->currentPosition).at(0));
+    EXPECT_EQ(0, store->fbSql->UpdateSelection(key));
+    EXPECT_EQ("1", count());
+    EXPECT_TRUE(responder.Unexpected().empty());
+}
+
 TEST_F(SqlStoreTest, ExistTableShowsOtherErrorsUnderItsOwnCaption) {
     MakeAddresses();
     auto store = Addresses();

@@ -233,7 +233,9 @@ LabelLengthCheck CheckLabelLength(const CString& text, int maxLength) {
 }
 
 bool RefusedAtMaximumLength(const CString& text, int maxLength, unsigned char c, CString* message) {
-    if (maxLength <= 0 || text.GetLength() != maxLength || c == CH_ENTER || c == CH_TAB)
+    // Control characters (Enter, Tab, Backspace, the Ctrl+V that comes with a paste) add no
+    // character: a full field still takes them.
+    if (maxLength <= 0 || text.GetLength() != maxLength || c < 0x20 || c == 0x7F)
         return false;
     if (message)
         message->Format("Maximální počet znaků povolených pro toto pole je %d.", maxLength);

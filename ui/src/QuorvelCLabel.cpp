@@ -95,6 +95,15 @@ LRESULT QuorvelCLabel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     if (message == WM_LBUTTONDBLCLK)
         return Default();
+    if (message == WM_PASTE) {
+        // A paste edits the text as typing does: the change is tracked and reported on leaving.
+        // A VAT code takes nothing pasted.
+        if (kind == QLK_VAT_CODE) {
+            SetWindowText("Z");
+            return 0;
+        }
+        edited = 1;
+    }
     return CRichEditCtrl::WindowProc(message, wParam, lParam);
 }
 

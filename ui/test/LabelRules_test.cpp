@@ -159,12 +159,14 @@ TEST(LabelRulesTest, CountWordFollowsCzechPlurals) {
         EXPECT_EQ(CString(word), CharCountWord(n)) << n;
 }
 
-TEST(LabelRulesTest, TypingAtMaximumLengthIsRefusedExceptEnterAndTab) {
+TEST(LabelRulesTest, TypingAtMaximumLengthIsRefusedExceptControlCharacters) {
     CString message;
     EXPECT_TRUE(RefusedAtMaximumLength("1234567890", 10, 'x', &message));
     EXPECT_EQ(CString("Maximální počet znaků povolených pro toto pole je 10."), message);
-    EXPECT_FALSE(RefusedAtMaximumLength("1234567890", 10, 13, nullptr));
-    EXPECT_FALSE(RefusedAtMaximumLength("1234567890", 10, 9, nullptr));
+    EXPECT_TRUE(RefusedAtMaximumLength("1234567890", 10, 0xE1, nullptr)); // á
+    // Enter, Tab, Backspace, Ctrl+V (22) and Ctrl+Backspace add no character.
+    for (unsigned char c : {13, 9, 8, 22, 127})
+        EXPECT_FALSE(RefusedAtMaximumLength("1234567890", 10, c, nullptr)) << int(c);
     EXPECT_FALSE(RefusedAtMaximumLength("123456789", 10, 'x', nullptr));
     EXPECT_FALSE(RefusedAtMaximumLength("1234567890", 0, 'x', nullptr));
 }

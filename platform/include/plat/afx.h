@@ -311,6 +311,8 @@ public:
 #define WM_MBUTTONDOWN 0x0207
 #define WM_MBUTTONUP 0x0208
 #define WM_MOUSEWHEEL 0x020A
+// An edit control inserts text pasted or dropped by the user (default processing inserts it).
+#define WM_PASTE 0x0302
 #define WM_USER 0x0400
 #define WM_APP 0x8000
 

@@ -18,6 +18,18 @@ void KeyPress(CWnd* wnd, UINT vk, const char* textUtf8 = nullptr, bool ctrl = fa
               bool shift = false);
 // Types UTF-8 text character by character.
 void TypeText(CWnd* wnd, const char* textUtf8);
+// Puts a text (UTF-8) on the clipboard.
+void SetClipboardText(const char* textUtf8);
+// Opens an edit control's context menu and chooses the entry with the object name
+// ("edit-paste", "edit-copy", ...) as the user would.
+void ChooseFromContextMenu(CWnd* edit, const char* entryName);
+// Drags a text (UTF-8) from another program and drops it on an edit control at client
+// coordinates.
+void DropText(CWnd* edit, const char* textUtf8, int x = 2, int y = 2);
+// An input method commits a text (UTF-8) into an edit control.
+void CommitInputMethodText(CWnd* edit, const char* textUtf8);
+// The beeps asked for (MessageBeep) since the program started.
+int BeepCount();
 // A left (or right) click, or a double click, at client coordinates.
 void Click(CWnd* wnd, int x, int y, bool right = false, bool doubleClick = false);
 

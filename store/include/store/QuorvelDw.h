@@ -202,6 +202,10 @@ public:
     void SetCurrentRecordTexts(std::vector<CString> texts, std::vector<int> columns);
     // Appends a new record and makes it current: 0; 2 when nothing could be added.
     int NewRecord();
+    // As NewRecord, but in SQL mode the table gets the row only with the record's first write
+    // (UpdateColumn, UpdateRecord or UpdateSelection), which inserts it whole in one
+    // transaction: a first write the table refuses leaves no row behind. File mode: NewRecord.
+    int NewRecordInsertedOnWrite();
     // Inserts an empty record at the current position, then re-sorts.
     void InsertEmptyRecord();
     void CopyCurrentRecord();
@@ -324,6 +328,7 @@ public:
 
 private:
     bool IsSqlMode() const;
+    int AddNewRecord(bool insertOnWrite);
     void InitFileDefaults();
     void InitSqlDefaults();
     void ClearTexts();
@@ -412,9 +417,10 @@ private:
 };
 
 // The data mode of a store and, in SQL mode, its reading and writing of the table. Every write
-// is committed at once in a transaction of its own (one statement; a pasted record's INSERT and
-// UPDATE together); values are bound parameters. Database errors are shown in a box and never
-// thrown to the caller. Writes of several statements run in a QuorvelFbTransaction.
+// is committed at once in a transaction of its own (one statement; the INSERT and UPDATE of a
+// pasted record, or of a new record's first write, together); values are bound parameters. Database errors
+// are shown in a box and never thrown to the caller. Writes of several statements run in a
+// QuorvelFbTransaction.
 class QuorvelDw::FbSql {
 public:
     // The FbSql of a file-mode store: never connects.
@@ -434,8 +440,11 @@ public:
     // Reads the table into the owner: 0 read; 1 the read failed (shown), the owner is left
     // without records and refuses writes; -1 without reading when loadNow is false.
     int SQLReadData();
-    // Reads the current record's row again into the record: true when it was read.
+    // Reads the current record's row again into the record: true when it was read. A new record
+    // whose row was never written gets the cells of a new record again.
     bool ReloadCurrentRecord();
+    // The most characters a CHAR or VARCHAR column holds; 0 for other columns and in file mode.
+    int TextLength(int column) const;
     // Next value of the table's sequence, or -1.
     int NextSequenceValue();
     // Inserts an empty row with a new key and sets the owner's lastIndex below it: the key, or
@@ -444,9 +453,13 @@ public:
     // Inserts a row with a new key holding the record's cells and chosen flag, in one
     // transaction: the key, or -1 when nothing was inserted (shown).
     int InsertRecordRow(const QuorvelDwRecord& record);
+    // Takes a new key for a record whose row its first write inserts, and sets the owner's
+    // lastIndex below it: the key, or -1 (shown).
+    int ReserveNewRow();
     // The writes below: 0 written (or no record has the index), -1 not written: the error was
     // shown ("FB ERR", a unique key's refusal too, and a row that is no longer in the table), or
-    // the store's read had failed. Memory is left as the caller set it.
+    // the store's read had failed. Memory is left as the caller set it. The first write of a
+    // record from NewRecordInsertedOnWrite inserts its row with every cell, or nothing.
     int UpdateSelection(int index);
     int UpdateColumn(int index, int column);
     int UpdateRecord(int index);
@@ -486,6 +499,10 @@ public:
     // The engine's type (IBPP::SDT) of every column; an empty text binds as NULL to a date or
     // time column.
     std::vector<int> sqlTypes;
+    // The declared length of every CHAR and VARCHAR column, 0 for the others.
+    std::vector<int> textLengths;
+    // Keys of new records whose rows the table does not hold yet (NewRecordInsertedOnWrite).
+    std::vector<int> unwrittenKeys;
 
 private:
     // Execute; a duplicate key is shown like any other error when showDuplicate is true.
@@ -503,6 +520,12 @@ private:
     void BuildRecordUpdate(const QuorvelDwRecord& record, int index, CString& statement,
                            std::vector<QuorvelFbValue>& values) const;
     int FindViewPosition(int index) const;
+    bool IsUnwritten(int index) const;
+    // The INSERT of the key and the UPDATE of every cell and the chosen flag in one transaction:
+    // true when committed; false (shown) leaves the table unchanged.
+    bool InsertWholeRow(const QuorvelDwRecord& record, int key);
+    // The first write of an unwritten record at the view position: 0 inserted, -1 not (shown).
+    int WriteUnwritten(int position);
     // The value of a cell for a parameter, by its column's type.
     QuorvelFbValue CellValue(int column, const COleVariant& cell) const;
 };
