@@ -883,8 +883,8 @@ QString FitText(const QString& text, const QFontMetricsF& fm, double room) {
 // column is cut at whole characters so that one blank stays before the next stop, and the blanks
 // that pad a cell are not drawn. Past the last stop, cells follow the end of the text before them
 // at the default step and are not cut.
-std::vector<TabCell> LayOutTabbedLine(const QString& line, const QFontMetricsF& fm, const std::vector<int>& stops,
-                                      double step) {
+std::vector<TabCell> LayOutTabbedLine(const QString& line, const QFontMetricsF& fm,
+                                      const std::vector<int>& stops, double step) {
     std::vector<TabCell> cells;
     const QStringList parts = line.split(QLatin1Char('\t'));
     const double blank = fm.horizontalAdvance(QLatin1Char(' '));
@@ -928,7 +928,8 @@ double DefaultTabStep(const QFont& font) {
 // held disabled by a modal state draws as usual, only a list disabled itself draws greyed.
 class TabStopDelegate : public QStyledItemDelegate {
 public:
-    TabStopDelegate(std::vector<int>* stopsPx, QObject* parent) : QStyledItemDelegate(parent), stops_(stopsPx) {}
+    TabStopDelegate(std::vector<int>* stopsPx, QObject* parent)
+        : QStyledItemDelegate(parent), stops_(stopsPx) {}
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
@@ -937,14 +938,15 @@ public:
         const QPalette::ColorGroup group =
             view && !view->isEnabledTo(view->window()) ? QPalette::Disabled : QPalette::Active;
         painter->save();
-        painter->fillRect(option.rect, option.palette.brush(group, selected ? QPalette::Highlight : QPalette::Base));
+        painter->fillRect(option.rect,
+                          option.palette.brush(group, selected ? QPalette::Highlight : QPalette::Base));
         painter->setPen(option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
         painter->setFont(option.font);
         const QRectF area = QRectF(option.rect.adjusted(2, 0, -2, 0));
         painter->setClipRect(area);
         const QFontMetricsF fm(option.font);
-        for (const TabCell& cell :
-             LayOutTabbedLine(index.data(Qt::DisplayRole).toString(), fm, *stops_, DefaultTabStep(option.font))) {
+        for (const TabCell& cell : LayOutTabbedLine(index.data(Qt::DisplayRole).toString(), fm, *stops_,
+                                                    DefaultTabStep(option.font))) {
             if (cell.left >= area.width())
                 break;
             painter->drawText(QRectF(area.left() + cell.left, area.top(), cell.width + 1, area.height()),
@@ -966,7 +968,7 @@ struct CListBox::Data {
     std::vector<int> tabStopsPx;
     DWORD style = 0;
     HFONT font = nullptr;
-    QSize area;  // the control's client size; the list may leave a strip of it below its last line
+    QSize area; // the control's client size; the list may leave a strip of it below its last line
 
     // The height of one line in the list's font, the same whether the list holds lines or not.
     int RowHeight() const {
@@ -976,7 +978,8 @@ struct CListBox::Data {
         opt.fontMetrics = QFontMetrics(opt.font);
         opt.features = QStyleOptionViewItem::HasDisplay;
         opt.text = QStringLiteral("X");
-        return std::max(1, list->style()->sizeFromContents(QStyle::CT_ItemViewItem, &opt, QSize(), list).height());
+        return std::max(
+            1, list->style()->sizeFromContents(QStyle::CT_ItemViewItem, &opt, QSize(), list).height());
     }
 
     // Fills the control; without LBS_NOINTEGRALHEIGHT only whole lines: the height comes down to
@@ -1031,7 +1034,8 @@ void CListBox::CreatePlatformWindow(const CREATESTRUCT& cs) {
     list->setVerticalScrollBarPolicy((d_->style & LBS_DISABLENOSCROLL) ? Qt::ScrollBarAlwaysOn
                                                                        : Qt::ScrollBarAsNeeded);
     // Lines wider than the list are cut at its edge unless the list asks for a horizontal bar.
-    list->setHorizontalScrollBarPolicy((d_->style & WS_HSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    list->setHorizontalScrollBarPolicy((d_->style & WS_HSCROLL) ? Qt::ScrollBarAsNeeded
+                                                                : Qt::ScrollBarAlwaysOff);
     list->setItemDelegate(new TabStopDelegate(&d_->tabStopsPx, list));
     d_->router = new InputRouter(client, list);
     list->installEventFilter(d_->router);
@@ -1175,7 +1179,8 @@ std::vector<ListCell> ListLineCells(CListBox* box, int line) {
     const QFont font = d->list->font();
     const QFontMetricsF fm(font);
     const double room = d->list->viewport()->width() - 4;
-    for (const TabCell& cell : LayOutTabbedLine(d->list->item(line)->text(), fm, d->tabStopsPx, DefaultTabStep(font)))
+    for (const TabCell& cell :
+         LayOutTabbedLine(d->list->item(line)->text(), fm, d->tabStopsPx, DefaultTabStep(font)))
         cells.push_back(ListCell{cell.left, cell.left + cell.width, room, plat::FromQt(cell.text), cell.cut});
     return cells;
 }

@@ -296,7 +296,8 @@ TEST_F(CtrlTest, AResizedListBoxFillsItsNewSize) {
 TEST_F(CtrlTest, AListBoxShowsOnlyWholeLines) {
     for (int height : {100, 103, 107, 111}) {
         CListBox list;
-        ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL, RECT{10, 10, 210, 10 + height}, parent, 15));
+        ASSERT_TRUE(
+            list.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL, RECT{10, 10, 210, 10 + height}, parent, 15));
         for (int i = 0; i < 30; ++i)
             list.AddString("řádek Ýgj");
         list.SetCurSel(0);
@@ -523,9 +524,17 @@ TEST_F(CtrlTest, ListCellsStandAtTheirStopsAndCutsAreNamed) {
          {0, 40, 80, 2000},
          {"ab", "cd", "9.50", "7"},
          {false, false, false, false}},
-        {"a text much longer than its column\tcd\t1.00", {0, 40, 80}, {nullptr, "cd", "1.00"}, {true, false, false}},
-        {"ab\tWWWWWWWWWWWWWWWWWWWW\t    1279.90", {0, 40, 80}, {"ab", nullptr, "    1279.90"}, {false, true, false}},
-        {"ab\tcd\t9.50\tthe last stop's text\tx", {0, 40, 80, 2000, 0}, {"ab", "cd", "9.50", nullptr, "x"},
+        {"a text much longer than its column\tcd\t1.00",
+         {0, 40, 80},
+         {nullptr, "cd", "1.00"},
+         {true, false, false}},
+        {"ab\tWWWWWWWWWWWWWWWWWWWW\t    1279.90",
+         {0, 40, 80},
+         {"ab", nullptr, "    1279.90"},
+         {false, true, false}},
+        {"ab\tcd\t9.50\tthe last stop's text\tx",
+         {0, 40, 80, 2000, 0},
+         {"ab", "cd", "9.50", nullptr, "x"},
          {false, false, false, false, false}},
     };
     for (const auto& row : rows) {
