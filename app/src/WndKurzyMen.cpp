@@ -14,6 +14,8 @@ namespace {
 
 constexpr int ROW_CURRENCY = 0;
 constexpr int ROW_RATE = 3;
+constexpr int BANK_BUTTON_WIDTH = 90;
+constexpr int CHOSEN_BOX_WIDTH = 64;
 
 RECT ClientRectOf(CWnd& window) {
     RECT r;
@@ -41,15 +43,25 @@ WndKurzyMen::WndKurzyMen(int labelWidthIn, int valueWidthIn, int listWidthIn, in
     currencyButton.Create("(F7)", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW,
                           RECT{code.right, code.top + 2, code.right + 25, code.bottom - 2}, this,
                           RATES_CURRENCY_BUTTON);
+    // "Zjistit kurz" leaves room on its line for the "Vybrat" box right of it inside the panel: the
+    // list begins 40 pixels right of the fields, so the box cannot stand further right.
     bankButton.Create("Zjistit kurz", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW,
-                      RECT{rate.right + 5, rate.top, rate.right + 145, rate.bottom}, this, RATES_BANK_BUTTON);
-    if (::IsWindow(chosenBox.m_hWnd))
-        chosenBox.MoveWindow(rate.right + 150, rate.top + 25, 60, rate.bottom - rate.top);
+                      RECT{rate.right + 5, rate.top, rate.right + 5 + BANK_BUTTON_WIDTH, rate.bottom}, this,
+                      RATES_BANK_BUTTON);
+    PlaceChosenBox();
     // The narrow look-up button takes the small face, in which "(F7)" fits it whole.
     if (gSharedGdi) {
         currencyButton.SetFont(&gSharedGdi->screenFonts[16]);
         bankButton.SetFont(&gSharedGdi->screenFonts[2]);
     }
+}
+
+void WndKurzyMen::PlaceChosenBox() {
+    if (!::IsWindow(chosenBox.m_hWnd) || !::IsWindow(bankButton.m_hWnd))
+        return;
+    RECT bank = ClientRectOf(bankButton);
+    ScreenToClient(&bank);
+    chosenBox.MoveWindow(bank.right + 5, bank.top, CHOSEN_BOX_WIDTH, bank.bottom - bank.top);
 }
 
 WndKurzyMen::~WndKurzyMen() {
@@ -165,6 +177,7 @@ WndKurzyMen* OpenWndKurzyMen(CWnd* mainWindow) {
     window->list.SetTabStops(4, tabStops);
     window->SetDetailPanelFrame(20, 20, 390, 160);
     window->SetExportButtonMode(1);
+    window->PlaceChosenBox();
     window->CenterWindow();
     window->SetWindowText("Seznam kurzů měn");
     window->SetIcon(app->gAppIcon, TRUE);

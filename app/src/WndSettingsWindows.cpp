@@ -60,6 +60,21 @@ void ChainRows(QuorvelWndPageList& window, const std::vector<int>& rows) {
     }
 }
 
+// A child control's rectangle in its window's client coordinates.
+RECT ClientRectOf(CWnd& window, CWnd& control) {
+    RECT r;
+    control.GetWindowRect(&r);
+    window.ScreenToClient(&r);
+    return r;
+}
+
+void Shift(CWnd& control, int dx, int dy) {
+    RECT r;
+    control.GetWindowRect(&r);
+    control.GetParent()->ScreenToClient(&r);
+    control.MoveWindow(r.left + dx, r.top + dy, r.right - r.left, r.bottom - r.top);
+}
+
 } // namespace
 
 bool IsSwallowedSettingsKey(UINT key, bool ctrl) {
@@ -89,23 +104,25 @@ WndAdresaVlastniFirmy::WndAdresaVlastniFirmy(QuorvelDw* storeIn, CWnd* ownerIn)
                           QLK_TEXT, QLK_TEXT, QLK_TEXT},
                          {6}) {
     HideControls(*this);
-    RECT row;
-    valueFields[6].GetWindowRect(&row);
-    ScreenToClient(&row);
+    RECT row = ClientRectOf(*this, valueFields[6]);
     valueFields[6].MoveWindow(0, 0, 0, 0);
-    // The VAT-payer label is wider and taller; the bank rows go below the radio line.
-    const auto clientRect = [this](CWnd& control) {
-        RECT r;
-        control.GetWindowRect(&r);
-        ScreenToClient(&r);
-        return r;
-    };
-    RECT label = clientRect(nameLabels[6]);
-    // Wider for its question, up to the radio buttons 200 pixels from the left edge.
+    // The close button 45 pixels to the left; the etched frame reaches up to 20 pixels below the
+    // top and holds the rows and the close button; the window 30 pixels narrower.
+    Shift(closeButton, -45, 0);
+    RECT frame = ClientRectOf(*this, buttonFrame);
+    buttonFrame.MoveWindow(frame.left - 10, 20, frame.right - frame.left - 20, frame.bottom - 20);
+    RECT outer;
+    GetWindowRect(&outer);
+    SetWindowPos(nullptr, 0, 0, outer.right - outer.left - 30, outer.bottom - outer.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // The VAT-payer label is 20 pixels taller and wider for its question, up to the radio buttons
+    // 200 pixels from the left edge (80 pixels wider would run under "Ano").
+    const RECT label = ClientRectOf(*this, nameLabels[6]);
     nameLabels[6].MoveWindow(label.left, label.top,
                              std::min(int(label.right - label.left) + 80, 198 - int(label.left)),
                              label.bottom - label.top + 20);
-    const RECT field5 = clientRect(valueFields[5]), label5 = clientRect(nameLabels[5]);
+    // The bank rows go below the radio line.
+    const RECT field5 = ClientRectOf(*this, valueFields[5]), label5 = ClientRectOf(*this, nameLabels[5]);
     for (int bankRow = 7; bankRow <= 9; ++bankRow) {
         const int down = 70 + 25 * (bankRow - 7);
         valueFields[bankRow].MoveWindow(field5.left, field5.top + down, field5.right - field5.left,
@@ -176,52 +193,68 @@ WndParametryZodedev::WndParametryZodedev(QuorvelDw* storeIn, CWnd* ownerIn)
                           QLK_WHOLE_NUMBER},
                          {4, 5, 6}) {
     HideControls(*this);
-    // The value fields of the choice rows give way to their radio buttons.
+    // 150 pixels taller: the close button moves down with the bottom, the etched frame grows.
+    RECT outer;
+    GetWindowRect(&outer);
+    SetWindowPos(nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top + 150,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Shift(closeButton, 0, 150);
+    const RECT frame = ClientRectOf(*this, buttonFrame);
+    buttonFrame.MoveWindow(frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top + 150);
+    // The due period (and the hidden currency) 230 pixels narrower.
+    for (int row : {0, 1}) {
+        const RECT r = ClientRectOf(*this, valueFields[row]);
+        valueFields[row].MoveWindow(r.left, r.top, r.right - r.left - 230, r.bottom - r.top);
+    }
+    // The two texts 50 pixels taller, 60 pixels further left and 30 further right; their labels end
+    // where the fields begin. The rows below move down to make room.
+    for (int row : {2, 3}) {
+        const int down = 50 * (row - 2);
+        const RECT r = ClientRectOf(*this, valueFields[row]);
+        valueFields[row].MoveWindow(r.left - 60, r.top + down, r.right - r.left + 90, r.bottom - r.top + 50);
+        valueFields[row].SetTargetDevice(nullptr, 0); // the text wraps inside the taller field
+        const RECT l = ClientRectOf(*this, nameLabels[row]);
+        nameLabels[row].MoveWindow(l.left, l.top + down, r.left - 60 - 2 - l.left, l.bottom - l.top);
+    }
+    // The choice rows: 100 pixels down, and 10 more so that the frame's edge passes above them.
+    // Each row shows its label, then its radio buttons side by side, each as wide as its caption
+    // needs; a row that does not fit the frame goes on in a second line (the total rounding, whose
+    // caption takes two lines as well).
+    nameLabels[6].SetWindowText("Zaokrouhlování částky\r\ncelkem k úhradě:");
+    const int choicesDown = 110;
+    const int rightEnd = ClientRectOf(*this, buttonFrame).right - 6;
     RECT rowRects[3];
     for (int row = 4; row <= 6; ++row) {
-        valueFields[row].GetWindowRect(&rowRects[row - 4]);
-        ScreenToClient(&rowRects[row - 4]);
+        const RECT l = ClientRectOf(*this, nameLabels[row]);
+        const int height = row == 6 ? 2 * (l.bottom - l.top) : l.bottom - l.top;
+        nameLabels[row].MoveWindow(l.left, l.top + choicesDown, l.right - l.left, height);
+        rowRects[row - 4] = RECT{l.right, l.top + choicesDown, l.right, l.bottom + choicesDown};
         valueFields[row].MoveWindow(0, 0, 0, 0);
     }
+    CClientDC dc(this);
     InvoiceChoice group = InvoiceChoice::pricesIncludeVat;
-    int left = 0;
+    int left = 0, top = 0;
     for (const InvoiceChoiceRadio& radio : InvoiceChoiceRadios()) {
         const int row = radio.group == InvoiceChoice::pricesIncludeVat ? 4
                         : radio.group == InvoiceChoice::vatRounding    ? 5
                                                                        : 6;
         const bool first = radios.empty() || radio.group != group;
+        const RECT rect = rowRects[row - 4];
         if (first)
-            left = 0;
+            left = rect.left, top = rect.top;
         group = radio.group;
-        RECT rect = rowRects[row - 4];
-        const int width = radio.value == 3 ? 140 : 80; // "Nezaokrouhlovat" is the long caption
+        const int width = dc.GetTextExtent(radio.caption).cx + 22;
+        if (!first && left + width > rightEnd)
+            left = rect.left, top += rect.bottom - rect.top;
         auto button = std::make_unique<CButton>();
         button->Create(radio.caption, WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON | (first ? WS_GROUP : 0),
-                       RECT{rect.left + left, rect.top, rect.left + left + width, rect.bottom}, this,
+                       RECT{left, top, left + width, top + (rect.bottom - rect.top)}, this,
                        static_cast<UINT>(radio.id));
         radios.push_back(std::move(button));
-        left += width;
+        left += width + 4;
     }
-    // Wider by what the four total-rounding radios need beyond the value field.
-    const auto widen = [this](CWnd& control, bool move) {
-        RECT r;
-        control.GetWindowRect(&r);
-        if (&control != this)
-            ScreenToClient(&r);
-        control.MoveWindow(r.left + (move ? 110 : 0), r.top, r.right - r.left + (move ? 0 : 110),
-                           r.bottom - r.top);
-    };
-    widen(*this, false);
-    widen(buttonFrame, false);
-    widen(closeButton, true);
     for (int row : {2, 3})
         valueFields[row].maxLength = 1000;
-    // The total-rounding caption takes two lines; the space below the last row is free.
-    RECT caption;
-    nameLabels[6].GetWindowRect(&caption);
-    ScreenToClient(&caption);
-    nameLabels[6].MoveWindow(caption.left, caption.top, caption.right - caption.left,
-                             2 * (caption.bottom - caption.top));
     SetDetailRowReadOnly(1);
     ChainRows(*this, {0, 2, 3});
     ShowChoices();

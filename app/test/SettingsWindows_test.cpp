@@ -92,6 +92,7 @@ TEST_F(SettingsWindowTest, MenusPostTheirCodesToTheOwner) {
 // The settings windows as a user sees them: the size their window has, whole texts and no
 // control out of its window or under another.
 TEST_F(SettingsWindowTest, WindowsShowTheirSizeAndWholeTexts) {
+    app->tables.gStoreParamFaktura = Open("PARAMFAKTURA");
     struct Row {
         const char* name;
         std::function<CWnd*()> open;
@@ -99,7 +100,8 @@ TEST_F(SettingsWindowTest, WindowsShowTheirSizeAndWholeTexts) {
     } const rows[] = {
         {"settings menu", [&]() -> CWnd* { return new WndParamMenu(mainWindow); }, 230, 205},
         {"company menu", [&]() -> CWnd* { return new WndMenuZmenitFirmu(mainWindow); }, 0, 0},
-        {"own company", [&]() { return OpenOwnCompanyWindow(mainWindow); }, 0, 0},
+        {"own company", [&]() { return OpenOwnCompanyWindow(mainWindow); }, 449, 440},
+        {"invoice parameters", [&]() { return OpenInvoiceParametersWindow(mainWindow); }, 584, 515},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -122,6 +124,52 @@ TEST_F(SettingsWindowTest, WindowsShowTheirSizeAndWholeTexts) {
     menu->buttons[4].GetWindowRect(&last);
     menu->ScreenToClient(&last);
     EXPECT_LT(last.bottom, client.bottom - 50);
+
+    const auto place = [](CWnd* window, CWnd& control) {
+        RECT r;
+        control.GetWindowRect(&r);
+        window->ScreenToClient(&r);
+        return r;
+    };
+    const auto text = [](const RECT& r) {
+        return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ")-(" + std::to_string(r.right) +
+               ", " + std::to_string(r.bottom) + ")";
+    };
+    const auto inside = [](const RECT& outer, const RECT& r) {
+        return r.left >= outer.left && r.top >= outer.top && r.right <= outer.right &&
+               r.bottom <= outer.bottom;
+    };
+    // The own company: the etched frame from 20 pixels below the top holds the rows and the close
+    // button, which stands 45 pixels left of its usual place.
+    auto* own = static_cast<WndAdresaVlastniFirmy*>(CWnd::FromHandle(opened[2]));
+    const RECT ownFrame = place(own, own->buttonFrame);
+    EXPECT_EQ("(20, 20)-(417, 380)", text(ownFrame));
+    EXPECT_EQ("(302, 340)-(392, 370)", text(place(own, own->closeButton)));
+    for (int row = 0; row < 10; ++row)
+        if (row != 6) {
+            EXPECT_TRUE(inside(ownFrame, place(own, own->valueFields[row]))) << row;
+        }
+    EXPECT_TRUE(inside(ownFrame, place(own, own->noRadio)));
+    // The invoice parameters: the two texts are three lines tall and wrap their lines; the close
+    // button moved 150 pixels down inside the grown frame, which holds the choice rows.
+    auto* parameters = static_cast<WndParametryZodedev*>(CWnd::FromHandle(opened[3]));
+    const RECT upper = place(parameters, parameters->valueFields[2]);
+    const RECT lower = place(parameters, parameters->valueFields[3]);
+    EXPECT_EQ("(172, 100)-(542, 175)", text(upper));
+    EXPECT_EQ("(172, 175)-(542, 250)", text(lower));
+    EXPECT_EQ("(232, 50)-(282, 75)", text(place(parameters, parameters->valueFields[0])));
+    const RECT parametersFrame = place(parameters, parameters->buttonFrame);
+    EXPECT_EQ("(30, 255)-(552, 455)", text(parametersFrame));
+    EXPECT_EQ("(452, 415)-(542, 445)", text(place(parameters, parameters->closeButton)));
+    for (const auto& radio : parameters->radios)
+        EXPECT_TRUE(inside(parametersFrame, place(parameters, *radio))) << radio->GetDlgCtrlID();
+    parameters->valueFields[2].SetWindowText(CString('x', 30) + " " + CString('y', 30) + " " +
+                                             CString('z', 30));
+    Pump();
+    const plat::Pixels shot = plat::Grab(parameters);
+    const RECT ink = shot.InkBounds(RECT{upper.left + 2, upper.top + 2, upper.right - 2, upper.bottom - 2},
+                                    shot.At(upper.right - 4, upper.bottom - 4));
+    EXPECT_GT(ink.bottom - ink.top, 30) << "the text wraps to further lines";
 }
 
 TEST_F(SettingsWindowTest, VatPayerWritesFirstAndPostsOncePerChange) {

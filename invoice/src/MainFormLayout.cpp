@@ -215,7 +215,6 @@ bool ButtonRect(const FormLayout& l, UINT id, RECT& rect) {
             }
         }
     }
-    const int vatX = ItemColumnX(l, COLUMN_VAT);
     // The buttons beside a header field: id, field, offset from its right edge, width.
     const struct {
         UINT id;
@@ -237,9 +236,12 @@ bool ButtonRect(const FormLayout& l, UINT id, RECT& rect) {
         rect = Box(l.tableLeft, y, l.tableLeft + 100, y + h);
         return true;
     }
-    case 166:
-        rect = l.wide ? Box(737, 188, 758, 208) : Box(vatX, l.itemHeaderY - 7, vatX + 21, l.itemHeaderY + 13);
+    case 166: {
+        // The compact form's "?" stands over the row buttons, clear of the item headings.
+        const int x = ItemColumnX(l, COLUMN_CHECK) + l.columnWidths[COLUMN_CHECK] + 2;
+        rect = l.wide ? Box(737, 188, 758, 208) : Box(x, l.itemHeaderY - 7, x + 21, l.itemHeaderY + 13);
         return true;
+    }
     case 67: {
         const int y = ItemTableBottom(l) + 4;
         rect = Box(l.tableLeft, y, l.tableLeft + 200, y + l.rowHeight);

@@ -976,9 +976,10 @@ TEST_F(FormTest, TheFormFitsItsWindowWithWholeTexts) {
     const struct {
         int field;
         const char* text;
-    } recap[] = {{94, "Sazba 21 %"}, {99, "Sazba 12 %"}, {95, "Sazba  15 %"}, {96, "Sazba  0 %"},
-                 {97, "Mimo DPH"}, {98, "Částka celkem byla zaokrouhlena o -0.49 CZK"}, {91, "9999999.99"},
-                 {INVOICE_FIELD_CURRENCY, "CZK"}};
+    } recap[] = {{94, "Sazba 21 %"},  {99, "Sazba 12 %"},
+                 {95, "Sazba  15 %"}, {96, "Sazba  0 %"},
+                 {97, "Mimo DPH"},    {98, "Částka celkem byla zaokrouhlena o -0.49 CZK"},
+                 {91, "9999999.99"},  {INVOICE_FIELD_CURRENCY, "CZK"}};
     const struct {
         const char* name;
         int screenWidth;
@@ -1033,6 +1034,15 @@ TEST_F(FormTest, TheFormFitsItsWindowWithWholeTexts) {
         const RECT logo = pixels.InkBounds(RECT{offices.left, 20, offices.right, offices.top}, panel, 10);
         EXPECT_GT(logo.bottom, 40) << "the logo stands above the button";
         EXPECT_LT(logo.bottom, offices.top - 1);
+        // The item headings stand clear of the "?" button: with the button hidden, its place is empty.
+        const RECT help = Place(w.vatHelpButton);
+        w.vatHelpButton.ShowWindow(SW_HIDE);
+        plat::PumpMessages();
+        const plat::Pixels bare = plat::Grab(&w);
+        const RECT under = bare.InkBounds(help, bare.At(help.right - 1, help.top), 10);
+        EXPECT_GE(under.left, under.right)
+            << "a heading under the \"?\" button at (" << under.left << ", " << under.top << ")";
+        w.vatHelpButton.ShowWindow(SW_SHOW);
         if (gFormLayout.wide) {
             EXPECT_GT(pixels.CountColor(RECT{client.right - 9, 200, client.right - 1, 400}, outline), 100);
             logoCentre = pixels.At(850, 55);
@@ -1043,4 +1053,38 @@ TEST_F(FormTest, TheFormFitsItsWindowWithWholeTexts) {
         }
         Close();
     }
+}
+
+// The shipped logo picture shows its whole word: its white letters end inside the picture, with
+// the background in its last columns.
+TEST(FormLogoTest, TheShippedLogoShowsItsWholeWord) {
+    std::ifstream in(fs::path(QV_SOURCE_DIR) / "ui/resources/lumo.bmp", std::ios::binary);
+    const std::string bmp((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bmp.size(), 54u);
+    auto number = [&](size_t at, int bytes) {
+        long n = 0;
+        for (int i = bytes - 1; i >= 0; --i)
+            n = n * 256 + static_cast<unsigned char>(bmp[at + static_cast<size_t>(i)]);
+        return n;
+    };
+    ASSERT_EQ("BM", bmp.substr(0, 2));
+    ASSERT_EQ(24, number(28, 2));
+    const long offset = number(10, 4), width = number(18, 4), height = number(22, 4);
+    const long stride = (width * 3 + 3) / 4 * 4;
+    ASSERT_GE(static_cast<long>(bmp.size()), offset + stride * height);
+    auto whiteColumn = [&](long x) {
+        for (long y = 0; y < height; ++y) {
+            const size_t at = static_cast<size_t>(offset + y * stride + x * 3);
+            if (static_cast<unsigned char>(bmp[at]) > 230 && static_cast<unsigned char>(bmp[at + 1]) > 230 &&
+                static_cast<unsigned char>(bmp[at + 2]) > 230)
+                return true;
+        }
+        return false;
+    };
+    long last = -1;
+    for (long x = 0; x < width; ++x)
+        if (whiteColumn(x))
+            last = x;
+    EXPECT_GT(last, width / 2) << "the word";
+    EXPECT_LT(last, width - 3) << "the word runs to the picture's edge";
 }

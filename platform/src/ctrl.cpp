@@ -727,6 +727,13 @@ void CRichEditCtrl::SetRect(LPCRECT rect) {
     }
 }
 
+BOOL CRichEditCtrl::SetTargetDevice(HDC dc, long lineWidth) {
+    if (dc || !d_->multi)
+        return FALSE;
+    d_->multi->setLineWrapMode(lineWidth == 0 ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+    return TRUE;
+}
+
 void CRichEditCtrl::LimitText(long max) {
     d_->limit = max > 0 ? max : 32767;
     if (d_->line)
@@ -997,41 +1004,67 @@ namespace {
 
 constexpr int DATA_ROLE = Qt::UserRole + 1;
 
-// One cell of a tabbed list line as drawn: its left edge from the line's text start, its text.
+// One cell of a tabbed list line as drawn: its left edge from the line's text start, the text
+// drawn, its width and whether characters of the cell's text were left out at its column's end.
 struct TabCell {
     double left;
     QString text;
+    double width;
+    bool cut;
 };
 
-// The cells of a tabbed line as the list draws them. A cell begins at the first tab stop past the
-// end of the text before it; the blanks that pad a cell to its column count as one blank, so the
-// next cell never touches the text and is not pushed to a later stop by the padding alone. Past the
-// last stop, cells follow at the default step.
-std::vector<TabCell> LayOutTabbedLine(const QString& line, const QFontMetricsF& fm, const std::vector<int>& stops,
-                                      double step) {
+// The longest beginning of text no wider than room. A text padded in front (a right-aligned number)
+// gives up its leading blanks before any of its characters.
+QString FitText(const QString& text, const QFontMetricsF& fm, double room) {
+    if (fm.horizontalAdvance(text) <= room)
+        return text;
+    QString fitted = text;
+    while (!fitted.isEmpty() && fitted.front() == QLatin1Char(' '))
+        fitted.remove(0, 1);
+    while (!fitted.isEmpty() && fm.horizontalAdvance(fitted) > room)
+        fitted.chop(1);
+    while (!fitted.isEmpty() && fitted.back() == QLatin1Char(' '))
+        fitted.chop(1);
+    return fitted;
+}
+
+// The cells of a tabbed line as the list draws them. Each cell stands at the first tab stop past
+// the stop of the cell before it, whatever the length of that cell's text: a text wider than its
+// column is cut at whole characters so that one blank stays before the next stop, and the blanks
+// that pad a cell are not drawn. Past the last stop, cells follow the end of the text before them
+// at the default step and are not cut.
+std::vector<TabCell> LayOutTabbedLine(const QString& line, const QFontMetricsF& fm,
+                                      const std::vector<int>& stops, double step) {
     std::vector<TabCell> cells;
-    double end = 0;
     const QStringList parts = line.split(QLatin1Char('\t'));
+    const double blank = fm.horizontalAdvance(QLatin1Char(' '));
     for (int i = 0; i < parts.size(); ++i) {
         QString text = parts[i];
-        const int full = text.size();
         while (!text.isEmpty() && text.back() == QLatin1Char(' '))
             text.chop(1);
         double left = 0;
         if (i > 0) {
+            TabCell& before = cells.back();
             left = -1;
             for (int stop : stops)
-                if (stop > end) {
+                if (stop > before.left) {
                     left = stop;
                     break;
                 }
-            if (left < 0) {
+            if (left >= 0) {
+                const QString fitted = FitText(before.text, fm, left - before.left - blank);
+                if (fitted != before.text) {
+                    before.text = fitted;
+                    before.width = fm.horizontalAdvance(fitted);
+                    before.cut = true;
+                }
+            } else {
                 const double last = stops.empty() ? 0 : stops.back();
-                left = last + step * (std::floor((end - last) / step) + 1);
+                const double end = std::max(before.left + before.width + blank, last);
+                left = last + step * std::ceil((end - last) / step);
             }
         }
-        end = left + fm.horizontalAdvance(text) + (text.size() < full ? fm.horizontalAdvance(QLatin1Char(' ')) : 0);
-        cells.push_back(TabCell{left, text});
+        cells.push_back(TabCell{left, text, fm.horizontalAdvance(text), false});
     }
     return cells;
 }
@@ -1045,7 +1078,8 @@ double DefaultTabStep(const QFont& font) {
 // held disabled by a modal state draws as usual, only a list disabled itself draws greyed.
 class TabStopDelegate : public QStyledItemDelegate {
 public:
-    TabStopDelegate(std::vector<int>* stopsPx, QObject* parent) : QStyledItemDelegate(parent), stops_(stopsPx) {}
+    TabStopDelegate(std::vector<int>* stopsPx, QObject* parent)
+        : QStyledItemDelegate(parent), stops_(stopsPx) {}
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
@@ -1054,18 +1088,18 @@ public:
         const QPalette::ColorGroup group =
             view && !view->isEnabledTo(view->window()) ? QPalette::Disabled : QPalette::Active;
         painter->save();
-        painter->fillRect(option.rect, option.palette.brush(group, selected ? QPalette::Highlight : QPalette::Base));
+        painter->fillRect(option.rect,
+                          option.palette.brush(group, selected ? QPalette::Highlight : QPalette::Base));
         painter->setPen(option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
         painter->setFont(option.font);
         const QRectF area = QRectF(option.rect.adjusted(2, 0, -2, 0));
         painter->setClipRect(area);
         const QFontMetricsF fm(option.font);
-        for (const TabCell& cell :
-             LayOutTabbedLine(index.data(Qt::DisplayRole).toString(), fm, *stops_, DefaultTabStep(option.font))) {
+        for (const TabCell& cell : LayOutTabbedLine(index.data(Qt::DisplayRole).toString(), fm, *stops_,
+                                                    DefaultTabStep(option.font))) {
             if (cell.left >= area.width())
                 break;
-            painter->drawText(QRectF(area.left() + cell.left, area.top(), fm.horizontalAdvance(cell.text) + 1,
-                                     area.height()),
+            painter->drawText(QRectF(area.left() + cell.left, area.top(), cell.width + 1, area.height()),
                               Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, cell.text);
         }
         painter->restore();
@@ -1084,7 +1118,7 @@ struct CListBox::Data {
     std::vector<int> tabStopsPx;
     DWORD style = 0;
     HFONT font = nullptr;
-    QSize area;  // the control's client size; the list may leave a strip of it below its last line
+    QSize area; // the control's client size; the list may leave a strip of it below its last line
 
     // The height of one line in the list's font, the same whether the list holds lines or not.
     int RowHeight() const {
@@ -1094,7 +1128,8 @@ struct CListBox::Data {
         opt.fontMetrics = QFontMetrics(opt.font);
         opt.features = QStyleOptionViewItem::HasDisplay;
         opt.text = QStringLiteral("X");
-        return std::max(1, list->style()->sizeFromContents(QStyle::CT_ItemViewItem, &opt, QSize(), list).height());
+        return std::max(
+            1, list->style()->sizeFromContents(QStyle::CT_ItemViewItem, &opt, QSize(), list).height());
     }
 
     // Fills the control; without LBS_NOINTEGRALHEIGHT only whole lines: the height comes down to
@@ -1149,7 +1184,8 @@ void CListBox::CreatePlatformWindow(const CREATESTRUCT& cs) {
     list->setVerticalScrollBarPolicy((d_->style & LBS_DISABLENOSCROLL) ? Qt::ScrollBarAlwaysOn
                                                                        : Qt::ScrollBarAsNeeded);
     // Lines wider than the list are cut at its edge unless the list asks for a horizontal bar.
-    list->setHorizontalScrollBarPolicy((d_->style & WS_HSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    list->setHorizontalScrollBarPolicy((d_->style & WS_HSCROLL) ? Qt::ScrollBarAsNeeded
+                                                                : Qt::ScrollBarAlwaysOff);
     list->setItemDelegate(new TabStopDelegate(&d_->tabStopsPx, list));
     d_->router = new InputRouter(client, list);
     list->installEventFilter(d_->router);
@@ -1293,8 +1329,9 @@ std::vector<ListCell> ListLineCells(CListBox* box, int line) {
     const QFont font = d->list->font();
     const QFontMetricsF fm(font);
     const double room = d->list->viewport()->width() - 4;
-    for (const TabCell& cell : LayOutTabbedLine(d->list->item(line)->text(), fm, d->tabStopsPx, DefaultTabStep(font)))
-        cells.push_back(ListCell{cell.left, cell.left + fm.horizontalAdvance(cell.text), room, plat::FromQt(cell.text)});
+    for (const TabCell& cell :
+         LayOutTabbedLine(d->list->item(line)->text(), fm, d->tabStopsPx, DefaultTabStep(font)))
+        cells.push_back(ListCell{cell.left, cell.left + cell.width, room, plat::FromQt(cell.text), cell.cut});
     return cells;
 }
 

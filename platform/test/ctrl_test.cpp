@@ -378,7 +378,8 @@ TEST_F(CtrlTest, AResizedListBoxFillsItsNewSize) {
 TEST_F(CtrlTest, AListBoxShowsOnlyWholeLines) {
     for (int height : {100, 103, 107, 111}) {
         CListBox list;
-        ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL, RECT{10, 10, 210, 10 + height}, parent, 15));
+        ASSERT_TRUE(
+            list.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL, RECT{10, 10, 210, 10 + height}, parent, 15));
         for (int i = 0; i < 30; ++i)
             list.AddString("řádek Ýgj");
         list.SetCurSel(0);
@@ -575,9 +576,10 @@ TEST_F(CtrlTest, ListTabStopsFollowTheMeasuredCharacterWidth) {
     EXPECT_NEAR(10 + 2 + 200 * AverageCharWidth(parent, font) / 4, ink.left, 3);
 }
 
-// A list line's cells stand at their tab stops: the blanks that pad a cell count as one blank, a
-// text longer than its column pushes the next cell on; a cell that begins inside the list and
-// runs past its edge is named by the layout check, one that begins past the edge is not.
+// A list line's cells stand at their tab stops whatever the texts before them: a text longer than
+// its column is cut at whole characters one blank before the next stop, the padding blanks are not
+// drawn; past the last stop cells follow the text before them. A cell that begins inside the list
+// and runs past its edge is named by the layout check, one that begins past the edge is not.
 TEST_F(CtrlTest, ListCellsStandAtTheirStopsAndCutsAreNamed) {
     CListBox list;
     ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LBS_USETABSTOPS, RECT{10, 10, 310, 200}, parent, 40));
@@ -587,35 +589,6 @@ TEST_F(CtrlTest, ListCellsStandAtTheirStopsAndCutsAreNamed) {
     const int stops[] = {40, 80, 2000}; // quarters of the average character
     list.SetTabStops(3, stops);
     const double quarter = AverageCharWidth(parent, font) / 4.0;
-    const struct {
-        const char* line;
-        std::vector<double> lefts; // in quarters of a character; 0: past the last stop
-    } rows[] = {
-        {"ab                              \tcd        \t9.50\t7", {0, 40, 80, 2000}},
-        {"a text much longer than its column\tcd\t1.00", {0, 2000, 0}}, // pushed past 40 and 80
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.line);
-        list.ResetContent();
-        list.AddString(row.line);
-        const std::vector<plat::ListCell> cells = plat::ListLineCells(&list, 0);
-        ASSERT_EQ(row.lefts.size(), cells.size());
-        for (size_t i = 1; i < cells.size(); ++i)
-            if (row.lefts[i] > 0)
-                EXPECT_NEAR(row.lefts[i] * quarter, cells[i].left, 1) << i;
-            else
-                EXPECT_GT(cells[i].left, cells[i - 1].right) << i;
-        EXPECT_TRUE(plat::LayoutFaults(parent).empty());
-        // As painted: the second cell's ink lies where the seam says.
-        if (cells[1].left > cells[1].room)
-            continue;
-        plat::PumpMessages(0);
-        const RECT ink = plat::Grab(parent).InkBounds(
-            RECT{12 + int(cells[1].left), 10, 12 + int(cells[1].right) + 2, 26}, RGB(255, 255, 255));
-        EXPECT_NEAR(12 + cells[1].left, ink.left, 2);
-    }
-    // A padded cell whose text ends just before a stop keeps a blank before the next cell, which
-    // then moves to the following stop; an unpadded one may end right at the next cell.
     int blank = 0;
     {
         CClientDC dc(parent);
@@ -623,11 +596,79 @@ TEST_F(CtrlTest, ListCellsStandAtTheirStopsAndCutsAreNamed) {
         blank = dc.GetTextExtent(" ").cx;
         dc.SelectObject(old);
     }
+    const struct {
+        const char* line;
+        std::vector<double> lefts; // in quarters of a character; 0: past the last stop
+        std::vector<const char*> drawn;
+        std::vector<bool> cut;
+    } rows[] = {
+        {"ab                              \tcd        \t9.50\t7",
+         {0, 40, 80, 2000},
+         {"ab", "cd", "9.50", "7"},
+         {false, false, false, false}},
+        {"a text much longer than its column\tcd\t1.00",
+         {0, 40, 80},
+         {nullptr, "cd", "1.00"},
+         {true, false, false}},
+        {"ab\tWWWWWWWWWWWWWWWWWWWW\t    1279.90",
+         {0, 40, 80},
+         {"ab", nullptr, "    1279.90"},
+         {false, true, false}},
+        {"ab\tcd\t9.50\tthe last stop's text\tx",
+         {0, 40, 80, 2000, 0},
+         {"ab", "cd", "9.50", nullptr, "x"},
+         {false, false, false, false, false}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.line);
+        list.ResetContent();
+        list.AddString(row.line);
+        const std::vector<plat::ListCell> cells = plat::ListLineCells(&list, 0);
+        ASSERT_EQ(row.lefts.size(), cells.size());
+        for (size_t i = 0; i < cells.size(); ++i) {
+            if (i > 0 && row.lefts[i] > 0) {
+                EXPECT_NEAR(row.lefts[i] * quarter, cells[i].left, 1) << i;
+            } else if (i > 0) {
+                EXPECT_GT(cells[i].left, cells[i - 1].right) << i;
+            }
+            if (row.drawn[i]) {
+                EXPECT_EQ(CString(row.drawn[i]), cells[i].text) << i;
+            }
+            EXPECT_EQ(row.cut[i], cells[i].cut) << i;
+            // One blank stays between a cell and the next one at its stop.
+            if (i + 1 < cells.size()) {
+                EXPECT_LE(cells[i].right, cells[i + 1].left - blank + 0.5) << i;
+            }
+        }
+        EXPECT_TRUE(plat::LayoutFaults(parent).empty());
+        // As painted: no ink between the first cell's end and the second cell's stop, and the
+        // second cell's ink begins at its stop.
+        plat::PumpMessages(0);
+        const plat::Pixels shot = plat::Grab(parent);
+        const RECT gap{12 + int(cells[0].right) + 1, 12, 12 + int(cells[1].left) - 1, 26};
+        if (gap.right > gap.left) {
+            const RECT ink = shot.InkBounds(gap, RGB(255, 255, 255));
+            EXPECT_GE(ink.left, ink.right) << "ink in the gap before the second cell";
+        }
+        const RECT ink = shot.InkBounds(RECT{12 + int(cells[1].left), 10, 12 + int(cells[1].right) + 2, 26},
+                                        RGB(255, 255, 255));
+        EXPECT_NEAR(12 + cells[1].left, ink.left, 2);
+    }
+    // A cut text ends where a blank before the next stop allows, at whole characters.
+    list.ResetContent();
+    list.AddString("a text much longer than its column\tcd");
+    const std::vector<plat::ListCell> cut = plat::ListLineCells(&list, 0);
+    ASSERT_EQ(2u, cut.size());
+    EXPECT_EQ(0, CString("a text much longer than its column").Find(cut[0].text));
+    EXPECT_GT(cut[0].text.GetLength(), 3);
+    EXPECT_GT(cut[0].right, cut[1].left - 3 * blank);
+    // A padded cell whose text ends just before a stop keeps a blank before the next cell.
     for (int n = 1; n <= 12; ++n) {
         list.ResetContent();
         list.AddString((std::string(n, 'n') + "      \tcd").c_str());
         const std::vector<plat::ListCell> cells = plat::ListLineCells(&list, 0);
         ASSERT_EQ(2u, cells.size());
+        EXPECT_NEAR(40 * quarter, cells[1].left, 1) << n << " letters";
         EXPECT_GE(cells[1].left - cells[0].right, blank - 1) << n << " letters";
     }
     list.ResetContent();

@@ -26,6 +26,7 @@ namespace {
 constexpr int kDerivedCells[] = {6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 17, 18};
 // The window grows to the right by the column of command buttons.
 constexpr int COMMAND_COLUMN = 170;
+constexpr int CAPTION_GAP = 6; // pixels between a detail caption and its field
 
 const GlobalSettings& Settings() {
     static GlobalSettings none;
@@ -139,6 +140,14 @@ void WndSeznamSkladovychPolozek::OpenWindowStores() {
 void WndSeznamSkladovychPolozek::CreateControls() {
     // The window grows by a column of command buttons right of the list.
     const RECT listRect = WidenForCommandColumn(*this, list, COMMAND_COLUMN);
+    // The fields leave a gap after the captions, the longest of which ("Prodejní cena CZK: S") and the
+    // right-aligned balances fill their label.
+    for (int row = 0; row < rowCount; ++row) {
+        const RECT f = ClientRectOf(*this, valueFields[row]);
+        if (f.right > f.left)
+            valueFields[row].MoveWindow(f.left + CAPTION_GAP, f.top, f.right - f.left - CAPTION_GAP,
+                                        f.bottom - f.top);
+    }
     auto create = [&](QuorvelCButton& button, const char* caption, RECT rect, UINT id) {
         CreateWarehouseButton(*this, *gdi, button, caption, rect, id);
     };

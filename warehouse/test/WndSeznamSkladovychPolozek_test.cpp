@@ -79,7 +79,8 @@ TEST_F(CardWindowTest, TheBalanceCaptionsAreRightAligned) {
         const RECT ink = image.InkBounds(all, image.At(1, 1));
         ASSERT_LT(ink.left, ink.right) << row;
         const bool right = row != SKL_NAKOUPENOKC;
-        EXPECT_EQ(right, image.Width() - ink.right < ink.left) << row << " ink " << ink.left << "-" << ink.right;
+        EXPECT_EQ(right, image.Width() - ink.right < ink.left)
+            << row << " ink " << ink.left << "-" << ink.right;
     }
 }
 
@@ -396,6 +397,24 @@ TEST_F(CardWindowTest, WindowsShowWholeTextsAndListColumns) {
                 ASSERT_GE(cells.size(), size_t(row.columns));
                 for (int c = 0; c < row.columns; ++c)
                     EXPECT_LT(cells[c].left, cells[c].room) << "line " << line << " column " << c;
+            }
+        }
+        if (window == cards) {
+            // Every caption's ink ends clear of its field, the longest and the right-aligned ones too.
+            const plat::Pixels shot = plat::Grab(cards);
+            for (int row = 0; row < cards->rowCount; ++row) {
+                RECT label, field;
+                cards->nameLabels[row].GetWindowRect(&label);
+                cards->ScreenToClient(&label);
+                cards->valueFields[row].GetWindowRect(&field);
+                cards->ScreenToClient(&field);
+                if (label.right <= label.left || field.right <= field.left)
+                    continue;
+                const RECT ink = shot.InkBounds(RECT{label.left, label.top, field.left, label.bottom},
+                                                shot.At(label.left + 1, label.bottom - 2));
+                if (ink.right > ink.left) {
+                    EXPECT_LE(ink.right, field.left - 3) << "row " << row;
+                }
             }
         }
         if (auto* m = dynamic_cast<WndSkladPohybyPolozek*>(window)) {

@@ -30,6 +30,8 @@ public:
     void OpenCurrencyPickList();
     // Command 102: the date prompt, pre-filled from the current invoice.
     void AskRateDate();
+    // The "Vybrat" box right of "Zjistit kurz"; again after the export button's mode moved it.
+    void PlaceChosenBox();
 
     QuorvelCButton currencyButton, bankButton;
     QuorvelDataComboWnd* currencyList = nullptr;

@@ -19,10 +19,12 @@ namespace plat {
 struct RtfDocument;
 
 // One cell of a list line as the list draws it, in pixels from the line's text start: where its
-// text begins and ends, the room the list shows, and the text without the blanks that pad it.
+// text begins and ends, the room the list shows, the text drawn (without the blanks that pad it),
+// and whether the cell's text was cut at the end of its column.
 struct ListCell {
     double left, right, room;
     CString text;
+    bool cut = false;
 };
 // The cells of a list box's line, for the layout checks of the tests.
 std::vector<ListCell> ListLineCells(CListBox* box, int line);
@@ -184,6 +186,9 @@ public:
     // The text is laid out inside this rectangle of the client area.
     void SetRect(LPCRECT rect);
     BOOL IsReadOnly() const;
+    // Without a device only the line width is used, by a multi-line field: 0 wraps the lines at
+    // the field's width, 1 keeps every line whole (the field scrolls).
+    BOOL SetTargetDevice(HDC dc, long lineWidth);
     // At most max characters can be typed (0: the default of 32767 characters).
     void LimitText(long max = 0);
     // Reads the stream through its callback: plain text (SF_TEXT) or RTF (SF_RTF); returns the
