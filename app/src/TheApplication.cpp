@@ -18,7 +18,7 @@ int RunQuorvel(int argc, char** argv) {
     gApp.ReleaseGlobalTables();
     // Every database is closed: the engine's session ended cleanly.
     EndEngineSession();
-    return result;
+    return gApp.endStatus != 0 ? gApp.endStatus : result;
 }
 
 int EndWithStartProblem(int argc, char** argv, const StartProblem& problem) {

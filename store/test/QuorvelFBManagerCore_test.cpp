@@ -303,6 +303,8 @@ public:
         attempts.push_back(user + "/" + password);
         if (user == "SYSDBA" && adminCode == -1)
             throw IBPP::LogicException("Database::Connect", "no client library");
+        if (user == "SYSDBA" && !adminCodes.empty() && password == adminPassword)
+            throw IBPP::SQLException("Database::Connect", -902, adminCodes, "engine reason");
         if (user == "SYSDBA" && adminCode != 0 && password == adminPassword)
             throw IBPP::SQLException("Database::Connect", -902, {adminCode}, "engine error");
         if (user == "SYSDBA" && otherCode != 0 && password != adminPassword)
@@ -322,6 +324,8 @@ public:
         });
     }
     int adminCode = 0;
+    // Every engine code of the administrator's failed attachment, when given (in place of adminCode).
+    std::vector<int> adminCodes;
     // The code of the administrator's other passwords; 0: refused as a wrong login.
     int otherCode = 0;
     std::string adminPassword = "spravceheslo";
@@ -445,8 +449,9 @@ TEST_F(ManagerTest, EngineCodesOfPathServerAndLoginLeadToTheirBoxes) {
     };
     const char* const notFound = u8"Databáze /srv/quorvel/FIRMA.FDB na serveru kancelar nebyla nalezena.";
     const char* const unreachable = u8"Server kancelar není dostupný";
-    const char* const refused = u8"Chybné uživatelské jméno nebo heslo. \nZkontrolujte také zda je na serveru "
-                                u8"kancelar instalován hlavní program včetně serveru Firebird.";
+    const char* const refused =
+        u8"Chybné uživatelské jméno nebo heslo. \nZkontrolujte také zda je na serveru "
+        u8"kancelar instalován hlavní program včetně serveru Firebird.";
     const Case cases[] = {
         {"isc_network_error: server stopped or closed port", 335544721, 0, {unreachable}, 37},
         {"isc_net_init_error", 335544719, 0, {unreachable}, 37},
@@ -458,15 +463,10 @@ TEST_F(ManagerTest, EngineCodesOfPathServerAndLoginLeadToTheirBoxes) {
         {"isc_io_error: no such file or folder", 335544344, 0, {notFound}, 34},
         {"isc_io_open_err", 335544734, 0, {notFound}, 34},
         {"isc_unavailable: a Windows path on a Linux server", 335544375, 0, {notFound}, 34},
-        {"isc_bad_db_format: not a database", 335544323, 0, {notFound}, 34},
         {"isc_conf_access_denied: outside the allowed folders", 335544831, 0, {notFound}, 34},
         {"isc_login: wrong password", 335544472, 0, {refused}, 36},
         {"isc_login_error", 335545106, 0, {refused}, 36},
-        {"unknown code, then the server goes away",
-         123,
-         335544721,
-         {u8"Číslo chyby: 123", unreachable},
-         37},
+        {"unknown code, then the server goes away", 123, 335544721, {u8"Číslo chyby: 123", unreachable}, 37},
         {"unknown code, then the path fails", 123, 335544375, {u8"Číslo chyby: 123", notFound}, 34},
         {"unknown code twice: the server name again", 123, 123, {u8"Číslo chyby: 123"}, 34},
     };
@@ -488,6 +488,54 @@ TEST_F(ManagerTest, EngineCodesOfPathServerAndLoginLeadToTheirBoxes) {
                 << responder.Boxes()[i].textUtf8;
             EXPECT_EQ(u8"Problém s připojením k serveru", responder.Boxes()[i].captionUtf8);
         }
+    }
+}
+
+// A database file that is there but is no readable database gets its own box with the engine's
+// reason and result 38; a missing file, one refused by a server and one held by another process
+// keep the box of a database not found. The embedded engine's file is looked for on the disk.
+TEST_F(ManagerTest, ADamagedDatabaseFileIsToldApartFromAMissingOne) {
+    const int ioError = 335544344, openError = 335544734, readError = 335544736, heldElsewhere = 335545107;
+    struct Case {
+        const char* name;
+        std::vector<int> codes;
+        bool embeddedFileThere; // else on the server "kancelar"
+        int result;
+    };
+    const Case cases[] = {
+        {"isc_bad_db_format: random bytes", {335544323}, false, 38},
+        {"isc_bad_db_format on the embedded engine", {335544323}, true, 38},
+        {"isc_db_corrupt", {335544335}, false, 38},
+        {"a truncated file: short read", {ioError, readError}, false, 38},
+        {"a file the embedded engine may not open", {ioError, openError}, true, 38},
+        {"a missing file on the server", {ioError, openError}, false, 34},
+        {"held by another process", {ioError, heldElsewhere}, true, 34},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        responder.Clear();
+        ScriptedEngine engine;
+        engine.adminCodes = c.codes;
+        LoadQuorvelConfText(std::string(kTestConf) +
+                            (c.embeddedFileThere ? "" : "default_server=kancelar\n"));
+        const std::string embeddedFile = folder.Path() + "/FIRMA.FDB";
+        if (c.embeddedFileThere)
+            std::ofstream(embeddedFile) << "bytes";
+        const std::string databaseFolder = c.embeddedFileThere ? folder.Path() : "/srv/quorvel";
+        QuorvelFBManagerCore manager(databaseFolder.c_str(), "FIRMA.FDB");
+        manager.SetLoginTester(&engine);
+        const std::string file =
+            c.embeddedFileThere ? folder.Path() + "\\FIRMA.FDB" : "/srv/quorvel/FIRMA.FDB";
+        responder.Answer(c.result == 38 ? std::string(u8"Soubor databáze ") + file + u8" nelze otevřít"
+                                        : "nebyla nalezena",
+                         IDOK);
+        EXPECT_EQ(c.result, manager.TestConnection());
+        ASSERT_EQ(1u, responder.Boxes().size());
+        if (c.result == 38) {
+            EXPECT_NE(std::string::npos, responder.Boxes()[0].textUtf8.find("engine reason"));
+            EXPECT_NE(std::string::npos, responder.Boxes()[0].textUtf8.find(u8"obnovit ze zálohy"));
+        }
+        std::remove(embeddedFile.c_str());
     }
 }
 
