@@ -62,14 +62,11 @@ CompanyDatabaseCheck CheckCompanyDatabase(const CString& server, const CString& 
     return check;
 }
 
-CString ForeignDatabaseText(const CString& file) {
+CString ForeignDatabaseText(const CString& file, const CString& outcome) {
     CString text;
-    text.Format(
-        "Soubor %s není databáze firmy tohoto programu: chybí v něm tabulky, které má každá databáze "
-        "firmy.\n\nProgram se nyní ukončí a do souboru nic nezapíše. Je-li to databáze jiného programu, "
-        "vraťte na její místo databázi firmy (nebo ji obnovte ze zálohy databáze nástrojem gbak). Potom "
-        "program spusťte znovu.",
-        file.GetString());
+    text.Format("Soubor %s není databáze firmy tohoto programu: chybí v něm tabulky, které má každá databáze "
+                "firmy.\n\n%s",
+                file.GetString(), outcome.GetString());
     return text;
 }
 
@@ -79,9 +76,13 @@ bool CompanyDatabaseIsOurs(const QuorvelFBManagerCore& manager) {
     if (check.state == CompanyDatabaseState::ours)
         return true;
     const CString file = manager.DatabasePathText();
-    const CString text = check.state == CompanyDatabaseState::foreign
-                             ? ForeignDatabaseText(file)
-                             : DamagedDatabaseText(file, check.reason);
+    const CString text =
+        check.state == CompanyDatabaseState::foreign
+            ? ForeignDatabaseText(
+                  file, "Program se nyní ukončí a do souboru nic nezapíše. Je-li to databáze jiného "
+                        "programu, vraťte na její místo databázi firmy (nebo ji obnovte ze zálohy "
+                        "databáze nástrojem gbak). Potom program spusťte znovu.")
+            : DamagedDatabaseText(file, check.reason);
     MessageBox(nullptr, text, plat::ApplicationTitle(), MB_OK | MB_ICONEXCLAMATION);
     return false;
 }

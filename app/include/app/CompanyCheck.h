@@ -28,8 +28,9 @@ struct CompanyDatabaseCheck {
 CompanyDatabaseCheck CheckCompanyDatabase(const CString& server, const CString& user, const CString& password,
                                           const CString& databaseFile);
 
-// The box text of a database of another program in the company file's place.
-CString ForeignDatabaseText(const CString& file);
+// The box text of a database of another program in the company file's place; outcome says what
+// the program does next.
+CString ForeignDatabaseText(const CString& file, const CString& outcome);
 
 // The check of the manager's company database with the application login; a database that is
 // not one of ours gets its box (no owner). True when it is one of ours.
