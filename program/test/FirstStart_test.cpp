@@ -138,6 +138,34 @@ TEST_F(CompanyFileTest, ACompanyFileThatIsNotOursGetsOneBoxAndNothingIsWritten) 
     }
 }
 
+// The real program on a company file of random bytes ends with status 1 once its box is closed
+// (here by the end request that closes a waiting box as Esc would) and leaves no session marker.
+TEST_F(CompanyFileTest, TheRealProgramEndsWithStatus1OnADamagedCompanyFile) {
+    PrepareWith(std::string(64 * 1024, '\x5a'));
+    const std::string dataArg = "--data=" + folder.Path();
+    char* argv[] = {const_cast<char*>(QV_PROGRAM), const_cast<char*>(dataArg.c_str()), nullptr};
+    pid_t program = -1;
+    ASSERT_EQ(0, posix_spawn(&program, QV_PROGRAM, nullptr, nullptr, argv, environ));
+    // The marker exists once the program handles end requests; each request closes the box.
+    const std::string marker = folder.File(ENGINE_SESSION_MARKER);
+    int status = -1;
+    bool ended = false;
+    for (int wait = 0; wait < 1200 && !ended; ++wait) {
+        if (fs::exists(marker))
+            kill(program, SIGTERM);
+        usleep(100000);
+        ended = waitpid(program, &status, WNOHANG) == program;
+    }
+    if (!ended) {
+        kill(program, SIGKILL);
+        waitpid(program, &status, 0);
+        FAIL() << "the program did not end";
+    }
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(1, WEXITSTATUS(status));
+    EXPECT_FALSE(fs::exists(marker));
+}
+
 // The real program on an empty data folder, killed at moments spread over its first start (and
 // just as the company file appears); the next start makes the first start whole and opens the
 // main window on the company, and no database is left under a temporary name.
