@@ -40,6 +40,7 @@ const int kIscBadDbFormat = 335544323;   // not a valid database
 const int kIscDbCorrupt = 335544335;     // database file appears corrupt
 const int kIscIoError = 335544344;       // I/O error, the cause follows
 const int kIscIoOpenError = 335544734;   // ... while opening the file
+const int kIscIoReadError = 335544736;   // ... while reading it
 const int kIscAlreadyOpened = 335545107; // ... held by another process
 
 const char kCaption[] = "Problém s připojením k serveru";
@@ -94,10 +95,11 @@ bool IsDamagedDatabaseError(const std::vector<int>& codes, bool filePresent) {
         const int cause = codes.size() > 1 ? codes[1] : 0;
         if (cause == kIscAlreadyOpened)
             return false;
-        // Open failed: on a server a missing file and a refused one look the same.
-        if (cause == kIscIoOpenError || cause == 0)
+        // Open or read failed: on a server a missing file, a refused one and a folder look the
+        // same; only the embedded engine's regular file on the disk is known to be there.
+        if (cause == kIscIoOpenError || cause == kIscIoReadError || cause == 0)
             return filePresent;
-        return true; // a read or seek of a file that opened: short, or unreadable
+        return true; // a file that opened and is too short for its pages
     }
     default:
         return false;

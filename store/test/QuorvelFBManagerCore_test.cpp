@@ -495,7 +495,8 @@ TEST_F(ManagerTest, EngineCodesOfPathServerAndLoginLeadToTheirBoxes) {
 // reason and result 38; a missing file, one refused by a server and one held by another process
 // keep the box of a database not found. The embedded engine's file is looked for on the disk.
 TEST_F(ManagerTest, ADamagedDatabaseFileIsToldApartFromAMissingOne) {
-    const int ioError = 335544344, openError = 335544734, readError = 335544736, heldElsewhere = 335545107;
+    const int ioError = 335544344, openError = 335544734, readError = 335544736, heldElsewhere = 335545107,
+              tooShort = 335544382;
     struct Case {
         const char* name;
         std::vector<int> codes;
@@ -506,9 +507,11 @@ TEST_F(ManagerTest, ADamagedDatabaseFileIsToldApartFromAMissingOne) {
         {"isc_bad_db_format: random bytes", {335544323}, false, 38},
         {"isc_bad_db_format on the embedded engine", {335544323}, true, 38},
         {"isc_db_corrupt", {335544335}, false, 38},
-        {"a truncated file: short read", {ioError, readError}, false, 38},
+        {"a truncated file: shorter than its pages", {ioError, tooShort}, false, 38},
         {"a file the embedded engine may not open", {ioError, openError}, true, 38},
+        {"a file the embedded engine cannot read", {ioError, readError}, true, 38},
         {"a missing file on the server", {ioError, openError}, false, 34},
+        {"a folder on the server: the read fails", {ioError, readError}, false, 34},
         {"held by another process", {ioError, heldElsewhere}, true, 34},
     };
     for (const Case& c : cases) {
@@ -653,7 +656,8 @@ TEST_F(ServerManagerTest, ServerFailuresGiveTheirCodes) {
         // The engine's own codes of wrong paths, each to the box naming the server and the path.
         {"missing folder", server, "chybi/firma.fdb", password, u8"chybi/firma.fdb na serveru", 34},
         {"a folder", server, ".", password, u8"nebyla nalezena.", 34},
-        {"not a database", server, "neni-databaze.fdb", password, u8"neni-databaze.fdb na serveru", 34},
+        // A file that is there but no database is not "not found".
+        {"not a database", server, "neni-databaze.fdb", password, u8"neni-databaze.fdb nelze otevřít", 38},
     };
     std::ofstream(dir + "/neni-databaze.fdb") << std::string(8192, 'x');
     for (const Case& c : cases) {

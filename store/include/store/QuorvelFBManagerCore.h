@@ -120,9 +120,9 @@ enum class ConnectionFailure {
 };
 ConnectionFailure ClassifyEngineCode(int code);
 // True when the engine codes of a failed attachment say that the database file is there but
-// cannot be read as a database: not a database, corrupt, a failed read of a file that opened;
-// with filePresent (the embedded engine's file is on the disk) also a file that could not be
-// opened. A file that another process holds is not counted.
+// cannot be read as a database: not a database, corrupt, shorter than its pages; with filePresent
+// (the embedded engine's regular file is on the disk) also a file that could not be opened or
+// read. A file that another process holds is not counted.
 bool IsDamagedDatabaseError(const std::vector<int>& codes, bool filePresent);
 // The box of a company database file that is there but cannot be used: the file, the engine's
 // reason, and what to do, with the end of the program.
