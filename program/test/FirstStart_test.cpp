@@ -138,8 +138,9 @@ TEST_F(CompanyFileTest, ACompanyFileThatIsNotOursGetsOneBoxAndNothingIsWritten) 
     }
 }
 
-// The real program on a company file of random bytes ends with status 1 once its box is closed
-// (here by the end request that closes a waiting box as Esc would) and leaves no session marker.
+// The real program on a damaged company file ends with status 1 once its box is closed (here by
+// the end request that closes a waiting box as Esc would: SIGHUP, since the embedded engine shuts
+// its attachments down on SIGTERM by itself) and leaves no session marker.
 TEST_F(CompanyFileTest, TheRealProgramEndsWithStatus1OnADamagedCompanyFile) {
     PrepareWith(std::string(64 * 1024, '\x5a'));
     const std::string dataArg = "--data=" + folder.Path();
@@ -152,7 +153,7 @@ TEST_F(CompanyFileTest, TheRealProgramEndsWithStatus1OnADamagedCompanyFile) {
     bool ended = false;
     for (int wait = 0; wait < 1200 && !ended; ++wait) {
         if (fs::exists(marker))
-            kill(program, SIGTERM);
+            kill(program, SIGHUP);
         usleep(100000);
         ended = waitpid(program, &status, WNOHANG) == program;
     }
