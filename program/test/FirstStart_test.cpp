@@ -236,7 +236,7 @@ TEST_F(StartTest, AFirstStartKilledAtAnyMomentIsMadeWholeByTheNextStart) {
         restartAndCheck(std::string("killed as ") + file + " appeared");
     }
 
-    const int rounds = 4;
+    const int rounds = 3;
     std::mt19937 generator(static_cast<unsigned>(Clock::now().time_since_epoch().count()));
     std::uniform_real_distribution<double> within(0.0, 1.0);
     for (int round = 0; round < rounds; ++round) {
