@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "app/AppGlobals.h"
+#include "app/CompanyCheck.h"
 #include "app/Conversion.h"
 #include "app/EngineUpkeep.h"
 #include "app/MainForm.h"
@@ -153,8 +154,7 @@ void CFakturaAplikace::EndOnRequest() {
 
 bool CFakturaAplikace::RunFirstStart() {
     CString error;
-    bool done = WriteStationTemplates(STATION_TEMPLATE_FOLDER, error) &&
-                WriteWorkingInvoiceTemplate(nullptr) && WriteFirstSettingsFile(gGlobParamFileName, error);
+    bool done = WriteStationTemplates(STATION_TEMPLATE_FOLDER, error) && WriteWorkingInvoiceTemplate(nullptr);
     if (done) {
         // Only the embedded engine gets its databases here; a server has them from its installation.
         QuorvelFBManagerCore probe(FIRST_DATABASE_FOLDER, FIRST_DATABASE_FILE);
@@ -162,6 +162,8 @@ bool CFakturaAplikace::RunFirstStart() {
         if (probe.settings->GetServer().IsEmpty())
             done = CreateFirstDatabases(error);
     }
+    // The settings file last: until it exists, every start makes the first start again.
+    done = done && WriteFirstSettingsFile(gGlobParamFileName, error);
     if (!done)
         MessageBox(nullptr, error, kProgramCaption, MB_OK | MB_ICONEXCLAMATION);
     return done;
@@ -201,12 +203,25 @@ void CFakturaAplikace::FollowConnectionResult(int result) {
         manager->UninstallOldServer();
         m_pMainWnd = nullptr;
         return;
-    case FB_CONNECTION_USERS_CREATED:
-        GrantTableRights();
-        [[fallthrough]];
+    case FB_CONNECTION_DAMAGED_DATABASE:
+        EndOnUnusableDatabase();
+        return;
     default:
+        // Nothing is granted, upgraded or read from a database that is not one of ours.
+        if (!CompanyDatabaseIsOurs(*manager)) {
+            EndOnUnusableDatabase();
+            return;
+        }
+        if (result == FB_CONNECTION_USERS_CREATED)
+            GrantTableRights();
         OpenMainWindow();
     }
+}
+
+void CFakturaAplikace::EndOnUnusableDatabase() {
+    // Its box was shown; no main window ends the program, with the status of a failed start.
+    m_pMainWnd = nullptr;
+    endStatus = 1;
 }
 
 void CFakturaAplikace::HandOverToSignIn() {

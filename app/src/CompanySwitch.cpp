@@ -7,6 +7,7 @@
 
 #include "app/AppGlobals.h"
 #include "app/CFakturaAplikace.h"
+#include "app/CompanyCheck.h"
 #include "app/CompanyDatabase.h"
 #include "app/CompanyRules.h"
 #include "app/MainForm.h"
@@ -124,6 +125,16 @@ SwitchOutcome SwitchToListedCompany(QuorvelDw& list, HWND owner) {
     const CString targetName = Cell(&list, list.currentPosition, 0);
     const CString targetFile = Cell(&list, list.currentPosition, 1);
     const CString targetPath = CompanyDatabasePath(Cell(&settings, 2, 0), targetFile);
+    // Nothing is read, upgraded or written in a database of another program; a file that cannot
+    // be read is reported by the first store below.
+    if (CheckCompanyDatabase(ServerName(), GetDbUserName(), GetDbPassword(), targetPath).state ==
+        CompanyDatabaseState::foreign) {
+        CString outcome;
+        outcome.Format("Do souboru program nic nezapíše; pracujete dál s firmou %s.",
+                       Cell(&settings, 0, 0).GetString());
+        ::MessageBox(owner, ForeignDatabaseText(targetPath, outcome), "Poradce", MB_OK | MB_ICONEXCLAMATION);
+        return SwitchOutcome::stopped;
+    }
 
     // The user in the target company, on its own users connection.
     SwitchSignIn signIn;

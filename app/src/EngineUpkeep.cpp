@@ -1,6 +1,9 @@
 // The start-up's validation after a crash and the sweep when due.
 #include "app/EngineUpkeep.h"
 
+#include <sys/stat.h>
+
+#include "app/CompanyCheck.h"
 #include "plat/files.h"
 #include "plat/ui.h"
 #include "store/EngineSession.h"
@@ -11,6 +14,12 @@ namespace QuorvelUniDLL {
 void LookAfterEmbeddedDatabases(const CString& databaseFolder, const CString& databaseFile,
                                 const std::function<void(const CString&)>& progress) {
     for (const std::string& path : BeginEngineSession()) {
+        // A file gone since (one a killed first start left under its temporary name) owes nothing.
+        struct stat st;
+        if (::stat(path.c_str(), &st) != 0) {
+            EngineDatabaseValidated(path);
+            continue;
+        }
         progress(VALIDATION_PROGRESS_TEXT);
         CString error;
         if (ValidateEmbeddedDatabase(path, error)) {
@@ -28,7 +37,9 @@ void LookAfterEmbeddedDatabases(const CString& databaseFolder, const CString& da
         return;
     const CString file = probe.settings->GetDatabaseFile();
     CString error;
-    if (TransactionGap("", "", "", file, error) >= ENGINE_SWEEP_GAP) {
+    // A sweep writes: never into a database that is not one of ours.
+    if (TransactionGap("", "", "", file, error) >= ENGINE_SWEEP_GAP &&
+        CheckCompanyDatabase("", "", "", file).state == CompanyDatabaseState::ours) {
         progress(SWEEP_PROGRESS_TEXT);
         SweepDatabase("", "", "", file, error);
     }

@@ -1,8 +1,14 @@
 // The station templates, the settings file and the databases of a station's first start.
 #include "app/StationTemplates.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <system_error>
 #include <vector>
 
@@ -86,7 +92,8 @@ const std::vector<StationRecord> kWarehouse = {
 };
 
 // The rows with their period (cells 1 and 2) set to the current calendar year.
-std::vector<StationRecord> WithThisYear(std::vector<StationRecord> rows, std::initializer_list<size_t> periods) {
+std::vector<StationRecord> WithThisYear(std::vector<StationRecord> rows,
+                                        std::initializer_list<size_t> periods) {
     const int year = TodayInt() / 10000;
     for (size_t row : periods) {
         rows[row].cells[0] = year * 10000 + 101;
@@ -115,6 +122,24 @@ bool WriteFile(const CString& path, const std::string& bytes, CString& error) {
 // The files of the templates a company folder gets; "zodedev.dtw" only once the templates hold it.
 const char* const kCompanyFiles[] = {"zodedev.dtw", "obdobi.dw", "rychlotisk.dw", "logo.bmp", "obdSesKP.dw"};
 
+// The list of companies with the first company, built under a temporary name and given its own
+// only when complete, so a killed first start never leaves a list that cannot be opened.
+bool CreateFirstCompanyList(const CString& admin, const CString& password, const CString& listFile,
+                            CString& error) {
+    const CString building = listFile + UNFINISHED_SUFFIX;
+    const std::string target = plat::NativePath(listFile), temporary = plat::NativePath(building);
+    std::error_code ec;
+    fs::remove(temporary, ec);
+    if (!CreateCompanyList("", admin, password, building, FIRST_COMPANY_NAME, FIRST_DATABASE_FILE, error))
+        return false;
+    // link gives the name only when no file has it.
+    const bool placed = ::link(temporary.c_str(), target.c_str()) == 0;
+    if (!placed)
+        error = CString("Seznam firem nelze uložit: ") + std::strerror(errno);
+    fs::remove(temporary, ec);
+    return placed;
+}
+
 } // namespace
 
 bool WriteStationTemplates(const CString& folder, CString& error) {
@@ -123,7 +148,8 @@ bool WriteStationTemplates(const CString& folder, CString& error) {
            WriteFile(folder + "obdSesKP.dw", obdobi, error) &&
            WriteFile(folder + "rychlotisk.dw", StationFileImage(kQuickPrint), error) &&
            WriteFile(folder + "logo.bmp", LogoPictureBmp(), error) &&
-           WriteFile(folder + "Sklad\\ObdobiSklad.dw", StationFileImage(WithThisYear(kWarehouse, {0, 1})), error);
+           WriteFile(folder + "Sklad\\ObdobiSklad.dw", StationFileImage(WithThisYear(kWarehouse, {0, 1})),
+                     error);
 }
 
 bool WriteFirstSettingsFile(const CString& path, CString& error) {
@@ -140,15 +166,41 @@ bool CreateFirstDatabases(CString& error) {
     const CString password = QuorvelConfValue("admin_password");
     CString companyFile, listFile;
     companyFile.Format("%s\\%s", FIRST_DATABASE_FOLDER, FIRST_DATABASE_FILE);
-    listFile.Format("%s\\SEZNAMUCETNICHJEDNOTEK.FDB", FIRST_DATABASE_FOLDER);
-    if (!CreateTemplateDatabase("", admin, password, error) ||
-        !CopyTemplateToCompany(TEMPLATE_DATABASE_FILE, companyFile, error) ||
-        !CreateCompanyList("", admin, password, listFile, FIRST_COMPANY_NAME, FIRST_DATABASE_FILE, error))
+    listFile.Format("%s\\%s", FIRST_DATABASE_FOLDER, COMPANY_LIST_FILE);
+    RemoveUnfinishedFirstDatabases();
+    if (!CreateTemplateDatabase("", admin, password, error))
         return false;
-    // The embedded engine checks the rights of the application login as a server does.
+    // A database already in place came whole from an earlier first start (each one takes its
+    // name only when complete) and may hold data: it is kept.
+    std::error_code ec;
+    if (!fs::exists(plat::NativePath(companyFile), ec) &&
+        !CopyTemplateToCompany(TEMPLATE_DATABASE_FILE, companyFile, error))
+        return false;
+    if (!fs::exists(plat::NativePath(listFile), ec) &&
+        !CreateFirstCompanyList(admin, password, listFile, error))
+        return false;
+    // The embedded engine checks the rights of the application login as a server does; granting
+    // again what an earlier first start granted changes nothing.
     QuorvelFBManagerCore manager(FIRST_DATABASE_FOLDER, FIRST_DATABASE_FILE);
     GrantTableRights(manager, FIRST_DATABASE_FOLDER);
     return true;
+}
+
+void RemoveUnfinishedFirstDatabases() {
+    std::error_code ec;
+    const fs::path folder = plat::NativePath(FIRST_DATABASE_FOLDER);
+    const std::string company = std::string(FIRST_DATABASE_FILE) + ".";
+    const std::string list = std::string(COMPANY_LIST_FILE) + UNFINISHED_SUFFIX;
+    std::vector<fs::path> unfinished;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        // The copy of the template under its temporary name: the file name, a dot, six characters.
+        if ((name.size() == company.size() + 6 && name.compare(0, company.size(), company) == 0) ||
+            name == list)
+            unfinished.push_back(it->path());
+    }
+    for (const fs::path& path : unfinished)
+        fs::remove(path, ec);
 }
 
 bool WriteSplashPictureIfMissing() {
@@ -173,7 +225,10 @@ bool CopyMissingStationFiles(const CString& localDataFolder, const CString& ware
         const std::string source = plat::NativePath(from), target = plat::NativePath(to);
         if (!fs::is_regular_file(source, ec) || fs::exists(fs::symlink_status(target, ec)))
             return;
-        if ((!fs::copy_file(source, target, fs::copy_options::skip_existing, ec) || ec) && copied) {
+        // The copy takes its name only when whole: a start killed while copying leaves no torn file.
+        std::ifstream in(source, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if ((!in.is_open() || in.bad() || !plat::WriteFileAtomically(to, bytes)) && copied) {
             copied = false;
             if (failedPath)
                 *failedPath = from;

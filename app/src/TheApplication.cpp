@@ -24,7 +24,7 @@ int RunQuorvel(int argc, char** argv) {
     // validates the databases it lists.
     if (IBPP::EveryDatabaseDetached())
         EndEngineSession();
-    return result;
+    return gApp.endStatus != 0 ? gApp.endStatus : result;
 }
 
 int EndWithStartProblem(int argc, char** argv, const StartProblem& problem) {

@@ -151,6 +151,16 @@ TEST_F(CompanySwitchTest, RefusalsChangeNothing) {
     Expect("Přejít na firmu Druhá firma? ", IDNO);
     EXPECT_EQ(SwitchOutcome::stopped, SwitchTo("Druhá firma"));
     ExpectFirstCompanyKept();
+    // A database of another program in the target's place: its box, and nothing written into it.
+    fs::remove(DbFile("DATAQUORVEL2.FDB"));
+    fbtest::CreateEmbedded(DbFile("DATAQUORVEL2.FDB"))->Disconnect();
+    Exec("DATAQUORVEL2.FDB", "CREATE TABLE PARAMETRY (NAZEV VARCHAR(40), INDEXZAZNAMU INTEGER)");
+    const char* const tables = "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0";
+    const auto foreign = Query("DATAQUORVEL2.FDB", tables);
+    Expect("DATAQUORVEL2.FDB není databáze firmy tohoto programu");
+    EXPECT_EQ(SwitchOutcome::stopped, SwitchTo("Druhá firma"));
+    EXPECT_EQ(foreign, Query("DATAQUORVEL2.FDB", tables));
+    ExpectFirstCompanyKept();
     // The target's file is gone: its store's error, then nothing.
     fs::remove(DbFile("DATAQUORVEL2.FDB"));
     EXPECT_EQ(SwitchOutcome::stopped, SwitchTo("Druhá firma"));

@@ -37,6 +37,12 @@ namespace {
 
 // Engine codes that the check tells apart.
 const int kIscWrongOds = 335544379;
+const int kIscBadDbFormat = 335544323;   // not a valid database
+const int kIscDbCorrupt = 335544335;     // database file appears corrupt
+const int kIscIoError = 335544344;       // I/O error, the cause follows
+const int kIscIoOpenError = 335544734;   // ... while opening the file
+const int kIscIoReadError = 335544736;   // ... while reading it
+const int kIscAlreadyOpened = 335545107; // ... held by another process
 
 const char kCaption[] = "Problém s připojením k serveru";
 
@@ -127,6 +133,40 @@ ConnectionFailure ClassifyEngineCode(int code) {
     default:
         return ConnectionFailure::other;
     }
+}
+
+bool IsDamagedDatabaseError(const std::vector<int>& codes, bool filePresent) {
+    if (codes.empty())
+        return false;
+    switch (codes[0]) {
+    case kIscBadDbFormat:
+    case kIscDbCorrupt:
+        return true;
+    case kIscIoError: {
+        const int cause = codes.size() > 1 ? codes[1] : 0;
+        if (cause == kIscAlreadyOpened)
+            return false;
+        // Open or read failed: on a server a missing file, a refused one and a folder look the
+        // same; only the embedded engine's regular file on the disk is known to be there.
+        if (cause == kIscIoOpenError || cause == kIscIoReadError || cause == 0)
+            return filePresent;
+        return true; // a file that opened and is too short for its pages
+    }
+    default:
+        return false;
+    }
+}
+
+CString DamagedDatabaseText(const CString& file, const CString& reason) {
+    CString text;
+    text.Format(
+        "Soubor databáze %s nelze otevřít: je poškozený nebo to není databáze.\n\nDůvod: %s\n\n"
+        "Program se nyní ukončí a do souboru nic nezapíše. Data lze obnovit ze zálohy: poškozený "
+        "soubor přesuňte jinam a na jeho místo obnovte poslední zálohu databáze (soubor "
+        "Zaloha_Fakt_*.FBK) nástrojem gbak (gbak -c záloha soubor) nebo nakopírujte zálohovaný soubor "
+        "databáze. Potom program spusťte znovu.",
+        file.GetString(), reason.GetString());
+    return text;
 }
 
 std::vector<int> ScrambleText(const CString& text, const CString& key) {
@@ -373,15 +413,25 @@ bool QuorvelFBManagerCore::TestUserLogin(const CString& user, const CString& pas
 }
 
 int QuorvelFBManagerCore::TestAdminLogin(const CString& password) {
+    attachCodes_.clear();
+    attachReason_.Empty();
     try {
         Tester().Attach(settings->server.str(), settings->GetDatabaseFile().str(),
                         credentials->adminUser.str(), password.str());
         return 0;
     } catch (const IBPP::SQLException& e) {
+        attachCodes_ = e.EngineCodes();
+        attachReason_ = e.EngineMessage();
         return e.EngineCode() != 0 ? e.EngineCode() : -1;
-    } catch (const IBPP::Exception&) {
+    } catch (const IBPP::Exception& e) {
+        attachReason_ = e.ErrorMessage();
         return -1;
     }
+}
+
+CString QuorvelFBManagerCore::DatabasePathText() const {
+    return settings->server.IsEmpty() ? settings->GetDatabaseFile()
+                                      : EngineDatabasePath(settings->server, settings->GetDatabaseFile());
 }
 
 int QuorvelFBManagerCore::TestConnection() {
@@ -389,6 +439,13 @@ int QuorvelFBManagerCore::TestConnection() {
     LoadRemoteUserName();
     LoadRemotePassword();
     const int code = TestAdminLogin(credentials->adminPassword);
+    // A file that is there but no readable database is told apart from a missing one.
+    struct stat st;
+    const bool filePresent = settings->server.IsEmpty() &&
+                             ::stat(plat::NativePath(settings->GetDatabaseFile()).c_str(), &st) == 0 &&
+                             S_ISREG(st.st_mode);
+    if (code != 0 && IsDamagedDatabaseError(attachCodes_, filePresent))
+        return ReportDamagedDatabase();
     const ConnectionFailure failure = ClassifyEngineCode(code);
     if (failure == ConnectionFailure::unreachable || failure == ConnectionFailure::databaseNotFound)
         return ReportConnectionFailure(failure);
@@ -460,12 +517,16 @@ int QuorvelFBManagerCore::ReportConnectionFailure(ConnectionFailure failure) {
         return FB_CONNECTION_UNREACHABLE;
     }
     // The path as the server was asked for it.
-    const CString path = settings->server.IsEmpty()
-                             ? settings->GetDatabaseFile()
-                             : EngineDatabasePath(settings->server, settings->GetDatabaseFile());
+    const CString path = DatabasePathText();
     text.Format("Databáze %s na serveru %s nebyla nalezena.", path.GetString(), server.GetString());
     MessageBox(boxOwner, text, kCaption, MB_OK | MB_ICONINFORMATION);
     return FB_CONNECTION_NOT_FOUND;
+}
+
+int QuorvelFBManagerCore::ReportDamagedDatabase() {
+    MessageBox(boxOwner, DamagedDatabaseText(DatabasePathText(), attachReason_), plat::ApplicationTitle(),
+               MB_OK | MB_ICONEXCLAMATION);
+    return FB_CONNECTION_DAMAGED_DATABASE;
 }
 
 namespace {

@@ -337,6 +337,8 @@ public:
         attempts.push_back(user + "/" + password);
         if (user == "SYSDBA" && adminCode == -1)
             throw IBPP::LogicException("Database::Connect", "no client library");
+        if (user == "SYSDBA" && !adminCodes.empty() && password == adminPassword)
+            throw IBPP::SQLException("Database::Connect", -902, adminCodes, "engine reason");
         if (user == "SYSDBA" && adminCode != 0 && password == adminPassword)
             throw IBPP::SQLException("Database::Connect", -902, {adminCode}, "engine error");
         if (user == "SYSDBA" && otherCode != 0 && password != adminPassword)
@@ -373,6 +375,8 @@ public:
         return kept[login];
     }
     int adminCode = 0;
+    // Every engine code of the administrator's failed attachment, when given (in place of adminCode).
+    std::vector<int> adminCodes;
     // The code of the administrator's other passwords; 0: refused as a wrong login.
     int otherCode = 0;
     std::string adminPassword = "spravceheslo";
@@ -573,7 +577,6 @@ TEST_F(ManagerTest, EngineCodesOfPathServerAndLoginLeadToTheirBoxes) {
         {"isc_io_error: no such file or folder", 335544344, 0, {notFound}, 34},
         {"isc_io_open_err", 335544734, 0, {notFound}, 34},
         {"isc_unavailable: a Windows path on a Linux server", 335544375, 0, {notFound}, 34},
-        {"isc_bad_db_format: not a database", 335544323, 0, {notFound}, 34},
         {"isc_conf_access_denied: outside the allowed folders", 335544831, 0, {notFound}, 34},
         {"isc_login: wrong password", 335544472, 0, {refused}, 36},
         {"isc_login_error", 335545106, 0, {refused}, 36},
@@ -599,6 +602,57 @@ TEST_F(ManagerTest, EngineCodesOfPathServerAndLoginLeadToTheirBoxes) {
                 << responder.Boxes()[i].textUtf8;
             EXPECT_EQ(u8"Problém s připojením k serveru", responder.Boxes()[i].captionUtf8);
         }
+    }
+}
+
+// A database file that is there but is no readable database gets its own box with the engine's
+// reason and result 38; a missing file, one refused by a server and one held by another process
+// keep the box of a database not found. The embedded engine's file is looked for on the disk.
+TEST_F(ManagerTest, ADamagedDatabaseFileIsToldApartFromAMissingOne) {
+    const int ioError = 335544344, openError = 335544734, readError = 335544736, heldElsewhere = 335545107,
+              tooShort = 335544382;
+    struct Case {
+        const char* name;
+        std::vector<int> codes;
+        bool embeddedFileThere; // else on the server "kancelar"
+        int result;
+    };
+    const Case cases[] = {
+        {"isc_bad_db_format: random bytes", {335544323}, false, 38},
+        {"isc_bad_db_format on the embedded engine", {335544323}, true, 38},
+        {"isc_db_corrupt", {335544335}, false, 38},
+        {"a truncated file: shorter than its pages", {ioError, tooShort}, false, 38},
+        {"a file the embedded engine may not open", {ioError, openError}, true, 38},
+        {"a file the embedded engine cannot read", {ioError, readError}, true, 38},
+        {"a missing file on the server", {ioError, openError}, false, 34},
+        {"a folder on the server: the read fails", {ioError, readError}, false, 34},
+        {"held by another process", {ioError, heldElsewhere}, true, 34},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        responder.Clear();
+        ScriptedEngine engine;
+        engine.adminCodes = c.codes;
+        LoadQuorvelConfText(std::string(kTestConf) +
+                            (c.embeddedFileThere ? "" : "default_server=kancelar\n"));
+        const std::string embeddedFile = folder.Path() + "/FIRMA.FDB";
+        if (c.embeddedFileThere)
+            std::ofstream(embeddedFile) << "bytes";
+        const std::string databaseFolder = c.embeddedFileThere ? folder.Path() : "/srv/quorvel";
+        QuorvelFBManagerCore manager(databaseFolder.c_str(), "FIRMA.FDB");
+        manager.SetLoginTester(&engine);
+        const std::string file =
+            c.embeddedFileThere ? folder.Path() + "\\FIRMA.FDB" : "/srv/quorvel/FIRMA.FDB";
+        responder.Answer(c.result == 38 ? std::string(u8"Soubor databáze ") + file + u8" nelze otevřít"
+                                        : "nebyla nalezena",
+                         IDOK);
+        EXPECT_EQ(c.result, manager.TestConnection());
+        ASSERT_EQ(1u, responder.Boxes().size());
+        if (c.result == 38) {
+            EXPECT_NE(std::string::npos, responder.Boxes()[0].textUtf8.find("engine reason"));
+            EXPECT_NE(std::string::npos, responder.Boxes()[0].textUtf8.find(u8"obnovit ze zálohy"));
+        }
+        std::remove(embeddedFile.c_str());
     }
 }
 
@@ -802,7 +856,8 @@ TEST_F(ServerManagerTest, ServerFailuresGiveTheirCodes) {
         // The engine's own codes of wrong paths, each to the box naming the server and the path.
         {"missing folder", server, "chybi/firma.fdb", password, u8"chybi/firma.fdb na serveru", 34},
         {"a folder", server, ".", password, u8"nebyla nalezena.", 34},
-        {"not a database", server, "neni-databaze.fdb", password, u8"neni-databaze.fdb na serveru", 34},
+        // A file that is there but no database is not "not found".
+        {"not a database", server, "neni-databaze.fdb", password, u8"neni-databaze.fdb nelze otevřít", 38},
     };
     std::ofstream(dir + "/neni-databaze.fdb") << std::string(8192, 'x');
     for (const Case& c : cases) {

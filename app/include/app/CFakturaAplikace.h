@@ -38,8 +38,10 @@ public:
     int GrantTableRights();
 
     // Takes the path of a connection check result: 0, 2 (grants first) and unknown results the
-    // normal path, 3 and 36 the manager's password prompt, 34 the server-name box, 37 a box and
-    // then as 34, 35 the package manager's advice and no window.
+    // normal path once the company database proved one of ours, 3 and 36 the manager's password
+    // prompt, 34 the server-name box, 37 a box and then as 34, 35 the package manager's advice and
+    // no window; 38 (a damaged database file, its box shown) and a database that is not one of ours
+    // (its box) end the program with status 1.
     void FollowConnectionResult(int result);
     // The normal path after the check: tables, station options, main window, caption, splash end.
     // Defined with the form, which it creates.
@@ -60,6 +62,8 @@ public:
     HICON gAppIcon = nullptr;
     AppDataRecord data;
     CHlavniOkno* gMainWindow = nullptr;
+    // The exit status of the run: 1 when the start ended on a company database it could not use.
+    int endStatus = 0;
 
     // gMainWindow through the interface the application's windows use; nullptr without a main
     // window. Defined with the form.
@@ -70,6 +74,9 @@ public:
 private:
     // The first start on a data folder without a settings file; false after its box.
     bool RunFirstStart();
+    // The end of a start on a company database that cannot be used (its box shown): no main
+    // window, exit status 1.
+    void EndOnUnusableDatabase();
     void ShowSplash();
     void CloseSplash();
 };

@@ -3,6 +3,10 @@
 // the settings file and, on the embedded engine, the template database, the first company and
 // the list of companies; and the copies of the templates a company's data folder lacks.
 //
+// Every file of the first start takes its name only when it is complete, and the settings file
+// comes last: a data folder without it is a first start not yet made (or killed), which the next
+// start makes again, keeping every database already in place.
+//
 // Errors are returned as texts for the caller to show; nothing here opens a box.
 #include "plat/cstring.h"
 
@@ -18,9 +22,19 @@ constexpr const char SPLASH_PICTURE_FILE[] = "quorvel.bmp";
 bool WriteStationTemplates(const CString& folder, CString& error);
 // Writes the settings file with record 0 "Hlavní firma", 1 "DATAQUORVEL.FDB", 2 "C:\DataQuorvel".
 bool WriteFirstSettingsFile(const CString& path, CString& error);
-// On the embedded engine: builds the template database, copies it to the first company's file,
-// creates the list of companies with the first company, and grants the logins their rights.
+// The list of companies in the database folder.
+constexpr const char COMPANY_LIST_FILE[] = "SEZNAMUCETNICHJEDNOTEK.FDB";
+// The suffix of the list of companies while a first start builds it.
+constexpr const char UNFINISHED_SUFFIX[] = ".new";
+
+// On the embedded engine: builds the template database, copies it to the first company's file and
+// creates the list of companies with the first company, each only when its file is missing (a
+// first start killed after one of them keeps it), and grants the logins their rights. The files
+// that a killed first start left under their temporary names go first.
 bool CreateFirstDatabases(CString& error);
+// Removes the first company and the list of companies that a killed first start left under
+// their temporary names.
+void RemoveUnfinishedFirstDatabases();
 // Writes the splash picture when the data folder has none; false when it cannot be written.
 bool WriteSplashPictureIfMissing();
 

@@ -135,6 +135,8 @@ enum QuorvelConnectionResult {
     FB_CONNECTION_OLD_SERVER = 35,
     FB_CONNECTION_LOGIN_REFUSED = 36,
     FB_CONNECTION_UNREACHABLE = 37,
+    // The database file is there, but the engine cannot open it as a database (box shown).
+    FB_CONNECTION_DAMAGED_DATABASE = 38,
 };
 
 // What an engine code of a failed attachment says about the server and the database.
@@ -145,6 +147,14 @@ enum class ConnectionFailure {
     other,
 };
 ConnectionFailure ClassifyEngineCode(int code);
+// True when the engine codes of a failed attachment say that the database file is there but
+// cannot be read as a database: not a database, corrupt, shorter than its pages; with filePresent
+// (the embedded engine's regular file is on the disk) also a file that could not be opened or
+// read. A file that another process holds is not counted.
+bool IsDamagedDatabaseError(const std::vector<int>& codes, bool filePresent);
+// The box of a company database file that is there but cannot be used: the file, the engine's
+// reason, and what to do, with the end of the program.
+CString DamagedDatabaseText(const CString& file, const CString& reason);
 
 class QuorvelFBManagerCore {
 public:
@@ -168,6 +178,8 @@ public:
     // 0 when the administrator attaches with the password, else the engine code of the error;
     // -1 for an error without one.
     int TestAdminLogin(const CString& password);
+    // The file of the company database as the engine reads it and as boxes name it.
+    CString DatabasePathText() const;
 
     CString GetAdminUser() const { return credentials->adminUser; }
     CString GetAdminPassword() const { return credentials->adminPassword; }
@@ -195,9 +207,14 @@ private:
     // The box of an unreachable server or a database not found (naming the server and the path
     // tried); FB_CONNECTION_UNREACHABLE or FB_CONNECTION_NOT_FOUND.
     int ReportConnectionFailure(ConnectionFailure failure);
+    // The box of a database file that the engine cannot read; FB_CONNECTION_DAMAGED_DATABASE.
+    int ReportDamagedDatabase();
     QuorvelLoginTester* tester_ = nullptr;
     // True when the application password came from the remote mode's station file.
     bool remotePassword_ = false;
+    // The engine codes and text of the last failed administrator attachment.
+    std::vector<int> attachCodes_;
+    CString attachReason_;
 };
 
 } // namespace QuorvelUniDLL

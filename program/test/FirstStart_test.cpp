@@ -1,0 +1,253 @@
+// The first start killed at any moment and made whole by the next start, and a company file that
+// is not one of the program's databases: one box, exit status 1, nothing written.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <thread>
+
+#include "AppFixture.h"
+#include "FbTestSupport.h"
+#include "StartFixture.h"
+#include "app/CFakturaAplikace.h"
+#include "app/StationTemplates.h"
+#include "store/EngineSession.h"
+
+extern char** environ;
+
+namespace apptest {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Every file under the folder with its bytes.
+std::map<std::string, std::string> FolderFiles(const fs::path& root) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+        if (entry.is_regular_file())
+            files[fs::relative(entry.path(), root).string()] = FileBytes(entry.path());
+    return files;
+}
+
+// The user tables of a database with all their rows, and the grants: what a program writing into
+// the database would change.
+using Content = std::map<std::string, std::vector<std::vector<std::string>>>;
+Content DatabaseContent(const std::string& file) {
+    IBPP::Database db = fbtest::AttachEmbedded(file);
+    Content content;
+    const auto tables =
+        Rows(db, "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0 "
+                 "ORDER BY 1");
+    for (const auto& table : tables)
+        content[table[0]] = Rows(db, "SELECT * FROM " + table[0]);
+    content["(grants)"] = Rows(db, "SELECT TRIM(RDB$USER), TRIM(RDB$RELATION_NAME), RDB$PRIVILEGE FROM "
+                                   "RDB$USER_PRIVILEGES WHERE RDB$USER <> 'SYSDBA' ORDER BY 1, 2, 3");
+    content["(sequences)"] = Rows(db, "SELECT TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS WHERE "
+                                      "RDB$SYSTEM_FLAG = 0 ORDER BY 1");
+    db->Disconnect();
+    return content;
+}
+
+class CompanyFileTest : public StartTest {
+protected:
+    // A fresh copy of the prepared folder with the company file replaced by the bytes.
+    void PrepareWith(const std::string& bytes) {
+        for (const auto& entry : fs::directory_iterator(folder.Path()))
+            fs::remove_all(entry.path());
+        CopyPrepared();
+        std::ofstream(Company(), std::ios::binary | std::ios::trunc) << bytes;
+    }
+    std::string Company() const { return folder.File("DataQuorvel/DATAQUORVEL.FDB"); }
+};
+
+// A database of another program in the company file's place, a file of random bytes and a
+// truncated copy of a real company file: the start shows one box that names the file (and, for a
+// file the engine cannot read, the engine's reason and the way back through a backup), opens no
+// window and ends with status 1; the folder keeps its files, the file keeps its bytes (a foreign
+// database, which the engine attaches to, keeps its tables, rows, grants and sequences).
+TEST_F(CompanyFileTest, ACompanyFileThatIsNotOursGetsOneBoxAndNothingIsWritten) {
+    const std::string real = FileBytes(PreparedFolder() / "DataQuorvel/DATAQUORVEL.FDB");
+    std::string random(256 * 1024, '\0');
+    std::mt19937 generator(50);
+    for (char& c : random)
+        c = static_cast<char>(generator());
+    std::string foreign;
+    {
+        fbtest::TempFolder other;
+        const std::string file = other.File("jiny.fdb");
+        IBPP::Database db = fbtest::CreateEmbedded(file);
+        fbtest::Exec(db, "CREATE TABLE PARAMETRY (NAZEV VARCHAR(40), HODNOTA VARCHAR(40))");
+        fbtest::Exec(db, "CREATE TABLE KNIHY (NAZEV VARCHAR(80), ROK INTEGER)");
+        fbtest::Exec(db, "INSERT INTO PARAMETRY VALUES ('verze', '7')");
+        fbtest::Exec(db, "INSERT INTO KNIHY VALUES ('Babička', 1855)");
+        db->Disconnect();
+        foreign = FileBytes(file);
+    }
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* boxFragment; // UTF-8
+        const char* reason;      // the engine's, for a file it cannot read
+    } cases[] = {
+        {"a database of another program", foreign, u8"není databáze firmy tohoto programu", nullptr},
+        {"random bytes", random, u8"nelze otevřít", "is not a valid database"},
+        {"a truncated copy", real.substr(0, real.size() / 2), u8"nelze otevřít", "less than expected"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PrepareWith(c.bytes);
+        const auto files = FolderFiles(folder.Path());
+        const bool database = c.reason == nullptr;
+        const Content content = database ? DatabaseContent(Company()) : Content();
+
+        CFakturaAplikace& started = Start();
+        EXPECT_EQ(nullptr, started.gMainWindow);
+        EXPECT_EQ(nullptr, started.m_pMainWnd);
+        EXPECT_EQ(1, started.endStatus);
+        ASSERT_EQ(1u, responder.Boxes().size());
+        const std::string box = responder.Boxes()[0].textUtf8;
+        EXPECT_NE(std::string::npos, box.find(c.boxFragment)) << box;
+        EXPECT_NE(std::string::npos, box.find(u8"C:\\DataQuorvel\\DATAQUORVEL.FDB")) << box;
+        if (c.reason) {
+            EXPECT_NE(std::string::npos, box.find(c.reason)) << box;
+            EXPECT_NE(std::string::npos, box.find(u8"obnovit ze zálohy")) << box;
+        }
+        responder.Clear();
+        Stop();
+
+        auto after = FolderFiles(folder.Path());
+        if (database) {
+            // The engine's attachment counts in the header page; the content is what counts here.
+            EXPECT_EQ(content, DatabaseContent(Company()));
+            after.erase("DataQuorvel/DATAQUORVEL.FDB");
+            auto expected = files;
+            expected.erase("DataQuorvel/DATAQUORVEL.FDB");
+            EXPECT_EQ(expected, after);
+        } else {
+            EXPECT_EQ(files, after);
+        }
+    }
+}
+
+// The real program on a damaged company file ends with status 1 once its box is closed (here by
+// the end request that closes a waiting box as Esc would: SIGHUP, since the embedded engine shuts
+// its attachments down on SIGTERM by itself) and leaves no session marker.
+TEST_F(CompanyFileTest, TheRealProgramEndsWithStatus1OnADamagedCompanyFile) {
+    PrepareWith(std::string(64 * 1024, '\x5a'));
+    const std::string dataArg = "--data=" + folder.Path();
+    char* argv[] = {const_cast<char*>(QV_PROGRAM), const_cast<char*>(dataArg.c_str()), nullptr};
+    pid_t program = -1;
+    ASSERT_EQ(0, posix_spawn(&program, QV_PROGRAM, nullptr, nullptr, argv, environ));
+    // The marker exists once the program handles end requests; each request closes the box.
+    const std::string marker = folder.File(ENGINE_SESSION_MARKER);
+    int status = -1;
+    bool ended = false;
+    for (int wait = 0; wait < 1200 && !ended; ++wait) {
+        if (fs::exists(marker))
+            kill(program, SIGHUP);
+        usleep(100000);
+        ended = waitpid(program, &status, WNOHANG) == program;
+    }
+    if (!ended) {
+        kill(program, SIGKILL);
+        waitpid(program, &status, 0);
+        FAIL() << "the program did not end";
+    }
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(1, WEXITSTATUS(status));
+    EXPECT_FALSE(fs::exists(marker));
+}
+
+// The real program on an empty data folder, killed at moments spread over its first start (and
+// just as the company file appears); the next start makes the first start whole and opens the
+// main window on the company, and no database is left under a temporary name.
+TEST_F(StartTest, AFirstStartKilledAtAnyMomentIsMadeWholeByTheNextStart) {
+    const std::string dataArg = "--data=" + folder.Path();
+    char* argv[] = {const_cast<char*>(QV_PROGRAM), const_cast<char*>(dataArg.c_str()), nullptr};
+    const std::string marker = folder.File(ENGINE_SESSION_MARKER);
+    const std::string working = folder.File(U("Data/Hlavní firma/zodedev.dtw"));
+    const auto spawn = [&] {
+        pid_t program = -1;
+        EXPECT_EQ(0, posix_spawn(&program, QV_PROGRAM, nullptr, nullptr, argv, environ));
+        return program;
+    };
+    const auto kill9 = [](pid_t program) {
+        kill(program, SIGKILL);
+        int status = 0;
+        waitpid(program, &status, 0);
+    };
+    // The start is done once the form wrote the company's working file with the company open.
+    const auto started = [&] {
+        return FileBytes(marker).find("DATAQUORVEL.FDB") != std::string::npos && fs::exists(working);
+    };
+    const auto restartAndCheck = [&](const std::string& round) {
+        SCOPED_TRACE(round);
+        Stop();
+        Enter(folder.Path());
+        CFakturaAplikace& again = Start();
+        ASSERT_NE(nullptr, again.gMainWindow);
+        EXPECT_EQ(U("Data: Hlavní firma"), Caption());
+        EXPECT_FALSE(again.tables.gStoreAdresy->fbSql->readFailed);
+        ASSERT_NE(nullptr, again.tables.gStoreSeznamUJ);
+        EXPECT_EQ(1, again.tables.gStoreSeznamUJ->recordCount);
+        EXPECT_TRUE(responder.Boxes().empty()) << responder.Boxes()[0].textUtf8;
+        Stop();
+        std::set<std::string> databases;
+        for (const auto& entry : fs::recursive_directory_iterator(folder.File("DataQuorvel")))
+            if (entry.is_regular_file())
+                databases.insert(fs::relative(entry.path(), folder.File("DataQuorvel")).string());
+        EXPECT_EQ(
+            (std::set<std::string>{"DATAQUORVEL.FDB", COMPANY_LIST_FILE, "Source/DATAQUORVELSOURCE.FDB"}),
+            databases);
+        for (const auto& entry : fs::directory_iterator(folder.Path()))
+            fs::remove_all(entry.path());
+    };
+
+    // One whole first start gives the span over which the kills are spread.
+    const Clock::time_point begin = Clock::now();
+    pid_t program = spawn();
+    bool done = false;
+    for (int wait = 0; wait < 18000 && !done; ++wait) {
+        done = started();
+        if (!done)
+            usleep(10000);
+    }
+    const Clock::duration span = Clock::now() - begin;
+    kill9(program);
+    ASSERT_TRUE(done) << "the program did not open its company";
+    restartAndCheck("killed with the main window open");
+
+    // Just as the company file or the list of companies appears under its own name.
+    for (const char* file : {"DataQuorvel/DATAQUORVEL.FDB", "DataQuorvel/SEZNAMUCETNICHJEDNOTEK.FDB"}) {
+        program = spawn();
+        const std::string path = folder.File(file);
+        for (int wait = 0; wait < 180000 && !fs::exists(path); ++wait)
+            usleep(100);
+        kill9(program);
+        restartAndCheck(std::string("killed as ") + file + " appeared");
+    }
+
+    const int rounds = 3;
+    std::mt19937 generator(static_cast<unsigned>(Clock::now().time_since_epoch().count()));
+    std::uniform_real_distribution<double> within(0.0, 1.0);
+    for (int round = 0; round < rounds; ++round) {
+        const auto delay = std::chrono::duration_cast<std::chrono::microseconds>(
+            span * ((round + within(generator)) / rounds));
+        program = spawn();
+        std::this_thread::sleep_for(delay);
+        kill9(program);
+        restartAndCheck("killed after " + std::to_string(delay.count() / 1000) + " ms");
+    }
+}
+
+} // namespace
+} // namespace apptest
