@@ -497,6 +497,34 @@ void KmxPdfWriter::DrawRect(const RectArgs& a) {
         HPDF_Page_FillStroke(page);
 }
 
+float KmxPdfWriter::BoxFontSize(const CString& text, float width, float height) const {
+    if (!font || width <= 0)
+        return size;
+    // A run's width in the current size, with the page's character spacing.
+    const auto widthOf = [&](const char* p, size_t n) {
+        const HPDF_TextWidth tw =
+            HPDF_Font_TextWidth(font, reinterpret_cast<const HPDF_BYTE*>(p), static_cast<HPDF_UINT>(n));
+        return tw.width * size / 1000.0f + tw.numchars * HPDF_Page_GetCharSpace(page);
+    };
+    float widest = 0;
+    const char* p = text.GetString();
+    const char* end = p + text.GetLength();
+    if (height < 2 * size && std::find(p, end, '\n') == end)
+        widest = widthOf(p, end - p);
+    while (p < end) {
+        const char* wordEnd = p;
+        while (wordEnd < end && *wordEnd != ' ' && *wordEnd != '\n' && *wordEnd != '\r')
+            ++wordEnd;
+        if (wordEnd > p)
+            widest = std::max(widest, widthOf(p, wordEnd - p));
+        p = wordEnd + 1;
+    }
+    if (widest <= width)
+        return size;
+    // A little below the exact fit: libharu's own measuring rounds.
+    return std::max(size * 0.5f, size * width / widest * 0.98f);
+}
+
 void KmxPdfWriter::DrawText(const RectArgs& a) {
     const int m = a.values[4];
     if (m != 0 && m != 1)
@@ -508,13 +536,22 @@ void KmxPdfWriter::DrawText(const RectArgs& a) {
     const float y = KmxToPdfY(page, a.values[1]) - size;
     const int align = Alignment();
     if (m == 1) {
+        // libharu leaves out the whole text of a box from a word on that is wider than the box,
+        // and the lines that do not fit its height. Such a box is written in a smaller size that
+        // fits its widest word, or its whole text when the box is one line high.
+        const float right = KmxToPdfX(a.values[2]);
+        const float bottom = KmxToPdfY(page, a.values[3]);
+        const float boxSize = BoxFontSize(currentText, right - x, y + size - bottom);
+        if (boxSize != size)
+            HPDF_Page_SetFontAndSize(page, font, boxSize);
         HPDF_Page_BeginText(page);
         HPDF_Page_SetTextLeading(page, size);
         const HPDF_TextAlignment how =
             align == 1 ? HPDF_TALIGN_CENTER : (align == 2 ? HPDF_TALIGN_RIGHT : HPDF_TALIGN_LEFT);
-        HPDF_Page_TextRect(page, x, y + size, KmxToPdfX(a.values[2]), KmxToPdfY(page, a.values[3]), text, how,
-                           nullptr);
+        HPDF_Page_TextRect(page, x, y + size, right, bottom, text, how, nullptr);
         HPDF_Page_EndText(page);
+        if (boxSize != size)
+            HPDF_Page_SetFontAndSize(page, font, size);
         return;
     }
     // One line is placed and underlined by its width in the embedded font, with the page's

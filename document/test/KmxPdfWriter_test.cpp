@@ -268,6 +268,30 @@ TEST_F(KmxPdfWriterTest, AlignmentComesFromTheViewerAndGoesBackToIt) {
     EXPECT_EQ(alignment, 1);
 }
 
+// A box narrower than a word of its text still shows the whole text, a little smaller, inside the
+// box; a box that fits keeps its size.
+TEST_F(KmxPdfWriterTest, ABoxNarrowerThanAWordShowsItSmallerInsideTheBox) {
+    ASSERT_TRUE(Run("<đPAGEĐ><đSIZE2Đ><đTEXT(100,200,225,235,1)15.03.2024<đTEXT(100,300,600,335,1)15.03.2024"
+                    "<đTEXT(100,400,225,540,1)Předáno 15.03.2024 ks<đENDPAGEĐ>"));
+    const std::string bbox = plat::RunToolOutput({"pdftotext", "-bbox", RunPath(), "-"});
+    std::vector<double> rights, heights;
+    for (size_t at = bbox.find(">15.03.2024</word>"); at != std::string::npos;
+         at = bbox.find(">15.03.2024</word>", at + 1)) {
+        double box[4];
+        const size_t start = bbox.rfind("<word", at);
+        ASSERT_EQ(4, std::sscanf(bbox.c_str() + start,
+                                 "<word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\"", &box[0],
+                                 &box[1], &box[2], &box[3]));
+        rights.push_back(box[2]);
+        heights.push_back(box[3] - box[1]);
+    }
+    ASSERT_EQ(3u, rights.size()) << bbox;
+    EXPECT_LE(rights[0], 22 * 2.94 + 0.5); // inside the narrow box
+    EXPECT_LT(heights[0], heights[1]);     // smaller than the same date in a wide box
+    EXPECT_NE(std::string::npos, bbox.find(u8">Předáno</word>"));
+    EXPECT_NE(std::string::npos, bbox.find(">ks</word>"));
+}
+
 // Helvetica lines are set 0.45 points a character tighter; their placement and underline follow
 // the embedded font's widths with that spacing, not an estimate.
 TEST_F(KmxPdfWriterTest, AlignedArialLinesEndAtTheirPointAndAreUnderlinedAlongTheText) {

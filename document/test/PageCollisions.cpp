@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <set>
 
 #include "document/KmxMarkerTable.h"
 #include "document/KmxPdfWriter.h"
@@ -49,6 +50,36 @@ private:
     int page_ = 0;
 };
 
+// The words of the TEXT runs of each page, UTF-8.
+class WordReader : public KmxReader {
+public:
+    explicit WordReader(std::vector<PageMark>& words) : words_(words) {}
+    bool OnSwitch(KmxMarkerSlot slot, const CString&) override {
+        page_ += slot == KMX_PAGE ? 1 : 0;
+        return true;
+    }
+    bool OnCommand(KmxMarkerSlot slot, const CString&, const CString&, const CString& run) override {
+        if (slot != KMX_TEXT)
+            return true;
+        std::string word;
+        for (const char c : plat::Cp1250ToUtf8(run.str()) + " ") {
+            if (c != ' ' && c != '\n' && c != '\r') {
+                word += c;
+                continue;
+            }
+            if (!word.empty())
+                words_.push_back({page_, 0, 0, 0, 0, word});
+            word.clear();
+        }
+        return true;
+    }
+    void OnUnfinishedCommand(KmxMarkerSlot, const CString&) override {}
+
+private:
+    std::vector<PageMark>& words_;
+    int page_ = 0;
+};
+
 bool Overlap(double a0, double a1, double b0, double b1, double slack) {
     return std::min(a1, b1) - std::max(a0, b0) > slack;
 }
@@ -70,8 +101,8 @@ std::vector<PageMark> PdfWords(const std::string& pdf) {
         }
         PageMark word;
         word.page = page;
-        if (std::sscanf(xml.c_str() + wordAt, "<word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\"", &word.x0,
-                        &word.y0, &word.x1, &word.y1) != 4)
+        if (std::sscanf(xml.c_str() + wordAt, "<word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\"",
+                        &word.x0, &word.y0, &word.x1, &word.y1) != 4)
             break;
         const size_t textAt = xml.find('>', wordAt) + 1, end = xml.find("</word>", textAt);
         word.text = Unescaped(xml.substr(textAt, end - textAt));
@@ -102,8 +133,27 @@ std::string WriteKmxPdf(const CString& kmx, const std::string& folder, const std
     return path;
 }
 
-std::vector<std::string> PageCollisions(const std::vector<PageMark>& words, const std::vector<PageMark>& rules,
-                                        double slack) {
+std::vector<std::string> WordsMissingFromPdf(const CString& kmx, const std::vector<PageMark>& pdfWords) {
+    std::vector<PageMark> written;
+    WordReader reader(written);
+    KmxMarkerTable markers;
+    ScanKmxDocument(kmx, markers, reader);
+    std::multiset<std::pair<int, std::string>> shown;
+    for (const PageMark& w : pdfWords)
+        shown.insert({w.page, w.text});
+    std::vector<std::string> missing;
+    for (const PageMark& w : written) {
+        const auto at = shown.find({w.page, w.text});
+        if (at == shown.end())
+            missing.push_back("page " + std::to_string(w.page) + ": '" + w.text + "'");
+        else
+            shown.erase(at);
+    }
+    return missing;
+}
+
+std::vector<std::string> PageCollisions(const std::vector<PageMark>& words,
+                                        const std::vector<PageMark>& rules, double slack) {
     std::vector<std::string> found;
     for (size_t i = 0; i < words.size(); ++i) {
         const PageMark& a = words[i];
@@ -117,8 +167,8 @@ std::vector<std::string> PageCollisions(const std::vector<PageMark>& words, cons
                 found.push_back("page " + std::to_string(a.page) + ": '" + a.text + "' / '" + b.text + "'");
         }
         for (const PageMark& rule : rules)
-            if (rule.page == a.page && Overlap(a.x0, a.x1, rule.x0, rule.x1, slack) && rule.y0 > a.y0 + slack &&
-                rule.y0 < a.y1 - slack)
+            if (rule.page == a.page && Overlap(a.x0, a.x1, rule.x0, rule.x1, slack) &&
+                rule.y0 > a.y0 + slack && rule.y0 < a.y1 - slack)
                 found.push_back("page " + std::to_string(a.page) + ": '" + a.text + "' / rule at " +
                                 std::to_string(static_cast<int>(rule.y0)) + " pt");
     }

@@ -24,5 +24,8 @@ std::string WriteKmxPdf(const CString& kmx, const std::string& folder, const std
 // The pairs of words whose boxes overlap by more than the slack (points) across and by more than
 // a quarter of the lower box down (the share of two lines of one text box), and the words that a
 // rule crosses more than the slack inside their box, one line each ("page 1: 'a' / 'b'").
-std::vector<std::string> PageCollisions(const std::vector<PageMark>& words, const std::vector<PageMark>& rules,
-                                        double slack = 0.5);
+// The words of the KMX text's TEXT commands that the PDF's page does not show (a text the PDF
+// writer left out, or words run together), one line each ("page 1: '12.03.2025'").
+std::vector<std::string> WordsMissingFromPdf(const CString& kmx, const std::vector<PageMark>& pdfWords);
+std::vector<std::string> PageCollisions(const std::vector<PageMark>& words,
+                                        const std::vector<PageMark>& rules, double slack = 0.5);

@@ -2,6 +2,8 @@
 // debtors list.
 #include "OverviewReportParts.h"
 
+#include "document/KmxHeadLine.h"
+
 namespace QuorvelUniDLL::overview {
 
 namespace {
@@ -72,9 +74,15 @@ void FirstPage(KmxDocumentBuilder& b, const Frame& frame, const OverviewRequest&
     const KmxMarkerTable& m = b.Markers;
     for (int slot : {KMX_DOC, KMX_PAGE, KMX_ARIAL, KMX_BOLD, KMX_UNDERLINE, KMX_SIZE4})
         b.Text += m[slot];
-    b.AddText(100, 80, ReceivablesTitle(request));
+    const CString title = ReceivablesTitle(request);
+    b.AddText(100, 80, title);
     b.Text += m[KMX_UNDERLINE_OFF];
-    AddRightText(b, 1980, 80, request.companyName);
+    // A name that does not fit beside the title moves to the stamp's line, right of the stamp.
+    const KmxFont bold{KMX_SIZE4, true, true};
+    const KmxHeadName name =
+        PlaceHeadName(title, bold, 100, 80, request.companyName, bold, 1980, frame.stampY,
+                      100 + KmxTextWidth(request.stamp, KmxFont{KMX_SIZE2, false, true}));
+    AddRightText(b, 1980, name.y, name.text);
     b.Text += m[KMX_BOLD_OFF];
     b.Text += m[KMX_SIZE2];
     b.Text += m[KMX_ITALIC];
@@ -212,8 +220,9 @@ CString ReceivablesSelect(const OverviewRequest& request) {
         select += kReceivableJoin;
         select += kOpenReceivable;
         select += "AND " + Bounds("DATUMSPLA", request.from, request.to);
-        select += request.kind == OVERVIEW_UNPAID ? kBySeriesAndNumber
-                                                  : " ORDER BY ADRESY.NAZEVFIRMY, KNIHAFAKTUR.RADAFA, CISLOFA";
+        select += request.kind == OVERVIEW_UNPAID
+                      ? kBySeriesAndNumber
+                      : " ORDER BY ADRESY.NAZEVFIRMY, KNIHAFAKTUR.RADAFA, CISLOFA";
         return select;
     }
     const BookKind& kind = kBookKinds[request.kind];

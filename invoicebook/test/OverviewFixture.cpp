@@ -116,7 +116,7 @@ OverviewRequest OverviewTest::Request(int kind, DateInt from, DateInt to) const 
     request.kind = kind;
     request.from = from;
     request.to = to;
-    request.companyName = "Vlastni firma s.r.o.";
+    request.companyName = companyName;
     request.companyStreet = "Hlavni 10";
     request.companyTown = "Olomouc";
     request.companyVatNumber = "CZ12345678";

@@ -43,6 +43,7 @@ protected:
     OverviewRequest Request(int kind, DateInt from, DateInt to) const;
 
     std::unique_ptr<QuorvelDw> rates;
+    CString companyName = "Vlastni firma s.r.o.";
     plat::LocalTime clock{2026, 12, 14, 9, 5, 7, 1};
 };
 

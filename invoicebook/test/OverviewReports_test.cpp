@@ -8,6 +8,7 @@
 #include "FbTestSupport.h"
 #include "LoopbackCompany.h"
 #include "OverviewFixture.h"
+#include "PageCollisions.h"
 #include "document/KmxPdfWriter.h"
 
 namespace overviewtest {
@@ -290,6 +291,28 @@ TEST_F(OverviewTest, GoldenTextsAndAPdfOfEveryReport) {
         std::filesystem::copy_file(folder.Path() + "/pdf/" + name, outDir + "/" + name,
                                    std::filesystem::copy_options::overwrite_existing);
     }
+}
+
+// With an own company's name of 60 characters no report's head runs its title and the name into
+// each other, in the PDF as in the viewer: a name that does not fit beside the title stands on
+// the stamp's line.
+TEST_F(OverviewTest, ALongCompanyNameKeepsClearOfEveryTitle) {
+    companyName = "Stavební a obchodní společnost Příbram-Hořovice, spol. s r.o";
+    ASSERT_EQ(60, companyName.GetLength());
+    const std::string outDir = std::string(QV_TEST_OUTPUT_DIR) + "/invoicebook";
+    for (int kind = 0; kind < OVERVIEW_REPORT_COUNT; ++kind) {
+        const CString text = Run(kind, MARCH_1, MARCH_31).text;
+        EXPECT_NE(-1, text.Find(companyName)) << kind; // whole, not cut
+        const std::string name = "long_company" + std::to_string(kind) + ".pdf";
+        const std::vector<PageMark> words = PdfWords(WriteKmxPdf(text, outDir, name));
+        EXPECT_FALSE(words.empty()) << name;
+        for (const std::string& collision : PageCollisions(words, KmxRules(text)))
+            ADD_FAILURE() << name << ", " << collision;
+    }
+    // A short name stays beside the title.
+    companyName = "Firma s.r.o.";
+    EXPECT_NE(
+        -1, Run(OVERVIEW_RECEIVABLES_VAT_DATE, MARCH_1, MARCH_31).text.Find("TEXT(1980,80,0,0)Firma s.r.o."));
 }
 
 TEST(OverviewNetworkTest, ReceivablesByVatDateOnTheLoopbackServer) {

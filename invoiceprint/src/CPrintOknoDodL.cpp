@@ -1,5 +1,6 @@
 #include "invoiceprint/CPrintOknoDodL.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "LayoutCommon.h"
@@ -134,9 +135,18 @@ void DrawHeader(CDC& dc, NoteFonts& fonts, const NoteSources& n) {
         {1600, y(10), F40i, s.T(20)},
         {1790, y(10), F40i, s.T(21)},
     };
+    // On the lines of labels and values a piece starts at its place or, when the piece before it
+    // on the line runs that far, one blank after that piece's end.
+    const auto labelLine = [&](int rowY) { return rowY == -135 || rowY == y(4); };
+    int lineY = 0, lineEnd = 0;
     for (const Piece& p : pieces) {
         dc.SelectObject(p.font);
-        dc.TextOut(p.x, p.y, p.text);
+        int x = p.x;
+        if (labelLine(p.y) && p.y == lineY)
+            x = std::max(x, lineEnd + std::max(10, static_cast<int>(dc.GetTextExtent(" ").cx)));
+        dc.TextOut(x, p.y, p.text);
+        lineY = p.y;
+        lineEnd = x + static_cast<int>(dc.GetTextExtent(p.text).cx);
     }
 }
 

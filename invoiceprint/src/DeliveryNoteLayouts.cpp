@@ -110,12 +110,29 @@ CString DeliveryNotePresentation(const InvoicePrintInput& in, InvoicePrintState&
     int page = 1;
     int rowNumber = 1;
     double quantitySum = 0;
+    // The page foot, the table's rules down to the row position and the continuation head.
+    const auto breakTable = [&] {
+        PresentationFoot(w, src, page, numberY);
+        w.Pen(0, 0, 0, 1);
+        w.Line(90, top - 1, 90, y);
+        w.Line(160, top - 1, 160, y);
+        w.Pen(0, 0, 0, 3);
+        w.Line(90, y, 1950, y);
+        NextPage(w, page);
+        w.Line(90, 105, 1950, 105);
+        PresentationHead(w, src, 105, noPrices);
+        y = CONTINUATION_FIRST_ROW;
+        top = 160;
+    };
     for (const InvoiceItemRecord& item : inv.items) {
         if (IsSelected(item)) {
             const CString& name = item.name.text;
-            int h = 0;
-            if (IsPricedRow(item)) {
-                h = 45 * (name.GetLength() / (noPrices ? 80 : 60) + 1);
+            const bool priced = IsPricedRow(item);
+            const int h = priced ? 45 * (name.GetLength() / (noPrices ? 80 : 60) + 1)
+                                 : TextRowHeight(45, name.GetLength());
+            if (RowCrossesPageEnd(y, h))
+                breakTable();
+            if (priced) {
                 w.M({KMX_BOLD, KMX_ALIGN_RIGHT});
                 w.Box(95, y, 150, y + h, NumberText(rowNumber++));
                 w.M({KMX_BOLD_OFF});
@@ -131,25 +148,14 @@ CString DeliveryNotePresentation(const InvoicePrintInput& in, InvoicePrintState&
                     PricedColumns(w, src, item, y, h, 170, 1040, 1965);
                 }
             } else {
-                h = TextRowBox(w, name, y);
+                TextRowBox(w, name, y);
             }
             w.Pen(0, 0, 0, 1);
             w.Line(160, y + h, 220, y + h);
             y += h + 11;
         }
-        if (y > 2700) {
-            PresentationFoot(w, src, page, numberY);
-            w.Pen(0, 0, 0, 1);
-            w.Line(90, top - 1, 90, y);
-            w.Line(160, top - 1, 160, y);
-            w.Pen(0, 0, 0, 3);
-            w.Line(90, y, 1950, y);
-            NextPage(w, page);
-            w.Line(90, 105, 1950, 105);
-            PresentationHead(w, src, 105, noPrices);
-            y = 156;
-            top = 160;
-        }
+        if (y > 2700)
+            breakTable();
     }
     const int ye = y + 11;
     w.Pen(0, 0, 0, 1);
@@ -312,12 +318,25 @@ CString DeliveryNoteBoxed(const InvoicePrintInput& in, InvoicePrintState& state,
     int y = 860;
     int page = 1;
     double quantitySum = 0;
+    // The page foot and the continuation page with its opening and head.
+    const auto breakTable = [&] {
+        BoxedNewPage(w, src, st, page);
+        BoxedOpening(w, st, 105);
+        BoxedHead(w, src, st, 105);
+        w.M({KMX_ALIGN_LEFT});
+        w.Pen(0, 0, 0, 1);
+        w.Line(85, 150, 1965, 150);
+        y = CONTINUATION_FIRST_ROW;
+    };
     for (const InvoiceItemRecord& item : inv.items) {
         if (IsSelected(item)) {
             const CString& name = item.name.text;
-            int h = 0;
-            if (IsPricedRow(item)) {
-                h = lineHeight * (name.GetLength() / (st.noPrices ? 80 : 60) + 1);
+            const bool priced = IsPricedRow(item);
+            const int h = priced ? lineHeight * (name.GetLength() / (st.noPrices ? 80 : 60) + 1)
+                                 : TextRowHeight(lineHeight, name.GetLength());
+            if (RowCrossesPageEnd(y, h))
+                breakTable();
+            if (priced) {
                 if (st.noPrices) {
                     w.M({KMX_ALIGN_LEFT});
                     w.Box(100, y, 1500, y + h, name);
@@ -330,7 +349,6 @@ CString DeliveryNoteBoxed(const InvoicePrintInput& in, InvoicePrintState& state,
                     PricedColumns(w, src, item, y, h, 100, 1050, st.framed ? 1955 : 1965);
                 }
             } else {
-                h = lineHeight * (name.GetLength() / 150 + TextRowLines(name.GetLength()));
                 const bool bold = st.framed || st.noPrices;
                 if (bold)
                     w.M({KMX_BOLD});
@@ -340,15 +358,8 @@ CString DeliveryNoteBoxed(const InvoicePrintInput& in, InvoicePrintState& state,
             }
             y += h;
         }
-        if (y > 2660) {
-            BoxedNewPage(w, src, st, page);
-            BoxedOpening(w, st, 105);
-            BoxedHead(w, src, st, 105);
-            w.M({KMX_ALIGN_LEFT});
-            w.Pen(0, 0, 0, 1);
-            w.Line(85, 150, 1965, 150);
-            y = 156;
-        }
+        if (y > 2660)
+            breakTable();
     }
     int s = y + 80;
     if (st.noPrices) {

@@ -173,15 +173,33 @@ CString LayoutInvoiceStyled(const InvoicePrintInput& in, InvoicePrintState& stat
     LayoutWriter w;
     int y = Header(w, src, st);
     int page = 1;
+    // The page foot and the continuation page with its frame and head.
+    const auto breakPage = [&] {
+        NewPage(w, src, st, page);
+        PageOpening(w, st, 105);
+        w.M({KMX_ITALIC});
+        w.Txt(100, 105, src.T(16));
+        w.M({KMX_ALIGN_RIGHT});
+        w.Txt(1300, 105, src.T(inv.pricesIncludeVat ? 18 : 17));
+        w.Txt(1560, 105, src.T(19));
+        w.Txt(1840, 105, src.T(20));
+        w.Txt(1950, 105, src.T(21));
+        w.M({KMX_ITALIC_OFF, KMX_ALIGN_LEFT});
+        w.Pen(0, 0, 0, 1);
+        w.Line(85, 150, 1965, 150);
+        y = CONTINUATION_FIRST_ROW;
+    };
     for (const InvoiceItemRecord& item : inv.items) {
         if (IsSelected(item)) {
             const CString& name = item.name.text;
-            int h = 0;
-            if (IsPricedRow(item)) {
-                h = st.lineHeight * (name.GetLength() / 60 + 1);
+            const bool priced = IsPricedRow(item);
+            const int h = priced ? st.lineHeight * (name.GetLength() / 60 + 1)
+                                 : TextRowHeight(st.lineHeight, name.GetLength());
+            if (RowCrossesPageEnd(y, h))
+                breakPage();
+            if (priced) {
                 PricedColumns(w, src, item, y, h, 100, 1050, st.vatBoxRight);
             } else {
-                h = st.lineHeight * (name.GetLength() / 150 + TextRowLines(name.GetLength()));
                 if (st.framed)
                     w.M({KMX_BOLD});
                 w.Box(100, y, 1950, y + h, name);
@@ -190,21 +208,8 @@ CString LayoutInvoiceStyled(const InvoicePrintInput& in, InvoicePrintState& stat
             }
             y += h;
         }
-        if (y > 2660) {
-            NewPage(w, src, st, page);
-            PageOpening(w, st, 105);
-            w.M({KMX_ITALIC});
-            w.Txt(100, 105, src.T(16));
-            w.M({KMX_ALIGN_RIGHT});
-            w.Txt(1300, 105, src.T(inv.pricesIncludeVat ? 18 : 17));
-            w.Txt(1560, 105, src.T(19));
-            w.Txt(1840, 105, src.T(20));
-            w.Txt(1950, 105, src.T(21));
-            w.M({KMX_ITALIC_OFF, KMX_ALIGN_LEFT});
-            w.Pen(0, 0, 0, 1);
-            w.Line(85, 150, 1965, 150);
-            y = 156;
-        }
+        if (y > 2660)
+            breakPage();
     }
 
     // Recapitulation and totals.

@@ -10,7 +10,7 @@ namespace QuorvelUniDLL {
 namespace {
 
 constexpr int FOOT_Y = 2745;
-
+constexpr int CLOSING_RULE_DROP = 5;
 void Foot(LayoutWriter& w, const PrintSources& src, int page) {
     PageFoot(w, src, page, 975, FOOT_Y, 90, FOOT_Y, true);
 }
@@ -139,19 +139,47 @@ CString LayoutInvoicePresentation(const InvoicePrintInput& in, InvoicePrintState
     int rowNumber = 1;
     int b = y;
     bool rowsOnPage = true; // false right after a page break, until a row is printed
+    // Closes the page under the last row (foot, the table's rules) and opens the next one with
+    // the continuation head.
+    const auto breakPage = [&] {
+        Foot(w, src, page);
+        top += 10;
+        w.Pen(0, 0, 0, 1);
+        // The closing rule stands a little under the last row: the PDF places both on whole
+        // millimetres, and a rule at the row's bottom would touch its bold number.
+        const int closing = b + CLOSING_RULE_DROP;
+        w.Line(90, top - 11, 90, closing);
+        w.Line(160, top - 11, 160, closing);
+        w.Pen(0, 0, 0, 3);
+        w.Line(90, closing, 1950, closing);
+        top = 160;
+        NextPage(w, page);
+        w.Line(90, 105, 1950, 105);
+        w.M({KMX_BOLD});
+        w.Txt(90, 105, CString(' ', 9) + src.T(16));
+        w.M({KMX_ALIGN_RIGHT});
+        HeadColumns(w, src, 105, false);
+        w.M({KMX_BOLD_OFF, KMX_ALIGN_LEFT});
+        w.Pen(0, 0, 0, 6);
+        w.Line(90, 150, 1950, 150);
+        y = CONTINUATION_FIRST_ROW;
+        rowsOnPage = false;
+    };
     for (const InvoiceItemRecord& item : inv.items) {
         if (IsSelected(item)) {
             const CString& name = item.name.text;
-            int h = 0;
-            if (IsPricedRow(item)) {
-                h = 45 * (name.GetLength() / 60 + 1);
+            const bool priced = IsPricedRow(item);
+            const int h = priced ? 45 * (name.GetLength() / 60 + 1) : TextRowHeight(45, name.GetLength());
+            if (RowCrossesPageEnd(y, h))
+                breakPage();
+            if (priced) {
                 w.M({KMX_BOLD, KMX_ALIGN_RIGHT});
                 w.Box(95, y, 150, y + h, NumberText(rowNumber));
                 w.M({KMX_BOLD_OFF});
                 ++rowNumber;
                 PricedColumns(w, src, item, y, h, 170, 1040, 1965);
             } else {
-                h = TextRowBox(w, name, y);
+                TextRowBox(w, name, y);
             }
             w.Pen(0, 0, 0, 1);
             w.Line(160, y + h, 220, y + h);
@@ -159,27 +187,8 @@ CString LayoutInvoicePresentation(const InvoicePrintInput& in, InvoicePrintState
             y = b + 11;
             rowsOnPage = true;
         }
-        if (y > 2700) {
-            Foot(w, src, page);
-            top += 10;
-            w.Pen(0, 0, 0, 1);
-            w.Line(90, top - 11, 90, b);
-            w.Line(160, top - 11, 160, b);
-            w.Pen(0, 0, 0, 3);
-            w.Line(90, b, 1950, b);
-            top = 160;
-            NextPage(w, page);
-            w.Line(90, 105, 1950, 105);
-            w.M({KMX_BOLD});
-            w.Txt(90, 105, CString(' ', 9) + src.T(16));
-            w.M({KMX_ALIGN_RIGHT});
-            HeadColumns(w, src, 105, false);
-            w.M({KMX_BOLD_OFF, KMX_ALIGN_LEFT});
-            w.Pen(0, 0, 0, 6);
-            w.Line(90, 150, 1950, 150);
-            y = 156;
-            rowsOnPage = false;
-        }
+        if (y > 2700)
+            breakPage();
     }
 
     // End of the table. A page that holds only the continuation head closes right under it.

@@ -101,8 +101,16 @@ int TextRowLines(int length) {
     return length <= 150 ? 1 : (length <= 300 ? 2 : 3);
 }
 
+int TextRowHeight(int lineHeight, int length) {
+    return lineHeight * (length / 150 + TextRowLines(length));
+}
+
+bool RowCrossesPageEnd(int y, int h) {
+    return y + h > LAST_ROW_BOTTOM && y > CONTINUATION_FIRST_ROW;
+}
+
 int TextRowBox(LayoutWriter& w, const CString& name, int y) {
-    const int h = 45 * (name.GetLength() / 150 + TextRowLines(name.GetLength()));
+    const int h = TextRowHeight(45, name.GetLength());
     w.M({KMX_BOLD});
     w.Box(170, y, 1950, y + h, name);
     w.M({KMX_BOLD_OFF});

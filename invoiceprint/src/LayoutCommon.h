@@ -92,6 +92,17 @@ CString Amount(double value);
 CString SeriesNumber(const InvoiceFormRecord& invoice);
 // A text row's height factor: 1 up to 150 characters, 2 up to 300, 3 above.
 int TextRowLines(int length);
+// A text row's height: lineHeight x (length / 150 + TextRowLines(length)).
+int TextRowHeight(int lineHeight, int length);
+
+// The lowest y an item row may reach: the frame of the framed styles and the line above the page
+// foot of the others.
+constexpr int LAST_ROW_BOTTOM = 2700;
+// The first row's y on a continuation page of every item table.
+constexpr int CONTINUATION_FIRST_ROW = 156;
+// Whether a row of height h that would begin at y runs below LAST_ROW_BOTTOM and therefore begins
+// on the next page. A row at the first row of a continuation page stays: it cannot go higher.
+bool RowCrossesPageEnd(int y, int h);
 bool IsPricedRow(const InvoiceItemRecord& item);
 bool IsSelected(const InvoiceItemRecord& item);
 

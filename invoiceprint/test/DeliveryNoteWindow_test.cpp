@@ -1,8 +1,11 @@
 // The directly drawn delivery note printed to PDF (pages, page numbers, closing lines, the print
 // language), its repaint without a selected item, and the scrolling of the preview frame.
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 #include "DwFixture.h"
+#include "PageCollisions.h"
 #include "PrintFormFixture.h"
 #include "invoice/PrintEventCode.h"
 #include "invoiceprint/CPrintOknoDodL.h"
@@ -77,6 +80,40 @@ TEST_F(DeliveryNoteTest, PagesNumbersAndClosingLinesOnPaper) {
             EXPECT_EQ(c.lastItemPage == 2, Has(pages[1], U("Položka"))) << c.items;
         }
         CloseDocuments();
+    }
+}
+
+// On paper each value of the identification line keeps a blank before the label that follows it
+// on its line, also values longer than the room the line gives them (IČ 1234567890 and DIČ
+// CZ1234567890 run 4 mm past the next label's place).
+TEST_F(DeliveryNoteTest, IdentificationLineKeepsEachValueApartFromTheNextLabel) {
+    QuorvelDw* own = app->tables.gStoreParamFirma;
+    own->currentPosition = 0;
+    own->SetCurrentRecordTexts({"1234567890", "CZ1234567890"}, {1, 2});
+    SelectedItems(3);
+    CPrintOknoDodL* note = Open();
+    ASSERT_NE(nullptr, note);
+    const std::string pdf = folder.File("ids.pdf");
+    responder.PrintTo(pdf);
+    note->SendMessage(WM_KEYDOWN, VK_F6, 0);
+    plat::PumpMessages();
+    const std::vector<PageMark> words = PdfWords(pdf);
+    ASSERT_FALSE(words.empty());
+    for (const char* value : {"1234567890", "CZ1234567890"}) {
+        const PageMark* found = nullptr;
+        for (const PageMark& w : words)
+            if (w.page == 1 && w.text == value && !found)
+                found = &w;
+        ASSERT_NE(nullptr, found) << value;
+        // The nearest word right of the value on its line.
+        const PageMark* next = nullptr;
+        for (const PageMark& w : words)
+            if (w.page == 1 && w.x0 >= found->x0 + 1 && std::abs(w.y0 - found->y0) < 2 &&
+                (!next || w.x0 < next->x0))
+                next = &w;
+        ASSERT_NE(nullptr, next) << value;
+
+        EXPECT_GE(next->x0 - found->x1, 2.5) << value << " / " << next->text; // a blank
     }
 }
 

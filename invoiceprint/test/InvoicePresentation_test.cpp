@@ -49,16 +49,17 @@ TEST_F(InvoicePresentationTest, TableBreaksAfterTheRowPassing2700WithContinuatio
     ManyItemInvoice(60);
     const ScannedKmx doc = Build();
     ASSERT_GE(doc.pages, 2);
-    // Ticks under the number column on page 1: the last row's bottom + 11 passes 2700, the one
-    // before it does not.
-    std::vector<int> ticks;
+    // Ticks under the number column: rows of 56 from y 1580, so the 20th ends at 2689 on page 1
+    // and the 21st, which would end at 2745, below the page's last line, heads page 2 at 156.
+    std::vector<int> ticks[3];
     for (const KmxItem& item : doc.items)
-        if (item.page == 1 && item.slot == KMX_LINE && item.args.size() == 4 && item.args[0] == 160 &&
+        if (item.page <= 2 && item.slot == KMX_LINE && item.args.size() == 4 && item.args[0] == 160 &&
             item.args[2] == 220)
-            ticks.push_back(item.args[1]);
-    ASSERT_GE(ticks.size(), 2u);
-    EXPECT_GT(ticks.back() + 11, 2700);
-    EXPECT_LE(ticks[ticks.size() - 2] + 11, 2700);
+            ticks[item.page].push_back(item.args[1]);
+    ASSERT_EQ(20u, ticks[1].size());
+    EXPECT_EQ(2689, ticks[1].back());
+    ASSERT_FALSE(ticks[2].empty());
+    EXPECT_EQ(156 + 45, ticks[2].front());
     // Page numbers: none on page 1, "-2-" at the foot of page 2.
     EXPECT_TRUE(doc.Texts("-1-").empty());
     const auto two = doc.Texts("-2-");
@@ -78,8 +79,10 @@ TEST_F(InvoicePresentationTest, TableBreaksAfterTheRowPassing2700WithContinuatio
 }
 
 TEST_F(InvoicePresentationTest, BreakAfterTheLastRowClosesTheTableUnderTheContinuationHead) {
-    // 21 rows of 56 from y 1580: the last one passes 2700, so page 2 holds only the head.
-    ManyItemInvoice(21);
+    // A TEXT 1 of 450 characters puts the first row at 1700; 18 rows of 56 then end at 2697, and
+    // the row position under the last one passes 2700, so page 2 holds only the head.
+    ManyItemInvoice(18);
+    invoice.headerText1 = MakeStoredText(std::string(450, 'x').c_str());
     const ScannedKmx doc = Build();
     ASSERT_GE(doc.pages, 2);
     std::vector<std::vector<int>> lines;

@@ -63,9 +63,12 @@ void DocumentHead(Doc& d, int kind, const CString& number, const CString& compan
                   const std::vector<LogisticsPrintRecord>& records, DateInt today) {
     const LogisticsRegisterTexts& t = LogisticsTexts(kind);
     d << KMX_BOLD;
-    d.b.AddText(LEFT, TOP, Formatted("%s ČÍSLO: %s", t.printTitle, number));
+    const CString title = Formatted("%s ČÍSLO: %s", t.printTitle, number);
+    d.b.AddText(LEFT, TOP, title);
     d << KMX_ALIGN_RIGHT;
-    d.b.AddText(RIGHT, TOP, companyName);
+    // The rule under the title leaves no line for the name: a long one is cut.
+    const KmxFont bold{KMX_SIZE4, true, true};
+    d.b.AddText(RIGHT, TOP, PlaceHeadName(title, bold, LEFT, TOP, companyName, bold, RIGHT).text);
     d << KMX_BOLD_OFF << KMX_ALIGN_LEFT;
     d.Rule(135, LEFT, RIGHT);
     d << KMX_SIZE3;
@@ -256,7 +259,10 @@ CString BuildLogisticsJournal(int kind, int mode, DateInt from, DateInt to, cons
     d << KMX_DOC << KMX_PAGE << KMX_SIZE4 << KMX_BOLD;
     d.b.AddText(LEFT, TOP, title);
     d << KMX_BOLD_OFF << KMX_ALIGN_RIGHT << KMX_SIZE3;
-    d.b.AddText(RIGHT - 30, TOP, companyName);
+    // A name that does not fit beside the title stands on the free line under it.
+    const KmxHeadName name = PlaceHeadName(title, KmxFont{KMX_SIZE4, true, false}, LEFT, TOP, companyName,
+                                           KmxFont{KMX_SIZE3, false, false}, RIGHT - 30, TOP + 50, LEFT);
+    d.b.AddText(RIGHT - 30, name.y, name.text);
     d << KMX_ALIGN_LEFT << KMX_SIZE3 << KMX_BOLD << KMX_ITALIC;
     d.b.AddText(LEFT, TOP + 120 - HEAD_LIFT, head);
     d << KMX_ITALIC_OFF << KMX_BOLD_OFF;
@@ -317,11 +323,16 @@ CString BuildLogisticsInventory(int kind, DateInt date, const CString& companyNa
     const CString fillIn = "|" + CString('_', 10);
     Doc d;
     d << KMX_DOC << KMX_PAGE << KMX_SIZE4 << KMX_BOLD;
-    d.b.AddText(LEFT, TOP,
-                Formatted("Inventurní soupis %s ke dni: %s", LogisticsTexts(kind).inventoryRegister,
-                          FormatDateInt(date)));
+    const CString title = Formatted("Inventurní soupis %s ke dni: %s", LogisticsTexts(kind).inventoryRegister,
+                                    FormatDateInt(date));
+    d.b.AddText(LEFT, TOP, title);
     d << KMX_ALIGN_RIGHT << KMX_UNDERLINE;
-    d.b.AddText(RIGHT - 30, TOP, companyName);
+    // A name that does not fit beside the title stands above the printing line's band, right of it.
+    const KmxFont bold{KMX_SIZE4, true, false};
+    const KmxHeadName name =
+        PlaceHeadName(title, bold, LEFT, TOP, companyName, bold, RIGHT - 30, TOP + 52 - HEAD_NAME_LIFT,
+                      LEFT + KmxTextWidth("(tisk " + printedAt + ")", KmxFont{KMX_SIZE2, false, false}));
+    d.b.AddText(RIGHT - 30, name.y, name.text);
     d << KMX_UNDERLINE_OFF << KMX_ALIGN_LEFT << KMX_BOLD_OFF << KMX_SIZE2 << KMX_ITALIC;
     d.b.AddText(LEFT, TOP + 52, "(tisk " + printedAt + ")");
     d << KMX_ITALIC_OFF << KMX_SIZE3 << KMX_SIZE3 << KMX_BOLD << KMX_ITALIC;

@@ -109,9 +109,11 @@ void StockCardWriter::Head() {
     const StockRow& t = in.totals;
     CString text;
     w.M({KMX_DOC, KMX_PAGE, KMX_SIZE4});
-    w.AddText(100, 80, "INVENTÁRNÍ KARTA ZÁSOB");
+    const CString title = "INVENTÁRNÍ KARTA ZÁSOB";
+    w.AddText(100, 80, title);
     w.M({KMX_ALIGN_RIGHT});
-    w.AddText(HEAD_RIGHT, 80, s.companyName);
+    const KmxFont font{KMX_SIZE4, false, false};
+    w.AddText(HEAD_RIGHT, 80, PlaceHeadName(title, font, 100, 80, s.companyName, font, HEAD_RIGHT).text);
     w.Rule(132);
     text.Format("Období od: %s do: %s", FormatDateInt(in.from).GetString(), FormatDateInt(in.to).GetString());
     w.AddText(HEAD_RIGHT, 167, text);
@@ -182,7 +184,8 @@ int StockCardWriter::List(const std::vector<StockCardMovement>& movements, bool 
             w.M({KMX_ENDPAGE});
             ++w.page;
             w.M({KMX_PAGE, KMX_SIZE4});
-            w.AddText(100, page.top + 65 - HEAD_LIFT, receipts ? "SEZNAM PŘÍJMŮ NA SKLAD" : "SEZNAM VÝDAJŮ ZE SKLADU");
+            w.AddText(100, page.top + 65 - HEAD_LIFT,
+                      receipts ? "SEZNAM PŘÍJMŮ NA SKLAD" : "SEZNAM VÝDAJŮ ZE SKLADU");
             w.Rule(page.top + 112);
             ColumnHead(page.top + 112, receipts);
             // The receipts' head gets the room of a size-3 line between its rules.

@@ -99,9 +99,14 @@ CString StockDocumentText(int mode, int number, const StockDocumentHeader& heade
         w.M({KMX_ITALIC_OFF, KMX_BOLD_OFF});
     };
     w.M({KMX_DOC, KMX_PAGE, KMX_SIZE4, KMX_BOLD});
-    w.AddText(L, T, Number(receipt ? "Skladová příjemka číslo: %d" : "Skladová výdejka číslo: %d", number));
+    const CString title =
+        Number(receipt ? "Skladová příjemka číslo: %d" : "Skladová výdejka číslo: %d", number);
+    w.AddText(L, T, title);
     w.M({KMX_BOLD_OFF, KMX_ALIGN_RIGHT});
-    w.AddText(R - 30, T, settings.companyName);
+    w.AddText(R - 30, T,
+              PlaceHeadName(title, KmxFont{KMX_SIZE4, true, false}, L, T, settings.companyName,
+                            KmxFont{KMX_SIZE4, false, false}, R - 30)
+                  .text);
     w.M({KMX_ALIGN_LEFT});
     w.Rule(T + 55);
     w.M({KMX_SIZE3});
@@ -197,7 +202,10 @@ CString StockJournalText(int mode, DateInt from, DateInt to, const std::vector<S
     w.M({KMX_DOC, KMX_PAGE, KMX_SIZE4, KMX_BOLD});
     w.AddText(L, T, title);
     w.M({KMX_BOLD_OFF, KMX_ALIGN_RIGHT, KMX_SIZE3});
-    w.AddText(R - 30, T, settings.companyName);
+    // A name that does not fit beside the title stands on the free line under it.
+    const KmxHeadName name = PlaceHeadName(title, KmxFont{KMX_SIZE4, true, false}, L, T, settings.companyName,
+                                           KmxFont{KMX_SIZE3, false, false}, R - 30, T + 50, L);
+    w.AddText(R - 30, name.y, name.text);
     w.M({KMX_ALIGN_LEFT, KMX_SIZE3, KMX_BOLD, KMX_ITALIC});
     w.AddText(L, T + 120 - HEAD_LIFT, captionLine);
     w.M({KMX_ITALIC_OFF, KMX_BOLD_OFF});

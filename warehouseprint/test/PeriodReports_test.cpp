@@ -43,6 +43,32 @@ protected:
     StockReportSettings settings;
 };
 
+// With a company name of 60 characters every period report's head keeps its title and the name
+// apart.
+TEST_F(PeriodReportTest, ALongCompanyNameKeepsClearOfEveryTitle) {
+    settings.companyName = reporttest::LONG_COMPANY_NAME;
+    const struct {
+        const char* name;
+        CString text;
+    } reports[] = {
+        {"long-period-inventory", PeriodInventoryText({}, 20250101, 20250131, false, settings)},
+        {"long-period-inventory-short", PeriodInventoryText({}, 20250101, 20250131, true, settings)},
+        {"long-inventory-at-date", InventoryAtDateText({}, 20250131, false, settings)},
+        {"long-recapitulation", PurchaseSalesRecapText({}, 20250101, 20250131, settings)},
+        {"long-monthly-purchases", MonthlySumsText(false, {}, 20250101, 20250131, settings)},
+        {"long-monthly-sales", MonthlySumsText(true, {}, 20250101, 20250131, settings)},
+        {"long-monthly-balance", MonthlyBalanceText({}, 20250101, 20250131, settings)},
+        {"long-purchases-by-supplier", TurnoverText(TURNOVER_PURCHASES_BY_SUPPLIER, TURNOVER_SORT_BY_NAME, {},
+                                                    20250101, 20250131, settings)},
+        {"long-sales-by-customer",
+         TurnoverText(TURNOVER_SALES_BY_CUSTOMER, TURNOVER_SORT_BY_AMOUNT, {}, 20250101, 20250131, settings)},
+        {"long-marketing", TurnoverText(TURNOVER_MARKETING_BY_CUSTOMER, TURNOVER_SORT_BY_NAME, {}, 20250101,
+                                        20250131, settings)},
+    };
+    for (const auto& report : reports)
+        reporttest::ExpectCleanPages(report.name, report.text);
+}
+
 TEST_F(PeriodReportTest, PeriodInventoryGivesOneLinePerCard) {
     const int before = Unit("Alfa", "ks", "A1"); // moved only before the period
     const int both = Unit("Beta", "ks", "B1");   // receipts before and in, issues in
@@ -100,7 +126,8 @@ TEST_F(PeriodReportTest, InventoryListsPagesAndShortLists) {
     std::vector<PeriodInventoryLine> lines(37, PeriodInventoryLine{"Zboží", "K", "ks", 1, 0, 0});
     const CString twoPages = PeriodInventoryText(lines, 20250101, 20250131, false, settings);
     reporttest::ExpectCleanPages("period-inventory-pages", twoPages);
-    reporttest::ExpectCleanPages("period-inventory-short", PeriodInventoryText(lines, 20250101, 20250131, true, settings));
+    reporttest::ExpectCleanPages("period-inventory-short",
+                                 PeriodInventoryText(lines, 20250101, 20250131, true, settings));
     const std::string text = Text(twoPages);
     EXPECT_NE(std::string::npos, text.find("<TEXT(100,273,430,308,1)Zboží"));
     EXPECT_NE(std::string::npos,
@@ -249,8 +276,8 @@ TEST_F(PeriodReportTest, TurnoversGroupByFirmNameAndPlace) {
     ASSERT_EQ(3u, byAmount.size());
     EXPECT_EQ((std::vector<double>{100, 30, 5}),
               (std::vector<double>{byAmount[0].Number(2), byAmount[1].Number(2), byAmount[2].Number(2)}));
-    const CString salesKmx =
-        TurnoverText(TURNOVER_SALES_BY_CUSTOMER, TURNOVER_SORT_BY_AMOUNT, byAmount, 20250101, 20250131, settings);
+    const CString salesKmx = TurnoverText(TURNOVER_SALES_BY_CUSTOMER, TURNOVER_SORT_BY_AMOUNT, byAmount,
+                                          20250101, 20250131, settings);
     reporttest::ExpectCleanPages("sales-by-customer", salesKmx);
     const std::string text = Text(salesKmx);
     EXPECT_NE(std::string::npos, text.find("CELKEM: 3 záznamů<ALIGNRIGHT><TEXT(1750,410,0,0)135.00 Kč"));
@@ -276,7 +303,7 @@ TEST_F(PeriodReportTest, PurchasesBySupplierSumPerSupplierAndPlace) {
     Firm(Receipt(card, 20250105, 2, 10), "SKLADPRIJEM", 1);
     Firm(Receipt(card, 20250106, 1, 20.5), "SKLADPRIJEM", 2); // same name and place: one group
     Firm(Receipt(card, 20250107, 3, 100), "SKLADPRIJEM", 3);
-    Firm(Receipt(card, 20250108, 1, 7), "SKLADPRIJEM", 99); // no supplier row
+    Firm(Receipt(card, 20250108, 1, 7), "SKLADPRIJEM", 99);   // no supplier row
     Firm(Receipt(card, 20250201, 1, 1000), "SKLADPRIJEM", 3); // after the period
     const std::vector<StockRow> rows =
         Rows(TurnoverSelect(TURNOVER_PURCHASES_BY_SUPPLIER, TURNOVER_SORT_BY_NAME), {20250101, 20250131});

@@ -38,6 +38,8 @@ std::string Golden(const std::string& name, const std::string& text);
 // Writes the printout as a PDF under the test output, named after the golden, and expects that no
 // word of its pages runs into another word or is crossed by a rule.
 void ExpectCleanPages(const std::string& name, const CString& kmx);
+// An own company's name of 60 characters, as long as a user's may be.
+constexpr const char* LONG_COMPANY_NAME = "Stavební a obchodní společnost Příbram-Hořovice, spol. s r.o";
 // The PDF file that ExpectCleanPages writes for the name.
 std::string PagesPdfPath(const std::string& name);
 

@@ -108,6 +108,19 @@ TEST(StockDocuments, PageBreakAndSignaturePlacement) {
     }
 }
 
+// A company name of 60 characters keeps clear of the titles of the documents and the journal.
+TEST(StockDocuments, ALongCompanyNameKeepsClearOfTheTitles) {
+    StockReportSettings settings = FixedSettings();
+    settings.companyName = LONG_COMPANY_NAME;
+    const std::vector<StockDocumentLine> lines = {Line(5, "NSP", "20250102", "10", true, "Alfa", "DL1")};
+    const StockDocumentHeader header = FindStockDocument(lines, 5, -1);
+    ExpectCleanPages("long-company-receipt", StockDocumentText(1, 5, header, lines, settings));
+    ExpectCleanPages("long-company-issue", StockDocumentText(2, 5, header, lines, settings));
+    const CString journal = StockJournalText(1, 20250101, 20251231, lines, settings);
+    ExpectCleanPages("long-company-journal", journal);
+    EXPECT_NE(-1, journal.Find(LONG_COMPANY_NAME)); // on the line under the title, whole
+}
+
 TEST(StockDocuments, JournalPrintsTheListedLinesWithSums) {
     const std::vector<StockDocumentLine> lines = {Line(1, "NSP", "20250102", "10"),
                                                   Line(2, "NSP", "20250103", "5", false),

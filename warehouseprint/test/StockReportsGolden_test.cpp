@@ -62,6 +62,37 @@ TEST_F(StockReportsGoldenTest, ReportsOfTheListedCardsMatchTheirGoldenTexts) {
     EXPECT_EQ(1, Count(reports[1].text.str(), "<\xF0PAGE\xD0>"));
 }
 
+// With a company name of 60 characters every report's head keeps its title and the name apart.
+TEST_F(StockReportsGoldenTest, ALongCompanyNameKeepsClearOfEveryTitle) {
+    StockReportSettings s = FixedSettings();
+    s.companyName = LONG_COMPANY_NAME;
+    const std::vector<StockRow> listed = ListedRows(*cards, false);
+    std::unique_ptr<QuorvelDw> suppliers(
+        source.Open("Vyrobci", "SELECT * FROM VYROBCI ORDER BY NAZEVVYROBCE"));
+    std::unique_ptr<QuorvelDw> totals(engine->ComputeCardTotalsForAll(20251231));
+    StockCardInput card;
+    card.from = 20250101;
+    card.to = 20251231;
+    card.totals = listed.at(0);
+    const struct {
+        const char* name;
+        CString text;
+    } reports[] = {
+        {"long-price-list-s1", PriceListText(PRICE_LIST_S1, listed, s)},
+        {"long-price-list-d2", PriceListText(PRICE_LIST_D2, listed, s)},
+        {"long-price-list-complete", PriceListText(PRICE_LIST_COMPLETE, listed, s)},
+        {"long-valuation-current", CurrentStockValuationText(listed, engine->LatestMovementDate(), s)},
+        {"long-valuation-at-date", StockValuationAtDateText(AllRows(*totals), 20251231, "FIFO", s)},
+        {"long-replenishment", ReplenishmentListText(listed, AllRows(*suppliers), s)},
+        {"long-margins-d1", MarginsForCategoryText("D1", listed, s)},
+        {"long-margins-all", MarginsAllCategoriesText(listed, s)},
+        {"long-stock-card-brief", StockCardBriefText(card, s)},
+        {"long-stock-card-full", StockCardFullText(card, s)},
+    };
+    for (const auto& report : reports)
+        ExpectCleanPages(report.name, report.text);
+}
+
 TEST_F(StockReportsGoldenTest, ValuationAtADateRecomputesEveryCard) {
     std::unique_ptr<QuorvelDw> before(engine->ComputeCardTotalsForAll(20241231));
     const std::string early =

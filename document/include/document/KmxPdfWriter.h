@@ -110,6 +110,10 @@ private:
     void DrawLine(const RectArgs& a);
     void DrawRect(const RectArgs& a);
     void DrawText(const RectArgs& a);
+    // The size a box's text is written in: the current size, or a smaller one (down to half)
+    // in which the widest word fits the box's width in points, and the whole text when the
+    // box's height holds one line only.
+    float BoxFontSize(const CString& text, float width, float height) const;
     void DrawPicture(const CString& arguments);
     int& Alignment() { return alignment_ ? *alignment_ : alignment; }
     // Shows the message of a command's group in a box owned by the viewer.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "document/KmxDocumentBuilder.h"
+#include "document/KmxHeadLine.h"
 #include "store/DateInt.h"
 #include "store/QuorvelDw.h"
 #include "warehouse/StockTables.h"
@@ -86,6 +87,9 @@ constexpr int HEAD_LIFT = 15;
 constexpr int CLOSING_RULE_DROP = 5;
 // The same below rows of size 3, which stand 40 apart.
 constexpr int CLOSING_RULE_DROP_SIZE3 = 10;
+// A company name moved under its title stands this much above the printing line's y, so that its
+// larger letters end above the column head.
+constexpr int HEAD_NAME_LIFT = 10;
 
 // The builder with the frame of a warehouse report. Rows are stepped with NextRow; a page break
 // draws the rule, the foot, a new page and the column head at Top.
@@ -102,8 +106,17 @@ public:
     // DOC, PAGE, SIZE4, BOLD; title at (Left, Top); ALIGN_RIGHT, UNDERLINE; company at
     // (Right - 30, Top); UNDERLINE_OFF, ALIGN_LEFT, BOLD_OFF; SIZE2, ITALIC; the printing line at
     // (Left, Top + printOffset); ITALIC_OFF.
+    // A company name that does not fit beside the title stands right-aligned on the printing
+    // line's band (PlaceHeadNameOverPrintingLine).
     void Head(const CString& title, const CString& company, const CString& printingLine,
               int printOffset = 52);
+    // Where the company name of a head stands: beside the title (bold size 4 at (Left, Top)) when
+    // both fit, else HEAD_NAME_LIFT above the printing line at (Left, Top + printOffset), right of
+    // it, cut with "…" where the room is short.
+    KmxHeadName PlaceHeadNameOverPrintingLine(const CString& title, const CString& company,
+                                              const CString& printingLine, int printOffset,
+                                              const KmxFont& nameFont = KmxFont{KMX_SIZE4, true,
+                                                                                false}) const;
     // SIZE3, BOLD, ITALIC; the captions (columnCaptions at y - HEAD_LIFT); ITALIC_OFF, BOLD_OFF;
     // the rule at y + 35.
     void ColumnHead(int y);

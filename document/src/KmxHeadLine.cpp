@@ -1,0 +1,110 @@
+#include "document/KmxHeadLine.h"
+
+#include <hpdf.h>
+
+#include <cmath>
+#include <map>
+#include <string>
+#include <unistd.h>
+
+#include "plat/fonts.h"
+
+namespace {
+
+// The gap that keeps a title and a name apart, in document units.
+constexpr int HEAD_GAP = 40;
+
+// The PDF writer's points per document unit across (KmxToPdfX: 2.94 points a millimetre).
+constexpr double POINTS_PER_UNIT = 0.294;
+
+float PointSize(KmxMarkerSlot slot) {
+    static const float kSizes[] = {5.0f, 6.0f, 8.0f, 10.0f, 12.0f, 15.0f, 18.5f};
+    const int i = slot - KMX_SIZE0;
+    return i >= 0 && i < 7 ? kSizes[i] : 10.0f;
+}
+
+void IgnoreErrors(HPDF_STATUS, HPDF_STATUS, void*) {}
+
+// One libharu document that holds the fonts for measuring, loaded on first use.
+class Measurer {
+public:
+    ~Measurer() {
+        if (doc_)
+            HPDF_Free(doc_);
+    }
+    HPDF_Font Font(const KmxFont& f) {
+        if (!doc_)
+            doc_ = HPDF_New(IgnoreErrors, nullptr);
+        if (!doc_)
+            return nullptr;
+        const int key = (f.arial ? 2 : 0) + (f.bold ? 1 : 0);
+        auto it = fonts_.find(key);
+        if (it != fonts_.end())
+            return it->second;
+        HPDF_Font font = nullptr;
+        const std::string file = plat::FontFile(f.arial ? "Arial CE" : "Times New Roman CE", f.bold, false);
+        if (!file.empty() && access(file.c_str(), R_OK) == 0)
+            if (const char* name = HPDF_LoadTTFontFromFile(doc_, file.c_str(), HPDF_FALSE))
+                font = HPDF_GetFont(doc_, name, "CP1250");
+        if (!font) {
+            HPDF_ResetError(doc_);
+            const char* base =
+                f.arial ? (f.bold ? "Helvetica-Bold" : "Helvetica") : (f.bold ? "Times-Bold" : "Times-Roman");
+            font = HPDF_GetFont(doc_, base, "CP1250");
+        }
+        fonts_[key] = font;
+        return font;
+    }
+
+private:
+    HPDF_Doc doc_ = nullptr;
+    std::map<int, HPDF_Font> fonts_;
+};
+
+Measurer& TheMeasurer() {
+    static Measurer measurer;
+    return measurer;
+}
+
+} // namespace
+
+int KmxTextWidth(const CString& text, const KmxFont& font) {
+    if (text.IsEmpty())
+        return 0;
+    HPDF_Font f = TheMeasurer().Font(font);
+    double points = 0;
+    if (f) {
+        const HPDF_TextWidth tw =
+            HPDF_Font_TextWidth(f, reinterpret_cast<const HPDF_BYTE*>(text.GetString()), text.GetLength());
+        points = tw.width * PointSize(font.size) / 1000.0;
+    } else {
+        points = 0.6 * PointSize(font.size) * text.GetLength();
+    }
+    // Five per cent for the screen's hinting and the PDF's whole-millimetre placing.
+    return static_cast<int>(std::ceil(points / POINTS_PER_UNIT * 1.05));
+}
+
+CString KmxTextCutToWidth(const CString& text, const KmxFont& font, int width) {
+    if (KmxTextWidth(text, font) <= width)
+        return text;
+    const CString ellipsis = "…";
+    for (int n = text.GetLength() - 1; n > 0; --n) {
+        CString cut = text.Left(n);
+        cut.TrimRight();
+        if (!cut.IsEmpty() && KmxTextWidth(cut + ellipsis, font) <= width)
+            return cut + ellipsis;
+    }
+    return CString();
+}
+
+KmxHeadName PlaceHeadName(const CString& title, const KmxFont& titleFont, int titleLeft, int y,
+                          const CString& name, const KmxFont& nameFont, int nameRight, int lowerY,
+                          int lowerLeftEnd) {
+    const int titleEnd = titleLeft + KmxTextWidth(title, titleFont);
+    const int besideRoom = nameRight - titleEnd - HEAD_GAP;
+    if (KmxTextWidth(name, nameFont) <= besideRoom)
+        return {y, name};
+    if (lowerY > 0)
+        return {lowerY, KmxTextCutToWidth(name, nameFont, nameRight - lowerLeftEnd - HEAD_GAP)};
+    return {y, KmxTextCutToWidth(name, nameFont, besideRoom)};
+}
