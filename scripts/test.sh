@@ -7,6 +7,14 @@ cd "$(dirname "$0")/.."
 top=$(pwd)
 bash scripts/setup.sh --server --journeys
 bash scripts/layers.sh
+# QV_SANITIZE=1: the same run on a build with AddressSanitizer and UndefinedBehaviorSanitizer in a
+# folder of its own; any report fails the test that made it.
+if [ "${QV_SANITIZE:-}" = 1 ]; then
+    export QV_BUILD_DIR="${QV_BUILD_DIR:-build-sanitize}"
+    export ASAN_OPTIONS="detect_leaks=0:abort_on_error=0:halt_on_error=1:exitcode=86${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+    export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:exitcode=87${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
+    set -- -DQV_SANITIZE=ON "$@"
+fi
 bash scripts/build.sh "$@"
 
 server_env=$(bash scripts/fb-test-server.sh start)

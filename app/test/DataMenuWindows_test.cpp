@@ -135,9 +135,10 @@ TEST_F(DataMenuTest, BackupFolderBoxStoresTheTextUnchangedAndStornoStoresNothing
     box = OnBackupSettings(context);
     ASSERT_NE(nullptr, box);
     box->SetInputText("E:\\Jinam");
+    const HWND escaped = box->m_hWnd;
     plat::KeyPress(&box->field, VK_ESCAPE);
     Pump();
-    EXPECT_FALSE(::IsWindow(box->m_hWnd));
+    EXPECT_FALSE(::IsWindow(escaped));
     EXPECT_EQ(std::string("D:\\Záloha 'firma'"),
               Query("SELECT HodnotaText FROM PARAMETRY WHERE NazevParametru = 'BakPath'")[0][0]);
 

@@ -20,9 +20,7 @@ using apptest::U;
 class AdvanceRowsTest : public codelisttest::CodeListTest {
 protected:
     void TearDown() override {
-        for (CWnd* w : plat::ExistingWindows())
-            if (dynamic_cast<PolozkyCFrameWnd*>(w) && ::IsWindow(w->m_hWnd))
-                w->DestroyWindow();
+        plat::DestroyWindowsWhere([](CWnd* w) { return dynamic_cast<PolozkyCFrameWnd*>(w) != nullptr; });
         CodeListTest::TearDown();
     }
     ToolWindowTable& Tools() { return app->data.gToolWindowTable; }

@@ -22,11 +22,10 @@ protected:
     void TearDown() override {
         plat::PumpMessages();
         // The lists and pick lists a test left open (newest owned windows go with their owner).
-        for (CWnd* w : plat::ExistingWindows())
-            if (dynamic_cast<QuorvelUniDLL::QuorvelWndPageList*>(w) ||
-                dynamic_cast<QuorvelUniDLL::QuorvelDataComboWnd*>(w))
-                if (::IsWindow(w->m_hWnd))
-                    w->DestroyWindow();
+        plat::DestroyWindowsWhere([](CWnd* w) {
+            return dynamic_cast<QuorvelUniDLL::QuorvelWndPageList*>(w) ||
+                   dynamic_cast<QuorvelUniDLL::QuorvelDataComboWnd*>(w);
+        });
         plat::PumpMessages();
         ownedStores.clear();
         if (db != nullptr && db->Connected())

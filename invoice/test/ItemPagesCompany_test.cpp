@@ -28,9 +28,7 @@ protected:
         use = std::make_unique<plat::ScopedResponder>(*responder);
     }
     void TearDown() override {
-        for (CWnd* w : plat::ExistingWindows())
-            if (dynamic_cast<PolozkyCFrameWnd*>(w))
-                w->DestroyWindow();
+        plat::DestroyWindowsWhere([](CWnd* w) { return dynamic_cast<PolozkyCFrameWnd*>(w) != nullptr; });
         plat::PumpMessages();
         for (const auto& box : responder->Unexpected())
             ADD_FAILURE() << "unexpected box: " << box.textUtf8;

@@ -68,10 +68,10 @@ protected:
         plat::PumpMessages();
     }
     void TearDown() override {
-        for (CWnd* w : plat::ExistingWindows())
-            if (dynamic_cast<PolozkyCFrameWnd*>(w) || dynamic_cast<OperaceCFrameWnd*>(w) ||
-                dynamic_cast<OperaceTiskoveLumoWnd*>(w) || dynamic_cast<Recorder*>(w))
-                w->DestroyWindow();
+        plat::DestroyWindowsWhere([](CWnd* w) {
+            return dynamic_cast<PolozkyCFrameWnd*>(w) || dynamic_cast<OperaceCFrameWnd*>(w) ||
+                   dynamic_cast<OperaceTiskoveLumoWnd*>(w) || dynamic_cast<Recorder*>(w);
+        });
         if (::IsWindow(handle))
             frame->DestroyWindow();
         plat::PumpMessages();
@@ -545,9 +545,9 @@ protected:
         table = invoicetest::StationStore("rychlotisk.dw", {{0, 1}, {0, 3}, {0, 1}, {1, 9}});
     }
     void TearDown() override {
-        for (CWnd* w : plat::ExistingWindows())
-            if (dynamic_cast<OperaceTiskoveLumoWnd*>(w) || dynamic_cast<Recorder*>(w))
-                w->DestroyWindow();
+        plat::DestroyWindowsWhere([](CWnd* w) {
+            return dynamic_cast<OperaceTiskoveLumoWnd*>(w) || dynamic_cast<Recorder*>(w);
+        });
         plat::PumpMessages();
         dwtest::FinishSaves();
         DataFolderTest::TearDown();

@@ -48,11 +48,11 @@ protected:
         plat::PumpMessages();
     }
     void TearDown() override {
-        for (CWnd* w : plat::ExistingWindows())
-            if (dynamic_cast<QuorvelEditTextWnd*>(w) || dynamic_cast<BankaWnd*>(w) ||
-                dynamic_cast<datNameZodedev*>(w) || dynamic_cast<SestavaPanelFA*>(w) ||
-                dynamic_cast<QuorvelDataComboWnd*>(w))
-                w->DestroyWindow();
+        plat::DestroyWindowsWhere([](CWnd* w) {
+            return dynamic_cast<QuorvelEditTextWnd*>(w) || dynamic_cast<BankaWnd*>(w) ||
+                   dynamic_cast<datNameZodedev*>(w) || dynamic_cast<SestavaPanelFA*>(w) ||
+                   dynamic_cast<QuorvelDataComboWnd*>(w);
+        });
         plat::PumpMessages();
         app->m_pMainWnd = &Form();
         recorder->DestroyWindow();

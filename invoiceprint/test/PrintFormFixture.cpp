@@ -85,16 +85,10 @@ std::vector<QuorvelDocument*> PrintFormTest::Viewers() {
 }
 
 void PrintFormTest::CloseDocuments() {
-    // By handle: closing one window closes (and deletes) the windows it owns.
-    std::vector<HWND> handles;
-    for (CWnd* w : plat::ExistingWindows())
-        handles.push_back(w->m_hWnd);
-    for (HWND h : handles) {
-        CWnd* w = CWnd::FromHandle(h);
-        if (w && (dynamic_cast<QuorvelDocument*>(w) || dynamic_cast<SestavaPanelFA*>(w) ||
-                  dynamic_cast<CPrintOknoDodL*>(w)))
-            w->DestroyWindow();
-    }
+    plat::DestroyWindowsWhere([](CWnd* w) {
+        return dynamic_cast<QuorvelDocument*>(w) || dynamic_cast<SestavaPanelFA*>(w) ||
+               dynamic_cast<CPrintOknoDodL*>(w);
+    });
     plat::PumpMessages();
 }
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <set>
 
 #include <QApplication>
 #include <QClipboard>
@@ -360,6 +361,23 @@ std::vector<CWnd*> ExistingWindows() {
     for (const auto& entry : detail::gRegistry)
         windows.push_back(entry.second);
     return windows;
+}
+
+void DestroyWindowsWhere(const std::function<bool(CWnd*)>& match) {
+    std::set<HWND> tried;
+    for (;;) {
+        CWnd* next = nullptr;
+        for (CWnd* w : ExistingWindows())
+            if (tried.count(w->m_hWnd) == 0 && match(w)) {
+                next = w;
+                break;
+            }
+        if (next == nullptr)
+            return;
+        tried.insert(next->m_hWnd);
+        if (::IsWindow(next->m_hWnd))
+            next->DestroyWindow();
+    }
 }
 
 } // namespace plat

@@ -453,6 +453,7 @@ TEST_F(WndTest, WindowsBeneathPaintTheAreaAClosedOrMovedWindowUncovers) {
         auto* upper = new RecordingFrame("upper", nullptr);
         ASSERT_TRUE(upper->Create(nullptr, "Okno", WS_POPUP | WS_BORDER | WS_VISIBLE,
                                   CRect(100, 100, 300, 250), lower));
+        const HWND upperHandle = upper->m_hWnd; // a destroyed frame deletes itself
         plat::PumpMessages();
         lower->painted.clear();
         lower->colour = round++ % 2 ? RGB(0, 0, 200) : RGB(200, 0, 0);
@@ -470,7 +471,7 @@ TEST_F(WndTest, WindowsBeneathPaintTheAreaAClosedOrMovedWindowUncovers) {
         const int cx = (upperInLower.left + upperInLower.right) / 2,
                   cy = (upperInLower.top + upperInLower.bottom) / 2;
         EXPECT_EQ(px.At(cx, cy), lower->colour) << "the uncovered area shows the window's picture";
-        if (::IsWindow(upper->m_hWnd))
+        if (::IsWindow(upperHandle))
             upper->DestroyWindow();
         plat::PumpMessages();
     }

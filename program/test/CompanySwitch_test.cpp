@@ -213,9 +213,10 @@ TEST_F(CompanySwitchTest, ANewCompanyIsCreatedAndSwitchedTo) {
     }
     Expect("Název Hlavní firma již byl použit.");
     prompt->field.SetWindowText("Hlavní firma");
+    const HWND refused = prompt->m_hWnd;
     plat::KeyPress(&prompt->field, VK_RETURN);
     plat::PumpMessages();
-    EXPECT_FALSE(::IsWindow(prompt->m_hWnd));
+    EXPECT_FALSE(::IsWindow(refused));
 
     menu->OnNewCompany();
     Expect("Přejít na firmu Nová? ", IDNO);

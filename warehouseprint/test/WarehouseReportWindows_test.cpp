@@ -28,13 +28,7 @@ protected:
         std::filesystem::create_directories(plat::NativePath(cards->documentsFolder.GetString()));
     }
     void TearDown() override {
-        // Viewers own no viewer: collect them first, then close each.
-        std::vector<QuorvelDocument*> viewers;
-        for (CWnd* w : plat::ExistingWindows())
-            if (auto* viewer = dynamic_cast<QuorvelDocument*>(w))
-                viewers.push_back(viewer);
-        for (QuorvelDocument* viewer : viewers)
-            viewer->DestroyWindow();
+        plat::DestroyWindowsWhere([](CWnd* w) { return dynamic_cast<QuorvelDocument*>(w) != nullptr; });
         Pump();
         WarehouseWindowTest::TearDown();
     }

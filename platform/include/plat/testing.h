@@ -4,6 +4,7 @@
 // screen unless QT_QPA_PLATFORM says otherwise.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,9 @@ HWND TransientOwner(CWnd* wnd);
 
 // The windows that exist now (controls too), in no particular order.
 std::vector<CWnd*> ExistingWindows();
+// Destroys every existing window that match picks. The list is taken anew after each destroy, since
+// a window takes its owned windows and controls with it; each window is tried once.
+void DestroyWindowsWhere(const std::function<bool(CWnd*)>& match);
 // The one existing window of the type, nullptr when none.
 template <class W> W* FindWindowOfType() {
     for (CWnd* w : ExistingWindows())
