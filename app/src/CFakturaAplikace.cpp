@@ -101,7 +101,9 @@ void CFakturaAplikace::CloseSplash() {
     CWnd* splash = data.gToolWindowTable.splash;
     data.gToolWindowTable.splash = nullptr;
     if (splash && ::IsWindow(splash->m_hWnd)) {
-        splash->ShowWindow(SW_MINIMIZE);
+        // Hidden, not minimised: a window manager minimises an owned window together with its
+        // owner, and the splash of a company switch is owned by the main window.
+        splash->ShowWindow(SW_HIDE);
         splash->DestroyWindow();
     }
 }

@@ -7,6 +7,7 @@
 #include "app/DataMenuRules.h"
 #include "app/QuorvelFBManager.h"
 #include "app/UserRights.h"
+#include "plat/files.h"
 #include "plat/ui.h"
 #include "store/DateInt.h"
 #include "store/QuorvelNet.h"
@@ -75,7 +76,7 @@ void OnRestoreData(const DataMenuContext& context) {
         return;
     }
     std::unique_ptr<QuorvelDw> store = OpenBackupPathStore(*context.manager);
-    store->fbSql->RestoreDatabase();
+    store->fbSql->RestoreDatabase(ReadBackupPath(*store));
 }
 
 void OnBackupStation(const DataMenuContext& context) {
@@ -91,21 +92,22 @@ void OnBackupStation(const DataMenuContext& context) {
     text.Format(
         "Nyní bude vytvořena záložní kopie nastavení pro tuto instalaci programu do složky %s.\n\nPOZOR: "
         "Pro zálohu dat použijte funkci Zálohovat data",
-        target.GetString());
+        plat::ShownPath(target).GetString());
     if (MessageBox(Owner(context), text, "Záloha nastavení programu", MB_YESNO | MB_ICONINFORMATION) !=
         IDYES) {
         AfxMessageBox("Záloha místních nastavení nebyla provedena.", MB_OK);
         return;
     }
     if (!MakeStationBackup(GetCurrentFolder(), target, context.settingsFileName)) {
-        text.Format("Záložní kopii do složky %s se nepodařilo vytvořit.", target.GetString());
+        text.Format("Záložní kopii do složky %s se nepodařilo vytvořit.",
+                    plat::ShownPath(target).GetString());
         MessageBox(Owner(context), text, "Průvodce", MB_OK | MB_ICONWARNING);
         return;
     }
     text.Format(
         "Byla úspěšně vytvořena záložní kopie lokálních dat a nastavení pro tuto instalaci programu do "
         "složky %s. ",
-        target.GetString());
+        plat::ShownPath(target).GetString());
     MessageBox(Owner(context), text, "Průvodce", MB_OK | MB_ICONINFORMATION);
 }
 
@@ -124,6 +126,13 @@ void OnRestoreStation(const DataMenuContext& context) {
     request.open = true;
     request.defaultExtension = "DW";
     request.fileName = "*.dw";
+    if (context.manager) {
+        // The dialog opens in the backup folder, where the station backups are.
+        std::unique_ptr<QuorvelDw> store = OpenBackupPathStore(*context.manager);
+        const CString backupFolder = ReadBackupPath(*store);
+        if (!backupFolder.IsEmpty())
+            request.fileName = backupFolder + "\\*.dw";
+    }
     request.flags = OFN_HIDEREADONLY | OFN_FILEMUSTEXIST;
     request.filter = "Záloha lokálních dat (*.dw)|*.dw|All Files (*.*)|*.*||";
     CString picked;

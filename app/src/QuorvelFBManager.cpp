@@ -144,6 +144,10 @@ void QuorvelFBManager::OnUniChar(UINT ch, UINT repCnt, UINT flags) {
         return;
     }
     case QN_INPUT_CANCELLED:
+        // At a start that found no usable server the manager is the only window: behind the
+        // cancelled box it would stay empty, so the program ends as closing it would end it.
+        if (AfxGetMainWnd() == this)
+            DestroyWindow();
         return;
     default:
         CFrameWnd::OnUniChar(ch, repCnt, flags);

@@ -164,7 +164,9 @@ TEST_F(DataMenuTest, EmbeddedDatabaseBackupChangeRestoreBringsTheRowBackAndKeeps
     t.year = 2025, t.month = 2, t.day = 3, t.hour = 9, t.minute = 5, t.second = 7;
     plat::SetFixedLocalTimeForTesting(&t);
     Run("UPDATE PARAMETRY SET HodnotaText = 'C:\\Zaloha_menu' WHERE NazevParametru = 'BakPath'");
-    Expect("Zálohovat data do složky C:\\Zaloha_menu?", IDYES);
+    Expect((CString("Zálohovat data do složky ") + plat::FromUtf8(plat::DataFolder()) + "/Zaloha_menu?")
+               .GetString(),
+           IDYES);
     OnBackupData(context);
     const std::string backup = plat::DataFolder() + "/Zaloha_menu/Zaloha_Fakt_firma_20250203_9_5_7.FBK";
     ASSERT_TRUE(fs::exists(backup));
@@ -176,6 +178,9 @@ TEST_F(DataMenuTest, EmbeddedDatabaseBackupChangeRestoreBringsTheRowBackAndKeeps
     responder.ChooseFile(backup);
     Expect("Po obnově dat je třeba aplikaci ukončit a znovu spustit.");
     OnRestoreData(context);
+    // The file dialog opened in the backup folder of the moment.
+    ASSERT_EQ(1u, responder.FileRequests().size());
+    EXPECT_EQ(CString("zmeneno\\*.fbk"), responder.FileRequests()[0].fileName);
     plat::SetFixedLocalTimeForTesting(nullptr);
     EXPECT_TRUE(fs::exists(folder.File("firma_puvodni_20250203_9_5_7.FDB")));
     // After a restart the restored file holds the row as it was backed up.
@@ -188,10 +193,12 @@ TEST_F(DataMenuTest, StationBackupFailureIsReportedWithoutTheSuccessBoxAndAWrong
     gRightZalohovani = 1;
     Write(plat::DataFolder() + "/obsazeno", "a file, not a folder");
     Run("UPDATE PARAMETRY SET HodnotaText = 'C:\\obsazeno' WHERE NazevParametru = 'BakPath'");
-    Expect("Nyní bude vytvořena záložní kopie nastavení pro tuto instalaci programu do složky "
-           "C:\\obsazeno\\local_",
+    const CString shown = plat::FromUtf8(plat::DataFolder()) + "/obsazeno/local_";
+    Expect((CString("Nyní bude vytvořena záložní kopie nastavení pro tuto instalaci programu do složky ") +
+            shown)
+               .GetString(),
            IDYES);
-    Expect("Záložní kopii do složky C:\\obsazeno\\local_");
+    Expect((CString("Záložní kopii do složky ") + shown).GetString());
     OnBackupStation(context);
     EXPECT_EQ(2u, responder.Boxes().size());
 
@@ -201,6 +208,9 @@ TEST_F(DataMenuTest, StationBackupFailureIsReportedWithoutTheSuccessBoxAndAWrong
     Expect("Vybraný soubor není záloha stanice.");
     OnRestoreStation(context);
     EXPECT_TRUE(::IsWindow(mainWindow->m_hWnd));
+    // The file dialog opened in the backup folder, where the station backups are.
+    ASSERT_EQ(1u, responder.FileRequests().size());
+    EXPECT_EQ(CString("C:\\obsazeno\\*.dw"), responder.FileRequests()[0].fileName);
     fs::remove(plat::DataFolder() + "/obsazeno");
 }
 

@@ -202,6 +202,19 @@ TEST_F(ManagerWindowTest, StornoClosesTheBoxAndTheManagerStays) {
     EXPECT_FALSE(fs::exists(data.File("IPAdress.cfg")));
 }
 
+TEST_F(ManagerWindowTest, StornoAtAFailedStartEndsTheProgramWithoutAnEmptyWindow) {
+    // The start that found no server shows the manager as the main window with the server's box.
+    CWinApp app("quorvel");
+    app.m_pMainWnd = manager;
+    manager->ShowWindow(SW_SHOWNORMAL);
+    manager->AskServerName(SERVER_NAME_HELP_FILE, false);
+    plat::KeyPress(&manager->inputBox->field, VK_ESCAPE);
+    Pump();
+    Pump();
+    EXPECT_FALSE(::IsWindow(handle));
+    EXPECT_FALSE(fs::exists(data.File("IPAdress.cfg")));
+}
+
 TEST_F(ManagerWindowTest, TheWizardBoxAndTheManagerBehindItPaintNoWhitePage) {
     manager->ShowWindow(SW_SHOWNORMAL);
     manager->AskServerName(SERVER_NAME_HELP_FILE, true);
@@ -269,14 +282,15 @@ TEST_F(ManagerWindowTest, BackupShowsTheEngineLinesAndItsResultInItsWindow) {
     ASSERT_NE(nullptr, window);
     ASSERT_TRUE(window->Finished());
     EXPECT_GT(window->lines.GetCount(), 0);
-    EXPECT_EQ(0,
-              window->ResultText().Find("Záloha dat byla uložena do souboru C:\\Zaloha\\Zaloha_Fakt_FIRMA_"));
+    EXPECT_EQ(0, window->ResultText().Find(CString("Záloha dat byla uložena do souboru ") +
+                                           data.Path().c_str() + "/Zaloha/Zaloha_Fakt_FIRMA_"));
     // The result line is drawn under the engine's lines.
     const plat::Pixels pixels = plat::Grab(window);
     EXPECT_GT(pixels.CountInk(window->resultRect, RGB(240, 240, 240)), 100);
+    // Esc closes the window while its close button has the focus, as the job's end leaves it.
     const HWND w = window->m_hWnd;
-    window->SetFocus();
-    plat::KeyPress(window, VK_ESCAPE);
+    EXPECT_EQ(&window->closeButton, CWnd::GetFocus());
+    plat::KeyPress(&window->closeButton, VK_ESCAPE);
     Pump();
     EXPECT_FALSE(::IsWindow(w));
 }

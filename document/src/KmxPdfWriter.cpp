@@ -634,7 +634,7 @@ void KmxPdfWriter::OpenPdf() {
     if (FileExists(path)) {
         // Without a program for PDF files the user still learns where the document is.
         if (ShellExecute(owner, "open", path, nullptr, nullptr, SW_SHOW) <= 32) {
-            message.Format("Dokument byl uložen do souboru %s", path.GetString());
+            message.Format("Dokument byl uložen do souboru %s", plat::ShownPath(path).GetString());
             MessageBox(owner, message, kCaption, MB_OK | MB_ICONINFORMATION);
         }
         return;

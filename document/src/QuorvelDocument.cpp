@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstring>
 
+#include "plat/files.h"
 #include "plat/print.h"
 #include "plat/ui.h"
 
@@ -181,7 +182,7 @@ void QuorvelDocument::OnPrint() {
     const CString pdf = dialog.GetPdfPath();
     if (!pdf.IsEmpty()) {
         CString message;
-        message.Format("Dokument byl uložen do souboru %s", pdf.GetString());
+        message.Format("Dokument byl uložen do souboru %s", plat::ShownPath(pdf).GetString());
         MessageBox(m_hWnd, message, plat::ApplicationTitle(), MB_OK | MB_ICONINFORMATION);
     }
     if (printCode > 0)

@@ -505,7 +505,8 @@ TEST_F(KmxPdfWriterTest, OpenPdfOpensTheSavedFileWithTheShell) {
 
     // No program opens it: the user is told where the file is.
     responder.result = 31;
-    responder.Answer(u8"Dokument byl uložen do souboru C:\\PdfTest\\Run\\qv_dokument.pdf", IDOK);
+    // The box names the file where it lies on this system.
+    responder.Answer(u8"Dokument byl uložen do souboru " + RunPath("qv_dokument.pdf"), IDOK);
     writer.OpenPdf();
     EXPECT_EQ(responder.ShellCalls().size(), 2u);
     EXPECT_TRUE(responder.PendingAnswers().empty());

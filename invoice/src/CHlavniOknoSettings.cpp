@@ -38,11 +38,16 @@ void CHlavniOkno::ShowReloadedInvoice() {
     if (app && app->tables.gStoreCiselnikDokladu)
         ShowNextSeriesNumber(app->data.gCurrentInvoice, *app->tables.gStoreCiselnikDokladu);
     ShowInvoiceRecord();
+    // A company without the stored customer shows none, not the previous company's.
+    gCurrentCustomerIndex = -1;
+    SetFieldText(INVOICE_FIELD_CUSTOMER, CString());
+    SetFieldText(INVOICE_FIELD_RECIPIENT, CString());
     ShowCustomerAndRecipient(0);
     FocusField(INVOICE_FIELD_NUMBER);
     ClearFoundMarks();
     ColourItemRows();
     ApplyLabelBackgrounds();
+    ShowItemSource(); // the station file of the new company holds its own item source
 }
 
 } // namespace QuorvelUniDLL

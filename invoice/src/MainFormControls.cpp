@@ -223,6 +223,7 @@ int CHlavniOkno::OnCreate(LPCREATESTRUCT cs) {
     served.insert(CMD_MAIN_BOOK);
     served.insert({CMD_SEND_INVOICE_HTML, CMD_SEND_INVOICE_KMX});
     served.insert(CODE_LIST_COMMANDS.begin(), CODE_LIST_COMMANDS.end());
+    served.insert(CMD_MAIN_EXCHANGE_RATES);
     BuildMainMenu(menu, served);
     PrepareConversionContext();
     SetMenu(&menu.bar);
@@ -347,7 +348,8 @@ void CHlavniOkno::ApplyColours() {
         b.textColor = gdi.colors[5];
     }
     ColourItemRows();
-    ColourItemSourceButtons(itemSourceLetter == "S" ? 1 : 0);
+    // The rows act in the stored source from the start, so their buttons show its letter.
+    ShowItemSource();
 }
 
 void CHlavniOkno::AddToolTips() {

@@ -23,6 +23,8 @@ const std::vector<MainMenuEntry>& MainMenuEntries() {
         {"Číselníky", "Texty", "Měrné jednotky", 40050},
         {"Číselníky", "Texty", "Číselník plateb", 40086},
         {"Číselníky", "Texty", "Seznam měn", 154},
+        // The rates of foreign currencies, which invoices in them and the currency clause use.
+        {"Číselníky", "Texty", "Kurzy měn", 40060},
         {"Číselníky", "Nastavení", "Nastavení", 40039},
         {"Číselníky", "Nastavení", "Účtovaná firma", 157},
         {"E-mail", nullptr, "Odeslat fakturu e-mailem", 40048},

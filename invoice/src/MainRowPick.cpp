@@ -22,6 +22,19 @@ int ItemSource(QuorvelDw* station) {
 
 } // namespace
 
+void CHlavniOkno::ShowItemSource() {
+    CFakturaAplikace* app = TheApp();
+    const bool warehouse = app && ItemSource(app->tables.gStoreObdobi) == ITEM_SOURCE_WAREHOUSE;
+    itemSourceLetter = warehouse ? "S" : "C";
+    for (QuorvelCButton& button : rowButtons) {
+        if (!button.m_hWnd)
+            continue;
+        button.SetWindowText(itemSourceLetter);
+        button.RedrawWindow(nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_UPDATENOW);
+    }
+    ColourItemSourceButtons(warehouse ? 1 : 0);
+}
+
 void CHlavniOkno::OnRowPickButton(int row) {
     if (CFakturaAplikace* app = TheApp())
         app->data.gRowPickMode = 1;

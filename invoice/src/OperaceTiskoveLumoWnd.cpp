@@ -7,6 +7,7 @@
 #include "app/CFakturaAplikace.h"
 #include "invoice/CHlavniOkno.h"
 #include "invoice/ItemEventCode.h"
+#include "invoice/PrintEventCode.h"
 #include "store/QuorvelDw.h"
 #include "ui/QuorvelNotifyCode.h"
 #include "ui/SharedGdi.h"
@@ -39,7 +40,7 @@ const UINT kPrintButtonIds[PRINT_SELECTION_ROWS] = {6, 9, 12};
 
 OperaceTiskoveLumoWnd::OperaceTiskoveLumoWnd(CWnd* ownerIn, QuorvelDw* table)
     : owner(ownerIn), quickPrintTable(table) {
-    Create(nullptr, "Tisk dokladů", WS_BORDER | WS_SYSMENU | WS_CAPTION, RECT{300, 260, 475, 445}, owner);
+    Create(nullptr, "Tisk dokladů", WS_BORDER | WS_SYSMENU | WS_CAPTION, RECT{300, 260, 475, 473}, owner);
     CFakturaAplikace* app = TheApp();
     if (app) {
         app->data.gToolWindowTable.gPrintSelectionOpen = 1;
@@ -77,12 +78,17 @@ int OperaceTiskoveLumoWnd::OnCreate(LPCREATESTRUCT cs) {
         documentButtons[i].Create(kRows[i].caption, WS_CHILD | WS_VISIBLE | BS_OWNERDRAW,
                                   RECT{37, top, 37 + 111, top + 23}, this, kPrintButtonIds[i]);
     }
-    const int top = 20 + PRINT_SELECTION_ROWS * rowHeight;
+    // The currency clause has no copy field: its copies are those of the quick print.
+    const int clauseTop = 20 + PRINT_SELECTION_ROWS * rowHeight;
+    currencyClauseButton.Create("Valutová doložka (F3)", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW,
+                                RECT{leftMargin, clauseTop, 148, clauseTop + 23}, this,
+                                PRINT_SELECTION_CURRENCY_CLAUSE_ID);
+    const int top = clauseTop + rowHeight;
     closeButton.Create("Zavřít", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, RECT{leftMargin, top, 148, top + 23},
                        this, PRINT_SELECTION_CLOSE_ID);
     if (gSharedGdi) {
-        for (QuorvelCButton* b :
-             {&documentButtons[0], &documentButtons[1], &documentButtons[2], &closeButton}) {
+        for (QuorvelCButton* b : {&documentButtons[0], &documentButtons[1], &documentButtons[2],
+                                  &currencyClauseButton, &closeButton}) {
             b->SetFont(&gSharedGdi->screenFonts[2]);
             b->backgroundColor = gSharedGdi->colors[24];
         }
@@ -94,6 +100,8 @@ int OperaceTiskoveLumoWnd::OnCreate(LPCREATESTRUCT cs) {
         AddControlToolTip(kRows[i].tip, &documentButtons[i], &toolTip);
         AddControlToolTip("Zobrazí a vytiskne zde uvedený počet kopií", &copyFields[i], &toolTip);
     }
+    AddControlToolTip("Otevře valutovou doložku faktury v cizí měně pro prohlížení a tisk",
+                      &currencyClauseButton, &toolTip);
     AddControlToolTip("Zavře panel tiskových operací", &closeButton, &toolTip);
     return 0;
 }
@@ -132,10 +140,19 @@ void OperaceTiskoveLumoWnd::OnPrintButton(int row) {
         owner->PostMessage(WM_UNICHAR, kRows[row].code, 0);
 }
 
+void OperaceTiskoveLumoWnd::PostCurrencyClause() {
+    if (owner && ::IsWindow(owner->m_hWnd))
+        owner->PostMessage(WM_UNICHAR, EV_PRINT_CURRENCY_CLAUSE, 0);
+}
+
 BOOL OperaceTiskoveLumoWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
     const UINT id = LOWORD(wParam);
     if (id == PRINT_SELECTION_CLOSE_ID) {
         DestroyWindow();
+        return TRUE;
+    }
+    if (id == PRINT_SELECTION_CURRENCY_CLAUSE_ID) {
+        PostCurrencyClause();
         return TRUE;
     }
     for (int i = 0; i < PRINT_SELECTION_ROWS; ++i)
@@ -156,6 +173,9 @@ void OperaceTiskoveLumoWnd::OnKeyDown(UINT key, UINT repCnt, UINT flags) {
         return;
     case VK_F4:
         OnPrintButton(2);
+        return;
+    case VK_F3:
+        PostCurrencyClause();
         return;
     case VK_ESCAPE:
         DestroyWindow();

@@ -112,6 +112,7 @@ TEST_F(MainWindowTest, MenuHoldsEveryEntryWithOnlyTheServedOnesEnabled) {
         {40050, "Měrné jednotky", true},
         {40086, "Číselník plateb", true},
         {154, "Seznam měn", true},
+        {40060, "Kurzy měn", true},
         {40039, "Nastavení", true},
         {157, "Účtovaná firma", true},
         {40048, "Odeslat fakturu e-mailem", true},

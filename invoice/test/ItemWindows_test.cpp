@@ -20,6 +20,7 @@
 #include "invoice/ItemEventCode.h"
 #include "invoice/OperaceCFrameWnd.h"
 #include "invoice/OperaceTiskoveLumoWnd.h"
+#include "invoice/PrintEventCode.h"
 #include "invoice/PolozkyCFrameWnd.h"
 #include "plat/testing.h"
 #include "plat/ui.h"
@@ -582,9 +583,9 @@ TEST_F(PrintSelectionTest, CopyCountsAreStoredAndShownAgain) {
         EXPECT_EQ("9", std::string(reread.GetRecordTexts(3)[2])); // not its record
     }
 
-    // F6, F5 and F4 from a copy field; closing posts 4000.
+    // F6, F5, F4 and F3 (the currency clause) from a copy field; closing posts 4000.
     owner->got.clear();
-    for (UINT key : {VK_F6, VK_F5, VK_F4})
+    for (UINT key : {VK_F6, VK_F5, VK_F4, VK_F3})
         plat::KeyPress(&print->copyFields[0], key);
     plat::PumpMessages();
     std::vector<std::pair<UINT, UINT>> codes;
@@ -593,7 +594,8 @@ TEST_F(PrintSelectionTest, CopyCountsAreStoredAndShownAgain) {
             codes.push_back(g);
     EXPECT_EQ((std::vector<std::pair<UINT, UINT>>{{WM_UNICHAR, EV_PRINT_INVOICE_FRAMED},
                                                   {WM_UNICHAR, EV_PRINT_DELIVERY_NOTE_FRAMED},
-                                                  {WM_UNICHAR, EV_PRINT_RECEIPT_FRAMED}}),
+                                                  {WM_UNICHAR, EV_PRINT_RECEIPT_FRAMED},
+                                                  {WM_UNICHAR, EV_PRINT_CURRENCY_CLAUSE}}),
               codes);
     owner->got.clear();
     plat::KeyPress(print, VK_ESCAPE);

@@ -165,6 +165,39 @@ TEST_F(PrintRunTest, TheCurrencyClauseAsksForAMissingCurrencyOrRateFirst) {
     EXPECT_EQ(U("Valutová doložka"), Title(Viewers()[0]));
 }
 
+TEST_F(PrintRunTest, ThePrintSelectionOffersTheCurrencyClauseByF3AndItsButton) {
+    Invoice().issueDate = Invoice().vatDate = 20240315;
+    Invoice().currency = MakeStoredText("CZK");
+    auto* selection = new OperaceTiskoveLumoWnd(&Form(), app->tables.gQuickPrintTable);
+    Form().printSelectionWindow = selection;
+    plat::PumpMessages();
+    EXPECT_EQ("", plat::LayoutFaultText(selection));
+    // F3 where the focus starts (the first copy field), then the button.
+    plat::KeyPress(&selection->copyFields[0], VK_F3);
+    plat::PumpMessages();
+    ASSERT_EQ(1u, Viewers().size());
+    EXPECT_EQ(U("Valutová doložka"), Title(Viewers()[0]));
+    Viewers()[0]->DestroyWindow();
+    plat::PumpMessages();
+    selection->SendMessage(WM_COMMAND, PRINT_SELECTION_CURRENCY_CLAUSE_ID, 0);
+    plat::PumpMessages();
+    ASSERT_EQ(1u, Viewers().size());
+    Viewers()[0]->DestroyWindow();
+    plat::PumpMessages();
+    // A rate not known yet: Yes opens the exchange-rate list to enter it.
+    Invoice().currency = MakeStoredText("EUR");
+    responder.Answer(U(" neznám kurz měny EUR , doplnit ?"), IDYES);
+    plat::KeyPress(&selection->copyFields[0], VK_F3);
+    plat::PumpMessages();
+    EXPECT_TRUE(Viewers().empty());
+    ASSERT_NE(nullptr, Form().exchangeRatesWindow);
+    EXPECT_EQ(U("Seznam kurzů měn"), Title(Form().exchangeRatesWindow));
+    Form().exchangeRatesWindow->DestroyWindow();
+    plat::PumpMessages();
+    selection->DestroyWindow();
+    plat::PumpMessages();
+}
+
 TEST_F(PrintRunTest, NoSelectedItemStopsEveryActionBeforeAnythingIsWritten) {
     SelectedItems(0);
     responder.Answer(U("Pro vystavení faktury je nutno vybrat alespoň jednu fakturační položku."), IDOK);

@@ -230,10 +230,11 @@ void ShowPeriodRecord(QuorvelWndMriz* prompt, QuorvelDw* periodStore, int index)
     if (!periodStore || index < 0 || index >= static_cast<int>(periodStore->viewOrder.size()))
         return;
     const QuorvelDwRecord& record = *periodStore->viewOrder[index];
-    prompt->cells[0].SetWindowText(
-        FormatDateInt(static_cast<DateInt>(GridCellInteger(*periodStore, record, 1))));
-    prompt->cells[1].SetWindowText(
-        FormatDateInt(static_cast<DateInt>(GridCellInteger(*periodStore, record, 2))));
+    // A period never set (0 in a new company's file) shows empty cells, not the "-1" of a bad date.
+    for (int column : {1, 2}) {
+        const auto date = static_cast<DateInt>(GridCellInteger(*periodStore, record, column));
+        prompt->cells[column - 1].SetWindowText(date <= LAST_INVALID_DATE ? CString() : FormatDateInt(date));
+    }
 }
 
 void FinishPrompt(QuorvelWndMriz* prompt, CWnd* centreOn) {

@@ -57,6 +57,19 @@ TEST_F(PeriodPromptTest, ShowsTheRecordsDatesWithTheFirstSelected) {
     EXPECT_EQ("", Text(empty->cells[0]));
 }
 
+TEST_F(PeriodPromptTest, APeriodNeverSetShowsEmptyCellsNotMinusOne) {
+    // A new company's station file holds 0 for a period never set; bad dates up to 19000100 alike.
+    QuorvelDw* periods = Keep(OpenGridFile(WritePeriodFile("obdobi", {{0, 0}, {19000100, 20240131}})));
+    QuorvelWndMriz* prompt = Open(periods, 0);
+    EXPECT_EQ("", Text(prompt->cells[0]));
+    EXPECT_EQ("", Text(prompt->cells[1]));
+    prompt->DestroyWindow();
+    Pump();
+    prompt = Open(periods, 1);
+    EXPECT_EQ("", Text(prompt->cells[0]));
+    EXPECT_EQ("31.01.2024", Text(prompt->cells[1]));
+}
+
 TEST_F(PeriodPromptTest, NastavitStoresBothDatesAndPostsTheCodesInOrder) {
     const std::string path = WritePeriodFile("obdobi", {{20230101, 20231231}, {20240101, 20241231}});
     QuorvelDw* periods = Keep(OpenGridFile(path));

@@ -182,7 +182,8 @@ bool ShowFileDialog(const FileRequest& request, CString& chosenPath) {
     dialog.setDirectory(QString::fromUtf8(DataFolder().c_str()));
     if (!request.fileName.IsEmpty()) {
         QFileInfo info(QString::fromUtf8(NativePath(request.fileName).c_str()));
-        if (info.isAbsolute())
+        // A name with a folder opens the dialog in that folder (a relative one from the current).
+        if (info.isAbsolute() || info.path() != QStringLiteral("."))
             dialog.setDirectory(info.absolutePath());
         dialog.selectFile(info.fileName());
     }

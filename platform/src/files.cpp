@@ -775,6 +775,17 @@ std::string NativePath(const char* path) {
     return ResolveCase(p);
 }
 
+CString ShownPath(const CString& path) {
+    std::string native = NativePath(path);
+    if (!native.empty() && native[0] != '/') {
+        std::error_code ec;
+        const fs::path current = fs::current_path(ec);
+        if (!ec)
+            native = (current / native).string();
+    }
+    return FromUtf8(native);
+}
+
 } // namespace plat
 
 BOOL CreateDirectory(LPCSTR path, void*) {

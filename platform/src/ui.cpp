@@ -48,7 +48,9 @@ PrintChoice HeadlessResponder::PrintDialog(const PrintRequest& request) {
     return PrintChoice();
 }
 
-bool HeadlessResponder::FileDialog(const FileRequest&, CString&) {
+bool HeadlessResponder::FileDialog(const FileRequest& request, CString&) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    fileRequests_.push_back(request);
     return false;
 }
 
@@ -79,11 +81,17 @@ std::vector<PrintRequest> HeadlessResponder::PrintRequests() const {
     return printRequests_;
 }
 
+std::vector<FileRequest> HeadlessResponder::FileRequests() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return fileRequests_;
+}
+
 void HeadlessResponder::Clear() {
     std::lock_guard<std::mutex> lock(mutex_);
     boxes_.clear();
     shellCalls_.clear();
     printRequests_.clear();
+    fileRequests_.clear();
 }
 
 void HeadlessResponder::Record(const MessageBoxRecord& box) {
@@ -157,6 +165,7 @@ PrintChoice ScriptedResponder::PrintDialog(const PrintRequest& request) {
 
 bool ScriptedResponder::FileDialog(const FileRequest& request, CString& chosenPath) {
     std::lock_guard<std::mutex> lock(mutex_);
+    fileRequests_.push_back(request);
     if (files_.empty()) {
         MessageBoxRecord r;
         r.textUtf8 = "(file dialog)";

@@ -1,5 +1,6 @@
 #include "plat/files.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -222,6 +223,9 @@ TEST(NativePath, MapsWindowsPathsIntoTheDataFolder) {
     EXPECT_EQ("/etc/hostname", plat::NativePath("/etc/hostname"));
     // The root of the current drive is the data folder's drive; "/" stays the native root.
     EXPECT_EQ(root + "/local_20250203_9_5_7", plat::NativePath("\\local_20250203_9_5_7"));
+    // A message names the native path, a relative one from the current folder.
+    EXPECT_EQ(root + "/QuorvelPDF/x.pdf", plat::ShownPath("C:\\QuorvelPDF\\x.pdf").str());
+    EXPECT_EQ(std::filesystem::current_path().string() + "/Data/Firma", plat::ShownPath("Data\\Firma").str());
 
     ASSERT_TRUE(CreateDirectory("Nápověda"));
     { CFile f("Nápověda\\Úvod.htm", CFile::modeCreate | CFile::modeWrite); }

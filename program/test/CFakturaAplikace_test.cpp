@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "AppFixture.h"
+#include "DwFixture.h"
 #include "FbTestSupport.h"
 #include "StartFixture.h"
 #include "app/AppGlobals.h"
@@ -130,6 +131,28 @@ TEST_F(StartTest, ADeletedStationFileIsCopiedAgainFromTheTemplates) {
     fs::remove(quick);
     ASSERT_NE(nullptr, Start().gMainWindow);
     EXPECT_EQ(FileBytes(folder.File("Data/source/rychlotisk.dw")), FileBytes(quick));
+}
+
+TEST_F(StartTest, AfterARestartTheRowButtonsShowTheWarehouseTheRowsActIn) {
+    CopyPrepared();
+    CFakturaAplikace& first = Start();
+    ASSERT_NE(nullptr, first.gMainWindow);
+    first.gMainWindow->SendMessage(WM_COMMAND, CMD_ITEM_SOURCE_WAREHOUSE, 0);
+    plat::PumpMessages();
+    dwtest::FinishSaves();
+    Stop();
+    CFakturaAplikace& second = Start();
+    ASSERT_NE(nullptr, second.gMainWindow);
+    CHlavniOkno& form = *second.gMainWindow;
+    EXPECT_EQ("S", form.itemSourceLetter.str());
+    for (QuorvelCButton& row : form.rowButtons) {
+        CString caption;
+        row.GetWindowText(caption);
+        EXPECT_EQ("S", caption.str());
+    }
+    // The warehouse's source button is the lit one.
+    EXPECT_EQ(RGB(243, 242, 201), form.stockSourceButton.backgroundColor);
+    EXPECT_EQ(RGB(176, 237, 220), form.priceListSourceButton.backgroundColor);
 }
 
 TEST_F(StartTest, AdminWithoutPasswordIsSignedInAtOnceOtherwiseTheSignInHoldsTheMainWindow) {

@@ -85,9 +85,17 @@ TEST_F(CompanySwitchTest, TargetWithoutSignInSwitchesEveryStoreAndKeepsTheRights
     Start();
     ASSERT_NE(nullptr, app->gMainWindow);
     const auto rights = Rights();
+    // A customer of the first company on the form; the second company has no stored customer.
+    app->gMainWindow->SetFieldText(INVOICE_FIELD_CUSTOMER, "Jen v prvni - Brno");
+    app->gMainWindow->SetFieldText(INVOICE_FIELD_RECIPIENT, "Jen v prvni - Brno");
     Expect("Přejít na firmu Druhá firma? ", IDYES);
     Expect("Nyní pracujete s firmou Druhá firma.\nNázev nově založené firmy");
     EXPECT_EQ(SwitchOutcome::switched, SwitchTo("Druhá firma"));
+    EXPECT_EQ("", app->gMainWindow->FieldText(INVOICE_FIELD_CUSTOMER).str());
+    EXPECT_EQ("", app->gMainWindow->FieldText(INVOICE_FIELD_RECIPIENT).str());
+    // The main window stays shown, not minimised with the splash of the re-load.
+    EXPECT_TRUE(app->gMainWindow->IsWindowVisible());
+    EXPECT_FALSE(app->gMainWindow->IsIconic());
     EXPECT_EQ(U("Data: Druhá firma"), Caption());
     EXPECT_EQ("Druhá firma", gCompanyName.str());
     EXPECT_EQ("Druhá firma", SavedCompany());

@@ -303,7 +303,7 @@ TEST_F(OfficeJourney, ServerCommandStationStepsInvoicesCompanyBackupAndRestore) 
     plat::LocalTime t;
     t.year = 2026, t.month = 12, t.day = 14, t.hour = 9, t.minute = 5, t.second = 7;
     plat::SetFixedLocalTimeForTesting(&t);
-    Expect(u8"Zálohovat data do složky C:\\Zaloha_Data_Morvanika?", IDYES);
+    Expect((u8"Zálohovat data do složky " + stationA.Path() + "/Zaloha_Data_Morvanika?").c_str(), IDYES);
     app->gMainWindow->SendMessage(WM_COMMAND, ID_DATA_BACKUP, 0);
     plat::PumpMessages();
     const std::string backup = stationA.Path() + "/Zaloha_Data_Morvanika/Zaloha_Fakt_DATAQUORVEL2_20261214_9_5_7.FBK";

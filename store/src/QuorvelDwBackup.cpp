@@ -158,7 +158,7 @@ std::vector<CString> LastServiceJobLines() {
 
 int QuorvelDw::FbSql::BackupDatabase(CString folder, CString name, bool remote) {
     CString text;
-    text.Format("Zálohovat data do složky %s?", folder.GetString());
+    text.Format("Zálohovat data do složky %s?", plat::ShownPath(folder).GetString());
     if (MessageBox(nullptr, text, "Zálohování dat", MB_YESNO | MB_ICONQUESTION) != IDYES)
         return 1;
     // A backup holds the whole company: a folder made for it is its owner's only.
@@ -233,7 +233,7 @@ int QuorvelDw::FbSql::BackupDatabase(CString folder, CString name, bool remote) 
     job->finish = [backupFile](bool ok, const CString& error) {
         CString line;
         if (ok) {
-            line.Format("Záloha dat byla uložena do souboru %s.", backupFile.GetString());
+            line.Format("Záloha dat byla uložena do souboru %s.", plat::ShownPath(backupFile).GetString());
             return line;
         }
         line.Format("Zálohování dat se nezdařilo.\n\n%s", error.GetString());
@@ -244,7 +244,7 @@ int QuorvelDw::FbSql::BackupDatabase(CString folder, CString name, bool remote) 
     return 0;
 }
 
-int QuorvelDw::FbSql::RestoreDatabase() {
+int QuorvelDw::FbSql::RestoreDatabase(const CString& folder) {
     if (MessageBox(
             nullptr,
             "Spustit obnovu dat?\n\nU síťové instalace je pro úspěšnou obnovu dat na databázovém serveru "
@@ -254,7 +254,7 @@ int QuorvelDw::FbSql::RestoreDatabase() {
     plat::FileRequest request;
     request.open = true;
     request.defaultExtension = "FBK";
-    request.fileName = "*.fbk";
+    request.fileName = folder.IsEmpty() ? CString("*.fbk") : folder + "\\*.fbk"; // opens in the folder
     request.flags = OFN_HIDEREADONLY | OFN_FILEMUSTEXIST;
     request.filter = "Záloha databáze Firebird (*.FBK)|*.FBK|All Files (*.*)|*.*||";
     CString backupFile;

@@ -141,7 +141,8 @@ protected:
 
 TEST_F(BackupTest, DecliningChangesNothing) {
     MakeDatabase();
-    responder.Answer(u8"Zálohovat data do složky D:\\Zaloha?", IDNO);
+    // The question names the folder as it lies on this system.
+    responder.Answer(u8"Zálohovat data do složky " + plat::DataFolder() + "/Zaloha?", IDNO);
     EXPECT_EQ(1, Store().BackupDatabase("D:\\Zaloha", "Zaloha_Fakt_DATA", false));
     EXPECT_FALSE(fs::exists(data.File("Zaloha")));
     responder.Answer(u8"Spustit obnovu dat?", IDNO);
@@ -152,7 +153,8 @@ TEST_F(BackupTest, BackupLandsInTheNamedFileOfTheDataFolder) {
     MakeDatabase();
     EXPECT_EQ(0, Backup());
     EXPECT_TRUE(fs::is_regular_file(BackupPath()));
-    EXPECT_EQ(CString("Záloha dat byla uložena do souboru D:\\Zaloha\\Zaloha_Fakt_DATA_20250203_9_5_7.FBK."),
+    EXPECT_EQ(CString("Záloha dat byla uložena do souboru ") + plat::FromUtf8(plat::DataFolder()) +
+                  "/Zaloha/Zaloha_Fakt_DATA_20250203_9_5_7.FBK.",
               LastServiceJobResult());
     EXPECT_FALSE(LastServiceJobLines().empty());
     // The store goes on working beside the backup.

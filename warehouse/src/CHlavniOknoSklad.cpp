@@ -85,16 +85,12 @@ void CHlavniOkno::UsePriceListForItems() {
 
 void CHlavniOkno::OnItemSourceWarehouse() {
     UseStockForItems();
-    itemSourceLetter = "S";
-    for (QuorvelCButton& button : rowButtons)
-        button.SetWindowText(itemSourceLetter);
+    ShowItemSource();
 }
 
 void CHlavniOkno::OnItemSourcePriceList() {
     UsePriceListForItems();
-    itemSourceLetter = "C";
-    for (QuorvelCButton& button : rowButtons)
-        button.SetWindowText(itemSourceLetter);
+    ShowItemSource();
 }
 
 } // namespace QuorvelUniDLL

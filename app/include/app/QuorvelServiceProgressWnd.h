@@ -14,6 +14,13 @@
 
 namespace QuorvelUniDLL {
 
+// A push button that hands Esc to its window, so that Esc closes the window while the button has
+// the focus.
+class EscForwardingButton : public CButton {
+public:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+};
+
 class QuorvelServiceProgressWnd : public CFrameWnd {
 public:
     explicit QuorvelServiceProgressWnd(std::shared_ptr<QuorvelServiceJob> job);
@@ -25,7 +32,7 @@ public:
     CString ResultText() const { return resultText_; }
 
     CListBox lines;
-    CButton closeButton;
+    EscForwardingButton closeButton;
     // Where the result line is drawn.
     RECT resultRect{10, 340, 620, 372};
 

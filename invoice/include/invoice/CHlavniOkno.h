@@ -78,6 +78,7 @@ enum MainWindowCommand : UINT {
     CMD_DELIVERY_NOTE_WINDOW = 40047,
     CMD_SEND_INVOICE_HTML = 40048,
     CMD_SEND_INVOICE_KMX = 40090,
+    CMD_MAIN_EXCHANGE_RATES = 40060,
 };
 
 // The commands of the "Data" and "Síť" menus.
@@ -554,6 +555,9 @@ public:
     void UsePriceListForItems();
     // The two source buttons coloured for the source (1 the warehouse, 0 the price list).
     void ColourItemSourceButtons(int source);
+    // The letter of the stored item source ("S" the warehouse, "C" the price list) on the ten row
+    // buttons, repainted, and the source buttons coloured for it.
+    void ShowItemSource();
     // The product texts of the warehouse module: title, version and release date.
     static CString WarehouseModuleTexts();
     // --- The stock issue of an invoiced item (warehouse/src/CHlavniOknoStockIssue.cpp)

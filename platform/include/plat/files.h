@@ -195,6 +195,9 @@ void SetDataFolder(const std::string& utf8Path);
 // paths stay relative. A path that does not exist exactly is
 // resolved per component case-insensitively against what exists.
 std::string NativePath(const char* path);
+// The path a message names to the user: the native path (absolute) in code page 1250, the file
+// as the user finds it on this system.
+CString ShownPath(const CString& path);
 
 } // namespace plat
 

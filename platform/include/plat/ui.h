@@ -86,6 +86,8 @@ public:
     std::vector<ShellRecord> ShellCalls() const;
     // The print dialogs asked for, oldest first.
     std::vector<PrintRequest> PrintRequests() const;
+    // The file dialogs asked for, oldest first.
+    std::vector<FileRequest> FileRequests() const;
     void Clear();
 
 protected:
@@ -95,6 +97,7 @@ protected:
     std::vector<MessageBoxRecord> boxes_;
     std::vector<ShellRecord> shellCalls_;
     std::vector<PrintRequest> printRequests_;
+    std::vector<FileRequest> fileRequests_;
 };
 
 // Answers boxes by scripted rules: a rule matches a box whose text contains the fragment

@@ -477,8 +477,9 @@ public:
     int BackupDatabase(CString folder, CString name, bool remote);
     // Restores a picked backup into a new file beside the database, checks it and swaps it in
     // (the old file is kept): 0 running in its progress window, 1 declined or no file picked,
-    // 2 the service refused to start, 3 database file not found, 4 backup file not found.
-    int RestoreDatabase();
+    // 2 the service refused to start, 3 database file not found, 4 backup file not found. The
+    // file dialog opens in the folder when one is given.
+    int RestoreDatabase(const CString& folder = CString());
     void MakeSequenceName();
     void PackColumnTypes();
     // Appends the rows of an executed SELECT (IBPP::Statement) to the owner; throws the Firebird
