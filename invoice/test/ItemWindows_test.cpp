@@ -460,7 +460,10 @@ TEST_F(ItemFormTest, EverySearchBoxOfTheFormTakesAnyText) {
     using Ask = void (CHlavniOkno::*)();
     for (Ask ask : {&CHlavniOkno::AskSearchAll, &CHlavniOkno::AskSearchOnPage, &CHlavniOkno::AskSearchInFound,
                     &CHlavniOkno::AskSearchInUnselected, &CHlavniOkno::AskSearchInSelected}) {
-        (frame->*ask)();
+        // Called through a local pointer: GCC 12's UBSan misreads a member-function call through
+        // the fixture's own member as a misaligned access.
+        CHlavniOkno* form = frame;
+        (form->*ask)();
         plat::PumpMessages();
         ASSERT_NE(nullptr, frame->searchBox);
         frame->searchBox->field.SetWindowText("");
