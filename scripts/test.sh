@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 top=$(pwd)
 bash scripts/setup.sh --server --journeys
 bash scripts/layers.sh
-# QV_SANITIZE=1: the same run on a build with AddressSanitizer and UndefinedBehaviorSanitizer in a
+# QV_SANITIZE=1: the tests on a build with AddressSanitizer and UndefinedBehaviorSanitizer in a
 # folder of its own; any report fails the test that made it.
 if [ "${QV_SANITIZE:-}" = 1 ]; then
     export QV_BUILD_DIR="${QV_BUILD_DIR:-build-sanitize}"
@@ -24,5 +24,8 @@ unset server_env
 trap 'bash "$top/scripts/fb-test-server.sh" stop "$QV_FB_TEST_ROOT"' EXIT
 
 (cd "${QV_BUILD_DIR:-build}" && ctest --output-on-failure -j"$(nproc)")
+# The journeys wait for windows by the clock, which a sanitizer build does not keep: they run on
+# the plain build only.
+[ "${QV_SANITIZE:-}" = 1 ] && exit 0
 # The program of the journeys knows nothing of the test server.
 env -u FB_TEST_SERVER -u FB_TEST_USER -u FB_TEST_PASSWORD -u FB_TEST_DIR bash scripts/journeys.sh
