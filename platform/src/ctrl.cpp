@@ -197,8 +197,9 @@ protected:
 // CRichEditCtrl
 
 struct CRichEditCtrl::Data {
-    QLineEdit* line = nullptr;
-    QTextEdit* multi = nullptr;
+    // Guarded: Qt deletes the widgets with their parent, which can go before this control.
+    QPointer<QLineEdit> line;
+    QPointer<QTextEdit> multi;
     QPointer<InputRouter> router;
     bool readOnly = false;
     long limit = 32767;
@@ -264,9 +265,9 @@ CRichEditCtrl::~CRichEditCtrl() {
         d_->router->onCommit = nullptr;
     }
     if (d_->line)
-        static_cast<EditLine*>(d_->line)->onPaste = nullptr;
+        static_cast<EditLine*>(d_->line.data())->onPaste = nullptr;
     if (d_->multi)
-        static_cast<EditText*>(d_->multi)->onPaste = nullptr;
+        static_cast<EditText*>(d_->multi.data())->onPaste = nullptr;
 }
 
 void CRichEditCtrl::PasteFromUser(const std::u16string& text) {
