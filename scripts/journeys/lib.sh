@@ -226,6 +226,33 @@ pixel_in() {
         grep -o '#[0-9A-Fa-f]\{6\}' | head -n1 | tr -d '#' | tr 'a-f' 'A-F'
 }
 
+# The window manager's state of the window with the title pattern: Normal, Iconic or Withdrawn.
+window_state() {
+    xprop -id "$(wait_window "$1")" WM_STATE 2>/dev/null | awk '/window state:/ {print $3}'
+}
+
+# How many colours are painted in a rectangle (x y width height) of the window with the title
+# pattern: an empty field shows its background alone, a field with text many more.
+colours_in() {
+    local id x y w h
+    id=$(wait_window "$1")
+    read -r x y w h < <(window_geometry "$id")
+    import -window root -crop "$4x$5+$((x + $2))+$((y + $3))" -depth 8 txt:- 2>/dev/null |
+        tail -n +2 | awk '{print $3}' | sort -u | wc -l
+}
+
+# Waits until something is painted in a rectangle (x y width height) of the window with the title
+# pattern that showed its background alone (a text that appears when work ends).
+wait_painted() {
+    local pattern=$1 deadline
+    deadline=$((SECONDS + ${6:-$JOURNEY_TIMEOUT}))
+    while [ "$SECONDS" -le "$deadline" ]; do
+        [ "$(colours_in "$pattern" "$2" "$3" "$4" "$5")" -gt 1 ] && return 0
+        sleep 0.2
+    done
+    fail "nothing painted in the window \"$pattern\" at $2,$3 within ${6:-$JOURNEY_TIMEOUT} s"
+}
+
 # The working file of the invoice form in the data folder.
 working_file() {
     find "$data_folder" -iname zodedev.dtw -not -path '*/source/*' -print -quit
