@@ -4,6 +4,8 @@
 // invoices by turns, a second company is made and switched to, and the data are backed up and
 // restored. Each start of a station is a run of the application object in its data folder.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -45,8 +47,23 @@ namespace fs = std::filesystem;
 using apptest::Rows;
 
 // Runs the server command with the passwords on its standard input; its output, or "" and a
-// failed test when it fails.
+// failed test when it fails. One command at a time on the machine: the command sets the SYSDBA
+// password, and two tests setting it at once on the shared server meet an update conflict in the
+// server's security database.
 std::string RunServerCommand(const std::vector<std::string>& args, const std::string& input) {
+    const std::string lockPath = (fs::temp_directory_path() / "quorvel-office-server-test.lock").string();
+    const int lock = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    EXPECT_LE(0, lock) << lockPath;
+    if (lock >= 0) {
+        EXPECT_EQ(0, flock(lock, LOCK_EX));
+    }
+    struct Unlock {
+        int fd;
+        ~Unlock() {
+            if (fd >= 0)
+                close(fd); // releases the lock
+        }
+    } unlock{lock};
     int in[2], out[2];
     if (pipe(in) != 0 || pipe(out) != 0)
         return "";
