@@ -10,9 +10,7 @@ customer_field=(566 54 168 12)
 
 # The main menu's Číselníky > Nastavení > "Účtovaná firma": the company window.
 company_window() {
-    click_in "$main" 20 10 # opens "Faktura"
-    sleep 0.3
-    keys Right Down Down Down Down Right Down Return
+    main_menu "$main" Right Down Down Down Down Right Down Return
     wait_active '^Účtovaná firma$'
 }
 
@@ -41,9 +39,7 @@ step "first start on an empty data folder"
 start_program "$work/data" "$main"
 
 step "Data > Zálohovat data: Ano, the result window, Esc closes it"
-click_in "$main" 20 10
-sleep 0.3
-keys Right Right Right Return # "Data", its first entry
+main_menu "$main" Right Right Right Return # "Data", its first entry
 question=$(wait_window '^Zálohování dat$')
 wait_active '^Zálohování dat$'
 keys Return # "Zálohovat data do složky …?"

@@ -179,13 +179,19 @@ click_in() {
 }
 
 # The main window's menu: a click on the first entry of its menu bar (at the window's top left),
-# then the menu driven by keys: Down to the entry counted from 1, Return.
-main_menu_first() {
+# then the keys given (Right to the next menu, whose first entry is then chosen; Down; Return).
+main_menu() {
     click_in "$1" 20 10
     sleep 0.3
-    local i
-    for ((i = 0; i < $2; i++)); do keys Down; done
-    keys Return
+    shift
+    keys "$@"
+}
+
+# The first menu's entry counted from 1: Down to it, Return.
+main_menu_first() {
+    local i downs=()
+    for ((i = 0; i < $2; i++)); do downs+=(Down); done
+    main_menu "$1" "${downs[@]}" Return
 }
 
 # The tool panel (Tisk, PDF, Zavřít) of the document viewer with the title pattern: the small
