@@ -9,6 +9,8 @@
 
 #include "plat/fonts.h"
 
+#include "document/KmxPdfWriter.h"
+
 namespace {
 
 // The gap that keeps a title and a name apart, in document units.
@@ -16,12 +18,6 @@ constexpr int HEAD_GAP = 40;
 
 // The PDF writer's points per document unit across (KmxToPdfX: 2.94 points a millimetre).
 constexpr double POINTS_PER_UNIT = 0.294;
-
-float PointSize(KmxMarkerSlot slot) {
-    static const float kSizes[] = {5.0f, 6.0f, 8.0f, 10.0f, 12.0f, 15.0f, 18.5f};
-    const int i = slot - KMX_SIZE0;
-    return i >= 0 && i < 7 ? kSizes[i] : 10.0f;
-}
 
 void IgnoreErrors(HPDF_STATUS, HPDF_STATUS, void*) {}
 
@@ -76,9 +72,9 @@ int KmxTextWidth(const CString& text, const KmxFont& font) {
     if (f) {
         const HPDF_TextWidth tw =
             HPDF_Font_TextWidth(f, reinterpret_cast<const HPDF_BYTE*>(text.GetString()), text.GetLength());
-        points = tw.width * PointSize(font.size) / 1000.0;
+        points = tw.width * KmxPointSize(font.size) / 1000.0;
     } else {
-        points = 0.6 * PointSize(font.size) * text.GetLength();
+        points = 0.6 * KmxPointSize(font.size) * text.GetLength();
     }
     // Five per cent for the screen's hinting and the PDF's whole-millimetre placing.
     return static_cast<int>(std::ceil(points / POINTS_PER_UNIT * 1.05));

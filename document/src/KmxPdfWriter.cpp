@@ -92,12 +92,13 @@ RectArgs AsWritten(RectArgs a) {
     return a;
 }
 
-float PointSizeOfSlot(int slot) {
-    static const float kSizes[] = {5.0f, 6.0f, 8.0f, 10.0f, 12.0f, 15.0f, 18.5f};
-    return kSizes[slot - KMX_SIZE0];
-}
-
 } // namespace
+
+float KmxPointSize(int slot) {
+    static const float kSizes[] = {5.0f, 6.0f, 8.0f, 10.0f, 12.0f, 15.0f, 18.5f};
+    const int i = slot - KMX_SIZE0;
+    return i >= 0 && i < 7 ? kSizes[i] : 10.0f;
+}
 
 float KmxToPdfX(int x) {
     return static_cast<float>((x / 10) * 2.94);
@@ -390,7 +391,7 @@ void KmxPdfWriter::Execute(int slot, const CString& arguments) {
     case KMX_SIZE4:
     case KMX_SIZE5:
     case KMX_SIZE6:
-        size = PointSizeOfSlot(slot);
+        size = KmxPointSize(slot);
         if (page && font)
             HPDF_Page_SetFontAndSize(page, font, size);
         return;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -20,6 +19,7 @@
 #include "store/TextHelpers.h"
 
 #include "KmxSampleDocument.h"
+#include "PageCollisions.h"
 #include "PdfPages.h"
 #include "TestPictures.h"
 
@@ -273,23 +273,21 @@ TEST_F(KmxPdfWriterTest, AlignmentComesFromTheViewerAndGoesBackToIt) {
 TEST_F(KmxPdfWriterTest, ABoxNarrowerThanAWordShowsItSmallerInsideTheBox) {
     ASSERT_TRUE(Run("<đPAGEĐ><đSIZE2Đ><đTEXT(100,200,225,235,1)15.03.2024<đTEXT(100,300,600,335,1)15.03.2024"
                     "<đTEXT(100,400,225,540,1)Předáno 15.03.2024 ks<đENDPAGEĐ>"));
-    const std::string bbox = plat::RunToolOutput({"pdftotext", "-bbox", RunPath(), "-"});
+    const std::vector<PageMark> words = PdfWords(RunPath());
     std::vector<double> rights, heights;
-    for (size_t at = bbox.find(">15.03.2024</word>"); at != std::string::npos;
-         at = bbox.find(">15.03.2024</word>", at + 1)) {
-        double box[4];
-        const size_t start = bbox.rfind("<word", at);
-        ASSERT_EQ(4, std::sscanf(bbox.c_str() + start,
-                                 "<word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\"", &box[0],
-                                 &box[1], &box[2], &box[3]));
-        rights.push_back(box[2]);
-        heights.push_back(box[3] - box[1]);
+    std::vector<std::string> texts;
+    for (const PageMark& word : words) {
+        texts.push_back(word.text);
+        if (word.text == "15.03.2024") {
+            rights.push_back(word.x1);
+            heights.push_back(word.y1 - word.y0);
+        }
     }
-    ASSERT_EQ(3u, rights.size()) << bbox;
+    ASSERT_EQ(3u, rights.size()) << ::testing::PrintToString(texts);
     EXPECT_LE(rights[0], 22 * 2.94 + 0.5); // inside the narrow box
     EXPECT_LT(heights[0], heights[1]);     // smaller than the same date in a wide box
-    EXPECT_NE(std::string::npos, bbox.find(u8">Předáno</word>"));
-    EXPECT_NE(std::string::npos, bbox.find(">ks</word>"));
+    EXPECT_NE(texts.end(), std::find(texts.begin(), texts.end(), u8"Předáno"));
+    EXPECT_NE(texts.end(), std::find(texts.begin(), texts.end(), "ks"));
 }
 
 // Helvetica lines are set 0.45 points a character tighter; their placement and underline follow

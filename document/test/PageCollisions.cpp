@@ -24,43 +24,38 @@ std::string Unescaped(std::string text) {
     return text;
 }
 
-class RuleReader : public KmxReader {
+// The horizontal rules (LINE commands with one y) and the words of the TEXT runs (UTF-8) of each
+// page of a KMX text.
+class MarkReader : public KmxReader {
 public:
-    explicit RuleReader(std::vector<PageMark>& rules) : rules_(rules) {}
+    std::vector<PageMark> rules;
+    std::vector<PageMark> words;
+
     bool OnSwitch(KmxMarkerSlot slot, const CString&) override {
         page_ += slot == KMX_PAGE ? 1 : 0;
         return true;
     }
-    bool OnCommand(KmxMarkerSlot slot, const CString&, const CString& arguments, const CString&) override {
-        if (slot != KMX_LINE)
-            return true;
-        int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-        const char* numbers = arguments.GetString();
-        numbers += std::strcspn(numbers, "-0123456789");
-        if (std::sscanf(numbers, "%d,%d,%d,%d", &x1, &y1, &x2, &y2) == 4 && y1 == y2) {
-            const double y = (y1 / 10) * 2.91; // as the PDF writer places it
-            rules_.push_back({page_, KmxToPdfX(std::min(x1, x2)), y, KmxToPdfX(std::max(x1, x2)), y, ""});
-        }
+    bool OnCommand(KmxMarkerSlot slot, const CString&, const CString& arguments,
+                   const CString& run) override {
+        if (slot == KMX_LINE)
+            AddRule(arguments);
+        else if (slot == KMX_TEXT)
+            AddWords(run);
         return true;
     }
     void OnUnfinishedCommand(KmxMarkerSlot, const CString&) override {}
 
 private:
-    std::vector<PageMark>& rules_;
-    int page_ = 0;
-};
-
-// The words of the TEXT runs of each page, UTF-8.
-class WordReader : public KmxReader {
-public:
-    explicit WordReader(std::vector<PageMark>& words) : words_(words) {}
-    bool OnSwitch(KmxMarkerSlot slot, const CString&) override {
-        page_ += slot == KMX_PAGE ? 1 : 0;
-        return true;
+    void AddRule(const CString& arguments) {
+        int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        const char* numbers = arguments.GetString();
+        numbers += std::strcspn(numbers, "-0123456789");
+        if (std::sscanf(numbers, "%d,%d,%d,%d", &x1, &y1, &x2, &y2) == 4 && y1 == y2) {
+            const double y = (y1 / 10) * 2.91; // as the PDF writer places it
+            rules.push_back({page_, KmxToPdfX(std::min(x1, x2)), y, KmxToPdfX(std::max(x1, x2)), y, ""});
+        }
     }
-    bool OnCommand(KmxMarkerSlot slot, const CString&, const CString&, const CString& run) override {
-        if (slot != KMX_TEXT)
-            return true;
+    void AddWords(const CString& run) {
         std::string word;
         for (const char c : plat::Cp1250ToUtf8(run.str()) + " ") {
             if (c != ' ' && c != '\n' && c != '\r') {
@@ -68,17 +63,20 @@ public:
                 continue;
             }
             if (!word.empty())
-                words_.push_back({page_, 0, 0, 0, 0, word});
+                words.push_back({page_, 0, 0, 0, 0, word});
             word.clear();
         }
-        return true;
     }
-    void OnUnfinishedCommand(KmxMarkerSlot, const CString&) override {}
 
-private:
-    std::vector<PageMark>& words_;
     int page_ = 0;
 };
+
+MarkReader ScanMarks(const CString& kmx) {
+    MarkReader reader;
+    KmxMarkerTable markers;
+    ScanKmxDocument(kmx, markers, reader);
+    return reader;
+}
 
 bool Overlap(double a0, double a1, double b0, double b1, double slack) {
     return std::min(a1, b1) - std::max(a0, b0) > slack;
@@ -113,11 +111,7 @@ std::vector<PageMark> PdfWords(const std::string& pdf) {
 }
 
 std::vector<PageMark> KmxRules(const CString& kmx) {
-    std::vector<PageMark> rules;
-    RuleReader reader(rules);
-    KmxMarkerTable markers;
-    ScanKmxDocument(kmx, markers, reader);
-    return rules;
+    return ScanMarks(kmx).rules;
 }
 
 std::string WriteKmxPdf(const CString& kmx, const std::string& folder, const std::string& name) {
@@ -134,10 +128,7 @@ std::string WriteKmxPdf(const CString& kmx, const std::string& folder, const std
 }
 
 std::vector<std::string> WordsMissingFromPdf(const CString& kmx, const std::vector<PageMark>& pdfWords) {
-    std::vector<PageMark> written;
-    WordReader reader(written);
-    KmxMarkerTable markers;
-    ScanKmxDocument(kmx, markers, reader);
+    const std::vector<PageMark> written = ScanMarks(kmx).words;
     std::multiset<std::pair<int, std::string>> shown;
     for (const PageMark& w : pdfWords)
         shown.insert({w.page, w.text});

@@ -21,11 +21,11 @@ std::vector<PageMark> KmxRules(const CString& kmx);
 // Writes the KMX text as the PDF file (the PDF writer's own output) and returns its path; ""
 // when the writer fails.
 std::string WriteKmxPdf(const CString& kmx, const std::string& folder, const std::string& name);
-// The pairs of words whose boxes overlap by more than the slack (points) across and by more than
-// a quarter of the lower box down (the share of two lines of one text box), and the words that a
-// rule crosses more than the slack inside their box, one line each ("page 1: 'a' / 'b'").
 // The words of the KMX text's TEXT commands that the PDF's page does not show (a text the PDF
 // writer left out, or words run together), one line each ("page 1: '12.03.2025'").
 std::vector<std::string> WordsMissingFromPdf(const CString& kmx, const std::vector<PageMark>& pdfWords);
+// The pairs of words whose boxes overlap by more than the slack (points) across and by more than
+// a quarter of the lower box down (the share of two lines of one text box), and the words that a
+// rule crosses more than the slack inside their box, one line each ("page 1: 'a' / 'b'").
 std::vector<std::string> PageCollisions(const std::vector<PageMark>& words,
                                         const std::vector<PageMark>& rules, double slack = 0.5);

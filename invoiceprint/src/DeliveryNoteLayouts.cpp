@@ -128,8 +128,7 @@ CString DeliveryNotePresentation(const InvoicePrintInput& in, InvoicePrintState&
         if (IsSelected(item)) {
             const CString& name = item.name.text;
             const bool priced = IsPricedRow(item);
-            const int h = priced ? 45 * (name.GetLength() / (noPrices ? 80 : 60) + 1)
-                                 : TextRowHeight(45, name.GetLength());
+            const int h = ItemRowHeight(item, 45, noPrices ? 80 : 60);
             if (RowCrossesPageEnd(y, h))
                 breakTable();
             if (priced) {
@@ -148,13 +147,13 @@ CString DeliveryNotePresentation(const InvoicePrintInput& in, InvoicePrintState&
                     PricedColumns(w, src, item, y, h, 170, 1040, 1965);
                 }
             } else {
-                TextRowBox(w, name, y);
+                TextRowBox(w, name, y, h);
             }
             w.Pen(0, 0, 0, 1);
             w.Line(160, y + h, 220, y + h);
             y += h + 11;
         }
-        if (y > 2700)
+        if (y > LAST_ROW_BOTTOM)
             breakTable();
     }
     const int ye = y + 11;
@@ -332,8 +331,7 @@ CString DeliveryNoteBoxed(const InvoicePrintInput& in, InvoicePrintState& state,
         if (IsSelected(item)) {
             const CString& name = item.name.text;
             const bool priced = IsPricedRow(item);
-            const int h = priced ? lineHeight * (name.GetLength() / (st.noPrices ? 80 : 60) + 1)
-                                 : TextRowHeight(lineHeight, name.GetLength());
+            const int h = ItemRowHeight(item, lineHeight, st.noPrices ? 80 : 60);
             if (RowCrossesPageEnd(y, h))
                 breakTable();
             if (priced) {

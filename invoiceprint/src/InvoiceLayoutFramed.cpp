@@ -193,8 +193,7 @@ CString LayoutInvoiceStyled(const InvoicePrintInput& in, InvoicePrintState& stat
         if (IsSelected(item)) {
             const CString& name = item.name.text;
             const bool priced = IsPricedRow(item);
-            const int h = priced ? st.lineHeight * (name.GetLength() / 60 + 1)
-                                 : TextRowHeight(st.lineHeight, name.GetLength());
+            const int h = ItemRowHeight(item, st.lineHeight, 60);
             if (RowCrossesPageEnd(y, h))
                 breakPage();
             if (priced) {

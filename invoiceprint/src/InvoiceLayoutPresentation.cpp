@@ -169,7 +169,7 @@ CString LayoutInvoicePresentation(const InvoicePrintInput& in, InvoicePrintState
         if (IsSelected(item)) {
             const CString& name = item.name.text;
             const bool priced = IsPricedRow(item);
-            const int h = priced ? 45 * (name.GetLength() / 60 + 1) : TextRowHeight(45, name.GetLength());
+            const int h = ItemRowHeight(item, 45, 60);
             if (RowCrossesPageEnd(y, h))
                 breakPage();
             if (priced) {
@@ -179,7 +179,7 @@ CString LayoutInvoicePresentation(const InvoicePrintInput& in, InvoicePrintState
                 ++rowNumber;
                 PricedColumns(w, src, item, y, h, 170, 1040, 1965);
             } else {
-                TextRowBox(w, name, y);
+                TextRowBox(w, name, y, h);
             }
             w.Pen(0, 0, 0, 1);
             w.Line(160, y + h, 220, y + h);
@@ -187,7 +187,7 @@ CString LayoutInvoicePresentation(const InvoicePrintInput& in, InvoicePrintState
             y = b + 11;
             rowsOnPage = true;
         }
-        if (y > 2700)
+        if (y > LAST_ROW_BOTTOM)
             breakPage();
     }
 

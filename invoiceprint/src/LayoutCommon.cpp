@@ -97,24 +97,24 @@ CString SeriesNumber(const InvoiceFormRecord& invoice) {
     return series + "/" + NumberText(invoice.number);
 }
 
-int TextRowLines(int length) {
-    return length <= 150 ? 1 : (length <= 300 ? 2 : 3);
+int TextRowHeight(int lineHeight, int length) {
+    const int lines = length <= 150 ? 1 : (length <= 300 ? 2 : 3);
+    return lineHeight * (length / 150 + lines);
 }
 
-int TextRowHeight(int lineHeight, int length) {
-    return lineHeight * (length / 150 + TextRowLines(length));
+int ItemRowHeight(const InvoiceItemRecord& item, int lineHeight, int charsPerLine) {
+    const int length = item.name.text.GetLength();
+    return IsPricedRow(item) ? lineHeight * (length / charsPerLine + 1) : TextRowHeight(lineHeight, length);
 }
 
 bool RowCrossesPageEnd(int y, int h) {
     return y + h > LAST_ROW_BOTTOM && y > CONTINUATION_FIRST_ROW;
 }
 
-int TextRowBox(LayoutWriter& w, const CString& name, int y) {
-    const int h = TextRowHeight(45, name.GetLength());
+void TextRowBox(LayoutWriter& w, const CString& name, int y, int h) {
     w.M({KMX_BOLD});
     w.Box(170, y, 1950, y + h, name);
     w.M({KMX_BOLD_OFF});
-    return h;
 }
 
 bool IsPricedRow(const InvoiceItemRecord& item) {

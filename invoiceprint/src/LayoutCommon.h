@@ -90,9 +90,8 @@ CString NumberText(int value);
 CString Amount(double value);
 // The title number: series + "/" + number, the series and "/" left out for "N" and "n".
 CString SeriesNumber(const InvoiceFormRecord& invoice);
-// A text row's height factor: 1 up to 150 characters, 2 up to 300, 3 above.
-int TextRowLines(int length);
-// A text row's height: lineHeight x (length / 150 + TextRowLines(length)).
+// A text row's height: lineHeight x (length / 150 + n), n being 1 up to 150 characters, 2 up to
+// 300 and 3 above.
 int TextRowHeight(int lineHeight, int length);
 
 // The lowest y an item row may reach: the frame of the framed styles and the line above the page
@@ -105,6 +104,9 @@ constexpr int CONTINUATION_FIRST_ROW = 156;
 bool RowCrossesPageEnd(int y, int h);
 bool IsPricedRow(const InvoiceItemRecord& item);
 bool IsSelected(const InvoiceItemRecord& item);
+// An item row's height: a priced row takes lineHeight for every charsPerLine characters of its name
+// begun, a text row TextRowHeight.
+int ItemRowHeight(const InvoiceItemRecord& item, int lineHeight, int charsPerLine);
 
 // ENDPAGE, the page count up by one, PAGE.
 void NextPage(LayoutWriter& w, int& page);
@@ -114,9 +116,8 @@ void NextPage(LayoutWriter& w, int& page);
 void PageFoot(LayoutWriter& w, const PrintSources& src, int page, int numberX, int numberY, int creditX,
               int creditY, bool bold);
 
-// A text row of the item table: the name bold in a box from x 170 to 1950, 45 units a line;
-// returns its height.
-int TextRowBox(LayoutWriter& w, const CString& name, int y);
+// A text row of the item table of height h: the name bold in a box from x 170 to 1950.
+void TextRowBox(LayoutWriter& w, const CString& name, int y, int h);
 
 // The cells of a row with prices: name from nameLeft to nameRight, unit price, quantity, unit,
 // total and VAT rate in columns that follow nameRight, the VAT box ending at vatRight.

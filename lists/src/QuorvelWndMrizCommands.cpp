@@ -6,6 +6,7 @@
 #include "lists/QuorvelWndMriz.h"
 #include "plat/ui.h"
 #include "ui/GdiAccess.h"
+#include "ui/PageListRules.h"
 #include "ui/QuorvelNotifyCode.h"
 
 namespace QuorvelUniDLL {
@@ -231,10 +232,9 @@ void ShowPeriodRecord(QuorvelWndMriz* prompt, QuorvelDw* periodStore, int index)
         return;
     const QuorvelDwRecord& record = *periodStore->viewOrder[index];
     // A period never set (0 in a new company's file) shows empty cells, not the "-1" of a bad date.
-    for (int column : {1, 2}) {
-        const auto date = static_cast<DateInt>(GridCellInteger(*periodStore, record, column));
-        prompt->cells[column - 1].SetWindowText(date <= LAST_INVALID_DATE ? CString() : FormatDateInt(date));
-    }
+    for (int column : {1, 2})
+        prompt->cells[column - 1].SetWindowText(
+            PageListFieldText(QLK_DATE, CString(), GridCellInteger(*periodStore, record, column)));
 }
 
 void FinishPrompt(QuorvelWndMriz* prompt, CWnd* centreOn) {

@@ -31,13 +31,12 @@ void Redraw(CWnd& control) {
 // A field bound to a text column of a SQL table takes no more characters than the column holds:
 // the field cuts a longer text (typed or pasted) with its length message, so the table never
 // refuses it.
-void LimitFieldsToColumns(QuorvelCLabel* fields, int rows, const std::vector<int>& kinds,
-                          const QuorvelDw* store) {
+void LimitFieldsToColumns(QuorvelCLabel* fields, int rows, const QuorvelDw* store) {
     if (!store || !store->fbSql)
         return;
     const int columns = std::min(rows, store->columnCount);
     for (int i = 0; i < columns; ++i) {
-        const int kind = i < static_cast<int>(kinds.size()) ? kinds[i] : QLK_TEXT;
+        const int kind = fields[i].kind;
         const bool typedAsStored = kind == QLK_TEXT || kind == QLK_TEXT_4 || kind == QLK_EMAIL ||
                                    kind == QLK_WEB || kind == QLK_PASSWORD;
         const int length = store->fbSql->TextLength(i);
@@ -146,7 +145,7 @@ void QuorvelWndPageList::FinishConstruction() {
     tableSource = new QuorvelTableSource(this, store);
     if (IsSql())
         store = OpenPrivateStore(*tableSource);
-    LimitFieldsToColumns(valueFields, rowCount, detailKinds_, store);
+    LimitFieldsToColumns(valueFields, rowCount, store);
     if (store && store->recordCount >= 1) {
         NaplnList();
         SelectRecordByIndex(PageListCurrentIndex(*store));

@@ -112,19 +112,28 @@ bool IsMouseMessage(UINT message) {
            message == WM_MOUSEMOVE || message == WM_RBUTTONDOWN || message == WM_RBUTTONUP;
 }
 
-// The text of a paste or drop without the characters that code page 1250 cannot hold; refused
-// tells whether any was left out.
-QString Cp1250Only(const QString& text, bool& refused) {
+// The text without the characters that code page 1250 cannot hold; leaving any out beeps when
+// beepOnRefusal is set.
+QString Cp1250Only(const QString& text, bool beepOnRefusal) {
     QString kept;
     kept.reserve(text.size());
-    refused = false;
+    bool refused = false;
     for (QChar ch : text) {
         if (!ch.isSurrogate() && plat::UnicodeToCp1250(ch.unicode()) >= 0)
             kept += ch;
         else
             refused = true;
     }
+    if (refused && beepOnRefusal)
+        MessageBeep(MB_ICONWARNING);
     return kept;
+}
+
+// Text an input method committed, typed as WM_CHAR (refused characters beep).
+void TypeCommitted(HWND hwnd, const QString& text) {
+    for (QChar ch : Cp1250Only(text, true))
+        if (ch.unicode() >= 0x20)
+            ::PostMessage(hwnd, WM_CHAR, static_cast<WPARAM>(plat::UnicodeToCp1250(ch.unicode())), 0);
 }
 
 // Shows an edit control's context menu, or chooses the entry a test asked for at once.
@@ -207,9 +216,6 @@ struct CRichEditCtrl::Data {
     COLORREF textColor = RGB(0, 0, 0);
     bool settingText = false;
     bool focused = false;
-    // The text that the WM_PASTE being handled inserts.
-    bool pastePending = false;
-    CString pasteText;
 
     QWidget* Widget() const { return line ? static_cast<QWidget*>(line) : static_cast<QWidget*>(multi); }
 
@@ -219,6 +225,30 @@ struct CRichEditCtrl::Data {
         if (multi)
             return multi->toPlainText();
         return QString();
+    }
+
+    // A paste or drop of the user's (Ctrl+V, Shift+Insert, the context menu, a drop): a read-only
+    // field takes nothing; the characters that code page 1250 cannot hold are refused with a beep,
+    // and the rest reaches the control's WindowProc as WM_PASTE with the text in lParam, whose
+    // default processing inserts it.
+    void PasteFromUser(HWND self, const QString& text) const {
+        if (readOnly)
+            return;
+        const CString kept = plat::FromQt(Cp1250Only(text, true));
+        if (!kept.IsEmpty())
+            ::SendMessage(self, WM_PASTE, 0, reinterpret_cast<LPARAM>(kept.GetString()));
+    }
+
+    // Inserts the text over the selection, as much of it as the limit leaves room for.
+    void InsertAtCaret(const QString& t) {
+        if (line)
+            line->insert(t);
+        if (multi) {
+            const int room =
+                limit - (multi->toPlainText().size() - multi->textCursor().selectedText().size());
+            if (room > 0)
+                multi->textCursor().insertText(t.left(room));
+        }
     }
 
     void ApplyColours() {
@@ -270,31 +300,6 @@ CRichEditCtrl::~CRichEditCtrl() {
         static_cast<EditText*>(d_->multi.data())->onPaste = nullptr;
 }
 
-void CRichEditCtrl::PasteFromUser(const std::u16string& text) {
-    bool refused = false;
-    const QString kept = Cp1250Only(QString::fromStdU16String(text), refused);
-    if (refused)
-        MessageBeep(MB_ICONWARNING);
-    if (kept.isEmpty() || d_->readOnly)
-        return;
-    const HWND self = m_hWnd;
-    d_->pasteText = plat::FromQt(kept);
-    d_->pastePending = true;
-    ::SendMessage(self, WM_PASTE, 0, 0);
-    if (::IsWindow(self))
-        d_->pastePending = false;
-}
-
-void CRichEditCtrl::TypeCommitted(const std::u16string& text) {
-    bool refused = false;
-    const QString kept = Cp1250Only(QString::fromStdU16String(text), refused);
-    if (refused)
-        MessageBeep(MB_ICONWARNING);
-    for (QChar ch : kept)
-        if (ch.unicode() >= 0x20)
-            ::PostMessage(m_hWnd, WM_CHAR, static_cast<WPARAM>(plat::UnicodeToCp1250(ch.unicode())), 0);
-}
-
 BOOL CRichEditCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
     return CWnd::Create("RichEdit20A", "", style | WS_CHILD, rect, parent, id);
 }
@@ -309,7 +314,7 @@ void CRichEditCtrl::CreatePlatformWindow(const CREATESTRUCT& cs) {
     QWidget* w = nullptr;
     if (style & ES_MULTILINE) {
         auto* multi = new EditText(client);
-        multi->onPaste = [this](const QString& t) { PasteFromUser(t.toStdU16String()); };
+        multi->onPaste = [this](const QString& t) { d_->PasteFromUser(m_hWnd, t); };
         d_->multi = multi;
         d_->multi->setAcceptRichText(false);
         d_->multi->setFrameShape((style & WS_BORDER) ? QFrame::Box : QFrame::NoFrame);
@@ -330,7 +335,7 @@ void CRichEditCtrl::CreatePlatformWindow(const CREATESTRUCT& cs) {
         });
     } else {
         auto* line = new EditLine(client);
-        line->onPaste = [this](const QString& t) { PasteFromUser(t.toStdU16String()); };
+        line->onPaste = [this](const QString& t) { d_->PasteFromUser(m_hWnd, t); };
         d_->line = line;
         d_->line->setFrame((style & WS_BORDER) != 0);
         d_->line->setMaxLength(d_->limit);
@@ -358,7 +363,7 @@ void CRichEditCtrl::CreatePlatformWindow(const CREATESTRUCT& cs) {
         data->focused = in;
         data->ApplyPalette();
     };
-    d_->router->onCommit = [this](const QString& text) { TypeCommitted(text.toStdU16String()); };
+    d_->router->onCommit = [this](const QString& text) { TypeCommitted(m_hWnd, text); };
     w->installEventFilter(d_->router);
     if (d_->multi)
         d_->multi->viewport()->installEventFilter(d_->router);
@@ -429,24 +434,12 @@ LRESULT CRichEditCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_INPUTLANGCHANGEREQUEST:
         ActivateKeyboardLayout(reinterpret_cast<HKL>(lParam));
         return 0;
-    case WM_PASTE: {
-        if (d_->readOnly)
-            return 0;
-        bool refused = false;
-        QString t = d_->pastePending ? plat::ToQt(d_->pasteText)
-                                     : Cp1250Only(QApplication::clipboard()->text(), refused);
-        d_->pastePending = false;
-        if (line)
-            line->insert(t);
-        if (multi) {
-            const int room =
-                d_->limit - (multi->toPlainText().size() - multi->textCursor().selectedText().size());
-            if (room <= 0)
-                return 0;
-            multi->textCursor().insertText(t.left(room));
-        }
+    case WM_PASTE:
+        // The user's paste brings its text in lParam; a paste sent without one takes the clipboard's.
+        if (!d_->readOnly)
+            d_->InsertAtCaret(lParam ? plat::ToQt(reinterpret_cast<LPCSTR>(lParam))
+                                     : Cp1250Only(QApplication::clipboard()->text(), false));
         return 0;
-    }
     case WM_CHAR: {
         const unsigned char c = static_cast<unsigned char>(wParam);
         if (d_->readOnly)
@@ -461,19 +454,16 @@ LRESULT CRichEditCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         if (c < 32 || c == 127)
             return 0; // control characters and Tab type nothing
         const char s[2] = {static_cast<char>(c), '\0'};
-        const QString t = plat::ToQt(s);
-        if (line)
-            line->insert(t);
-        if (multi) {
-            if (multi->toPlainText().size() - multi->textCursor().selectedText().size() >= d_->limit)
-                return 0;
-            multi->textCursor().insertText(t);
-        }
+        d_->InsertAtCaret(plat::ToQt(s));
         return 0;
     }
     case WM_KEYDOWN: {
         const bool shift = KeyDown(VK_SHIFT);
         const bool ctrl = KeyDown(VK_CONTROL);
+        if ((ctrl && wParam == 'V') || (shift && wParam == VK_INSERT)) {
+            d_->PasteFromUser(m_hWnd, QApplication::clipboard()->text());
+            return 0;
+        }
         if (line) {
             switch (wParam) {
             case VK_DELETE:
@@ -512,15 +502,10 @@ LRESULT CRichEditCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
                     if (!d_->readOnly && line->echoMode() == QLineEdit::Normal)
                         line->cut();
                     return 0;
-                case 'V':
-                    PasteFromUser(QApplication::clipboard()->text().toStdU16String());
-                    return 0;
                 default:
                     break;
                 }
             }
-            if (shift && wParam == VK_INSERT)
-                PasteFromUser(QApplication::clipboard()->text().toStdU16String());
             return 0;
         }
         if (multi) {
@@ -566,8 +551,6 @@ LRESULT CRichEditCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
                     multi->copy();
                 else if (ctrl && wParam == 'X' && !d_->readOnly)
                     multi->cut();
-                else if (((ctrl && wParam == 'V') || (shift && wParam == VK_INSERT)) && !d_->readOnly)
-                    PasteFromUser(QApplication::clipboard()->text().toStdU16String());
                 return 0;
             }
             multi->setTextCursor(cur);

@@ -187,9 +187,8 @@ UINT VkFromEvent(const QKeyEvent* e) {
     return vk;
 }
 
-// The WM_CHAR code that TranslateMessage would make of a key press, -1 for none, or
-// CHAR_NOT_IN_CODE_PAGE for a character that code page 1250 cannot hold.
-constexpr int CHAR_NOT_IN_CODE_PAGE = -2;
+// The WM_CHAR code that TranslateMessage would make of a key press, -1 for none. A character
+// that no program text can hold is refused with a beep, never typed as "?".
 int CharFromEvent(const QKeyEvent* e, UINT vk, bool ctrl, bool alt) {
     switch (vk) {
     case VK_RETURN:
@@ -218,17 +217,9 @@ int CharFromEvent(const QKeyEvent* e, UINT vk, bool ctrl, bool alt) {
     if (ch.unicode() < 0x20 || ch.unicode() == 0x7F)
         return -1;
     const int b = ch.isSurrogate() ? -1 : plat::UnicodeToCp1250(ch.unicode());
-    return b < 0 ? CHAR_NOT_IN_CODE_PAGE : b;
-}
-
-// A character that no program text can hold is refused with a beep, never typed as "?".
-int TypedChar(const QKeyEvent* e, UINT vk, bool ctrl, bool alt) {
-    const int ch = CharFromEvent(e, vk, ctrl, alt);
-    if (ch == CHAR_NOT_IN_CODE_PAGE) {
+    if (b < 0)
         MessageBeep(MB_ICONWARNING);
-        return -1;
-    }
-    return ch;
+    return b;
 }
 
 LPARAM KeyLParam(const QKeyEvent* e, bool up, bool alt) {
@@ -459,7 +450,7 @@ bool DispatchKey(HWND hwnd, QKeyEvent* e, bool down) {
         // types its character.
         if (down) {
             const bool ctrlOrAlt = mods & (Qt::ControlModifier | Qt::AltModifier);
-            const int ch = ctrlOrAlt ? -1 : TypedChar(e, 0, false, false);
+            const int ch = ctrlOrAlt ? -1 : CharFromEvent(e, 0, false, false);
             if (ch >= 0)
                 ::PostMessage(hwnd, WM_CHAR, static_cast<WPARAM>(ch), KeyLParam(e, false, false));
         }
@@ -472,7 +463,7 @@ bool DispatchKey(HWND hwnd, QKeyEvent* e, bool down) {
     bool defaultCalled = false;
     if (down) {
         // TranslateMessage posts the character before the key message is dispatched.
-        const int ch = TypedChar(e, vk, ctrl, alt);
+        const int ch = CharFromEvent(e, vk, ctrl, alt);
         if (ch >= 0)
             ::PostMessage(hwnd, alt ? WM_SYSCHAR : WM_CHAR, static_cast<WPARAM>(ch),
                           KeyLParam(e, false, alt));

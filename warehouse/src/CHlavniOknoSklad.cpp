@@ -84,12 +84,12 @@ void CHlavniOkno::UsePriceListForItems() {
 }
 
 void CHlavniOkno::OnItemSourceWarehouse() {
-    UseStockForItems();
+    StoreItemSource(1);
     ShowItemSource();
 }
 
 void CHlavniOkno::OnItemSourcePriceList() {
-    UsePriceListForItems();
+    StoreItemSource(0);
     ShowItemSource();
 }
 

@@ -16,6 +16,7 @@ constexpr int TOP = 80;
 constexpr int RIGHT = 2000;
 constexpr int BOTTOM = 2700;
 constexpr int RULE_END = RIGHT + LEFT - 130; // journal and inventory rules end here
+const PrintLayout PAGE{LEFT, TOP, RIGHT, BOTTOM};
 
 CString Fixed(double value, int decimals) {
     CString text;
@@ -260,8 +261,7 @@ CString BuildLogisticsJournal(int kind, int mode, DateInt from, DateInt to, cons
     d.b.AddText(LEFT, TOP, title);
     d << KMX_BOLD_OFF << KMX_ALIGN_RIGHT << KMX_SIZE3;
     // A name that does not fit beside the title stands on the free line under it.
-    const KmxHeadName name = PlaceHeadName(title, KmxFont{KMX_SIZE4, true, false}, LEFT, TOP, companyName,
-                                           KmxFont{KMX_SIZE3, false, false}, RIGHT - 30, TOP + 50, LEFT);
+    const KmxHeadName name = PlaceHeadNameUnderTitle(PAGE, title, companyName);
     d.b.AddText(RIGHT - 30, name.y, name.text);
     d << KMX_ALIGN_LEFT << KMX_SIZE3 << KMX_BOLD << KMX_ITALIC;
     d.b.AddText(LEFT, TOP + 120 - HEAD_LIFT, head);
@@ -328,13 +328,11 @@ CString BuildLogisticsInventory(int kind, DateInt date, const CString& companyNa
     d.b.AddText(LEFT, TOP, title);
     d << KMX_ALIGN_RIGHT << KMX_UNDERLINE;
     // A name that does not fit beside the title stands above the printing line's band, right of it.
-    const KmxFont bold{KMX_SIZE4, true, false};
-    const KmxHeadName name =
-        PlaceHeadName(title, bold, LEFT, TOP, companyName, bold, RIGHT - 30, TOP + 52 - HEAD_NAME_LIFT,
-                      LEFT + KmxTextWidth("(tisk " + printedAt + ")", KmxFont{KMX_SIZE2, false, false}));
+    const CString printing = "(tisk " + printedAt + ")";
+    const KmxHeadName name = PlaceHeadNameOverPrintingLine(PAGE, title, companyName, printing, 52);
     d.b.AddText(RIGHT - 30, name.y, name.text);
     d << KMX_UNDERLINE_OFF << KMX_ALIGN_LEFT << KMX_BOLD_OFF << KMX_SIZE2 << KMX_ITALIC;
-    d.b.AddText(LEFT, TOP + 52, "(tisk " + printedAt + ")");
+    d.b.AddText(LEFT, TOP + 52, printing);
     d << KMX_ITALIC_OFF << KMX_SIZE3 << KMX_SIZE3 << KMX_BOLD << KMX_ITALIC;
     InventoryColumnHead(d, kind, TOP + 105 - HEAD_LIFT, TOP + 140 - HEAD_LIFT);
     d << KMX_ITALIC_OFF << KMX_BOLD_OFF;

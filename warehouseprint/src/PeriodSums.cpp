@@ -56,7 +56,7 @@ struct FortyStepReport {
         w.M({KMX_DOC, KMX_PAGE, KMX_SIZE4, KMX_TIMES, KMX_BOLD});
         w.AddText(l.left, l.top, title);
         w.M({KMX_ALIGN_RIGHT, KMX_UNDERLINE});
-        const KmxHeadName name = w.PlaceHeadNameOverPrintingLine(title, s.companyName, printing, 60);
+        const KmxHeadName name = PlaceHeadNameOverPrintingLine(l, title, s.companyName, printing, 60);
         w.AddText(l.right - 30, name.y, name.text);
         w.M({KMX_UNDERLINE_OFF, KMX_ALIGN_LEFT, KMX_BOLD_OFF, KMX_SIZE2, KMX_ITALIC});
         w.AddText(l.left, l.top + 60, printing);

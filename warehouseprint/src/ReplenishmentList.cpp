@@ -35,8 +35,9 @@ CString ReplenishmentListText(const std::vector<StockRow>& cards, const std::vec
     w.M({KMX_DOC, KMX_PAGE, KMX_SIZE4, KMX_BOLD});
     w.AddText(page.left, page.top, title);
     w.M({KMX_BOLD_OFF, KMX_ALIGN_RIGHT, KMX_SIZE3});
-    const KmxHeadName name = w.PlaceHeadNameOverPrintingLine(
-        title, settings.companyName, settings.clock.PrintingLine(), 52, KmxFont{KMX_SIZE3, false, false});
+    const KmxHeadName name =
+        PlaceHeadNameOverPrintingLine(page, title, settings.companyName, settings.clock.PrintingLine(), 52,
+                                      KmxFont{KMX_SIZE3, false, false});
     w.AddText(page.right - 30, name.y, name.text);
     w.M({KMX_ALIGN_LEFT, KMX_SIZE2, KMX_ITALIC});
     w.AddText(page.left, page.top + 52, settings.clock.PrintingLine());

@@ -203,8 +203,7 @@ CString StockJournalText(int mode, DateInt from, DateInt to, const std::vector<S
     w.AddText(L, T, title);
     w.M({KMX_BOLD_OFF, KMX_ALIGN_RIGHT, KMX_SIZE3});
     // A name that does not fit beside the title stands on the free line under it.
-    const KmxHeadName name = PlaceHeadName(title, KmxFont{KMX_SIZE4, true, false}, L, T, settings.companyName,
-                                           KmxFont{KMX_SIZE3, false, false}, R - 30, T + 50, L);
+    const KmxHeadName name = PlaceHeadNameUnderTitle(page, title, settings.companyName);
     w.AddText(R - 30, name.y, name.text);
     w.M({KMX_ALIGN_LEFT, KMX_SIZE3, KMX_BOLD, KMX_ITALIC});
     w.AddText(L, T + 120 - HEAD_LIFT, captionLine);

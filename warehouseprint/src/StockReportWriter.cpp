@@ -94,6 +94,20 @@ CString Amount2With(double value, const CString& suffix) {
     return text;
 }
 
+KmxHeadName PlaceHeadNameOverPrintingLine(const PrintLayout& layout, const CString& title,
+                                          const CString& company, const CString& printingLine,
+                                          int printOffset, const KmxFont& nameFont) {
+    const KmxFont titleFont{KMX_SIZE4, true, false};
+    const int printingEnd = layout.left + KmxTextWidth(printingLine, KmxFont{KMX_SIZE2, false, false});
+    return PlaceHeadName(title, titleFont, layout.left, layout.top, company, nameFont, layout.right - 30,
+                         layout.top + printOffset - HEAD_NAME_LIFT, printingEnd);
+}
+
+KmxHeadName PlaceHeadNameUnderTitle(const PrintLayout& layout, const CString& title, const CString& company) {
+    return PlaceHeadName(title, KmxFont{KMX_SIZE4, true, false}, layout.left, layout.top, company,
+                         KmxFont{KMX_SIZE3, false, false}, layout.right - 30, layout.top + 50, layout.left);
+}
+
 StockReportWriter::StockReportWriter(const PrintLayout& frame)
     : layout(frame), ruleRight(frame.right + frame.left - 130), footX(frame.right / 2) {}
 
@@ -114,20 +128,11 @@ void StockReportWriter::Head(const CString& title, const CString& company, const
     M({KMX_DOC, KMX_PAGE, KMX_SIZE4, KMX_BOLD});
     AddText(layout.left, layout.top, title);
     M({KMX_ALIGN_RIGHT, KMX_UNDERLINE});
-    const KmxHeadName name = PlaceHeadNameOverPrintingLine(title, company, printingLine, printOffset);
+    const KmxHeadName name = PlaceHeadNameOverPrintingLine(layout, title, company, printingLine, printOffset);
     AddText(layout.right - 30, name.y, name.text);
     M({KMX_UNDERLINE_OFF, KMX_ALIGN_LEFT, KMX_BOLD_OFF, KMX_SIZE2, KMX_ITALIC});
     AddText(layout.left, layout.top + printOffset, printingLine);
     M({KMX_ITALIC_OFF});
-}
-
-KmxHeadName StockReportWriter::PlaceHeadNameOverPrintingLine(const CString& title, const CString& company,
-                                                             const CString& printingLine, int printOffset,
-                                                             const KmxFont& nameFont) const {
-    const KmxFont titleFont{KMX_SIZE4, true, false};
-    const int printingEnd = layout.left + KmxTextWidth(printingLine, KmxFont{KMX_SIZE2, false, false});
-    return PlaceHeadName(title, titleFont, layout.left, layout.top, company, nameFont, layout.right - 30,
-                         layout.top + printOffset - HEAD_NAME_LIFT, printingEnd);
 }
 
 void StockReportWriter::ColumnHead(int headY) {

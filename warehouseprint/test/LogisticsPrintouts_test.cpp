@@ -85,14 +85,11 @@ TEST(LogisticsPrintoutsTest, SmallDocumentsMatchTheirGoldenTexts) {
         EXPECT_NE(std::string::npos, page.find(Utf8(head))) << Utf8(head) << "\n" << page;
 }
 
-// A company name of 60 characters, as long as a user's may be.
-const char kLongCompany[] = "Stavební a obchodní společnost Příbram-Hořovice, spol. s r.o";
-
 // Every logistics printout of every register, with a long company name in its head: its PDF
 // shows every word that its text draws (the journal's dates in their narrow boxes among them),
 // and no word runs into another or into a rule.
 TEST(LogisticsPrintoutsTest, EveryPrintoutsPdfShowsEveryWordOfItsText) {
-    ASSERT_EQ(60, CString(kLongCompany).GetLength());
+    ASSERT_EQ(60, CString(reporttest::LONG_COMPANY_NAME).GetLength());
     const std::vector<LogisticsPrintRecord> rows = {
         Record("Šroub", 20250301, 10, 2.5, 20250305, 2, 20250307, 3),
         Record("Matice M6 pozinkovaná", 20251228, 1250, 1234.5, 20251230, 12, 20251231, 7)};
@@ -100,14 +97,20 @@ TEST(LogisticsPrintoutsTest, EveryPrintoutsPdfShowsEveryWordOfItsText) {
                                                           {"Beta", "Matice", "kg", 1, 0, 0}};
     for (int kind = 0; kind <= 4; ++kind) {
         const std::pair<std::string, CString> printouts[] = {
-            {"detailed", BuildLogisticsDetailedDocument(kind, "PK 1", kLongCompany, rows, kToday)},
-            {"brief", BuildLogisticsBriefDocument(kind, "PK 1", kLongCompany, rows, false, kToday)},
-            {"brief-no-prices", BuildLogisticsBriefDocument(kind, "PK 1", kLongCompany, rows, true, kToday)},
-            {"journal-0", BuildLogisticsJournal(kind, 0, 20250301, 20251231, kLongCompany, "Kč", rows)},
-            {"journal-1", BuildLogisticsJournal(kind, 1, 20250301, 20251231, kLongCompany, "Kč", rows)},
-            {"journal-2", BuildLogisticsJournal(kind, 2, 20250301, 20251231, kLongCompany, "Kč", rows)},
-            {"inventory",
-             BuildLogisticsInventory(kind, 20251231, kLongCompany, "31.12.2025 23:59", inventory, false)},
+            {"detailed",
+             BuildLogisticsDetailedDocument(kind, "PK 1", reporttest::LONG_COMPANY_NAME, rows, kToday)},
+            {"brief",
+             BuildLogisticsBriefDocument(kind, "PK 1", reporttest::LONG_COMPANY_NAME, rows, false, kToday)},
+            {"brief-no-prices",
+             BuildLogisticsBriefDocument(kind, "PK 1", reporttest::LONG_COMPANY_NAME, rows, true, kToday)},
+            {"journal-0",
+             BuildLogisticsJournal(kind, 0, 20250301, 20251231, reporttest::LONG_COMPANY_NAME, "Kč", rows)},
+            {"journal-1",
+             BuildLogisticsJournal(kind, 1, 20250301, 20251231, reporttest::LONG_COMPANY_NAME, "Kč", rows)},
+            {"journal-2",
+             BuildLogisticsJournal(kind, 2, 20250301, 20251231, reporttest::LONG_COMPANY_NAME, "Kč", rows)},
+            {"inventory", BuildLogisticsInventory(kind, 20251231, reporttest::LONG_COMPANY_NAME,
+                                                  "31.12.2025 23:59", inventory, false)},
         };
         for (const auto& printout : printouts) {
             const std::string name = "words-" + printout.first + "-" + std::to_string(kind) + ".kmx";

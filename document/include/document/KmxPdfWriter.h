@@ -39,6 +39,8 @@ struct KmxPdfSource {
 float KmxToPdfX(int x);
 float KmxToPdfY(float pageHeight, int negatedY);
 float KmxToPdfY(HPDF_Page page, int negatedY);
+// The points of a size slot KMX_SIZE0 .. KMX_SIZE6: 5, 6, 8, 10, 12, 15, 18.5; 10 for any other slot.
+float KmxPointSize(int slot);
 
 class KmxPdfWriter : private KmxReader {
 public:

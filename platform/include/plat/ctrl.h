@@ -6,7 +6,7 @@
 // suppresses it.
 
 #include <memory>
-#include <string>
+#include <utility>
 #include <vector>
 
 #include "plat/afx.h"
@@ -210,12 +210,6 @@ protected:
 private:
     // EN_UPDATE to the parent (reflected to the control first).
     void NotifyUpdate();
-    // A paste or drop of the user's (Ctrl+V, Shift+Insert, the context menu, a drop): the
-    // characters that code page 1250 cannot hold are refused with a beep, and the rest reaches
-    // the control's WindowProc as WM_PASTE, whose default processing inserts it.
-    void PasteFromUser(const std::u16string& text);
-    // Text an input method committed, typed as WM_CHAR (refused characters beep).
-    void TypeCommitted(const std::u16string& text);
     std::unique_ptr<Data> d_;
 };
 

@@ -91,6 +91,17 @@ constexpr int CLOSING_RULE_DROP_SIZE3 = 10;
 // larger letters end above the column head.
 constexpr int HEAD_NAME_LIFT = 10;
 
+// Where the company name of a head stands: beside the title (bold size 4 at (left, top)) when both
+// fit, else HEAD_NAME_LIFT above the printing line (size 2) at (left, top + printOffset), right of
+// it, cut with "…" where the room is short. The name ends at right - 30.
+KmxHeadName PlaceHeadNameOverPrintingLine(const PrintLayout& layout, const CString& title,
+                                          const CString& company, const CString& printingLine,
+                                          int printOffset,
+                                          const KmxFont& nameFont = KmxFont{KMX_SIZE4, true, false});
+// Where the company name of a journal head stands: in size 3 beside the title (bold size 4 at
+// (left, top)) when both fit, else on the free line 50 under it; it ends at right - 30.
+KmxHeadName PlaceHeadNameUnderTitle(const PrintLayout& layout, const CString& title, const CString& company);
+
 // The builder with the frame of a warehouse report. Rows are stepped with NextRow; a page break
 // draws the rule, the foot, a new page and the column head at Top.
 class StockReportWriter : public KmxDocumentBuilder {
@@ -110,13 +121,6 @@ public:
     // line's band (PlaceHeadNameOverPrintingLine).
     void Head(const CString& title, const CString& company, const CString& printingLine,
               int printOffset = 52);
-    // Where the company name of a head stands: beside the title (bold size 4 at (Left, Top)) when
-    // both fit, else HEAD_NAME_LIFT above the printing line at (Left, Top + printOffset), right of
-    // it, cut with "…" where the room is short.
-    KmxHeadName PlaceHeadNameOverPrintingLine(const CString& title, const CString& company,
-                                              const CString& printingLine, int printOffset,
-                                              const KmxFont& nameFont = KmxFont{KMX_SIZE4, true,
-                                                                                false}) const;
     // SIZE3, BOLD, ITALIC; the captions (columnCaptions at y - HEAD_LIFT); ITALIC_OFF, BOLD_OFF;
     // the rule at y + 35.
     void ColumnHead(int y);
