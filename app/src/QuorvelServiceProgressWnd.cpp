@@ -18,15 +18,6 @@ QuorvelServiceProgressWnd* FindProgressWindow(HWND handle) {
 
 } // namespace
 
-LRESULT EscForwardingButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_KEYDOWN && wParam == VK_ESCAPE) {
-        if (CWnd* parent = GetParent())
-            parent->PostMessage(WM_KEYDOWN, VK_ESCAPE, 0);
-        return 0;
-    }
-    return CButton::WindowProc(message, wParam, lParam);
-}
-
 QuorvelServiceProgressWnd* RunInProgressWindow(std::shared_ptr<QuorvelServiceJob> job) {
     auto* window = new QuorvelServiceProgressWnd(job);
     window->ShowWindow(SW_SHOW);

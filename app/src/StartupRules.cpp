@@ -109,8 +109,10 @@ StartProblem FolderProblem(const char* format, const std::string& folder, int er
     return problem;
 }
 
-} // namespace
-
+// Holds the data folder for this process: a lock on the folder itself, which writes nothing and
+// which the kernel releases when the process ends, however it ends. A folder another running
+// program holds gives the problem that says so (status 1). The process holds one folder at a time;
+// a folder whose lock the system cannot take is used without it.
 StartProblem HoldDataFolder(const std::string& folder) {
     // One lock for the process: a folder taken again keeps it, another folder replaces it. Only a
     // close gives it up: a child forked with the descriptor shares the lock with its parent.
@@ -137,6 +139,8 @@ StartProblem HoldDataFolder(const std::string& folder) {
     heldFolder = folder;
     return {};
 }
+
+} // namespace
 
 StartProblem PrepareProgramStart(const std::string& dataFolder, const std::string& programFolder) {
     if (dataFolder.empty())

@@ -119,6 +119,9 @@ bool WriteFile(const CString& path, const std::string& bytes, CString& error) {
     return false;
 }
 
+// The suffix of the list of companies while a first start builds it.
+constexpr const char UNFINISHED_SUFFIX[] = ".new";
+
 // The files of the templates a company folder gets; "zodedev.dtw" only once the templates hold it.
 const char* const kCompanyFiles[] = {"zodedev.dtw", "obdobi.dw", "rychlotisk.dw", "logo.bmp", "obdSesKP.dw"};
 
@@ -128,16 +131,34 @@ bool CreateFirstCompanyList(const CString& admin, const CString& password, const
                             CString& error) {
     const CString building = listFile + UNFINISHED_SUFFIX;
     const std::string target = plat::NativePath(listFile), temporary = plat::NativePath(building);
-    std::error_code ec;
-    fs::remove(temporary, ec);
     if (!CreateCompanyList("", admin, password, building, FIRST_COMPANY_NAME, FIRST_DATABASE_FILE, error))
         return false;
     // link gives the name only when no file has it.
     const bool placed = ::link(temporary.c_str(), target.c_str()) == 0;
     if (!placed)
         error = CString("Seznam firem nelze uložit: ") + std::strerror(errno);
+    std::error_code ec;
     fs::remove(temporary, ec);
     return placed;
+}
+
+// Removes the first company and the list of companies that a killed first start left under
+// their temporary names.
+void RemoveUnfinishedFirstDatabases() {
+    std::error_code ec;
+    const fs::path folder = plat::NativePath(FIRST_DATABASE_FOLDER);
+    const std::string company = std::string(FIRST_DATABASE_FILE) + ".";
+    const std::string list = std::string(COMPANY_LIST_FILE) + UNFINISHED_SUFFIX;
+    std::vector<fs::path> unfinished;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        // The copy of the template under its temporary name: the file name, a dot, six characters.
+        if ((name.size() == company.size() + 6 && name.compare(0, company.size(), company) == 0) ||
+            name == list)
+            unfinished.push_back(it->path());
+    }
+    for (const fs::path& path : unfinished)
+        fs::remove(path, ec);
 }
 
 } // namespace
@@ -184,23 +205,6 @@ bool CreateFirstDatabases(CString& error) {
     QuorvelFBManagerCore manager(FIRST_DATABASE_FOLDER, FIRST_DATABASE_FILE);
     GrantTableRights(manager, FIRST_DATABASE_FOLDER);
     return true;
-}
-
-void RemoveUnfinishedFirstDatabases() {
-    std::error_code ec;
-    const fs::path folder = plat::NativePath(FIRST_DATABASE_FOLDER);
-    const std::string company = std::string(FIRST_DATABASE_FILE) + ".";
-    const std::string list = std::string(COMPANY_LIST_FILE) + UNFINISHED_SUFFIX;
-    std::vector<fs::path> unfinished;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        // The copy of the template under its temporary name: the file name, a dot, six characters.
-        if ((name.size() == company.size() + 6 && name.compare(0, company.size(), company) == 0) ||
-            name == list)
-            unfinished.push_back(it->path());
-    }
-    for (const fs::path& path : unfinished)
-        fs::remove(path, ec);
 }
 
 bool WriteSplashPictureIfMissing() {

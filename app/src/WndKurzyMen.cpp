@@ -48,7 +48,6 @@ WndKurzyMen::WndKurzyMen(int labelWidthIn, int valueWidthIn, int listWidthIn, in
     bankButton.Create("Zjistit kurz", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW,
                       RECT{rate.right + 5, rate.top, rate.right + 5 + BANK_BUTTON_WIDTH, rate.bottom}, this,
                       RATES_BANK_BUTTON);
-    PlaceChosenBox();
     // The narrow look-up button takes the small face, in which "(F7)" fits it whole.
     if (gSharedGdi) {
         currencyButton.SetFont(&gSharedGdi->screenFonts[16]);
@@ -57,8 +56,6 @@ WndKurzyMen::WndKurzyMen(int labelWidthIn, int valueWidthIn, int listWidthIn, in
 }
 
 void WndKurzyMen::PlaceChosenBox() {
-    if (!::IsWindow(chosenBox.m_hWnd) || !::IsWindow(bankButton.m_hWnd))
-        return;
     RECT bank = ClientRectOf(bankButton);
     ScreenToClient(&bank);
     chosenBox.MoveWindow(bank.right + 5, bank.top, CHOSEN_BOX_WIDTH, bank.bottom - bank.top);

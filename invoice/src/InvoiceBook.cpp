@@ -89,6 +89,60 @@ bool PutCommittedRows(QuorvelDw& book, QuorvelDw& receivables, const InvoiceBook
     return true;
 }
 
+// The result of TakeFreeInvoiceNumber when the series has no issued-invoice row.
+constexpr int NO_INVOICE_SERIES = -2;
+
+// Takes the next number of the issued-invoice series (CISELNIKDOKLADU, kind "N") with the code in
+// the transaction, raising the series past it, and goes on past the numbers the book or the
+// receivables of the series hold already: the free number taken. The series row stays locked
+// until the transaction ends, so bookings of shown numbers follow one another. -1 after the
+// failure's box; NO_INVOICE_SERIES (nothing changed) when there is no such series.
+int TakeFreeInvoiceNumber(QuorvelFbTransaction& tr, const CString& series) {
+    std::vector<QuorvelFbValue> row;
+    if (!QueryRow(tr,
+                  "SELECT FIRST 1 INDEXZAZNAMU FROM CISELNIKDOKLADU WHERE KODDOKLADU = ? AND TYPUHRADY = 'N' "
+                  "ORDER BY INDEXZAZNAMU",
+                  {series}, row))
+        return -1;
+    if (row.empty())
+        return NO_INVOICE_SERIES;
+    const int key = static_cast<int>(row[0].number);
+    for (;;) {
+        const int number = TakeDocumentNumber(tr, "CISELNIKDOKLADU", key);
+        if (number < 0)
+            return -1;
+        if (!QueryRow(
+                tr,
+                "SELECT 1 FROM RDB$DATABASE WHERE EXISTS (SELECT 1 FROM KNIHAFAKTUR WHERE CISLOFA = ? AND "
+                "RADAFA = ?) OR EXISTS (SELECT 1 FROM ODBERATELE_311 WHERE CISLODOKLADU = ? AND "
+                "RADADOKLADU = ?)",
+                {number, series, number, series}, row))
+            return -1;
+        if (row.empty())
+            return number;
+    }
+}
+
+// Writes an invoice whose number the form only showed as a new invoice under the series' free
+// number: the shown number while its series still holds it, else the next free one. The number is
+// in the result; BOOK_NO_SERIES without the series.
+InvoiceBookWrite WriteShownInvoiceToBook(QuorvelFbTransaction& tr, const InvoiceFormRecord& invoice,
+                                         int customerIndex, int recipientIndex) {
+    InvoiceBookWrite out;
+    const int number = TakeFreeInvoiceNumber(tr, invoice.seriesCode.text);
+    if (number == NO_INVOICE_SERIES)
+        out.result = BOOK_NO_SERIES;
+    if (number < 0)
+        return out;
+    auto numbered = std::make_unique<InvoiceFormRecord>(invoice);
+    numbered->number = number;
+    out = WriteInvoiceToBook(tr, MakeInvoiceBookRecord(*numbered, customerIndex, recipientIndex),
+                             MakeInvoiceBookItems(*numbered), MakeReceivableRecord(*numbered, customerIndex),
+                             false);
+    out.number = number;
+    return out;
+}
+
 } // namespace
 
 InvoiceBookRecord MakeInvoiceBookRecord(const InvoiceFormRecord& invoice, int customerIndex,
@@ -253,49 +307,6 @@ InvoiceBookSaveResult SaveInvoiceIntoBook(QuorvelDw& book, QuorvelDw& receivable
     }
     PutCommittedRows(book, receivables, written);
     return written.result;
-}
-
-int TakeFreeInvoiceNumber(QuorvelFbTransaction& tr, const CString& series) {
-    std::vector<QuorvelFbValue> row;
-    if (!QueryRow(tr,
-                  "SELECT FIRST 1 INDEXZAZNAMU FROM CISELNIKDOKLADU WHERE KODDOKLADU = ? AND TYPUHRADY = 'N' "
-                  "ORDER BY INDEXZAZNAMU",
-                  {series}, row))
-        return -1;
-    if (row.empty())
-        return NO_INVOICE_SERIES;
-    const int key = static_cast<int>(row[0].number);
-    for (;;) {
-        const int number = TakeDocumentNumber(tr, "CISELNIKDOKLADU", key);
-        if (number < 0)
-            return -1;
-        if (!QueryRow(
-                tr,
-                "SELECT 1 FROM RDB$DATABASE WHERE EXISTS (SELECT 1 FROM KNIHAFAKTUR WHERE CISLOFA = ? AND "
-                "RADAFA = ?) OR EXISTS (SELECT 1 FROM ODBERATELE_311 WHERE CISLODOKLADU = ? AND "
-                "RADADOKLADU = ?)",
-                {number, series, number, series}, row))
-            return -1;
-        if (row.empty())
-            return number;
-    }
-}
-
-InvoiceBookWrite WriteShownInvoiceToBook(QuorvelFbTransaction& tr, const InvoiceFormRecord& invoice,
-                                         int customerIndex, int recipientIndex) {
-    InvoiceBookWrite out;
-    const int number = TakeFreeInvoiceNumber(tr, invoice.seriesCode.text);
-    if (number == NO_INVOICE_SERIES)
-        out.result = BOOK_NO_SERIES;
-    if (number < 0)
-        return out;
-    auto numbered = std::make_unique<InvoiceFormRecord>(invoice);
-    numbered->number = number;
-    out = WriteInvoiceToBook(tr, MakeInvoiceBookRecord(*numbered, customerIndex, recipientIndex),
-                             MakeInvoiceBookItems(*numbered), MakeReceivableRecord(*numbered, customerIndex),
-                             false);
-    out.number = number;
-    return out;
 }
 
 InvoiceBookSaveResult SaveShownInvoiceIntoBook(QuorvelDw& book, QuorvelDw& receivables,

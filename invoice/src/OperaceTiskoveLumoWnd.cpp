@@ -135,14 +135,9 @@ void OperaceTiskoveLumoWnd::OnPaint() {
     dc.FillRect(&inner, &background);
 }
 
-void OperaceTiskoveLumoWnd::OnPrintButton(int row) {
+void OperaceTiskoveLumoWnd::PostToOwner(UINT code) {
     if (owner && ::IsWindow(owner->m_hWnd))
-        owner->PostMessage(WM_UNICHAR, kRows[row].code, 0);
-}
-
-void OperaceTiskoveLumoWnd::PostCurrencyClause() {
-    if (owner && ::IsWindow(owner->m_hWnd))
-        owner->PostMessage(WM_UNICHAR, EV_PRINT_CURRENCY_CLAUSE, 0);
+        owner->PostMessage(WM_UNICHAR, code, 0);
 }
 
 BOOL OperaceTiskoveLumoWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -152,12 +147,12 @@ BOOL OperaceTiskoveLumoWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
         return TRUE;
     }
     if (id == PRINT_SELECTION_CURRENCY_CLAUSE_ID) {
-        PostCurrencyClause();
+        PostToOwner(EV_PRINT_CURRENCY_CLAUSE);
         return TRUE;
     }
     for (int i = 0; i < PRINT_SELECTION_ROWS; ++i)
         if (id == kPrintButtonIds[i]) {
-            OnPrintButton(i);
+            PostToOwner(kRows[i].code);
             return TRUE;
         }
     return CFrameWnd::OnCommand(wParam, lParam);
@@ -166,16 +161,16 @@ BOOL OperaceTiskoveLumoWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
 void OperaceTiskoveLumoWnd::OnKeyDown(UINT key, UINT repCnt, UINT flags) {
     switch (key) {
     case VK_F6:
-        OnPrintButton(0);
+        PostToOwner(kRows[0].code);
         return;
     case VK_F5:
-        OnPrintButton(1);
+        PostToOwner(kRows[1].code);
         return;
     case VK_F4:
-        OnPrintButton(2);
+        PostToOwner(kRows[2].code);
         return;
     case VK_F3:
-        PostCurrencyClause();
+        PostToOwner(EV_PRINT_CURRENCY_CLAUSE);
         return;
     case VK_ESCAPE:
         DestroyWindow();

@@ -5,6 +5,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "AppFixture.h"
 #include "app/InvoiceFormRecord.h"
@@ -83,6 +85,36 @@ struct BookingStation {
 
     std::unique_ptr<QuorvelUniDLL::QuorvelDw> book, receivables, series;
 };
+
+// What stations booking at the same time did: per station the names by the numbers booked and
+// the refusals.
+struct SimultaneousBookings {
+    std::vector<std::map<int, std::string>> booked;
+    std::vector<int> refused;
+};
+
+// Three stations of different kinds, each on a connection and a thread of its own, book `count`
+// new invoices each at the same time: the first takes its numbers from the series, the others
+// book the numbers their forms show. Station s names the first items "Stanice s " + name + i.
+inline SimultaneousBookings BookOnThreeStations(const std::string& user, const std::string& password,
+                                                const std::string& server, const std::string& file, int count,
+                                                const std::string& name) {
+    std::vector<std::unique_ptr<BookingStation>> stations;
+    for (int kind :
+         {QuorvelUniDLL::DB_KIND_COMPANY, QuorvelUniDLL::DB_KIND_UNITS, QuorvelUniDLL::DB_KIND_USERS})
+        stations.push_back(std::make_unique<BookingStation>(user, password, server, file, kind));
+    SimultaneousBookings out{std::vector<std::map<int, std::string>>(stations.size()),
+                             std::vector<int>(stations.size(), 0)};
+    std::vector<std::thread> threads;
+    for (size_t s = 0; s < stations.size(); ++s)
+        threads.emplace_back([&, s] {
+            stations[s]->BookInvoices(s == 0, count, "Stanice " + std::to_string(s) + " " + name,
+                                      out.booked[s], out.refused[s]);
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    return out;
+}
 
 // The name of the first item of each booked number of series FA.
 inline std::map<int, std::string> BookedItems(const IBPP::Database& db) {

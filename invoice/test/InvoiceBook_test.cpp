@@ -413,25 +413,12 @@ TEST(InvoiceBookNetworkTest, StationsBookingShownNumbersWhileAnotherTakesNumbers
     plat::ScopedResponder useResponder{responder};
     ASSERT_NO_FATAL_FAILURE(remote.Create());
     const int kInvoices = 30;
-    std::vector<std::unique_ptr<BookingStation>> stations;
-    for (int kind : {DB_KIND_COMPANY, DB_KIND_UNITS, DB_KIND_USERS})
-        stations.push_back(
-            std::make_unique<BookingStation>(remote.user, remote.password, remote.server, remote.file, kind));
-    std::vector<std::map<int, std::string>> booked(stations.size());
-    std::vector<int> refused(stations.size(), 0);
-    std::vector<std::thread> threads;
-    for (size_t s = 0; s < stations.size(); ++s)
-        threads.emplace_back([&, s] {
-            stations[s]->BookInvoices(s == 0, kInvoices, "Stanice " + std::to_string(s) + " faktura ",
-                                      booked[s], refused[s]);
-        });
-    for (std::thread& thread : threads)
-        thread.join();
-    stations.clear();
+    const SimultaneousBookings bookings =
+        BookOnThreeStations(remote.user, remote.password, remote.server, remote.file, kInvoices, "faktura ");
 
-    EXPECT_EQ(std::vector<int>(3, 0), refused);
+    EXPECT_EQ(std::vector<int>(3, 0), bookings.refused);
     std::map<int, std::string> all;
-    for (const auto& station : booked)
+    for (const auto& station : bookings.booked)
         all.insert(station.begin(), station.end());
     EXPECT_EQ(3u * kInvoices, all.size());
     IBPP::Database db = remote.Connect();

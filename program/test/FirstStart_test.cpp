@@ -2,7 +2,6 @@
 // is not one of the program's databases: one box, exit status 1, nothing written.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,12 +16,11 @@
 
 #include "AppFixture.h"
 #include "FbTestSupport.h"
+#include "ProgramProcess.h"
 #include "StartFixture.h"
 #include "app/CFakturaAplikace.h"
 #include "app/StationTemplates.h"
 #include "store/EngineSession.h"
-
-extern char** environ;
 
 namespace apptest {
 namespace {
@@ -143,25 +141,16 @@ TEST_F(CompanyFileTest, ACompanyFileThatIsNotOursGetsOneBoxAndNothingIsWritten) 
 // its attachments down on SIGTERM by itself) and leaves no session marker.
 TEST_F(CompanyFileTest, TheRealProgramEndsWithStatus1OnADamagedCompanyFile) {
     PrepareWith(std::string(64 * 1024, '\x5a'));
-    const std::string dataArg = "--data=" + folder.Path();
-    char* argv[] = {const_cast<char*>(QV_PROGRAM), const_cast<char*>(dataArg.c_str()), nullptr};
-    pid_t program = -1;
-    ASSERT_EQ(0, posix_spawn(&program, QV_PROGRAM, nullptr, nullptr, argv, environ));
+    ProgramProcess program(folder.Path());
+    ASSERT_TRUE(program.Started());
     // The marker exists once the program handles end requests; each request closes the box.
     const std::string marker = folder.File(ENGINE_SESSION_MARKER);
-    int status = -1;
-    bool ended = false;
-    for (int wait = 0; wait < 1200 && !ended; ++wait) {
+    const int status = program.WaitForEnd(120, [&] {
         if (fs::exists(marker))
-            kill(program, SIGHUP);
-        usleep(100000);
-        ended = waitpid(program, &status, WNOHANG) == program;
-    }
-    if (!ended) {
-        kill(program, SIGKILL);
-        waitpid(program, &status, 0);
+            program.Signal(SIGHUP);
+    });
+    if (status == -1)
         FAIL() << "the program did not end";
-    }
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
     EXPECT_EQ(1, WEXITSTATUS(status));
     EXPECT_FALSE(fs::exists(marker));
@@ -171,20 +160,8 @@ TEST_F(CompanyFileTest, TheRealProgramEndsWithStatus1OnADamagedCompanyFile) {
 // just as the company file appears); the next start makes the first start whole and opens the
 // main window on the company, and no database is left under a temporary name.
 TEST_F(StartTest, AFirstStartKilledAtAnyMomentIsMadeWholeByTheNextStart) {
-    const std::string dataArg = "--data=" + folder.Path();
-    char* argv[] = {const_cast<char*>(QV_PROGRAM), const_cast<char*>(dataArg.c_str()), nullptr};
     const std::string marker = folder.File(ENGINE_SESSION_MARKER);
     const std::string working = folder.File(U("Data/Hlavní firma/zodedev.dtw"));
-    const auto spawn = [&] {
-        pid_t program = -1;
-        EXPECT_EQ(0, posix_spawn(&program, QV_PROGRAM, nullptr, nullptr, argv, environ));
-        return program;
-    };
-    const auto kill9 = [](pid_t program) {
-        kill(program, SIGKILL);
-        int status = 0;
-        waitpid(program, &status, 0);
-    };
     // The start is done once the form wrote the company's working file with the company open.
     const auto started = [&] {
         return FileBytes(marker).find("DATAQUORVEL.FDB") != std::string::npos && fs::exists(working);
@@ -214,25 +191,30 @@ TEST_F(StartTest, AFirstStartKilledAtAnyMomentIsMadeWholeByTheNextStart) {
 
     // One whole first start gives the span over which the kills are spread.
     const Clock::time_point begin = Clock::now();
-    pid_t program = spawn();
     bool done = false;
-    for (int wait = 0; wait < 18000 && !done; ++wait) {
-        done = started();
-        if (!done)
-            usleep(10000);
+    Clock::duration span;
+    {
+        ProgramProcess program(folder.Path());
+        EXPECT_TRUE(program.Started());
+        for (int wait = 0; wait < 18000 && !done; ++wait) {
+            done = started();
+            if (!done)
+                usleep(10000);
+        }
+        span = Clock::now() - begin;
     }
-    const Clock::duration span = Clock::now() - begin;
-    kill9(program);
     ASSERT_TRUE(done) << "the program did not open its company";
     restartAndCheck("killed with the main window open");
 
     // Just as the company file or the list of companies appears under its own name.
     for (const char* file : {"DataQuorvel/DATAQUORVEL.FDB", "DataQuorvel/SEZNAMUCETNICHJEDNOTEK.FDB"}) {
-        program = spawn();
-        const std::string path = folder.File(file);
-        for (int wait = 0; wait < 180000 && !fs::exists(path); ++wait)
-            usleep(100);
-        kill9(program);
+        {
+            ProgramProcess program(folder.Path());
+            EXPECT_TRUE(program.Started());
+            const std::string path = folder.File(file);
+            for (int wait = 0; wait < 180000 && !fs::exists(path); ++wait)
+                usleep(100);
+        }
         restartAndCheck(std::string("killed as ") + file + " appeared");
     }
 
@@ -242,9 +224,11 @@ TEST_F(StartTest, AFirstStartKilledAtAnyMomentIsMadeWholeByTheNextStart) {
     for (int round = 0; round < rounds; ++round) {
         const auto delay = std::chrono::duration_cast<std::chrono::microseconds>(
             span * ((round + within(generator)) / rounds));
-        program = spawn();
-        std::this_thread::sleep_for(delay);
-        kill9(program);
+        {
+            ProgramProcess program(folder.Path());
+            EXPECT_TRUE(program.Started());
+            std::this_thread::sleep_for(delay);
+        }
         restartAndCheck("killed after " + std::to_string(delay.count() / 1000) + " ms");
     }
 }

@@ -17,7 +17,6 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <thread>
 
 #include "AppFixture.h"
 #include "BookableInvoice.h"
@@ -391,26 +390,13 @@ TEST_F(OfficeJourney, TwoStationsBookTheNumbersTheirFormsShow) {
                       remoteServer = sql.GetServer().str(), file = sql.GetDatabaseFile().str();
     Stop();
     const int kInvoices = 15;
-    std::vector<std::unique_ptr<invoicetest::BookingStation>> stations;
-    for (int kind : {DB_KIND_COMPANY, DB_KIND_UNITS, DB_KIND_USERS})
-        stations.push_back(
-            std::make_unique<invoicetest::BookingStation>(user, login, remoteServer, file, kind));
-    std::vector<std::map<int, std::string>> booked(stations.size());
-    std::vector<int> refused(stations.size(), 0);
-    std::vector<std::thread> threads;
-    for (size_t s = 0; s < stations.size(); ++s)
-        threads.emplace_back([&, s] {
-            stations[s]->BookInvoices(s == 0, kInvoices, "Stanice " + std::to_string(s) + " ", booked[s],
-                                      refused[s]);
-        });
-    for (std::thread& thread : threads)
-        thread.join();
-    stations.clear();
-    EXPECT_EQ(std::vector<int>(3, 0), refused);
+    const invoicetest::SimultaneousBookings bookings =
+        invoicetest::BookOnThreeStations(user, login, remoteServer, file, kInvoices, "");
+    EXPECT_EQ(std::vector<int>(3, 0), bookings.refused);
 
     // Each station's book, opened again, holds every invoice once with its own rows.
     std::map<int, std::string> all = {{1, "Cihla B"}, {2, "Cihla A"}};
-    for (const auto& station : booked)
+    for (const auto& station : bookings.booked)
         all.insert(station.begin(), station.end());
     EXPECT_EQ(2u + 3 * kInvoices, all.size());
     std::multiset<int> numbers;

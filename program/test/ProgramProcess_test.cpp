@@ -1,9 +1,7 @@
 // The built program as a process of its own on a data folder: its end on a request from outside
 // after a start that validated the databases, and one program per data folder.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,7 +9,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -19,77 +16,15 @@
 
 #include "AppFixture.h"
 #include "FbTestSupport.h"
+#include "ProgramProcess.h"
 #include "StartFixture.h"
 #include "app/CFakturaAplikace.h"
 #include "app/StartupRules.h"
 #include "store/EngineSession.h"
 #include "ui/Resources.h"
 
-extern char** environ;
-
 namespace apptest {
 namespace {
-
-// Polls the condition every 100 ms for up to the given seconds.
-bool WaitFor(const std::function<bool()>& condition, int seconds) {
-    for (int wait = 0; wait < seconds * 10; ++wait) {
-        if (condition())
-            return true;
-        usleep(100000);
-    }
-    return condition();
-}
-
-// The built program on a data folder, its standard error written into a file. Killed when the
-// test leaves it running.
-class ProgramProcess {
-public:
-    ProgramProcess(const std::string& dataFolder, const std::string& errorFile) {
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorFile.c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const std::string dataArg = "--data=" + dataFolder;
-        char* argv[] = {const_cast<char*>(QV_PROGRAM), const_cast<char*>(dataArg.c_str()), nullptr};
-        if (posix_spawn(&pid_, QV_PROGRAM, &actions, nullptr, argv, environ) != 0)
-            pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    ~ProgramProcess() {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    bool Running() const { return pid_ > 0 && kill(pid_, 0) == 0; }
-    // True once the program handles the signal itself (its handler is installed).
-    bool Catches(int signal) const {
-        std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
-        for (std::string line; std::getline(status, line);)
-            if (line.rfind("SigCgt:", 0) == 0)
-                return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1;
-        return false;
-    }
-    // Sends the signal and waits up to a minute for the end: the wait status, or -1 when the
-    // program did not end (it is killed then).
-    int EndBy(int signal) {
-        if (pid_ <= 0)
-            return -1;
-        kill(pid_, signal);
-        int status = -1;
-        const bool ended = WaitFor([&] { return waitpid(pid_, &status, WNOHANG) == pid_; }, 60);
-        if (!ended) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-            status = -1;
-        }
-        pid_ = -1;
-        return status;
-    }
-
-private:
-    pid_t pid_ = -1;
-};
 
 std::string Ending(int status) {
     if (status == -1)

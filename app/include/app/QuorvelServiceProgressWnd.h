@@ -11,15 +11,9 @@
 #include "plat/gdi.h"
 #include "plat/wnd.h"
 #include "store/QuorvelServiceJob.h"
+#include "ui/EscForwardingButton.h"
 
 namespace QuorvelUniDLL {
-
-// A push button that hands Esc to its window, so that Esc closes the window while the button has
-// the focus.
-class EscForwardingButton : public CButton {
-public:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-};
 
 class QuorvelServiceProgressWnd : public CFrameWnd {
 public:

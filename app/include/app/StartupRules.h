@@ -45,15 +45,11 @@ struct StartProblem {
     CString text;
     const char* caption = PROGRAM_CAPTION;
 };
-// Holds the data folder for this process: a lock on the folder itself, which writes nothing and
-// which the kernel releases when the process ends, however it ends. A folder another running
-// program holds gives the problem that says so (status 1). The process holds one folder at a time;
-// a folder whose lock the system cannot take is used without it.
-StartProblem HoldDataFolder(const std::string& folder);
 // The preparation before the program starts: the data folder (absolute against the current
-// folder, created 0700 when missing, entered) must be free (HoldDataFolder) and writable, the missing
-// resources are copied from the program's folder and the settings file is read. Stops at the first problem,
-// which names the folder or file and the reason; a read-only data folder is left unchanged.
+// folder, created 0700 when missing, entered) must be free (not held by another running program;
+// this process then holds it until it ends) and writable, the missing resources are copied from
+// the program's folder and the settings file is read. Stops at the first problem, which names the
+// folder or file and the reason; a read-only data folder is left unchanged.
 StartProblem PrepareProgramStart(const std::string& dataFolder, const std::string& programFolder);
 
 // True for the embedded engine (empty name) and for "localhost" and "127.0.0.1" exactly, alone or

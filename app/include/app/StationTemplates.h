@@ -24,17 +24,12 @@ bool WriteStationTemplates(const CString& folder, CString& error);
 bool WriteFirstSettingsFile(const CString& path, CString& error);
 // The list of companies in the database folder.
 constexpr const char COMPANY_LIST_FILE[] = "SEZNAMUCETNICHJEDNOTEK.FDB";
-// The suffix of the list of companies while a first start builds it.
-constexpr const char UNFINISHED_SUFFIX[] = ".new";
 
 // On the embedded engine: builds the template database, copies it to the first company's file and
 // creates the list of companies with the first company, each only when its file is missing (a
 // first start killed after one of them keeps it), and grants the logins their rights. The files
 // that a killed first start left under their temporary names go first.
 bool CreateFirstDatabases(CString& error);
-// Removes the first company and the list of companies that a killed first start left under
-// their temporary names.
-void RemoveUnfinishedFirstDatabases();
 // Writes the splash picture when the data folder has none; false when it cannot be written.
 bool WriteSplashPictureIfMissing();
 

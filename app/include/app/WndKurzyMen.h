@@ -30,7 +30,7 @@ public:
     void OpenCurrencyPickList();
     // Command 102: the date prompt, pre-filled from the current invoice.
     void AskRateDate();
-    // The "Vybrat" box right of "Zjistit kurz"; again after the export button's mode moved it.
+    // Puts the "Vybrat" box right of "Zjistit kurz", once the export button's mode has moved it.
     void PlaceChosenBox();
 
     QuorvelCButton currencyButton, bankButton;

@@ -5,8 +5,8 @@
 // rows are written in one transaction, and the book stores change in memory only after it
 // committed.
 //
-// GUI thread, except WriteInvoiceToBook and WriteShownInvoiceToBook: they touch nothing but their
-// transaction, so two of them on connections made beforehand may run on two threads.
+// GUI thread, except WriteInvoiceToBook: it touches nothing but its transaction, so two of them on
+// connections made beforehand may run on two threads.
 
 #include <vector>
 
@@ -92,26 +92,10 @@ InvoiceBookSaveResult SaveInvoiceIntoBook(QuorvelUniDLL::QuorvelDw& book,
                                           const InvoiceFormRecord& invoice, int customerIndex,
                                           int recipientIndex, bool overwrite);
 
-// The result of TakeFreeInvoiceNumber when the series has no issued-invoice row.
-constexpr int NO_INVOICE_SERIES = -2;
-
-// Takes the next number of the issued-invoice series (CISELNIKDOKLADU, kind "N") with the code in
-// the transaction, raising the series past it, and goes on past the numbers the book or the
-// receivables of the series hold already: the free number taken. The series row stays locked
-// until the transaction ends, so bookings of shown numbers follow one another. -1 after the
-// failure's box; NO_INVOICE_SERIES (nothing changed) when there is no such series.
-int TakeFreeInvoiceNumber(QuorvelUniDLL::QuorvelFbTransaction& transaction, const CString& series);
-
-// Writes an invoice whose number the form only showed as a new invoice under the series' free
-// number (TakeFreeInvoiceNumber): the shown number while its series still holds it, else the
-// next free one. The number is in the result; BOOK_NO_SERIES without the series.
-InvoiceBookWrite WriteShownInvoiceToBook(QuorvelUniDLL::QuorvelFbTransaction& transaction,
-                                         const InvoiceFormRecord& invoice, int customerIndex,
-                                         int recipientIndex);
-
 // Books an invoice whose number the form only showed, as SaveInvoiceIntoBook books a new one,
-// through WriteShownInvoiceToBook; a number another station books at the same moment is passed
-// over in a new transaction. `number` receives the number booked when the result is BOOK_SAVED.
+// under the series' free number (the shown one while the series still holds it); a number
+// another station books at the same moment is passed over in a new transaction. `number`
+// receives the number booked when the result is BOOK_SAVED.
 InvoiceBookSaveResult SaveShownInvoiceIntoBook(QuorvelUniDLL::QuorvelDw& book,
                                                QuorvelUniDLL::QuorvelDw& receivables,
                                                const InvoiceFormRecord& invoice, int customerIndex,

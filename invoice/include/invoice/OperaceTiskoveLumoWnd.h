@@ -55,9 +55,9 @@ protected:
     void OnUniChar(UINT code, UINT repCnt, UINT flags) override;
 
 private:
-    void OnPrintButton(int row);
-    // The currency clause: the owner checks the invoice's currency and rate first.
-    void PostCurrencyClause();
+    // Hands the printout's code to the owner (for the currency clause the owner checks the
+    // invoice's currency and rate first).
+    void PostToOwner(UINT code);
     QuorvelCLabel* copyGroup_[PRINT_SELECTION_ROWS] = {};
 };
 

@@ -4,17 +4,10 @@
 // GUI thread; it deletes itself when its window is destroyed.
 #include "plat/ctrl.h"
 #include "plat/wnd.h"
+#include "ui/EscForwardingButton.h"
 #include "ui/QuorvelGDI.h"
 
 namespace QuorvelUniDLL {
-
-// A radio button of the settings windows. A button keeps the keys it is given, so Esc pressed
-// while a radio has the keyboard goes on to the window, which closes on it, as from its other
-// controls.
-class SettingsRadioButton : public CButton {
-protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-};
 
 class WarehouseSettingsFrame : public CFrameWnd {
 public:

@@ -38,7 +38,7 @@ public:
     void FillPeriodFields();
 
     QuorvelDw* store = nullptr;
-    SettingsRadioButton radios[9]; // by method
+    EscForwardingButton radios[9]; // by method
     QuorvelCLabel purchasePeriod, sellingPeriod;
     QuorvelCButton purchaseButton, sellingButton, revalueButton, closeButton;
     PeriodPromptHolder prompt;

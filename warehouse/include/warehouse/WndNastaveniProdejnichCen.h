@@ -41,7 +41,7 @@ public:
 
     std::unique_ptr<QuorvelFBManagerCore> manager;
     QuorvelDw* store = nullptr;
-    SettingsRadioButton modes[5], roundings[6];
+    EscForwardingButton modes[5], roundings[6];
     QuorvelCLabel markups[3];
     QuorvelCButton recalcButton, closeButton;
 

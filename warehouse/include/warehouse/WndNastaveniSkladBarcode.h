@@ -33,7 +33,7 @@ public:
     QuorvelDw* stationStore = nullptr;
     int changed = 0;
     QuorvelGDI* gdi = nullptr;
-    SettingsRadioButton barcodeOn, barcodeOff, codeOn, codeOff;
+    EscForwardingButton barcodeOn, barcodeOff, codeOn, codeOff;
     QuorvelCButton closeButton;
     QuorvelToolTipCtrl toolTip;
 
