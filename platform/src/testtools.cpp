@@ -16,17 +16,22 @@ extern char** environ;
 
 namespace plat {
 
-std::string RunToolOutput(const std::vector<std::string>& args) {
-    if (args.empty()) return std::string();
+std::string RunToolOutput(const std::vector<std::string>& args, bool* exitedZero) {
+    if (exitedZero)
+        *exitedZero = false;
+    if (args.empty())
+        return std::string();
     int out[2];
-    if (pipe(out) != 0) return std::string();
+    if (pipe(out) != 0)
+        return std::string();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_addclose(&actions, out[0]);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     pid_t pid = 0;
     const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
@@ -37,15 +42,21 @@ std::string RunToolOutput(const std::vector<std::string>& args) {
     ssize_t n;
     while (rc == 0 && (n = read(out[0], buffer, sizeof buffer)) != 0) {
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             break;
         }
         result.append(buffer, static_cast<size_t>(n));
     }
     close(out[0]);
-    if (rc == 0)
-        while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    if (rc == 0) {
+        int status = 0;
+        pid_t waited;
+        while ((waited = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
         }
+        if (exitedZero)
+            *exitedZero = waited == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
     return result;
 }
 
@@ -53,7 +64,8 @@ int TemporaryFilesBeside(const char* path) {
     return static_cast<int>(FindFiles(CString(path) + ".tmp.*").size());
 }
 
-ScopedFailingWrites::ScopedFailingWrites() : softLimit_(RLIM_INFINITY), oldHandler_(std::signal(SIGXFSZ, SIG_IGN)) {
+ScopedFailingWrites::ScopedFailingWrites()
+    : softLimit_(RLIM_INFINITY), oldHandler_(std::signal(SIGXFSZ, SIG_IGN)) {
     struct rlimit limit;
     if (getrlimit(RLIMIT_FSIZE, &limit) == 0) {
         softLimit_ = limit.rlim_cur;
@@ -71,4 +83,4 @@ ScopedFailingWrites::~ScopedFailingWrites() {
     std::signal(SIGXFSZ, oldHandler_);
 }
 
-}  // namespace plat
+} // namespace plat

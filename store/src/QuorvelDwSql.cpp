@@ -23,8 +23,13 @@ namespace QuorvelUniDLL {
 int32_t gFbDatabaseUsers[4] = {0, 0, 0, 0};
 int32_t gDwInstanceCounter = -1;
 
+namespace {
+
+// The box of an operation that found its connection gone.
 const char kLostConnectionText[] = "Spojení se serverem databáze bylo přerušeno. Opakujte prosím akci.";
 const char kLostConnectionCaption[] = "Chyba spojení";
+
+} // namespace
 
 bool IsLostConnection(const std::vector<int>& engineCodes) {
     static const int kLost[] = {
@@ -581,6 +586,10 @@ bool QuorvelDw::FbSql::ReloadCurrentRecord() {
         return false;
     const int position = owner->currentPosition;
     const bool valid = position >= 0 && position < owner->recordCount;
+    if (valid && IsUnwritten(owner->viewOrder[position]->index)) {
+        owner->FillNewRecordCells(*owner->viewOrder[position], false);
+        return true;
+    }
     CString query("SELECT ");
     for (const QuorvelDwColumnName& column : owner->columnNames)
         query += column.name + ", ";
@@ -588,10 +597,6 @@ bool QuorvelDw::FbSql::ReloadCurrentRecord() {
     tail.Format("VYBERZAZNAMU, INDEXZAZNAMU FROM %s WHERE INDEXZAZNAMU = %d",
                 owner->GetTableName().GetString(), valid ? owner->viewOrder[position]->index : -1);
     query += tail;
-    if (valid && IsUnwritten(owner->viewOrder[position]->index)) {
-        owner->FillNewRecordCells(*owner->viewOrder[position], false);
-        return true;
-    }
     // The row is read through a store of this store's own kind and login.
     QuorvelDw row(owner->GetTableName(), query, GetUser(), GetPassword(), GetServer(), GetDatabaseFile(),
                   kind, true);

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <fstream>
 
+#include "FbSqlInternal.h"
 #include "plat/files.h"
 #include "plat/ui.h"
 #include "store/EnginePath.h"
@@ -45,14 +46,6 @@ const int kIscIoReadError = 335544736;   // ... while reading it
 const int kIscAlreadyOpened = 335545107; // ... held by another process
 
 const char kCaption[] = "Problém s připojením k serveru";
-
-// A unique key refused the row: another station kept its password first.
-bool IsDuplicate(const IBPP::SQLException& e) {
-    for (int code : e.EngineCodes())
-        if (code == 335544349 || code == 335544665) // isc_no_dup, isc_unique_key_violation
-            return true;
-    return false;
-}
 
 // The kept password of the login; false when none is kept.
 bool ReadKeptPassword(const IBPP::Database& db, const std::string& login, std::string& password) {
@@ -306,11 +299,12 @@ std::string QuorvelLoginTester::KeepLoginPassword(const std::string& server, con
         }
     } detach{db};
     std::string password;
-    if (KeeperTableExists(db) && ReadKeptPassword(db, login, password))
+    const bool tableExists = KeeperTableExists(db);
+    if (tableExists && ReadKeptPassword(db, login, password))
         return password;
     if (proposed.empty())
         throw IBPP::LogicException("KeepLoginPassword", "no password to keep");
-    if (!KeeperTableExists(db)) {
+    if (!tableExists) {
         try {
             RunStatement(
                 db,
@@ -328,7 +322,8 @@ std::string QuorvelLoginTester::KeepLoginPassword(const std::string& server, con
                      {login, proposed});
         return proposed;
     } catch (const IBPP::SQLException& e) {
-        if (IsDuplicate(e) && ReadKeptPassword(db, login, password))
+        // A unique key refused the row: another station kept its password first.
+        if (fbsql::IsDuplicate(e) && ReadKeptPassword(db, login, password))
             return password;
         throw;
     }
@@ -359,8 +354,6 @@ void QuorvelFBManagerCore::LoadCredentials() {
     credentials->initialAdminPassword = QuorvelConfValue("initial_admin_password");
     credentials->adminPassword = QuorvelConfValue("admin_password");
     credentials->secondUser = QuorvelConfValue("second_user");
-    // Kept on the server; known after the administrator's login.
-    credentials->secondPassword = CString();
     ReadScrambledStationFile(STATION_ADMIN_PASSWORD, QuorvelConfValue("key_admin_password"),
                              credentials->adminPassword);
     if (gDbUserName == "0x2")

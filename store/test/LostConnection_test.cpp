@@ -3,8 +3,6 @@
 // monitoring tables; with FB_TEST_SERVER set (and as root), a server of the test's own is stopped
 // and started again under an open store.
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <functional>
@@ -15,9 +13,8 @@
 
 #include "SqlFixture.h"
 #include "fb/ibpp.h"
+#include "plat/testtools.h"
 #include "store/QuorvelFbTransaction.h"
-
-extern char** environ;
 
 namespace {
 
@@ -66,25 +63,34 @@ void CutOtherAttachments(const IBPP::Database& db) {
     Exec(db, "DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION");
 }
 
+// The table of the stores under test, with one row "Adam" (1) and its sequence at 1.
+void MakeAddresses(const IBPP::Database& db) {
+    MakeTable(db, "ADRESY", "NAZEV VARCHAR(60), POCET INTEGER");
+    Exec(db, "INSERT INTO ADRESY VALUES ('Adam', 1, 0, 1)");
+    Exec(db, "ALTER SEQUENCE SI_ADRESY RESTART WITH 1");
+}
+
+// The boxes so far are exactly one lost-connection box; forgets them.
+void ExpectOneLostBox(plat::ScriptedResponder& responder, const char* where) {
+    const auto boxes = responder.Boxes();
+    std::vector<std::string> texts;
+    for (const auto& box : boxes)
+        texts.push_back(box.textUtf8);
+    ASSERT_EQ(1u, boxes.size()) << where << ": " << ::testing::PrintToString(texts);
+    EXPECT_EQ(kLostText, boxes[0].textUtf8) << where;
+    EXPECT_EQ(kLostCaption, boxes[0].captionUtf8) << where;
+    responder.Clear();
+}
+
 class LostConnectionTest : public SqlFixture {
 protected:
     void SetUp() override {
         SqlFixture::SetUp();
-        MakeTable(db, "ADRESY", "NAZEV VARCHAR(60), POCET INTEGER");
-        Exec(db, "INSERT INTO ADRESY VALUES ('Adam', 1, 0, 1)");
-        Exec(db, "ALTER SEQUENCE SI_ADRESY RESTART WITH 1");
+        MakeAddresses(db);
     }
     std::unique_ptr<QuorvelDw> Addresses() {
         return std::make_unique<QuorvelDw>("ADRESY", "SELECT * FROM ADRESY ORDER BY INDEXZAZNAMU", "UCETNI",
                                            "", "", file.c_str(), DB_KIND_COMPANY, true);
-    }
-    // The boxes so far are exactly one lost-connection box; forgets them.
-    void ExpectOneLostBox(const char* where) {
-        const auto boxes = responder.Boxes();
-        ASSERT_EQ(1u, boxes.size()) << where << ": " << ::testing::PrintToString(BoxTexts());
-        EXPECT_EQ(kLostText, boxes[0].textUtf8) << where;
-        EXPECT_EQ(kLostCaption, boxes[0].captionUtf8) << where;
-        responder.Clear();
     }
 };
 
@@ -97,7 +103,7 @@ TEST_F(LostConnectionTest, AStoreThatFindsItsConnectionCutSaysSoOnceAndAttachesA
     // A write: not done, one box, memory as the caller left it.
     store->viewOrder[0]->cells[1].lVal = 5;
     EXPECT_EQ(-1, store->fbSql->UpdateColumn(1, 1));
-    ExpectOneLostBox("UpdateColumn");
+    ExpectOneLostBox(responder, "UpdateColumn");
     EXPECT_EQ("1", Scalar(db, "SELECT POCET FROM ADRESY WHERE INDEXZAZNAMU = 1"));
     EXPECT_EQ(5, store->viewOrder[0]->cells[1].lVal);
 
@@ -130,7 +136,7 @@ TEST_F(LostConnectionTest, EveryOperationOfTheStoreTellsTheLostConnectionInItsOn
         ASSERT_TRUE(store->fbSql->ExistTable("ADRESY"));
         CutOtherAttachments(db);
         EXPECT_TRUE(op.failed(*store)) << op.what;
-        ExpectOneLostBox(op.what);
+        ExpectOneLostBox(responder, op.what);
         EXPECT_EQ("1", Scalar(db, "SELECT COUNT(*) FROM ADRESY WHERE POCET = 1")) << op.what;
         EXPECT_EQ(1, store->recordCount) << op.what;
     }
@@ -139,7 +145,7 @@ TEST_F(LostConnectionTest, EveryOperationOfTheStoreTellsTheLostConnectionInItsOn
     CutOtherAttachments(db);
     auto cut = Addresses();
     EXPECT_TRUE(cut->fbSql->readFailed);
-    ExpectOneLostBox("SQLReadData");
+    ExpectOneLostBox(responder, "SQLReadData");
     EXPECT_EQ(1, Addresses()->recordCount);
     EXPECT_TRUE(responder.Boxes().empty()) << ::testing::PrintToString(BoxTexts());
 }
@@ -154,7 +160,7 @@ TEST_F(LostConnectionTest, ATransactionCutInTheMiddleLeavesNothingAndTheNextOneW
         EXPECT_EQ(-1, TakeDocumentNumber(tr, "CISELNIKDOKLADU", 1));
         EXPECT_FALSE(tr.Commit());
     }
-    ExpectOneLostBox("transaction");
+    ExpectOneLostBox(responder, "transaction");
     EXPECT_EQ("1", Scalar(db, "SELECT COUNT(*) FROM ADRESY"));
     EXPECT_EQ(1, store->recordCount);
     {
@@ -166,7 +172,7 @@ TEST_F(LostConnectionTest, ATransactionCutInTheMiddleLeavesNothingAndTheNextOneW
         EXPECT_EQ(-1, tr.Execute("INSERT INTO ADRESY (NAZEV, INDEXZAZNAMU) VALUES (?, ?)", {"Cyril", 3}));
         EXPECT_FALSE(tr.Commit());
     }
-    ExpectOneLostBox("transaction start");
+    ExpectOneLostBox(responder, "transaction start");
     {
         QuorvelFbTransaction tr(*store);
         EXPECT_EQ(1, tr.Execute("INSERT INTO ADRESY (NAZEV, INDEXZAZNAMU) VALUES (?, ?)", {"Beneš", 2}));
@@ -179,48 +185,16 @@ TEST_F(LostConnectionTest, ATransactionCutInTheMiddleLeavesNothingAndTheNextOneW
 
 // --- A server stopped and started again under an open store
 
-std::string SourceFile(const std::string& relative) {
-    return std::string(QV_SOURCE_DIR) + "/" + relative;
-}
-
-// Runs a program with its argument vector (no shell) and collects its standard output: true
-// when it ended with 0.
-bool RunProgram(const std::vector<std::string>& args, std::string& out) {
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0)
-        return false;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-    posix_spawn_file_actions_addclose(&actions, pipeFds[1]);
-    std::vector<char*> argv;
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeFds[1]);
-    out.clear();
-    char buffer[512];
-    for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;)
-        out.append(buffer, static_cast<size_t>(n));
-    close(pipeFds[0]);
-    if (spawned != 0)
-        return false;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
+const char kServerScript[] = QV_SOURCE_DIR "/scripts/fb-test-server.sh";
 
 // A loopback server of this test alone, started by the test servers' script with a folder and a
 // port of its own: restarting it cuts no other test's connections.
 class PrivateServer {
 public:
     bool Start() {
-        std::string out;
-        if (!RunProgram({"/bin/bash", SourceFile("scripts/fb-test-server.sh"), "start"}, out))
+        bool started = false;
+        const std::string out = plat::RunToolOutput({"/bin/bash", kServerScript, "start"}, &started);
+        if (!started)
             return false;
         std::istringstream lines(out);
         for (std::string line; std::getline(lines, line);) {
@@ -244,14 +218,14 @@ public:
         return !root.empty() && !server.empty() && !password.empty();
     }
     bool Restart() {
-        std::string out;
-        return RunProgram({"/bin/bash", SourceFile("scripts/fb-test-server.sh"), "restart", root}, out);
+        bool restarted = false;
+        plat::RunToolOutput({"/bin/bash", kServerScript, "restart", root}, &restarted);
+        return restarted;
     }
     ~PrivateServer() {
         if (root.empty())
             return;
-        std::string out;
-        RunProgram({"/bin/bash", SourceFile("scripts/fb-test-server.sh"), "stop", root}, out);
+        plat::RunToolOutput({"/bin/bash", kServerScript, "stop", root});
     }
 
     std::string server, user, password, dir, root;
@@ -270,14 +244,11 @@ protected:
         db = IBPP::DatabaseFactory(server.server, file, server.user, server.password, "", "WIN1250",
                                    "PAGE_SIZE = 4096 DEFAULT CHARACTER SET WIN1250");
         db->Create(3);
-        MakeTable(db, "ADRESY", "NAZEV VARCHAR(60), POCET INTEGER");
-        Exec(db, "INSERT INTO ADRESY VALUES ('Adam', 1, 0, 1)");
-        Exec(db, "ALTER SEQUENCE SI_ADRESY RESTART WITH 1");
+        MakeAddresses(db);
     }
     void TearDown() override {
         StoreTest::TearDown();
-        for (int kind = 0; kind < 4; ++kind)
-            EXPECT_EQ(0, gFbDatabaseUsers[kind]) << "kind " << kind;
+        ExpectSharedConnectionsLetGo();
     }
     std::unique_ptr<QuorvelDw> Addresses() {
         return std::make_unique<QuorvelDw>("ADRESY", "SELECT * FROM ADRESY ORDER BY INDEXZAZNAMU",
@@ -312,11 +283,7 @@ TEST_F(ServerRestartTest, AfterTheServerRestartedOneMessageThenTheNextOperationW
         EXPECT_EQ(-1, tr.Execute("INSERT INTO ADRESY (NAZEV, INDEXZAZNAMU) VALUES (?, ?)", {"Cyril", 13}));
         EXPECT_FALSE(tr.Commit());
     }
-    const auto boxes = responder.Boxes();
-    ASSERT_EQ(1u, boxes.size()) << ::testing::PrintToString(BoxTexts());
-    EXPECT_EQ(kLostText, boxes[0].textUtf8);
-    EXPECT_EQ(kLostCaption, boxes[0].captionUtf8);
-    responder.Clear();
+    ASSERT_NO_FATAL_FAILURE(ExpectOneLostBox(responder, "transaction"));
 
     // Repeated, without a restart of the program: done.
     {

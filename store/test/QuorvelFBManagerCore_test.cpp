@@ -710,21 +710,10 @@ protected:
         password = Env("FB_TEST_PASSWORD");
         std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         // The test's own database folder with its company list, owned like the server's folder.
-        const std::string top = Env("FB_TEST_DIR");
-        dir = top + "/" + name + "_" + std::to_string(getpid());
-        fs::create_directory(dir);
-        struct stat owner {};
-        ::stat(top.c_str(), &owner);
-        ASSERT_EQ(0, ::chown(dir.c_str(), owner.st_uid, owner.st_gid));
+        dir = Env("FB_TEST_DIR") + "/" + name + "_" + std::to_string(getpid());
         file = name + ".fdb";
-        db = CreateOnServer(dir + "/" + file);
-        CreateOnServer(dir + "/SEZNAMUCETNICHJEDNOTEK.FDB");
-        suffix = std::to_string(getpid() % 100000);
-        CString conf;
-        conf.Format("%sdefault_server=%s\nadmin_user=SYSDBA\nadmin_password=%s\napp_user=QVA%s\n"
-                    "second_user=QVR%s\n",
-                    kTestConf, server.c_str(), password.c_str(), suffix.c_str(), suffix.c_str());
-        LoadQuorvelConfText(conf);
+        ASSERT_NO_FATAL_FAILURE(MakeOffice(dir));
+        UseLogins("QVA", "QVR");
     }
     void TearDown() override {
         if (server.empty())
@@ -754,6 +743,27 @@ protected:
         made->Disconnect();
         return made;
     }
+    // An office's database folder, owned like the folder it is in, with the company database
+    // (file) and the company list.
+    void MakeOffice(const std::string& office) {
+        fs::create_directory(office);
+        struct stat owner {};
+        ::stat(fs::path(office).parent_path().c_str(), &owner);
+        ASSERT_EQ(0, ::chown(office.c_str(), owner.st_uid, owner.st_gid));
+        CreateOnServer(office + "/" + file);
+        CreateOnServer(office + "/SEZNAMUCETNICHJEDNOTEK.FDB");
+    }
+    // The settings of the server with the application and second logins named by their prefixes
+    // and the suffix; the logins are removed from the server after the test.
+    void UseLogins(const char* app, const char* second) {
+        users.push_back(app + suffix);
+        users.push_back(second + suffix);
+        CString conf;
+        conf.Format("%sdefault_server=%s\nadmin_user=SYSDBA\nadmin_password=%s\napp_user=%s%s\n"
+                    "second_user=%s%s\n",
+                    kTestConf, server.c_str(), password.c_str(), app, suffix.c_str(), second, suffix.c_str());
+        LoadQuorvelConfText(conf);
+    }
     // The password the office keeps for the login, read by the administrator.
     std::string Kept(const std::string& office, const std::string& login) {
         IBPP::Database list = IBPP::DatabaseFactory(server, office + "/SEZNAMUCETNICHJEDNOTEK.FDB", "SYSDBA",
@@ -765,10 +775,9 @@ protected:
         list->Disconnect();
         return value;
     }
-    std::string server, password, dir, file, suffix;
-    std::vector<std::string> users{"QVA" + std::to_string(getpid() % 100000),
-                                   "QVR" + std::to_string(getpid() % 100000)};
-    IBPP::Database db;
+    std::string server, password, dir, file;
+    const std::string suffix = std::to_string(getpid() % 100000);
+    std::vector<std::string> users; // logins the test made on the server
 };
 
 TEST_F(ServerManagerTest, MissingApplicationUserIsAddedOnceAndTheAdministratorKept) {
@@ -822,19 +831,8 @@ TEST_F(ServerManagerTest, OfficesGetTheirOwnPasswordAndStationsTakeTheirOffices)
 
     // Another office (on its own server its logins have the same names; here they differ).
     const std::string officeB = dir + "/b";
-    fs::create_directory(officeB);
-    struct stat owner {};
-    ::stat(dir.c_str(), &owner);
-    ASSERT_EQ(0, ::chown(officeB.c_str(), owner.st_uid, owner.st_gid));
-    CreateOnServer(officeB + "/" + file);
-    CreateOnServer(officeB + "/SEZNAMUCETNICHJEDNOTEK.FDB");
-    users.push_back("QVB" + suffix);
-    users.push_back("QVC" + suffix);
-    CString conf;
-    conf.Format("%sdefault_server=%s\nadmin_user=SYSDBA\nadmin_password=%s\napp_user=QVB%s\n"
-                "second_user=QVC%s\n",
-                kTestConf, server.c_str(), password.c_str(), suffix.c_str(), suffix.c_str());
-    LoadQuorvelConfText(conf);
+    ASSERT_NO_FATAL_FAILURE(MakeOffice(officeB));
+    UseLogins("QVB", "QVC");
     gDbUserName = "0x2";
     const std::string otherOffice = connect(stationB, officeB);
     EXPECT_EQ(20u, otherOffice.size());

@@ -25,6 +25,12 @@ inline std::string Env(const char* name) {
     return value ? value : "";
 }
 
+// Every shared connection of SQL mode was let go.
+inline void ExpectSharedConnectionsLetGo() {
+    for (int kind = 0; kind < 4; ++kind)
+        EXPECT_EQ(0, gFbDatabaseUsers[kind]) << "kind " << kind;
+}
+
 // A store test with the embedded database "firma.fdb" in a folder of its own.
 class SqlFixture : public StoreTest {
 protected:
@@ -34,8 +40,7 @@ protected:
         db = fbtest::CreateEmbedded(file);
     }
     void TearDown() override {
-        for (int kind = 0; kind < 4; ++kind)
-            EXPECT_EQ(0, gFbDatabaseUsers[kind]) << "kind " << kind;
+        ExpectSharedConnectionsLetGo();
         if (db)
             db->Disconnect();
         StoreTest::TearDown();

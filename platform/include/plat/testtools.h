@@ -7,8 +7,9 @@
 namespace plat {
 
 // Runs a tool with an argument vector (no shell), waits for it and returns its standard output;
-// empty when it could not start. Its error output is dropped.
-std::string RunToolOutput(const std::vector<std::string>& args);
+// empty when it could not start. Its error output is dropped. With exitedZero, tells there whether
+// it ended with 0.
+std::string RunToolOutput(const std::vector<std::string>& args, bool* exitedZero = nullptr);
 
 // The temporary files of atomic writes that stand beside a file ("<path>.tmp.*"; a program
 // path, as FindFiles takes).
@@ -28,4 +29,4 @@ private:
     void (*oldHandler_)(int);
 };
 
-}  // namespace plat
+} // namespace plat

@@ -539,10 +539,6 @@ int DisconnectSharedDatabases(const CString& server, const CString& databaseFile
 // gone: the server went away, restarted or shut the attachment down. A new attachment may work.
 bool IsLostConnection(const std::vector<int>& engineCodes);
 
-// The box of an operation that found its connection gone (caption "Chyba spojení").
-extern const char kLostConnectionText[];
-extern const char kLostConnectionCaption[];
-
 // Shared connection bookkeeping of SQL mode.
 extern int32_t gFbDatabaseUsers[4];
 extern int32_t gDwInstanceCounter;

@@ -101,7 +101,7 @@ public:
 struct QuorvelFBCredentials {
     CString initialAdminPassword;
     CString adminPassword;
-    CString secondPassword;
+    CString secondPassword; // kept on the server; known after the administrator's login
     CString adminUser;
     CString secondUser;
 };
