@@ -49,6 +49,9 @@ int InvoiceChoiceRadioFor(InvoiceChoice group, int value) {
     for (const InvoiceChoiceRadio& radio : InvoiceChoiceRadios())
         if (radio.group == group && radio.value == value)
             return radio.id;
+    // The invoices round by no other value (a new company's parameters hold 0): it means none.
+    if (group != InvoiceChoice::pricesIncludeVat)
+        return InvoiceChoiceRadioFor(group, ROUNDING_NONE);
     return 0;
 }
 

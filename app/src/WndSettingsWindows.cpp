@@ -273,7 +273,8 @@ void WndParametryZodedev::ShowChoices() {
         const int value = table[i].group == InvoiceChoice::pricesIncludeVat ? invoice.pricesIncludeVat
                           : table[i].group == InvoiceChoice::vatRounding    ? invoice.vatRounding
                                                                             : invoice.totalRounding;
-        radios[i]->SetCheck(table[i].value == value ? BST_CHECKED : BST_UNCHECKED);
+        radios[i]->SetCheck(InvoiceChoiceRadioFor(table[i].group, value) == table[i].id ? BST_CHECKED
+                                                                                        : BST_UNCHECKED);
     }
 }
 

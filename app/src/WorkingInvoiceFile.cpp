@@ -104,10 +104,11 @@ bool ReadFields(FileFields& in, InvoiceFormRecord& invoice) {
     return true;
 }
 
+// One box per failed write: the system's message, then the file where it lies and the reason.
 void ShowNotSaved(HWND owner, CFileException error, const CString& path) {
-    error.m_strFileName = path;
-    MessageBox(owner, "Hlavní formulář nelze uložit. Chyba číslo 578412.", plat::ApplicationTitle(), MB_OK);
-    error.ReportError();
+    error.m_strFileName = plat::ShownPath(path);
+    MessageBox(owner, "Hlavní formulář nelze uložit. Chyba číslo 578412.\n\n" + error.GetErrorMessage(),
+               plat::ApplicationTitle(), MB_OK | MB_ICONEXCLAMATION);
 }
 
 // Writes the invoice to the path; without `create` only over an existing file.

@@ -37,8 +37,13 @@ TEST(SettingsRules, InvoiceChoiceRadios) {
     ASSERT_EQ(9u, InvoiceChoiceRadios().size());
     for (const auto& row : table)
         EXPECT_EQ(row.id, InvoiceChoiceRadioFor(row.group, row.value)) << row.id;
-    EXPECT_EQ(0, InvoiceChoiceRadioFor(InvoiceChoice::vatRounding, 0)); // checks nothing
-    EXPECT_EQ(0, InvoiceChoiceRadioFor(InvoiceChoice::vatRounding, 50));
+    // Values no button offers: a rounding group shows "Nezaokrouhlovat", as the invoices round by
+    // them (a new company's parameters hold 0); the prices group shows nothing.
+    EXPECT_EQ(200, InvoiceChoiceRadioFor(InvoiceChoice::vatRounding, 0));
+    EXPECT_EQ(200, InvoiceChoiceRadioFor(InvoiceChoice::vatRounding, 50));
+    EXPECT_EQ(205, InvoiceChoiceRadioFor(InvoiceChoice::totalRounding, 0));
+    EXPECT_EQ(205, InvoiceChoiceRadioFor(InvoiceChoice::totalRounding, 7));
+    EXPECT_EQ(0, InvoiceChoiceRadioFor(InvoiceChoice::pricesIncludeVat, 2));
 }
 
 TEST(SettingsRules, BankHighlight) {

@@ -251,8 +251,8 @@ TEST_F(SettingsWindowTest, InvoiceChoicesWriteTheRecordThenTheInvoiceAndItsFile)
     InvoiceFormRecord& invoice = app->data.gCurrentInvoice;
     ResetCurrentInvoice(invoice);
     invoice.pricesIncludeVat = 1;
-    invoice.vatRounding = 0; // no VAT-rounding radio shows it
-    invoice.totalRounding = 3;
+    invoice.vatRounding = 0; // a new company's: the invoices round by neither
+    invoice.totalRounding = 0;
     ASSERT_TRUE(plat::WriteFileAtomically(app->data.gLocalDataFolder + WORKING_INVOICE_FILE_NAME,
                                           WorkingInvoiceFileBytes(invoice)));
     auto* parameters = static_cast<WndParametryZodedev*>(OpenInvoiceParametersWindow(mainWindow));
@@ -266,7 +266,7 @@ TEST_F(SettingsWindowTest, InvoiceChoicesWriteTheRecordThenTheInvoiceAndItsFile)
                 ids.push_back(InvoiceChoiceRadios()[i].id);
         return ids;
     };
-    EXPECT_EQ((std::vector<int>{203, 205}), checked());
+    EXPECT_EQ((std::vector<int>{203, 200, 205}), checked()) << "stored 0 shows Nezaokrouhlovat";
     const auto radio = [&](int id) -> CButton& {
         for (size_t i = 0; i < InvoiceChoiceRadios().size(); ++i)
             if (InvoiceChoiceRadios()[i].id == id)
@@ -277,13 +277,14 @@ TEST_F(SettingsWindowTest, InvoiceChoicesWriteTheRecordThenTheInvoiceAndItsFile)
         return apptest::Rows(Db(), "SELECT CENYSDPHPARAM, VATROUNDING, TOTALROUNDING FROM PARAMFAKTURA")[0];
     };
 
-    // "na 0.50": the total rounding changes, the VAT rounding stays 0, in the table and the file.
+    // "na 0.50": the total rounding changes, the VAT rounding takes the "Nezaokrouhlovat" it shows
+    // (the same rounding as its 0), in the table and the file.
     plat::Click(&radio(207), 5, 5);
     Pump();
-    EXPECT_EQ((std::vector<int>{203, 207}), checked());
+    EXPECT_EQ((std::vector<int>{203, 200, 207}), checked());
     EXPECT_EQ(50, invoice.totalRounding);
-    EXPECT_EQ(0, invoice.vatRounding);
-    EXPECT_EQ((std::vector<std::string>{"0", "0", "50"}), stored());
+    EXPECT_EQ(3, invoice.vatRounding);
+    EXPECT_EQ((std::vector<std::string>{"0", "3", "50"}), stored());
     InvoiceFormRecord reread;
     ResetCurrentInvoice(reread);
     ASSERT_EQ(0, LoadWorkingInvoiceFile(reread, app->data.gLocalDataFolder));
@@ -291,7 +292,7 @@ TEST_F(SettingsWindowTest, InvoiceChoicesWriteTheRecordThenTheInvoiceAndItsFile)
 
     plat::Click(&radio(203), 5, 5); // already checked: written again
     Pump();
-    EXPECT_EQ((std::vector<std::string>{"1", "0", "50"}), stored());
+    EXPECT_EQ((std::vector<std::string>{"1", "3", "50"}), stored());
 
     // A refused write leaves the invoice, the file and the radios as they were.
     app->tables.gStoreParamFaktura->fbSql->readFailed = true;
@@ -299,11 +300,11 @@ TEST_F(SettingsWindowTest, InvoiceChoicesWriteTheRecordThenTheInvoiceAndItsFile)
     plat::Click(&radio(202), 5, 5);
     Pump();
     EXPECT_EQ(1, invoice.pricesIncludeVat);
-    EXPECT_EQ(0, invoice.vatRounding);
-    EXPECT_EQ((std::vector<int>{203, 207}), checked());
+    EXPECT_EQ(3, invoice.vatRounding);
+    EXPECT_EQ((std::vector<int>{203, 200, 207}), checked());
     ASSERT_EQ(0, LoadWorkingInvoiceFile(reread, app->data.gLocalDataFolder));
     EXPECT_EQ(1, reread.pricesIncludeVat);
-    EXPECT_EQ(0, reread.vatRounding);
+    EXPECT_EQ(3, reread.vatRounding);
     app->tables.gStoreParamFaktura->fbSql->readFailed = false;
 }
 

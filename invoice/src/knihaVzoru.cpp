@@ -99,6 +99,9 @@ int knihaVzoru::OnCreate(LPCREATESTRUCT cs) {
     list.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | LBS_SORT | LBS_NOTIFY, ListRect(), this, 1);
     if (font)
         list.SetFont(font);
+    // Enter in the list reaches this window as its key already; were it a choice as well, one
+    // Enter would ask to open the form twice. A double click stays the list's choice.
+    list.enterChooses = 0;
     struct Button {
         QuorvelCButton* button;
         const char* caption;

@@ -1,6 +1,7 @@
 // The save command, the book of saved forms and the invoice titles, driven through the main
 // window of a running company.
 #include <cmath>
+#include <functional>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -358,6 +359,53 @@ TEST_F(BookWindowsTest, TheBookOfSavedFormsSavesSearchesOpensAndDeletes) {
     Key(book, VK_ESCAPE);
     EXPECT_EQ(nullptr, plat::FindWindowOfType<knihaVzoru>());
     EXPECT_FALSE(Form().InModalState());
+}
+
+// Each way of opening a saved form asks its question once: Enter in the list reaches the window
+// as a key and is no choice of the list besides; a double click is the list's choice.
+TEST_F(BookWindowsTest, EachWayOfOpeningASavedFormAsksOnce) {
+    Key(&Form(), VK_F9);
+    auto* book = plat::FindWindowOfType<knihaVzoru>();
+    ASSERT_NE(nullptr, book);
+    PrepareInvoice(810, 10);
+    responder.Answer(U("Převzít aktuální formulář faktury do knihy vzorů ?"), IDYES);
+    Key(book, VK_F2);
+    Accept("Servis");
+    ASSERT_GE(book->list.GetCount(), 1);
+    const auto questions = [&]() {
+        int n = 0;
+        for (const auto& box : responder.Boxes())
+            n += box.captionUtf8 == U("Použití vzoru");
+        return n;
+    };
+    struct Way {
+        const char* what;
+        std::function<void()> press;
+    } const ways[] = {
+        {"Enter in the list", [&] { plat::KeyPress(&book->list, VK_RETURN); }},
+        {"a double click on a line", [&] { plat::Click(&book->list, 10, 5, false, true); }},
+        {"F9 in the list", [&] { plat::KeyPress(&book->list, VK_F9); }},
+        {"Enter on the open button", [&] { plat::KeyPress(&book->openButton, VK_RETURN); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        book->list.SetCurSel(0);
+        book->list.SetFocus();
+        const int before = questions();
+        responder.Answer(U("Otevřít tento uložený formulář ?"), IDNO);
+        way.press();
+        plat::PumpMessages(50);
+        EXPECT_EQ(before + 1, questions());
+        EXPECT_EQ(book, plat::FindWindowOfType<knihaVzoru>()) << "No keeps the book open";
+    }
+    // Yes opens the form once and closes the book.
+    const int before = questions();
+    responder.Answer(U("Otevřít tento uložený formulář ?"), IDYES);
+    plat::KeyPress(&book->list, VK_RETURN);
+    plat::PumpMessages(50);
+    EXPECT_EQ(before + 1, questions());
+    EXPECT_EQ(nullptr, plat::FindWindowOfType<knihaVzoru>());
+    EXPECT_EQ(810, app->data.gCurrentInvoice.number);
 }
 
 // Records the codes posted to it.

@@ -189,12 +189,20 @@ TEST_F(WorkingFileTest, DamagedFilesKeepTheFieldsReadBeforeTheDamage) {
     EXPECT_TRUE(responder.Boxes().empty());
 }
 
+// The one box of a failed write: the system's message, then the file where it lies and the
+// reason.
+void ExpectNotSavedBox(const std::string& text, const char* reasonUtf8) {
+    const std::string message = u8"Hlavní formulář nelze uložit. Chyba číslo 578412.\n\n";
+    EXPECT_EQ(message, text.substr(0, message.size()));
+    EXPECT_NE(std::string::npos, text.find("/data/zodedev.dtw")) << text; // where it lies
+    EXPECT_NE(std::string::npos, text.find(reasonUtf8)) << text;
+}
+
 TEST_F(WorkingFileTest, MissingFileShowsTheFileErrorAndIsNeverCreated) {
     InvoiceFormRecord invoice = Previous();
     const std::string before = WorkingInvoiceFileBytes(invoice);
     responder.Answer("zodedev.dtw", IDOK);
     responder.Answer("578412", IDOK);
-    responder.Answer("zodedev.dtw", IDOK);
     EXPECT_EQ(-1, LoadWorkingInvoiceFile(invoice, kFolder));
     EXPECT_EQ(before, WorkingInvoiceFileBytes(invoice));
     ASSERT_EQ(1u, responder.Boxes().size());
@@ -204,17 +212,15 @@ TEST_F(WorkingFileTest, MissingFileShowsTheFileErrorAndIsNeverCreated) {
     EXPECT_FALSE(Exists(kFile));
     EXPECT_EQ(0, plat::TemporaryFilesBeside("data\\zodedev.dtw"));
     const auto boxes = BoxTexts();
-    ASSERT_EQ(3u, boxes.size());
-    EXPECT_EQ(u8"Hlavní formulář nelze uložit. Chyba číslo 578412.", boxes[1]);
-    EXPECT_NE(std::string::npos, boxes[2].find("zodedev.dtw"));
+    ASSERT_EQ(2u, boxes.size());
+    ExpectNotSavedBox(boxes[1], u8"nebyl nalezen");
 }
 
-TEST_F(WorkingFileTest, AFailedWriteShowsBothBoxesAndLeavesTheOldFileWhole) {
+TEST_F(WorkingFileTest, AFailedWriteShowsOneBoxWithFileAndReasonAndLeavesTheOldFileWhole) {
     const std::string golden = Golden();
     WriteFile(kFile, golden);
     InvoiceFormRecord invoice;
     responder.Answer("578412", IDOK);
-    responder.Answer("zodedev.dtw", IDOK);
     {
         plat::ScopedFailingWrites failing; // even root cannot write the temporary file
         EXPECT_FALSE(SaveWorkingInvoiceFile(invoice, kFolder, nullptr));
@@ -222,9 +228,8 @@ TEST_F(WorkingFileTest, AFailedWriteShowsBothBoxesAndLeavesTheOldFileWhole) {
     EXPECT_EQ(0, plat::TemporaryFilesBeside("data\\zodedev.dtw"));
     EXPECT_TRUE(Written() == golden);
     const auto boxes = BoxTexts();
-    ASSERT_EQ(2u, boxes.size());
-    EXPECT_EQ(u8"Hlavní formulář nelze uložit. Chyba číslo 578412.", boxes[0]);
-    EXPECT_NE(std::string::npos, boxes[1].find("zodedev.dtw"));
+    ASSERT_EQ(1u, boxes.size());
+    ExpectNotSavedBox(boxes[0], "zodedev.dtw");
 
     // A folder the user may not write: the save of an ordinary user fails the same way.
     chmod(".", 0711);
@@ -237,14 +242,41 @@ TEST_F(WorkingFileTest, AFailedWriteShowsBothBoxesAndLeavesTheOldFileWhole) {
         plat::ScopedResponder use(child);
         const bool saved = SaveWorkingInvoiceFile(invoice, kFolder, nullptr);
         const auto shown = child.Boxes();
-        _exit(saved                                                   ? 1
-              : shown.size() != 2                                     ? 2
-              : shown[0].textUtf8.find("578412") == std::string::npos ? 4
-                                                                      : 0);
+        _exit(saved                                                          ? 1
+              : shown.size() != 1                                            ? 2
+              : shown[0].textUtf8.find("578412") == std::string::npos        ? 4
+              : shown[0].textUtf8.find(u8"byl odepřen") == std::string::npos ? 5
+                                                                             : 0);
     });
     chmod(plat::NativePath("data").c_str(), 0755);
     chmod(".", 0700);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_TRUE(Written() == golden);
+}
+
+// A full disk: the one box says so, and the file keeps the invoice last written.
+TEST_F(WorkingFileTest, AFullDiskSaysSoInOneBoxAndKeepsTheOldFile) {
+    const std::string golden = Golden();
+    WriteFile(kFile, golden);
+    InvoiceFormRecord invoice = Previous();
+    const int result = plat::RunWithFolderOnFullDisk("data", [&] {
+        plat::ScriptedResponder child;
+        plat::ScopedResponder use(child);
+        child.Answer("578412", IDOK);
+        if (SaveWorkingInvoiceFile(invoice, kFolder, nullptr))
+            return 1;
+        if (child.Boxes().size() != 1)
+            return 2;
+        ExpectNotSavedBox(child.Boxes()[0].textUtf8, u8"Disk je plný");
+        if (::testing::Test::HasFailure())
+            return 3;
+        if (Written() != golden || plat::TemporaryFilesBeside("data\\zodedev.dtw") != 0)
+            return 4;
+        return 0;
+    });
+    if (result == -1)
+        GTEST_SKIP() << "no private mount on this system";
+    EXPECT_EQ(0, result);
     EXPECT_TRUE(Written() == golden);
 }
 

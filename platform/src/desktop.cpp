@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -11,6 +12,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QPushButton>
 #include <QUrl>
 #include <QWindow>
 
@@ -25,20 +27,62 @@
 namespace plat {
 namespace {
 
-QWidget* ParentOf(HWND owner) {
-    CWnd* w = CWnd::FromHandle(owner);
-    if (w && w->GetImpl() && w->GetImpl()->outer)
-        return w->GetImpl()->outer->window();
-    return QApplication::activeWindow();
+QWidget* WindowOf(CWnd* w) {
+    return w && w->GetImpl() && w->GetImpl()->outer ? w->GetImpl()->outer->window() : nullptr;
 }
 
+bool TakesInput(const QWidget* window) {
+    return window && window->isVisible() && window->isEnabled();
+}
+
+// The window a box or dialog stands over: its owner's window, or the active window when the owner
+// is none of ours. A disabled Qt parent disables its child windows, so an owner that takes no
+// input (held in the modal state by a window opened over it) would grey the box out of reach: the
+// box then stands over the newest usable window the owner holds (the modal one), else over the
+// active window when that takes input, else over none.
+QWidget* ParentOf(HWND owner) {
+    CWnd* w = CWnd::FromHandle(owner);
+    QWidget* window = WindowOf(w);
+    if (!window)
+        window = QApplication::activeWindow();
+    if (!window || window->isEnabled())
+        return window;
+    if (CWnd* top = w ? w->GetTopLevelParent() : nullptr)
+        if (QWidget* modal = WindowOf(CWnd::FromHandle(detail::NewestUsableOwned(top->m_hWnd))))
+            return modal;
+    QWidget* active = QApplication::activeWindow();
+    return TakesInput(active) ? active : nullptr;
+}
+
+// Keeps an open box usable. Qt disables the child windows of a window it disables, so a window
+// opened while the box waits (a code posted before the box, handled in its loop) that holds the
+// box's owner modal would leave a greyed box nobody can answer; a window, unlike a control, may be
+// enabled under a disabled parent.
+class BoxKeptEnabled : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::EnabledChange) {
+            auto* box = static_cast<QMessageBox*>(watched);
+            if (!box->isEnabled()) {
+                box->setEnabled(true);
+                if (!box->focusWidget() && box->defaultButton())
+                    box->defaultButton()->setFocus(Qt::OtherFocusReason);
+            }
+        }
+        return false;
+    }
+};
+
 int ShowBox(HWND owner, const CString& text, const CString& caption, UINT type) {
-    // A box without an owner stands over the active window without belonging to it: that window
-    // may go while the box is open. The box lives on the heap: should an owner go, the box goes
-    // with it (as its child, never freed twice) and the caller gets the last answer.
+    BoxKeptEnabled keeper;
+    // A box without an owner (or whose owner takes no input and holds no usable window) stands over
+    // the active window without belonging to it: that window may go while the box is open. The box
+    // lives on the heap: should an owner go, the box goes with it (as its child, never freed twice)
+    // and the caller gets the last answer.
     QPointer<QMessageBox> guarded = new QMessageBox(owner ? ParentOf(owner) : nullptr);
     QMessageBox& box = *guarded;
-    if (QWidget* active = owner ? nullptr : QApplication::activeWindow()) {
+    box.installEventFilter(&keeper);
+    if (QWidget* active = box.parentWidget() ? nullptr : QApplication::activeWindow()) {
         box.winId();
         if (box.windowHandle() && active->windowHandle())
             box.windowHandle()->setTransientParent(active->windowHandle());

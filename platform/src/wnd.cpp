@@ -996,7 +996,8 @@ bool Usable(const CWnd::Impl* i) {
            !i->outer->isMinimized();
 }
 
-// The newest usable window among those that hwnd owns, directly or through other owned windows.
+} // namespace
+
 HWND NewestUsableOwned(HWND hwnd) {
     HWND best = nullptr;
     unsigned long long bestSerial = 0;
@@ -1013,8 +1014,6 @@ HWND NewestUsableOwned(HWND hwnd) {
     }
     return best;
 }
-
-} // namespace
 
 bool NoUsableActiveWindow() {
     QWidget* active = QApplication::activeWindow();

@@ -70,6 +70,9 @@ std::vector<HWND> Dependents(HWND hwnd, bool owned, bool children);
 // a window that is gone.
 // True when no visible, enabled window has the activation (none, or a window being hidden).
 bool NoUsableActiveWindow();
+// The newest visible, enabled window among those that hwnd owns, directly or through other owned
+// windows (the one holding it modal); nullptr when there is none.
+HWND NewestUsableOwned(HWND hwnd);
 // Activates the window, or when it is disabled the newest visible enabled window it owns; false
 // when neither exists.
 bool ActivateUsable(HWND hwnd);

@@ -10,7 +10,9 @@
 #include <string>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinterInfo>
 #include <QTimer>
@@ -128,6 +130,88 @@ TEST(DesktopMessageBox, AnEndRequestClosesTheOpenBoxAndRunsAfterItsAnswer) {
     EXPECT_EQ(0, runsAfterAnswer);
     EXPECT_EQ(1, runs);
     EXPECT_FALSE(::IsWindow(h));
+}
+
+// A box whose owner takes no input is never greyed with it, and the user's Return answers it
+// inside its own loop: an owner held in the modal state by a tool window opened over it (the box
+// then stands over the tool window) or disabled with nothing of its own open (over none), before
+// the box opens or while it waits (a tool window opened by a code handled in the box's loop).
+TEST(DesktopMessageBox, AnOwnerThatTakesNoInputLeavesTheBoxAnswerableByReturn) {
+    enum When { before, whileOpen };
+    struct Case {
+        const char* what;
+        bool toolOpen;
+        When when;
+        const char* parentTitle; // the window the box stands over; nullptr: none
+    } const cases[] = {
+        {"a tool window holds the owner modal", true, before, "Cenik"},
+        {"the owner is disabled, nothing of it open", false, before, nullptr},
+        {"a tool window opened in the box's loop holds the owner modal", true, whileOpen, "Faktura"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* owner = new CFrameWnd();
+        ASSERT_TRUE(
+            owner->Create(nullptr, "Faktura", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(40, 40, 640, 440)));
+        owner->SetActiveWindow();
+        CFrameWnd* tool = nullptr;
+        const auto disableOwner = [&]() {
+            if (c.toolOpen) {
+                tool = new CFrameWnd();
+                tool->Create(nullptr, "Cenik", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(80, 80, 480, 380),
+                             owner);
+                owner->BeginModalState();
+                tool->SetActiveWindow();
+            } else {
+                owner->EnableWindow(FALSE);
+            }
+        };
+        if (c.when == before)
+            disableOwner();
+        plat::PumpMessages(20);
+
+        bool ownerDisabled = false, boxEnabled = false, stuck = false;
+        std::string parentTitle = "(none)";
+        if (c.when == whileOpen)
+            QTimer::singleShot(30, [&]() { disableOwner(); });
+        QTimer::singleShot(100, [&]() {
+            QWidget* box = QApplication::activeModalWidget();
+            if (!box)
+                return;
+            ownerDisabled = !owner->IsWindowEnabled();
+            boxEnabled = box->isEnabled();
+            if (box->parentWidget())
+                parentTitle = box->parentWidget()->window()->windowTitle().toStdString();
+            QWidget* target = box->focusWidget() ? box->focusWidget() : box;
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+            QApplication::sendEvent(target, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+            QApplication::sendEvent(target, &release);
+        });
+        // A box that the key did not reach is closed as Esc would, so that the test goes on.
+        QTimer::singleShot(1500, [&]() {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                stuck = true;
+                box->reject();
+            }
+        });
+        plat::InstallDesktopResponder();
+        const int answer = MessageBox(owner->m_hWnd, "Hlavní formulář nelze uložit.", "Quorvel", MB_YESNO);
+        plat::SetResponder(nullptr);
+        EXPECT_TRUE(ownerDisabled);
+        EXPECT_FALSE(stuck);
+        EXPECT_TRUE(boxEnabled);
+        EXPECT_EQ(IDYES, answer) << "Return presses the default button";
+        EXPECT_EQ(c.parentTitle ? c.parentTitle : "(none)", parentTitle);
+        if (tool)
+            tool->DestroyWindow();
+        if (c.toolOpen)
+            owner->EndModalState();
+        owner->EnableWindow(TRUE);
+        EXPECT_TRUE(owner->IsWindowEnabled());
+        owner->DestroyWindow();
+        plat::PumpMessages(20);
+    }
 }
 
 // Without a printer the print dialog proposes the program's PDF file, and the dialog speaks Czech.

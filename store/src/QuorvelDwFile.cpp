@@ -555,8 +555,9 @@ int QuorvelDw::ArchiveDeletedRecord(QuorvelDwRecord record) {
         plat::NamedMutex mutex("QuorvelDwMutex");
         plat::NamedMutexLock lock(mutex, static_cast<DWORD>(gDwBusySteps.load()) *
                                              static_cast<DWORD>(gDwBusyStepMs.load()));
-        if (!lock.Held() || !WriteFileAtomically(archivePath, image)) {
-            PostNotSavedMessage(archiveName);
+        CString reason;
+        if (!lock.Held() || !WriteDwImage(archivePath, image, &reason)) {
+            PostNotSavedMessage(archiveName, reason);
             return -1;
         }
     }

@@ -24,7 +24,13 @@ void DwWritePointReached(DwWritePoint point);
 // True when a regular file (not a folder) exists at the path.
 bool IsRegularFile(const CString& path);
 
-// "Soubor %s nebyl uložen" for the file name, shown on the GUI thread; the caller goes on.
-void PostNotSavedMessage(const CString& fileName);
+// Writes the image over the file at the path through a temporary file of its own, so that the old
+// file stays whole until the new one replaces it. False on failure, with what the user is told
+// (the file where it lies and the reason) in *reason when given.
+bool WriteDwImage(const CString& path, const std::string& image, CString* reason = nullptr);
+
+// "Soubor %s nebyl uložen" for the file name, followed by the reason when one is given, shown on
+// the GUI thread; the caller goes on.
+void PostNotSavedMessage(const CString& fileName, const CString& reason = CString());
 
 } // namespace QuorvelUniDLL

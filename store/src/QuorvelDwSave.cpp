@@ -1,5 +1,6 @@
 // The background save of record files: Save takes the store's file image on the GUI thread and
 // a worker writes it under the system-wide mutex "QuorvelDwMutex".
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -40,9 +41,11 @@ struct QuorvelDw::SaveJob {
     std::shared_ptr<QuorvelDwSaveState> state;
 };
 
-void PostNotSavedMessage(const CString& fileName) {
+void PostNotSavedMessage(const CString& fileName, const CString& reason) {
     CString text;
     text.Format("Soubor %s nebyl uložen", fileName.GetString());
+    if (!reason.IsEmpty())
+        text += "\n\n" + reason;
     plat::PostToUiThread([text]() { MessageBox(nullptr, text, "QuorvelDw", MB_OK); });
 }
 
@@ -79,6 +82,22 @@ bool CopyFileAtomically(const CString& from, const CString& to) {
         []() { DwWritePointReached(DwWritePoint::beforeRename); });
     in.Abort();
     return copied;
+}
+
+bool WriteDwImage(const CString& path, const std::string& image, CString* reason) {
+    CFileException error;
+    const bool written = plat::ReplaceFileAtomically(
+        path, path,
+        [&image](CFile& out) {
+            if (!image.empty())
+                out.Write(image.data(), static_cast<UINT>(image.size()));
+        },
+        {}, &error);
+    if (!written && reason) {
+        error.m_strFileName = plat::ShownPath(path);
+        *reason = error.GetErrorMessage();
+    }
+    return written;
 }
 
 QuorvelDw::SaveJob* QuorvelDw::PrepareSave() {
@@ -133,12 +152,15 @@ void BackupStep(const QuorvelDwSnapshot& snapshot, int& saveCounter) {
     ++saveCounter;
 }
 
-// The file must exist and open for writing, as the store's own file would.
-bool FileOpensForWriting(const CString& path) {
-    if (path.IsEmpty() || !IsRegularFile(path))
+// The file must exist and open for writing, as the store's own file would; else the cause is in
+// *error.
+bool FileOpensForWriting(const CString& path, CFileException* error) {
+    if (path.IsEmpty() || !IsRegularFile(path)) {
+        *error = CFileException(CFileException::fileNotFound, ENOENT, path);
         return false;
+    }
     CFile probe;
-    if (!probe.Open(path, CFile::modeReadWrite | CFile::shareDenyNone | CFile::typeBinary))
+    if (!probe.Open(path, CFile::modeReadWrite | CFile::shareDenyNone | CFile::typeBinary, error))
         return false;
     probe.Abort();
     return true;
@@ -164,7 +186,7 @@ UINT QuorvelDw::SaveThreadProc(LPVOID parameter) {
     state.saveBusy = 1;
 
     UINT result = 0;
-    CString failedName;
+    CString failedName, failedReason;
     for (;;) {
         std::shared_ptr<const QuorvelDwSnapshot> snapshot;
         int saveCounter;
@@ -178,19 +200,24 @@ UINT QuorvelDw::SaveThreadProc(LPVOID parameter) {
             saveCounter = state.saveCounter;
         }
         bool written = false;
+        CFileException error;
         if (!snapshot->refused) {
             BackupStep(*snapshot, saveCounter);
             {
                 std::lock_guard<std::mutex> lock(state.mutex);
                 state.saveCounter = saveCounter;
             }
-            written =
-                FileOpensForWriting(snapshot->path) && WriteFileAtomically(snapshot->path, snapshot->image);
+            written = FileOpensForWriting(snapshot->path, &error) &&
+                      WriteDwImage(snapshot->path, snapshot->image, &failedReason);
         }
         if (!written) {
             // The image stays the newest unwritten one: the next save tries again.
             result = 1;
             failedName = snapshot->fileName;
+            if (error.m_cause != CFileException::none) {
+                error.m_strFileName = plat::ShownPath(snapshot->path);
+                failedReason = error.GetErrorMessage();
+            }
             state.saveBusy = 0;
             break;
         }
@@ -199,7 +226,7 @@ UINT QuorvelDw::SaveThreadProc(LPVOID parameter) {
     }
     mutex.Unlock();
     if (result == 1)
-        PostNotSavedMessage(failedName);
+        PostNotSavedMessage(failedName, failedReason);
     job.reset();
     return result;
 }

@@ -1,7 +1,5 @@
 // The background save: its results, the ".dwb" cadence, the mutex, the file never left short,
 // the saves' count, boxes queued to the GUI thread, and saves racing the GUI thread's edits.
-#include <sched.h>
-#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -106,6 +104,34 @@ TEST_F(DwSaveTest, AFailedWriteLeavesTheOldFileWholeAndIsReported) {
     store.SaveNewRecord();
     FinishSaves();
     EXPECT_EQ(2, Count("data\\S.dw"));
+}
+
+// A full disk: the box names the file, where it lies and that the disk is full; the file keeps
+// every record it held.
+TEST_F(DwSaveTest, AFullDiskIsNamedInTheBoxAndTheFileKeepsItsRecords) {
+    const std::string before = ReadFile("data\\S.dw");
+    QuorvelDw store("data\\S.dw", -1);
+    for (int n = 20; n < 2000; ++n) // an image larger than the page the disk has left
+        Add(store, n, "záznam, který se na plný disk nevejde");
+    const int result = plat::RunWithFolderOnFullDisk("data", [&] {
+        plat::ScriptedResponder child;
+        plat::ScopedResponder use(child);
+        child.Answer(u8"Soubor S.dw nebyl uložen", IDOK);
+        if (QuorvelDw::SaveThreadProc(store.PrepareSave()) != 1)
+            return 1;
+        plat::RunQueuedUiTasks();
+        const auto boxes = child.Boxes();
+        if (boxes.size() != 1 || boxes[0].textUtf8.find(u8"Disk je plný") == std::string::npos ||
+            boxes[0].textUtf8.find("/data/S.dw") == std::string::npos)
+            return 2;
+        if (ReadFile("data\\S.dw") != before || plat::TemporaryFilesBeside("data\\S.dw") != 0)
+            return 3;
+        return 0;
+    });
+    if (result == -1)
+        GTEST_SKIP() << "no private mount on this system";
+    EXPECT_EQ(0, result);
+    EXPECT_EQ(before, ReadFile("data\\S.dw"));
 }
 
 TEST_F(DwSaveTest, ResultTwoWhenAnotherSaveOfTheStoreHoldsItAndTheChangeIsKept) {
@@ -384,24 +410,6 @@ TEST_F(DwSaveTest, TwoProgramsWithTheirOwnRuntimeFoldersSaveOneFileWithoutLosing
     EXPECT_EQ(0, plat::TemporaryFilesBeside("data\\S.dw"));
 }
 
-// Mounts a tmpfs of the size on the folder, in a mount namespace of this (child) process only.
-bool MountSmallTmpfs(const std::string& folder, size_t bytes) {
-    if (unshare(CLONE_NEWNS) != 0) {
-        // Without the right to mount, a user namespace of our own may give it.
-        uid_t uid = getuid();
-        gid_t gid = getgid();
-        if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
-            return false;
-        std::ofstream("/proc/self/setgroups") << "deny";
-        std::ofstream("/proc/self/uid_map") << "0 " << uid << " 1";
-        std::ofstream("/proc/self/gid_map") << "0 " << gid << " 1";
-    }
-    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-        return false;
-    std::string size = "size=" + std::to_string(bytes);
-    return mount("none", folder.c_str(), "tmpfs", 0, size.c_str()) == 0;
-}
-
 TEST_F(DwSaveTest, ABackupCopyThatRunsOutOfSpaceLeavesThePreviousCopyWhole) {
     // 40 KB of table and 8 KB of previous copy leave 16 KB free on a 64 KB disk: too little for a
     // new copy, though enough for one written over the previous copy's emptied space.
@@ -411,7 +419,7 @@ TEST_F(DwSaveTest, ABackupCopyThatRunsOutOfSpaceLeavesThePreviousCopyWhole) {
     ASSERT_LT(previous.size(), 8192u);
     CreateDirectory("data\\full");
     int status = RunInChild([&] {
-        bool mounted = MountSmallTmpfs(plat::NativePath("data\\full"), 64 * 1024);
+        bool mounted = plat::MountSmallTmpfs(plat::NativePath("data\\full"), 64 * 1024);
         WriteFile("data\\full\\S.dw", table);
         WriteFile("data\\full\\S.dwb", previous);
         if (ReadFile("data\\full\\S.dw") != table || ReadFile("data\\full\\S.dwb") != previous)

@@ -37,7 +37,10 @@ struct InvoiceChoiceRadio {
 };
 // The nine radio buttons in group order.
 const std::vector<InvoiceChoiceRadio>& InvoiceChoiceRadios();
-// The radio of a group showing the value; 0 when no button of the group has it.
+// The value of "Nezaokrouhlovat" in both rounding groups.
+constexpr int ROUNDING_NONE = 3;
+// The radio of a group showing the value. A rounding value no button offers shows
+// "Nezaokrouhlovat", as the invoices round by it; a prices value other than 0 and 1 shows none (0).
 int InvoiceChoiceRadioFor(InvoiceChoice group, int value);
 
 // The record key that "Nastav" of an account stores as the printed account: the account

@@ -38,11 +38,11 @@ int LoadWorkingInvoiceFile(InvoiceFormRecord& invoice, const CString& localDataF
 
 // Writes the invoice over the working file of the folder through a flushed temporary file, so
 // the old file stays whole until the new one replaces it. The file must exist: a missing one is
-// never created. False after "Hlavní formulář nelze uložit. Chyba číslo 578412." and the
-// file-error box.
+// never created. False after one box: "Hlavní formulář nelze uložit. Chyba číslo 578412." with
+// the file and the reason (the file error's description); the old file is then unchanged.
 bool SaveWorkingInvoiceFile(const InvoiceFormRecord& invoice, const CString& localDataFolder, HWND owner);
 
 // Writes NewCompanyInvoice as the station template WORKING_INVOICE_TEMPLATE when there is none
 // (creating its folders): true when the template exists afterwards; a failed write shows the
-// same two boxes as SaveWorkingInvoiceFile.
+// same box as SaveWorkingInvoiceFile.
 bool WriteWorkingInvoiceTemplate(HWND owner);

@@ -1,6 +1,8 @@
 #pragma once
 // Helpers of the test programs (with or without windows).
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,18 @@ std::string RunToolOutput(const std::vector<std::string>& args, bool* exitedZero
 // The temporary files of atomic writes that stand beside a file ("<path>.tmp.*"; a program
 // path, as FindFiles takes).
 int TemporaryFilesBeside(const char* path);
+
+// Mounts a tmpfs of the size (bytes) on the folder (native path) in a mount namespace of this
+// process only (a child's: a thread-free process may take a user namespace where it may not
+// mount otherwise). False when the system allows neither.
+bool MountSmallTmpfs(const std::string& folder, size_t bytes);
+// Runs `body` in a child process (fork) in which the folder (a program path, relative to the
+// current folder or absolute, not the current folder itself) lies on a full disk: a small file
+// system of its own (tmpfs in a private mount namespace) that holds copies of the folder's files
+// and is then filled to its last byte. Returns body's result (0-125), which the child exits with;
+// -1 when the system allows no private mount (the caller skips); 126 when the child ended
+// otherwise.
+int RunWithFolderOnFullDisk(const char* folder, const std::function<int()>& body);
 
 // While it lives, writes of regular files by this process fail (a file size limit of 0 bytes;
 // the signal it raises is ignored), whoever the user is: the way to make a write fail as root.
