@@ -27,31 +27,33 @@
 namespace plat {
 namespace {
 
-QWidget* WindowOf(CWnd* w) {
+QWidget* ParentOf(HWND owner) {
+    CWnd* w = CWnd::FromHandle(owner);
+    if (w && w->GetImpl() && w->GetImpl()->outer)
+        return w->GetImpl()->outer->window();
+    return QApplication::activeWindow();
+}
+
+QWidget* WindowOf(HWND hwnd) {
+    CWnd* w = CWnd::FromHandle(hwnd);
     return w && w->GetImpl() && w->GetImpl()->outer ? w->GetImpl()->outer->window() : nullptr;
 }
 
-bool TakesInput(const QWidget* window) {
-    return window && window->isVisible() && window->isEnabled();
-}
-
-// The window a box or dialog stands over: its owner's window, or the active window when the owner
-// is none of ours. A disabled Qt parent disables its child windows, so an owner that takes no
-// input (held in the modal state by a window opened over it) would grey the box out of reach: the
-// box then stands over the newest usable window the owner holds (the modal one), else over the
-// active window when that takes input, else over none.
-QWidget* ParentOf(HWND owner) {
-    CWnd* w = CWnd::FromHandle(owner);
-    QWidget* window = WindowOf(w);
-    if (!window)
-        window = QApplication::activeWindow();
+// The window a box belongs to: its owner's window while that takes input. An owner held in the
+// modal state by a window opened over it takes none, and the modal window may go while the box
+// waits (an input box closing itself by a code it was posted): such a box belongs to no window
+// and only stands over the newest usable window the owner holds, else over the active window.
+QWidget* BoxParent(HWND owner, QWidget** standsOver) {
+    *standsOver = nullptr;
+    QWidget* window = ParentOf(owner);
     if (!window || window->isEnabled())
         return window;
-    if (CWnd* top = w ? w->GetTopLevelParent() : nullptr)
-        if (QWidget* modal = WindowOf(CWnd::FromHandle(detail::NewestUsableOwned(top->m_hWnd))))
-            return modal;
-    QWidget* active = QApplication::activeWindow();
-    return TakesInput(active) ? active : nullptr;
+    CWnd* w = CWnd::FromHandle(owner);
+    CWnd* top = w ? w->GetTopLevelParent() : nullptr;
+    *standsOver = top ? WindowOf(detail::NewestUsableOwned(top->m_hWnd)) : nullptr;
+    if (!*standsOver)
+        *standsOver = QApplication::activeWindow();
+    return nullptr;
 }
 
 // Keeps an open box usable. Qt disables the child windows of a window it disables, so a window
@@ -75,17 +77,17 @@ public:
 
 int ShowBox(HWND owner, const CString& text, const CString& caption, UINT type) {
     BoxKeptEnabled keeper;
-    // A box without an owner (or whose owner takes no input and holds no usable window) stands over
-    // the active window without belonging to it: that window may go while the box is open. The box
-    // lives on the heap: should an owner go, the box goes with it (as its child, never freed twice)
-    // and the caller gets the last answer.
-    QPointer<QMessageBox> guarded = new QMessageBox(owner ? ParentOf(owner) : nullptr);
+    // A box without an owner stands over the active window without belonging to it: that window
+    // may go while the box is open. The box lives on the heap: should an owner go, the box goes
+    // with it (as its child, never freed twice) and the caller gets the last answer.
+    QWidget* standsOver = QApplication::activeWindow();
+    QPointer<QMessageBox> guarded = new QMessageBox(owner ? BoxParent(owner, &standsOver) : nullptr);
     QMessageBox& box = *guarded;
     box.installEventFilter(&keeper);
-    if (QWidget* active = box.parentWidget() ? nullptr : QApplication::activeWindow()) {
+    if (!box.parentWidget() && standsOver) {
         box.winId();
-        if (box.windowHandle() && active->windowHandle())
-            box.windowHandle()->setTransientParent(active->windowHandle());
+        if (box.windowHandle() && standsOver->windowHandle())
+            box.windowHandle()->setTransientParent(standsOver->windowHandle());
     }
     box.setWindowTitle(ToQt(caption));
     box.setText(ToQt(text));

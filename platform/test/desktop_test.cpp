@@ -16,6 +16,7 @@
 #include <QPrintDialog>
 #include <QPrinterInfo>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include "plat/print.h"
@@ -133,20 +134,26 @@ TEST(DesktopMessageBox, AnEndRequestClosesTheOpenBoxAndRunsAfterItsAnswer) {
 }
 
 // A box whose owner takes no input is never greyed with it, and the user's Return answers it
-// inside its own loop: an owner held in the modal state by a tool window opened over it (the box
-// then stands over the tool window) or disabled with nothing of its own open (over none), before
-// the box opens or while it waits (a tool window opened by a code handled in the box's loop).
+// inside its own loop. An owner held in the modal state by a tool window opened over it: the box
+// belongs to no window and stands over the tool window, and stays when that window goes while it
+// waits (an input box closing itself). An owner disabled with nothing of its own open: the box
+// belongs to none. An owner held modal while the box waits (a tool window opened by a code handled
+// in the box's loop): the box stays its and usable.
 TEST(DesktopMessageBox, AnOwnerThatTakesNoInputLeavesTheBoxAnswerableByReturn) {
     enum When { before, whileOpen };
     struct Case {
         const char* what;
         bool toolOpen;
         When when;
-        const char* parentTitle; // the window the box stands over; nullptr: none
+        bool toolGoes;          // the tool window is destroyed while the box waits
+        const char* belongs;    // the box's parent window; "" none
+        const char* standsOver; // the window it is kept above; nullptr: not checked
     } const cases[] = {
-        {"a tool window holds the owner modal", true, before, "Cenik"},
-        {"the owner is disabled, nothing of it open", false, before, nullptr},
-        {"a tool window opened in the box's loop holds the owner modal", true, whileOpen, "Faktura"},
+        {"a tool window holds the owner modal", true, before, false, "", "Cenik"},
+        {"the tool window goes while the box waits", true, before, true, "", nullptr},
+        {"the owner is disabled, nothing of it open", false, before, false, "", nullptr},
+        {"a tool window opened in the box's loop holds the owner modal", true, whileOpen, false, "Faktura",
+         "Faktura"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -155,11 +162,13 @@ TEST(DesktopMessageBox, AnOwnerThatTakesNoInputLeavesTheBoxAnswerableByReturn) {
             owner->Create(nullptr, "Faktura", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(40, 40, 640, 440)));
         owner->SetActiveWindow();
         CFrameWnd* tool = nullptr;
+        HWND toolHandle = nullptr;
         const auto disableOwner = [&]() {
             if (c.toolOpen) {
                 tool = new CFrameWnd();
                 tool->Create(nullptr, "Cenik", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(80, 80, 480, 380),
                              owner);
+                toolHandle = tool->m_hWnd;
                 owner->BeginModalState();
                 tool->SetActiveWindow();
             } else {
@@ -171,17 +180,27 @@ TEST(DesktopMessageBox, AnOwnerThatTakesNoInputLeavesTheBoxAnswerableByReturn) {
         plat::PumpMessages(20);
 
         bool ownerDisabled = false, boxEnabled = false, stuck = false;
-        std::string parentTitle = "(none)";
+        std::string belongs, standsOver;
         if (c.when == whileOpen)
             QTimer::singleShot(30, [&]() { disableOwner(); });
-        QTimer::singleShot(100, [&]() {
+        QTimer::singleShot(60, [&]() {
             QWidget* box = QApplication::activeModalWidget();
             if (!box)
                 return;
             ownerDisabled = !owner->IsWindowEnabled();
-            boxEnabled = box->isEnabled();
             if (box->parentWidget())
-                parentTitle = box->parentWidget()->window()->windowTitle().toStdString();
+                belongs = box->parentWidget()->window()->windowTitle().toStdString();
+            if (box->windowHandle() && box->windowHandle()->transientParent())
+                standsOver = box->windowHandle()->transientParent()->title().toStdString();
+            if (c.toolGoes)
+                if (CWnd* t = CWnd::FromHandle(toolHandle))
+                    t->DestroyWindow();
+        });
+        QTimer::singleShot(120, [&]() {
+            QWidget* box = QApplication::activeModalWidget();
+            if (!box)
+                return;
+            boxEnabled = box->isEnabled();
             QWidget* target = box->focusWidget() ? box->focusWidget() : box;
             QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
             QApplication::sendEvent(target, &press);
@@ -196,15 +215,18 @@ TEST(DesktopMessageBox, AnOwnerThatTakesNoInputLeavesTheBoxAnswerableByReturn) {
             }
         });
         plat::InstallDesktopResponder();
-        const int answer = MessageBox(owner->m_hWnd, "Hlavní formulář nelze uložit.", "Quorvel", MB_YESNO);
+        const int answer = MessageBox(owner->m_hWnd, "Přejít na firmu Pobočka Brno? ", "Quorvel", MB_YESNO);
         plat::SetResponder(nullptr);
         EXPECT_TRUE(ownerDisabled);
         EXPECT_FALSE(stuck);
         EXPECT_TRUE(boxEnabled);
         EXPECT_EQ(IDYES, answer) << "Return presses the default button";
-        EXPECT_EQ(c.parentTitle ? c.parentTitle : "(none)", parentTitle);
-        if (tool)
-            tool->DestroyWindow();
+        EXPECT_EQ(c.belongs, belongs);
+        if (c.standsOver) {
+            EXPECT_EQ(c.standsOver, standsOver);
+        }
+        if (CWnd* t = CWnd::FromHandle(toolHandle))
+            t->DestroyWindow();
         if (c.toolOpen)
             owner->EndModalState();
         owner->EnableWindow(TRUE);
