@@ -77,9 +77,10 @@ public:
 
 int ShowBox(HWND owner, const CString& text, const CString& caption, UINT type) {
     BoxKeptEnabled keeper;
-    // A box without an owner stands over the active window without belonging to it: that window
-    // may go while the box is open. The box lives on the heap: should an owner go, the box goes
-    // with it (as its child, never freed twice) and the caller gets the last answer.
+    // A box without an owner (or whose owner takes no input) stands over the active window (or the
+    // owner's modal one) without belonging to it: that window may go while the box is open. The box lives on
+    // the heap: should an owner go, the box goes with it (as its child, never freed twice) and the caller
+    // gets the last answer.
     QWidget* standsOver = QApplication::activeWindow();
     QPointer<QMessageBox> guarded = new QMessageBox(owner ? BoxParent(owner, &standsOver) : nullptr);
     QMessageBox& box = *guarded;
