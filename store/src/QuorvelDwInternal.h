@@ -14,7 +14,6 @@ namespace QuorvelUniDLL {
 // (100 x 250 ms).
 extern std::atomic<int> gDwSaveBusySteps, gDwSaveBusyStepMs, gDwBusySteps, gDwBusyStepMs;
 
-using plat::WriteFileAtomically;
 // A copy of the file at `from` written atomically over `to`, read piece by piece.
 bool CopyFileAtomically(const CString& from, const CString& to);
 
