@@ -3,13 +3,19 @@
 // closing, flipping rights and switching signing in off.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "AdminWindowFixture.h"
 #include "app/SignIn.h"
 #include "app/UserAdminRules.h"
 #include "app/WndAdminMenu.h"
 #include "app/WndAdminPrava.h"
 #include "app/WndAdminUzivatele.h"
+#include "lists/QuorvelDwExportDatWnd.h"
+#include "plat/files.h"
 #include "store/DateInt.h"
+#include "store/TableExport.h"
 #include "ui/QuorvelNotifyCode.h"
 
 using namespace QuorvelUniDLL;
@@ -379,6 +385,34 @@ TEST_F(AdminWindowsTest, SwitchingSigningInOffInItsFourCases) {
     }
     for (const auto& box : responder.Boxes())
         EXPECT_EQ(plat::Cp1250ToUtf8("Modul správy uživatelských práv"), box.captionUtf8) << box.textUtf8;
+}
+
+// The users list's "Export dat" writes the names but none of the stored password hashes.
+TEST_F(AdminWindowsTest, TheUsersExportLeavesThePasswordHashesOut) {
+    AddUser(2, "Eva Malá", "Eva", "tajne-heslo");
+    const std::string hash = Password(2);
+    ASSERT_FALSE(hash.empty());
+    WndAdminUzivatele* users = Track(Menu()->OpenUsersWindow());
+    ASSERT_NE(nullptr, users);
+    users->SendMessage(WM_COMMAND, 11, 0); // "Export dat"
+    Pump();
+    auto* window = dynamic_cast<QuorvelDwExportDatWnd*>(CWnd::GetActiveWindow());
+    ASSERT_NE(nullptr, window);
+    opened.insert(opened.begin(), window->m_hWnd);
+    for (int format : {2, 3, 4}) {
+        responder.Answer("", IDNO);
+        window->SendMessage(WM_COMMAND, format, 0);
+        Pump();
+    }
+    for (const char* extension : {"csv", "htm", "xml"}) {
+        const CString file = ExportFileName(users->store->path, extension);
+        std::ifstream in(plat::NativePath(file), std::ios::binary);
+        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        EXPECT_NE(std::string::npos, text.find("Eva Malá")) << extension;
+        EXPECT_NE(std::string::npos, text.find("USERNAME")) << extension;
+        EXPECT_EQ(std::string::npos, text.find("PASSWORD")) << extension;
+        EXPECT_EQ(std::string::npos, text.find(hash)) << extension;
+    }
 }
 
 TEST_F(AdminWindowsTest, F6ShowsTheOwnPrintoutsOfBothWindows) {

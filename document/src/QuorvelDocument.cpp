@@ -26,6 +26,9 @@ enum {
     CMD_OWNER_LAST = 105
 };
 
+// Posted by the viewer to itself: show the tool panel now that the viewer is on the screen.
+constexpr UINT kShowPanelMessage = WM_APP + 0x1C0;
+
 struct PageSize {
     int width, height;
 };
@@ -147,9 +150,36 @@ void QuorvelDocument::ShowToolbar() {
         return;
     auto* p = new PanelNastroju(this);
     panel = p->m_hWnd;
-    p->ShowWindow(SW_SHOWNORMAL);
-    p->UpdateWindow();
     panelHeight = 40;
+    // A window manager keeps the panel above the viewer only when the viewer is on the screen
+    // before it: a panel shown first is stacked as a window of its own, which the viewer (and
+    // anything that raises the viewer's owner) then covers. The viewer shows it after itself.
+    if (IsWindowVisible()) {
+        p->ShowWindow(SW_SHOWNORMAL);
+        p->UpdateWindow();
+    }
+}
+
+void QuorvelDocument::OnShowWindow(BOOL show, UINT status) {
+    CFrameWnd::OnShowWindow(show, status);
+    // Called before the viewer is on the screen: the panel follows once it is.
+    if (CWnd* p = CWnd::FromHandle(panel); show && p && !p->IsWindowVisible())
+        PostMessage(kShowPanelMessage, 0, 0);
+}
+
+LRESULT QuorvelDocument::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == kShowPanelMessage) {
+        if (CWnd* p = CWnd::FromHandle(panel); p && IsWindowVisible() && !p->IsWindowVisible()) {
+            p->ShowWindow(SW_SHOWNOACTIVATE);
+            p->UpdateWindow();
+            // The viewer, shown just before, keeps the keyboard, as it had it when the panel came
+            // first.
+            SetActiveWindow();
+            SetFocus();
+        }
+        return 0;
+    }
+    return CFrameWnd::WindowProc(message, wParam, lParam);
 }
 
 void QuorvelDocument::PostToOwner(int code) {
@@ -196,6 +226,9 @@ bool QuorvelDocument::CreatePdf(CString rootFolder, CString subFolder, CString f
     source.title = definition.title;
     source.owner = m_hWnd;
     source.horzMmPerPixel = gdi->mmPerPixelX;
+    // Texts before the document's first alignment switch stand left, as on the screen and paper,
+    // not as the last switch of the screen's pass left them.
+    alignment = 0;
     source.alignment = &alignment;
     return pdfWriter.CreatePdf(source, rootFolder, subFolder, fileName);
 }

@@ -105,6 +105,9 @@ private:
 void QuorvelDocument::PaintScreen(KmxSurface& dc) {
     definition.pageIndex = 0;
     definition.pageTop = 0;
+    // Every pass starts left-aligned: a document that sets no alignment before its first texts
+    // shows them where its PDF has them, not as the previous pass's last switch left it.
+    alignment = 0;
     ResetDescription(fontDescription);
     textColor = RGB(0, 0, 0);
     dc.SetTextColor(textColor);
@@ -157,6 +160,7 @@ bool QuorvelDocument::PrintPages(KmxSurface& dc) {
     // The font description starts afresh, but text before the first font switch uses the shared
     // 28-point font, as on the screen.
     ResetDescription(fontDescription);
+    alignment = 0;
     textColor = RGB(0, 0, 0);
     dc.SetTextColor(textColor);
     ApplyFont(dc);

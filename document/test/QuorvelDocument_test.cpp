@@ -2,6 +2,8 @@
 // the print dialog, the PDF command, the tool panel and warnings of unfinished commands.
 #include "document/QuorvelDocument.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -30,6 +32,7 @@
 #include "document/QuorvelDocumentPanel.h"
 
 #include "KmxSampleDocument.h"
+#include "PageCollisions.h"
 #include "PrintResponder.h"
 
 namespace {
@@ -387,9 +390,113 @@ TEST_F(ViewerTest, PdfCommandWritesTheFileAndOpensItWithTheShell) {
     EXPECT_NE(calls[0].fileUtf8.find("qv_dokument.pdf"), std::string::npos) << calls[0].fileUtf8;
     EXPECT_NE(plat::RunToolOutput({"pdfinfo", pdf}).find(u8"Zkušební dokument"), std::string::npos)
         << "title entry";
-    // Texts before the document's first alignment switch follow the alignment the screen pass
-    // left (centred here), so only whole words further right are checked.
     EXPECT_NE(plat::RunToolOutput({"pdftotext", pdf, "-"}).find(u8"Řeháčková"), std::string::npos);
+    viewer->DestroyWindow();
+}
+
+// Where each word of the document stands on a page of the viewer's output, against the PDF
+// writer's own file of the same document: the same word, the n-th time on its page. Words missing
+// from the output, or further apart than the tolerance, one line each.
+std::vector<std::string> WordsAwayFromTheWritersPdf(const std::vector<PageMark>& writer,
+                                                    std::vector<PageMark> output, double tolerance) {
+    std::vector<std::string> faults;
+    for (const PageMark& w : writer) {
+        auto at = std::find_if(output.begin(), output.end(),
+                               [&](const PageMark& o) { return o.page == w.page && o.text == w.text; });
+        if (at == output.end()) {
+            faults.push_back("page " + std::to_string(w.page) + ": '" + w.text + "' missing");
+            continue;
+        }
+        if (std::abs(at->x0 - w.x0) > tolerance || std::abs(at->y0 - w.y0) > tolerance)
+            faults.push_back("page " + std::to_string(w.page) + ": '" + w.text + "' at " +
+                             std::to_string(at->x0) + ", " + std::to_string(at->y0) + " instead of " +
+                             std::to_string(w.x0) + ", " + std::to_string(w.y0));
+        output.erase(at);
+    }
+    return faults;
+}
+
+// Words of a PDF that stand (partly) left or right of its A4 page, 595 points wide.
+std::vector<std::string> WordsBesideThePage(const std::vector<PageMark>& words) {
+    std::vector<std::string> faults;
+    for (const PageMark& w : words)
+        if (w.x0 < 0 || w.x1 > 595.5)
+            faults.push_back("page " + std::to_string(w.page) + ": '" + w.text + "' at " +
+                             std::to_string(w.x0));
+    return faults;
+}
+
+// The viewer's PDF command and its printing place every word where the PDF writer places it in
+// its own file of the document, after the screen has drawn the document (which leaves its last
+// alignment switch, centred, behind): the title and the lines before the document's first
+// alignment switch start at the left margin, not half their width further left.
+TEST_F(ViewerTest, PdfAndPrintPlaceEveryWordWhereTheWritersOwnPdfHasIt) {
+    const PdfFolderScope folder("viewer_words");
+    KmxPdfSource source;
+    source.text = Sample();
+    source.title = "Zkušební dokument";
+    KmxPdfWriter writer;
+    ASSERT_TRUE(writer.CreatePdf(source, gPdfFolderRoot, gPdfFolderName, "writer.pdf"));
+    const std::vector<PageMark> own = PdfWords(Output("viewer_words/writer.pdf"));
+    ASSERT_GT(own.size(), 100u);
+
+    QuorvelDocument* viewer = Open(Sample());
+    for (int pass = 0; pass < 2; ++pass) // the screen's passes, each ending centred
+        plat::Grab(viewer);
+    viewer->pdfFileName = "viewer.pdf";
+    viewer->SendMessage(WM_UNICHAR, QN_DOC_PDF, 0);
+    const std::string printed = Output("viewer_words/printed.pdf");
+    std::remove(printed.c_str());
+    responder.PrintTo(printed);
+    responder.Answer(u8"Dokument byl uložen do souboru " + printed, IDOK);
+    viewer->OnPrint();
+    plat::PumpMessages();
+    // The printer maps true millimetres from its printable area and draws with its own fonts,
+    // where the PDF writer uses 2.94 and 2.91 points a millimetre: up to 6 mm apart at the far
+    // edge, never the half line a wrong alignment moves a text by.
+    const struct {
+        const char* name;
+        std::string pdf;
+        double tolerance;
+    } outputs[] = {{"PDF command", Output("viewer_words/viewer.pdf"), 0.5}, {"printing", printed, 18.0}};
+    for (const auto& output : outputs) {
+        SCOPED_TRACE(output.name);
+        const std::vector<PageMark> words = PdfWords(output.pdf);
+        ASSERT_FALSE(words.empty()) << output.pdf;
+        const std::vector<std::string> away = WordsAwayFromTheWritersPdf(own, words, output.tolerance);
+        EXPECT_TRUE(away.empty()) << away.size() << " words, first " << away.front();
+        const std::vector<std::string> off = WordsBesideThePage(words);
+        EXPECT_TRUE(off.empty()) << off.size() << " words, first " << off.front();
+    }
+    viewer->DestroyWindow();
+}
+
+// A viewer not yet on the screen keeps its tool panel hidden and shows it after itself, owned by
+// it: a window manager keeps a window above the one it belongs to only when that one was on the
+// screen first.
+TEST_F(ViewerTest, ToolPanelIsShownAfterItsViewerAndOwnedByIt) {
+    QuorvelDocument::DefiniceDokumentu d;
+    d.text = Sample();
+    auto* viewer = new QuorvelDocument(d.text, owner, d);
+    plat::PumpMessages();
+    QuorvelDocument::PanelNastroju* panel = PanelOf(viewer);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(viewer->panelOpen, 1);
+    EXPECT_FALSE(panel->IsWindowVisible()) << "not before its viewer";
+    // The opener places the panel before it is shown (the invoice book's reports do).
+    panel->MoveWindow(300, 120, 197, 80);
+    viewer->ShowWindow(SW_SHOWNORMAL);
+    viewer->UpdateWindow();
+    plat::PumpMessages();
+    ASSERT_EQ(PanelOf(viewer), panel);
+    EXPECT_TRUE(panel->IsWindowVisible());
+    EXPECT_EQ(plat::TransientOwner(panel), viewer->m_hWnd);
+    RECT r;
+    panel->GetWindowRect(&r);
+    EXPECT_EQ(r.left, 300);
+    EXPECT_EQ(r.top, 120);
+    EXPECT_EQ(CWnd::GetActiveWindow(), viewer)
+        << "the viewer keeps the keyboard " << (void*)panel << " " << (void*)owner;
     viewer->DestroyWindow();
 }
 

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "plat/files.h"
 #include "plat/shell.h"
 #include "plat/ui.h"
 #include "store/TableExport.h"
+#include "store/TextHelpers.h"
 #include "ui/QuorvelGDI.h"
 
 namespace QuorvelUniDLL {
@@ -135,17 +137,25 @@ void QuorvelDwExportDatWnd::Export(int command) {
             continue;
         CWaitCursor wait;
         const CString fileName = ExportFileName(store->path, format.extension);
-        const int written = command == 2   ? QuorvelDw::ExportCsv(store, fileName, separator)
-                            : command == 3 ? QuorvelDw::ExportHtml(store, fileName)
-                                           : QuorvelDw::ExportXml(store, fileName);
+        // Messages name the file as the user finds it: the whole path (a table's export lies in
+        // the data folder).
+        const CString shown = plat::ShownPath(fileName);
+        CString message;
+        // An export of the same name is replaced only when the user says so.
+        if (FileExists(fileName)) {
+            message.Format("Soubor %s již existuje. Přepsat ho?", shown.GetString());
+            if (::MessageBox(m_hWnd, message, format.caption, MB_YESNO | MB_ICONQUESTION) != IDYES)
+                return;
+        }
+        const int written = command == 2   ? QuorvelDw::ExportCsv(store, fileName, separator, leftOutColumns)
+                            : command == 3 ? QuorvelDw::ExportHtml(store, fileName, leftOutColumns)
+                                           : QuorvelDw::ExportXml(store, fileName, leftOutColumns);
         if (written != 0) {
-            CString message;
-            message.Format("Soubor %s se nepodařilo uložit", static_cast<const char*>(fileName));
+            message.Format("Soubor %s se nepodařilo uložit", shown.GetString());
             ::MessageBox(m_hWnd, message, format.caption, MB_OK | MB_ICONWARNING);
             return;
         }
-        if (::MessageBox(m_hWnd,
-                         CString("Na disku byl vytvořen soubor ") + fileName + ". Otevřít tento soubor?",
+        if (::MessageBox(m_hWnd, CString("Na disku byl vytvořen soubor ") + shown + ". Otevřít tento soubor?",
                          format.caption, MB_YESNO) == IDYES)
             ShellExecute(m_hWnd, "open", fileName, nullptr, nullptr, SW_SHOWNORMAL);
         return;

@@ -499,6 +499,10 @@ int QuorvelWndPageList::ShowEveryRecord() {
 
 void QuorvelWndPageList::OpenExportWindow() {
     auto* window = new QuorvelDwExportDatWnd(store, this);
+    // A password's stored form stays out of files that others may get to read.
+    for (int row = 0; row < static_cast<int>(detailKinds_.size()); ++row)
+        if (detailKinds_[row] == QLK_PASSWORD)
+            window->leftOutColumns.push_back(row);
     window->ShowWindow(SW_SHOW);
     window->UpdateWindow();
     window->CenterWindow();

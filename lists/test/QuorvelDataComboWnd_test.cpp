@@ -154,8 +154,8 @@ TEST_F(PickListTest, FilterLeavesTheSearchFlagSoTheExportWritesTheShownRecords) 
     std::ifstream in(plat::NativePath("data\\p.csv"), std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
-    EXPECT_EQ("NAZEV,DATUM,CENA,MNOZSTVI,VAHA,\r\nKč,20240101,1.000000,1,1.000000,\r\nKč,20240101,1.000000,1,"
-              "1.000000,\r\n",
+    EXPECT_EQ("NAZEV,DATUM,CENA,MNOZSTVI,VAHA\r\nKč,20240101,1.000000,1,1.000000\r\nKč,20240101,1.000000,1,"
+              "1.000000\r\n",
               text.str());
 }
 

@@ -1,5 +1,7 @@
 // The export window offscreen: its buttons, the three formats beside the store's file, the
-// question and the shell's open, a file that cannot be written, Esc and the page list's button.
+// question naming the whole path and the shell's open, the question before an earlier export is
+// replaced, a list's password column left out, a file that cannot be written, Esc and the page
+// list's button.
 #include "lists/QuorvelDwExportDatWnd.h"
 
 #include <sys/stat.h>
@@ -79,6 +81,12 @@ TEST_F(ExportWindowTest, ButtonsAndWindow) {
     EXPECT_GE(heading.bottom - heading.top, 10);
 }
 
+// The question names the file's whole path, as the user finds it.
+std::string CreatedQuestion(const char* file) {
+    return plat::Cp1250ToUtf8("Na disku byl vytvořen soubor " + plat::ShownPath(file).str() +
+                              ". Otevřít tento soubor?");
+}
+
 TEST_F(ExportWindowTest, EachFormatIsWrittenBesideTheStoreAndOpenedOnYes) {
     std::vector<ListRow> rows = ListRows(3);
     rows[0].name = "1,5 kg";
@@ -94,30 +102,70 @@ TEST_F(ExportWindowTest, EachFormatIsWrittenBesideTheStoreAndOpenedOnYes) {
         const char* part;
     } cases[] = {
         {2, "data\\p.csv", "Export dat do formátu Excel", IDYES,
-         "\r\n1*5 kg,20240101,10.500000,3,0.500000,\r\n"},
+         "\r\n\"1,5 kg\",20240101,10.500000,3,0.500000\r\n"},
         {3, "data\\p.htm", "Export dat do formátu www ( HTML )", IDNO, "<TD>a&lt;b&amp;c<TD>"},
         {4, "data\\p.xml", "Export dat do formátu XML", IDNO, "<NAZEV>a&lt;b&amp;c</NAZEV>"},
     };
     for (const Case& c : cases) {
-        responder.Answer(plat::Cp1250ToUtf8(std::string("Na disku byl vytvořen soubor ") + c.file +
-                                            ". Otevřít tento soubor?"),
-                         c.answer);
+        const std::string question = CreatedQuestion(c.file);
+        ASSERT_NE(std::string::npos, question.find("/data/p.")) << question;
+        responder.Answer(question, c.answer);
         Command(window, c.command);
         ASSERT_FALSE(responder.Boxes().empty());
+        EXPECT_EQ(question, responder.Boxes().back().textUtf8);
         EXPECT_EQ(plat::Cp1250ToUtf8(c.caption), responder.Boxes().back().captionUtf8);
         const std::string text = Read(c.file);
         EXPECT_NE(std::string::npos, text.find(c.part)) << c.file << "\n" << text;
         EXPECT_EQ(std::string::npos, text.find("Položka 3")) << "a hidden record stays out";
+        struct stat st {};
+        ASSERT_EQ(0, ::stat(plat::NativePath(c.file).c_str(), &st));
+        EXPECT_EQ(0600u, st.st_mode & 07777) << c.file;
     }
     const auto calls = responder.ShellCalls();
     ASSERT_EQ(1u, calls.size());
     EXPECT_EQ("open", calls[0].verbUtf8);
     EXPECT_NE(std::string::npos, calls[0].fileUtf8.find("p.csv"));
-    // With a search result only the found records are exported.
+    // With a search result only the found records are exported. The file of the first export is
+    // there: it is replaced only when the user says so.
     EXPECT_EQ(1, store->SearchText("kg"));
-    responder.Answer("", IDNO);
+    const std::string replace =
+        plat::Cp1250ToUtf8("Soubor " + plat::ShownPath("data\\p.csv").str() + " již existuje. Přepsat ho?");
+    responder.Answer(replace, IDNO);
+    Command(window, 2);
+    EXPECT_EQ(replace, responder.Boxes().back().textUtf8) << "no question after the refusal";
+    EXPECT_NE(std::string::npos, Read("data\\p.csv").find("a<b&c")) << "the first export stays";
+    responder.Answer(replace, IDYES);
+    responder.Answer(CreatedQuestion("data\\p.csv"), IDNO);
     Command(window, 2);
     EXPECT_EQ(std::string::npos, Read("data\\p.csv").find("a<b&c"));
+    EXPECT_NE(std::string::npos, Read("data\\p.csv").find("1,5 kg"));
+}
+
+// A list's password column (its stored hash) is in none of the three files.
+TEST_F(ExportWindowTest, AListsPasswordColumnStaysOutOfTheFiles) {
+    std::vector<ListRow> rows = ListRows(2);
+    rows[0].name = "$6$sul$tajnyOtisk1";
+    rows[1].name = "$6$sul$tajnyOtisk2";
+    QuorvelDw* store = ListStore(rows);
+    auto* list = new RecordingList(
+        120, 200, 420, 4711, store, owner, {"Heslo", "Datum", "Cena", "Množství", "Váha"},
+        {QLK_PASSWORD, QLK_DATE, QLK_AMOUNT, QLK_AMOUNT, QLK_AMOUNT_3}, {}, {20, 10, 10, 8, 8},
+        {0, 1, 2, 3, 4}, {QLK_TEXT, QLK_DATE, QLK_AMOUNT, QLK_AMOUNT, QLK_AMOUNT_3});
+    Track(list);
+    Command(list, 11);
+    auto* window = dynamic_cast<QuorvelDwExportDatWnd*>(CWnd::GetActiveWindow());
+    ASSERT_NE(nullptr, window);
+    opened.push_back(window->m_hWnd);
+    for (int command : {2, 3, 4}) {
+        responder.Answer("", IDNO);
+        Command(window, command);
+    }
+    for (const char* file : {"data\\p.csv", "data\\p.htm", "data\\p.xml"}) {
+        const std::string text = Read(file);
+        EXPECT_NE(std::string::npos, text.find("MNOZSTVI")) << file;
+        EXPECT_EQ(std::string::npos, text.find("NAZEV")) << file;
+        EXPECT_EQ(std::string::npos, text.find("tajnyOtisk")) << file;
+    }
 }
 
 TEST_F(ExportWindowTest, AFileThatCannotBeWrittenIsReportedWithoutTheQuestion) {
@@ -132,8 +180,9 @@ TEST_F(ExportWindowTest, AFileThatCannotBeWrittenIsReportedWithoutTheQuestion) {
     responder.Answer("", IDOK);
     Command(window, 2);
     ASSERT_EQ(1u, responder.Boxes().size());
-    EXPECT_EQ(plat::Cp1250ToUtf8("Soubor data\\ro\\p.csv se nepodařilo uložit"),
-              responder.Boxes()[0].textUtf8);
+    EXPECT_EQ(
+        plat::Cp1250ToUtf8("Soubor " + plat::ShownPath("data\\ro\\p.csv").str() + " se nepodařilo uložit"),
+        responder.Boxes()[0].textUtf8);
     EXPECT_EQ(plat::Cp1250ToUtf8("Export dat do formátu Excel"), responder.Boxes()[0].captionUtf8);
     chmod(folder.c_str(), 0755);
 }

@@ -1,7 +1,8 @@
 # The first day: a new customer with Czech letters chosen in the new-invoice wizard, three rows at
 # 21 %, 12 % and 0 %, the invoice booked as FA/1 and printed into a PDF file; then the end and a
 # new start with everything still there: the invoice in the book of the current year, paid in cash
-# from the book, the palette's "Zaplacené" filter and Esc closing the book.
+# from the book, the palette's "Zaplacené" filter, the debtors list from the book's overviews with
+# its viewer's tool panel on top, and Esc closing the book.
 # shellcheck shell=bash
 
 main='FAKTURA - DA'
@@ -136,9 +137,39 @@ keys Return
 wait_active '^Úhrada faktury'
 keys Return
 
-step "the palette's Zaplacené filter, then Esc closes the book"
+step "the palette's Zaplacené filter"
 wait_active "$book"
 click_in 'Zobrazit$' 79 167 # "Zaplacené"
+wait_active "$book"
+
+step "F11, Soupis dlužníků: the viewer's tool panel stands above the viewer"
+keys F11
+overviews='^Přehledy a tiskové sestavy$'
+wait_active "$overviews"
+click_in "$overviews" 117 231 # "Soupis dlužníků"
+wait_active '^Zadej období$'
+keys Escape # the report over the period kept before
+debtors='^Soupis dlužníků'
+wait_window "$debtors" 30 >/dev/null
+panel=$(viewer_tool_panel "$debtors")
+viewer=$(printf '0x%x' "$(wait_window "$debtors")")
+panel_hex=$(printf '0x%x' "$panel")
+stacking=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,//g')
+position() { echo "$stacking" | tr ' ' '\n' | grep -n -x "$1" | cut -d: -f1; }
+[ -n "$(position "$panel_hex")" ] && [ "$(position "$panel_hex")" -gt "$(position "$viewer")" ] ||
+    fail "the tool panel $panel_hex lies under its viewer $viewer (bottom to top: $stacking)"
+read -r px py pw ph < <(window_geometry "$panel")
+ground=$(import -window root -crop "1x1+$((px + 2))+$((py + 60))" -depth 8 txt:- 2>/dev/null |
+    grep -o '#[0-9A-Fa-f]\{6\}' | head -n1)
+expect_eq "the tool panel's ground on the screen" "$ground" "#EDECB0"
+shot debtors
+keys Escape # the viewer has the keyboard
+wait_gone "$debtors"
+wait_active "$overviews"
+keys Escape
+wait_gone "$overviews"
+# The book's filter palette may take the keyboard as the overviews go: the book is clicked.
+xdotool windowactivate --sync "$(wait_window "$book")" 2>/dev/null || true
 wait_active "$book"
 keys Escape
 wait_gone "$book"

@@ -1,11 +1,14 @@
 // The export writers: the shown records of a store (the found ones while a search is active)
-// as CSV, HTML or XML text, code page 1250, written whole in text mode (CR LF).
+// as CSV, HTML or XML text, code page 1250, each file written whole and readable by its owner
+// only. Values keep their line breaks as stored; CSV lines end with CR LF.
 #include "store/TableExport.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "plat/files.h"
 #include "store/DateInt.h"
 #include "store/QuorvelDw.h"
 #include "store/TextHelpers.h"
@@ -49,32 +52,75 @@ const CString& ColumnName(const QuorvelDw& store, int c) {
     return c < static_cast<int>(store.columnNames.size()) ? store.columnNames[c].name : kNone;
 }
 
-// "," becomes "*"; a cell that holds a line break or a quote is quoted, its quotes doubled.
-std::string CsvCell(const CString& text) {
-    std::string cell = text.str();
-    for (char& ch : cell)
-        if (ch == ',')
-            ch = '*';
-    if (cell.find_first_of("\r\n\"") == std::string::npos)
+// The columns a file holds: every column of the store but those left out (a password's hash).
+std::vector<int> ExportedColumns(const QuorvelDw& store, const std::vector<int>& leftOut) {
+    std::vector<int> columns;
+    for (int c = 0; c < store.columnCount; ++c)
+        if (std::find(leftOut.begin(), leftOut.end(), c) == leftOut.end())
+            columns.push_back(c);
+    return columns;
+}
+
+// A cell that holds the separator, a semicolon (the list separator of Czech spreadsheets), a
+// quote or a line break is quoted, its quotes doubled; the text itself is kept as it is.
+std::string CsvCell(const CString& text, const std::string& separator) {
+    const std::string& cell = text.str();
+    const bool quoted = cell.find_first_of("\";\r\n") != std::string::npos ||
+                        (!separator.empty() && cell.find(separator) != std::string::npos);
+    if (!quoted)
         return cell;
-    std::string quoted = "\"";
-    for (size_t i = 0; i < cell.size(); ++i) {
-        // Text mode writes every line feed as CR LF: a CR LF inside the cell stays one break.
-        if (cell[i] == '\r' && i + 1 < cell.size() && cell[i + 1] == '\n')
-            continue;
-        if (cell[i] == '"')
-            quoted += '"';
-        quoted += cell[i];
+    std::string out = "\"";
+    for (char ch : cell) {
+        if (ch == '"')
+            out += '"';
+        out += ch;
     }
-    return quoted + "\"";
+    return out + "\"";
 }
 
 std::string HtmlText(const CString& text) {
     return EscapeHtmlText(text).str();
 }
 
-int WriteExport(const CString& fileName, std::string&& text) {
-    return WriteTextFile(fileName, CString(std::move(text))) == 0 ? 0 : -1;
+// A carriage return as a character reference: a parser reads a stored CR LF back as it is,
+// where a bare CR would be read as a line feed.
+std::string XmlText(const CString& text) {
+    const CString escaped = EscapeXmlText(text);
+    std::string out;
+    for (char ch : escaped.str()) {
+        if (ch == '\r')
+            out += "&#13;";
+        else
+            out += ch;
+    }
+    return out;
+}
+
+// Every line feed written as CR LF, as a text-mode file writes it.
+std::string TextModeBytes(const std::string& text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    for (char ch : text) {
+        if (ch == '\n')
+            out += '\r';
+        out += ch;
+    }
+    return out;
+}
+
+// The whole file at once: a new file, or one that replaces the old, is its owner's only (the
+// permissions of a file it replaces are not taken over); the old file stays when writing fails.
+int WriteExport(const CString& fileName, const std::string& bytes) {
+    const CString noModeSource;
+    return plat::ReplaceFileAtomically(
+               fileName, noModeSource,
+               [&bytes](CFile& out) {
+                   if (!bytes.empty())
+                       out.Write(bytes.data(), static_cast<UINT>(bytes.size()));
+               },
+               {}, nullptr, 0600)
+               ? 0
+               : -1;
 }
 
 } // namespace
@@ -86,34 +132,41 @@ CString ExportFileName(const CString& storePath, const CString& extension) {
     return storePath + extension;
 }
 
-int QuorvelDw::ExportCsv(QuorvelDw* store, CString fileName, CString separator) {
+int QuorvelDw::ExportCsv(QuorvelDw* store, CString fileName, CString separator,
+                         const std::vector<int>& leftOut) {
     const std::vector<bool> dates = DateColumns(*store);
+    const std::vector<int> columns = ExportedColumns(*store, leftOut);
     const std::string sep = separator.str();
     std::string out;
-    for (int c = 0; c < store->columnCount; ++c)
-        out += ColumnName(*store, c).str() + sep;
-    out += "\n";
+    for (size_t i = 0; i < columns.size(); ++i)
+        out += (i ? sep : std::string()) + CsvCell(ColumnName(*store, columns[i]), sep);
+    out += "\r\n";
     for (int p = 0; p < store->recordCount; ++p) {
         if (!IsExported(*store, *store->viewOrder[p]))
             continue;
         std::vector<CString>& cells = store->GetRecord(p);
-        for (int c = 0; c < store->columnCount && c < static_cast<int>(cells.size()); ++c) {
-            if (!(dates[c] && DateCellText(cells[c], out)))
-                out += CsvCell(cells[c]);
-            out += sep;
+        for (size_t i = 0; i < columns.size(); ++i) {
+            const int c = columns[i];
+            if (i)
+                out += sep;
+            if (c < static_cast<int>(cells.size()) && !(dates[c] && DateCellText(cells[c], out)))
+                out += CsvCell(cells[c], sep);
         }
-        out += "\n";
+        out += "\r\n";
     }
-    return WriteExport(fileName, std::move(out));
+    return WriteExport(fileName, out);
 }
 
-int QuorvelDw::ExportHtml(QuorvelDw* store, CString fileName) {
+int QuorvelDw::ExportHtml(QuorvelDw* store, CString fileName, const std::vector<int>& leftOut) {
     const std::vector<bool> dates = DateColumns(*store);
+    const std::vector<int> columns = ExportedColumns(*store, leftOut);
     std::string out = "<!DOCTYPE HTML PUBLIC '-//W3C//DTD HTML 4.0 Transitional//EN'>"
-                      "<!--MYCHARSET=CP1250--><HTML><HEAD><TITLE>";
+                      "<!--MYCHARSET=CP1250--><HTML><HEAD>"
+                      "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=windows-1250\">"
+                      "<TITLE>";
     out += HtmlText(store->path);
     out += "</TITLE></HEAD><BODY ><TABLE FRAME=BORDER  width=100%><THEAD><TR>";
-    for (int c = 0; c < store->columnCount; ++c)
+    for (int c : columns)
         out += "<TH>" + HtmlText(ColumnName(*store, c));
     out += "</TR></THEAD><TBODY>";
     for (int p = 0; p < store->recordCount; ++p) {
@@ -121,19 +174,20 @@ int QuorvelDw::ExportHtml(QuorvelDw* store, CString fileName) {
             continue;
         std::vector<CString>& cells = store->GetRecord(p);
         out += "<TR>";
-        for (int c = 0; c < store->columnCount && c < static_cast<int>(cells.size()); ++c) {
+        for (int c : columns) {
             out += "<TD>";
-            if (!(dates[c] && DateCellText(cells[c], out)))
+            if (c < static_cast<int>(cells.size()) && !(dates[c] && DateCellText(cells[c], out)))
                 out += HtmlText(cells[c]);
         }
         out += "</TR>";
     }
     out += "</TBODY></table></body></html>";
-    return WriteExport(fileName, std::move(out));
+    return WriteExport(fileName, out);
 }
 
-int QuorvelDw::ExportXml(QuorvelDw* store, CString fileName) {
+int QuorvelDw::ExportXml(QuorvelDw* store, CString fileName, const std::vector<int>& leftOut) {
     const std::vector<bool> dates = DateColumns(*store);
+    const std::vector<int> columns = ExportedColumns(*store, leftOut);
     const std::string root = "data_" + store->GetFileName().str();
     std::string out = "<?xml version='1.0' encoding='windows-1250' standalone='no'?>";
     out += "<" + root + ">";
@@ -142,17 +196,21 @@ int QuorvelDw::ExportXml(QuorvelDw* store, CString fileName) {
             continue;
         std::vector<CString>& cells = store->GetRecord(p);
         out += "<record>";
-        for (int c = 0; c < store->columnCount && c < static_cast<int>(cells.size()); ++c) {
+        for (int c : columns) {
+            if (c >= static_cast<int>(cells.size()))
+                continue;
             const std::string& name = ColumnName(*store, c).str();
             out += "<" + name + ">";
             if (!(dates[c] && DateCellText(cells[c], out)))
-                out += EscapeXmlText(cells[c]).str();
+                out += XmlText(cells[c]);
             out += "</" + name + ">";
         }
         out += "</record>";
     }
     out += "</" + root + ">";
-    return WriteExport(fileName, std::move(out));
+    // Line breaks of values as CR LF, as the file has always had them (a parser reads them back
+    // as line feeds).
+    return WriteExport(fileName, TextModeBytes(out));
 }
 
 } // namespace QuorvelUniDLL

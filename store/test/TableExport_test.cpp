@@ -1,11 +1,16 @@
 // Table export: the CSV, HTML and XML files of a small store with a relation column, date
-// columns, "1,5 kg", "a<b&c", a quote and a line break, compared byte for byte with golden files.
+// columns, "1,5 kg", "a<b&c", a quote and a line break, compared byte for byte with golden files;
+// a table of awkward values read back by Python's CSV, HTML and XML readers; the files' rights.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "DwFixture.h"
+#include "plat/testtools.h"
 #include "store/TableExport.h"
 
 namespace {
@@ -87,11 +92,86 @@ TEST_F(ExportTest, WritersGiveTheGoldenFilesOfTheShownRecords) {
 TEST_F(ExportTest, ActiveSearchExportsOnlyTheFoundRecords) {
     ASSERT_EQ(1, store->SearchText("a<b"));
     ASSERT_EQ(0, QuorvelDw::ExportCsv(store.get(), "data\\found.csv", ","));
-    EXPECT_EQ(std::string("NAZEV,VYROBCE,DatumVystaveni,KurzOd,DATUMSPLA,obdobi,CENA,POZNAMKA,\r\n"
+    EXPECT_EQ(std::string("NAZEV,VYROBCE,DatumVystaveni,KurzOd,DATUMSPLA,obdobi,CENA,POZNAMKA\r\n"
                           "a<b&c,O'Brien & syn,0,01.01.2024,0,01.03.2024,12.250000,\"\xF8\xE1"
-                          "dek 1\r\n\xF8\xE1"
-                          "dek \"\"2\"\"\",\r\n"),
+                          "dek 1\n\xF8\xE1"
+                          "dek \"\"2\"\"\"\r\n"),
               ReadFile("data\\found.csv"));
+}
+
+// Hex digits of a value's bytes, "-" for an empty one: how the reader script gets expected values.
+std::string Hex(const std::string& bytes) {
+    if (bytes.empty())
+        return "-";
+    std::string out;
+    char two[3];
+    for (unsigned char ch : bytes) {
+        std::snprintf(two, sizeof two, "%02x", ch);
+        out += two;
+    }
+    return out;
+}
+
+std::string Absolute(const char* programPath) {
+    return std::filesystem::absolute(plat::NativePath(programPath)).string();
+}
+
+// Every value a user may type comes back the same from a standard reader of each format, the
+// column left out (a password's hash) is in no file, and the files are their owner's only.
+TEST_F(ExportTest, StandardReadersReadEveryValueBack) {
+    const std::vector<std::string> values = {
+        "A, B",
+        "Lidická 1,2",
+        "Řekl \"ano\", ne?",
+        "\"v uvozovkách\"",
+        "a;b;c",
+        "řádek 1\nřádek 2",
+        "CR LF\r\ndruhý",
+        "a<b&c>d",
+        "&amp; zůstane",
+        "Žluťoučký kůň úpěl ďábelské ódy",
+        "",
+        "  mezery  ",
+        "O'Brien",
+        "1,5 kg; \"x\"\n<&>",
+    };
+    const std::string hash = "$6$rounds=5000$sul$tajnyOtisk";
+    DwBytes bytes;
+    bytes.Head(static_cast<int32_t>(values.size()), static_cast<int32_t>(values.size()),
+               {{"NAZEV", DW_INTCSTRING}, {"PASSWORD", DW_INTCSTRING}, {"ADRESA", DW_INTCSTRING}});
+    std::ofstream expected(plat::NativePath("data\\expected.txt"), std::ios::trunc);
+    expected << Hex("NAZEV") << " " << Hex("ADRESA") << "\n";
+    for (size_t i = 0; i < values.size(); ++i) {
+        // The neighbouring column holds another awkward value: a value never spills into it.
+        const std::string& next = values[(i + 1) % values.size()];
+        bytes.I32(static_cast<int32_t>(i + 1)).U32(0).Text(values[i]).Text(hash).Text(next);
+        expected << Hex(values[i]) << " " << Hex(next) << "\n";
+    }
+    expected.close();
+    WriteFile("data\\ADRESY.dw", bytes.str());
+    QuorvelDw table("data\\ADRESY.dw", -1);
+    ASSERT_EQ(static_cast<int>(values.size()), table.recordCount);
+    // An earlier export readable by all is replaced by one readable by its owner only.
+    WriteFile("data\\ADRESY.csv", "old");
+    ::chmod(plat::NativePath("data\\ADRESY.csv").c_str(), 0644);
+    const std::vector<int> leftOut = {1};
+    ASSERT_EQ(0, QuorvelDw::ExportCsv(&table, "data\\ADRESY.csv", ",", leftOut));
+    ASSERT_EQ(0, QuorvelDw::ExportHtml(&table, "data\\ADRESY.htm", leftOut));
+    ASSERT_EQ(0, QuorvelDw::ExportXml(&table, "data\\ADRESY.xml", leftOut));
+    for (const char* file : {"data\\ADRESY.csv", "data\\ADRESY.htm", "data\\ADRESY.xml"}) {
+        struct stat st {};
+        ASSERT_EQ(0, ::stat(plat::NativePath(file).c_str(), &st)) << file;
+        EXPECT_EQ(0600u, st.st_mode & 07777) << file;
+        const std::string text = ReadFile(file);
+        EXPECT_EQ(std::string::npos, text.find("tajnyOtisk")) << file;
+        EXPECT_EQ(std::string::npos, text.find("PASSWORD")) << file;
+    }
+    bool ok = false;
+    const std::string faults = plat::RunToolOutput(
+        {"python3", QV_SOURCE_DIR "/store/test/ReadBackExports.py", Absolute("data\\expected.txt"),
+         Absolute("data\\ADRESY.csv"), Absolute("data\\ADRESY.htm"), Absolute("data\\ADRESY.xml")},
+        &ok);
+    EXPECT_TRUE(ok) << faults; // the reader prints UTF-8
 }
 
 TEST_F(ExportTest, EmptyStoreGivesTheHeadAndEndOnly) {

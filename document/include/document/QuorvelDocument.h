@@ -65,7 +65,8 @@ public:
     // The print command: print dialog, then every page on the chosen printer.
     void OnPrint();
     void BuildMenu();
-    // Opens the tool panel unless it is open.
+    // Opens the tool panel unless it is open; while the viewer is not yet on the screen the panel
+    // is shown after it.
     void ShowToolbar();
 
     // Rendering. Each pass reads the document once and executes every marker on the surface.
@@ -143,6 +144,8 @@ protected:
     BOOL OnMouseWheel(UINT flags, short delta, CPoint point) override;
     void OnVScroll(UINT code, UINT pos, CScrollBar* bar) override;
     void OnHScroll(UINT code, UINT pos, CScrollBar* bar) override;
+    void OnShowWindow(BOOL show, UINT status) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
     class Pass;

@@ -1,7 +1,10 @@
 #pragma once
 // The export window: three buttons that write a store's shown records (the found ones while a
-// search is active) as CSV, HTML or XML beside the store's file, then offer to open the file.
+// search is active) as CSV, HTML or XML beside the store's file (asking before it replaces an
+// earlier export), then name the file's whole path and offer to open it.
 // Created hidden with new; the opener shows it; destroying its window deletes it. GUI thread.
+
+#include <vector>
 
 #include "plat/wnd.h"
 #include "store/QuorvelDw.h"
@@ -27,6 +30,8 @@ public:
     QuorvelCButton htmlButton;
     QuorvelCButton xmlButton;
     CString separator = ",";
+    // Store columns the files leave out (the opener's password columns).
+    std::vector<int> leftOutColumns;
 
 protected:
     int OnCreate(LPCREATESTRUCT cs) override;

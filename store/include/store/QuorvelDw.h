@@ -278,15 +278,18 @@ public:
     COleVariant CellFromValue(int column, const QuorvelFbValue& value) const;
 
     // --- Table export of the shown records (the found ones while a search is active), each
-    // written whole into the file: 0 written, -1 the file could not be written.
+    // written whole into a file readable by its owner only: 0 written, -1 the file could not be
+    // written (an old file of the name is then unchanged). The columns in leftOut are not
+    // written (a password's hash). Values keep their line breaks as stored.
 
-    // One line of column names, then one line per record, each cell followed by the separator;
-    // "," in an ordinary cell becomes "*"; a cell holding a line break or a quote is quoted.
-    static int ExportCsv(QuorvelDw* store, CString fileName, CString separator);
-    // One HTML table; texts are escaped.
-    static int ExportHtml(QuorvelDw* store, CString fileName);
+    // One line of column names, then one line per record (CR LF), cells between separators; a
+    // cell holding the separator, a semicolon, a quote or a line break is quoted, quotes doubled.
+    static int ExportCsv(QuorvelDw* store, CString fileName, CString separator,
+                         const std::vector<int>& leftOut = {});
+    // One HTML table that declares its character set (windows-1250); texts are escaped.
+    static int ExportHtml(QuorvelDw* store, CString fileName, const std::vector<int>& leftOut = {});
     // One XML document with a "data_" root named after the store's file name.
-    static int ExportXml(QuorvelDw* store, CString fileName);
+    static int ExportXml(QuorvelDw* store, CString fileName, const std::vector<int>& leftOut = {});
 
     // --- Members.
     std::unique_ptr<FbSql> fbSql;
