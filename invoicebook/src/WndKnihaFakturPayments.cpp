@@ -60,6 +60,16 @@ bool WndKnihaFaktur::ConfirmOverpayment(WndPlatba& payment, const QuorvelDwRecor
 }
 
 void WndKnihaFaktur::BookPayment() {
+    if (bookingPayment)
+        return;
+    bookingPayment = 1;
+    const HWND self = m_hWnd;
+    BookPaymentOnce();
+    if (::IsWindow(self))
+        bookingPayment = 0;
+}
+
+void WndKnihaFaktur::BookPaymentOnce() {
     CFakturaAplikace* app = TheApp();
     WndPlatba* payment = paymentWindow && ::IsWindow(paymentWindow->m_hWnd) ? paymentWindow : nullptr;
     // The receivable the window was opened for, wherever the store holds it now.
@@ -87,14 +97,18 @@ void WndKnihaFaktur::BookPayment() {
         payment->dateField.SetFocus();
         return;
     }
-    if (!ConfirmOverpayment(*payment, *receivable, amount)) {
+    const HWND paymentHandle = payment->m_hWnd;
+    const bool confirmed = ConfirmOverpayment(*payment, *receivable, amount);
+    // The question's own loop may have run anything: the window and the receivable again.
+    if (!::IsWindow(paymentHandle) || payment != paymentWindow)
+        return;
+    if (!confirmed) {
         payment->amountField.SetFocus();
         return;
     }
-    // The question's own loop may have run anything: the window and the receivable again.
     position = store->FindPosition(paymentReceivable);
     receivable = position >= 0 ? store->viewOrder[position] : nullptr;
-    if (payment != paymentWindow || !::IsWindow(payment->m_hWnd) || !receivable)
+    if (!receivable)
         return;
     const PaymentDocument document = payment->document;
     const CString numberText = ReceivableText(*store, *receivable, RECEIVABLE_NUMBER);
