@@ -83,8 +83,8 @@ int AdvanceInRegister(QuorvelUniDLL::QuorvelDw& advances, int index) {
     std::vector<std::vector<QuorvelFbValue>> rows;
     {
         QuorvelFbTransaction transaction(advances);
-        const int found =
-            transaction.Query("SELECT 1 FROM EVIDENCEZALOH WHERE INDEXZAZNAMU = ?", {QuorvelFbValue(index)}, rows);
+        const int found = transaction.Query("SELECT 1 FROM EVIDENCEZALOH WHERE INDEXZAZNAMU = ?",
+                                            {QuorvelFbValue(index)}, rows);
         if (found < 0)
             return -1;
     }

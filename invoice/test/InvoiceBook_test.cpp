@@ -317,7 +317,7 @@ TEST_F(InvoiceBookTest, SettledAdvancesLeaveTheRegisterWithTheBookingOrNotAtAll)
     const std::string kAdvances = "SELECT INDEXZAZNAMU FROM EVIDENCEZALOH ORDER BY 1";
     struct Case {
         const char* what;
-        bool shown;    // booked under a number the form only showed
+        bool shown;     // booked under a number the form only showed
         bool goneFirst; // advance 602 settled by another booking first
     } const cases[] = {
         {"own number", false, false},
@@ -331,8 +331,9 @@ TEST_F(InvoiceBookTest, SettledAdvancesLeaveTheRegisterWithTheBookingOrNotAtAll)
             Exec(Db(), std::string("DELETE FROM ") + table);
         Exec(Db(), "UPDATE CISELNIKDOKLADU SET CISLODOKLADU = 7 WHERE KODDOKLADU = 'FA'");
         for (int key : {601, 602, 603})
-            Exec(Db(), "INSERT INTO EVIDENCEZALOH (DOKLADZALOHY, CASTKAZALOHY, INDEXZAZNAMU) VALUES ('Z', 100, " +
-                           std::to_string(key) + ")");
+            Exec(Db(),
+                 "INSERT INTO EVIDENCEZALOH (DOKLADZALOHY, CASTKAZALOHY, INDEXZAZNAMU) VALUES ('Z', 100, " +
+                     std::to_string(key) + ")");
         if (c.goneFirst)
             Exec(Db(), "DELETE FROM EVIDENCEZALOH WHERE INDEXZAZNAMU = 602");
         OpenStores();
@@ -346,7 +347,8 @@ TEST_F(InvoiceBookTest, SettledAdvancesLeaveTheRegisterWithTheBookingOrNotAtAll)
             responder.Answer(U("Zálohu z řádku 312 (Záloha) již evidence záloh neobsahuje"), IDOK);
         int number = -1;
         const InvoiceBookSaveResult result =
-            c.shown ? SaveShownInvoiceIntoBook(*book, *receivables, invoice, 42, -1, number) : Save(invoice, false);
+            c.shown ? SaveShownInvoiceIntoBook(*book, *receivables, invoice, 42, -1, number)
+                    : Save(invoice, false);
         if (c.goneFirst) {
             EXPECT_EQ(BOOK_FAILED, result);
             EXPECT_EQ((std::vector<std::vector<std::string>>{{"601"}, {"603"}}), Rows(Db(), kAdvances));

@@ -38,10 +38,15 @@ protected:
         use.reset();
         CompanyFormTest::TearDown();
     }
-    void Exec(const char* sql) {
+    // A connection of its own to the company database.
+    IBPP::Database Company() {
         IBPP::Database db = IBPP::DatabaseFactory("", folder.File("DataQuorvel/DATAQUORVEL.FDB"), "SYSDBA",
                                                   "", "", "WIN1250", "");
         db->Connect();
+        return db;
+    }
+    void Exec(const char* sql) {
+        IBPP::Database db = Company();
         fbtest::Exec(db, sql);
         db->Disconnect();
     }
@@ -52,9 +57,7 @@ protected:
     }
     InvoiceItemRecord& Item(int row) { return app->data.gCurrentInvoice.items[row - 1]; }
     std::vector<std::vector<std::string>> Rows(const char* sql) {
-        IBPP::Database db = IBPP::DatabaseFactory("", folder.File("DataQuorvel/DATAQUORVEL.FDB"), "SYSDBA",
-                                                  "", "", "WIN1250", "");
-        db->Connect();
+        IBPP::Database db = Company();
         auto rows = apptest::Rows(db, sql);
         db->Disconnect();
         return rows;

@@ -43,9 +43,11 @@ void WndKnihaFaktur::OpenPaymentEntry() {
     paymentWindow->amountField.SetFocus();
 }
 
-bool WndKnihaFaktur::ConfirmOverpayment(WndPlatba& payment, const QuorvelDwRecord& receivable, double amount) {
-    const double rest = RoundAmount(ReceivableAmount(*store, receivable, RECEIVABLE_INVOICED), ROUND_2_DECIMALS) -
-                        RoundAmount(ReceivableAmount(*store, receivable, RECEIVABLE_PAID), ROUND_2_DECIMALS);
+bool WndKnihaFaktur::ConfirmOverpayment(WndPlatba& payment, const QuorvelDwRecord& receivable,
+                                        double amount) {
+    const double rest =
+        RoundAmount(ReceivableAmount(*store, receivable, RECEIVABLE_INVOICED), ROUND_2_DECIMALS) -
+        RoundAmount(ReceivableAmount(*store, receivable, RECEIVABLE_PAID), ROUND_2_DECIMALS);
     const double open = std::max(0.0, rest);
     const double surplus = RoundAmount(RoundAmount(amount, ROUND_2_DECIMALS) - open, ROUND_2_DECIMALS);
     if (surplus <= 0)

@@ -99,8 +99,9 @@ TEST_F(PaymentWindowTest, PaymentsOfTheSecondAndThirdInvoiceGoEachToItsOwn) {
         looping.Answer(U("Bezhotovostní platba byla zaúčtována"), IDOK);
         Confirm(*book);
         EXPECT_EQ(nullptr, book->paymentWindow);
-        EXPECT_EQ(std::string(p.amount) + ".00",
-                  Query(std::string("SELECT CELKEMDAL FROM ODBERATELE_311 WHERE CISLODOKLADU = ") + p.number));
+        EXPECT_EQ(
+            std::string(p.amount) + ".00",
+            Query(std::string("SELECT CELKEMDAL FROM ODBERATELE_311 WHERE CISLODOKLADU = ") + p.number));
         // The page did not move; the focus is on the paid invoice's line, which is current.
         EXPECT_EQ("1", book->cells[0].GetText().str());
         cell = FocusedCell(*book);
@@ -113,7 +114,9 @@ TEST_F(PaymentWindowTest, PaymentsOfTheSecondAndThirdInvoiceGoEachToItsOwn) {
         cell = FocusedCell(*book);
     }
     // The others are unpaid.
-    EXPECT_EQ("0", Query("SELECT COUNT(*) FROM ODBERATELE_311 WHERE CELKEMDAL <> 0 AND CISLODOKLADU NOT IN (2, 3)"));
+    EXPECT_EQ(
+        "0",
+        Query("SELECT COUNT(*) FROM ODBERATELE_311 WHERE CELKEMDAL <> 0 AND CISLODOKLADU NOT IN (2, 3)"));
     EXPECT_TRUE(looping.Unexpected().empty());
     EXPECT_TRUE(looping.PendingAnswers().empty());
     book->DestroyWindow();
