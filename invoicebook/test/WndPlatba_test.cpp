@@ -117,6 +117,44 @@ TEST_F(PaymentWindowTest, PaymentsOfTheSecondAndThirdInvoiceGoEachToItsOwn) {
     EXPECT_EQ(
         "0",
         Query("SELECT COUNT(*) FROM ODBERATELE_311 WHERE CELKEMDAL <> 0 AND CISLODOKLADU NOT IN (2, 3)"));
+
+    // Back on FA/3, its payment deleted in the bank list of its payment window: the page and
+    // the current invoice stay.
+    ASSERT_NE(nullptr, cell);
+    plat::KeyPress(cell, VK_UP);
+    plat::PumpMessages();
+    cell = FocusedCell(*book);
+    ASSERT_NE(nullptr, cell);
+    plat::KeyPress(cell, VK_F7);
+    plat::PumpMessages();
+    ASSERT_NE(nullptr, book->paymentWindow);
+    book->paymentWindow->SendMessage(WM_KEYDOWN, VK_F9, 0);
+    plat::PumpMessages();
+    auto* bank = plat::FindWindowOfType<UctovaTridaQuorvelWndPageList>();
+    ASSERT_NE(nullptr, bank);
+    QuorvelDw& bankRows = *app->tables.gStoreBankovniUcty_221;
+    bankRows.currentPosition = -1;
+    for (int p = 0; p < bankRows.recordCount; ++p)
+        if (bankRows.GetRecordTexts(p)[PAYMENT_INVOICE_NUMBER] == "3")
+            bankRows.currentPosition = p;
+    ASSERT_GE(bankRows.currentPosition, 0);
+    looping.Answer(U("Odstranit aktuální záznam ?"), IDYES);
+    bank->SendMessage(WM_COMMAND, 5, 0);
+    plat::PumpMessages();
+    EXPECT_EQ("0.00", Query("SELECT CELKEMDAL FROM ODBERATELE_311 WHERE CISLODOKLADU = 3"));
+    bank->DestroyWindow();
+    plat::PumpMessages();
+    book->paymentWindow->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+    plat::PumpMessages();
+    EXPECT_EQ("1", book->cells[0].GetText().str());
+    EXPECT_EQ("3", CurrentNumber(*book));
+    // The book gives the focus back to that line.
+    book->SetFocus();
+    plat::PumpMessages();
+    cell = FocusedCell(*book);
+    ASSERT_NE(nullptr, cell);
+    EXPECT_EQ("3", LineNumberOf(*book, *cell));
+    EXPECT_EQ("3", CurrentNumber(*book));
     EXPECT_TRUE(looping.Unexpected().empty());
     EXPECT_TRUE(looping.PendingAnswers().empty());
     book->DestroyWindow();
