@@ -81,8 +81,8 @@ struct InvoiceBookWrite {
 // row is inserted or updated, the item rows are replaced, the advances the rows settle are deleted
 // from EVIDENCEZALOH (one no longer there, settled by another booking, fails the whole booking
 // with a box naming the row), and the receivable is inserted or only its written cells are
-// updated; both rows are then read back. A new invoice whose number its
-// series would give next moves the series past it first.
+// updated; both rows are then read back. A new invoice whose number its series would give next
+// moves the series past it first.
 InvoiceBookWrite WriteInvoiceToBook(QuorvelUniDLL::QuorvelFbTransaction& transaction,
                                     const InvoiceBookRecord& book,
                                     const std::vector<InvoiceBookItemRecord>& items,
