@@ -1,5 +1,6 @@
 #include "app/WorkingInvoiceFile.h"
 
+#include <array>
 #include <cstring>
 
 #include "plat/files.h"
@@ -7,9 +8,11 @@
 
 namespace {
 
-// The optional block after the items: these four bytes and an int32 1 while the form's number is
-// only shown. Older files end after the items, and older readers stop there.
+// The optional blocks after the items, each begun by its four bytes: an int32 1 while the form's
+// number is only shown; the rows that settle an advance as a count and (item index, advance key)
+// pairs. Older files end after the items, and older readers stop at a block they do not know.
 const char kShownNumberMark[4] = {'Q', 'V', 'N', 'S'};
+const char kSettledAdvancesMark[4] = {'Q', 'V', 'Z', 'A'};
 
 class FileBytes {
 public:
@@ -79,6 +82,23 @@ private:
     CFile& file_;
 };
 
+// The pairs of the settled-advances block; the keys count only when the whole block is sound.
+bool ReadSettledAdvances(FileFields& in, InvoiceFormRecord& invoice) {
+    int32_t count = 0;
+    if (!in.Int(count) || count < 1 || count > INVOICE_ITEM_COUNT)
+        return false;
+    std::array<int32_t, INVOICE_ITEM_COUNT> keys{};
+    for (int32_t i = 0; i < count; ++i) {
+        int32_t item = 0, key = 0;
+        if (!in.Int(item) || !in.Int(key) || item < 0 || item >= INVOICE_ITEM_COUNT || key <= 0)
+            return false;
+        keys[static_cast<size_t>(item)] = key;
+    }
+    for (int i = 0; i < INVOICE_ITEM_COUNT; ++i)
+        invoice.items[static_cast<size_t>(i)].settledAdvance = keys[static_cast<size_t>(i)];
+    return true;
+}
+
 bool ReadFields(FileFields& in, InvoiceFormRecord& invoice) {
     if (!in.Text(invoice.seriesCode) || !in.Int(invoice.number) || !in.Int(invoice.vatDate) ||
         !in.Int(invoice.dueDate) || !in.Int(invoice.issueDate) || !in.Text(invoice.constantSymbol) ||
@@ -96,11 +116,18 @@ bool ReadFields(FileFields& in, InvoiceFormRecord& invoice) {
             !in.Text(item.unit) || !in.Double(item.quantity) || !in.Text(item.name) || !in.Int(item.flags))
             return false;
     }
-    // Bytes an older, longer file left behind end the reading unless they are the mark.
+    // Bytes an older, longer file left behind end the reading unless they are a block.
     char mark[4];
-    int32_t shown = 0;
-    invoice.numberShown = in.Raw(mark, sizeof mark) && std::memcmp(mark, kShownNumberMark, 4) == 0 &&
-                          in.Int(shown) && shown == 1;
+    while (in.Raw(mark, sizeof mark)) {
+        if (std::memcmp(mark, kShownNumberMark, 4) == 0) {
+            int32_t shown = 0;
+            if (!in.Int(shown))
+                break;
+            invoice.numberShown = shown == 1;
+        } else if (std::memcmp(mark, kSettledAdvancesMark, 4) != 0 || !ReadSettledAdvances(in, invoice)) {
+            break;
+        }
+    }
     return true;
 }
 
@@ -181,6 +208,18 @@ std::string WorkingInvoiceFileBytes(const InvoiceFormRecord& invoice) {
         out.Raw(kShownNumberMark, sizeof kShownNumberMark);
         out.Int(1);
     }
+    int32_t settled = 0;
+    for (const InvoiceItemRecord& item : invoice.items)
+        settled += item.settledAdvance > 0 ? 1 : 0;
+    if (settled > 0) {
+        out.Raw(kSettledAdvancesMark, sizeof kSettledAdvancesMark);
+        out.Int(settled);
+        for (int i = 0; i < INVOICE_ITEM_COUNT; ++i)
+            if (invoice.items[static_cast<size_t>(i)].settledAdvance > 0) {
+                out.Int(i);
+                out.Int(invoice.items[static_cast<size_t>(i)].settledAdvance);
+            }
+    }
     return bytes;
 }
 
@@ -197,6 +236,8 @@ int LoadWorkingInvoiceFile(InvoiceFormRecord& invoice, const CString& localDataF
     }
     FileFields in(file);
     invoice.numberShown = false;
+    for (InvoiceItemRecord& item : invoice.items)
+        item.settledAdvance = 0;
     bool whole = false;
     try {
         whole = ReadFields(in, invoice);

@@ -66,7 +66,9 @@ TEST_F(AdvanceRowsTest, AdvanceRowsPickFromTheRegisterAndClearTheirFieldWhenClos
     EXPECT_EQ(nullptr, Tools().advancesRegister);
     EXPECT_EQ(U("Záloha ze dne 05.01.2026, dle faktury ZF7"), plat::Cp1250ToUtf8(Item(311).name.text));
     EXPECT_DOUBLE_EQ(-400, Item(311).unitPrice);
-    EXPECT_EQ("0", Value("SELECT COUNT(*) FROM EVIDENCEZALOH"));
+    // The register keeps it until the invoice is booked; the row names it.
+    EXPECT_EQ("1", Value("SELECT COUNT(*) FROM EVIDENCEZALOH"));
+    EXPECT_EQ(701, Item(311).settledAdvance);
 
     Key(pages, VK_ESCAPE);
     EXPECT_EQ(nullptr, Tools().advanceItems);

@@ -89,6 +89,22 @@ bool PutCommittedRows(QuorvelDw& book, QuorvelDw& receivables, const InvoiceBook
     return true;
 }
 
+// Deletes the advance the item row settles from the register: false when the statement failed or
+// the advance is gone (another invoice settling it was booked first), the transaction failed.
+bool TakeAdvanceOutOfRegister(QuorvelFbTransaction& tr, const InvoiceBookItemRecord& item) {
+    const int deleted = tr.Execute("DELETE FROM EVIDENCEZALOH WHERE INDEXZAZNAMU = ?", {item.settledAdvance});
+    if (deleted == 1)
+        return true;
+    if (deleted == 0) {
+        CString text;
+        text.Format("Zálohu z řádku %d (%s) již evidence záloh neobsahuje, byla vyúčtována jinou fakturou.\n"
+                    "Odstraňte řádek zálohy z faktury a fakturu uložte znovu.",
+                    static_cast<int>(item.cells[0].number) + 1, item.cells[1].text.GetString());
+        tr.Fail(text);
+    }
+    return false;
+}
+
 // The result of TakeFreeInvoiceNumber when the series has no issued-invoice row.
 constexpr int NO_INVOICE_SERIES = -2;
 
@@ -190,7 +206,8 @@ std::vector<InvoiceBookItemRecord> MakeInvoiceBookItems(const InvoiceFormRecord&
             continue;
         rows.push_back(InvoiceBookItemRecord{{i, item.name.text, item.unitPrice, item.quantity,
                                               item.unit.text, item.total, VatText(item.vatCode),
-                                              invoice.number, invoice.seriesCode.text}});
+                                              invoice.number, invoice.seriesCode.text},
+                                             item.settledAdvance});
     }
     return rows;
 }
@@ -266,9 +283,12 @@ InvoiceBookWrite WriteInvoiceToBook(QuorvelFbTransaction& tr, const InvoiceBookR
     }
     static const CString itemInsert = InsertStatement("KNIHAFAKTURPOLOZKY", INVOICE_BOOK_ITEM_COLUMN_NAMES,
                                                       INVOICE_BOOK_ITEM_COLUMNS, "SI_KNIHAFAKTURPOLOZKY");
-    for (const InvoiceBookItemRecord& item : items)
+    for (const InvoiceBookItemRecord& item : items) {
         if (tr.Execute(itemInsert, item.cells) < 0)
             break;
+        if (item.settledAdvance > 0 && !TakeAdvanceOutOfRegister(tr, item))
+            break;
+    }
     if (receivableExists) {
         // Only the cells saving owns: a payment booked meanwhile stays.
         static const CString update = "UPDATE ODBERATELE_311 SET " + Assignments(kReceivableColumnNames, 8) +

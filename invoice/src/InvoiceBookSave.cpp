@@ -7,6 +7,7 @@
 #include "invoice/InvoiceBook.h"
 #include "invoice/InvoiceCustomer.h"
 #include "invoice/InvoiceNumber.h"
+#include "invoice/ItemPages.h"
 #include "plat/ui.h"
 
 namespace QuorvelUniDLL {
@@ -60,6 +61,7 @@ bool CHlavniOkno::BookShownInvoiceNumber(int recipient) {
     // The form holds the invoice as booked, under the number it got.
     invoice.number = number;
     invoice.numberShown = false;
+    TakeBookedAdvancesOut(invoice, tables.gStoreEvidenceZaloh);
     if (tables.gStoreCiselnikDokladu)
         NoteBookedSeriesNumber(*tables.gStoreCiselnikDokladu, invoice.seriesCode.text, number);
     CString numberText;
@@ -112,9 +114,11 @@ void CHlavniOkno::SaveInvoiceToBook() {
     const InvoiceBookSaveResult result =
         SaveInvoiceIntoBook(*tables.gStoreKnihaFaktur, *tables.gStoreOdberatele_311, invoice,
                             gCurrentCustomerIndex, recipient, booked.Booked());
-    if (result == BOOK_SAVED)
+    if (result == BOOK_SAVED) {
+        if (TakeBookedAdvancesOut(invoice, tables.gStoreEvidenceZaloh))
+            SaveWorkingFile();
         MessageBox(m_hWnd, "Faktura " + label + " byla zaúčtována do knihy faktur.", kSaveCaption, MB_OK);
-    else
+    } else
         ShowNotBooked(m_hWnd, tables, result, label);
 }
 

@@ -1,5 +1,7 @@
 #include "invoice/ItemPages.h"
 
+#include <vector>
+
 #include "store/QuorvelDw.h"
 #include "store/QuorvelFbTransaction.h"
 
@@ -76,20 +78,38 @@ int AdvanceTargetRow(const InvoiceFormRecord& invoice, int pickedIndex, int page
     return -1;
 }
 
-int DeleteSettledAdvance(QuorvelUniDLL::QuorvelDw& advances, int index) {
+int AdvanceInRegister(QuorvelUniDLL::QuorvelDw& advances, int index) {
     using namespace QuorvelUniDLL;
-    int deleted = 0;
+    std::vector<std::vector<QuorvelFbValue>> rows;
     {
         QuorvelFbTransaction transaction(advances);
-        deleted =
-            transaction.Execute("DELETE FROM EVIDENCEZALOH WHERE INDEXZAZNAMU = ?", {QuorvelFbValue(index)});
-        if (deleted < 0)
-            return -1;
-        if (deleted != 1)
-            return 0; // rolled back
-        if (!transaction.Commit())
+        const int found = transaction.Query("SELECT 1 FROM EVIDENCEZALOH WHERE INDEXZAZNAMU = ?",
+                                            {QuorvelFbValue(index)}, rows);
+        if (found < 0)
             return -1;
     }
+    if (!rows.empty())
+        return 1;
     advances.RemoveRecord(index);
-    return 1;
+    return 0;
+}
+
+bool FormSettlesAdvance(const InvoiceFormRecord& invoice, int index) {
+    for (const InvoiceItemRecord& item : invoice.items)
+        if (item.settledAdvance == index)
+            return true;
+    return false;
+}
+
+bool TakeBookedAdvancesOut(InvoiceFormRecord& invoice, QuorvelUniDLL::QuorvelDw* advances) {
+    bool taken = false;
+    for (InvoiceItemRecord& item : invoice.items) {
+        if (item.settledAdvance <= 0 || !(item.flags & ITEM_SELECTED))
+            continue;
+        if (advances)
+            advances->RemoveRecord(item.settledAdvance);
+        item.settledAdvance = 0;
+        taken = true;
+    }
+    return taken;
 }

@@ -551,11 +551,18 @@ void PolozkyCFrameWnd::SettleAdvance() {
     QuorvelDw* advances = app ? app->tables.gStoreEvidenceZaloh : nullptr;
     if (!advances || advances->currentPosition < 0)
         return;
+    // The advance chosen, whatever the register does while the question is open.
+    const int key = advances->GetCurrentIndex();
     CWnd* registerWindow = app->data.gToolWindowTable.advancesRegister;
     if (::MessageBox(m_hWnd, "Přesunout zálohu do faktury ?", "Vyúčtování přijaté zálohy", MB_YESNO) !=
         IDYES) {
         if (registerWindow && ::IsWindow(registerWindow->m_hWnd))
             registerWindow->SetFocus();
+        return;
+    }
+    // The register keeps the advance until the invoice is booked, so the form takes it once.
+    if (FormSettlesAdvance(CurrentInvoice(), key)) {
+        ::MessageBox(m_hWnd, "Záloha již je ve faktuře.", "Vyúčtování přijaté zálohy", MB_OK);
         return;
     }
     const int picked = pickRow >= 1 ? RowItem(pickRow) : RowItem(1);
@@ -564,24 +571,24 @@ void PolozkyCFrameWnd::SettleAdvance() {
         ::MessageBox(m_hWnd, "Pro zálohu není volný řádek.", "Vyúčtování přijaté zálohy", MB_OK);
         return;
     }
+    const int position = advances->FindPosition(key);
+    if (position < 0)
+        return;
     const int row = index - RowItem(1) + 1;
-    const int position = advances->currentPosition;
     const CString text = AdvanceRowText(invoicecore::CellInt(advances, position, 0),
                                         invoicecore::CellInt(advances, position, 2),
                                         invoicecore::CellText(advances, position, 3));
     const double amount = std::atof(invoicecore::CellText(advances, position, 5).GetString());
-    const int key = advances->GetCurrentIndex();
-    // The row and the working file first, so that a failure after the deletion loses nothing.
-    PutRowTexts(row, text, Money(-amount), "1.00", "N");
-    const int deleted = DeleteSettledAdvance(*advances, key);
-    if (deleted != 1) {
-        if (deleted == 0)
+    const int registered = AdvanceInRegister(*advances, key);
+    if (registered != 1) {
+        if (registered == 0)
             ::MessageBox(m_hWnd, "Záloha již byla vyúčtována.", "Vyúčtování přijaté zálohy", MB_OK);
-        EmptyItem(CurrentInvoice().items[index], 'Z');
-        RefillShownPage();
-        StorePageIntoInvoice(ITEM_PAGE_ROWS);
         return;
     }
+    // The row names its advance in the working file too: booking the invoice takes the advance
+    // out of the register.
+    CurrentInvoice().items[index].settledAdvance = key;
+    PutRowTexts(row, text, Money(-amount), "1.00", "N");
     if (registerWindow && ::IsWindow(registerWindow->m_hWnd))
         registerWindow->DestroyWindow();
     FocusField(row, F_NAME);

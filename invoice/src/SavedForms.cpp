@@ -145,6 +145,7 @@ OpenedForm ReadSavedForm(QuorvelDw& forms, int key, InvoiceFormRecord& invoice) 
         item.unitPrice = item.quantity = item.total = 0;
         item.vatCode = 'Z';
         item.flags &= ~(ITEM_SELECTED | ITEM_FOUND | ITEM_MOVED);
+        item.settledAdvance = 0; // a saved form settles no advance of the register
     }
     invoice.number = CellInt(forms, form, 0);
     invoice.numberShown = false;

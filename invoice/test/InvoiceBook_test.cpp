@@ -19,6 +19,7 @@ namespace {
 
 using namespace invoicetest;
 using apptest::Rows;
+using apptest::U;
 using fbtest::Exec;
 using fbtest::Scalar;
 
@@ -308,6 +309,60 @@ TEST_F(InvoiceBookTest, AShownNumberIsBookedWhileItsSeriesHoldsItElseTheSeriesNe
     EXPECT_EQ(-1, number);
     EXPECT_EQ(rows, Count("KNIHAFAKTUR"));
     EXPECT_TRUE(responder.Boxes().empty());
+}
+
+// The advances the invoice's ticked rows settle leave the register in the booking's own
+// transaction: all of them with the invoice, or none when one of them is gone already.
+TEST_F(InvoiceBookTest, SettledAdvancesLeaveTheRegisterWithTheBookingOrNotAtAll) {
+    const std::string kAdvances = "SELECT INDEXZAZNAMU FROM EVIDENCEZALOH ORDER BY 1";
+    struct Case {
+        const char* what;
+        bool shown;     // booked under a number the form only showed
+        bool goneFirst; // advance 602 settled by another booking first
+    } const cases[] = {
+        {"own number", false, false},
+        {"shown number", true, false},
+        {"own number, one advance gone", false, true},
+        {"shown number, one advance gone", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* table : {"KNIHAFAKTURPOLOZKY", "KNIHAFAKTUR", "ODBERATELE_311", "EVIDENCEZALOH"})
+            Exec(Db(), std::string("DELETE FROM ") + table);
+        Exec(Db(), "UPDATE CISELNIKDOKLADU SET CISLODOKLADU = 7 WHERE KODDOKLADU = 'FA'");
+        for (int key : {601, 602, 603})
+            Exec(Db(),
+                 "INSERT INTO EVIDENCEZALOH (DOKLADZALOHY, CASTKAZALOHY, INDEXZAZNAMU) VALUES ('Z', 100, " +
+                     std::to_string(key) + ")");
+        if (c.goneFirst)
+            Exec(Db(), "DELETE FROM EVIDENCEZALOH WHERE INDEXZAZNAMU = 602");
+        OpenStores();
+        InvoiceFormRecord invoice = c.shown ? ShownInvoice(7, "Práce") : SampleInvoice();
+        // Rows 311 and 312 ticked, row 313 not: its advance is not settled by this invoice.
+        for (int i : {310, 311, 312}) {
+            invoice.items[i] = Item('N', -100, 1, i == 312 ? 0 : ITEM_SELECTED, "Záloha");
+            invoice.items[i].settledAdvance = 601 + (i - 310);
+        }
+        if (c.goneFirst)
+            responder.Answer(U("Zálohu z řádku 312 (Záloha) již evidence záloh neobsahuje"), IDOK);
+        int number = -1;
+        const InvoiceBookSaveResult result =
+            c.shown ? SaveShownInvoiceIntoBook(*book, *receivables, invoice, 42, -1, number)
+                    : Save(invoice, false);
+        if (c.goneFirst) {
+            EXPECT_EQ(BOOK_FAILED, result);
+            EXPECT_EQ((std::vector<std::vector<std::string>>{{"601"}, {"603"}}), Rows(Db(), kAdvances));
+            EXPECT_EQ("0", Count("KNIHAFAKTUR"));
+            EXPECT_EQ("0", Count("KNIHAFAKTURPOLOZKY"));
+            EXPECT_EQ("0", Count("ODBERATELE_311"));
+            EXPECT_EQ(0, book->recordCount);
+        } else {
+            EXPECT_EQ(BOOK_SAVED, result);
+            EXPECT_EQ((std::vector<std::vector<std::string>>{{"603"}}), Rows(Db(), kAdvances));
+            EXPECT_EQ("4", Count("KNIHAFAKTURPOLOZKY"));
+        }
+    }
+    EXPECT_TRUE(responder.PendingAnswers().empty());
 }
 
 // One station takes numbers from the series and books them, another books the numbers its form

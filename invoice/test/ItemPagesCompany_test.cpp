@@ -1,13 +1,15 @@
 // The item pages window on a running company: discounts from the discount list into rows 331 on,
-// and advances settled from the advances register into rows 311 on, leaving the register; an
-// advance that another connection settled meanwhile is not kept.
+// and advances settled from the advances register into rows 311 on, which leave the register
+// when the invoice is booked; an advance that another connection settled meanwhile is not taken.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "BookableInvoice.h"
 #include "CompanyFormFixture.h"
 #include "FbTestSupport.h"
 #include "app/GlobalTables.h"
+#include "app/WorkingInvoiceFile.h"
 #include "invoice/ItemEventCode.h"
 #include "invoice/PolozkyCFrameWnd.h"
 #include "lists/QuorvelWndPageList.h"
@@ -36,10 +38,15 @@ protected:
         use.reset();
         CompanyFormTest::TearDown();
     }
-    void Exec(const char* sql) {
+    // A connection of its own to the company database.
+    IBPP::Database Company() {
         IBPP::Database db = IBPP::DatabaseFactory("", folder.File("DataQuorvel/DATAQUORVEL.FDB"), "SYSDBA",
                                                   "", "", "WIN1250", "");
         db->Connect();
+        return db;
+    }
+    void Exec(const char* sql) {
+        IBPP::Database db = Company();
         fbtest::Exec(db, sql);
         db->Disconnect();
     }
@@ -49,6 +56,12 @@ protected:
         ASSERT_GE(store->currentPosition, 0) << key;
     }
     InvoiceItemRecord& Item(int row) { return app->data.gCurrentInvoice.items[row - 1]; }
+    std::vector<std::vector<std::string>> Rows(const char* sql) {
+        IBPP::Database db = Company();
+        auto rows = apptest::Rows(db, sql);
+        db->Disconnect();
+        return rows;
+    }
     std::string Text(PolozkyCFrameWnd* pages, int field) {
         return plat::Cp1250ToUtf8(pages->fields[field].GetText());
     }
@@ -132,7 +145,7 @@ TEST_F(ItemPagesCompanyTest, DiscountsBecomeNegativeRowsByPerCentOrAmount) {
     EXPECT_DOUBLE_EQ(-85, Item(333).unitPrice);
 }
 
-TEST_F(ItemPagesCompanyTest, AdvancesSettleIntoFreeRowsAndLeaveTheRegister) {
+TEST_F(ItemPagesCompanyTest, AdvancesSettleIntoFreeRowsOnceAndStayInTheRegisterUntilBooked) {
     Exec("INSERT INTO EVIDENCEZALOH (DATUMVYSTAVENI, DATUMSPLATNOSTIZAL, DATUMUHRADYZAL, DOKLADZALOHY, "
          "CASTKAZALOHY, INDEXZAZNAMU) VALUES (20260105, 20260120, 20260110, 'ZF1', 500, 601)");
     Exec("INSERT INTO EVIDENCEZALOH (DATUMVYSTAVENI, DATUMSPLATNOSTIZAL, DATUMUHRADYZAL, DOKLADZALOHY, "
@@ -176,17 +189,30 @@ TEST_F(ItemPagesCompanyTest, AdvancesSettleIntoFreeRowsAndLeaveTheRegister) {
         EXPECT_DOUBLE_EQ(-s.amount, item.total) << s.key;
         EXPECT_EQ('N', item.vatCode) << s.key;
         EXPECT_TRUE(item.flags & ITEM_SELECTED) << s.key;
-        EXPECT_EQ(-2, advances->FindPosition(s.key)) << s.key;
+        EXPECT_EQ(s.key, item.settledAdvance) << s.key;
+        // Until the invoice is booked the register keeps it.
+        EXPECT_GE(advances->FindPosition(s.key), 0) << s.key;
     }
-    IBPP::Database db = IBPP::DatabaseFactory("", folder.File("DataQuorvel/DATAQUORVEL.FDB"), "SYSDBA", "",
-                                              "", "WIN1250", "");
-    db->Connect();
-    EXPECT_EQ((std::vector<std::vector<std::string>>{{"603"}}),
-              apptest::Rows(db, "SELECT INDEXZAZNAMU FROM EVIDENCEZALOH ORDER BY 1"));
+    EXPECT_EQ((std::vector<std::vector<std::string>>{{"601"}, {"602"}, {"603"}}),
+              Rows("SELECT INDEXZAZNAMU FROM EVIDENCEZALOH ORDER BY 1"));
+    // The working file names the advances, so a form read back after a restart settles them too.
+    InvoiceFormRecord restarted;
+    ASSERT_EQ(0, LoadWorkingInvoiceFile(restarted, app->data.gLocalDataFolder));
+    EXPECT_EQ(601, restarted.items[310].settledAdvance);
+    EXPECT_EQ(602, restarted.items[311].settledAdvance);
+    EXPECT_EQ(0, restarted.items[312].settledAdvance);
 
-    // Settled by another station meanwhile: the row is taken out again.
-    fbtest::Exec(db, "DELETE FROM EVIDENCEZALOH WHERE INDEXZAZNAMU = 603");
-    db->Disconnect();
+    // The same advance a second time: refused, the free row stays free.
+    Choose(advances, 601);
+    responder->Answer(U("Přesunout zálohu do faktury ?"), IDYES);
+    responder->Answer(U("Záloha již je ve faktuře."), IDOK);
+    pages->PostMessage(WM_UNICHAR, EV_ADVANCE_CHOSEN, 0);
+    plat::PumpMessages();
+    EXPECT_EQ("", std::string(Item(313).name.text));
+    EXPECT_EQ(0, Item(313).settledAdvance);
+
+    // Settled by a booking elsewhere meanwhile: refused, and the register forgets it.
+    Exec("DELETE FROM EVIDENCEZALOH WHERE INDEXZAZNAMU = 603");
     Choose(advances, 603);
     responder->Answer(U("Přesunout zálohu do faktury ?"), IDYES);
     responder->Answer(U("Záloha již byla vyúčtována."), IDOK);
@@ -195,7 +221,56 @@ TEST_F(ItemPagesCompanyTest, AdvancesSettleIntoFreeRowsAndLeaveTheRegister) {
     EXPECT_EQ("", std::string(Item(313).name.text));
     EXPECT_DOUBLE_EQ(0, Item(313).unitPrice);
     EXPECT_EQ("", Text(pages, 2 * 7 + 1));
+    EXPECT_EQ(-2, advances->FindPosition(603));
     EXPECT_DOUBLE_EQ(-300, Item(312).unitPrice);
+}
+
+// Settled, then not saved: the advance is still in the register. Booked: it leaves the register
+// with the booking, and the form no longer names it, so the invoice books again as it is.
+TEST_F(ItemPagesCompanyTest, AnAdvanceLeavesTheRegisterOnlyWhenItsInvoiceIsBooked) {
+    Exec("INSERT INTO EVIDENCEZALOH (DATUMVYSTAVENI, DATUMSPLATNOSTIZAL, DATUMUHRADYZAL, DOKLADZALOHY, "
+         "CASTKAZALOHY, INDEXZAZNAMU) VALUES (20261201, 20261215, 0, 'ZF9', 400, 901)");
+    ReloadStoreEvidenceZaloh(app->tables);
+    QuorvelDw* advances = app->tables.gStoreEvidenceZaloh;
+    formtest::PrepareBookableInvoice(app->data.gCurrentInvoice, 905, 1000);
+    auto* pages = new PolozkyCFrameWnd(ADVANCE_FIRST_ROW, ITEM_PAGES_ADVANCES, "Z");
+    pages->ShowWindow(SW_SHOW);
+    pages->owner = &Form();
+    plat::PumpMessages();
+    Choose(advances, 901);
+    responder->Answer(U("Přesunout zálohu do faktury ?"), IDYES);
+    pages->PostMessage(WM_UNICHAR, EV_ADVANCE_CHOSEN, 0);
+    plat::PumpMessages();
+    ASSERT_EQ(901, Item(311).settledAdvance);
+    pages->DestroyWindow();
+    plat::PumpMessages();
+
+    responder->Answer(U("Zapsat fakturu FA/905 do knihy faktur?"), IDNO);
+    responder->Answer(U("Faktura FA/905 nebyla uložena do knihy faktur."), IDOK);
+    Form().SaveInvoiceToBook();
+    EXPECT_EQ("1", Rows("SELECT COUNT(*) FROM EVIDENCEZALOH")[0][0]);
+    EXPECT_GE(advances->FindPosition(901), 0);
+    EXPECT_EQ(901, Item(311).settledAdvance);
+
+    responder->Answer(U("Zapsat fakturu FA/905 do knihy faktur?"), IDYES);
+    responder->Answer(U("Faktura FA/905 byla zaúčtována do knihy faktur."), IDOK);
+    Form().SaveInvoiceToBook();
+    EXPECT_EQ("0", Rows("SELECT COUNT(*) FROM EVIDENCEZALOH")[0][0]);
+    EXPECT_EQ((std::vector<std::vector<std::string>>{{"310", "-400.00"}}),
+              Rows("SELECT CISLORADKU, CAST(CENAPOLOZKY AS NUMERIC(12, 2)) FROM KNIHAFAKTURPOLOZKY WHERE "
+                   "CISLOZODEDEV = 905 AND CISLORADKU = 310"));
+    EXPECT_LT(advances->FindPosition(901), 0);
+    EXPECT_EQ(0, Item(311).settledAdvance);
+    InvoiceFormRecord restarted;
+    ASSERT_EQ(0, LoadWorkingInvoiceFile(restarted, app->data.gLocalDataFolder));
+    EXPECT_EQ(0, restarted.items[310].settledAdvance);
+
+    // Booking the same invoice again overwrites it; the advance row stays in it.
+    responder->Answer(U("Zapsat fakturu FA/905 do knihy faktur?"), IDYES);
+    responder->Answer(U("Přepsat ?"), IDYES);
+    responder->Answer(U("Faktura FA/905 byla zaúčtována do knihy faktur."), IDOK);
+    Form().SaveInvoiceToBook();
+    EXPECT_EQ("2", Rows("SELECT COUNT(*) FROM KNIHAFAKTURPOLOZKY WHERE CISLOZODEDEV = 905")[0][0]);
 }
 
 } // namespace

@@ -349,6 +349,58 @@ TEST_F(WorkingFileTest, AShownNumberIsMarkedAfterTheItemsAndOtherFilesHoldTheFor
     EXPECT_TRUE(responder.Boxes().empty());
 }
 
+// Rows that settle an advance name it in a block after the items (after the shown-number mark);
+// a block that is not whole names none, and older files name none.
+TEST_F(WorkingFileTest, RowsSettlingAnAdvanceAreKeptAfterTheItems) {
+    const std::string golden = Golden();
+    auto ints = [](std::initializer_list<int32_t> values) {
+        std::string bytes;
+        for (int32_t v : values)
+            for (int b = 0; b < 4; ++b)
+                bytes += static_cast<char>(static_cast<uint32_t>(v) >> (8 * b));
+        return bytes;
+    };
+    const std::string shownMark = "QVNS" + ints({1});
+    const std::string advances = "QVZA" + ints({2, 310, 601, 311, 602});
+    WriteFile(kFile, golden);
+    InvoiceFormRecord invoice;
+    ASSERT_EQ(0, LoadWorkingInvoiceFile(invoice, kFolder));
+    const std::string own = WorkingInvoiceFileBytes(invoice);
+    ASSERT_EQ(golden.size(), own.size());
+    invoice.items[310].settledAdvance = 601;
+    invoice.items[311].settledAdvance = 602;
+    EXPECT_TRUE(WorkingInvoiceFileBytes(invoice) == own + advances);
+    invoice.numberShown = true;
+    EXPECT_TRUE(WorkingInvoiceFileBytes(invoice) == own + shownMark + advances);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool named;
+        bool shown;
+    } const cases[] = {
+        {"advances", golden + advances, true, false},
+        {"shown number and advances", golden + shownMark + advances, true, true},
+        {"older file", golden, false, false},
+        {"block cut short", golden + advances.substr(0, advances.size() - 2), false, false},
+        {"row out of range", golden + "QVZA" + ints({1, 351, 601}), false, false},
+        {"no key", golden + "QVZA" + ints({1, 310, 0}), false, false},
+        {"count too large", golden + "QVZA" + ints({352}), false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(kFile, c.bytes);
+        InvoiceFormRecord read = Previous();
+        read.items[5].settledAdvance = 99; // the previous form's is never kept
+        EXPECT_EQ(0, LoadWorkingInvoiceFile(read, kFolder));
+        EXPECT_EQ(c.shown, read.numberShown);
+        EXPECT_EQ(c.named ? 601 : 0, read.items[310].settledAdvance);
+        EXPECT_EQ(c.named ? 602 : 0, read.items[311].settledAdvance);
+        EXPECT_EQ(0, read.items[5].settledAdvance);
+        EXPECT_EQ("Záloha č. 12", read.items[310].name.text.str());
+    }
+    EXPECT_TRUE(responder.Boxes().empty());
+}
+
 TEST(InvoiceRecordTest, ResetEmptiesEveryFieldAndAssignmentCopiesAll) {
     InvoiceFormRecord invoice = Previous();
     invoice.formName = MakeStoredText("Vzor");

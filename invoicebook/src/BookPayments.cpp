@@ -252,6 +252,7 @@ BookLoadResult LoadInvoiceFromBook(const QuorvelDw& login, int number, const CSt
         item.unitPrice = item.quantity = item.total = 0;
         item.flags &= ~(ITEM_SELECTED | ITEM_FOUND | ITEM_MOVED);
         item.vatCode = 'Z';
+        item.settledAdvance = 0; // a booked invoice's advances left the register with it
     }
     const QuorvelDwRecord& row = *book->viewOrder[0];
     auto integer = [&](int column) { return static_cast<int>(ReceivableAmount(*book, row, column)); };

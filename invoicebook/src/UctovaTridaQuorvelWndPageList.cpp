@@ -81,7 +81,8 @@ void UctovaTridaQuorvelWndPageList::DeletePayment() {
         return;
     if (auto* book = app ? dynamic_cast<WndKnihaFaktur*>(app->data.gToolWindowTable.invoiceBook) : nullptr;
         book && ::IsWindow(book->m_hWnd)) {
-        book->DataSrcRecord(std::max(0, receivables->currentPosition));
+        // The page stays as it is, so the line with the focus keeps its invoice.
+        book->DataSrcRecord(book->firstPosition);
         book->UpdateTotals();
     }
 }

@@ -1,5 +1,7 @@
 // Payment entry of the invoice book: the payment window over the current receivable and the
 // booking of what it holds.
+#include <algorithm>
+
 #include "app/CFakturaAplikace.h"
 #include "app/GlobalTables.h"
 #include "invoicebook/BookPayments.h"
@@ -7,6 +9,7 @@
 #include "invoicebook/WndPaletkaKnihaFaktur.h"
 #include "invoicebook/WndPlatba.h"
 #include "plat/ui.h"
+#include "ui/GridRules.h"
 
 namespace QuorvelUniDLL {
 
@@ -26,6 +29,7 @@ void WndKnihaFaktur::OpenPaymentEntry() {
     if (paletteOpen && palette && ::IsWindow(palette->m_hWnd))
         palette->BeginModalState();
     ReloadStorePokladna_211(app->tables);
+    paymentReceivable = receivable->index;
     paymentWindow = new WndPlatba(this);
     paymentWindow->SetWindowText("Faktura č.  " + ReceivableText(*store, *receivable, RECEIVABLE_NUMBER));
     paymentWindow->amountCaption.SetWindowText(
@@ -39,13 +43,42 @@ void WndKnihaFaktur::OpenPaymentEntry() {
     paymentWindow->amountField.SetFocus();
 }
 
+bool WndKnihaFaktur::ConfirmOverpayment(WndPlatba& payment, const QuorvelDwRecord& receivable,
+                                        double amount) {
+    const double rest =
+        RoundAmount(ReceivableAmount(*store, receivable, RECEIVABLE_INVOICED), ROUND_2_DECIMALS) -
+        RoundAmount(ReceivableAmount(*store, receivable, RECEIVABLE_PAID), ROUND_2_DECIMALS);
+    const double open = std::max(0.0, rest);
+    const double surplus = RoundAmount(RoundAmount(amount, ROUND_2_DECIMALS) - open, ROUND_2_DECIMALS);
+    if (surplus <= 0)
+        return true;
+    const CString currency = ReceivableText(*store, receivable, RECEIVABLE_CURRENCY);
+    CString question;
+    question.Format("Platba %.2f %s převyšuje částku zbývající k úhradě (%.2f %s) o %.2f %s.\n\n"
+                    "Zaúčtovat platbu i s přeplatkem ?",
+                    RoundAmount(amount, ROUND_2_DECIMALS), currency.GetString(), open, currency.GetString(),
+                    surplus, currency.GetString());
+    return ::MessageBox(payment.m_hWnd, question, kBookingCaption, MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
 void WndKnihaFaktur::BookPayment() {
+    if (bookingPayment)
+        return;
+    bookingPayment = 1;
+    const HWND self = m_hWnd;
+    BookPaymentOnce();
+    if (::IsWindow(self))
+        bookingPayment = 0;
+}
+
+void WndKnihaFaktur::BookPaymentOnce() {
     CFakturaAplikace* app = TheApp();
     WndPlatba* payment = paymentWindow && ::IsWindow(paymentWindow->m_hWnd) ? paymentWindow : nullptr;
-    QuorvelDwRecord* receivable = CurrentReceivable();
+    // The receivable the window was opened for, wherever the store holds it now.
+    int position = store ? store->FindPosition(paymentReceivable) : -1;
+    QuorvelDwRecord* receivable = position >= 0 ? store->viewOrder[position] : nullptr;
     if (!app || !payment || !receivable)
         return;
-    const int position = store->currentPosition;
     if (payment->document.seriesIndex < 0 || payment->documentField.GetText().IsEmpty()) {
         payment->PickPaymentDocument();
         if (payment->documentPick)
@@ -66,6 +99,19 @@ void WndKnihaFaktur::BookPayment() {
         payment->dateField.SetFocus();
         return;
     }
+    const HWND paymentHandle = payment->m_hWnd;
+    const bool confirmed = ConfirmOverpayment(*payment, *receivable, amount);
+    // The question's own loop may have run anything: the window and the receivable again.
+    if (!::IsWindow(paymentHandle) || payment != paymentWindow)
+        return;
+    if (!confirmed) {
+        payment->amountField.SetFocus();
+        return;
+    }
+    position = store->FindPosition(paymentReceivable);
+    receivable = position >= 0 ? store->viewOrder[position] : nullptr;
+    if (!receivable)
+        return;
     const PaymentDocument document = payment->document;
     const CString numberText = ReceivableText(*store, *receivable, RECEIVABLE_NUMBER);
     PaymentBooking booking;
@@ -97,17 +143,53 @@ void WndKnihaFaktur::BookPayment() {
         app->data.paymentDocumentNumber = result.documentNumber;
     }
     const HWND remembered = focusBeforePayment;
+    // A button or another window that had the focus gets it back; a cell gives way to the paid line.
+    const bool rememberedOther =
+        remembered && ::IsWindow(remembered) && !IsCellWindow(CWnd::FromHandle(remembered));
+    const int pageFirst = firstPosition;
     payment->DestroyWindow();
-    store->currentPosition = position;
-    DataSrcRecord(std::max(0, position));
+    // The paid invoice stays current and in view, so the next payment goes where the user looks.
+    CWnd* paidCell = KeepPaidReceivableCurrent(position, pageFirst, remembered);
     UpdateTotals();
     const char* message = document.kind == 'H' ? "Platba v hotovosti byla zaúčtována"
                           : document.kind == 'B'
                               ? "Bezhotovostní platba byla zaúčtována"
                               : "Bezhotovostní platba byla zaúčtována a zapsána do evidence zápočtů";
+    if (paidCell)
+        paidCell->SetFocus();
     ::MessageBox(m_hWnd, message, "Úhrada faktury " + numberText, MB_OK);
-    if (remembered && ::IsWindow(remembered))
+    if (rememberedOther && ::IsWindow(remembered))
         ::SetFocus(remembered);
+    else if (paidCell && ::IsWindow(paidCell->m_hWnd))
+        paidCell->SetFocus();
+}
+
+CWnd* WndKnihaFaktur::KeepPaidReceivableCurrent(int position, int pageFirst, HWND remembered) {
+    store->currentPosition = position;
+    auto lineShowing = [&]() {
+        for (int line = 0; line < lines; ++line)
+            if (GridLinePosition(lineNumbers[line].GetText()) == position)
+                return line;
+        return -1;
+    };
+    DataSrcRecord(std::max(0, pageFirst));
+    int line = lineShowing();
+    if (line < 0) {
+        DataSrcRecord(position);
+        line = lineShowing();
+    }
+    if (line < 0 || columns < 1)
+        return nullptr;
+    int column = 0;
+    for (int k = 0; k < builtCells; ++k)
+        if (remembered && cells[k].m_hWnd == remembered)
+            column = k % columns;
+    const int k = line * columns + column;
+    if (k >= builtCells)
+        return nullptr;
+    currentLine = line;
+    rememberedCell = &cells[k];
+    return &cells[k];
 }
 
 void WndKnihaFaktur::EndPaymentEntry() {

@@ -14,6 +14,16 @@ namespace {
 
 using namespace booktest;
 
+// Answers by its rules after running what was posted before the box, as the box's own loop does
+// while it waits for the user.
+class LoopingResponder : public plat::ScriptedResponder {
+public:
+    int MessageBox(HWND owner, const CString& text, const CString& caption, UINT type) override {
+        plat::PumpMessages();
+        return ScriptedResponder::MessageBox(owner, text, caption, type);
+    }
+};
+
 class PaymentWindowTest : public BookWindowTest {
 protected:
     // The payment window over receivable FA/7 of the open book.
@@ -36,7 +46,194 @@ protected:
         book.SendMessage(WM_UNICHAR, EV_BOOK_PAYMENT_CONFIRMED, 0);
         plat::PumpMessages();
     }
+    // The grid cell that has the focus, nullptr when none has.
+    static QuorvelCLabel* FocusedCell(WndKnihaFaktur& book) {
+        CWnd* focus = CWnd::GetFocus();
+        for (int k = 0; focus && k < book.builtCells; ++k)
+            if (book.cells[k].m_hWnd == focus->m_hWnd)
+                return &book.cells[k];
+        return nullptr;
+    }
+    // The invoice number on the grid line of the cell.
+    static std::string LineNumberOf(WndKnihaFaktur& book, const QuorvelCLabel& cell) {
+        return book.cells[cell.lineIndex * book.columns].GetText().str();
+    }
+    static std::string CurrentNumber(WndKnihaFaktur& book) {
+        return book.store->GetRecordTexts(book.store->currentPosition)[RECEIVABLE_NUMBER].str();
+    }
+    static std::string Title(CWnd& window) {
+        CString text;
+        window.GetWindowText(text);
+        return U(text.GetString());
+    }
 };
+
+// Paying the invoices of the second and third line one after the other, by keys from the grid:
+// each payment goes to its own invoice, and the paid invoice's line stays current and in view.
+TEST_F(PaymentWindowTest, PaymentsOfTheSecondAndThirdInvoiceGoEachToItsOwn) {
+    LoopingResponder looping;
+    plat::ScopedResponder use(looping);
+    for (int number = 1; number <= 5; ++number)
+        Receivable(number, "FA", "1000", "0");
+    WndKnihaFaktur* book = OpenBook();
+    ASSERT_NE(nullptr, book);
+    ASSERT_EQ("1", book->cells[0].GetText().str());
+    QuorvelCLabel* cell = &book->cells[book->columns]; // line 2: FA/2
+    cell->SetFocus();
+    plat::PumpMessages();
+    struct Payment {
+        const char* number;
+        const char* amount;
+    } const payments[] = {{"2", "100"}, {"3", "200"}};
+    for (const Payment& p : payments) {
+        SCOPED_TRACE(p.number);
+        ASSERT_NE(nullptr, cell);
+        EXPECT_EQ(p.number, LineNumberOf(*book, *cell));
+        plat::KeyPress(cell, VK_F7);
+        plat::PumpMessages();
+        WndPlatba* payment = book->paymentWindow;
+        ASSERT_NE(nullptr, payment);
+        EXPECT_EQ(U("Faktura č.  ") + p.number, Title(*payment));
+        ChooseSeries(*payment, 3);
+        payment->amountField.SetWindowText(p.amount);
+        looping.Answer(U("Bezhotovostní platba byla zaúčtována"), IDOK);
+        Confirm(*book);
+        EXPECT_EQ(nullptr, book->paymentWindow);
+        EXPECT_EQ(
+            std::string(p.amount) + ".00",
+            Query(std::string("SELECT CELKEMDAL FROM ODBERATELE_311 WHERE CISLODOKLADU = ") + p.number));
+        // The page did not move; the focus is on the paid invoice's line, which is current.
+        EXPECT_EQ("1", book->cells[0].GetText().str());
+        cell = FocusedCell(*book);
+        ASSERT_NE(nullptr, cell);
+        EXPECT_EQ(p.number, LineNumberOf(*book, *cell));
+        EXPECT_EQ(p.number, CurrentNumber(*book));
+        // The next line down is the next invoice.
+        plat::KeyPress(cell, VK_DOWN);
+        plat::PumpMessages();
+        cell = FocusedCell(*book);
+    }
+    // The others are unpaid.
+    EXPECT_EQ(
+        "0",
+        Query("SELECT COUNT(*) FROM ODBERATELE_311 WHERE CELKEMDAL <> 0 AND CISLODOKLADU NOT IN (2, 3)"));
+
+    // Back on FA/3, its payment deleted in the bank list of its payment window: the page and
+    // the current invoice stay.
+    ASSERT_NE(nullptr, cell);
+    plat::KeyPress(cell, VK_UP);
+    plat::PumpMessages();
+    cell = FocusedCell(*book);
+    ASSERT_NE(nullptr, cell);
+    plat::KeyPress(cell, VK_F7);
+    plat::PumpMessages();
+    ASSERT_NE(nullptr, book->paymentWindow);
+    book->paymentWindow->SendMessage(WM_KEYDOWN, VK_F9, 0);
+    plat::PumpMessages();
+    auto* bank = plat::FindWindowOfType<UctovaTridaQuorvelWndPageList>();
+    ASSERT_NE(nullptr, bank);
+    QuorvelDw& bankRows = *app->tables.gStoreBankovniUcty_221;
+    bankRows.currentPosition = -1;
+    for (int p = 0; p < bankRows.recordCount; ++p)
+        if (bankRows.GetRecordTexts(p)[PAYMENT_INVOICE_NUMBER] == "3")
+            bankRows.currentPosition = p;
+    ASSERT_GE(bankRows.currentPosition, 0);
+    looping.Answer(U("Odstranit aktuální záznam ?"), IDYES);
+    bank->SendMessage(WM_COMMAND, 5, 0);
+    plat::PumpMessages();
+    EXPECT_EQ("0.00", Query("SELECT CELKEMDAL FROM ODBERATELE_311 WHERE CISLODOKLADU = 3"));
+    bank->DestroyWindow();
+    plat::PumpMessages();
+    book->paymentWindow->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+    plat::PumpMessages();
+    EXPECT_EQ("1", book->cells[0].GetText().str());
+    EXPECT_EQ("3", CurrentNumber(*book));
+    // The book gives the focus back to that line.
+    book->SetFocus();
+    plat::PumpMessages();
+    cell = FocusedCell(*book);
+    ASSERT_NE(nullptr, cell);
+    EXPECT_EQ("3", LineNumberOf(*book, *cell));
+    EXPECT_EQ("3", CurrentNumber(*book));
+    EXPECT_TRUE(looping.Unexpected().empty());
+    EXPECT_TRUE(looping.PendingAnswers().empty());
+    book->DestroyWindow();
+    plat::PumpMessages();
+}
+
+// A payment above what remains asks first, naming the surplus: "Ne" books nothing and goes back
+// to the amount, "Ano" books it. A second confirmation sent while the question is open asks
+// nothing more.
+TEST_F(PaymentWindowTest, APaymentAboveWhatRemainsAsksNamingTheSurplus) {
+    LoopingResponder looping;
+    plat::ScopedResponder use(looping);
+    Receivable(7, "FA", "6050", "0");
+    WndKnihaFaktur* book = OpenBook();
+    ASSERT_NE(nullptr, book);
+    const std::string question = U("Platba 7000.00 CZK převyšuje částku zbývající k úhradě (6050.00 CZK) o "
+                                   "950.00 CZK.\n\nZaúčtovat platbu i s přeplatkem ?");
+    WndPlatba* payment = OpenPayment(*book);
+    ASSERT_NE(nullptr, payment);
+    ChooseSeries(*payment, 3);
+    payment->amountField.SetWindowText("7000");
+    looping.Answer(U("převyšuje"), IDNO);
+    Confirm(*book);
+    ASSERT_EQ(1u, looping.Boxes().size());
+    EXPECT_EQ(question, looping.Boxes()[0].textUtf8);
+    EXPECT_EQ(U("Zaúčtování úhrady"), looping.Boxes()[0].captionUtf8);
+    EXPECT_EQ(static_cast<UINT>(MB_YESNO | MB_ICONQUESTION), looping.Boxes()[0].type);
+    EXPECT_EQ(payment, book->paymentWindow);
+    EXPECT_EQ(&payment->amountField, CWnd::GetFocus());
+    EXPECT_EQ("7000", payment->amountField.GetText().str());
+    EXPECT_EQ("0.00", Query("SELECT CELKEMDAL FROM ODBERATELE_311"));
+    EXPECT_EQ("0", Query("SELECT COUNT(*) FROM BANKOVNIUCTY_221"));
+
+    // Confirmed twice (a double click), answered Yes: one question, one payment.
+    looping.Answer(U("převyšuje"), IDYES);
+    looping.Answer(U("Bezhotovostní platba byla zaúčtována"), IDOK);
+    book->PostMessage(WM_UNICHAR, EV_BOOK_PAYMENT_CONFIRMED, 0);
+    book->PostMessage(WM_UNICHAR, EV_BOOK_PAYMENT_CONFIRMED, 0);
+    plat::PumpMessages();
+    EXPECT_EQ(3u, looping.Boxes().size());
+    EXPECT_EQ(nullptr, book->paymentWindow);
+    EXPECT_EQ("7000.00", Query("SELECT CELKEMDAL FROM ODBERATELE_311"));
+    EXPECT_EQ("1", Query("SELECT COUNT(*) FROM BANKOVNIUCTY_221"));
+
+    // Paid in full already: every crown is surplus. Exactly what remains asks nothing (the
+    // responder fails on any box it was not told of).
+    struct Case {
+        const char* rest;
+        const char* amount;
+        const char* asked; // nullptr: no question
+    } const cases[] = {
+        {"0", "10", "Platba 10.00 CZK převyšuje částku zbývající k úhradě (0.00 CZK) o 10.00 CZK."},
+        {"50.5", "50.50", nullptr},
+        {"50.5", "50.51", "Platba 50.51 CZK převyšuje částku zbývající k úhradě (50.50 CZK) o 0.01 CZK."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.amount);
+        Sql({"UPDATE ODBERATELE_311 SET CELKEMDAL = 6050 - " + std::string(c.rest)});
+        ReloadStoreOdberatele_311(app->tables);
+        payment = OpenPayment(*book);
+        ASSERT_NE(nullptr, payment);
+        ChooseSeries(*payment, 3);
+        payment->amountField.SetWindowText(c.amount);
+        if (c.asked)
+            looping.Answer(U(c.asked), IDNO);
+        else
+            looping.Answer(U("Bezhotovostní platba byla zaúčtována"), IDOK);
+        Confirm(*book);
+        EXPECT_EQ(c.asked ? payment : nullptr, book->paymentWindow);
+        if (book->paymentWindow)
+            payment->DestroyWindow();
+        plat::PumpMessages();
+    }
+    EXPECT_EQ("2", Query("SELECT COUNT(*) FROM BANKOVNIUCTY_221"));
+    EXPECT_TRUE(looping.Unexpected().empty());
+    EXPECT_TRUE(looping.PendingAnswers().empty());
+    book->DestroyWindow();
+    plat::PumpMessages();
+}
 
 TEST_F(PaymentWindowTest, BadAmountsAndDatesAreRefusedAndACommaAmountBooksWhole) {
     Receivable(7, "FA", "1000.004", "0");

@@ -31,6 +31,9 @@ struct InvoiceItemRecord {
     int32_t flags = 0;
     StoredText unit;
     char vatCode = 0; // a VatCode letter; 0 when the row's VAT field was empty
+    // INDEXZAZNAMU of the EVIDENCEZALOH advance the row settles; 0 for none. The advance stays
+    // in the register until the invoice is booked with the row ticked.
+    int32_t settledAdvance = 0;
 };
 
 struct InvoiceFormRecord {

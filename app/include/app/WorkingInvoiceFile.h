@@ -7,7 +7,9 @@
 // four bytes (the reader skips them: the sums are recomputed whenever the invoice is shown).
 // The second-reduced-rate sums and the form name are not in the file. While the form's number
 // is only shown (InvoiceFormRecord::numberShown) the items are followed by the bytes "QVNS" and
-// an int32 1; without them the number is the form's own, as in every older file.
+// an int32 1; without them the number is the form's own, as in every older file. Rows that settle
+// an advance (InvoiceItemRecord::settledAdvance) follow as "QVZA", an int32 count and that many
+// int32 pairs of item index and advance key; without them no row settles one.
 //
 // GUI thread. Failures are shown here in boxes owned by the given window.
 

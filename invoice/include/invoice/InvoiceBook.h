@@ -21,9 +21,11 @@ class QuorvelFbTransaction;
 struct InvoiceBookRecord {
     std::vector<QuorvelUniDLL::QuorvelFbValue> cells;
 };
-// The cells of an item row (KNIHAFAKTURPOLOZKY 0-7, the series at 8).
+// The cells of an item row (KNIHAFAKTURPOLOZKY 0-7, the series at 8), and the EVIDENCEZALOH
+// advance the row settles (0 for none): booking takes it out of the register.
 struct InvoiceBookItemRecord {
     std::vector<QuorvelUniDLL::QuorvelFbValue> cells;
+    int settledAdvance = 0;
 };
 // The cells of a receivable (ODBERATELE_311) that saving writes: 0, 1, 2, 4, 5, 6, 10, 11 in
 // the order of RECEIVABLE_WRITTEN_COLUMNS; the paid amount and the others keep their values.
@@ -76,9 +78,11 @@ struct InvoiceBookWrite {
 // Writes the invoice in the transaction and commits it. The rows of the series and number are
 // looked up again inside it: when `overwrite` is false and any exists, or when a unique index
 // refuses a new row, another station booked the number (BOOK_TAKEN_MEANWHILE). Otherwise the book
-// row is inserted or updated, the item rows are replaced, and the receivable is inserted or only
-// its written cells are updated; both rows are then read back. A new invoice whose number its
-// series would give next moves the series past it first.
+// row is inserted or updated, the item rows are replaced, the advances the rows settle are deleted
+// from EVIDENCEZALOH (one no longer there, settled by another booking, fails the whole booking
+// with a box naming the row), and the receivable is inserted or only its written cells are
+// updated; both rows are then read back. A new invoice whose number its series would give next
+// moves the series past it first.
 InvoiceBookWrite WriteInvoiceToBook(QuorvelUniDLL::QuorvelFbTransaction& transaction,
                                     const InvoiceBookRecord& book,
                                     const std::vector<InvoiceBookItemRecord>& items,

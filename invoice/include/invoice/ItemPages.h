@@ -1,7 +1,7 @@
 #pragma once
 // The rules of the item pages window that need no window: paging over rows 11-310, the amount of
-// a discount row, the text and row of a settled advance, and the removal of a settled advance
-// from the advances register.
+// a discount row, the text and row of a settled advance, and the advances register's part in
+// settling (an advance leaves the register when the invoice settling it is booked).
 
 #include "app/InvoiceFormRecord.h"
 #include "invoice/ItemOperations.h"
@@ -49,7 +49,13 @@ bool ItemIsEmpty(const InvoiceItemRecord& item);
 // the page (pageFirst .. pageFirst + pageRows - 1), else -1.
 int AdvanceTargetRow(const InvoiceFormRecord& invoice, int pickedIndex, int pageFirst, int pageRows);
 
-// Deletes the advance with the key from EVIDENCEZALOH in one transaction that must remove exactly
-// one row, then from the store: 1 deleted; 0 no such row any more (settled elsewhere), nothing
-// changed; -1 the statement or the commit failed (shown), nothing changed.
-int DeleteSettledAdvance(QuorvelUniDLL::QuorvelDw& advances, int index);
+// Whether the advance with the key is still in EVIDENCEZALOH: 1 it is; 0 it is gone (settled
+// by a booking elsewhere), and its record is taken out of the store; -1 the look-up failed
+// (shown).
+int AdvanceInRegister(QuorvelUniDLL::QuorvelDw& advances, int index);
+// True when a row of the invoice settles the advance with the key.
+bool FormSettlesAdvance(const InvoiceFormRecord& invoice, int index);
+// After the invoice was booked: the advances its ticked rows settle left EVIDENCEZALOH with the
+// booking, so their records leave the store (when given) and the rows no longer name them. True
+// when a row changed.
+bool TakeBookedAdvancesOut(InvoiceFormRecord& invoice, QuorvelUniDLL::QuorvelDw* advances);

@@ -97,6 +97,11 @@ public:
     int paletteOpen = 0;
     // The window that had the focus when the payment window opened.
     HWND focusBeforePayment = nullptr;
+    // INDEXZAZNAMU of the receivable the open payment window pays.
+    int paymentReceivable = -1;
+    // 1 while a payment is being booked: a confirmation arriving meanwhile (from inside a box's
+    // loop) is the same action and is dropped.
+    int bookingPayment = 0;
 
 protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
@@ -106,6 +111,13 @@ private:
     // The current receivable's record, nullptr when the store is empty.
     QuorvelDwRecord* CurrentReceivable() const;
     void ShowFromCurrent();
+    // After a payment: the page drawn again from its first line (from the paid receivable when
+    // that line no longer shows it), the paid receivable current, and the cell of its line in the
+    // column of `remembered` (the first column when that is no cell) remembered and returned.
+    CWnd* KeepPaidReceivableCurrent(int position, int pageFirst, HWND remembered);
+    void BookPaymentOnce();
+    // Asks before a payment above what remains (the surplus named): true to book it.
+    bool ConfirmOverpayment(WndPlatba& payment, const QuorvelDwRecord& receivable, double amount);
 };
 
 } // namespace QuorvelUniDLL
