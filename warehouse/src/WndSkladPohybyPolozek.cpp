@@ -523,8 +523,9 @@ void WndSkladPohybyPolozek::OnUniChar(UINT code, UINT repCnt, UINT flags) {
         if (TakeTypedLookupText(valueFields[POH_INDEXPOLOZKY], typed))
             SearchLookupList(
                 EV_MOVE_ITEM_CHOSEN, [this] { return OpenPickList(); }, [this] { OpenItemLookup(); }, typed);
-        else if (store && store->recordCount > 0 && valueFields[POH_INDEXPOLOZKY].GetText().IsEmpty())
-            OpenItemLookup();
+        else if (!OpenPickList() && store && store->recordCount > 0 &&
+                 valueFields[POH_INDEXPOLOZKY].GetText().IsEmpty())
+            OpenItemLookup(); // an empty item asks for one, unless the user went to another look-up
         PostMessage(WM_UNICHAR, EV_MOVE_DATE_LEFT, 0);
         break;
     }

@@ -247,6 +247,37 @@ TEST_F(NewRecordsTest, TextTypedIntoALookUpFieldOpensItsListOnIt) {
     plat::KeyPress(&receipts->list, VK_ESCAPE);
     Pump();
     EXPECT_EQ("2", Scalar("SELECT COUNT(*) FROM SKLADPRIJEM"));
+
+    // A logistics record's partner.
+    auto* menu = Child<WndLogistikaMenu>(CARD_LOGISTICS);
+    ASSERT_NE(nullptr, menu);
+    menu->SendMessage(WM_COMMAND, 3, 0);
+    Pump();
+    auto* shop = plat::FindWindowOfType<WndLogistikaSkladPolozky>();
+    ASSERT_NE(nullptr, shop);
+    plat::KeyPress(&shop->list, VK_F2);
+    Pump();
+    EXPECT_EQ(&shop->valueFields[LG_INDEXPOLOZKY], CWnd::GetFocus());
+    // Leaving the empty item asks for the item first.
+    QuorvelCLabel& partner = shop->valueFields[LG_ADRESAODESLANI];
+    partner.SetFocus();
+    Pump();
+    Choose("Cihla");
+    partner.SetFocus();
+    Pump();
+    ASSERT_EQ(nullptr, Pick());
+    plat::TypeText(&partner, u8"odb");
+    plat::KeyPress(&partner, VK_RETURN);
+    Pump();
+    pick = Pick();
+    ASSERT_NE(nullptr, pick);
+    EXPECT_EQ(EVL_PARTNER_CHOSEN, pick->eventCode);
+    pick->list.GetText(pick->list.GetCurSel(), line);
+    EXPECT_EQ(0u, U(line).find(u8"Odběratel"));
+    plat::KeyPress(&pick->list, VK_RETURN);
+    Pump();
+    EXPECT_EQ(u8"Odběratel", U(partner.GetText()));
+    EXPECT_EQ("71", Scalar("SELECT ADRESAODESLANI FROM LOGIST_PRODEJNA"));
 }
 
 } // namespace
