@@ -27,13 +27,8 @@ protected:
         WarehouseWindowTest::SetUp();
         if (HasFatalFailure())
             return;
-        QuorvelDw* station = app->tables.gStoreObdobiSklad;
-        ASSERT_NE(nullptr, WarehouseStationRecordOf(station, STATION_OBDOBI_SKLAD));
-        station->currentPosition = STATION_OBDOBI_SKLAD;
-        station->SetCurrentRecordTexts({"20260101", "20260228"}, {1, 2});
-        ASSERT_NE(nullptr, WarehouseStationRecordOf(station, STATION_BARCODE_READER));
-        station->currentPosition = STATION_BARCODE_READER;
-        station->SetCurrentRecordTexts({"0"}, {1});
+        SetWarehousePeriod(20260101, 20260228);
+        BarcodeReaderOff();
         Sql("INSERT INTO ADRESY (NAZEVFIRMY, INDEXZAZNAMU) VALUES ('Odběratel', 71)");
     }
     // The stock card window, opened when it is not.
