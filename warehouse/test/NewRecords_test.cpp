@@ -177,9 +177,10 @@ TEST_F(NewRecordsTest, TextTypedIntoALookUpFieldOpensItsListOnIt) {
     ASSERT_NE(nullptr, cards);
     ASSERT_TRUE(cards->SelectRecordByIndex(22)); // "Malta", supplier 12
     QuorvelCLabel& supplier = cards->valueFields[SKL_VYROBCE];
-    EXPECT_EQ(0, supplier.readOnly); // takes the focus with its highlight, as the fields around it
     supplier.SetFocus();
     Pump();
+    // It takes the focus with its highlight, as the fields around it.
+    EXPECT_EQ(supplier.focusBackground, supplier.backgroundColor);
     plat::TypeText(&supplier, "cihelna b");
     plat::KeyPress(&supplier, VK_RETURN);
     Pump();
