@@ -318,16 +318,26 @@ void QuorvelWndPageList::RememberNewRecord() {
         untouchedFields_.push_back(valueFields[i].GetText());
 }
 
+bool QuorvelWndPageList::NewRecordFieldTyped(int row) const {
+    if (row < 0 || row >= rowCount || row >= static_cast<int>(untouchedFields_.size()))
+        return false;
+    // A relation's field shows the related record's text, which is never stored from it.
+    const QuorvelRelationSettings relations =
+        store ? store->GetRelationSettings() : QuorvelRelationSettings{};
+    for (int k = 0; k < 5; ++k)
+        if (relations.on[k] && relations.keyColumn[k] == row)
+            return false;
+    // Compared as leaving the field shows them: a reformat alone is no input.
+    const QuorvelCLabel& field = valueFields[row];
+    const bool today = field.todaySwitch == 1;
+    return ReformatLabelOnLeave(field.kind, field.GetText(), today) !=
+           ReformatLabelOnLeave(field.kind, untouchedFields_[row], today);
+}
+
 bool QuorvelWndPageList::NewRecordFieldsTyped() const {
-    const int n = std::min(rowCount, static_cast<int>(untouchedFields_.size()));
-    for (int i = 0; i < n; ++i) {
-        const QuorvelCLabel& field = valueFields[i];
-        // Compared as leaving the field shows them: a reformat alone is no input.
-        const bool today = field.todaySwitch == 1;
-        if (ReformatLabelOnLeave(field.kind, field.GetText(), today) !=
-            ReformatLabelOnLeave(field.kind, untouchedFields_[i], today))
+    for (int i = 0; i < rowCount; ++i)
+        if (NewRecordFieldTyped(i))
             return true;
-    }
     return false;
 }
 
@@ -374,14 +384,11 @@ void QuorvelWndPageList::LeaveNewRecordOnClose() {
         return;
     }
     // What the fields show goes into the record, as leaving them would store it.
-    const int n = std::min(rowCount, static_cast<int>(untouchedFields_.size()));
-    for (int i = 0; i < n; ++i) {
-        QuorvelCLabel& field = valueFields[i];
-        const bool today = field.todaySwitch == 1;
-        const CString shown = ReformatLabelOnLeave(field.kind, field.GetText(), today);
-        if (shown == ReformatLabelOnLeave(field.kind, untouchedFields_[i], today))
+    for (int i = 0; i < rowCount; ++i) {
+        if (!NewRecordFieldTyped(i))
             continue;
-        field.SetWindowText(shown);
+        QuorvelCLabel& field = valueFields[i];
+        field.SetWindowText(ReformatLabelOnLeave(field.kind, field.GetText(), field.todaySwitch == 1));
         field.changed = 0;
         field.changeReported = 1;
     }

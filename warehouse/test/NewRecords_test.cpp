@@ -168,6 +168,19 @@ TEST_F(NewRecordsTest, TextTypedIntoANewRecordBeforeEscIsKept) {
     EXPECT_EQ(nullptr, plat::FindWindowOfType<WndSeznamSkladovychPolozek>());
     EXPECT_EQ("Z", Scalar("SELECT SAZBASKLAD FROM SKLADI WHERE NAZEV = 'Hřebík'"));
     EXPECT_EQ("5", Scalar("SELECT COUNT(*) FROM SKLADI"));
+
+    // Text typed into a look-up field is no value of the record: the row without input goes.
+    auto* receipts = Child<WndSkladPohybyPolozek>(CARD_RECEIPTS);
+    ASSERT_NE(nullptr, receipts);
+    plat::KeyPress(&receipts->list, VK_F2);
+    Pump();
+    QuorvelCLabel& firm = receipts->valueFields[POH_INDEXADRESY];
+    firm.SetFocus();
+    plat::TypeText(&firm, "Acme");
+    plat::KeyPress(&firm, VK_ESCAPE);
+    Pump();
+    EXPECT_EQ(nullptr, plat::FindWindowOfType<WndSkladPohybyPolozek>());
+    EXPECT_EQ("2", Scalar("SELECT COUNT(*) FROM SKLADPRIJEM"));
 }
 
 // A look-up field takes its value from its list: text typed into it and left by Enter shows the

@@ -233,7 +233,9 @@ private:
     // left it (cells and the fields' texts); ending the entry, closing the window or a next new
     // record drops it again, from the table when its defaults were written, and from the list.
     void RememberNewRecord();
-    // True when a field shows other than it showed after the defaults (input not yet stored).
+    // True when the field of the row shows other than it showed after the defaults (input not
+    // yet stored); a relation's field never counts.
+    bool NewRecordFieldTyped(int row) const;
     bool NewRecordFieldsTyped() const;
     // Drops the remembered record when it is as its defaults left it (and, with the fields
     // counted, no field was typed into): true when it went. The list then shows the record the
