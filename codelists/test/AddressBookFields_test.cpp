@@ -130,4 +130,35 @@ TEST_F(AddressBookFieldsTest, NewAddressTheTableRefusesLeavesNoRowUntilItIsWhole
     EXPECT_TRUE(responder.Unexpected().empty());
 }
 
+// The status line counts the lines as they are: after a new record, after a new record that
+// went without input, and after the only customer was deleted.
+TEST_F(AddressBookFieldsTest, StatusLineFollowsInsertsAndDeletes) {
+    Sql("INSERT INTO ADRESY (NAZEVFIRMY, INDEXZAZNAMU) VALUES ('Alfa', NEXT VALUE FOR SI_ADRESY)");
+    AdresyLumoWnd* book = OpenBook();
+    ASSERT_NE(nullptr, book);
+    auto status = [&] { return U(book->statusLine.GetText()); };
+    const std::string oneOfOne = U("1. záznam z 1 záznamů");
+    EXPECT_EQ(oneOfOne, status());
+    Key(&book->list, VK_F2);
+    EXPECT_EQ(U("2. záznam z 2 záznamů"), status());
+    Key(CWnd::GetFocus(), VK_F2); // ends the entry: the record without input goes
+    EXPECT_EQ(oneOfOne, status());
+    EXPECT_EQ(1, book->list.GetCount());
+
+    responder.Answer(U("Smazáním adresy"), IDOK);
+    responder.Answer(U("Odstranit aktuální záznam ?"), IDYES);
+    Key(&book->list, VK_DELETE);
+    EXPECT_EQ("0", Value("SELECT COUNT(*) FROM ADRESY"));
+    EXPECT_EQ(0, book->list.GetCount());
+    EXPECT_EQ("", status());
+
+    Key(&book->list, VK_F2);
+    EXPECT_EQ(oneOfOne, status());
+    Key(CWnd::GetFocus(), VK_F2);
+    EXPECT_EQ("", status());
+    EXPECT_EQ("0", Value("SELECT COUNT(*) FROM ADRESY"));
+    EXPECT_TRUE(responder.PendingAnswers().empty());
+    EXPECT_TRUE(responder.Unexpected().empty());
+}
+
 } // namespace

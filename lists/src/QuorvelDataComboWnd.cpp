@@ -137,6 +137,29 @@ int QuorvelDataComboWnd::FilterByColumnValue(CString text, int column) {
     return shown;
 }
 
+bool QuorvelDataComboWnd::SelectLineWith(CString text) {
+    text.Trim();
+    text.MakeUpper();
+    if (text.IsEmpty() || !::IsWindow(list.m_hWnd))
+        return false;
+    const int count = list.GetCount();
+    for (const bool atStart : {true, false}) {
+        for (int i = 0; i < count; ++i) {
+            CString line;
+            list.GetText(i, line);
+            const int end = line.Find(separator);
+            CString first = end >= 0 ? line.Left(end) : line;
+            first.MakeUpper();
+            const int at = first.Find(text);
+            if (atStart ? at == 0 : at > 0) {
+                list.SetCurSel(i);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 void QuorvelDataComboWnd::HideEditButton() {
     RECT l, e;
     list.GetWindowRect(&l);

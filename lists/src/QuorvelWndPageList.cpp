@@ -153,6 +153,9 @@ void QuorvelWndPageList::FinishConstruction() {
 }
 
 QuorvelWndPageList::~QuorvelWndPageList() {
+    // Closed another way than by its commands (an owner closing it): the record F2 made without
+    // input goes all the same.
+    DropUntouchedNewRecord(false);
     if (restoreShownOnClose == 1 && store)
         for (QuorvelDwRecord* record : store->viewOrder)
             record->flags |= DW_REC_SHOWN;
@@ -474,11 +477,12 @@ void QuorvelWndPageList::RefreshCurrentLine() {
 }
 
 void QuorvelWndPageList::ShowRecordPosition() {
-    if (!store || !PageListHoldsRecords(*store))
+    // No line, no position: the status line does not keep a count that is gone.
+    if (!store || !PageListHoldsRecords(*store) || list.GetCurSel() < 0) {
+        statusLine.SetWindowText("");
         return;
+    }
     const int selected = list.GetCurSel();
-    if (selected < 0)
-        return;
     const auto* record = static_cast<const QuorvelDwRecord*>(list.GetItemDataPtr(selected));
     if (!record)
         return;

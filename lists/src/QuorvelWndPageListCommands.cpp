@@ -7,6 +7,7 @@
 #include "lists/QuorvelDwExportDatWnd.h"
 #include "lists/QuorvelWndPageList.h"
 #include "plat/ui.h"
+#include "ui/LabelRules.h"
 #include "ui/QuorvelNotifyCode.h"
 
 namespace QuorvelUniDLL {
@@ -153,8 +154,12 @@ void QuorvelWndPageList::OnUniChar(UINT code, UINT repCnt, UINT flags) {
         }
         break;
     case QN_LIST_SELECTION_CHANGED:
-        if (newRecordEntry)
+        if (newRecordEntry) {
             EndNewRecordEntry();
+            // A new record left for another line without input goes; the chosen line is shown.
+            if (DropUntouchedNewRecord(true))
+                break;
+        }
         ShowRecordPosition();
         ShowCurrentRecord();
         RefreshCurrentLine();
@@ -190,6 +195,7 @@ void QuorvelWndPageList::OnSysCommand(UINT id, LPARAM lParam) {
         CFrameWnd::OnSysCommand(id, lParam);
         return;
     }
+    LeaveNewRecordOnClose();
     SaveBeforeClosing();
     DestroyWindow();
 }
@@ -222,13 +228,16 @@ void QuorvelWndPageList::OnButNovy() {
             valueFields[rowCount - 1].SetFocus();
         focusInPanel = 1;
         Tip(newButton, NEW_RECORD_TIP);
+        DropUntouchedNewRecord(true);
         return;
     }
+    indexBeforeNew_ = store ? PageListCurrentIndex(*store) : -1;
     BeforeNewRecord();
     NewRecord();
     if (!newRecordEntry)
         return; // the store added nothing: the entry has ended
     OnNewRecord();
+    RememberNewRecord();
     newButton.SetWindowText(captions.string5);
     Tip(newButton, "Ukončení pořizování nových záznamu");
 }
@@ -275,13 +284,116 @@ void QuorvelWndPageList::AskNextNewRecord() {
     questionAsked_ = true;
     if (Box("Další nový záznam ?", "Pořízení nového záznamu", MB_YESNO) != IDYES) {
         EndNewRecordEntry();
+        DropUntouchedNewRecord(true);
     } else {
+        if (!DropUntouchedNewRecord(true) && store)
+            indexBeforeNew_ = PageListCurrentIndex(*store);
         NewRecord();
-        if (newRecordEntry)
+        if (newRecordEntry) {
             OnNewRecord();
+            RememberNewRecord();
+        }
     }
     // Behind what the box and the next record's first field queued meanwhile.
     PostMessage(WM_QUESTION_OVER, 0, 0);
+}
+
+std::vector<CString> QuorvelWndPageList::NewRecordCellTexts() const {
+    std::vector<CString> texts;
+    const int position = store && untouchedNewIndex_ >= 0 ? store->FindPosition(untouchedNewIndex_) : -1;
+    if (position < 0)
+        return texts;
+    const QuorvelDwRecord& record = *store->viewOrder[position];
+    for (int c = 0; c < static_cast<int>(record.cells.size()); ++c)
+        texts.push_back(store->CellToText(c, record.cells[c]));
+    texts.push_back((record.flags & DW_REC_SELECTED) ? "1" : "0");
+    return texts;
+}
+
+void QuorvelWndPageList::RememberNewRecord() {
+    untouchedNewIndex_ = IsSql() ? store->lastAddedIndex : -1;
+    untouchedCells_ = NewRecordCellTexts();
+    untouchedFields_.clear();
+    for (int i = 0; i < rowCount; ++i)
+        untouchedFields_.push_back(valueFields[i].GetText());
+}
+
+bool QuorvelWndPageList::NewRecordFieldTyped(int row) const {
+    if (row < 0 || row >= rowCount || row >= static_cast<int>(untouchedFields_.size()))
+        return false;
+    // A relation's field shows the related record's text, which is never stored from it.
+    const QuorvelRelationSettings relations =
+        store ? store->GetRelationSettings() : QuorvelRelationSettings{};
+    for (int k = 0; k < 5; ++k)
+        if (relations.on[k] && relations.keyColumn[k] == row)
+            return false;
+    // Compared as leaving the field shows them: a reformat alone is no input.
+    const QuorvelCLabel& field = valueFields[row];
+    const bool today = field.todaySwitch == 1;
+    return ReformatLabelOnLeave(field.kind, field.GetText(), today) !=
+           ReformatLabelOnLeave(field.kind, untouchedFields_[row], today);
+}
+
+bool QuorvelWndPageList::NewRecordFieldsTyped() const {
+    for (int i = 0; i < rowCount; ++i)
+        if (NewRecordFieldTyped(i))
+            return true;
+    return false;
+}
+
+bool QuorvelWndPageList::DropUntouchedNewRecord(bool countFields) {
+    const int index = untouchedNewIndex_;
+    if (index < 0 || !IsSql())
+        return false;
+    const bool untouched =
+        NewRecordCellTexts() == untouchedCells_ && !(countFields && NewRecordFieldsTyped());
+    untouchedNewIndex_ = -1;
+    if (!untouched)
+        return false;
+    int target = indexBeforeNew_;
+    const bool listOpen = ::IsWindow(list.m_hWnd) != FALSE;
+    if (listOpen) {
+        const int line = list.GetCurSel();
+        const auto* chosen =
+            line >= 0 ? static_cast<const QuorvelDwRecord*>(list.GetItemDataPtr(line)) : nullptr;
+        if (chosen && chosen->index != index)
+            target = chosen->index;
+    }
+    // The record's row goes too when its defaults were written (the table refusing: shown, kept).
+    const bool allowed = store->deleteAllowed;
+    store->deleteAllowed = true;
+    const int removed = store->fbSql->SqlDeleteRecord(index);
+    store->deleteAllowed = allowed;
+    if (removed != 1 || !listOpen)
+        return removed == 1;
+    Refill();
+    if (PageListHoldsRecords(*store)) {
+        SelectRecordByIndex(target);
+    } else {
+        ShowRecordPosition();
+        ShowCurrentRecord();
+    }
+    return true;
+}
+
+void QuorvelWndPageList::LeaveNewRecordOnClose() {
+    if (untouchedNewIndex_ < 0 || !IsSql())
+        return;
+    if (!NewRecordFieldsTyped()) {
+        DropUntouchedNewRecord(false);
+        return;
+    }
+    // What the fields show goes into the record, as leaving them would store it.
+    for (int i = 0; i < rowCount; ++i) {
+        if (!NewRecordFieldTyped(i))
+            continue;
+        QuorvelCLabel& field = valueFields[i];
+        field.SetWindowText(ReformatLabelOnLeave(field.kind, field.GetText(), field.todaySwitch == 1));
+        field.changed = 0;
+        field.changeReported = 1;
+    }
+    untouchedNewIndex_ = -1;
+    StoreDetailPanel();
 }
 
 void QuorvelWndPageList::EndNewRecordEntry() {
@@ -510,6 +622,7 @@ void QuorvelWndPageList::OpenExportWindow() {
 }
 
 int QuorvelWndPageList::OnButZavrit() {
+    LeaveNewRecordOnClose();
     // An SQL-mode store has written every change: it closes without asking.
     if (SaveBeforeClosing() && CanClose() == -1)
         return -1;

@@ -31,4 +31,27 @@ void AttachLookupButton(CWnd& parent, QuorvelGDI& gdi, QuorvelCLabel& field, Quo
                           id);
 }
 
+bool TakeTypedLookupText(QuorvelCLabel& field, CString& typed) {
+    if (!::IsWindow(field.m_hWnd))
+        return false;
+    const CString text = field.GetText();
+    if (text == field.entryText)
+        return false;
+    typed = text;
+    field.SetWindowText(field.entryText);
+    field.changed = 0;
+    return true;
+}
+
+void SearchLookupList(int chosenCode, const std::function<QuorvelDataComboWnd*()>& openPick,
+                      const std::function<void()>& openList, const CString& typed) {
+    QuorvelDataComboWnd* pick = openPick();
+    if (!pick) {
+        openList();
+        pick = openPick();
+    }
+    if (pick && pick->eventCode == chosenCode)
+        pick->SelectLineWith(typed);
+}
+
 } // namespace QuorvelUniDLL

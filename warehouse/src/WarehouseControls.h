@@ -1,6 +1,9 @@
 #pragma once
 // Control placement shared by the warehouse list windows: a column of command buttons right of
 // the list and "(F7)" buttons at the end of their fields.
+#include <functional>
+
+#include "lists/QuorvelDataComboWnd.h"
 #include "plat/wnd.h"
 #include "ui/QuorvelCButton.h"
 #include "ui/QuorvelCLabel.h"
@@ -18,5 +21,13 @@ void CreateWarehouseButton(CWnd& parent, QuorvelGDI& gdi, QuorvelCButton& button
 // A button of the width at the right end of the field, which gives up the room.
 void AttachLookupButton(CWnd& parent, QuorvelGDI& gdi, QuorvelCLabel& field, QuorvelCButton& button,
                         const char* caption, UINT id, int width);
+// A look-up field takes its value from its list only: what is typed into it is a search of that
+// list. When the field was left with another text than it took the focus with, it shows that text
+// again, typed receives what was typed and the result is true; false when nothing was typed.
+bool TakeTypedLookupText(QuorvelCLabel& field, CString& typed);
+// Shows the look-up list of the chosen code on the typed text: the list already open (openPick)
+// when it is that one, else the one openList opens; a list of another look-up is left alone.
+void SearchLookupList(int chosenCode, const std::function<QuorvelDataComboWnd*()>& openPick,
+                      const std::function<void()>& openList, const CString& typed);
 
 } // namespace QuorvelUniDLL

@@ -267,13 +267,13 @@ void WndLogistikaSkladPolozky::SetFieldModes() {
     for (int row :
          {LG_MJ, LG_CENACELK_ODESL, LG_CENACELK_VRAC, LG_CENACELK_VYDEJ, LG_MNOZSTVI_ZUST, LG_CENACELK_ZUST})
         SetDetailRowReadOnly(row);
-    for (int row : {LG_INDEXPOLOZKY, LG_ADRESAODESLANI, LG_ADRESAVYDEJ}) {
-        valueFields[row].readOnly = 1;
-        valueFields[row].SendMessage(EM_SETREADONLY, TRUE, 0);
-    }
     for (int row : {LG_INDEXPOLOZKY, LG_DOKLADODESLANI, LG_ADRESAODESLANI, LG_ADRESAVYDEJ})
         valueFields[row].lookupSwitch = 1;
+    // Item and partners come from their look-ups only: what is typed into them opens the look-up
+    // on it.
     valueFields[LG_INDEXPOLOZKY].extraLeaveCode = EVL_ITEM_LEFT;
+    valueFields[LG_ADRESAODESLANI].extraLeaveCode = EVL_PARTNER_LEFT;
+    valueFields[LG_ADRESAVYDEJ].extraLeaveCode = EVL_SALE_PARTNER_LEFT;
     for (int row : {LG_MNOZSTVI_ODESL, LG_CENAMJ_ODESL, LG_MNOZSTVI_VRAC, LG_CENAMJ_VRAC, LG_MNOZSTVI_VYDEJ,
                     LG_CENAMJ_VYDEJ})
         valueFields[row].extraLeaveCode = EVL_RECOMPUTE;
@@ -343,10 +343,28 @@ BOOL WndLogistikaSkladPolozky::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 void WndLogistikaSkladPolozky::OnUniChar(UINT code, UINT repCnt, UINT flags) {
     switch (code) {
-    case EVL_ITEM_LEFT:
-        if (rowCount > LG_INDEXPOLOZKY && valueFields[LG_INDEXPOLOZKY].GetText().IsEmpty())
-            PickItem();
+    case EVL_ITEM_LEFT: {
+        CString typed;
+        if (rowCount <= LG_INDEXPOLOZKY)
+            return;
+        if (TakeTypedLookupText(valueFields[LG_INDEXPOLOZKY], typed))
+            SearchLookupList(
+                EVL_ITEM_CHOSEN, [this] { return OpenPickList(); }, [this] { PickItem(); }, typed);
+        else if (!OpenPickList() && store && store->recordCount > 0 &&
+                 valueFields[LG_INDEXPOLOZKY].GetText().IsEmpty())
+            PickItem(); // an empty item asks for one, unless the user went to another look-up
         return;
+    }
+    case EVL_PARTNER_LEFT:
+    case EVL_SALE_PARTNER_LEFT: {
+        const int column = code == EVL_PARTNER_LEFT ? LG_ADRESAODESLANI : LG_ADRESAVYDEJ;
+        CString typed;
+        if (rowCount > column && TakeTypedLookupText(valueFields[column], typed))
+            SearchLookupList(
+                code == EVL_PARTNER_LEFT ? EVL_PARTNER_CHOSEN : EVL_SALE_PARTNER_CHOSEN,
+                [this] { return OpenPickList(); }, [this, column] { PickPartner(column); }, typed);
+        return;
+    }
     case EVL_ITEM_CHOSEN:
         TakeItem();
         return;

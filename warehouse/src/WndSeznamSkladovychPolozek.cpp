@@ -223,10 +223,10 @@ void WndSeznamSkladovychPolozek::SetFieldModes() {
     // The two balances' captions stand against their fields.
     for (int row : {SKL_ZUSTATEKNASKLADEMJ, SKL_ZUSTATEKNASKLADECENA})
         SetDetailLabelRightAligned(row);
-    if (SKL_VYROBCE < rowCount) {
-        valueFields[SKL_VYROBCE].readOnly = 1;
-        valueFields[SKL_VYROBCE].SendMessage(EM_SETREADONLY, TRUE, 0);
-    }
+    // The supplier changes only through its look-up; the field takes the focus as the others do,
+    // and what is typed into it opens the look-up on it.
+    if (SKL_VYROBCE < rowCount)
+        valueFields[SKL_VYROBCE].extraLeaveCode = EV_SUPPLIER_FIELD_LEFT;
     if (SKL_JEDNOTKOVEOCENENI < rowCount)
         valueFields[SKL_JEDNOTKOVEOCENENI].extraLeaveCode = EV_UNIT_VALUATION_LEFT;
     if (rowCount < SKL_CELL_COUNT)
@@ -500,6 +500,13 @@ void WndSeznamSkladovychPolozek::OnUniChar(UINT code, UINT repCnt, UINT flags) {
     case EV_PRICE_SETTINGS:
         OpenPriceSettings();
         break;
+    case EV_SUPPLIER_FIELD_LEFT: {
+        CString typed;
+        if (SKL_VYROBCE < rowCount && TakeTypedLookupText(valueFields[SKL_VYROBCE], typed))
+            SearchLookupList(
+                EV_SUPPLIER_CHOSEN, [this] { return OpenPickList(); }, [this] { PickSupplier(); }, typed);
+        break;
+    }
     case EV_UNIT_VALUATION_LEFT: {
         std::unique_ptr<QuorvelDw> prices(source.OpenParamProdejCen());
         if (store && store->GetCurrentIndex() >= 0)

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "WarehouseControls.h"
 #include "plat/ui.h"
 #include "ui/PageListRules.h"
 #include "ui/QuorvelNotifyCode.h"
@@ -18,13 +19,6 @@ namespace QuorvelUniDLL {
 namespace {
 
 const char* const TIP_NEW_RECORD = "Pro pořízení záznamu stiskněte klávesu F2";
-
-RECT ClientRectOf(CWnd& parent, CWnd& control) {
-    RECT r;
-    control.GetWindowRect(&r);
-    parent.ScreenToClient(&r);
-    return r;
-}
 
 bool IsRecordFile(const QuorvelDw* store) {
     return store && !(store->fbSql && store->fbSql->dataMode == QV_DATA_FB_SQL);
@@ -128,13 +122,12 @@ void WndSkladPohybyPolozek::SetUpDetailRows() {
         return;
     for (int row : {POH_INDEXSKLADU, POH_KODDOKLADU, POH_MJ, POH_CENACELKEM, POH_DRUHPOHYBU})
         SetDetailRowReadOnly(row);
-    // Item and firm come from the look-ups only; leaving them still reports.
-    for (int row : {POH_INDEXPOLOZKY, POH_INDEXADRESY})
-        valueFields[row].SendMessage(EM_SETREADONLY, TRUE, 0);
+    // Item and firm come from the look-ups only: what is typed into them opens the look-up on it.
     for (int row : {POH_DATUMPOHYBU, POH_INDEXPOLOZKY, POH_CISLODOKLADU, POH_INDEXADRESY, POH_TEXT})
         valueFields[row].lookupSwitch = 1;
     valueFields[POH_DATUMPOHYBU].extraLeaveCode = EV_MOVE_DATE_LEFT;
     valueFields[POH_INDEXPOLOZKY].extraLeaveCode = EV_MOVE_ITEM_LEFT;
+    valueFields[POH_INDEXADRESY].extraLeaveCode = EV_MOVE_FIRM_LEFT;
     valueFields[POH_MNOZSTVIMJ].extraLeaveCode = EV_MOVE_CHANGED;
     valueFields[POH_CENAZAMJNAKUP].extraLeaveCode = EV_MOVE_CHANGED;
     valueFields[POH_CENAZAMJPRODEJ].extraLeaveCode = EV_MOVE_SELLING_PRICE_LEFT;
@@ -523,11 +516,26 @@ BOOL WndSkladPohybyPolozek::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 void WndSkladPohybyPolozek::OnUniChar(UINT code, UINT repCnt, UINT flags) {
     switch (code) {
-    case EV_MOVE_ITEM_LEFT:
-        if (rowCount > POH_INDEXPOLOZKY && valueFields[POH_INDEXPOLOZKY].GetText().IsEmpty())
-            OpenItemLookup();
+    case EV_MOVE_ITEM_LEFT: {
+        CString typed;
+        if (rowCount <= POH_INDEXPOLOZKY)
+            break;
+        if (TakeTypedLookupText(valueFields[POH_INDEXPOLOZKY], typed))
+            SearchLookupList(
+                EV_MOVE_ITEM_CHOSEN, [this] { return OpenPickList(); }, [this] { OpenItemLookup(); }, typed);
+        else if (!OpenPickList() && store && store->recordCount > 0 &&
+                 valueFields[POH_INDEXPOLOZKY].GetText().IsEmpty())
+            OpenItemLookup(); // an empty item asks for one, unless the user went to another look-up
         PostMessage(WM_UNICHAR, EV_MOVE_DATE_LEFT, 0);
         break;
+    }
+    case EV_MOVE_FIRM_LEFT: {
+        CString typed;
+        if (rowCount > POH_INDEXADRESY && TakeTypedLookupText(valueFields[POH_INDEXADRESY], typed))
+            SearchLookupList(
+                EV_MOVE_FIRM_CHOSEN, [this] { return OpenPickList(); }, [this] { OpenFirmLookup(); }, typed);
+        break;
+    }
     case EV_MOVE_ITEM_CHOSEN:
         ApplyChosenItem();
         break;

@@ -88,6 +88,21 @@ std::string WarehouseWindowTest::Scalar(const std::string& query) {
     return value;
 }
 
+void WarehouseWindowTest::SetWarehousePeriod(int first, int last) {
+    QuorvelUniDLL::QuorvelDw* station = app->tables.gStoreObdobiSklad;
+    ASSERT_NE(nullptr, QuorvelUniDLL::WarehouseStationRecordOf(station, QuorvelUniDLL::STATION_OBDOBI_SKLAD));
+    station->currentPosition = QuorvelUniDLL::STATION_OBDOBI_SKLAD;
+    station->SetCurrentRecordTexts({std::to_string(first).c_str(), std::to_string(last).c_str()}, {1, 2});
+}
+
+void WarehouseWindowTest::BarcodeReaderOff() {
+    QuorvelUniDLL::QuorvelDw* station = app->tables.gStoreObdobiSklad;
+    ASSERT_NE(nullptr,
+              QuorvelUniDLL::WarehouseStationRecordOf(station, QuorvelUniDLL::STATION_BARCODE_READER));
+    station->currentPosition = QuorvelUniDLL::STATION_BARCODE_READER;
+    station->SetCurrentRecordTexts({"0"}, {1});
+}
+
 void WarehouseWindowTest::Command(UINT id) {
     Form().PostMessage(WM_COMMAND, id, 0);
     Pump();

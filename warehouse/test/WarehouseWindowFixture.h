@@ -37,6 +37,10 @@ protected:
     static void Pump() { plat::PumpMessages(); }
     // Posts a main window command and pumps.
     void Command(UINT id);
+    // The warehouse period in the station store (record 0, both days inclusive).
+    void SetWarehousePeriod(int first, int last);
+    // Barcode-reader support off: Enter in a list chooses the selected line.
+    void BarcodeReaderOff();
     // The panel through command 19001 (the warehouse right given first).
     QuorvelUniDLL::WndSkladPanel* OpenPanel();
     // The stock card window through the panel's key S.

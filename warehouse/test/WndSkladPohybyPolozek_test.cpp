@@ -284,6 +284,8 @@ TEST_F(MovementWindowTest, TabAtTheEndOfARowAsksOnce) {
             NewRow();
         window->valueFields[c.from].SetFocus();
         Pump();
+        // A row with input: a row without any goes when the entry ends.
+        plat::TypeText(&window->valueFields[c.from], "x");
         KeyboardTakingResponder box(&window->list);
         plat::ScopedResponder use(box);
         box.Answer(U("Další nový záznam ?"), c.answer);

@@ -40,6 +40,9 @@ public:
     // Shows only the records whose column text equals the text: their number.
     int FilterByColumnValue(CString text, int column);
     void HideEditButton();
+    // Selects the first line whose first column begins with the text (letter case ignored), else
+    // the first that holds it further on: true when one was found; the selection stays otherwise.
+    bool SelectLineWith(CString text);
 
     void OnUniChar(UINT code, UINT repCnt, UINT flags) override;
     void OnKeyDown(UINT key, UINT repCnt, UINT flags) override;

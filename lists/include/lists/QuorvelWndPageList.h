@@ -229,6 +229,26 @@ private:
     std::vector<int> detailKinds_;
     PageListColumns columns_;
     bool fullForm_ = true;
+    // A new record the user leaves without input leaves no row: F2 remembers it as its defaults
+    // left it (cells and the fields' texts); ending the entry, closing the window or a next new
+    // record drops it again, from the table when its defaults were written, and from the list.
+    void RememberNewRecord();
+    // True when the field of the row shows other than it showed after the defaults (input not
+    // yet stored); a relation's field never counts.
+    bool NewRecordFieldTyped(int row) const;
+    bool NewRecordFieldsTyped() const;
+    // Drops the remembered record when it is as its defaults left it (and, with the fields
+    // counted, no field was typed into): true when it went. The list then shows the record the
+    // user chose, else the one current before F2.
+    bool DropUntouchedNewRecord(bool countFields);
+    // The close paths: typed text of the new record is stored as leaving its field would store
+    // it; a record without input goes.
+    void LeaveNewRecordOnClose();
+    std::vector<CString> NewRecordCellTexts() const;
+    int untouchedNewIndex_ = -1;
+    int indexBeforeNew_ = -1;
+    std::vector<CString> untouchedCells_;
+    std::vector<CString> untouchedFields_;
     // Set from "Další nový záznam ?" until the window has worked off what was queued meanwhile:
     // the Tab that left the armed last field, and the leaving of that field when the box takes
     // the keyboard from it. Both belong to the question already asked.

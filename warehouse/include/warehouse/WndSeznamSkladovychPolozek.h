@@ -69,6 +69,7 @@ enum StockCardCode {
     EV_PRICE_SETTINGS = 8012,
     EV_RECALC_ALL_CARDS = 8013,
     EV_UNIT_VALUATION_LEFT = 8050,
+    EV_SUPPLIER_FIELD_LEFT = 8051,
 };
 
 class WndSkladPohybyPolozek;
