@@ -11,6 +11,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QTimer>
 #include <QUrl>
 #include <QWindow>
 
@@ -32,7 +33,26 @@ QWidget* ParentOf(HWND owner) {
     return QApplication::activeWindow();
 }
 
-int ShowBox(HWND owner, const CString& text, const CString& caption, UINT type) {
+// Gives a box its answer from inside its own modal loop: the first turn of the loop runs what
+// the box's showing set going (activation and focus changes, posted messages and the handlers they
+// run, boxes those ask), then the answer's button is clicked.
+void AnswerFromInsideLoop(QMessageBox* box, QMessageBox::StandardButton button) {
+    QPointer<QMessageBox> guarded = box;
+    QTimer::singleShot(0, box, [guarded, button]() {
+        ProcessEvents(0);
+        if (guarded && guarded->isVisible()) {
+            QAbstractButton* b = guarded->button(button);
+            if (!b)
+                b = guarded->escapeButton();
+            if (b)
+                b->click();
+        }
+    });
+}
+
+// answerInsideLoop: 0 when the user answers; else the answer the box gives itself from inside
+// its modal loop (AnswerFromInsideLoop).
+int ShowBox(HWND owner, const CString& text, const CString& caption, UINT type, int answerInsideLoop = 0) {
     // A box without an owner stands over the active window without belonging to it: that window
     // may go while the box is open. The box lives on the heap: should an owner go, the box goes
     // with it (as its child, never freed twice) and the caller gets the last answer.
@@ -91,6 +111,13 @@ int ShowBox(HWND owner, const CString& text, const CString& caption, UINT type) 
     QPointer<QWidget> userWindow = QApplication::activeWindow();
     QPointer<QWidget> userFocus = userWindow ? userWindow->focusWidget() : nullptr;
     QPointer<QWidget> ownerWindow = box.parentWidget();
+    if (answerInsideLoop) {
+        QMessageBox::StandardButton button = choices.back().button;
+        for (const Choice& c : choices)
+            if (c.answer == answerInsideLoop)
+                button = c.button;
+        AnswerFromInsideLoop(&box, button);
+    }
     int result = 0;
     {
         detail::ModalLoop loop;
@@ -257,6 +284,16 @@ public:
 };
 
 } // namespace
+
+namespace detail {
+
+int ShowSelfAnsweringBox(HWND owner, const CString& text, const CString& caption, UINT type, int answer) {
+    if (!IsGuiThread())
+        return answer;
+    return ShowBox(owner, text, caption, type, answer);
+}
+
+} // namespace detail
 
 void InstallDesktopResponder() {
     static DesktopResponder responder;

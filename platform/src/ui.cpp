@@ -30,6 +30,7 @@ MessageBoxRecord MakeRecord(HWND owner, const CString& text, const CString& capt
 }
 
 std::atomic<UiResponder*> gResponder{nullptr};
+std::atomic<ModalBoxRunner> gModalBoxRunner{nullptr};
 std::mutex gTitleMutex;
 CString gTitle("Quorvel");
 
@@ -124,20 +125,34 @@ void ScriptedResponder::ChooseFile(const std::string& pathUtf8) {
     files_.push_back(pathUtf8);
 }
 
+void ScriptedResponder::AnswerInsideModalLoop(bool on) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    insideModalLoop_ = on;
+}
+
 int ScriptedResponder::MessageBox(HWND owner, const CString& text, const CString& caption, UINT type) {
     MessageBoxRecord r = MakeRecord(owner, text, caption, type);
-    std::lock_guard<std::mutex> lock(mutex_);
-    r.expected = false;
-    r.answer = SafeAnswer(type);
-    for (auto it = rules_.begin(); it != rules_.end(); ++it) {
-        if (r.textUtf8.find(it->fragment) != std::string::npos) {
-            r.answer = it->answer;
-            r.expected = true;
-            rules_.erase(it);
-            break;
+    bool modal = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        r.expected = false;
+        r.answer = SafeAnswer(type);
+        for (auto it = rules_.begin(); it != rules_.end(); ++it) {
+            if (r.textUtf8.find(it->fragment) != std::string::npos) {
+                r.answer = it->answer;
+                r.expected = true;
+                rules_.erase(it);
+                break;
+            }
         }
+        // Recorded as it is shown: a box asked from inside this one's loop comes after it.
+        boxes_.push_back(r);
+        modal = insideModalLoop_;
     }
-    boxes_.push_back(r);
+    // The lock is not held while the box's loop runs: the handlers it runs may ask boxes too.
+    const ModalBoxRunner runner = gModalBoxRunner.load();
+    if (modal && runner)
+        return runner(owner, text, caption, type, r.answer);
     return r.answer;
 }
 
@@ -209,6 +224,10 @@ UiResponder& Responder() {
 
 void SetResponder(UiResponder* responder) {
     gResponder.store(responder);
+}
+
+void SetModalBoxRunner(ModalBoxRunner runner) {
+    gModalBoxRunner.store(runner);
 }
 
 void SetApplicationTitle(const CString& title) {
