@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -33,20 +34,25 @@ QWidget* ParentOf(HWND owner) {
     return QApplication::activeWindow();
 }
 
-// Gives a box its answer from inside its own modal loop: the first turn of the loop runs what
-// the box's showing set going (activation and focus changes, posted messages and the handlers they
-// run, boxes those ask), then the answer's button is clicked.
-void AnswerFromInsideLoop(QMessageBox* box, QMessageBox::StandardButton button) {
+// Gives a box its answer from inside its own modal loop, as a user would once the box is there:
+// the loop's turns run what the box's showing set going (its activation, the focus leaving the
+// window beneath, posted messages and the handlers they run, boxes those ask) until the box has
+// the activation, then the answer's button is clicked.
+void AnswerFromInsideLoop(QMessageBox* box, QMessageBox::StandardButton button, int turnsLeft = 200) {
     QPointer<QMessageBox> guarded = box;
-    QTimer::singleShot(0, box, [guarded, button]() {
+    QTimer::singleShot(turnsLeft == 200 ? 0 : 1, box, [guarded, button, turnsLeft]() {
         ProcessEvents(0);
-        if (guarded && guarded->isVisible()) {
-            QAbstractButton* b = guarded->button(button);
-            if (!b)
-                b = guarded->escapeButton();
-            if (b)
-                b->click();
+        if (!guarded || !guarded->isVisible())
+            return;
+        if (QApplication::activeWindow() != guarded.data() && turnsLeft > 0) {
+            AnswerFromInsideLoop(guarded.data(), button, turnsLeft - 1);
+            return;
         }
+        QAbstractButton* b = guarded->button(button);
+        if (!b)
+            b = guarded->escapeButton();
+        if (b)
+            b->click();
     });
 }
 
@@ -287,9 +293,26 @@ public:
 
 namespace detail {
 
+namespace {
+
+// After the program asked to end (PostQuitMessage), Qt runs no nested loop until the
+// application's own loop has run again; a test process has no such loop. It runs once here, ending
+// at its first turn, so that the box's own loop runs.
+void LetNestedLoopsRun() {
+    QEventLoop probe;
+    QTimer::singleShot(0, &probe, [&probe]() { probe.exit(0); });
+    if (probe.exec() == 0)
+        return;
+    QTimer::singleShot(0, []() { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+}
+
+} // namespace
+
 int ShowSelfAnsweringBox(HWND owner, const CString& text, const CString& caption, UINT type, int answer) {
     if (!IsGuiThread())
         return answer;
+    LetNestedLoopsRun();
     return ShowBox(owner, text, caption, type, answer);
 }
 
