@@ -111,6 +111,7 @@ LRESULT QuorvelCLabel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         // A paste edits the text as typing does: the change is tracked and reported on leaving.
         // A VAT code takes nothing pasted.
         if (kind == QLK_VAT_CODE) {
+            edited = 1;
             SetWindowText("Z");
             return 0;
         }
@@ -333,6 +334,7 @@ void QuorvelCLabel::OnKeyDown(UINT key, UINT repCnt, UINT flags) {
         return;
     }
     if (kind == QLK_VAT_CODE && (key == VK_DELETE || key == VK_BACK || key == 'V')) {
+        edited = 1;
         SetWindowText("Z");
         return;
     }
