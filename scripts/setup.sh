@@ -4,7 +4,7 @@
 #   scripts/setup.sh            build, program and tests
 #   scripts/setup.sh --server   also the Firebird network server (network-mode tests only)
 #   scripts/setup.sh --screen   also Xvfb and the screenshot tools
-#   scripts/setup.sh --journeys also Xvfb, a window manager, xdotool and the X tools for the journeys
+#   scripts/setup.sh --journeys also Xvfb, a window manager, xdotool, xclip and the X tools for the journeys
 set -euo pipefail
 
 want_server=0
