@@ -98,11 +98,15 @@ LRESULT QuorvelCLabel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     if (message == REFUSE_MESSAGE) {
         refusePending_ = false;
-        // Unless the text was replaced meanwhile (another record shown) or the field is back.
-        // The user went to another program: the check waits for the next leaving.
+        // Gone to another program: the check waits for the next leaving. Back in the field:
+        // nothing to say.
+        if (GetFocus() == this || GetFocus() == nullptr)
+            return 0;
         const LabelLeaveResult leave = LeaveResult(GetText());
-        if (leave.refused && GetFocus() != this && GetFocus() != nullptr)
+        if (leave.refused)
             RefuseInput(leave.message);
+        else if (GetText() != refusedText_)
+            ShowOwnBox(refusedMessage_); // another record shown meanwhile: the input was not stored
         return 0;
     }
     if (message == WM_LBUTTONDBLCLK)
@@ -279,6 +283,8 @@ void QuorvelCLabel::OnKillFocus(CWnd* newWnd) {
     const LabelLeaveResult leave = LeaveResult(t);
     if (leave.refused) {
         // Left by a click: nothing is reformatted or reported; the box follows the click.
+        refusedText_ = t;
+        refusedMessage_ = leave.message;
         if (!refusePending_) {
             refusePending_ = true;
             PostMessage(REFUSE_MESSAGE, 0, 0);
@@ -427,9 +433,11 @@ void QuorvelCLabel::OnLButtonDown(UINT flags, CPoint point) {
             ShellExecute(m_hWnd, "open", url, nullptr, nullptr, SW_SHOWNORMAL);
         return;
     }
-    // The click that gave the field the focus keeps its whole text selected, so that typing
-    // replaces it; a click in the focused field places the caret.
-    if (justFocused_ && readOnly != 1 && passive != 1 && !IsReadOnly()) {
+    // The click that gave a one-line field the focus keeps its whole text selected, so that typing
+    // replaces it; a click in the focused field, or in a wrapping text of several lines (the
+    // text-edit window), places the caret.
+    const bool wrappingText = (GetStyle() & (ES_MULTILINE | ES_AUTOHSCROLL)) == ES_MULTILINE;
+    if (justFocused_ && readOnly != 1 && passive != 1 && !IsReadOnly() && !wrappingText) {
         focusClick_ = true;
         return;
     }

@@ -259,6 +259,18 @@ TEST_F(LabelTest, ClickThatGivesTheFocusKeepsTheWholeTextSelected) {
     Pump();
     Type(2, "0");
     EXPECT_EQ(CString("5.000"), F(2).GetText()); // "5" shown as "5.00" when it was left
+
+    // A wrapping text of several lines (the text-edit window's) is edited where the click lands.
+    QuorvelCLabel note;
+    note.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_MULTILINE, RECT{10, 50, 300, 120}, owner, 200);
+    note.owner = owner;
+    note.SetWindowText("abc");
+    plat::Click(&note, 200, 8);
+    Pump();
+    ASSERT_EQ(&note, Focused());
+    plat::TypeText(&note, "d");
+    Pump();
+    EXPECT_EQ(CString("abcd"), note.GetText());
 }
 
 // Amounts, whole numbers and dates typed after a click, Tab or Enter, through the boxes' own

@@ -574,4 +574,28 @@ TEST_F(CardWindowTest, TableHoldsWhatTheFieldShowsOrTheFieldRefusedIt) {
     }
 }
 
+// A price refused by its field and left by a click on another card in the list: the other card
+// shows, neither card's price changes, and the box says that the text was not taken.
+TEST_F(CardWindowTest, RefusedPriceLeftForAnotherCardChangesNoCardAndSaysSo) {
+    responder.AnswerInsideModalLoop();
+    ASSERT_TRUE(cards->SelectRecordByIndex(22));
+    QuorvelCLabel& price = cards->valueFields[SKL_PRODCENA1];
+    cards->valueFields[SKL_POZNAMKA].SetFocus();
+    Pump();
+    plat::Click(&price, 5, 5);
+    plat::TypeText(&price, "1-2");
+    Pump();
+    responder.Answer(u8"Text \"1-2\" není částka", IDOK);
+    plat::Click(&cards->list, 20, 5); // the first line: "Cihla"
+    Pump();
+    EXPECT_EQ(21, cards->store->GetCurrentIndex());
+    EXPECT_EQ(
+        "89.90",
+        U(Scalar("SELECT CAST(PRODCENA1 AS NUMERIC(12, 2)) FROM SKLADI WHERE INDEXZAZNAMU = 22").c_str()));
+    EXPECT_EQ(
+        Field(SKL_PRODCENA1),
+        U(Scalar("SELECT CAST(PRODCENA1 AS NUMERIC(12, 2)) FROM SKLADI WHERE INDEXZAZNAMU = 21").c_str()));
+    EXPECT_TRUE(responder.PendingAnswers().empty());
+}
+
 } // namespace

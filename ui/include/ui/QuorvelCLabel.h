@@ -112,6 +112,8 @@ private:
     bool awayForOwnBox_ = false; // the focus left for such a box and is to come back
     bool focusClick_ = false;    // the press that gave the focus is held: it selects nothing
     bool refusePending_ = false; // a refused text's box waits for the click that left to end
+    CString refusedText_;        // that text and the box's message
+    CString refusedMessage_;
 };
 
 } // namespace QuorvelUniDLL
