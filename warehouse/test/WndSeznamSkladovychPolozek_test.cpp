@@ -522,18 +522,11 @@ TEST_F(CardWindowTest, TableHoldsWhatTheFieldShowsOrTheFieldRefusedIt) {
         ASSERT_EQ(&field, CWnd::GetFocus());
         if (c.box)
             responder.Answer(c.box, IDOK);
-        plat::SetClipboardText(c.input.c_str());
-        if (c.way == PASTE || c.way == PASTE_OVER) {
-            plat::KeyPress(&field, 'V', nullptr, true);
-        } else if (c.way == DROP) {
-            // A drop goes where it lands: the text that the click selected is deleted first.
-            plat::KeyPress(&field, VK_BACK);
-            Pump();
-            plat::DropText(&field, c.input.c_str());
-        } else {
-            plat::TypeText(&field, c.input.c_str());
-        }
-        Pump();
+        PutInto(field,
+                c.way == PASTE || c.way == PASTE_OVER ? Input::PASTE
+                : c.way == DROP                       ? Input::DROP
+                                                      : Input::TYPE,
+                c.input);
         // Left by a click on another field, or by Enter.
         if (c.way == CLICK || c.way == DROP)
             plat::Click(&cards->valueFields[SKL_POZNAMKA], 5, 5);

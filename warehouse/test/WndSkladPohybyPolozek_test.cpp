@@ -379,17 +379,7 @@ TEST_F(MovementWindowTest, TableHoldsTheDateAndNumberTheFieldShowsOrTheFieldRefu
         ASSERT_EQ(&field, CWnd::GetFocus());
         if (c.box)
             responder.Answer(c.box, IDOK);
-        plat::SetClipboardText(c.input);
-        if (c.way == PASTE) {
-            plat::KeyPress(&field, 'V', nullptr, true);
-        } else if (c.way == DROP) {
-            plat::KeyPress(&field, VK_BACK); // the text the click selected
-            Pump();
-            plat::DropText(&field, c.input);
-        } else {
-            plat::TypeText(&field, c.input);
-        }
-        Pump();
+        PutInto(field, c.way == PASTE ? Input::PASTE : c.way == DROP ? Input::DROP : Input::TYPE, c.input);
         plat::KeyPress(&field, VK_RETURN);
         Pump();
         const std::string column = c.row == POH_DATUMPOHYBU ? "DATUMPOHYBU" : "CISLODOKLADU";
