@@ -31,6 +31,15 @@ MessageBoxRecord MakeRecord(HWND owner, const CString& text, const CString& capt
 
 std::atomic<UiResponder*> gResponder{nullptr};
 std::atomic<ModalBoxRunner> gModalBoxRunner{nullptr};
+std::atomic<int> gBoxesOpen{0};
+
+// Counts a box from its asking to its answer.
+struct OpenBox {
+    OpenBox() { ++gBoxesOpen; }
+    ~OpenBox() { --gBoxesOpen; }
+    OpenBox(const OpenBox&) = delete;
+    OpenBox& operator=(const OpenBox&) = delete;
+};
 std::mutex gTitleMutex;
 CString gTitle("Quorvel");
 
@@ -226,6 +235,10 @@ void SetResponder(UiResponder* responder) {
     gResponder.store(responder);
 }
 
+int MessageBoxesOpen() {
+    return gBoxesOpen.load();
+}
+
 void SetModalBoxRunner(ModalBoxRunner runner) {
     gModalBoxRunner.store(runner);
 }
@@ -243,9 +256,11 @@ CString ApplicationTitle() {
 } // namespace plat
 
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
+    const plat::OpenBox open;
     return plat::Responder().MessageBox(owner, CString(text), CString(caption), type);
 }
 
 int AfxMessageBox(LPCSTR text, UINT type, UINT) {
+    const plat::OpenBox open;
     return plat::Responder().MessageBox(nullptr, CString(text), plat::ApplicationTitle(), type);
 }

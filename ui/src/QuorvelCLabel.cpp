@@ -206,7 +206,7 @@ void QuorvelCLabel::RefuseInput(const CString& message) {
         return;
     if (GetFocus() != this) {
         // Back in the field it never left for the user: the entry text stays.
-        awayForOwnBox_ = true;
+        awayForBox_ = true;
         SetFocus();
     }
     SetSel(0, -1);
@@ -229,10 +229,12 @@ void QuorvelCLabel::OnTextUpdate() {
 }
 
 void QuorvelCLabel::OnSetFocus(CWnd* oldWnd) {
-    // Coming back from the field's own box is no new visit: the entry text, the selection and
-    // the text stay, and the owner is not told again.
-    const bool returning = awayForOwnBox_;
-    awayForOwnBox_ = false;
+    // Coming back from a box is no new visit: the entry text, the selection and the text stay,
+    // and the owner is not told again.
+    // (The focus coming from another control of the program is a new visit all the same: the box
+    // had sent it elsewhere.)
+    const bool returning = awayForBox_ && (oldWnd == nullptr || oldWnd == this);
+    awayForBox_ = false;
     if (!returning)
         entryText = GetText();
     if (kind == QLK_EMAIL || kind == QLK_WEB)
@@ -264,10 +266,12 @@ void QuorvelCLabel::OnSetFocus(CWnd* oldWnd) {
 }
 
 void QuorvelCLabel::OnKillFocus(CWnd* newWnd) {
-    if (ownBox_ > 0) {
-        // The focus went to the field's own box and comes back when it is answered.
-        awayForOwnBox_ = readOnly != 1 && passive != 1;
-        if (awayForOwnBox_)
+    if (ownBox_ > 0 || plat::MessageBoxesOpen() > 0) {
+        // The focus went to a box (the field's own, or one its keys brought, as a look-up's)
+        // and comes back when it is answered: the user has not left the field. Leaving it here
+        // would report and store the text from inside the box's loop.
+        awayForBox_ = readOnly != 1 && passive != 1;
+        if (awayForBox_)
             RestoreColours();
         CRichEditCtrl::OnKillFocus(newWnd);
         return;

@@ -412,4 +412,30 @@ TEST_F(LabelTest, OverTheLimitOneBoxAndLeavingReportsTheKeptText) {
     EXPECT_TRUE(responder.PendingAnswers().empty());
 }
 
+// A box that comes while a field has the keyboard (a look-up's tip, a question of its window)
+// takes the focus for its own loop only: the field is not left, reports nothing, keeps its entry
+// text, and leaving it afterwards reports the change once.
+TEST_F(LabelTest, BoxOverAFocusedFieldIsNoLeaving) {
+    MakeGroup(2, QLK_AMOUNT);
+    QuorvelCLabel& f = F(1);
+    f.editTracking = 1;
+    f.SetWindowText("0.00");
+    Focus(1);
+    Type(1, "120");
+    owner->codes.clear();
+    responder.AnswerInsideModalLoop();
+    responder.Answer(u8"Pro pořízení karty", IDOK);
+    EXPECT_EQ(IDOK,
+              MessageBox(owner->m_hWnd, "Pro pořízení karty výrobku stiskněte klávesu F2", "TIP", MB_OK));
+    Pump();
+    EXPECT_EQ(&f, Focused());
+    EXPECT_EQ(CString("120"), f.GetText());
+    EXPECT_TRUE(owner->codes.empty());
+    plat::KeyPress(&f, VK_RETURN);
+    Pump();
+    EXPECT_EQ(CString("120.00"), f.GetText());
+    EXPECT_EQ((std::vector<UINT>{QN_FIELD_ADVANCED, QN_FIELD_CHANGED, QN_FIELD_LEFT, QN_FIELD_FOCUSED}),
+              owner->codes);
+}
+
 } // namespace

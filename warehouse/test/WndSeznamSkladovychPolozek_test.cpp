@@ -591,4 +591,33 @@ TEST_F(CardWindowTest, RefusedPriceLeftForAnotherCardChangesNoCardAndSaysSo) {
     EXPECT_TRUE(responder.PendingAnswers().empty());
 }
 
+// A look-up's box through its own modal loop: in a list without cards, a unit typed and F7
+// bring the tip once; the unit field keeps its text and the focus, and the box's loop makes no card.
+TEST_F(CardWindowTest, LookupTipThroughItsOwnLoopMakesNoCardAndKeepsTheField) {
+    Sql("DELETE FROM SKLADPRIJEM");
+    Sql("DELETE FROM SKLADVYDEJ");
+    Sql("DELETE FROM SKLADI");
+    plat::KeyPress(&cards->list, VK_F5); // reopened on the empty table
+    Pump();
+    cards = plat::FindWindowOfType<WndSeznamSkladovychPolozek>();
+    ASSERT_NE(nullptr, cards);
+    ASSERT_EQ(0, cards->store->recordCount);
+    responder.AnswerInsideModalLoop();
+    QuorvelCLabel& unit = cards->valueFields[SKL_MERNAJEDNOTKA];
+    unit.SetFocus();
+    Pump();
+    PutInto(unit, Input::TYPE, "ks");
+    responder.Answer(U("Pro pořízení karty výrobku stiskněte klávesu F2"), IDOK);
+    plat::KeyPress(&unit, VK_F7);
+    Pump();
+    EXPECT_EQ(1u, responder.Boxes().size());
+    EXPECT_EQ(&unit, CWnd::GetFocus());
+    EXPECT_EQ("ks", Field(SKL_MERNAJEDNOTKA));
+    EXPECT_EQ("0", Scalar("SELECT COUNT(*) FROM SKLADI"));
+    EXPECT_EQ(nullptr, Pick());
+    for (const plat::MessageBoxRecord& box : responder.Unexpected())
+        ADD_FAILURE() << "unexpected box: " << box.textUtf8;
+    responder.Clear();
+}
+
 } // namespace

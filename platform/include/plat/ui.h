@@ -152,6 +152,10 @@ void SetResponder(UiResponder* responder);
 // The built-in headless responder (to read what it recorded).
 HeadlessResponder& DefaultResponder();
 
+// How many message boxes are being asked now (MessageBox, AfxMessageBox): while one is open, a
+// control that loses the keyboard to it has not been left by the user.
+int MessageBoxesOpen();
+
 // The caption of AfxMessageBox boxes (the application's name).
 void SetApplicationTitle(const CString& title);
 CString ApplicationTitle();

@@ -85,9 +85,9 @@ private:
     // The length check; true when it cut the text.
     bool CheckLength();
     void OnTextUpdate();
-    // Shows a box of the field's own (length, kind; caption "Poradce"). While it is open the
-    // focus's trip to the box and back is no leaving: nothing is reformatted or reported and the
-    // entry text stays. False when the field was destroyed meanwhile.
+    // Shows a box of the field's own (length, kind; caption "Poradce"). As with every box, the
+    // focus's trip to it and back is no leaving: nothing is reformatted or reported and the entry
+    // text stays. False when the field was destroyed meanwhile.
     bool ShowOwnBox(const CString& text);
     // What leaving makes of the text t: a text the user has not edited since the field was last
     // left is only reformatted, an edited one is checked by its kind.
@@ -109,7 +109,7 @@ private:
     CFont createFont_;
     bool justFocused_ = false;
     int ownBox_ = 0;             // boxes of the field's own now open
-    bool awayForOwnBox_ = false; // the focus left for such a box and is to come back
+    bool awayForBox_ = false;    // the focus left for a box and is to come back
     bool focusClick_ = false;    // the press that gave the focus is held: it selects nothing
     bool refusePending_ = false; // a refused text's box waits for the click that left to end
     CString refusedText_;        // that text and the box's message
