@@ -4,7 +4,7 @@
 #   scripts/setup.sh            build, program and tests
 #   scripts/setup.sh --server   also the Firebird network server (network-mode tests only)
 #   scripts/setup.sh --screen   also Xvfb and the screenshot tools
-#   scripts/setup.sh --journeys also Xvfb, a window manager, xdotool and the X tools for the journeys
+#   scripts/setup.sh --journeys also Xvfb, a window manager, xdotool, xclip and the X tools for the journeys
 set -euo pipefail
 
 want_server=0
@@ -30,7 +30,7 @@ packages=(
 )
 [ "$want_server" = 1 ] && packages+=(firebird3.0-server)
 [ "$want_screen" = 1 ] && packages+=(xvfb x11-utils imagemagick)
-[ "$want_journeys" = 1 ] && packages+=(xvfb openbox xdotool x11-utils imagemagick)
+[ "$want_journeys" = 1 ] && packages+=(xvfb openbox xdotool xclip x11-utils imagemagick)
 
 missing=()
 for p in "${packages[@]}"; do

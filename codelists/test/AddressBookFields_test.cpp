@@ -4,6 +4,7 @@
 // a new record the table refuses leaves no row behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "CodeListFixture.h"
@@ -159,6 +160,136 @@ TEST_F(AddressBookFieldsTest, StatusLineFollowsInsertsAndDeletes) {
     EXPECT_EQ("0", Value("SELECT COUNT(*) FROM ADRESY"));
     EXPECT_TRUE(responder.PendingAnswers().empty());
     EXPECT_TRUE(responder.Unexpected().empty());
+}
+
+// Through the boxes' own modal loops (the field's handlers live while a box is open): a paste
+// over the limit into a new customer's name shows its box once and the row holds the 255
+// characters the field shows.
+TEST_F(AddressBookFieldsTest, NewNamePastedOverTheLimitThroughTheRealBoxIsStoredAsShown) {
+    enum Way { CTRL_V, SHIFT_INSERT, DROP };
+    struct Case {
+        Way way;
+        int length;
+        char letter;
+    } const cases[] = {{CTRL_V, 256, 'a'}, {SHIFT_INSERT, 4000, 'b'}, {DROP, 300, 'c'}};
+    responder.AnswerInsideModalLoop();
+    AdresyLumoWnd* book = OpenBook();
+    ASSERT_NE(nullptr, book);
+    QuorvelCLabel& name = book->valueFields[0];
+    int rows = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        Key(book, VK_F2);
+        ASSERT_EQ(&name, CWnd::GetFocus());
+        const std::string text(c.length, c.letter);
+        const std::string box = u8"Maximální délka textu pro toto pole je 255 znaků. Text bude zkrácen o " +
+                                std::to_string(c.length - 255);
+        responder.Answer(box, IDOK);
+        plat::SetClipboardText(text.c_str());
+        if (c.way == CTRL_V)
+            Key(&name, 'V', true);
+        else if (c.way == SHIFT_INSERT)
+            plat::KeyPress(&name, VK_INSERT, nullptr, false, false, true);
+        else
+            plat::DropText(&name, text.c_str());
+        Pump();
+        EXPECT_EQ(std::string(255, c.letter), plat::Cp1250ToUtf8(name.GetText()));
+        EXPECT_EQ(&name, CWnd::GetFocus());
+        responder.Answer(U(kNextRecord), IDNO);
+        Key(&name, VK_TAB);
+        ++rows;
+        EXPECT_EQ(std::string(255, c.letter), NewestName());
+        EXPECT_EQ(std::to_string(rows), Value("SELECT COUNT(*) FROM ADRESY"));
+        const std::vector<std::string> boxes = TakeBoxes();
+        EXPECT_EQ(1, std::count_if(boxes.begin(), boxes.end(),
+                                   [](const std::string& b) { return b.find(u8"Maximální délka") == 0; }));
+        EXPECT_TRUE(responder.Unexpected().empty());
+    }
+}
+
+// A customer's name (text) and due days (whole number) entered by a click, Tab or Enter and
+// typed, pasted or dropped into, through the boxes' own modal loops: after leaving, the row holds
+// what the field shows, or the field refused the text with its box and the row is as it was.
+TEST_F(AddressBookFieldsTest, RowHoldsWhatTheFieldShowsOrTheFieldRefusedIt) {
+    enum Way { CLICK, TAB, ENTER, PASTE, PASTE_OVER, DROP };
+    struct Case {
+        int row; // 0 name, 9 due days
+        Way way;
+        std::string input; // UTF-8
+        std::string shown; // UTF-8; empty: refused with the box
+        const char* box;   // UTF-8 fragment of the box
+    } const cases[] = {
+        {0, CLICK, u8"Beta s.r.o.", u8"Beta s.r.o.", nullptr},
+        {0, TAB, u8"Gama a.s.", u8"Gama a.s.", nullptr},
+        {0, ENTER, u8"Delta", u8"Delta", nullptr},
+        {0, PASTE, u8"Dvořák a syn", u8"Dvořák a syn", nullptr},
+        {0, PASTE_OVER, std::string(300, 'e'), std::string(255, 'e'), u8"Text bude zkrácen o 45 znaků."},
+        {0, DROP, u8"Čížek", u8"Čížek", nullptr},
+        {9, CLICK, "30", "30", nullptr},
+        {9, TAB, "12.7", "", u8"není celé číslo"},
+        {9, ENTER, "7", "7", nullptr},
+        {9, PASTE, "abc", "", u8"není celé číslo"},
+        {9, PASTE_OVER, "45", "45", nullptr},
+        {9, DROP, "60", "60", nullptr},
+    };
+    Sql("INSERT INTO ADRESY (NAZEVFIRMY, SPLATNOSTDNI, INDEXZAZNAMU) VALUES ('Alfa', 14, 1)");
+    responder.AnswerInsideModalLoop();
+    AdresyLumoWnd* book = OpenBook();
+    ASSERT_NE(nullptr, book);
+    ASSERT_TRUE(book->SelectRecordByIndex(1));
+    auto stored = [this](int row) {
+        return U(Value(row == 0 ? "SELECT NAZEVFIRMY FROM ADRESY WHERE INDEXZAZNAMU = 1"
+                                : "SELECT SPLATNOSTDNI FROM ADRESY WHERE INDEXZAZNAMU = 1")
+                     .c_str());
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input.substr(0, 20) + " way " + std::to_string(c.way));
+        QuorvelCLabel& field = book->valueFields[c.row];
+        // Enter comes from the field before it (the last for the name, the first field), Tab as
+        // Shift+Tab from the field after it (a Tab forwarded to the list window moves the focus
+        // between the list and the panel); the hidden rows are passed over.
+        const bool backTab = c.way == TAB;
+        QuorvelCLabel& before = book->valueFields[c.row == 0 ? (backTab ? 1 : 15) : (backTab ? 13 : 7)];
+        before.SetFocus();
+        Pump();
+        if (c.way == TAB || c.way == ENTER)
+            plat::KeyPress(&before, c.way == TAB ? VK_TAB : VK_RETURN, nullptr, false, false, backTab);
+        else
+            plat::Click(&field, 5, 5);
+        Pump();
+        ASSERT_EQ(&field, CWnd::GetFocus());
+        const std::string before_ = stored(c.row);
+        if (c.box)
+            responder.Answer(c.box, IDOK);
+        plat::SetClipboardText(c.input.c_str());
+        if (c.way == PASTE || c.way == PASTE_OVER)
+            Key(&field, 'V', true);
+        else if (c.way == DROP) {
+            // A drop goes where it lands: the whole text selected by the click is deleted first.
+            Key(&field, VK_DELETE);
+            plat::DropText(&field, c.input.c_str());
+        } else {
+            plat::TypeText(&field, c.input.c_str());
+        }
+        Pump();
+        Key(&field, VK_TAB);
+        if (c.shown.empty()) {
+            EXPECT_EQ(&field, CWnd::GetFocus());
+            EXPECT_EQ(c.input, plat::Cp1250ToUtf8(field.GetText()));
+            EXPECT_EQ(before_, stored(c.row));
+            // The mend replaces the selected refused text.
+            plat::TypeText(&field, "21");
+            Pump();
+            Key(&field, VK_TAB);
+            EXPECT_EQ("21", plat::Cp1250ToUtf8(field.GetText()));
+            EXPECT_EQ("21", stored(c.row));
+        } else {
+            EXPECT_EQ(c.shown, plat::Cp1250ToUtf8(field.GetText()));
+            EXPECT_EQ(c.shown, stored(c.row));
+        }
+        EXPECT_TRUE(responder.PendingAnswers().empty());
+        EXPECT_TRUE(responder.Unexpected().empty());
+    }
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "plat/files.h"
 #include "plat/ui.h"
 #include "plat/wnd.h"
+#include "wndinternal.h"
 
 namespace {
 
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
     // The database engine reads file names in the character type of the process: UTF-8.
     std::setlocale(LC_CTYPE, "C.UTF-8");
     plat::PinScreen(1280, 1024, 96);
+    plat::SetModalBoxRunner(&plat::detail::ShowSelfAnsweringBox);
     ::testing::UnitTest::GetInstance()->listeners().Append(new UnexpectedBoxes);
     int rc = RUN_ALL_TESTS();
     if (gUnexpectedBox)

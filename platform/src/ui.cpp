@@ -30,6 +30,16 @@ MessageBoxRecord MakeRecord(HWND owner, const CString& text, const CString& capt
 }
 
 std::atomic<UiResponder*> gResponder{nullptr};
+std::atomic<ModalBoxRunner> gModalBoxRunner{nullptr};
+std::atomic<int> gBoxesOpen{0};
+
+// Counts a box from its asking to its answer.
+struct OpenBox {
+    OpenBox() { ++gBoxesOpen; }
+    ~OpenBox() { --gBoxesOpen; }
+    OpenBox(const OpenBox&) = delete;
+    OpenBox& operator=(const OpenBox&) = delete;
+};
 std::mutex gTitleMutex;
 CString gTitle("Quorvel");
 
@@ -124,20 +134,34 @@ void ScriptedResponder::ChooseFile(const std::string& pathUtf8) {
     files_.push_back(pathUtf8);
 }
 
+void ScriptedResponder::AnswerInsideModalLoop(bool on) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    insideModalLoop_ = on;
+}
+
 int ScriptedResponder::MessageBox(HWND owner, const CString& text, const CString& caption, UINT type) {
     MessageBoxRecord r = MakeRecord(owner, text, caption, type);
-    std::lock_guard<std::mutex> lock(mutex_);
-    r.expected = false;
-    r.answer = SafeAnswer(type);
-    for (auto it = rules_.begin(); it != rules_.end(); ++it) {
-        if (r.textUtf8.find(it->fragment) != std::string::npos) {
-            r.answer = it->answer;
-            r.expected = true;
-            rules_.erase(it);
-            break;
+    bool modal = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        r.expected = false;
+        r.answer = SafeAnswer(type);
+        for (auto it = rules_.begin(); it != rules_.end(); ++it) {
+            if (r.textUtf8.find(it->fragment) != std::string::npos) {
+                r.answer = it->answer;
+                r.expected = true;
+                rules_.erase(it);
+                break;
+            }
         }
+        // Recorded as it is shown: a box asked from inside this one's loop comes after it.
+        boxes_.push_back(r);
+        modal = insideModalLoop_;
     }
-    boxes_.push_back(r);
+    // The lock is not held while the box's loop runs: the handlers it runs may ask boxes too.
+    const ModalBoxRunner runner = gModalBoxRunner.load();
+    if (modal && runner)
+        return runner(owner, text, caption, type, r.answer);
     return r.answer;
 }
 
@@ -211,6 +235,14 @@ void SetResponder(UiResponder* responder) {
     gResponder.store(responder);
 }
 
+int MessageBoxesOpen() {
+    return gBoxesOpen.load();
+}
+
+void SetModalBoxRunner(ModalBoxRunner runner) {
+    gModalBoxRunner.store(runner);
+}
+
 void SetApplicationTitle(const CString& title) {
     std::lock_guard<std::mutex> lock(gTitleMutex);
     gTitle = title;
@@ -224,9 +256,11 @@ CString ApplicationTitle() {
 } // namespace plat
 
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
+    const plat::OpenBox open;
     return plat::Responder().MessageBox(owner, CString(text), CString(caption), type);
 }
 
 int AfxMessageBox(LPCSTR text, UINT type, UINT) {
+    const plat::OpenBox open;
     return plat::Responder().MessageBox(nullptr, CString(text), plat::ApplicationTitle(), type);
 }

@@ -88,6 +88,9 @@ public:
     ModalLoop(const ModalLoop&) = delete;
     ModalLoop& operator=(const ModalLoop&) = delete;
 };
+// The desktop's message box, answered from inside its own modal loop (the scripted responder's
+// modal mode, ModalBoxRunner); off the GUI thread the answer comes at once.
+int ShowSelfAnsweringBox(HWND owner, const CString& text, const CString& caption, UINT type, int answer);
 // Asks the windows under a top-level window's area to repaint it (after it was hidden or moved).
 void RepaintBeneath(HWND hwnd, const QRect& frameArea);
 

@@ -1,10 +1,11 @@
-// The desktop responder's shell calls, message box and print dialog, and the file dialog through the
-// responder.
+// The desktop responder's shell calls, message box and print dialog, the file dialog through the
+// responder, and the scripted responder's boxes answered from inside their own modal loops.
 #include "plat/filedialog.h"
 
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -19,6 +20,7 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 
+#include "plat/ctrl.h"
 #include "plat/print.h"
 #include "plat/shell.h"
 #include "plat/testing.h"
@@ -262,6 +264,69 @@ TEST(DesktopPrintDialog, ProposesTheGivenPdfFileInCzechWithoutAPrinter) {
     EXPECT_EQ(answer, IDCANCEL);
     EXPECT_EQ(title, u8"Tisk");
     EXPECT_EQ(file, proposal);
+}
+
+// An edit control that records its focus changes and the answers of boxes it asks while a box is open.
+class RecordingEdit : public CRichEditCtrl {
+public:
+    std::vector<std::string> events;
+    int nestedAnswer = 0;
+
+protected:
+    void OnSetFocus(CWnd* old) override {
+        events.push_back("focus");
+        CRichEditCtrl::OnSetFocus(old);
+    }
+    void OnKillFocus(CWnd* next) override {
+        events.push_back("leave");
+        CRichEditCtrl::OnKillFocus(next);
+    }
+    void OnUniChar(UINT code, UINT, UINT) override {
+        events.push_back("posted " + std::to_string(code));
+        // A handler run by the box's loop asks a box of its own.
+        if (code == 2)
+            nestedAnswer = MessageBox(m_hWnd, "Vnořený dotaz?", "Okno", MB_YESNO);
+    }
+};
+
+// The scripted responder's modal mode shows the real box: while it is open the box has the
+// keyboard, what was posted before it runs inside its loop (a box asked there is answered inside
+// its own), and afterwards the keyboard is back in the field.
+TEST(ScriptedResponderModalLoop, AnswersFromInsideTheBoxsOwnLoop) {
+    auto* frame = new CFrameWnd();
+    ASSERT_TRUE(frame->Create(nullptr, "Okno", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(40, 40, 440, 340)));
+    auto* edit = new RecordingEdit();
+    ASSERT_TRUE(edit->Create(WS_CHILD | WS_VISIBLE | WS_BORDER, RECT{10, 10, 200, 32}, frame, 100));
+    frame->SetActiveWindow();
+    edit->SetFocus();
+    plat::PumpMessages(20);
+    ASSERT_EQ(edit, CWnd::GetFocus());
+    plat::ScriptedResponder responder;
+    plat::ScopedResponder scoped(responder);
+    responder.AnswerInsideModalLoop();
+    responder.Answer(u8"Uložit změny?", IDYES);
+    responder.Answer(u8"Vnořený dotaz?", IDNO);
+    edit->events.clear();
+    edit->PostMessage(WM_UNICHAR, 1, 0);
+    edit->PostMessage(WM_UNICHAR, 2, 0);
+    const int answer = MessageBox(edit->m_hWnd, "Uložit změny?", "Okno", MB_YESNO);
+    const std::vector<std::string> seenInsideTheLoop = edit->events;
+    plat::PumpMessages(20);
+    EXPECT_EQ(IDYES, answer);
+    EXPECT_EQ(IDNO, edit->nestedAnswer);
+    auto at = [&](const char* event) {
+        return std::find(seenInsideTheLoop.begin(), seenInsideTheLoop.end(), event) -
+               seenInsideTheLoop.begin();
+    };
+    EXPECT_LT(at("posted 1"), at("posted 2"));
+    EXPECT_LT(at("posted 2"), static_cast<long>(seenInsideTheLoop.size()));
+    EXPECT_LT(at("leave"), static_cast<long>(seenInsideTheLoop.size()));
+    EXPECT_EQ(edit, CWnd::GetFocus());
+    EXPECT_EQ("focus", edit->events.back());
+    ASSERT_EQ(2u, responder.Boxes().size());
+    EXPECT_EQ(u8"Vnořený dotaz?", responder.Boxes()[1].textUtf8);
+    EXPECT_TRUE(responder.Unexpected().empty());
+    frame->DestroyWindow();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "ui/LabelRules.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 
@@ -263,6 +264,161 @@ CString ReformatLabelOnLeave(QuorvelLabelKind kind, const CString& text, bool to
         return FormatInt(ReadWholeNumber(text));
     default:
         return text;
+    }
+}
+
+namespace {
+
+// The input as the box quotes it: a long paste is shortened.
+CString Quoted(const CString& text) {
+    CString q = text.GetLength() > 40 ? text.Left(40) + "..." : text;
+    CString out;
+    out.Format("\"%s\"", static_cast<const char*>(q));
+    return out;
+}
+
+CString Trimmed(const CString& text) {
+    CString t = text;
+    t.Trim();
+    return t;
+}
+
+// A decimal number as a whole: an optional sign, digits with one optional separator ('.' or
+// ','), at least one digit. The value goes to *value.
+bool ReadDecimal(const CString& text, double* value) {
+    const CString t = Trimmed(text);
+    const int n = t.GetLength();
+    int i = 0;
+    if (i < n && (t[i] == '+' || t[i] == '-'))
+        ++i;
+    int digits = 0;
+    bool separator = false;
+    CString plain = t.Left(i);
+    for (; i < n; ++i) {
+        const unsigned char c = static_cast<unsigned char>(t[i]);
+        if (IsDigit(c)) {
+            ++digits;
+            plain += static_cast<char>(c);
+        } else if (IsSeparator(c) && !separator) {
+            separator = true;
+            plain += '.';
+        } else {
+            return false;
+        }
+    }
+    if (digits == 0)
+        return false;
+    *value = std::strtod(plain, nullptr);
+    return true;
+}
+
+LabelLeaveResult Refused(const CString& text, const CString& message) {
+    LabelLeaveResult r;
+    r.refused = true;
+    r.text = text;
+    r.message = message;
+    return r;
+}
+
+LabelLeaveResult Shown(const CString& text) {
+    LabelLeaveResult r;
+    r.text = text;
+    return r;
+}
+
+LabelLeaveResult LeaveAmount(const CString& text, RoundingMode mode, int decimals) {
+    double value = 0;
+    CString message;
+    if (!ReadDecimal(text, &value)) {
+        message.Format("Text %s není částka. Zadejte číslo, například 120 nebo 120.50.",
+                       static_cast<const char*>(Quoted(text)));
+        return Refused(text, message);
+    }
+    const double rounded = RoundAmount(value, mode) + 0.0; // no "-0.00"
+    const CString shown = FormatWith(decimals == 3 ? "%.3f" : "%.2f", rounded == 0 ? 0.0 : rounded);
+    if (value != 0 && rounded == 0) {
+        message.Format("Číslo %s by bylo na %d desetinná místa uloženo jako %s. Zadejte ho znovu.",
+                       static_cast<const char*>(Quoted(Trimmed(text))), decimals,
+                       static_cast<const char*>(shown));
+        return Refused(text, message);
+    }
+    return Shown(shown);
+}
+
+LabelLeaveResult LeaveWholeNumber(const CString& text) {
+    double value = 0;
+    const CString t = Trimmed(text);
+    const int dot = std::max(t.Find('.'), t.Find(','));
+    bool whole = ReadDecimal(t, &value) && value == static_cast<double>(static_cast<long long>(value)) &&
+                 value >= INT_MIN && value <= INT_MAX;
+    // "12." and "12.0" are whole numbers; "12.7" is not.
+    for (int i = dot + 1; whole && dot >= 0 && i < t.GetLength(); ++i)
+        whole = t[i] == '0';
+    if (!whole) {
+        CString message;
+        message.Format("Text %s není celé číslo. Zadejte celé číslo, například 14.",
+                       static_cast<const char*>(Quoted(text)));
+        return Refused(text, message);
+    }
+    return Shown(FormatInt(static_cast<int>(value)));
+}
+
+// A date of one or two digits of day, optionally a dot and one or two digits of month,
+// optionally a dot and up to four digits of year; the parts left out are today's. The date
+// formatDatum2 writes must keep every part typed.
+LabelLeaveResult LeaveDate(const CString& text) {
+    const CString t = Trimmed(text);
+    int parts[3] = {-1, -1, -1};
+    const int widths[3] = {2, 2, 4};
+    int part = 0;
+    int digits = 0;
+    bool ok = !t.IsEmpty();
+    for (int i = 0; ok && i < t.GetLength(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(t[i]);
+        if (IsDigit(c)) {
+            ok = ++digits <= widths[part];
+            parts[part] = (parts[part] < 0 ? 0 : parts[part] * 10) + (c - '0');
+        } else if (IsSeparator(c)) {
+            ok = digits > 0 && part < 2;
+            ++part;
+            digits = 0;
+        } else {
+            ok = false;
+        }
+    }
+    CString shown;
+    if (ok) {
+        shown = formatDatum2(parts[0], std::max(parts[1], 0), std::max(parts[2], 0));
+        const DateParts written = ParseDateDotted(shown);
+        const int year = parts[2] >= 0 && parts[2] < 1000 ? parts[2] + 2000 : parts[2];
+        ok = written.day == parts[0] && (parts[1] < 0 || written.month == parts[1]) &&
+             (parts[2] < 0 || written.year == year);
+    }
+    if (!ok) {
+        CString message;
+        message.Format("Text %s není platné datum. Zadejte datum ve tvaru DD.MM.RRRR, například 15.03.2024.",
+                       static_cast<const char*>(Quoted(text)));
+        return Refused(text, message);
+    }
+    return Shown(shown);
+}
+
+} // namespace
+
+LabelLeaveResult CheckLabelOnLeave(QuorvelLabelKind kind, const CString& text, bool todaySwitch) {
+    if (text.IsEmpty())
+        return Shown(ReformatLabelOnLeave(kind, text, todaySwitch));
+    switch (kind) {
+    case QLK_AMOUNT:
+        return LeaveAmount(text, ROUND_2_DECIMALS, 2);
+    case QLK_AMOUNT_3:
+        return LeaveAmount(text, ROUND_3_DECIMALS, 3);
+    case QLK_WHOLE_NUMBER:
+        return LeaveWholeNumber(text);
+    case QLK_DATE:
+        return LeaveDate(text);
+    default:
+        return Shown(text);
     }
 }
 

@@ -18,6 +18,9 @@ namespace {
 
 // Posted to the field itself after it got the focus: a click that gave the focus is over.
 constexpr UINT FOCUS_SETTLED_MESSAGE = WM_APP + 0x1B2;
+// Posted to the field itself when the focus went elsewhere (a click) from a refused text: the box
+// comes once the click is over, so that the field the click focused is not left half-entered.
+constexpr UINT REFUSE_MESSAGE = WM_APP + 0x1B3;
 
 bool KeyIsDown(int vk) {
     return (GetKeyState(vk) & 0x8000) != 0;
@@ -93,12 +96,26 @@ LRESULT QuorvelCLabel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         justFocused_ = false;
         return 0;
     }
+    if (message == REFUSE_MESSAGE) {
+        refusePending_ = false;
+        // Gone to another program: the check waits for the next leaving. Back in the field:
+        // nothing to say.
+        if (GetFocus() == this || GetFocus() == nullptr)
+            return 0;
+        const LabelLeaveResult leave = LeaveResult(GetText());
+        if (leave.refused)
+            RefuseInput(leave.message);
+        else if (GetText() != refusedText_)
+            ShowOwnBox(refusedMessage_); // another record shown meanwhile: the input was not stored
+        return 0;
+    }
     if (message == WM_LBUTTONDBLCLK)
         return Default();
     if (message == WM_PASTE) {
         // A paste edits the text as typing does: the change is tracked and reported on leaving.
         // A VAT code takes nothing pasted.
         if (kind == QLK_VAT_CODE) {
+            edited = 1;
             SetWindowText("Z");
             return 0;
         }
@@ -144,13 +161,65 @@ bool QuorvelCLabel::CheckLength() {
     const LabelLengthCheck check = CheckLabelLength(GetText(), maxLength);
     if (!check.cut)
         return false;
-    ::MessageBox(m_hWnd, check.message, "Poradce", MB_OK | MB_ICONINFORMATION);
-    if (!::IsWindow(m_hWnd))
-        return true;
+    // The field keeps the cut text before the box shows: what runs in the box's loop (a leave
+    // report, a store of the record) sees the text that is kept, and a nested check finds
+    // nothing more to cut, so the box shows once.
     SetWindowText(check.text);
+    if (ownBox_ == 0 && !ShowOwnBox(check.message))
+        return true;
     SetFocus();
     PostMessage(WM_KEYDOWN, VK_END, 0);
     return true;
+}
+
+bool QuorvelCLabel::ShowOwnBox(const CString& text) {
+    const HWND self = m_hWnd;
+    ++ownBox_;
+    ::MessageBox(self, text, "Poradce", MB_OK | MB_ICONINFORMATION);
+    if (!::IsWindow(self))
+        return false;
+    --ownBox_;
+    return true;
+}
+
+LabelLeaveResult QuorvelCLabel::LeaveResult(const CString& t) const {
+    if (!edited || IsReadOnly()) {
+        LabelLeaveResult unchanged;
+        unchanged.text = ReformatLabelOnLeave(kind, t, todaySwitch == 1);
+        return unchanged;
+    }
+    return CheckLabelOnLeave(kind, t, todaySwitch == 1);
+}
+
+bool QuorvelCLabel::AcceptBeforeLeaving() {
+    if (readOnly == 1)
+        return true;
+    const LabelLeaveResult leave = LeaveResult(GetText());
+    if (!leave.refused)
+        return true;
+    RefuseInput(leave.message);
+    return false;
+}
+
+void QuorvelCLabel::RefuseInput(const CString& message) {
+    if (!ShowOwnBox(message))
+        return;
+    if (GetFocus() != this) {
+        // Back in the field it never left for the user: the entry text stays.
+        awayForBox_ = true;
+        SetFocus();
+    }
+    SetSel(0, -1);
+}
+
+void QuorvelCLabel::RestoreColours() {
+    CHARFORMAT cf{};
+    cf.cbSize = sizeof cf;
+    cf.dwMask = CFM_COLOR;
+    cf.crTextColor = textColor;
+    SetDefaultCharFormat(cf);
+    backgroundColor = savedBackground;
+    SetBackgroundColor(FALSE, savedBackground);
 }
 
 void QuorvelCLabel::OnTextUpdate() {
@@ -160,18 +229,27 @@ void QuorvelCLabel::OnTextUpdate() {
 }
 
 void QuorvelCLabel::OnSetFocus(CWnd* oldWnd) {
-    entryText = GetText();
+    // Coming back from a box is no new visit: the entry text, the selection and the text stay,
+    // and the owner is not told again.
+    // (The focus coming from another control of the program is a new visit all the same: the box
+    // had sent it elsewhere.)
+    const bool returning = awayForBox_ && (oldWnd == nullptr || oldWnd == this);
+    awayForBox_ = false;
+    if (!returning)
+        entryText = GetText();
     if (kind == QLK_EMAIL || kind == QLK_WEB)
         linkActive = 1;
     justFocused_ = true;
     PostMessage(FOCUS_SETTLED_MESSAGE, 0, 0);
     if (readOnly == 1 || passive == 1)
         return;
-    SetSel(0, -1);
-    if (focusNotice == 1)
-        PostToOwner(QN_FIELD_FOCUSED);
-    if (clearOnFocus == 1)
-        SetWindowText("");
+    if (!returning) {
+        SetSel(0, -1);
+        if (focusNotice == 1)
+            PostToOwner(QN_FIELD_FOCUSED);
+        if (clearOnFocus == 1)
+            SetWindowText("");
+    }
     savedBackground = backgroundColor;
     backgroundColor = focusBackground;
     CHARFORMAT cf{};
@@ -188,18 +266,40 @@ void QuorvelCLabel::OnSetFocus(CWnd* oldWnd) {
 }
 
 void QuorvelCLabel::OnKillFocus(CWnd* newWnd) {
+    if (ownBox_ > 0 || plat::MessageBoxesOpen() > 0) {
+        // The focus went to a box (the field's own, or one its keys brought, as a look-up's)
+        // and comes back when it is answered: the user has not left the field. Leaving it here
+        // would report and store the text from inside the box's loop.
+        awayForBox_ = readOnly != 1 && passive != 1;
+        if (awayForBox_)
+            RestoreColours();
+        CRichEditCtrl::OnKillFocus(newWnd);
+        return;
+    }
     if (usLayout && savedLayout && owner && ::IsWindow(owner->m_hWnd))
         owner->PostMessage(WM_INPUTLANGCHANGEREQUEST, 1, reinterpret_cast<LPARAM>(savedLayout));
     linkActive = 0;
     if (readOnly == 1)
         return;
-    edited = 0;
     const CString t = GetText();
     if (clearOnFocus == 1 && t.IsEmpty())
         SetWindowText(entryText);
-    const CString shown = ReformatLabelOnLeave(kind, t, todaySwitch == 1);
-    if (shown != t)
-        SetWindowText(shown);
+    const LabelLeaveResult leave = LeaveResult(t);
+    if (leave.refused) {
+        // Left by a click: nothing is reformatted or reported; the box follows the click.
+        refusedText_ = t;
+        refusedMessage_ = leave.message;
+        if (!refusePending_) {
+            refusePending_ = true;
+            PostMessage(REFUSE_MESSAGE, 0, 0);
+        }
+        RestoreColours();
+        CRichEditCtrl::OnKillFocus(newWnd);
+        return;
+    }
+    edited = 0;
+    if (leave.text != t)
+        SetWindowText(leave.text);
     if (changeNotice == 1 && changed) {
         PostToOwner(QN_FIELD_CHANGED);
         changed = 0;
@@ -213,13 +313,7 @@ void QuorvelCLabel::OnKillFocus(CWnd* newWnd) {
         PostToOwner(QN_FIELD_LEFT_EXTRA);
     if (extraLeaveCode > 0)
         PostToOwner(static_cast<UINT>(extraLeaveCode));
-    CHARFORMAT cf{};
-    cf.cbSize = sizeof cf;
-    cf.dwMask = CFM_COLOR;
-    cf.crTextColor = textColor;
-    SetDefaultCharFormat(cf);
-    backgroundColor = savedBackground;
-    SetBackgroundColor(FALSE, savedBackground);
+    RestoreColours();
     CRichEditCtrl::OnKillFocus(newWnd);
 }
 
@@ -230,7 +324,7 @@ void QuorvelCLabel::OnChar(UINT ch, UINT repCnt, UINT flags) {
     if (!CheckLength()) {
         CString message;
         if (RefusedAtMaximumLength(GetText(), maxLength, c, &message)) {
-            ::MessageBox(m_hWnd, message, "Poradce", MB_OK | MB_ICONINFORMATION);
+            ShowOwnBox(message);
             return;
         }
     }
@@ -250,6 +344,7 @@ void QuorvelCLabel::OnKeyDown(UINT key, UINT repCnt, UINT flags) {
         return;
     }
     if (kind == QLK_VAT_CODE && (key == VK_DELETE || key == VK_BACK || key == 'V')) {
+        edited = 1;
         SetWindowText("Z");
         return;
     }
@@ -290,6 +385,8 @@ void QuorvelCLabel::OnKeyDown(UINT key, UINT repCnt, UINT flags) {
         ForwardKey(key);
         return;
     case VK_TAB:
+        if (!AcceptBeforeLeaving())
+            return;
         if (shift) {
             NavigateShiftTab();
         } else {
@@ -298,14 +395,20 @@ void QuorvelCLabel::OnKeyDown(UINT key, UINT repCnt, UINT flags) {
         }
         return;
     case VK_UP:
+        if (!AcceptBeforeLeaving())
+            return;
         if (!NavigateUp())
             CRichEditCtrl::OnKeyDown(key, repCnt, flags);
         return;
     case VK_DOWN:
+        if (!AcceptBeforeLeaving())
+            return;
         PostToOwner(QN_FIELD_ADVANCED);
         NavigateDown();
         return;
     case VK_RETURN:
+        if (!AcceptBeforeLeaving())
+            return;
         NavigateEnter();
         if (enterToOwner)
             ForwardKey(VK_RETURN);
@@ -325,8 +428,8 @@ void QuorvelCLabel::OnSysKeyDown(UINT key, UINT repCnt, UINT flags) {
 }
 
 void QuorvelCLabel::OnLButtonDown(UINT flags, CPoint point) {
-    // A click that gave the field the focus places the caret; only a click on the focused
-    // address field opens the address.
+    focusClick_ = false;
+    // Only a click on the focused address field opens the address.
     if (linkActive && !justFocused_) {
         CWaitCursor wait;
         const CString url = kind == QLK_WEB ? WebFieldUrl(GetText()) : EmailFieldUrl(GetText());
@@ -334,12 +437,31 @@ void QuorvelCLabel::OnLButtonDown(UINT flags, CPoint point) {
             ShellExecute(m_hWnd, "open", url, nullptr, nullptr, SW_SHOWNORMAL);
         return;
     }
+    // The click that gave a one-line field the focus keeps its whole text selected, so that typing
+    // replaces it; a click in the focused field, or in a wrapping text of several lines (the
+    // text-edit window), places the caret.
+    const bool wrappingText = (GetStyle() & (ES_MULTILINE | ES_AUTOHSCROLL)) == ES_MULTILINE;
+    if (justFocused_ && readOnly != 1 && passive != 1 && !IsReadOnly() && !wrappingText) {
+        focusClick_ = true;
+        return;
+    }
     CRichEditCtrl::OnLButtonDown(flags, point);
+}
+
+void QuorvelCLabel::OnLButtonUp(UINT flags, CPoint point) {
+    if (focusClick_) {
+        focusClick_ = false;
+        return;
+    }
+    CRichEditCtrl::OnLButtonUp(flags, point);
 }
 
 void QuorvelCLabel::OnMouseMove(UINT flags, CPoint point) {
     if (linkActive)
         SetCursor(LoadCursor(nullptr, IDC_HAND));
+    // The hand that gave the focus shaking while pressed selects nothing else.
+    if (focusClick_)
+        return;
     CRichEditCtrl::OnMouseMove(flags, point);
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "TestOwner.h"
+#include "plat/thread.h"
 #include "ui/QuorvelNotifyCode.h"
 
 using namespace QuorvelUniDLL;
@@ -58,9 +59,8 @@ TEST_F(LabelTest, TypedKeysAreFilteredAndReformattedOnLeaving) {
     } cases[] = {
         {QLK_AMOUNT, "12,5", "12.5", "12.50"},
         {QLK_AMOUNT, ",-3", "-3", "-3.00"},
-        {QLK_AMOUNT, "1-2", "1-2", "1.00"},
         {QLK_AMOUNT_3, "2.1234", "2.1234", "2.123"},
-        {QLK_WHOLE_NUMBER, "12.7", "12.7", "12"},
+        {QLK_WHOLE_NUMBER, "12.0", "12.0", "12"},
         {QLK_VAT_CODE, "s", "S", "S"},
         {QLK_VAT_CODE, "p", "p", "p"},
         {QLK_DATE, "1.2.24", "1.2.24", "01.02.2024"},
@@ -237,6 +237,205 @@ TEST_F(LabelTest, ClearedFieldGetsItsTextBackWhenLeftEmpty) {
     Type(1, "nove");
     Focus(2);
     EXPECT_EQ(CString("nove"), F(1).GetText());
+}
+
+// The click that gives an amount field the focus keeps its whole text selected, so typing
+// replaces it; a click in the field that already has the focus places the caret.
+TEST_F(LabelTest, ClickThatGivesTheFocusKeepsTheWholeTextSelected) {
+    MakeGroup(2, QLK_AMOUNT);
+    F(1).SetWindowText("0.00");
+    F(2).SetWindowText("5");
+    Focus(2);
+    plat::Click(&F(1), 5, 5);
+    Pump();
+    ASSERT_EQ(&F(1), Focused());
+    Type(1, "120");
+    EXPECT_EQ(CString("120"), F(1).GetText());
+    plat::KeyPress(&F(1), VK_RETURN);
+    Pump();
+    EXPECT_EQ(CString("120.00"), F(1).GetText());
+    ASSERT_EQ(&F(2), Focused());
+    plat::Click(&F(2), 90, 5);
+    Pump();
+    Type(2, "0");
+    EXPECT_EQ(CString("5.000"), F(2).GetText()); // "5" shown as "5.00" when it was left
+
+    // A wrapping text of several lines (the text-edit window's) is edited where the click lands.
+    QuorvelCLabel note;
+    note.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_MULTILINE, RECT{10, 50, 300, 120}, owner, 200);
+    note.owner = owner;
+    note.SetWindowText("abc");
+    plat::Click(&note, 200, 8);
+    Pump();
+    ASSERT_EQ(&note, Focused());
+    plat::TypeText(&note, "d");
+    Pump();
+    EXPECT_EQ(CString("abcd"), note.GetText());
+}
+
+// Amounts, whole numbers and dates typed after a click, Tab or Enter, through the boxes' own
+// modal loops: leaving shows the value the record is to store and reports the change, or the
+// field refuses the text with its box, keeps the focus and the text and reports nothing until
+// the text is mended.
+TEST_F(LabelTest, TypedNumberIsShownAsItWillBeStoredOrRefusedWithItsBox) {
+    enum Way { CLICK, TAB, ENTER };
+    struct Case {
+        QuorvelLabelKind kind;
+        Way way; // how the field is entered and left
+        const char* typed;
+        const char* left; // the text after leaving; nullptr: refused
+        const char* box;  // UTF-8 fragment of the refusal's box
+        const char* mended;
+    } const cases[] = {
+        {QLK_AMOUNT, CLICK, "120", "120.00", nullptr, nullptr},
+        {QLK_AMOUNT, TAB, "12,5", "12.50", nullptr, nullptr},
+        {QLK_AMOUNT, ENTER, "-3", "-3.00", nullptr, nullptr},
+        {QLK_AMOUNT, CLICK, "1-2", nullptr, u8"Text \"1-2\" není částka", "5.00"},
+        {QLK_AMOUNT, TAB, "0.004", nullptr, u8"uloženo jako 0.00", "5.00"},
+        {QLK_AMOUNT, ENTER, "-", nullptr, u8"není částka", "5.00"},
+        {QLK_AMOUNT_3, CLICK, "2.1234", "2.123", nullptr, nullptr},
+        {QLK_AMOUNT_3, ENTER, "0.0004", nullptr, u8"uloženo jako 0.000", "5.000"},
+        {QLK_WHOLE_NUMBER, ENTER, "14", "14", nullptr, nullptr},
+        {QLK_WHOLE_NUMBER, CLICK, "12.7", nullptr, u8"není celé číslo", "5"},
+        {QLK_WHOLE_NUMBER, TAB, "3000000000", nullptr, u8"není celé číslo", "5"},
+        {QLK_DATE, CLICK, "1.2.24", "01.02.2024", nullptr, nullptr},
+        {QLK_DATE, TAB, "31.4.2024", nullptr, u8"není platné datum", "05.06.2025"},
+        {QLK_DATE, ENTER, "1.13.2024", nullptr, u8"není platné datum", "05.06.2025"},
+    };
+    const plat::LocalTime now{2025, 6, 5, 10, 0, 0, 4};
+    plat::SetFixedLocalTimeForTesting(&now);
+    responder.AnswerInsideModalLoop();
+    MakeGroup(2);
+    QuorvelCLabel& f = F(1);
+    f.editTracking = 1;
+    auto count = [this](UINT code) {
+        int n = 0;
+        for (UINT c : owner->codes)
+            n += c == code;
+        return n;
+    };
+    auto move = [&](Way way, int from, int to) {
+        if (way == CLICK)
+            plat::Click(&F(to), 5, 5);
+        else
+            plat::KeyPress(&F(from), way == TAB ? VK_TAB : VK_RETURN);
+        Pump();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        f.kind = c.kind;
+        f.SetWindowText(c.kind == QLK_DATE ? "01.01.2024" : "0");
+        Focus(2);
+        move(c.way, 2, 1);
+        ASSERT_EQ(&f, Focused());
+        Type(1, c.typed);
+        owner->codes.clear();
+        const size_t boxes = responder.Boxes().size();
+        if (c.box)
+            responder.Answer(c.box, IDOK);
+        move(c.way, 1, 2);
+        if (c.left) {
+            EXPECT_EQ(CString(c.left), f.GetText());
+            EXPECT_EQ(&F(2), Focused());
+            EXPECT_EQ(1, count(QN_FIELD_CHANGED));
+            EXPECT_EQ(boxes, responder.Boxes().size());
+            continue;
+        }
+        ASSERT_EQ(boxes + 1, responder.Boxes().size());
+        EXPECT_NE(std::string::npos, responder.Boxes().back().textUtf8.find(c.box));
+        EXPECT_EQ(&f, Focused());
+        EXPECT_EQ(CString(c.typed), f.GetText());
+        EXPECT_EQ(0, count(QN_FIELD_CHANGED));
+        EXPECT_EQ(0, count(QN_FIELD_LEFT));
+        // The refused text is selected: the mend replaces it, and leaving reports it once.
+        Type(1, "5");
+        move(c.way == CLICK ? CLICK : TAB, 1, 2);
+        EXPECT_EQ(CString(c.mended), f.GetText());
+        EXPECT_EQ(1, count(QN_FIELD_CHANGED));
+    }
+    plat::SetFixedLocalTimeForTesting(nullptr);
+}
+
+// A paste, drop or typing over the limit, through the length box's own modal loop: the field
+// keeps the first characters, the box shows once per action, the field is not left while the box
+// is open, and leaving afterwards reports the kept text as the change.
+TEST_F(LabelTest, OverTheLimitOneBoxAndLeavingReportsTheKeptText) {
+    enum Way { CTRL_V, SHIFT_INSERT, DROP, TYPE };
+    struct Case {
+        Way way;
+        const char* text;
+        const char* kept;
+        const char* box;
+    } const cases[] = {
+        {CTRL_V, "1234567890ABCDEF", "1234567890", u8"Text bude zkrácen o 6 znaků."},
+        {SHIFT_INSERT, "12345678901", "1234567890", u8"Text bude zkrácen o 1 znak."},
+        {DROP, "abcdefghijklm", "abcdefghij", u8"Text bude zkrácen o 3 znaky."},
+        {TYPE, "abcdefghijk", "abcdefghij", u8"Maximální počet znaků povolených pro toto pole je 10."},
+    };
+    responder.AnswerInsideModalLoop();
+    MakeGroup(2);
+    QuorvelCLabel& f = F(1);
+    f.maxLength = 10;
+    f.editTracking = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        f.SetWindowText("");
+        Focus(1);
+        owner->codes.clear();
+        const size_t boxes = responder.Boxes().size();
+        responder.Answer(c.box, IDOK);
+        plat::SetClipboardText(c.text);
+        switch (c.way) {
+        case CTRL_V:
+            plat::KeyPress(&f, 'V', nullptr, true);
+            break;
+        case SHIFT_INSERT:
+            plat::KeyPress(&f, VK_INSERT, nullptr, false, false, true);
+            break;
+        case DROP:
+            plat::DropText(&f, c.text);
+            break;
+        case TYPE:
+            plat::TypeText(&f, c.text);
+            break;
+        }
+        Pump();
+        EXPECT_EQ(CString(c.kept), f.GetText());
+        EXPECT_EQ(boxes + 1, responder.Boxes().size());
+        EXPECT_EQ(&f, Focused());
+        EXPECT_TRUE(owner->codes.empty());
+        plat::KeyPress(&f, VK_TAB);
+        Pump();
+        EXPECT_EQ((std::vector<UINT>{QN_FIELD_CHANGED, QN_FIELD_LEFT, QN_FIELD_FOCUSED}), owner->codes);
+        EXPECT_EQ(CString(c.kept), f.GetText());
+    }
+    EXPECT_TRUE(responder.PendingAnswers().empty());
+}
+
+// A box that comes while a field has the keyboard (a look-up's tip, a question of its window)
+// takes the focus for its own loop only: the field is not left, reports nothing, keeps its entry
+// text, and leaving it afterwards reports the change once.
+TEST_F(LabelTest, BoxOverAFocusedFieldIsNoLeaving) {
+    MakeGroup(2, QLK_AMOUNT);
+    QuorvelCLabel& f = F(1);
+    f.editTracking = 1;
+    f.SetWindowText("0.00");
+    Focus(1);
+    Type(1, "120");
+    owner->codes.clear();
+    responder.AnswerInsideModalLoop();
+    responder.Answer(u8"Pro pořízení karty", IDOK);
+    EXPECT_EQ(IDOK,
+              MessageBox(owner->m_hWnd, "Pro pořízení karty výrobku stiskněte klávesu F2", "TIP", MB_OK));
+    Pump();
+    EXPECT_EQ(&f, Focused());
+    EXPECT_EQ(CString("120"), f.GetText());
+    EXPECT_TRUE(owner->codes.empty());
+    plat::KeyPress(&f, VK_RETURN);
+    Pump();
+    EXPECT_EQ(CString("120.00"), f.GetText());
+    EXPECT_EQ((std::vector<UINT>{QN_FIELD_ADVANCED, QN_FIELD_CHANGED, QN_FIELD_LEFT, QN_FIELD_FOCUSED}),
+              owner->codes);
 }
 
 } // namespace

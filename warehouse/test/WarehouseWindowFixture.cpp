@@ -159,4 +159,18 @@ std::string WarehouseWindowTest::U(const char* text) {
     return plat::Cp1250ToUtf8(text);
 }
 
+void WarehouseWindowTest::PutInto(CWnd& field, Input how, const std::string& textUtf8) {
+    plat::SetClipboardText(textUtf8.c_str());
+    if (how == Input::PASTE) {
+        plat::KeyPress(&field, 'V', nullptr, true);
+    } else if (how == Input::DROP) {
+        plat::KeyPress(&field, VK_BACK);
+        Pump();
+        plat::DropText(&field, textUtf8.c_str());
+    } else {
+        plat::TypeText(&field, textUtf8.c_str());
+    }
+    Pump();
+}
+
 } // namespace whgui

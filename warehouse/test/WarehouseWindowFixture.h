@@ -53,6 +53,10 @@ protected:
     std::vector<std::string> Lines(QuorvelUniDLL::WndSeznamSkladovychPolozek* window);
     // A program text as UTF-8 for the responder's rules.
     static std::string U(const char* text);
+    // Puts a text (UTF-8) into the focused field as a user does: typed, pasted with Ctrl+V, or
+    // dropped where the text that the focusing click selected was deleted; then pumps.
+    enum class Input { TYPE, PASTE, DROP };
+    static void PutInto(CWnd& field, Input how, const std::string& textUtf8);
 
     QuorvelUniDLL::WndSkladPanel* panel = nullptr;
 };

@@ -3,6 +3,8 @@
 // without movements.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 #include "WarehouseWindowFixture.h"
@@ -433,6 +435,189 @@ TEST_F(CardWindowTest, WindowsShowWholeTextsAndListColumns) {
             window->DestroyWindow();
         Pump();
     }
+}
+
+// The card's name (text), first selling price (amount), VAT letter and supplier (look-up, read-
+// only) entered by a click, Shift+Tab or Enter and typed, pasted or dropped into, through the
+// boxes' own modal loops: after leaving, the table holds what the field shows, or the field
+// refused the input with its box and the table is as it was. A click into the price showing
+// 0.00 and 120 typed stores 120.00.
+TEST_F(CardWindowTest, TableHoldsWhatTheFieldShowsOrTheFieldRefusedIt) {
+    enum Way { CLICK, BACK_TAB, ENTER, PASTE, PASTE_OVER, DROP };
+    struct Case {
+        int row;
+        Way way;
+        std::string input; // UTF-8
+        std::string shown; // UTF-8; empty: refused with the box
+        const char* box;   // UTF-8 fragment of the box the input brings
+    } const cases[] = {
+        {SKL_NAZEV, CLICK, u8"Malta jemná", u8"Malta jemná", nullptr},
+        {SKL_NAZEV, BACK_TAB, u8"Malta 25 kg", u8"Malta 25 kg", nullptr},
+        {SKL_NAZEV, ENTER, u8"Malta hrubá", u8"Malta hrubá", nullptr},
+        {SKL_NAZEV, PASTE, u8"Malta Č. 2", u8"Malta Č. 2", nullptr},
+        {SKL_NAZEV, PASTE_OVER, std::string(300, 'm'), std::string(255, 'm'),
+         u8"Text bude zkrácen o 45 znaků."},
+        {SKL_NAZEV, DROP, u8"Maltovina", u8"Maltovina", nullptr},
+        {SKL_PRODCENA1, CLICK, "120", "120.00", nullptr},
+        {SKL_PRODCENA1, BACK_TAB, "12,5", "12.50", nullptr},
+        {SKL_PRODCENA1, ENTER, "0.001", "", u8"uloženo jako 0.00"},
+        {SKL_PRODCENA1, PASTE, "99,90", "99.90", nullptr},
+        {SKL_PRODCENA1, PASTE_OVER, "1 299,-", "", u8"není částka"},
+        {SKL_PRODCENA1, DROP, "1-2", "", u8"není částka"},
+        {SKL_SAZBA_DPH, CLICK, "s", "S", nullptr},
+        {SKL_SAZBA_DPH, BACK_TAB, "d", "D", nullptr},
+        {SKL_SAZBA_DPH, ENTER, "0", "0", nullptr},
+        {SKL_SAZBA_DPH, PASTE, "S", "Z", nullptr}, // a VAT field takes nothing pasted: "Z"
+        {SKL_SAZBA_DPH, PASTE_OVER, "PPSZ", "Z", nullptr},
+        {SKL_SAZBA_DPH, DROP, "S", "Z", nullptr},
+        {SKL_VYROBCE, CLICK, "X", "", nullptr},
+        {SKL_VYROBCE, ENTER, "Y", "", nullptr},
+        {SKL_VYROBCE, PASTE, "Nikdo", "", nullptr},
+        {SKL_VYROBCE, DROP, "Nikdo", "", nullptr},
+    };
+    // The rows before and after each in the Enter order (0, 19, 1, 2, 11, 3, 4, 6, 7, 8, 5, ...).
+    auto before = [](int row) {
+        return row == SKL_NAZEV       ? SKL_POCET_V_DRUHE_MJ
+               : row == SKL_PRODCENA1 ? SKL_VYROBCE
+               : row == SKL_SAZBA_DPH ? SKL_MERNAJEDNOTKA
+                                      : SKL_KATEGORIE;
+    };
+    auto after = [](int row) {
+        return row == SKL_NAZEV       ? SKL_KODPOLOZKY
+               : row == SKL_PRODCENA1 ? SKL_PRODCENA2
+               : row == SKL_SAZBA_DPH ? SKL_JEDNOTKOVEOCENENI
+                                      : SKL_PRODCENA1;
+    };
+    auto stored = [this](int row) {
+        const char* column = row == SKL_NAZEV       ? "NAZEV"
+                             : row == SKL_PRODCENA1 ? "CAST(PRODCENA1 AS NUMERIC(12, 2))"
+                             : row == SKL_SAZBA_DPH
+                                 ? "SAZBASKLAD"
+                                 : "(SELECT NAZEVVYROBCE FROM VYROBCI V WHERE V.INDEXZAZNAMU = "
+                                   "SKLADI.INDEXVYROBCE)";
+        return U(Scalar(std::string("SELECT ") + column + " FROM SKLADI WHERE INDEXZAZNAMU = 22").c_str());
+    };
+    responder.AnswerInsideModalLoop();
+    ASSERT_TRUE(cards->SelectRecordByIndex(22));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input.substr(0, 20) + " way " + std::to_string(c.way) + " row " +
+                     std::to_string(c.row));
+        QuorvelCLabel& field = cards->valueFields[c.row];
+        const std::string was = stored(c.row);
+        const std::string wasShown = Field(c.row);
+        if (c.way == BACK_TAB) {
+            cards->valueFields[after(c.row)].SetFocus();
+            Pump();
+            plat::KeyPress(&cards->valueFields[after(c.row)], VK_TAB, nullptr, false, false, true);
+        } else if (c.way == ENTER) {
+            cards->valueFields[before(c.row)].SetFocus();
+            Pump();
+            plat::KeyPress(&cards->valueFields[before(c.row)], VK_RETURN);
+        } else {
+            cards->valueFields[SKL_POZNAMKA].SetFocus();
+            Pump();
+            plat::Click(&field, 5, 5);
+        }
+        Pump();
+        ASSERT_EQ(&field, CWnd::GetFocus());
+        if (c.box)
+            responder.Answer(c.box, IDOK);
+        PutInto(field,
+                c.way == PASTE || c.way == PASTE_OVER ? Input::PASTE
+                : c.way == DROP                       ? Input::DROP
+                                                      : Input::TYPE,
+                c.input);
+        // Left by a click on another field, or by Enter.
+        if (c.way == CLICK || c.way == DROP)
+            plat::Click(&cards->valueFields[SKL_POZNAMKA], 5, 5);
+        else
+            plat::KeyPress(&field, VK_RETURN);
+        Pump();
+        if (c.row == SKL_VYROBCE) {
+            // Typing, pasting and dropping do not reach the supplier: only its look-up does.
+            EXPECT_EQ(wasShown, Field(c.row));
+            EXPECT_EQ(was, stored(c.row));
+            EXPECT_EQ(Field(c.row), stored(c.row));
+            responder.Clear(); // a hint to the look-up is no concern here
+            continue;
+        }
+        if (c.shown.empty()) {
+            EXPECT_EQ(&field, CWnd::GetFocus());
+            EXPECT_EQ(c.input, Field(c.row));
+            EXPECT_EQ(was, stored(c.row));
+            // The mend replaces the selected refused text.
+            plat::TypeText(&field, "7");
+            Pump();
+            plat::KeyPress(&field, VK_RETURN);
+            Pump();
+            EXPECT_EQ("7.00", Field(c.row));
+        } else {
+            EXPECT_EQ(c.shown, Field(c.row));
+        }
+        EXPECT_EQ(Field(c.row), stored(c.row));
+        // The card in memory (the list's line and the next showing) holds the same.
+        const std::string cell = Cell(22, c.row);
+        char price[64];
+        std::snprintf(price, sizeof price, "%.2f", std::atof(cell.c_str()));
+        EXPECT_EQ(Field(c.row), c.row == SKL_PRODCENA1 ? std::string(price) : cell);
+        EXPECT_TRUE(responder.PendingAnswers().empty());
+        for (const plat::MessageBoxRecord& box : responder.Unexpected())
+            ADD_FAILURE() << "unexpected box: " << box.textUtf8;
+        responder.Clear();
+    }
+}
+
+// A price refused by its field and left by a click on another card in the list: the other card
+// shows, neither card's price changes, and the box says that the text was not taken.
+TEST_F(CardWindowTest, RefusedPriceLeftForAnotherCardChangesNoCardAndSaysSo) {
+    responder.AnswerInsideModalLoop();
+    ASSERT_TRUE(cards->SelectRecordByIndex(22));
+    QuorvelCLabel& price = cards->valueFields[SKL_PRODCENA1];
+    cards->valueFields[SKL_POZNAMKA].SetFocus();
+    Pump();
+    plat::Click(&price, 5, 5);
+    plat::TypeText(&price, "1-2");
+    Pump();
+    responder.Answer(u8"Text \"1-2\" není částka", IDOK);
+    plat::Click(&cards->list, 20, 5); // the first line: "Cihla"
+    Pump();
+    EXPECT_EQ(21, cards->store->GetCurrentIndex());
+    EXPECT_EQ(
+        "89.90",
+        U(Scalar("SELECT CAST(PRODCENA1 AS NUMERIC(12, 2)) FROM SKLADI WHERE INDEXZAZNAMU = 22").c_str()));
+    EXPECT_EQ(
+        Field(SKL_PRODCENA1),
+        U(Scalar("SELECT CAST(PRODCENA1 AS NUMERIC(12, 2)) FROM SKLADI WHERE INDEXZAZNAMU = 21").c_str()));
+    EXPECT_TRUE(responder.PendingAnswers().empty());
+}
+
+// A look-up's box through its own modal loop: in a list without cards, a unit typed and F7
+// bring the tip once; the unit field keeps its text and the focus, and the box's loop makes no card.
+TEST_F(CardWindowTest, LookupTipThroughItsOwnLoopMakesNoCardAndKeepsTheField) {
+    Sql("DELETE FROM SKLADPRIJEM");
+    Sql("DELETE FROM SKLADVYDEJ");
+    Sql("DELETE FROM SKLADI");
+    plat::KeyPress(&cards->list, VK_F5); // reopened on the empty table
+    Pump();
+    cards = plat::FindWindowOfType<WndSeznamSkladovychPolozek>();
+    ASSERT_NE(nullptr, cards);
+    ASSERT_EQ(0, cards->store->recordCount);
+    responder.AnswerInsideModalLoop();
+    QuorvelCLabel& unit = cards->valueFields[SKL_MERNAJEDNOTKA];
+    unit.SetFocus();
+    Pump();
+    PutInto(unit, Input::TYPE, "ks");
+    responder.Answer(U("Pro pořízení karty výrobku stiskněte klávesu F2"), IDOK);
+    plat::KeyPress(&unit, VK_F7);
+    Pump();
+    EXPECT_EQ(1u, responder.Boxes().size());
+    EXPECT_EQ(&unit, CWnd::GetFocus());
+    EXPECT_EQ("ks", Field(SKL_MERNAJEDNOTKA));
+    EXPECT_EQ("0", Scalar("SELECT COUNT(*) FROM SKLADI"));
+    EXPECT_EQ(nullptr, Pick());
+    for (const plat::MessageBoxRecord& box : responder.Unexpected())
+        ADD_FAILURE() << "unexpected box: " << box.textUtf8;
+    responder.Clear();
 }
 
 } // namespace

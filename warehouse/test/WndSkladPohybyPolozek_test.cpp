@@ -314,14 +314,11 @@ TEST_F(MovementWindowTest, HeadingsStandOverTheirColumns) {
             std::string heading;
             size_t cell;  // the list column under it: the unit column (3) has no heading
             bool numbers; // right-aligned
-        } columns[] = {{"Datum", 0, false},
-                       {"Položka", 1, false},
-                       {"Množství", 2, true},
-                       {"Jednotková cena", 4, true},
-                       {"Celkem", 5, true},
-                       {"Číslo dokladu", 6, true},
-                       {"Faktura", 7, false},
-                       {command == CARD_RECEIPTS ? "Dodavatel" : "Odběratel", 8, false}};
+        } columns[] = {
+            {"Datum", 0, false},   {"Položka", 1, false},
+            {"Množství", 2, true}, {"Jednotková cena", 4, true},
+            {"Celkem", 5, true},   {"Číslo dokladu", 6, true},
+            {"Faktura", 7, false}, {command == CARD_RECEIPTS ? "Dodavatel" : "Odběratel", 8, false}};
         for (int line = 0; line < window->list.GetCount(); ++line) {
             const std::vector<plat::ListCell> cells = plat::ListLineCells(&window->list, line);
             ASSERT_GT(cells.size(), size_t(9));
@@ -331,7 +328,8 @@ TEST_F(MovementWindowTest, HeadingsStandOverTheirColumns) {
                 const double place = c.cell == 0 ? 0 : dc.GetTextExtent(header.Left(at), at).cx;
                 const int width = static_cast<int>(c.heading.size());
                 if (c.numbers)
-                    EXPECT_NEAR(cells[c.cell].right, place + dc.GetTextExtent(c.heading.c_str(), width).cx, 6.0)
+                    EXPECT_NEAR(cells[c.cell].right, place + dc.GetTextExtent(c.heading.c_str(), width).cx,
+                                6.0)
                         << c.heading << " line " << line;
                 else
                     EXPECT_NEAR(cells[c.cell].left, place, 4.0) << c.heading << " line " << line;
@@ -341,6 +339,69 @@ TEST_F(MovementWindowTest, HeadingsStandOverTheirColumns) {
         }
         window->DestroyWindow();
         Pump();
+    }
+}
+
+// A receipt's date and document number (whole number) typed after a click, pasted or dropped,
+// through the boxes' own modal loops: after leaving, the table holds what the field shows, or
+// the field refused the input with its box and the table is as it was.
+TEST_F(MovementWindowTest, TableHoldsTheDateAndNumberTheFieldShowsOrTheFieldRefusedThem) {
+    enum Way { CLICK, PASTE, DROP };
+    struct Case {
+        int row;
+        Way way;
+        const char* input;
+        const char* shown;  // nullptr: refused with the box
+        const char* stored; // the table's value afterwards
+        const char* box;    // UTF-8 fragment of the refusal's box
+        const char* mend;   // typed over the refused text, and what the table then holds
+        const char* mended;
+    } const cases[] = {
+        {POH_DATUMPOHYBU, CLICK, "15.1.2026", "15.01.2026", "20260115", nullptr, nullptr, nullptr},
+        {POH_DATUMPOHYBU, PASTE, "20.01.2026", "20.01.2026", "20260120", nullptr, nullptr, nullptr},
+        {POH_DATUMPOHYBU, DROP, "21.1.26", "21.01.2026", "20260121", nullptr, nullptr, nullptr},
+        {POH_DATUMPOHYBU, CLICK, "31.2.2026", nullptr, "20260121", u8"není platné datum", "22.1.2026",
+         "20260122"},
+        {POH_DATUMPOHYBU, PASTE, "15/1/2026", nullptr, "20260122", u8"není platné datum", "23.1.2026",
+         "20260123"},
+        {POH_CISLODOKLADU, CLICK, "7", "7", "7", nullptr, nullptr, nullptr},
+        {POH_CISLODOKLADU, PASTE, "12.5", nullptr, "7", u8"není celé číslo", "9", "9"},
+        {POH_CISLODOKLADU, DROP, "8", "8", "8", nullptr, nullptr, nullptr},
+    };
+    ASSERT_NE(nullptr, Open(CARD_RECEIPTS));
+    ASSERT_TRUE(window->SelectRecordByIndex(51));
+    responder.AnswerInsideModalLoop();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        QuorvelCLabel& field = window->valueFields[c.row];
+        window->valueFields[POH_TEXT].SetFocus();
+        Pump();
+        plat::Click(&field, 5, 5);
+        Pump();
+        ASSERT_EQ(&field, CWnd::GetFocus());
+        if (c.box)
+            responder.Answer(c.box, IDOK);
+        PutInto(field, c.way == PASTE ? Input::PASTE : c.way == DROP ? Input::DROP : Input::TYPE, c.input);
+        plat::KeyPress(&field, VK_RETURN);
+        Pump();
+        const std::string column = c.row == POH_DATUMPOHYBU ? "DATUMPOHYBU" : "CISLODOKLADU";
+        EXPECT_EQ(c.stored, Db(column, 51));
+        if (c.shown) {
+            EXPECT_EQ(c.shown, Field(c.row));
+        } else {
+            EXPECT_EQ(&field, CWnd::GetFocus());
+            EXPECT_EQ(c.input, Field(c.row));
+            // The refused text is selected: what is typed now replaces it and is stored.
+            plat::TypeText(&field, c.mend);
+            Pump();
+            plat::KeyPress(&field, VK_RETURN);
+            Pump();
+            EXPECT_EQ(c.mended, Db(column, 51));
+        }
+        EXPECT_TRUE(responder.PendingAnswers().empty());
+        for (const plat::MessageBoxRecord& box : responder.Unexpected())
+            ADD_FAILURE() << "unexpected box: " << box.textUtf8;
+        responder.Clear();
     }
 }
 

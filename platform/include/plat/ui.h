@@ -113,6 +113,11 @@ public:
     void PrintToProposedFile();
     // The next file dialog chooses this path (UTF-8).
     void ChooseFile(const std::string& pathUtf8);
+    // Shows every box on the GUI thread as the desktop does and answers it from inside the box's
+    // own modal loop, once what its showing set going (the focus leaving a field, posted
+    // messages, the handlers they run) has run: the nested loop is live as the user's box has
+    // it. Without a window layer (ModalBoxRunner) boxes are answered at once, as by default.
+    void AnswerInsideModalLoop(bool on = true);
 
     int MessageBox(HWND owner, const CString& text, const CString& caption, UINT type) override;
     PrintChoice PrintDialog(const PrintRequest& request) override;
@@ -131,7 +136,14 @@ private:
     std::vector<std::string> printTo_;
     std::vector<int> printCopies_;
     std::vector<std::string> files_;
+    bool insideModalLoop_ = false;
 };
+
+// Shows a real box that gives itself the answer from inside its own modal loop and returns that
+// answer; the window layer's test main installs it (nullptr: none).
+using ModalBoxRunner = int (*)(HWND owner, const CString& text, const CString& caption, UINT type,
+                               int answer);
+void SetModalBoxRunner(ModalBoxRunner runner);
 
 // The responder in force; the headless one until another is installed.
 UiResponder& Responder();
@@ -139,6 +151,10 @@ UiResponder& Responder();
 void SetResponder(UiResponder* responder);
 // The built-in headless responder (to read what it recorded).
 HeadlessResponder& DefaultResponder();
+
+// How many message boxes are being asked now (MessageBox, AfxMessageBox): while one is open, a
+// control that loses the keyboard to it has not been left by the user.
+int MessageBoxesOpen();
 
 // The caption of AfxMessageBox boxes (the application's name).
 void SetApplicationTitle(const CString& title);

@@ -43,6 +43,17 @@ bool RefusedAtMaximumLength(const CString& text, int maxLength, unsigned char c,
 // The text QuorvelCLabel shows after the user left it: numbers and dates reformatted by kind;
 // an empty date field gets today's date when todaySwitch is set; other texts unchanged.
 CString ReformatLabelOnLeave(QuorvelLabelKind kind, const CString& text, bool todaySwitch);
+// What leaving a QuorvelCLabel does with a text the user typed or pasted: the text the field
+// then shows, which is exactly what its record stores, or a refusal with the message of the
+// field's box. An amount, whole number or date is refused when the text is not a value of that
+// kind as a whole (a reading that would stop early, a date part out of range or corrected), and
+// a non-zero number that would be stored as zero; other kinds take every text as it is.
+struct LabelLeaveResult {
+    bool refused = false;
+    CString text;    // the text shown after leaving (the input when refused)
+    CString message; // the box's text when refused
+};
+LabelLeaveResult CheckLabelOnLeave(QuorvelLabelKind kind, const CString& text, bool todaySwitch);
 // The same for QuorvelCLabelV1: amounts and whole numbers only, an empty text included.
 CString ReformatLabelV1OnLeave(QuorvelLabelKind kind, const CString& text);
 

@@ -7,6 +7,7 @@
 #include "plat/ctrl.h"
 #include "plat/gdi.h"
 #include "plat/kbd.h"
+#include "ui/LabelRules.h"
 #include "ui/QuorvelLabelKind.h"
 
 namespace QuorvelUniDLL {
@@ -75,6 +76,7 @@ protected:
     void OnKeyDown(UINT ch, UINT repCnt, UINT flags) override;
     void OnSysKeyDown(UINT ch, UINT repCnt, UINT flags) override;
     void OnLButtonDown(UINT flags, CPoint point) override;
+    void OnLButtonUp(UINT flags, CPoint point) override;
     void OnMouseMove(UINT flags, CPoint point) override;
 
 private:
@@ -83,6 +85,19 @@ private:
     // The length check; true when it cut the text.
     bool CheckLength();
     void OnTextUpdate();
+    // Shows a box of the field's own (length, kind; caption "Poradce"). As with every box, the
+    // focus's trip to it and back is no leaving: nothing is reformatted or reported and the entry
+    // text stays. False when the field was destroyed meanwhile.
+    bool ShowOwnBox(const CString& text);
+    // What leaving makes of the text t: a text the user has not edited since the field was last
+    // left is only reformatted, an edited one is checked by its kind.
+    LabelLeaveResult LeaveResult(const CString& t) const;
+    // Before Enter, Tab or an arrow moves the focus on: false, after the refusal's box with the
+    // field keeping the focus and its text selected, when the text is refused.
+    bool AcceptBeforeLeaving();
+    // The refusal's box, then the focus back in the field with its text selected.
+    void RefuseInput(const CString& message);
+    void RestoreColours();
     QuorvelCLabel* FieldAt(int pos) const;
     void FocusPosition(int pos);
     void NavigateEnter();
@@ -93,6 +108,12 @@ private:
 
     CFont createFont_;
     bool justFocused_ = false;
+    int ownBox_ = 0;             // boxes of the field's own now open
+    bool awayForBox_ = false;    // the focus left for a box and is to come back
+    bool focusClick_ = false;    // the press that gave the focus is held: it selects nothing
+    bool refusePending_ = false; // a refused text's box waits for the click that left to end
+    CString refusedText_;        // that text and the box's message
+    CString refusedMessage_;
 };
 
 } // namespace QuorvelUniDLL
