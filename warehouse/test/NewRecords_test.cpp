@@ -244,8 +244,9 @@ TEST_F(NewRecordsTest, TextTypedIntoALookUpFieldOpensItsListOnIt) {
         ASSERT_NE(nullptr, pick);
         EXPECT_EQ(c.code, pick->eventCode);
         pick->list.GetText(std::max(0, pick->list.GetCurSel()), line);
-        if (*c.line)
+        if (*c.line) {
             EXPECT_EQ(0u, U(line).find(c.line));
+        }
         EXPECT_EQ(shown, U(field.GetText()));
         plat::KeyPress(&pick->list, VK_ESCAPE);
         Pump();
