@@ -65,29 +65,37 @@ Measurer& TheMeasurer() {
 } // namespace
 
 int KmxTextWidth(const CString& text, const KmxFont& font) {
+    return KmxTextWidthAtEm(text, font, KmxPointSize(font.size) / POINTS_PER_UNIT);
+}
+
+int KmxTextWidthAtEm(const CString& text, const KmxFont& font, double em) {
     if (text.IsEmpty())
         return 0;
     HPDF_Font f = TheMeasurer().Font(font);
-    double points = 0;
+    double units = 0;
     if (f) {
         const HPDF_TextWidth tw =
             HPDF_Font_TextWidth(f, reinterpret_cast<const HPDF_BYTE*>(text.GetString()), text.GetLength());
-        points = tw.width * KmxPointSize(font.size) / 1000.0;
+        units = tw.width * em / 1000.0;
     } else {
-        points = 0.6 * KmxPointSize(font.size) * text.GetLength();
+        units = 0.6 * em * text.GetLength();
     }
     // Five per cent for the screen's hinting and the PDF's whole-millimetre placing.
-    return static_cast<int>(std::ceil(points / POINTS_PER_UNIT * 1.05));
+    return static_cast<int>(std::ceil(units * 1.05));
 }
 
 CString KmxTextCutToWidth(const CString& text, const KmxFont& font, int width) {
-    if (KmxTextWidth(text, font) <= width)
+    return TextCutToWidth(text, width, [&](const CString& t) { return KmxTextWidth(t, font); });
+}
+
+CString TextCutToWidth(const CString& text, int width, const std::function<int(const CString&)>& measure) {
+    if (measure(text) <= width)
         return text;
     const CString ellipsis = "…";
     for (int n = text.GetLength() - 1; n > 0; --n) {
         CString cut = text.Left(n);
         cut.TrimRight();
-        if (!cut.IsEmpty() && KmxTextWidth(cut + ellipsis, font) <= width)
+        if (!cut.IsEmpty() && measure(cut + ellipsis) <= width)
             return cut + ellipsis;
     }
     return CString();
