@@ -2,6 +2,7 @@
 
 #include <hpdf.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -16,8 +17,10 @@ namespace {
 // The gap that keeps a title and a name apart, in document units.
 constexpr int HEAD_GAP = 40;
 
-// The PDF writer's points per document unit across (KmxToPdfX: 2.94 points a millimetre).
+// The PDF writer's points per document unit across (KmxToPdfX: 2.94 points a millimetre) and
+// down (KmxToPdfY: 2.91).
 constexpr double POINTS_PER_UNIT = 0.294;
+constexpr double PDF_POINTS_PER_UNIT_DOWN = 0.291;
 
 void IgnoreErrors(HPDF_STATUS, HPDF_STATUS, void*) {}
 
@@ -101,14 +104,78 @@ CString TextCutToWidth(const CString& text, int width, const std::function<int(c
     return CString();
 }
 
+KmxFittedLine KmxFitLine(const CString& text, const KmxFont& font, int width) {
+    KmxFont smaller = font;
+    for (int slot = font.size; slot >= KMX_SMALLEST_READABLE; --slot) {
+        smaller.size = static_cast<KmxMarkerSlot>(slot);
+        if (KmxTextWidth(text, smaller) <= width)
+            return {smaller.size, text};
+    }
+    if (font.size < KMX_SMALLEST_READABLE)
+        return {font.size, KmxTextCutToWidth(text, font, width)};
+    smaller.size = KMX_SMALLEST_READABLE;
+    return {smaller.size, KmxTextCutToWidth(text, smaller, width)};
+}
+
+int KmxLineCount(const CString& text, const KmxFont& font, int width) {
+    int lines = 0;
+    const char* p = text.GetString();
+    const char* end = p + text.GetLength();
+    while (true) {
+        const char* lineEnd = std::find(p, end, '\n');
+        // One paragraph: words added while the line stays within the width.
+        CString line;
+        int count = 1;
+        const char* w = p;
+        while (w < lineEnd) {
+            const char* wordEnd = std::find(w, lineEnd, ' ');
+            const CString word(w, static_cast<int>(wordEnd - w));
+            const CString joined = line.IsEmpty() ? word : line + " " + word;
+            if (line.IsEmpty() || KmxTextWidth(joined, font) <= width) {
+                line = joined;
+            } else {
+                ++count;
+                line = word;
+            }
+            // A word wider than the box takes as many lines as its letters need.
+            while (KmxTextWidth(line, font) > width && line.GetLength() > 1) {
+                int fit = 1;
+                while (fit < line.GetLength() && KmxTextWidth(line.Left(fit + 1), font) <= width)
+                    ++fit;
+                line = line.Mid(fit);
+                ++count;
+            }
+            w = wordEnd < lineEnd ? wordEnd + 1 : lineEnd;
+        }
+        lines += count;
+        if (lineEnd == end)
+            return lines;
+        p = lineEnd + 1;
+    }
+}
+
+int KmxLineHeight(const KmxFont& font) {
+    // The viewer's line is the font's cell, about 1.15 of its size; the PDF's leading is its size.
+    return static_cast<int>(std::ceil(KmxPointSize(font.size) * 1.2 / PDF_POINTS_PER_UNIT_DOWN));
+}
+
+int KmxRowHeight(std::initializer_list<KmxRowCell> cells, const KmxFont& font, int oneLineHeight) {
+    int lines = 1;
+    for (const KmxRowCell& cell : cells)
+        lines = std::max(lines, KmxLineCount(*cell.text, font, cell.width));
+    return lines == 1 ? oneLineHeight : std::max(oneLineHeight, lines * KmxLineHeight(font) + 8);
+}
+
 KmxHeadName PlaceHeadName(const CString& title, const KmxFont& titleFont, int titleLeft, int y,
                           const CString& name, const KmxFont& nameFont, int nameRight, int lowerY,
                           int lowerLeftEnd) {
     const int titleEnd = titleLeft + KmxTextWidth(title, titleFont);
     const int besideRoom = nameRight - titleEnd - HEAD_GAP;
     if (KmxTextWidth(name, nameFont) <= besideRoom)
-        return {y, name};
+        return {y, name, nameFont.size};
     if (lowerY > 0)
-        return {lowerY, KmxTextCutToWidth(name, nameFont, nameRight - lowerLeftEnd - HEAD_GAP)};
-    return {y, KmxTextCutToWidth(name, nameFont, besideRoom)};
+        return {lowerY, KmxTextCutToWidth(name, nameFont, nameRight - lowerLeftEnd - HEAD_GAP),
+                nameFont.size};
+    const KmxFittedLine fitted = KmxFitLine(name, nameFont, besideRoom);
+    return {y, fitted.text, fitted.size};
 }

@@ -5,6 +5,8 @@
 
 #include "LayoutCommon.h"
 
+#include "document/KmxHeadLine.h"
+
 namespace QuorvelUniDLL {
 
 namespace {
@@ -283,8 +285,11 @@ CString DeliveryNoteBoxed(const InvoicePrintInput& in, InvoicePrintState& state,
     else
         w.Rect(86, 430, 1964, 2430);
     w.Brush(-1);
-    w.M({KMX_SIZE4});
-    w.Box(x0, 220, x0 + 950, 260, src.own[0]);
+    // The name's box is one line high: a long name is set smaller, cut only where even that is
+    // too wide.
+    const KmxFittedLine name = KmxFitLine(src.own[0], KmxFont{KMX_SIZE4, false, true}, 950);
+    w.M({name.size});
+    w.Box(x0, 220, x0 + 950, 260, name.text);
     w.M({KMX_SIZE3});
     w.Box(x0, 260, x0 + 950, 440, OwnStreetTown(src));
     w.Pen(0, 0, 0, 1);

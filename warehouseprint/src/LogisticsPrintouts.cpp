@@ -15,6 +15,8 @@ constexpr int LEFT = 100;
 constexpr int TOP = 80;
 constexpr int RIGHT = 2000;
 constexpr int BOTTOM = 2700;
+// The font of the documents' rows.
+const KmxFont ROW_FONT{KMX_SIZE2, false, true};
 constexpr int RULE_END = RIGHT + LEFT - 130; // journal and inventory rules end here
 const PrintLayout PAGE{LEFT, TOP, RIGHT, BOTTOM};
 
@@ -67,10 +69,15 @@ void DocumentHead(Doc& d, int kind, const CString& number, const CString& compan
     const CString title = Formatted("%s ČÍSLO: %s", t.printTitle, number);
     d.b.AddText(LEFT, TOP, title);
     d << KMX_ALIGN_RIGHT;
-    // The rule under the title leaves no line for the name: a long one is cut.
+    // The rule under the title leaves no line for the name: a long one is set smaller or cut.
     const KmxFont bold{KMX_SIZE4, true, true};
-    d.b.AddText(RIGHT, TOP, PlaceHeadName(title, bold, LEFT, TOP, companyName, bold, RIGHT).text);
+    const KmxHeadName name = PlaceHeadName(title, bold, LEFT, TOP, companyName, bold, RIGHT);
+    if (name.size != bold.size)
+        d << name.size;
+    d.b.AddText(RIGHT, TOP, name.text);
     d << KMX_BOLD_OFF << KMX_ALIGN_LEFT;
+    if (name.size != bold.size)
+        d << bold.size;
     d.Rule(135, LEFT, RIGHT);
     d << KMX_SIZE3;
     const CString partner = records.empty() ? CString() : records.front().Text(LG_ADRESAODESLANI);
@@ -153,7 +160,16 @@ CString BuildLogisticsDetailedDocument(int kind, const CString& number, const CS
             y += 170;
         }
         y += 40;
-        const int y2 = y + 40;
+        // A row takes the lines its item name or documents need; a taller row that would end
+        // below the last row's place starts the next page.
+        const CString item = r.Text(LG_INDEXPOLOZKY), returned = r.Text(LG_DOKLADVRACENI),
+                      issued = r.Text(LG_DOKLADVYDEJ);
+        const int h = KmxRowHeight({{&item, 350}, {&returned, 200}, {&issued, 100}}, ROW_FONT, 40);
+        if (y + h > pageEnd + 80 && y > TOP + 160) {
+            d << KMX_ENDPAGE << KMX_PAGE;
+            y = TOP + 160;
+        }
+        const int y2 = y + h;
         d.Box(100, y, 450, y2, r.Text(LG_INDEXPOLOZKY));
         d << KMX_ALIGN_RIGHT;
         d.Box(450, y, 605, y2, Fixed(r.Number(LG_MNOZSTVI_ODESL), 3));
@@ -171,6 +187,7 @@ CString BuildLogisticsDetailedDocument(int kind, const CString& number, const CS
         d.Box(1720, y, 1880, y2, FixedOrEmpty(r.Number(LG_CENACELK_VYDEJ), 2));
         d << KMX_ALIGN_LEFT;
         d.Box(1900, y, 2000, y2, r.Text(LG_DOKLADVYDEJ));
+        y += h - 40;
         if (y > pageEnd) {
             d << KMX_ENDPAGE << KMX_PAGE;
             y = TOP + 120;
@@ -223,17 +240,24 @@ CString BuildLogisticsBriefDocument(int kind, const CString& number, const CStri
         }
         d << KMX_ALIGN_LEFT;
         y += 40;
-        d.Box(100, y, 380, y + 40, FormatDateInt(r.Date(LG_DATUMODESLANI)));
-        d.Box(400, y, x1, y + 40, r.Text(LG_INDEXPOLOZKY));
+        const CString item = r.Text(LG_INDEXPOLOZKY);
+        const int h = KmxRowHeight({{&item, x1 - 400}}, ROW_FONT, 40);
+        if (y + h > BOTTOM - 120 && y > TOP + 160) {
+            d << KMX_ENDPAGE << KMX_PAGE;
+            y = TOP + 160;
+        }
+        d.Box(100, y, 380, y + h, FormatDateInt(r.Date(LG_DATUMODESLANI)));
+        d.Box(400, y, x1, y + h, r.Text(LG_INDEXPOLOZKY));
         d << KMX_ALIGN_RIGHT;
-        d.Box(x1, y, x2, y + 40, Fixed(r.Number(LG_MNOZSTVI_ODESL), 3));
+        d.Box(x1, y, x2, y + h, Fixed(r.Number(LG_MNOZSTVI_ODESL), 3));
         d << KMX_ALIGN_LEFT;
-        d.Box(x2 + 20, y, x2 + 125, y + 40, r.Text(LG_MJ));
+        d.Box(x2 + 20, y, x2 + 125, y + h, r.Text(LG_MJ));
         if (!withoutPrices) {
             d << KMX_ALIGN_RIGHT;
-            d.Box(x2 + 125, y, x2 + 330, y + 40, FixedOrEmpty(r.Number(LG_CENAMJ_ODESL), 2));
-            d.Box(x2 + 330, y, RIGHT, y + 40, FixedOrEmpty(r.Number(LG_CENACELK_ODESL), 2));
+            d.Box(x2 + 125, y, x2 + 330, y + h, FixedOrEmpty(r.Number(LG_CENAMJ_ODESL), 2));
+            d.Box(x2 + 330, y, RIGHT, y + h, FixedOrEmpty(r.Number(LG_CENACELK_ODESL), 2));
         }
+        y += h - 40;
         if (y > BOTTOM - 200) {
             d << KMX_ENDPAGE << KMX_PAGE;
             y = TOP + 120;

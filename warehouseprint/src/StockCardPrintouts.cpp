@@ -113,7 +113,12 @@ void StockCardWriter::Head() {
     w.AddText(100, 80, title);
     w.M({KMX_ALIGN_RIGHT});
     const KmxFont font{KMX_SIZE4, false, false};
-    w.AddText(HEAD_RIGHT, 80, PlaceHeadName(title, font, 100, 80, s.companyName, font, HEAD_RIGHT).text);
+    const KmxHeadName name = PlaceHeadName(title, font, 100, 80, s.companyName, font, HEAD_RIGHT);
+    if (name.size != font.size)
+        w.M({name.size});
+    w.AddText(HEAD_RIGHT, 80, name.text);
+    if (name.size != font.size)
+        w.M({font.size});
     w.Rule(132);
     text.Format("Období od: %s do: %s", FormatDateInt(in.from).GetString(), FormatDateInt(in.to).GetString());
     w.AddText(HEAD_RIGHT, 167, text);
