@@ -291,11 +291,19 @@ CString BuildLogisticsJournal(int kind, int mode, DateInt from, DateInt to, cons
     d.b.AddText(LEFT, TOP + 120 - HEAD_LIFT, head);
     d << KMX_ITALIC_OFF << KMX_BOLD_OFF;
     d.Rule(240, LEFT, RULE_END);
-    int y = 220, page = 1, count = 0;
+    int y = 220, page = 1, count = 0, step = 40;
     double amountSum = 0, quantitySum = 0;
     for (const LogisticsPrintRecord& r : records) {
-        y += 40;
-        if (y > BOTTOM) {
+        y += step;
+        // A row takes the lines its document, item, text or partner needs; a taller row that
+        // would end below the last row's place starts the next page.
+        const CString document = r.Text(c.document), item = r.Text(LG_INDEXPOLOZKY), text = r.Text(c.text),
+                      partner = r.Text(c.partner);
+        const int h =
+            KmxRowHeight({{&document, 145}, {&item, 430}, {&text, 250}, {&partner, RIGHT - 20 - 1655}},
+                         KmxFont{KMX_SIZE2, false, false}, 35);
+        step = h + 5;
+        if (y > BOTTOM || (y + h > BOTTOM + 35 && y > 140)) {
             d.Rule(y, LEFT, RULE_END);
             d.PageNumber(1050, BOTTOM + 40, page);
             ++page;
@@ -305,11 +313,11 @@ CString BuildLogisticsJournal(int kind, int mode, DateInt from, DateInt to, cons
             d.Rule(120, LEFT, RULE_END);
             y = 140;
         }
-        const int y2 = y + 35;
+        const int y2 = y + h;
         d << KMX_SIZE2;
         d.Box(100, y, 225, y2, FormatDateInt(r.Date(c.date)));
-        d.Box(245, y, 390, y2, r.Text(c.document));
-        d.Box(410, y, 840, y2, r.Text(LG_INDEXPOLOZKY));
+        d.Box(245, y, 390, y2, document);
+        d.Box(410, y, 840, y2, item);
         d << KMX_ALIGN_RIGHT;
         d.Box(860, y, 1000, y2, QuorvelText::GetDoubleCStr(r.Number(c.quantity), 3));
         d << KMX_ALIGN_LEFT;
@@ -318,13 +326,13 @@ CString BuildLogisticsJournal(int kind, int mode, DateInt from, DateInt to, cons
         d.Box(1065, y, 1195, y2, QuorvelText::GetDoubleCStr(r.Number(c.unitPrice), 2));
         d.Box(1215, y, 1365, y2, QuorvelText::GetDoubleCStr(r.Number(c.total), 2));
         d << KMX_ALIGN_LEFT;
-        d.Box(1385, y, 1635, y2, r.Text(c.text));
-        d.Box(1655, y, RIGHT - 20, y2, r.Text(c.partner));
+        d.Box(1385, y, 1635, y2, text);
+        d.Box(1655, y, RIGHT - 20, y2, partner);
         ++count;
         amountSum += r.Number(c.total);
         quantitySum += r.Number(c.quantity);
     }
-    y += 40;
+    y += step;
     d.Rule(y, LEFT, RULE_END);
     d << KMX_BOLD;
     y += 20;

@@ -1,0 +1,138 @@
+// The warehouse printouts with the long texts a user may type: a company name of 60 characters,
+// goods names of 54 to 60, item texts of 180. Each PDF shows every word of its text, each on its
+// page, none over another word or a rule.
+#include <gtest/gtest.h>
+
+#include "PageCollisions.h"
+#include "ReportTestSupport.h"
+#include "warehouseprint/LogisticsPrintouts.h"
+#include "warehouseprint/StockDocumentPrintouts.h"
+
+namespace {
+
+using namespace reporttest;
+
+const char* const kNames[] = {"Trubka PVC KG 125x2000 mm, hrdlo s těsněním, stavební řada",
+                              "Šroub samořezný zápustný 4,2 x 38 mm, pozinkovaný, balení",
+                              "Kabel CYKY-J 3x2,5 mm2 pro pevné uložení, buben 100 m"};
+const char* const kText = "Dodávka podle objednávky číslo 2025/1187 ze dne 12. března, převzato na "
+                          "stavbě Vídeňská ulice, doprava hrazena odběratelem, vratné palety "
+                          "evidovat zvlášť na dodacím listě";
+
+StockReportSettings LongSettings() {
+    StockReportSettings s = FixedSettings();
+    s.companyName = LONG_COMPANY_NAME;
+    return s;
+}
+
+std::vector<StockRow> Cards() {
+    std::vector<StockRow> cards;
+    for (int i = 0; i < 3; ++i)
+        cards.push_back(Row({{SKL_NAZEV, kNames[i]},
+                             {SKL_MERNAJEDNOTKA, "ks"},
+                             {SKL_KATEGORIE, "S"},
+                             {SKL_VYROBCE, "7"},
+                             {SKL_POZNAMKA, kText},
+                             {SKL_PRODCENA1, "12345.50"},
+                             {SKL_PRODCENA2, "11234.00"},
+                             {SKL_PRODCENA3, "10999.90"},
+                             {SKL_PRODANOMJ, "1250.000"},
+                             {SKL_PRODANOKC, "1234567.80"},
+                             {SKL_JEDNOTKOVEOCENENI, "9876.50"},
+                             {SKL_NAKOUPENOMJ, "2500.000"},
+                             {SKL_NAKOUPENOKC, "2345678.90"},
+                             {SKL_ZUSTATEKNASKLADEMJ, "3"},
+                             {SKL_MINIMUM, "10"},
+                             {SKL_ZUSTATEKNASKLADECENA, "29629.50"},
+                             {SKL_KODPOLOZKY, "TR-125-2000-KG"}},
+                            i + 1));
+    return cards;
+}
+
+std::vector<StockDocumentLine> Movements() {
+    std::vector<StockDocumentLine> lines;
+    for (int i = 0; i < 3; ++i) {
+        StockDocumentLine line;
+        line.row = Row({{POH_CISLODOKLADU, "5"},
+                        {POH_KODDOKLADU, "NSP"},
+                        {POH_DATUMPOHYBU, "20251228"},
+                        {POH_MNOZSTVIMJ, "1250"},
+                        {POH_MJ, "ks"},
+                        {POH_CENAZAMJNAKUP, "1234.50"},
+                        {POH_CENACELKEM, "1543125"},
+                        {POH_FAKTURA, "DL-2025-001187"},
+                        {POH_TEXT, kText}},
+                       i + 1, POH_CELL_COUNT);
+        line.itemName = kNames[i];
+        line.itemCode = "TR-125-2000-KG";
+        line.firm = LONG_COMPANY_NAME;
+        line.listed = true;
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+LogisticsPrintRecord Logistic(const char* name) {
+    LogisticsPrintRecord r;
+    r.text.assign(27, CString());
+    r.number.assign(27, 0);
+    r.text[LG_INDEXPOLOZKY] = name;
+    r.text[LG_ADRESAODESLANI] = LONG_COMPANY_NAME;
+    r.text[LG_ADRESAVYDEJ] = LONG_COMPANY_NAME;
+    r.text[LG_MJ] = "ks";
+    r.text[LG_TEXT_ODESL] = kText;
+    r.text[LG_DOKLADVRACENI] = "VR-2025-118";
+    r.text[LG_DOKLADVYDEJ] = "PR-77";
+    r.number[LG_DATUMODESLANI] = 20251228;
+    r.number[LG_DATUMVRACENI] = 20251230;
+    r.number[LG_DATUMVYDEJE] = 20251231;
+    r.number[LG_MNOZSTVI_ODESL] = 1250;
+    r.number[LG_CENAMJ_ODESL] = 1234.5;
+    r.number[LG_CENACELK_ODESL] = 1543125;
+    r.number[LG_MNOZSTVI_VRAC] = 12;
+    r.number[LG_MNOZSTVI_VYDEJ] = 7;
+    r.number[LG_CENAMJ_VYDEJ] = 1234.5;
+    r.number[LG_CENACELK_VYDEJ] = 8641.5;
+    return r;
+}
+
+TEST(LongTextPrintoutsTest, WarehousePrintoutsShowEveryWordOnItsPage) {
+    const StockReportSettings s = LongSettings();
+    const std::vector<StockRow> cards = Cards();
+    const std::vector<StockDocumentLine> movements = Movements();
+    const StockDocumentHeader header = FindStockDocument(movements, 5, -1);
+    std::vector<LogisticsPrintRecord> logistics;
+    for (const char* name : kNames)
+        logistics.push_back(Logistic(name));
+    const struct {
+        const char* name;
+        CString text;
+    } printouts[] = {
+        {"price-list-s1", PriceListText(PRICE_LIST_S1, cards, s)},
+        {"price-list-d1", PriceListText(PRICE_LIST_D1, cards, s)},
+        {"price-list-d2", PriceListText(PRICE_LIST_D2, cards, s)},
+        {"price-list-complete", PriceListText(PRICE_LIST_COMPLETE, cards, s)},
+        {"valuation-current", CurrentStockValuationText(cards, 20251231, s)},
+        {"margins-s", MarginsForCategoryText("S", cards, s)},
+        {"receipt", StockDocumentText(1, 5, header, movements, s)},
+        {"issue", StockDocumentText(2, 5, header, movements, s)},
+        {"journal-receipts", StockJournalText(1, 20250101, 20251231, movements, s)},
+        {"journal-issues", StockJournalText(2, 20250101, 20251231, movements, s)},
+        {"consignment-detailed",
+         BuildLogisticsDetailedDocument(0, "PK 1", LONG_COMPANY_NAME, logistics, 20251231)},
+        {"consignment-brief",
+         BuildLogisticsBriefDocument(0, "PK 1", LONG_COMPANY_NAME, logistics, false, 20251231)},
+        {"transfer-brief-no-prices",
+         BuildLogisticsBriefDocument(3, "PK 1", LONG_COMPANY_NAME, logistics, true, 20251231)},
+        {"logistics-journal",
+         BuildLogisticsJournal(1, 0, 20250101, 20251231, LONG_COMPANY_NAME, "Kč", logistics)},
+    };
+    for (const auto& printout : printouts) {
+        const std::string name = std::string("long-text-") + printout.name + ".kmx";
+        ExpectCleanPages(name, printout.text);
+        for (const std::string& fault : PrintoutFaults(printout.text, PagesPdfPath(name)))
+            ADD_FAILURE() << printout.name << ", " << fault;
+    }
+}
+
+} // namespace
