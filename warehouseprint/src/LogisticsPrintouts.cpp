@@ -1,5 +1,7 @@
 #include "warehouseprint/LogisticsPrintouts.h"
 
+#include <algorithm>
+
 #include "warehouseprint/StockReportWriter.h"
 
 #include "document/KmxDocumentBuilder.h"
@@ -394,7 +396,10 @@ CString BuildLogisticsInventory(int kind, DateInt date, const CString& companyNa
             d.Rule(y + 45, LEFT, RULE_END);
             y += 80;
         }
-        const int y2 = y + 35;
+        // A partner or item that needs more lines takes them; the rows after it move down.
+        const int h =
+            KmxRowHeight({{&row.partner, 330}, {&row.item, 180}}, KmxFont{KMX_SIZE2, false, false}, 35);
+        const int y2 = y + h;
         d.Box(100, y, 430, y2, row.partner);
         d.Box(450, y, 630, y2, row.item);
         d.Box(650, y, 700, y2, row.unit);
@@ -406,6 +411,7 @@ CString BuildLogisticsInventory(int kind, DateInt date, const CString& companyNa
         d << KMX_ALIGN_LEFT;
         d.Box(1600, y, 1800, y2, fillIn);
         d.Box(1820, y, 1950, y2, fillIn);
+        y += h - 35;
     }
     y += 70;
     d.Rule(y - 10, LEFT, RULE_END);

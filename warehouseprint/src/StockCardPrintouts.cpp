@@ -61,7 +61,8 @@ void StockCardWriter::QuantityRow(int y, const char* label, double period, doubl
     w.M({KMX_ALIGN_RIGHT});
     w.AddText(520, y, Quantity3(Round2(period)));
     w.M({KMX_ALIGN_LEFT});
-    w.AddText(525, y, units.unit);
+    // One blank apart from the right-aligned number that ends 0.5 mm before it.
+    w.AddText(525, y, " " + units.unit);
     if (units.HasSecond()) {
         w.AddText(625, y, "to je");
         w.M({KMX_ALIGN_RIGHT});
@@ -70,7 +71,7 @@ void StockCardWriter::QuantityRow(int y, const char* label, double period, doubl
     w.M({KMX_ALIGN_RIGHT});
     w.AddText(1360, y, Quantity3(total));
     w.M({KMX_ALIGN_LEFT});
-    w.AddText(1365, y, units.unit);
+    w.AddText(1365, y, " " + units.unit);
     if (units.HasSecond()) {
         w.AddText(1465, y, "to je");
         w.M({KMX_ALIGN_RIGHT});

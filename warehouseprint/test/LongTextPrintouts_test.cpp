@@ -1,4 +1,4 @@
-// The warehouse printouts with the long texts a user may type: a company name of 60 characters,
+// Every warehouse printout with the long texts a user may type: a company name of 60 characters,
 // goods names of 54 to 60, item texts of 180. Each PDF shows every word of its text, each on its
 // page, none over another word or a rule.
 #include <gtest/gtest.h>
@@ -6,6 +6,7 @@
 #include "PageCollisions.h"
 #include "ReportTestSupport.h"
 #include "warehouseprint/LogisticsPrintouts.h"
+#include "warehouseprint/PeriodReportTexts.h"
 #include "warehouseprint/StockDocumentPrintouts.h"
 
 namespace {
@@ -96,10 +97,26 @@ LogisticsPrintRecord Logistic(const char* name) {
     return r;
 }
 
-TEST(LongTextPrintoutsTest, WarehousePrintoutsShowEveryWordOnItsPage) {
+TEST(LongTextPrintoutsTest, EveryWarehousePrintoutShowsEveryWordOnItsPage) {
     const StockReportSettings s = LongSettings();
     const std::vector<StockRow> cards = Cards();
+    const std::vector<StockRow> suppliers = {Row({{0, LONG_COMPANY_NAME},
+                                                  {1, "Jaroslav Novák"},
+                                                  {5, "+420 602 123 456"},
+                                                  {7, "objednavky@example.cz"}},
+                                                 7, 8)};
+    StockCardInput card;
+    card.from = 20250101;
+    card.to = 20251231;
+    card.totals = cards[0];
+    card.methodText = "FIFO";
     const std::vector<StockDocumentLine> movements = Movements();
+    for (const StockDocumentLine& m : movements) {
+        card.receipts.push_back({m.row, m.firm});
+        card.issues.push_back({m.row, m.firm});
+    }
+    const std::vector<LogisticsInventoryRow> inventory = {{LONG_COMPANY_NAME, kNames[0], "ks", 10, 2, 3},
+                                                          {LONG_COMPANY_NAME, kNames[1], "kg", 1, 0, 0}};
     const StockDocumentHeader header = FindStockDocument(movements, 5, -1);
     std::vector<LogisticsPrintRecord> logistics;
     for (const char* name : kNames)
@@ -113,7 +130,13 @@ TEST(LongTextPrintoutsTest, WarehousePrintoutsShowEveryWordOnItsPage) {
         {"price-list-d2", PriceListText(PRICE_LIST_D2, cards, s)},
         {"price-list-complete", PriceListText(PRICE_LIST_COMPLETE, cards, s)},
         {"valuation-current", CurrentStockValuationText(cards, 20251231, s)},
+        {"valuation-at-date", StockValuationAtDateText(cards, 20251231, "FIFO", s)},
+        {"replenishment", ReplenishmentListText(cards, suppliers, s)},
         {"margins-s", MarginsForCategoryText("S", cards, s)},
+        {"margins-all", MarginsAllCategoriesText(cards, s)},
+        {"stock-card-brief", StockCardBriefText(card, s)},
+        {"stock-card-full", StockCardFullText(card, s)},
+        {"inventory-at-date", InventoryAtDateText(cards, 20251231, false, s)},
         {"receipt", StockDocumentText(1, 5, header, movements, s)},
         {"issue", StockDocumentText(2, 5, header, movements, s)},
         {"journal-receipts", StockJournalText(1, 20250101, 20251231, movements, s)},
@@ -126,6 +149,8 @@ TEST(LongTextPrintoutsTest, WarehousePrintoutsShowEveryWordOnItsPage) {
          BuildLogisticsBriefDocument(3, "PK 1", LONG_COMPANY_NAME, logistics, true, 20251231)},
         {"logistics-journal",
          BuildLogisticsJournal(1, 0, 20250101, 20251231, LONG_COMPANY_NAME, "Kč", logistics)},
+        {"logistics-inventory",
+         BuildLogisticsInventory(2, 20251231, LONG_COMPANY_NAME, "31.12.2025 23:59", inventory, false)},
     };
     for (const auto& printout : printouts) {
         const std::string name = std::string("long-text-") + printout.name + ".kmx";
