@@ -5,6 +5,8 @@
 
 #include "LayoutCommon.h"
 
+#include "document/KmxHeadLine.h"
+
 namespace QuorvelUniDLL {
 
 namespace {
@@ -79,7 +81,8 @@ void Header(LayoutWriter& w, const PrintSources& src, int& q) {
     const CString contact = src.customer[3].IsEmpty() ? CString() : src.customer[3] + "\n";
     w.Box(1230, n, 1900, n + 190, contact + AddressStreetTown(src.customer) + "\n" + src.customer[13]);
     w.M({KMX_BOLD_OFF, KMX_SIZE4});
-    w.Box(1160, 815, 1950, 905,
+    // Two lines of size 4 need the box down to the rule under it.
+    w.Box(1160, 815, 1950, 915,
           src.T(6) + " " + inv.orderNumber.text + "\n" + src.T(15) + " " + inv.paymentMethod.text);
     w.M({KMX_SIZE3});
     w.Box(90, 720, 1040, 910, src.upperText);
@@ -119,8 +122,9 @@ CString LayoutInvoicePresentation(const InvoicePrintInput& in, InvoicePrintState
     int q = 0;
     Header(w, src, q);
 
-    // TEXT 1 and the table head.
-    const int r = q + 40 * (inv.headerText1.text.GetLength() / 150);
+    // TEXT 1, as many lines as it needs, and the table head.
+    const int textLines = KmxLineCount(inv.headerText1.text, KmxFont{KMX_SIZE3, true, false}, 1860);
+    const int r = q + 40 * (textLines - 1);
     w.M({KMX_SIZE3, KMX_BOLD});
     w.Box(90, q + 15, 1950, r + 95, inv.headerText1.text);
     w.Line(90, r + 100, 1950, r + 100);
