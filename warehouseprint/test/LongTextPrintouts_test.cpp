@@ -121,10 +121,40 @@ TEST(LongTextPrintoutsTest, EveryWarehousePrintoutShowsEveryWordOnItsPage) {
     std::vector<LogisticsPrintRecord> logistics;
     for (const char* name : kNames)
         logistics.push_back(Logistic(name));
+    std::vector<PeriodInventoryLine> periodLines;
+    std::vector<StockRow> recap, turnover, marketing;
+    for (int i = 0; i < 3; ++i) {
+        periodLines.push_back({kNames[i], "TR-125-2000-KG", "ks", 12, 2500, 1250});
+        recap.push_back(
+            Row({{0, kNames[i]}, {1, "TR-125-2000-KG"}, {2, "P"}, {3, "2500"}, {4, "ks"}, {5, "2345678.9"}},
+                i + 1, 8));
+        recap.push_back(
+            Row({{0, kNames[i]}, {1, "TR-125-2000-KG"}, {2, "V"}, {3, "1250"}, {4, "ks"}, {5, "1234567.8"}},
+                i + 1, 8));
+        turnover.push_back(
+            Row({{0, LONG_COMPANY_NAME}, {1, "Frýdlant nad Ostravicí"}, {2, "2345678.9"}}, i + 1, 5));
+        marketing.push_back(Row({{0, LONG_COMPANY_NAME},
+                                 {1, "Frýdlant nad Ostravicí"},
+                                 {2, "Velkoobchod stavebniny"},
+                                 {3, "Stavební firmy"},
+                                 {4, "D1"},
+                                 {5, "2345678.9"}},
+                                i + 1, 8));
+    }
     const struct {
         const char* name;
         CString text;
     } printouts[] = {
+        {"period-inventory", PeriodInventoryText(periodLines, 20250101, 20251231, false, s)},
+        {"recapitulation", PurchaseSalesRecapText(recap, 20250101, 20251231, s)},
+        {"purchases-by-supplier", TurnoverText(TURNOVER_PURCHASES_BY_SUPPLIER, TURNOVER_SORT_BY_NAME,
+                                               turnover, 20250101, 20251231, s)},
+        {"sales-by-customer",
+         TurnoverText(TURNOVER_SALES_BY_CUSTOMER, TURNOVER_SORT_BY_AMOUNT, turnover, 20250101, 20251231, s)},
+        {"marketing", TurnoverText(TURNOVER_MARKETING_BY_CUSTOMER, TURNOVER_SORT_BY_NAME, marketing, 20250101,
+                                   20251231, s)},
+        {"monthly-purchases",
+         MonthlySumsText(false, {Row({{0, "202512"}, {1, "2345678.9"}}, 1, 4)}, 20250101, 20251231, s)},
         {"price-list-s1", PriceListText(PRICE_LIST_S1, cards, s)},
         {"price-list-d1", PriceListText(PRICE_LIST_D1, cards, s)},
         {"price-list-d2", PriceListText(PRICE_LIST_D2, cards, s)},
