@@ -285,13 +285,18 @@ CString DeliveryNoteBoxed(const InvoicePrintInput& in, InvoicePrintState& state,
     else
         w.Rect(86, 430, 1964, 2430);
     w.Brush(-1);
-    // The name's box is one line high: a long name is set smaller, cut only where even that is
-    // too wide.
-    const KmxFittedLine name = KmxFitLine(src.own[0], KmxFont{KMX_SIZE4, false, true}, 950);
+    // A name too long for its line takes a second one above the address (two lines of the
+    // address still fit); one longer still is set smaller on one line, cut only where even that
+    // is too wide.
+    const KmxFont nameFont{KMX_SIZE4, false, true};
+    const bool twoLines = KmxLineCount(src.own[0], nameFont, 950) == 2;
+    const int addressTop = twoLines ? 220 + 2 * KmxLineHeight(nameFont) : 260;
+    const KmxFittedLine name =
+        twoLines ? KmxFittedLine{KMX_SIZE4, src.own[0]} : KmxFitLine(src.own[0], nameFont, 950);
     w.M({name.size});
-    w.Box(x0, 220, x0 + 950, 260, name.text);
+    w.Box(x0, 220, x0 + 950, addressTop, name.text);
     w.M({KMX_SIZE3});
-    w.Box(x0, 260, x0 + 950, 440, OwnStreetTown(src));
+    w.Box(x0, addressTop, x0 + 950, 440, OwnStreetTown(src));
     w.Pen(0, 0, 0, 1);
     w.Line(85, 440, 1965, 440);
     if (src.recipient.position > -1) {

@@ -4,6 +4,8 @@
 // over another word or a rule.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "InvoicePrintFixture.h"
 #include "PageCollisions.h"
 
@@ -50,6 +52,8 @@ TEST_F(LongTextPrintoutsTest, EveryPrintoutKindShowsEveryWordOnItsPage) {
         const std::string pdf =
             WriteKmxPdf(text, std::string(QV_TEST_OUTPUT_DIR) + "/invoiceprint/longtext", name);
         ASSERT_FALSE(pdf.empty()) << name;
+        // The document itself beside it, for a look in the viewer (document_demo --kmx).
+        std::ofstream(pdf.substr(0, pdf.size() - 4) + ".kmx", std::ios::binary) << text.str();
         for (const std::string& fault : PrintoutFaults(text, pdf))
             ADD_FAILURE() << "kind " << kind << ", " << fault;
     }

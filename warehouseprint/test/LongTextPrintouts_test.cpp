@@ -1,6 +1,8 @@
 // Every warehouse printout with the long texts a user may type: a company name of 60 characters,
 // goods names of 54 to 60, item texts of 180. Each PDF shows every word of its text, each on its
 // page, none over another word or a rule.
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 #include "PageCollisions.h"
@@ -185,6 +187,9 @@ TEST(LongTextPrintoutsTest, EveryWarehousePrintoutShowsEveryWordOnItsPage) {
     for (const auto& printout : printouts) {
         const std::string name = std::string("long-text-") + printout.name + ".kmx";
         ExpectCleanPages(name, printout.text);
+        // The document itself beside its PDF, for a look in the viewer (document_demo --kmx).
+        const std::string pdf = PagesPdfPath(name);
+        std::ofstream(pdf.substr(0, pdf.size() - 4) + ".kmx", std::ios::binary) << printout.text.str();
         for (const std::string& fault : PrintoutFaults(printout.text, PagesPdfPath(name)))
             ADD_FAILURE() << printout.name << ", " << fault;
     }
