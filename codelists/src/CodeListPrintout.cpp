@@ -2,10 +2,12 @@
 
 #include "CodeListPrintoutParts.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
 #include "document/KmxDocumentBuilder.h"
+#include "document/KmxHeadLine.h"
 
 namespace QuorvelUniDLL {
 
@@ -73,6 +75,10 @@ const Layout& LayoutOf(CodeListKind kind) {
 
 constexpr int ROW_HEIGHT = 35;
 constexpr int LAST_ROW_TOP = 2700;
+constexpr int FIRST_ROW_OF_NEXT_PAGE = 152;
+// The column heads stand this much above their places: the PDF puts texts and rules on whole
+// millimetres, and a head 3.5 mm above its rule would reach down into it.
+constexpr int HEAD_LIFT = 15;
 constexpr int RULE_LEFT = 100;
 constexpr int RULE_RIGHT = 1970;
 
@@ -128,29 +134,40 @@ CString BuildCodeListPrintout(CodeListKind kind, QuorvelDw& store, bool searchMo
     b.Text += m[KMX_SIZE4];
     b.Text += m[KMX_BOLD];
     b.AddText(100, 100, title);
-    Headings(b, layout, 205);
+    Headings(b, layout, 205 - HEAD_LIFT);
     b.AddLine(RULE_LEFT, 240, RULE_RIGHT, 240);
 
     const uint32_t printed = searchMode ? DW_REC_FOUND : DW_REC_SHOWN;
     int y = 223;
     int page = 1;
+    int step = ROW_HEIGHT;
     for (int p = 0; p < static_cast<int>(store.viewOrder.size()); ++p) {
         if (!(store.viewOrder[p]->flags & printed))
             continue;
-        y += ROW_HEIGHT;
-        if (y > LAST_ROW_TOP) {
+        y += step;
+        const std::vector<CString> texts = store.GetRecordTexts(p);
+        std::vector<CString> cells;
+        for (const CellBox& box : layout.cells)
+            cells.push_back(CellText(box, texts));
+        // A row takes the lines its longest text needs; a taller row that would end below the last
+        // row's place starts the next page.
+        int h = ROW_HEIGHT;
+        for (size_t c = 0; c < cells.size(); ++c)
+            h = std::max(h, KmxRowHeight({{&cells[c], layout.cells[c].x2 - layout.cells[c].x1}},
+                                         KmxFont{KMX_SIZE2, false, false}, ROW_HEIGHT));
+        step = h;
+        if (y > LAST_ROW_TOP || (y + h > LAST_ROW_TOP + ROW_HEIGHT && y > FIRST_ROW_OF_NEXT_PAGE)) {
             PageFoot(b, y, layout.continuedPageX, page++);
             b.Text += m[KMX_PAGE];
-            Headings(b, layout, 100);
+            Headings(b, layout, 100 - HEAD_LIFT);
             b.AddLine(RULE_LEFT, 135, RULE_RIGHT, 135);
-            y = 152;
+            y = FIRST_ROW_OF_NEXT_PAGE;
         }
         b.Text += m[KMX_SIZE2];
-        const std::vector<CString> texts = store.GetRecordTexts(p);
-        for (const CellBox& box : layout.cells)
-            b.AddTextBox(box.x1, y, box.x2, y + ROW_HEIGHT, CellText(box, texts));
+        for (size_t c = 0; c < cells.size(); ++c)
+            b.AddTextBox(layout.cells[c].x1, y, layout.cells[c].x2, y + h, cells[c]);
     }
-    y += ROW_HEIGHT;
+    y += step;
     PageFoot(b, y, layout.lastPageX, page);
     b.Text += m[KMX_DOCEND];
     return b.Text;

@@ -2,9 +2,11 @@
 
 #include "CodeListPrintoutParts.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "document/KmxDocumentBuilder.h"
+#include "document/KmxHeadLine.h"
 #include "store/QuorvelDw.h"
 
 namespace QuorvelUniDLL {
@@ -26,6 +28,10 @@ struct ListLayout {
 
 constexpr int ROW_HEIGHT = 35;
 constexpr int PAGE_BOTTOM = 2700;
+constexpr int FIRST_ROW_OF_NEXT_PAGE = 152;
+// The column heads stand this much above their places: the PDF puts texts and rules on whole
+// millimetres, and a head 3.5 mm above its rule would reach down into it.
+constexpr int HEAD_LIFT = 15;
 constexpr int RULE_LEFT = 100;
 constexpr int RULE_RIGHT = 1970;
 
@@ -50,33 +56,43 @@ CString BuildListPrintout(const QuorvelDw& store, bool foundOnly, DateInt today,
     CString title;
     title.Format(layout.title, FormatDateInt(today).GetString());
     b.AddText(100, 100, title);
-    Heads(b, layout, 205);
+    Heads(b, layout, 205 - HEAD_LIFT);
     b.AddLine(RULE_LEFT, 240, RULE_RIGHT, 240);
 
     const uint32_t flag = foundOnly ? DW_REC_FOUND : DW_REC_SHOWN;
     int page = 1;
     int y = 223;
+    int step = ROW_HEIGHT;
     for (const QuorvelDwRecord* record : store.viewOrder) {
         if (!(record->flags & flag))
             continue;
-        y += ROW_HEIGHT;
-        if (y > PAGE_BOTTOM) {
+        y += step;
+        std::vector<CString> cells;
+        for (const PrintColumn& c : layout.columns) {
+            const size_t cell = static_cast<size_t>(c.cell);
+            cells.push_back(cell < record->cells.size() ? store.CellToText(c.cell, record->cells[cell])
+                                                        : CString());
+        }
+        // A row takes the lines its longest text needs; a taller row that would end below the last
+        // row's place starts the next page.
+        int h = ROW_HEIGHT;
+        for (size_t c = 0; c < cells.size(); ++c)
+            h = std::max(h, KmxRowHeight({{&cells[c], layout.columns[c].right - layout.columns[c].left}},
+                                         KmxFont{KMX_SIZE2, false, false}, ROW_HEIGHT));
+        step = h;
+        if (y > PAGE_BOTTOM || (y + h > PAGE_BOTTOM + ROW_HEIGHT && y > FIRST_ROW_OF_NEXT_PAGE)) {
             PageFoot(b, y, 1000, page++);
             b.Text += m[KMX_PAGE];
-            Heads(b, layout, 100);
+            Heads(b, layout, 100 - HEAD_LIFT);
             b.AddLine(RULE_LEFT, 135, RULE_RIGHT, 135);
-            y = 152;
+            y = FIRST_ROW_OF_NEXT_PAGE;
         }
         b.Text += m[KMX_SIZE2];
         b.Text += m[KMX_ALIGN_LEFT];
-        for (const PrintColumn& c : layout.columns) {
-            const size_t cell = static_cast<size_t>(c.cell);
-            const CString text =
-                cell < record->cells.size() ? store.CellToText(c.cell, record->cells[cell]) : CString();
-            b.AddTextBox(c.left, y, c.right, y + ROW_HEIGHT, text);
-        }
+        for (size_t c = 0; c < cells.size(); ++c)
+            b.AddTextBox(layout.columns[c].left, y, layout.columns[c].right, y + h, cells[c]);
     }
-    y += ROW_HEIGHT;
+    y += step;
     PageFoot(b, y, 1000, page);
     b.Text += m[KMX_DOCEND];
     return b.Text;

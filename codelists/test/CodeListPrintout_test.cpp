@@ -10,6 +10,8 @@
 #include <string>
 
 #include "DwFixture.h"
+#include "PageCollisions.h"
+#include "codelists/CodeListPrintouts.h"
 #include "document/KmxPdfWriter.h"
 #include "plat/cstring.h"
 
@@ -75,7 +77,7 @@ TEST_F(CodeListPrintoutTest, SeventyFirstRowOpensPageTwoBelowRepeatedHeadings) {
     EXPECT_GE(page1.Find("(100,2708,1970,2708"), 0);
     EXPECT_GE(page1.Find("(535,2725,0,0)-1-"), 0);
     EXPECT_GE(page1.Find("(100,2673,290,2708,1)K70"), 0); // the 70th row is the last of page 1
-    EXPECT_GE(page2.Find("(100,100,0,0)Kód měny"), 0);
+    EXPECT_GE(page2.Find("(100,85,0,0)Kód měny"), 0);     // the heads 15 above their place
     EXPECT_GE(page2.Find("(100,135,1970,135"), 0);
     EXPECT_GE(page2.Find("(100,152,290,187,1)K71"), 0);
     EXPECT_GE(page2.Find("(1000,204,0,0)-2-"), 0); // the last page's number on its own x
@@ -141,6 +143,45 @@ TEST_F(CodeListPrintoutTest, EveryKindWritesItsPdf) {
         char head[5] = {};
         pdf.read(head, 4);
         EXPECT_EQ("%PDF", std::string(head)) << path;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Every code-list printout, the address book's and the series list's, with texts of 60 and 180
+// characters in every column: each PDF shows every word of its text, each on its page, none over
+// another word or a rule.
+TEST_F(CodeListPrintoutTest, EveryPrintoutWithLongTextsShowsEveryWordOnItsPage) {
+    const std::string name = "Městská správa nemovitostí a bytového fondu Dobříš, p. o. a";
+    const std::string text = "Dodávka podle objednávky číslo 2025/1187 ze dne 12. března, převzato na stavbě "
+                             "Vídeňská ulice, doprava hrazena odběratelem, vratné palety evidovat zvlášť na "
+                             "dodacím listě";
+    DwBytes b;
+    std::vector<std::pair<std::string, int>> columns;
+    const char* names[] = {"A", "B", "C", "D", "E", "F", "G", "H"};
+    for (const char* column : names)
+        columns.push_back({column, DW_INTCSTRING});
+    b.Head(3, 3, columns);
+    for (int i = 0; i < 3; ++i) {
+        b.I32(i + 1).U32(DW_REC_SHOWN);
+        for (int c = 0; c < 8; ++c)
+            b.Text(c % 2 ? text : name);
+    }
+    WriteFile("data\\DLOUHE.dw", b.str());
+    QuorvelDw store("data\\DLOUHE.dw", -1);
+    std::vector<std::pair<std::string, CString>> printouts;
+    for (int kind = CODE_LIST_PRICE_CATEGORIES; kind <= CODE_LIST_TEXTS; ++kind)
+        printouts.push_back({"kind" + std::to_string(kind),
+                             BuildCodeListPrintout(static_cast<CodeListKind>(kind), store, false, TODAY)});
+    printouts.push_back({"addresses", BuildAddressListPrintout(store, false, TODAY)});
+    printouts.push_back({"series", BuildSeriesListPrintout(store, false, TODAY)});
+    for (const auto& printout : printouts) {
+        const std::string pdf = WriteKmxPdf(printout.second, std::string(QV_TEST_OUTPUT_DIR) + "/codelists",
+                                            "long-" + printout.first + ".pdf");
+        for (const std::string& fault : PrintoutFaults(printout.second, pdf))
+            ADD_FAILURE() << printout.first << ", " << fault;
     }
 }
 

@@ -89,11 +89,11 @@ TEST_F(PrintoutTest, SeventyFirstRowOpensPageTwo) {
     const std::string text(BuildAddressListPrintout(*store, false, kToday));
     EXPECT_EQ(2, Count(text, "<đPAGEĐ>"));
     // Row 70 at y 2673, then the rule at 2708 and the number below it; page 2 has its heads at
-    // y 100 and its first row at 152.
+    // y 85 (15 above their place, clear of the rule at 135) and its first row at 152.
     EXPECT_NE(std::string::npos, text.find("<đTEXT(100,2673,680,2708,1)"));
     EXPECT_NE(std::string::npos, text.find("<đLINE(100,2708,1970,2708)"));
     EXPECT_NE(std::string::npos, text.find("<đTEXT(1000,2725,0,0)-1-"));
-    EXPECT_NE(std::string::npos, text.find("<đTEXT(100,100,0,0)Název firmy"));
+    EXPECT_NE(std::string::npos, text.find("<đTEXT(100,85,0,0)Název firmy"));
     EXPECT_NE(std::string::npos, text.find("<đLINE(100,135,1970,135)"));
     EXPECT_NE(std::string::npos, text.find("<đTEXT(100,152,680,187,1)"));
     EXPECT_NE(std::string::npos, text.find("<đTEXT(1000,204,0,0)-2-"));
@@ -118,7 +118,7 @@ TEST_F(PrintoutTest, SeriesListHasItsTitleHeadsAndBoxes) {
     auto store = Series();
     const std::string text(BuildSeriesListPrintout(*store, false, kToday));
     for (const char* piece : {"<đTEXT(100,100,0,0)Seznam dokladů:     05.11.2024",
-                              "<đTEXT(1460,205,0,0)Typ úhrady", "<đTEXT(1100,205,0,0)Číslo dokladu",
+                              "<đTEXT(1460,190,0,0)Typ úhrady", "<đTEXT(1100,190,0,0)Číslo dokladu",
                               "<đTEXT(1100,258,1380,293,1)120", "<đTEXT(1400,293,1580,328,1)NSV"})
         EXPECT_NE(std::string::npos, text.find(piece)) << piece;
 }

@@ -2,6 +2,7 @@
 
 #include <hpdf.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -16,8 +17,10 @@ namespace {
 // The gap that keeps a title and a name apart, in document units.
 constexpr int HEAD_GAP = 40;
 
-// The PDF writer's points per document unit across (KmxToPdfX: 2.94 points a millimetre).
+// The PDF writer's points per document unit across (KmxToPdfX: 2.94 points a millimetre) and
+// down (KmxToPdfY: 2.91).
 constexpr double POINTS_PER_UNIT = 0.294;
+constexpr double PDF_POINTS_PER_UNIT_DOWN = 0.291;
 
 void IgnoreErrors(HPDF_STATUS, HPDF_STATUS, void*) {}
 
@@ -65,32 +68,102 @@ Measurer& TheMeasurer() {
 } // namespace
 
 int KmxTextWidth(const CString& text, const KmxFont& font) {
+    return KmxTextWidthAtEm(text, font, KmxPointSize(font.size) / POINTS_PER_UNIT);
+}
+
+int KmxTextWidthAtEm(const CString& text, const KmxFont& font, double em) {
     if (text.IsEmpty())
         return 0;
     HPDF_Font f = TheMeasurer().Font(font);
-    double points = 0;
+    double units = 0;
     if (f) {
         const HPDF_TextWidth tw =
             HPDF_Font_TextWidth(f, reinterpret_cast<const HPDF_BYTE*>(text.GetString()), text.GetLength());
-        points = tw.width * KmxPointSize(font.size) / 1000.0;
+        units = tw.width * em / 1000.0;
     } else {
-        points = 0.6 * KmxPointSize(font.size) * text.GetLength();
+        units = 0.6 * em * text.GetLength();
     }
     // Five per cent for the screen's hinting and the PDF's whole-millimetre placing.
-    return static_cast<int>(std::ceil(points / POINTS_PER_UNIT * 1.05));
+    return static_cast<int>(std::ceil(units * 1.05));
 }
 
 CString KmxTextCutToWidth(const CString& text, const KmxFont& font, int width) {
-    if (KmxTextWidth(text, font) <= width)
+    return TextCutToWidth(text, width, [&](const CString& t) { return KmxTextWidth(t, font); });
+}
+
+CString TextCutToWidth(const CString& text, int width, const std::function<int(const CString&)>& measure) {
+    if (measure(text) <= width)
         return text;
     const CString ellipsis = "…";
     for (int n = text.GetLength() - 1; n > 0; --n) {
         CString cut = text.Left(n);
         cut.TrimRight();
-        if (!cut.IsEmpty() && KmxTextWidth(cut + ellipsis, font) <= width)
+        if (!cut.IsEmpty() && measure(cut + ellipsis) <= width)
             return cut + ellipsis;
     }
     return CString();
+}
+
+KmxFittedLine KmxFitLine(const CString& text, const KmxFont& font, int width) {
+    KmxFont smaller = font;
+    for (int slot = font.size; slot >= KMX_SMALLEST_READABLE; --slot) {
+        smaller.size = static_cast<KmxMarkerSlot>(slot);
+        if (KmxTextWidth(text, smaller) <= width)
+            return {smaller.size, text};
+    }
+    if (font.size < KMX_SMALLEST_READABLE)
+        return {font.size, KmxTextCutToWidth(text, font, width)};
+    smaller.size = KMX_SMALLEST_READABLE;
+    return {smaller.size, KmxTextCutToWidth(text, smaller, width)};
+}
+
+int KmxLineCount(const CString& text, const KmxFont& font, int width) {
+    int lines = 0;
+    const char* p = text.GetString();
+    const char* end = p + text.GetLength();
+    while (true) {
+        const char* lineEnd = std::find(p, end, '\n');
+        // One paragraph: words added while the line stays within the width.
+        CString line;
+        int count = 1;
+        const char* w = p;
+        while (w < lineEnd) {
+            const char* wordEnd = std::find(w, lineEnd, ' ');
+            const CString word(w, static_cast<int>(wordEnd - w));
+            const CString joined = line.IsEmpty() ? word : line + " " + word;
+            if (line.IsEmpty() || KmxTextWidth(joined, font) <= width) {
+                line = joined;
+            } else {
+                ++count;
+                line = word;
+            }
+            // A word wider than the box takes as many lines as its letters need.
+            while (KmxTextWidth(line, font) > width && line.GetLength() > 1) {
+                int fit = 1;
+                while (fit < line.GetLength() && KmxTextWidth(line.Left(fit + 1), font) <= width)
+                    ++fit;
+                line = line.Mid(fit);
+                ++count;
+            }
+            w = wordEnd < lineEnd ? wordEnd + 1 : lineEnd;
+        }
+        lines += count;
+        if (lineEnd == end)
+            return lines;
+        p = lineEnd + 1;
+    }
+}
+
+int KmxLineHeight(const KmxFont& font) {
+    // The viewer's line is the font's cell, about 1.15 of its size; the PDF's leading is its size.
+    return static_cast<int>(std::ceil(KmxPointSize(font.size) * 1.2 / PDF_POINTS_PER_UNIT_DOWN));
+}
+
+int KmxRowHeight(std::initializer_list<KmxRowCell> cells, const KmxFont& font, int oneLineHeight) {
+    int lines = 1;
+    for (const KmxRowCell& cell : cells)
+        lines = std::max(lines, KmxLineCount(*cell.text, font, cell.width));
+    return lines == 1 ? oneLineHeight : std::max(oneLineHeight, lines * KmxLineHeight(font) + 8);
 }
 
 KmxHeadName PlaceHeadName(const CString& title, const KmxFont& titleFont, int titleLeft, int y,
@@ -99,8 +172,10 @@ KmxHeadName PlaceHeadName(const CString& title, const KmxFont& titleFont, int ti
     const int titleEnd = titleLeft + KmxTextWidth(title, titleFont);
     const int besideRoom = nameRight - titleEnd - HEAD_GAP;
     if (KmxTextWidth(name, nameFont) <= besideRoom)
-        return {y, name};
+        return {y, name, nameFont.size};
     if (lowerY > 0)
-        return {lowerY, KmxTextCutToWidth(name, nameFont, nameRight - lowerLeftEnd - HEAD_GAP)};
-    return {y, KmxTextCutToWidth(name, nameFont, besideRoom)};
+        return {lowerY, KmxTextCutToWidth(name, nameFont, nameRight - lowerLeftEnd - HEAD_GAP),
+                nameFont.size};
+    const KmxFittedLine fitted = KmxFitLine(name, nameFont, besideRoom);
+    return {y, fitted.text, fitted.size};
 }

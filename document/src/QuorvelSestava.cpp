@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "document/KmxHeadLine.h"
 #include "plat/print.h"
 #include "plat/ui.h"
 #include "ui/QuorvelNotifyCode.h"
@@ -69,6 +70,18 @@ constexpr int ID_PRINT_BUTTON = 40004;
 constexpr int ID_PRINT = 2001;
 constexpr int ID_CLOSE = 2000;
 
+// The fonts' cell heights in logical units; the em of Times New Roman is its cell height over 1.107.
+constexpr int HEADING_HEIGHT = 50;
+constexpr int ROW_HEIGHT = 40;
+constexpr double TIMES_CELL_RATIO = 1.107;
+
+int ReportTextWidth(ReportFont font, const CString& text) {
+    KmxFont measured;
+    measured.bold = font != ReportFont::Row;
+    const int height = font == ReportFont::Heading ? HEADING_HEIGHT : ROW_HEIGHT;
+    return KmxTextWidthAtEm(text, measured, height / TIMES_CELL_RATIO);
+}
+
 void MakeFont(CFont& font, int height, int weight) {
     font.CreateFont(height, 0, 0, 0, weight, 0, 0, 0, ANSI_CHARSET, OUT_CHARACTER_PRECISION,
                     CLIP_CHARACTER_PRECISION, DEFAULT_QUALITY, DEFAULT_PITCH, "Times New Roman CE");
@@ -107,16 +120,16 @@ QuorvelSestava::~QuorvelSestava() {
 }
 
 void QuorvelSestava::init() {
-    rowsPerPage = REPORT_ROWS_PER_PAGE;
+    rowsPerPage = ReportRowsPerPage(static_cast<int>(ReportHeadingLines(heading, &ReportTextWidth).size()));
     rowHeight = REPORT_ROW_HEIGHT;
     printWidth = REPORT_PRINT_WIDTH;
     leftMargin = REPORT_LEFT_MARGIN;
     closingOffset = 0;
     rowCount = 0;
     screenWidth = gdi->screenWidth;
-    MakeFont(headingFont, 50, 700);
-    MakeFont(boldRowFont, 40, 700);
-    MakeFont(rowFont, 40, 400);
+    MakeFont(headingFont, HEADING_HEIGHT, 700);
+    MakeFont(boldRowFont, ROW_HEIGHT, 700);
+    MakeFont(rowFont, ROW_HEIGHT, 400);
     ParserXML(markup);
     scrollRange = ReportScrollRange(pageCount, windowHeightAtCreation);
     sheetRect = RECT{10, -20, 1970, -3078};
@@ -125,7 +138,7 @@ void QuorvelSestava::init() {
 void QuorvelSestava::ParserXML(CString markupText) {
     const bool ok = ParseReportMarkup(markupText, table);
     rowCount = table.rowCount;
-    pageCount = ReportPageCount(rowCount);
+    pageCount = ReportPageCount(rowCount, rowsPerPage);
     deskHeight = ReportDeskHeight(pageCount);
     if (!ok)
         ::MessageBox(m_hWnd, "Chyba parseru void QuorvelSestava::ParserXML(CString XMLText)",
@@ -191,6 +204,8 @@ void QuorvelSestava::DrawOp(CDC& dc, const ReportDrawOp& op) {
         dc.SelectObject(op.font == ReportFont::Heading ? &headingFont
                         : op.font == ReportFont::Bold  ? &boldRowFont
                                                        : &rowFont);
+        // No text's background covers a rule or a text drawn before it.
+        dc.SetBkMode(TRANSPARENT);
         dc.TextOut(op.x, op.y, *op.text);
         break;
     case ReportDrawOp::Rule:
@@ -231,7 +246,7 @@ void QuorvelSestava::OnPaint() {
     dc.SetBkMode(OPAQUE);
 
     CFont* font = dc.GetCurrentFont();
-    ReportLayoutInput input{&table, heading, closingOffset};
+    ReportLayoutInput input{&table, heading, closingOffset, &ReportTextWidth};
     LayoutReportScreen(input, yTop, yBottom, [&](const ReportDrawOp& op) { DrawOp(dc, op); });
     if (font)
         dc.SelectObject(font);
@@ -353,7 +368,7 @@ void QuorvelSestava::OnPrintCommand() {
         if (ok) {
             dc.SetMapMode(MM_LOMETRIC);
             dc.SetTextColor(gdi->colors[6]);
-            ReportLayoutInput input{&table, heading, closingOffset};
+            ReportLayoutInput input{&table, heading, closingOffset, &ReportTextWidth};
             LayoutReportPrint(input, [&](const ReportDrawOp& op) {
                 if (!ok)
                     return;

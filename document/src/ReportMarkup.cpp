@@ -1,7 +1,10 @@
 #include "document/ReportMarkup.h"
 
+#include "document/KmxHeadLine.h"
+
 #include <algorithm>
 #include <cstdlib>
+#include <deque>
 #include <new>
 #include <string>
 
@@ -91,11 +94,61 @@ bool ParseReportMarkup(const CString& markup, ReportTable& table) {
     return true;
 }
 
+std::vector<CString> ReportHeadingLines(const CString& heading, const ReportMeasure& measure) {
+    const int room = REPORT_RIGHT_EDGE - REPORT_LEFT_MARGIN;
+    auto width = [&](const CString& t) { return measure(ReportFont::Heading, t); };
+    if (!measure || heading.IsEmpty() || width(heading) <= room)
+        return {heading};
+    std::vector<CString> lines;
+    CString rest = heading;
+    while (!rest.IsEmpty()) {
+        if (width(rest) <= room) {
+            lines.push_back(rest);
+            break;
+        }
+        // The longest start ending before a blank that fits; a first word wider than the room is
+        // broken at the last letter that fits.
+        int cut = 0;
+        for (int i = 1; i < rest.GetLength(); ++i)
+            if (rest[i] == ' ' && width(rest.Left(i)) <= room)
+                cut = i;
+        if (cut == 0) {
+            cut = 1;
+            while (cut < rest.GetLength() && width(rest.Left(cut + 1)) <= room)
+                ++cut;
+        }
+        CString line = rest.Left(cut);
+        line.TrimRight();
+        lines.push_back(line);
+        rest = rest.Mid(cut);
+        rest.TrimLeft();
+    }
+    return lines;
+}
+
+int ReportRowsPerPage(int headingLines) {
+    const int extra = (std::max(1, headingLines) - 1) * REPORT_HEADING_STEP;
+    return REPORT_ROWS_PER_PAGE - (extra + REPORT_ROW_HEIGHT - 1) / REPORT_ROW_HEIGHT;
+}
+
 namespace {
 
 class Emitter {
 public:
-    Emitter(const ReportLayoutInput& input, const ReportSink& sink) : in_(input), sink_(sink) {}
+    Emitter(const ReportLayoutInput& input, const ReportSink& sink)
+        : in_(input), sink_(sink), heading_(ReportHeadingLines(input.heading, input.measure)),
+          extra_((static_cast<int>(heading_.size()) - 1) * REPORT_HEADING_STEP),
+          rowsPerPage_(ReportRowsPerPage(static_cast<int>(heading_.size()))) {}
+
+    // How much lower the table stands for the heading's further lines; rows on a page.
+    int Extra() const { return extra_; }
+    int RowsPerPage() const { return rowsPerPage_; }
+    // The heading's lines downwards from y.
+    void Heading(int y) {
+        for (size_t i = 0; i < heading_.size(); ++i)
+            Text(ReportFont::Heading, REPORT_LEFT_MARGIN, y - static_cast<int>(i) * REPORT_HEADING_STEP,
+                 &heading_[i]);
+    }
 
     void Text(ReportFont font, int x, int y, const CString* text) {
         if (text->IsEmpty())
@@ -136,8 +189,13 @@ public:
     }
     void Row(int row, int y) { RowIn(row, y, FontOf(row)); }
     void RowIn(int row, int y, ReportFont font) {
-        for (const ReportCell& cell : in_.table->rows[row])
-            Text(font, ReportColumnX(cell.column), y, &cell.text);
+        const std::vector<ReportCell>& cells = in_.table->rows[row];
+        for (size_t i = 0; i < cells.size(); ++i) {
+            const int x = ReportColumnX(cells[i].column);
+            const int right =
+                i + 1 < cells.size() ? ReportColumnX(cells[i + 1].column) - CELL_GAP : REPORT_RIGHT_EDGE;
+            Text(font, x, y, Fitted(font, cells[i].text, right - x));
+        }
     }
     void PageNumber(int number, int y) {
         numbers_.emplace_back();
@@ -146,8 +204,24 @@ public:
     }
 
 private:
+    // Blank room kept before the next cell.
+    static constexpr int CELL_GAP = 8;
+
+    // The text, or its start with "…" where it is wider than the room.
+    const CString* Fitted(ReportFont font, const CString& text, int room) {
+        if (!in_.measure || in_.measure(font, text) <= room)
+            return &text;
+        cuts_.push_back(TextCutToWidth(text, room, [&](const CString& t) { return in_.measure(font, t); }));
+        return &cuts_.back();
+    }
+
     const ReportLayoutInput& in_;
     const ReportSink& sink_;
+    std::vector<CString> heading_;
+    int extra_;
+    int rowsPerPage_;
+    // Stable storage of the cut cells while the sink runs.
+    std::deque<CString> cuts_;
     // Stable storage of the page number texts while the sink runs.
     std::vector<CString> numbers_;
 
@@ -160,8 +234,9 @@ public:
 void LayoutReportScreen(const ReportLayoutInput& input, int yTop, int yBottom, const ReportSink& sink) {
     const ReportTable& table = *input.table;
     const int rowCount = table.rowCount;
-    const int pages = ReportPageCount(rowCount);
     Emitter out(input, sink);
+    const int perPage = out.RowsPerPage(), extra = out.Extra();
+    const int pages = ReportPageCount(rowCount, perPage);
     out.ReserveNumbers(static_cast<size_t>(pages));
     auto meets = [&](int top, int bottom) { return bottom <= yTop && top >= yBottom; };
     for (int m = 0; m < pages; ++m) {
@@ -173,38 +248,38 @@ void LayoutReportScreen(const ReportLayoutInput& input, int yTop, int yBottom, c
     // Pages whose band can meet the range.
     const int first = std::max(0, (-250 + 260 - yTop) / REPORT_SHEET_STEP - 1);
     for (int p = first; p < pages; ++p) {
-        const int rowsTop = ScreenRowsTop(p);
-        const int bandTop = p == 0 ? 0 : rowsTop + 260;
-        const int bandBottom = rowsTop - 2650;
+        const int base = ScreenRowsTop(p);
+        const int rowsTop = base - extra;
+        const int bandTop = p == 0 ? 0 : base + 260;
+        const int bandBottom = base - 2650;
         if (bandTop < yBottom)
             break;
         if (bandBottom > yTop)
             continue;
         if (p == 0) {
-            out.Text(ReportFont::Heading, REPORT_LEFT_MARGIN, -150, &input.heading);
+            out.Heading(-150);
         } else {
             // Repeated after a full page: heading, then the header row between two rules.
-            out.Text(ReportFont::Heading, REPORT_LEFT_MARGIN, rowsTop + 200, &input.heading);
+            out.Heading(base + 200);
             if (rowCount > 0)
                 out.RowIn(0, rowsTop + 100, ReportFont::Bold);
             out.Rule(rowsTop + 100);
             out.Rule(rowsTop + 50);
         }
-        const int firstRow = p * REPORT_ROWS_PER_PAGE;
-        const int lastRow = std::min(rowCount, firstRow + REPORT_ROWS_PER_PAGE);
+        const int firstRow = p * perPage;
+        const int lastRow = std::min(rowCount, firstRow + perPage);
         for (int r = firstRow; r < lastRow; ++r)
             out.Row(r, rowsTop - REPORT_ROW_HEIGHT * (r - firstRow));
-        if (lastRow - firstRow == REPORT_ROWS_PER_PAGE) {
-            const int y = rowsTop - REPORT_ROW_HEIGHT * REPORT_ROWS_PER_PAGE;
+        if (lastRow - firstRow == perPage) {
+            const int y = rowsTop - REPORT_ROW_HEIGHT * perPage;
             out.Rule(y);
             out.PageNumber(p + 1, y - 50);
         }
     }
     // The rule above the closing row and the two around the first header.
-    const int lastPage = rowCount / REPORT_ROWS_PER_PAGE;
-    const int yEnd =
-        ScreenRowsTop(lastPage) - REPORT_ROW_HEIGHT * (rowCount - lastPage * REPORT_ROWS_PER_PAGE);
-    const int rules[3] = {yEnd + (input.closingOffset + 2) * REPORT_ROW_HEIGHT, -250, -300};
+    const int lastPage = rowCount / perPage;
+    const int yEnd = ScreenRowsTop(lastPage) - extra - REPORT_ROW_HEIGHT * (rowCount - lastPage * perPage);
+    const int rules[3] = {yEnd + (input.closingOffset + 2) * REPORT_ROW_HEIGHT, -250 - extra, -300 - extra};
     for (int y : rules)
         if (y <= yTop + 10 && y >= yBottom - 10)
             out.Rule(y);
@@ -213,25 +288,27 @@ void LayoutReportScreen(const ReportLayoutInput& input, int yTop, int yBottom, c
 void LayoutReportPrint(const ReportLayoutInput& input, const ReportSink& sink) {
     const ReportTable& table = *input.table;
     Emitter out(input, sink);
-    out.ReserveNumbers(static_cast<size_t>(ReportPageCount(table.rowCount)));
-    out.Text(ReportFont::Heading, REPORT_LEFT_MARGIN, -100, &input.heading);
-    int y = -200;
+    const int perPage = out.RowsPerPage(), extra = out.Extra();
+    out.ReserveNumbers(static_cast<size_t>(ReportPageCount(table.rowCount, perPage)));
+    out.Heading(-100);
+    int y = -200 - extra;
     for (int r = 0; r < table.rowCount; ++r) {
+        out.Row(r, y);
         if (r == 0) {
+            // After the header's texts, so that no text's background covers them.
             out.Rule(y);
             out.Rule(y - 50);
         }
-        out.Row(r, y);
         y -= REPORT_ROW_HEIGHT;
-        if ((r + 1) % REPORT_ROWS_PER_PAGE == 0) {
+        if ((r + 1) % perPage == 0) {
             out.Rule(y);
-            out.PageNumber((r + 1) / REPORT_ROWS_PER_PAGE, y - 50);
+            out.PageNumber((r + 1) / perPage, y - 50);
             out.PageBreak();
-            out.Text(ReportFont::Heading, REPORT_LEFT_MARGIN, -100, &input.heading);
-            out.RowIn(0, -200, ReportFont::Bold);
-            out.Rule(-200);
-            out.Rule(-250);
-            y = -300;
+            out.Heading(-100);
+            out.RowIn(0, -200 - extra, ReportFont::Bold);
+            out.Rule(-200 - extra);
+            out.Rule(-250 - extra);
+            y = -300 - extra;
         }
     }
     out.Rule(y + (input.closingOffset + 2) * REPORT_ROW_HEIGHT);

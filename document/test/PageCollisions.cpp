@@ -165,3 +165,26 @@ std::vector<std::string> PageCollisions(const std::vector<PageMark>& words,
     }
     return found;
 }
+
+std::vector<std::string> WordsOffPage(const std::vector<PageMark>& words) {
+    constexpr double PAGE_WIDTH = 595.3, PAGE_HEIGHT = 841.9;
+    std::vector<std::string> off;
+    for (const PageMark& w : words)
+        if (w.x0 < 0 || w.y0 < 0 || w.x1 > PAGE_WIDTH || w.y1 > PAGE_HEIGHT)
+            off.push_back("page " + std::to_string(w.page) + ": '" + w.text + "' off the page at x " +
+                          std::to_string(static_cast<int>(w.x0)) + "-" +
+                          std::to_string(static_cast<int>(w.x1)));
+    return off;
+}
+
+std::vector<std::string> PrintoutFaults(const CString& kmx, const std::string& pdf) {
+    const std::vector<PageMark> words = PdfWords(pdf);
+    if (words.empty())
+        return {"no words in " + pdf};
+    std::vector<std::string> faults = WordsMissingFromPdf(kmx, words);
+    for (const std::string& f : WordsOffPage(words))
+        faults.push_back(f);
+    for (const std::string& f : PageCollisions(words, KmxRules(kmx)))
+        faults.push_back(f);
+    return faults;
+}

@@ -29,3 +29,8 @@ std::vector<std::string> WordsMissingFromPdf(const CString& kmx, const std::vect
 // rule crosses more than the slack inside their box, one line each ("page 1: 'a' / 'b'").
 std::vector<std::string> PageCollisions(const std::vector<PageMark>& words,
                                         const std::vector<PageMark>& rules, double slack = 0.5);
+// The words that stand past an edge of their A4 page (595 x 842 points), one line each.
+std::vector<std::string> WordsOffPage(const std::vector<PageMark>& words);
+// Every fault a reader would see on the printout's PDF: words of the KMX text missing from it,
+// words off their page, and words that run into another word or a rule.
+std::vector<std::string> PrintoutFaults(const CString& kmx, const std::string& pdf);

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "PageCollisions.h"
+#include "PdfPages.h"
 #include "PrintResponder.h"
 
 #include "plat/testing.h"
@@ -232,6 +234,65 @@ TEST_F(ReportTest, HundredAndOneRowsPrintOnThreePagesNumberedUnderTheFirstTwo) {
     EXPECT_NE(std::string::npos, pages[2].find("Seznam faktur"));
     EXPECT_NE("3", lastLine(pages[2]));
     EXPECT_NE(std::string::npos, pages[1].find("Nazev"));
+    report->DestroyWindow();
+}
+
+// A price list of a company with a long name: its heading is wider than the page, so it wraps
+// and the table moves down; names wider than their column are cut with "…" before the price.
+// In the PDF every word of the heading stands on each page inside its edges, no word runs into
+// another, and the rule above the column heads runs whole under the heads.
+TEST_F(ReportTest, ALongHeadingWrapsAndLongNamesStopBeforeThePrice) {
+    const CString heading = "CENÍK ZBOŽÍ: Stavební a obchodní společnost Morvanika Brno, spol. s r.o., "
+                            "Vídeňská 1024/87, Brno, 602 00, IČ: 12345678";
+    const CString name = "Trubka PVC KG 125×2000 mm, hrdlo s těsněním, stavební řada";
+    std::string m = "<P><S00>Položka<S25>Cena Kč s DPH<S42>MJ<S45></P>";
+    for (int r = 1; r <= 60; ++r)
+        m += "<P><S00>" + std::string(name.GetString()) + " " + std::to_string(r) +
+             "<S25>12345.00<S42>ks<S45></P>";
+    auto* report = new QuorvelSestava("Tisk seznamu", heading, CString(m.c_str()), 0, owner);
+    report->ShowWindow(SW_SHOWNORMAL);
+    report->UpdateWindow();
+    owner->BeginModalState();
+    plat::PumpMessages();
+    EXPECT_LT(report->rowsPerPage, REPORT_ROWS_PER_PAGE);
+    const std::string pdf = Output("report_long_heading.pdf");
+    std::remove(pdf.c_str());
+    responder.PrintTo(pdf);
+    report->SendMessage(WM_COMMAND, 40001, 0);
+    const std::vector<PageMark> words = PdfWords(pdf);
+    ASSERT_FALSE(words.empty());
+    const double pageWidth = 595, pageHeight = 842;
+    int pages = 0, prices = 0;
+    for (const PageMark& w : words) {
+        pages = std::max(pages, w.page);
+        prices += w.text == "12345.00";
+        EXPECT_TRUE(w.x0 >= 0 && w.x1 <= pageWidth && w.y0 >= 0 && w.y1 <= pageHeight)
+            << "page " << w.page << ": '" << w.text << "' at " << w.x0 << "-" << w.x1;
+    }
+    EXPECT_EQ(2, pages);
+    EXPECT_EQ(60, prices);
+    for (int page = 1; page <= pages; ++page)
+        for (const char* word :
+             {"CENÍK", "Morvanika", "r.o.,", "1024/87,", "602", "00,", "IČ:", "12345678"}) {
+            int found = 0;
+            for (const PageMark& w : words)
+                found += w.page == page && w.text == plat::Cp1250ToUtf8(word);
+            EXPECT_EQ(1, found) << "page " << page << ": " << word;
+        }
+    for (const std::string& collision : PageCollisions(words, {}))
+        ADD_FAILURE() << collision;
+    // The rule above the heads: a row of ink just above "Položka" across the table's width.
+    const PageMark* head = nullptr;
+    for (const PageMark& w : words)
+        if (w.page == 1 && w.text == plat::Cp1250ToUtf8("Položka"))
+            head = &w;
+    ASSERT_NE(nullptr, head);
+    const PageImage image = RenderPage(pdf, 1);
+    ASSERT_GT(image.width, 0);
+    int widest = 0;
+    for (int y = static_cast<int>(head->y0) - 4; y <= static_cast<int>(head->y0) + 1; ++y)
+        widest = std::max(widest, image.InkIn(50, y, 500, y + 1));
+    EXPECT_GE(widest, 445);
     report->DestroyWindow();
 }
 

@@ -114,7 +114,7 @@ TEST(ReportLayout, HeaderAndClosingRowAreBoldWithRules) {
     ReportTable table;
     ParseReportMarkup("<P><S00>Nazev<S10>Cena<S45></P><P><S00>1<S10>12.50<S45></P><P></P>", table);
     for (int offset : {0, 1}) {
-        ReportLayoutInput in{&table, "Seznam", offset};
+        ReportLayoutInput in{&table, "Seznam", offset, {}};
         const auto ops = Screen(in, 0, -100000);
         EXPECT_TRUE(Has(ops, Op(ReportDrawOp::Text, 100, -150, T("Seznam", kHeading))));
         EXPECT_TRUE(Has(ops, Op(ReportDrawOp::Text, 100, -250, T("Nazev", kBold))));
@@ -140,7 +140,7 @@ ReportTable Rows(int given) {
 TEST(ReportLayout, AFullFirstPageGetsItsNumberAndASecondPageWithTheHeader) {
     const ReportTable table = Rows(49);
     ASSERT_EQ(50, table.rowCount);
-    ReportLayoutInput in{&table, "Seznam", 0};
+    ReportLayoutInput in{&table, "Seznam", 0, {}};
     const auto ops = Screen(in, 0, -100000);
     EXPECT_TRUE(Has(ops, Op(ReportDrawOp::Text, 980, -2800, T("1", kRow))));
     EXPECT_TRUE(Has(ops, Op(ReportDrawOp::Text, 100, -3130, T("Seznam", kHeading))));
@@ -153,7 +153,7 @@ TEST(ReportLayout, AFullFirstPageGetsItsNumberAndASecondPageWithTheHeader) {
 
 TEST(ReportLayout, ARangeDrawsExactlyTheOpsOfThePagesItMeets) {
     const ReportTable table = Rows(260);
-    ReportLayoutInput in{&table, "Seznam", 0};
+    ReportLayoutInput in{&table, "Seznam", 0, {}};
     const auto all = Screen(in, 0, -1000000);
     for (auto range : {std::pair<int, int>{0, -600}, {-3000, -3700}, {-9000, -9300}, {-15400, -16000}}) {
         const auto part = Screen(in, range.first, range.second);
@@ -172,7 +172,7 @@ TEST(ReportLayout, ARangeDrawsExactlyTheOpsOfThePagesItMeets) {
 
 TEST(ReportLayout, PagesFarDownStillStandOnTheirSheets) {
     const ReportTable table = Rows(100000);
-    ReportLayoutInput in{&table, "Seznam", 0};
+    ReportLayoutInput in{&table, "Seznam", 0, {}};
     for (int page : {1, 50, 1999}) {
         const int sheetTop = -20 - REPORT_SHEET_STEP * page;
         const auto ops = Screen(in, sheetTop, sheetTop - 3000);
@@ -194,7 +194,7 @@ TEST(ReportLayout, PagesFarDownStillStandOnTheirSheets) {
 TEST(ReportLayout, HundredAndOneRowsPrintOnThreeNumberedPages) {
     const ReportTable table = Rows(100);
     ASSERT_EQ(101, table.rowCount);
-    ReportLayoutInput in{&table, "Seznam", 0};
+    ReportLayoutInput in{&table, "Seznam", 0, {}};
     const auto ops = Collect(&LayoutReportPrint, in);
     int breaks = 0;
     std::vector<std::string> numbers;

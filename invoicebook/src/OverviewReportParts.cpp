@@ -1,5 +1,9 @@
 #include "OverviewReportParts.h"
 
+#include <algorithm>
+
+#include "document/KmxHeadLine.h"
+
 #include <cstdlib>
 
 #include "ui/GridRules.h"
@@ -61,6 +65,24 @@ void AddSizedBox(KmxDocumentBuilder& b, int x1, int y1, int x2, int y2, const CS
     b.AddTextBox(x1, y1, x2, y2, text);
     if (small)
         b.Text += b.Markers[KMX_SIZE3];
+}
+
+int SizedBoxHeight(const CString& text, int width, int smallFrom, int oneLine) {
+    // The overviews are set in Arial.
+    const KmxFont font{text.GetLength() >= smallFrom ? KMX_SIZE2 : KMX_SIZE3, false, true};
+    const int lines = KmxLineCount(text, font, width);
+    return lines == 1 ? oneLine : std::max(oneLine, lines * KmxLineHeight(font) + 8);
+}
+
+int RowHeightOf(const std::vector<Column>& columns, const QuorvelDw& rows, const QuorvelDwRecord& record,
+                int rowHeight) {
+    int height = rowHeight;
+    for (const Column& column : columns)
+        if (column.form == FORM_BOX)
+            height =
+                std::max(height, SizedBoxHeight(CellText(rows, record, column.cell),
+                                                column.boxRight - column.x, column.smallFrom, rowHeight));
+    return height;
 }
 
 void AddRightText(KmxDocumentBuilder& b, int x, int y, const CString& text) {
@@ -136,8 +158,8 @@ double SumOf(const QuorvelDw& rows, const CurrencyGroup& group, int cell) {
     return sum;
 }
 
-void PagedDocument::BreakIfFull(int& y, int ruleBelow) {
-    if (y <= LAST_ROW_TOP)
+void PagedDocument::BreakIfFull(int& y, int ruleBelow, int extra) {
+    if (y + std::max(0, extra) <= LAST_ROW_TOP || (y <= LAST_ROW_TOP && y == geometry_.continuedFirstRow))
         return;
     const KmxMarkerTable& m = b_.Markers;
     ++page_;

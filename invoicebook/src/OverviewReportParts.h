@@ -45,6 +45,12 @@ struct Column {
 // A text box one row high that switches to the small font (SIZE2, then back to SIZE3) for texts of
 // at least smallFrom characters.
 void AddSizedBox(KmxDocumentBuilder& b, int x1, int y1, int x2, int y2, const CString& text, int smallFrom);
+// The height a box of AddSizedBox needs for the text in its width: oneLine where the text fits
+// the box's lines of that height, else the lines the text takes.
+int SizedBoxHeight(const CString& text, int width, int smallFrom, int oneLine);
+// The height of a row: rowHeight, or more where a box column's text needs more lines.
+int RowHeightOf(const std::vector<Column>& columns, const QuorvelDw& rows, const QuorvelDwRecord& record,
+                int rowHeight);
 // Switches the alignment to right or left when `right` (the current one) differs.
 void SetAlignment(KmxDocumentBuilder& b, bool& right, bool wanted);
 // The column's row cell at y (rowHeight for boxes); `right` is the current alignment, and a row
@@ -83,7 +89,8 @@ public:
         : b_(b), geometry_(geometry), headings_(std::move(headings)) {}
     // Before a row or a total line: when y is above LAST_ROW_TOP the page ends with its foot rule
     // at y + ruleBelow and the next one begins with the headings; y then stands at its first row.
-    void BreakIfFull(int& y, int ruleBelow);
+    // A row taller than usual by `extra` breaks the page where y + extra is above LAST_ROW_TOP.
+    void BreakIfFull(int& y, int ruleBelow, int extra = 0);
     // The last page's foot, ENDPAGE and DOCEND.
     void Finish();
 

@@ -2,6 +2,8 @@
 // debtors list.
 #include "OverviewReportParts.h"
 
+#include <algorithm>
+
 #include "document/KmxHeadLine.h"
 
 namespace QuorvelUniDLL::overview {
@@ -140,12 +142,13 @@ CString OneLineReport(const OverviewRequest& request, QuorvelDw& rows, const std
     PagedDocument pages(b, kBookFrame.geometry, headings);
     int y = kBookFrame.firstRowY;
     for (const QuorvelDwRecord* record : rows.viewOrder) {
-        pages.BreakIfFull(y, 15);
+        const int h = RowHeightOf(columns, rows, *record, 60);
+        pages.BreakIfFull(y, 15, h - 60);
         bool right = false;
         for (const Column& column : columns)
-            AddColumnCell(b, column, rows, *record, y, 60, right);
+            AddColumnCell(b, column, rows, *record, y, h, right);
         SetAlignment(b, right, false);
-        y += 60;
+        y += h;
     }
     CountAndTotals(b, pages, rows, totals, y);
     if (note) {
@@ -174,19 +177,24 @@ CString DebtorsText(const OverviewRequest& request, QuorvelDw& rows) {
     PagedDocument pages(b, kDebtorsFrame.geometry, headings);
     int y = kDebtorsFrame.firstRowY;
     for (const QuorvelDwRecord* record : rows.viewOrder) {
-        pages.BreakIfFull(y, 15);
-        AddSizedBox(b, 100, y, 650, y + 61, CellText(rows, *record, 0), 31);
-        AddSizedBox(b, 675, y, 1285, y + 61, CellText(rows, *record, 1), 36);
+        // Each of the entry's two lines of boxes takes the lines its texts need.
+        const CString firm = CellText(rows, *record, 0), contact = CellText(rows, *record, 1),
+                      note = CellText(rows, *record, 8);
+        CString place;
+        place.Format("%s/%s", CellText(rows, *record, 6).GetString(), CellText(rows, *record, 7).GetString());
+        const int h1 = std::max(SizedBoxHeight(firm, 550, 31, 61), SizedBoxHeight(contact, 610, 36, 61));
+        const int h2 = std::max(SizedBoxHeight(place, 550, 31, 61), SizedBoxHeight(note, 1305, 61, 61));
+        pages.BreakIfFull(y, 15, h1 + h2 - 122);
+        AddSizedBox(b, 100, y, 650, y + h1, firm, 31);
+        AddSizedBox(b, 675, y, 1285, y + h1, contact, 36);
         bool right = false;
         for (size_t c = 2; c < heads.size(); ++c)
             AddColumnCell(b, heads[c], rows, *record, y, 61, right);
         SetAlignment(b, right, false);
-        CString place;
-        place.Format("%s/%s", CellText(rows, *record, 6).GetString(), CellText(rows, *record, 7).GetString());
-        AddSizedBox(b, 100, y + 61, 650, y + 122, place, 31);
-        AddSizedBox(b, 675, y + 61, 1980, y + 122, CellText(rows, *record, 8), 61);
-        b.AddLine(100, y + 122, 1980, y + 122);
-        y += 152;
+        AddSizedBox(b, 100, y + h1, 650, y + h1 + h2, place, 31);
+        AddSizedBox(b, 675, y + h1, 1980, y + h1 + h2, note, 61);
+        b.AddLine(100, y + h1 + h2, 1980, y + h1 + h2);
+        y += h1 + h2 + 30;
     }
     CountAndTotals(b, pages, rows, {{{1875, 4}}, 1900, 5}, y);
     pages.Finish();

@@ -127,11 +127,12 @@ CString BuildVatBookText(const OverviewRequest& request, QuorvelDw& rows) {
     PagedDocument pages(b, PageGeometry{}, headings);
     int y = top + 273;
     for (const QuorvelDwRecord* record : rows.viewOrder) {
-        pages.BreakIfFull(y, 15);
+        const int h = RowHeightOf(Columns(), rows, *record, 60);
+        pages.BreakIfFull(y, 15, h - 60);
         bool right = false;
         for (const Column& column : Columns()) {
             if (column.cell >= 0) {
-                AddColumnCell(b, column, rows, *record, y, 60, right);
+                AddColumnCell(b, column, rows, *record, y, h, right);
                 continue;
             }
             const auto date = static_cast<DateInt>(CellNumber(rows, *record, 0));
@@ -141,7 +142,7 @@ CString BuildVatBookText(const OverviewRequest& request, QuorvelDw& rows) {
                                      : CString(kind.rowText));
         }
         SetAlignment(b, right, false);
-        y += 60;
+        y += h;
     }
     b.AddLine(100, y, 1980, y);
     b.AddLine(100, y + 5, 1980, y + 5);

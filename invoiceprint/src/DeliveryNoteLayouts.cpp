@@ -5,6 +5,8 @@
 
 #include "LayoutCommon.h"
 
+#include "document/KmxHeadLine.h"
+
 namespace QuorvelUniDLL {
 
 namespace {
@@ -105,13 +107,15 @@ CString DeliveryNotePresentation(const InvoicePrintInput& in, InvoicePrintState&
     const int h0 = tableTop + 9;
     PresentationHead(w, src, h0, noPrices);
 
-    int y = h0 + 56;
     int top = h0 + 53;
     int page = 1;
     int rowNumber = 1;
     double quantitySum = 0;
+    ItemTableWalk walk;
+    walk.gap = 11;
+    walk.charsPerLine = noPrices ? 80 : 60;
     // The page foot, the table's rules down to the row position and the continuation head.
-    const auto breakTable = [&] {
+    walk.nextPage = [&](int y) {
         PresentationFoot(w, src, page, numberY);
         w.Pen(0, 0, 0, 1);
         w.Line(90, top - 1, 90, y);
@@ -121,41 +125,31 @@ CString DeliveryNotePresentation(const InvoicePrintInput& in, InvoicePrintState&
         NextPage(w, page);
         w.Line(90, 105, 1950, 105);
         PresentationHead(w, src, 105, noPrices);
-        y = CONTINUATION_FIRST_ROW;
         top = 160;
     };
-    for (const InvoiceItemRecord& item : inv.items) {
-        if (IsSelected(item)) {
-            const CString& name = item.name.text;
-            const bool priced = IsPricedRow(item);
-            const int h = ItemRowHeight(item, 45, noPrices ? 80 : 60);
-            if (RowCrossesPageEnd(y, h))
-                breakTable();
-            if (priced) {
-                w.M({KMX_BOLD, KMX_ALIGN_RIGHT});
-                w.Box(95, y, 150, y + h, NumberText(rowNumber++));
-                w.M({KMX_BOLD_OFF});
-                if (noPrices) {
-                    w.M({KMX_ALIGN_LEFT});
-                    w.Box(170, y, 1340, y + h, name);
-                    w.M({KMX_ALIGN_RIGHT});
-                    w.Txt(1750, y, Amount(item.quantity));
-                    w.M({KMX_ALIGN_LEFT});
-                    w.Txt(1760, y, item.unit.text);
-                    quantitySum += item.quantity;
-                } else {
-                    PricedColumns(w, src, item, y, h, 170, 1040, 1965);
-                }
+    walk.drawRow = [&](const InvoiceItemRecord& item, int y, int h) {
+        if (IsPricedRow(item)) {
+            w.M({KMX_BOLD, KMX_ALIGN_RIGHT});
+            w.Box(95, y, 150, y + h, NumberText(rowNumber++));
+            w.M({KMX_BOLD_OFF});
+            if (noPrices) {
+                w.M({KMX_ALIGN_LEFT});
+                w.Box(170, y, 1340, y + h, item.name.text);
+                w.M({KMX_ALIGN_RIGHT});
+                w.Txt(1750, y, Amount(item.quantity));
+                w.M({KMX_ALIGN_LEFT});
+                w.Txt(1760, y, item.unit.text);
+                quantitySum += item.quantity;
             } else {
-                TextRowBox(w, name, y, h);
+                PricedColumns(w, src, item, y, h, 170, 1040, 1965);
             }
-            w.Pen(0, 0, 0, 1);
-            w.Line(160, y + h, 220, y + h);
-            y += h + 11;
+        } else {
+            TextRowBox(w, item.name.text, y, h);
         }
-        if (y > LAST_ROW_BOTTOM)
-            breakTable();
-    }
+        w.Pen(0, 0, 0, 1);
+        w.Line(160, y + h, 220, y + h);
+    };
+    int y = WalkItemTable(inv, h0 + 56, walk);
     const int ye = y + 11;
     w.Pen(0, 0, 0, 1);
     w.Line(90, top, 90, ye);
@@ -175,7 +169,7 @@ CString DeliveryNotePresentation(const InvoicePrintInput& in, InvoicePrintState&
         PresentationFoot(w, src, page, numberY);
         NextPage(w, page);
     };
-    if (s + 80 > 2700) {
+    if (s + 80 > CONTENT_BOTTOM) {
         breakPage();
         s = 180;
         firstBottom = 260;
@@ -189,7 +183,7 @@ CString DeliveryNotePresentation(const InvoicePrintInput& in, InvoicePrintState&
     w.M({KMX_ITALIC_OFF});
     int t = firstBottom + 40;
     int e = t + 240;
-    if (e > 2700) {
+    if (e > CONTENT_BOTTOM) {
         breakPage();
         t = 180;
         e = 340;
@@ -245,7 +239,7 @@ void BoxedHead(LayoutWriter& w, const PrintSources& src, const BoxStyle& st, int
 void BoxedOpening(LayoutWriter& w, const BoxStyle& st, int top) {
     w.Pen(0, 0, 0, 1);
     if (st.framed)
-        w.Rect(85, top, 1965, 2700);
+        w.Rect(85, top, 1965, CONTENT_BOTTOM);
     else
         w.Line(85, top, 1965, top);
 }
@@ -283,10 +277,18 @@ CString DeliveryNoteBoxed(const InvoicePrintInput& in, InvoicePrintState& state,
     else
         w.Rect(86, 430, 1964, 2430);
     w.Brush(-1);
-    w.M({KMX_SIZE4});
-    w.Box(x0, 220, x0 + 950, 260, src.own[0]);
+    // A name too long for its line takes a second one above the address (two lines of the
+    // address still fit); one longer still is set smaller on one line, cut only where even that
+    // is too wide.
+    const KmxFont nameFont{KMX_SIZE4, false, true};
+    const bool twoLines = KmxLineCount(src.own[0], nameFont, 950) == 2;
+    const int addressTop = twoLines ? 220 + 2 * KmxLineHeight(nameFont) : 260;
+    const KmxFittedLine name =
+        twoLines ? KmxFittedLine{KMX_SIZE4, src.own[0]} : KmxFitLine(src.own[0], nameFont, 950);
+    w.M({name.size});
+    w.Box(x0, 220, x0 + 950, addressTop, name.text);
     w.M({KMX_SIZE3});
-    w.Box(x0, 260, x0 + 950, 440, OwnStreetTown(src));
+    w.Box(x0, addressTop, x0 + 950, 440, OwnStreetTown(src));
     w.Pen(0, 0, 0, 1);
     w.Line(85, 440, 1965, 440);
     if (src.recipient.position > -1) {
@@ -314,51 +316,44 @@ CString DeliveryNoteBoxed(const InvoicePrintInput& in, InvoicePrintState& state,
     w.Line(85, 840, 1965, 840);
 
     const int lineHeight = st.noPrices ? (st.framed ? 50 : 40) : (st.framed ? 45 : 40);
-    int y = 860;
     int page = 1;
     double quantitySum = 0;
+    ItemTableWalk walk;
+    walk.tableEnd = BOXED_TABLE_END;
+    walk.lineHeight = lineHeight;
+    walk.charsPerLine = st.noPrices ? 80 : 60;
     // The page foot and the continuation page with its opening and head.
-    const auto breakTable = [&] {
+    walk.nextPage = [&](int) {
         BoxedNewPage(w, src, st, page);
         BoxedOpening(w, st, 105);
         BoxedHead(w, src, st, 105);
         w.M({KMX_ALIGN_LEFT});
         w.Pen(0, 0, 0, 1);
         w.Line(85, 150, 1965, 150);
-        y = CONTINUATION_FIRST_ROW;
     };
-    for (const InvoiceItemRecord& item : inv.items) {
-        if (IsSelected(item)) {
-            const CString& name = item.name.text;
-            const bool priced = IsPricedRow(item);
-            const int h = ItemRowHeight(item, lineHeight, st.noPrices ? 80 : 60);
-            if (RowCrossesPageEnd(y, h))
-                breakTable();
-            if (priced) {
-                if (st.noPrices) {
-                    w.M({KMX_ALIGN_LEFT});
-                    w.Box(100, y, 1500, y + h, name);
-                    w.M({KMX_ALIGN_RIGHT});
-                    w.Box(1510, y, 1760, y + h, Amount(item.quantity));
-                    w.M({KMX_ALIGN_LEFT});
-                    w.Box(1770, y, 1840, y + h, item.unit.text);
-                    quantitySum += item.quantity;
-                } else {
-                    PricedColumns(w, src, item, y, h, 100, 1050, st.framed ? 1955 : 1965);
-                }
+    walk.drawRow = [&](const InvoiceItemRecord& item, int y, int h) {
+        if (IsPricedRow(item)) {
+            if (st.noPrices) {
+                w.M({KMX_ALIGN_LEFT});
+                w.Box(100, y, 1500, y + h, item.name.text);
+                w.M({KMX_ALIGN_RIGHT});
+                w.Box(1510, y, 1760, y + h, Amount(item.quantity));
+                w.M({KMX_ALIGN_LEFT});
+                w.Box(1770, y, 1840, y + h, item.unit.text);
+                quantitySum += item.quantity;
             } else {
-                const bool bold = st.framed || st.noPrices;
-                if (bold)
-                    w.M({KMX_BOLD});
-                w.Box(100, y, 1950, y + h, name);
-                if (bold)
-                    w.M({KMX_BOLD_OFF});
+                PricedColumns(w, src, item, y, h, 100, 1050, st.framed ? 1955 : 1965);
             }
-            y += h;
+            return;
         }
-        if (y > 2660)
-            breakTable();
-    }
+        const bool bold = st.framed || st.noPrices;
+        if (bold)
+            w.M({KMX_BOLD});
+        w.Box(100, y, 1950, y + h, item.name.text);
+        if (bold)
+            w.M({KMX_BOLD_OFF});
+    };
+    const int y = WalkItemTable(inv, 860, walk);
     int s = y + 80;
     if (st.noPrices) {
         w.Line(85, y + 60, 1965, y + 60);
@@ -367,7 +362,7 @@ CString DeliveryNoteBoxed(const InvoicePrintInput& in, InvoicePrintState& state,
         w.M({KMX_ITALIC_OFF, KMX_ALIGN_LEFT});
         s = y + 180;
     }
-    if (s + 80 > 2700) {
+    if (s + 80 > CONTENT_BOTTOM) {
         BoxedNewPage(w, src, st, page);
         s = 180;
     }
@@ -379,7 +374,7 @@ CString DeliveryNoteBoxed(const InvoicePrintInput& in, InvoicePrintState& state,
     w.Txt(1260, s + 20, src.T(41) + " " + line);
     w.M({KMX_ITALIC_OFF});
     int e = s + 360;
-    if (e > 2700) {
+    if (e > CONTENT_BOTTOM) {
         BoxedNewPage(w, src, st, page);
         e = 340;
     }

@@ -51,7 +51,7 @@ void Foot(LayoutWriter& w, const PrintSources& src, const Style& st, int page) {
 void PageOpening(LayoutWriter& w, const Style& st, int top) {
     w.Pen(0, 0, 0, 1);
     if (st.framed)
-        w.Rect(85, top, 1965, 2700);
+        w.Rect(85, top, 1965, CONTENT_BOTTOM);
     else
         w.Line(85, top, 1965, top);
 }
@@ -173,8 +173,11 @@ CString LayoutInvoiceStyled(const InvoicePrintInput& in, InvoicePrintState& stat
     LayoutWriter w;
     int y = Header(w, src, st);
     int page = 1;
+    ItemTableWalk walk;
+    walk.tableEnd = BOXED_TABLE_END;
+    walk.lineHeight = st.lineHeight;
     // The page foot and the continuation page with its frame and head.
-    const auto breakPage = [&] {
+    walk.nextPage = [&](int) {
         NewPage(w, src, st, page);
         PageOpening(w, st, 105);
         w.M({KMX_ITALIC});
@@ -187,29 +190,19 @@ CString LayoutInvoiceStyled(const InvoicePrintInput& in, InvoicePrintState& stat
         w.M({KMX_ITALIC_OFF, KMX_ALIGN_LEFT});
         w.Pen(0, 0, 0, 1);
         w.Line(85, 150, 1965, 150);
-        y = CONTINUATION_FIRST_ROW;
     };
-    for (const InvoiceItemRecord& item : inv.items) {
-        if (IsSelected(item)) {
-            const CString& name = item.name.text;
-            const bool priced = IsPricedRow(item);
-            const int h = ItemRowHeight(item, st.lineHeight, 60);
-            if (RowCrossesPageEnd(y, h))
-                breakPage();
-            if (priced) {
-                PricedColumns(w, src, item, y, h, 100, 1050, st.vatBoxRight);
-            } else {
-                if (st.framed)
-                    w.M({KMX_BOLD});
-                w.Box(100, y, 1950, y + h, name);
-                if (st.framed)
-                    w.M({KMX_BOLD_OFF});
-            }
-            y += h;
+    walk.drawRow = [&](const InvoiceItemRecord& item, int y, int h) {
+        if (IsPricedRow(item)) {
+            PricedColumns(w, src, item, y, h, 100, 1050, st.vatBoxRight);
+            return;
         }
-        if (y > 2660)
-            breakPage();
-    }
+        if (st.framed)
+            w.M({KMX_BOLD});
+        w.Box(100, y, 1950, y + h, item.name.text);
+        if (st.framed)
+            w.M({KMX_BOLD_OFF});
+    };
+    y = WalkItemTable(inv, y, walk);
 
     // Recapitulation and totals.
     const int c = RecapSumCount(inv);
@@ -218,7 +211,7 @@ CString LayoutInvoiceStyled(const InvoicePrintInput& in, InvoicePrintState& stat
     int v = y + 55;
     int x0 = 1100;
     int bottom = v + (c + e2 + 1) * 55;
-    if (bottom > 2700) {
+    if (bottom > CONTENT_BOTTOM) {
         NewPage(w, src, st, page);
         v = 100;
         bottom = 100 + (c + e2 + 1) * 55;
@@ -290,7 +283,7 @@ CString LayoutInvoiceStyled(const InvoicePrintInput& in, InvoicePrintState& stat
     w.M({KMX_ALIGN_LEFT});
     if (st.framed) {
         int s = bottom + (src.Payer() ? 280 : 160);
-        if (s + 40 * closingLines + 80 > 2700) {
+        if (s + 40 * closingLines + 80 > CONTENT_BOTTOM) {
             NewPage(w, src, st, page);
             s = 380;
         }
@@ -303,7 +296,7 @@ CString LayoutInvoiceStyled(const InvoicePrintInput& in, InvoicePrintState& stat
         w.Box(100, s + 80, 1950, s + 125 + 40 * closingLines, src.lowerText);
     } else {
         int s = totalY + 320;
-        if (s + 40 > 2700) {
+        if (s + 40 > CONTENT_BOTTOM) {
             NewPage(w, src, st, page);
             s = 380;
         }
@@ -317,7 +310,7 @@ CString LayoutInvoiceStyled(const InvoicePrintInput& in, InvoicePrintState& stat
             ++closingLines;
         int top = s + 85;
         int end = top + 40 * closingLines;
-        if (end > 2700) {
+        if (end > CONTENT_BOTTOM) {
             NewPage(w, src, st, page);
             top = 100;
             end = top + 40 * closingLines;

@@ -5,6 +5,8 @@
 
 #include "LayoutCommon.h"
 
+#include "document/KmxHeadLine.h"
+
 namespace QuorvelUniDLL {
 
 namespace {
@@ -79,7 +81,8 @@ void Header(LayoutWriter& w, const PrintSources& src, int& q) {
     const CString contact = src.customer[3].IsEmpty() ? CString() : src.customer[3] + "\n";
     w.Box(1230, n, 1900, n + 190, contact + AddressStreetTown(src.customer) + "\n" + src.customer[13]);
     w.M({KMX_BOLD_OFF, KMX_SIZE4});
-    w.Box(1160, 815, 1950, 905,
+    // Two lines of size 4 need the box down to the rule under it.
+    w.Box(1160, 815, 1950, 915,
           src.T(6) + " " + inv.orderNumber.text + "\n" + src.T(15) + " " + inv.paymentMethod.text);
     w.M({KMX_SIZE3});
     w.Box(90, 720, 1040, 910, src.upperText);
@@ -119,8 +122,9 @@ CString LayoutInvoicePresentation(const InvoicePrintInput& in, InvoicePrintState
     int q = 0;
     Header(w, src, q);
 
-    // TEXT 1 and the table head.
-    const int r = q + 40 * (inv.headerText1.text.GetLength() / 150);
+    // TEXT 1, as many lines as it needs, and the table head.
+    const int textLines = KmxLineCount(inv.headerText1.text, KmxFont{KMX_SIZE3, true, false}, 1860);
+    const int r = q + 40 * (textLines - 1);
     w.M({KMX_SIZE3, KMX_BOLD});
     w.Box(90, q + 15, 1950, r + 95, inv.headerText1.text);
     w.Line(90, r + 100, 1950, r + 100);
@@ -139,9 +143,11 @@ CString LayoutInvoicePresentation(const InvoicePrintInput& in, InvoicePrintState
     int rowNumber = 1;
     int b = y;
     bool rowsOnPage = true; // false right after a page break, until a row is printed
+    ItemTableWalk walk;
+    walk.gap = 11;
     // Closes the page under the last row (foot, the table's rules) and opens the next one with
     // the continuation head.
-    const auto breakPage = [&] {
+    walk.nextPage = [&](int) {
         Foot(w, src, page);
         top += 10;
         w.Pen(0, 0, 0, 1);
@@ -162,34 +168,24 @@ CString LayoutInvoicePresentation(const InvoicePrintInput& in, InvoicePrintState
         w.M({KMX_BOLD_OFF, KMX_ALIGN_LEFT});
         w.Pen(0, 0, 0, 6);
         w.Line(90, 150, 1950, 150);
-        y = CONTINUATION_FIRST_ROW;
         rowsOnPage = false;
     };
-    for (const InvoiceItemRecord& item : inv.items) {
-        if (IsSelected(item)) {
-            const CString& name = item.name.text;
-            const bool priced = IsPricedRow(item);
-            const int h = ItemRowHeight(item, 45, 60);
-            if (RowCrossesPageEnd(y, h))
-                breakPage();
-            if (priced) {
-                w.M({KMX_BOLD, KMX_ALIGN_RIGHT});
-                w.Box(95, y, 150, y + h, NumberText(rowNumber));
-                w.M({KMX_BOLD_OFF});
-                ++rowNumber;
-                PricedColumns(w, src, item, y, h, 170, 1040, 1965);
-            } else {
-                TextRowBox(w, name, y, h);
-            }
-            w.Pen(0, 0, 0, 1);
-            w.Line(160, y + h, 220, y + h);
-            b = y + h;
-            y = b + 11;
-            rowsOnPage = true;
+    walk.drawRow = [&](const InvoiceItemRecord& item, int y, int h) {
+        if (IsPricedRow(item)) {
+            w.M({KMX_BOLD, KMX_ALIGN_RIGHT});
+            w.Box(95, y, 150, y + h, NumberText(rowNumber));
+            w.M({KMX_BOLD_OFF});
+            ++rowNumber;
+            PricedColumns(w, src, item, y, h, 170, 1040, 1965);
+        } else {
+            TextRowBox(w, item.name.text, y, h);
         }
-        if (y > LAST_ROW_BOTTOM)
-            breakPage();
-    }
+        w.Pen(0, 0, 0, 1);
+        w.Line(160, y + h, 220, y + h);
+        b = y + h;
+        rowsOnPage = true;
+    };
+    y = WalkItemTable(inv, y, walk);
 
     // End of the table. A page that holds only the continuation head closes right under it.
     int e = rowNumber == 1 ? y + 90 : b + 11;
@@ -212,7 +208,7 @@ CString LayoutInvoicePresentation(const InvoicePrintInput& in, InvoicePrintState
     const int e2 = rounding != "0.00" ? 3 : 1;
     int x0 = 1120;
     int bottom = v + (c + e2 + 1) * 55;
-    if (bottom > 2700) {
+    if (bottom > CONTENT_BOTTOM) {
         Foot(w, src, page);
         NextPage(w, page);
         v = 100;
@@ -272,7 +268,7 @@ CString LayoutInvoicePresentation(const InvoicePrintInput& in, InvoicePrintState
     const int closingLines = src.lowerText.GetLength() / 70 + 1;
     int t = bottom + 215;
     int s = t + 40 * closingLines;
-    if (s >= 2700) {
+    if (s >= CONTENT_BOTTOM) {
         Foot(w, src, page);
         NextPage(w, page);
         t = 380;

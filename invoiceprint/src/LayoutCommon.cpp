@@ -111,6 +111,25 @@ bool RowCrossesPageEnd(int y, int h) {
     return y + h > LAST_ROW_BOTTOM && y > CONTINUATION_FIRST_ROW;
 }
 
+int WalkItemTable(const InvoiceFormRecord& invoice, int y, const ItemTableWalk& walk) {
+    for (const InvoiceItemRecord& item : invoice.items) {
+        if (IsSelected(item)) {
+            const int h = ItemRowHeight(item, walk.lineHeight, walk.charsPerLine);
+            if (RowCrossesPageEnd(y, h)) {
+                walk.nextPage(y);
+                y = CONTINUATION_FIRST_ROW;
+            }
+            walk.drawRow(item, y, h);
+            y += h + walk.gap;
+        }
+        if (y > walk.tableEnd) {
+            walk.nextPage(y);
+            y = CONTINUATION_FIRST_ROW;
+        }
+    }
+    return y;
+}
+
 void TextRowBox(LayoutWriter& w, const CString& name, int y, int h) {
     w.M({KMX_BOLD});
     w.Box(170, y, 1950, y + h, name);

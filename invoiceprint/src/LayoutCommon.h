@@ -1,6 +1,7 @@
 #pragma once
 // What the printout layouts share: the document writer with switch and drawing shorthands, the
 // sources read once per build, ID lines, address texts and number formats.
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -94,14 +95,36 @@ CString SeriesNumber(const InvoiceFormRecord& invoice);
 // 300 and 3 above.
 int TextRowHeight(int lineHeight, int length);
 
-// The lowest y an item row may reach: the frame of the framed styles and the line above the page
-// foot of the others.
-constexpr int LAST_ROW_BOTTOM = 2700;
+// The lowest y anything but the page foot reaches: the frame of the framed styles and the line
+// above the page foot of the others. Item rows, signatures and totals that would run below it
+// begin on the next page.
+constexpr int CONTENT_BOTTOM = 2700;
+constexpr int LAST_ROW_BOTTOM = CONTENT_BOTTOM;
+// After a row the table breaks once the row position passes its end: the line above the foot in
+// the presentation styles, 4 mm above the frame in the framed and compact styles.
+constexpr int OPEN_TABLE_END = CONTENT_BOTTOM;
+constexpr int BOXED_TABLE_END = 2660;
 // The first row's y on a continuation page of every item table.
 constexpr int CONTINUATION_FIRST_ROW = 156;
 // Whether a row of height h that would begin at y runs below LAST_ROW_BOTTOM and therefore begins
 // on the next page. A row at the first row of a continuation page stays: it cannot go higher.
 bool RowCrossesPageEnd(int y, int h);
+
+// The walk over the selected items of an item table, shared by the invoice styles and the
+// delivery notes. Before a row: a row that would end below LAST_ROW_BOTTOM begins the next page
+// (RowCrossesPageEnd). After it: a row position past tableEnd begins the next page. The layout
+// gives the row drawing and the page change (its foot, the table's closing rules at the row
+// position y and the continuation head); the walk then puts the rows at CONTINUATION_FIRST_ROW.
+struct ItemTableWalk {
+    int tableEnd = OPEN_TABLE_END;
+    int gap = 0; // the row position moves by the row's height and this
+    int lineHeight = 45;
+    int charsPerLine = 60;
+    std::function<void(const InvoiceItemRecord& item, int y, int h)> drawRow;
+    std::function<void(int y)> nextPage;
+};
+// Walks the invoice's items from the row position y; returns the row position after the last row.
+int WalkItemTable(const InvoiceFormRecord& invoice, int y, const ItemTableWalk& walk);
 bool IsPricedRow(const InvoiceItemRecord& item);
 bool IsSelected(const InvoiceItemRecord& item);
 // An item row's height: a priced row takes lineHeight for every charsPerLine characters of its name

@@ -79,10 +79,10 @@ TEST_F(InvoicePresentationTest, TableBreaksAfterTheRowPassing2700WithContinuatio
 }
 
 TEST_F(InvoicePresentationTest, BreakAfterTheLastRowClosesTheTableUnderTheContinuationHead) {
-    // A TEXT 1 of 450 characters puts the first row at 1700; 18 rows of 56 then end at 2697, and
-    // the row position under the last one passes 2700, so page 2 holds only the head.
+    // A TEXT 1 of four lines puts the first row at 1700; 18 rows of 56 then end at 2697, and the
+    // row position under the last one passes 2700, so page 2 holds only the head.
     ManyItemInvoice(18);
-    invoice.headerText1 = MakeStoredText(std::string(450, 'x').c_str());
+    invoice.headerText1 = MakeStoredText(std::string(400, 'x').c_str());
     const ScannedKmx doc = Build();
     ASSERT_GE(doc.pages, 2);
     std::vector<std::vector<int>> lines;

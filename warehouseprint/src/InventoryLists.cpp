@@ -75,7 +75,10 @@ public:
     }
     void Quantities(const CString& name, const CString& code, const CString& unit, int unitRight,
                     const std::vector<std::pair<std::pair<int, int>, double>>& cells) {
-        const int y = w_.y, y2 = y + 35;
+        // A name or code that needs more lines takes them; the rows after it move down.
+        const int h = StockReportWriter::RowHeightFor({{&name, 330}, {&code, 180}});
+        const int y = w_.y, y2 = y + h;
+        w_.y += h - 35;
         w_.M({KMX_SIZE2});
         w_.AddTextBox(100, y, 430, y2, name);
         w_.AddTextBox(450, y, 630, y2, code);

@@ -1,5 +1,7 @@
 #include "warehouseprint/LogisticsPrintouts.h"
 
+#include <algorithm>
+
 #include "warehouseprint/StockReportWriter.h"
 
 #include "document/KmxDocumentBuilder.h"
@@ -15,6 +17,8 @@ constexpr int LEFT = 100;
 constexpr int TOP = 80;
 constexpr int RIGHT = 2000;
 constexpr int BOTTOM = 2700;
+// The font of the documents' rows.
+const KmxFont ROW_FONT{KMX_SIZE2, false, true};
 constexpr int RULE_END = RIGHT + LEFT - 130; // journal and inventory rules end here
 const PrintLayout PAGE{LEFT, TOP, RIGHT, BOTTOM};
 
@@ -67,10 +71,15 @@ void DocumentHead(Doc& d, int kind, const CString& number, const CString& compan
     const CString title = Formatted("%s ČÍSLO: %s", t.printTitle, number);
     d.b.AddText(LEFT, TOP, title);
     d << KMX_ALIGN_RIGHT;
-    // The rule under the title leaves no line for the name: a long one is cut.
+    // The rule under the title leaves no line for the name: a long one is set smaller or cut.
     const KmxFont bold{KMX_SIZE4, true, true};
-    d.b.AddText(RIGHT, TOP, PlaceHeadName(title, bold, LEFT, TOP, companyName, bold, RIGHT).text);
+    const KmxHeadName name = PlaceHeadName(title, bold, LEFT, TOP, companyName, bold, RIGHT);
+    if (name.size != bold.size)
+        d << name.size;
+    d.b.AddText(RIGHT, TOP, name.text);
     d << KMX_BOLD_OFF << KMX_ALIGN_LEFT;
+    if (name.size != bold.size)
+        d << bold.size;
     d.Rule(135, LEFT, RIGHT);
     d << KMX_SIZE3;
     const CString partner = records.empty() ? CString() : records.front().Text(LG_ADRESAODESLANI);
@@ -153,7 +162,16 @@ CString BuildLogisticsDetailedDocument(int kind, const CString& number, const CS
             y += 170;
         }
         y += 40;
-        const int y2 = y + 40;
+        // A row takes the lines its item name or documents need; a taller row that would end
+        // below the last row's place starts the next page.
+        const CString item = r.Text(LG_INDEXPOLOZKY), returned = r.Text(LG_DOKLADVRACENI),
+                      issued = r.Text(LG_DOKLADVYDEJ);
+        const int h = KmxRowHeight({{&item, 350}, {&returned, 200}, {&issued, 100}}, ROW_FONT, 40);
+        if (y + h > pageEnd + 80 && y > TOP + 160) {
+            d << KMX_ENDPAGE << KMX_PAGE;
+            y = TOP + 160;
+        }
+        const int y2 = y + h;
         d.Box(100, y, 450, y2, r.Text(LG_INDEXPOLOZKY));
         d << KMX_ALIGN_RIGHT;
         d.Box(450, y, 605, y2, Fixed(r.Number(LG_MNOZSTVI_ODESL), 3));
@@ -171,6 +189,7 @@ CString BuildLogisticsDetailedDocument(int kind, const CString& number, const CS
         d.Box(1720, y, 1880, y2, FixedOrEmpty(r.Number(LG_CENACELK_VYDEJ), 2));
         d << KMX_ALIGN_LEFT;
         d.Box(1900, y, 2000, y2, r.Text(LG_DOKLADVYDEJ));
+        y += h - 40;
         if (y > pageEnd) {
             d << KMX_ENDPAGE << KMX_PAGE;
             y = TOP + 120;
@@ -223,17 +242,24 @@ CString BuildLogisticsBriefDocument(int kind, const CString& number, const CStri
         }
         d << KMX_ALIGN_LEFT;
         y += 40;
-        d.Box(100, y, 380, y + 40, FormatDateInt(r.Date(LG_DATUMODESLANI)));
-        d.Box(400, y, x1, y + 40, r.Text(LG_INDEXPOLOZKY));
+        const CString item = r.Text(LG_INDEXPOLOZKY);
+        const int h = KmxRowHeight({{&item, x1 - 400}}, ROW_FONT, 40);
+        if (y + h > BOTTOM - 120 && y > TOP + 160) {
+            d << KMX_ENDPAGE << KMX_PAGE;
+            y = TOP + 160;
+        }
+        d.Box(100, y, 380, y + h, FormatDateInt(r.Date(LG_DATUMODESLANI)));
+        d.Box(400, y, x1, y + h, r.Text(LG_INDEXPOLOZKY));
         d << KMX_ALIGN_RIGHT;
-        d.Box(x1, y, x2, y + 40, Fixed(r.Number(LG_MNOZSTVI_ODESL), 3));
+        d.Box(x1, y, x2, y + h, Fixed(r.Number(LG_MNOZSTVI_ODESL), 3));
         d << KMX_ALIGN_LEFT;
-        d.Box(x2 + 20, y, x2 + 125, y + 40, r.Text(LG_MJ));
+        d.Box(x2 + 20, y, x2 + 125, y + h, r.Text(LG_MJ));
         if (!withoutPrices) {
             d << KMX_ALIGN_RIGHT;
-            d.Box(x2 + 125, y, x2 + 330, y + 40, FixedOrEmpty(r.Number(LG_CENAMJ_ODESL), 2));
-            d.Box(x2 + 330, y, RIGHT, y + 40, FixedOrEmpty(r.Number(LG_CENACELK_ODESL), 2));
+            d.Box(x2 + 125, y, x2 + 330, y + h, FixedOrEmpty(r.Number(LG_CENAMJ_ODESL), 2));
+            d.Box(x2 + 330, y, RIGHT, y + h, FixedOrEmpty(r.Number(LG_CENACELK_ODESL), 2));
         }
+        y += h - 40;
         if (y > BOTTOM - 200) {
             d << KMX_ENDPAGE << KMX_PAGE;
             y = TOP + 120;
@@ -267,11 +293,19 @@ CString BuildLogisticsJournal(int kind, int mode, DateInt from, DateInt to, cons
     d.b.AddText(LEFT, TOP + 120 - HEAD_LIFT, head);
     d << KMX_ITALIC_OFF << KMX_BOLD_OFF;
     d.Rule(240, LEFT, RULE_END);
-    int y = 220, page = 1, count = 0;
+    int y = 220, page = 1, count = 0, step = 40;
     double amountSum = 0, quantitySum = 0;
     for (const LogisticsPrintRecord& r : records) {
-        y += 40;
-        if (y > BOTTOM) {
+        y += step;
+        // A row takes the lines its document, item, text or partner needs; a taller row that
+        // would end below the last row's place starts the next page.
+        const CString document = r.Text(c.document), item = r.Text(LG_INDEXPOLOZKY), text = r.Text(c.text),
+                      partner = r.Text(c.partner);
+        const int h =
+            KmxRowHeight({{&document, 145}, {&item, 430}, {&text, 250}, {&partner, RIGHT - 20 - 1655}},
+                         KmxFont{KMX_SIZE2, false, false}, 35);
+        step = h + 5;
+        if (y > BOTTOM || (y + h > BOTTOM + 35 && y > 140)) {
             d.Rule(y, LEFT, RULE_END);
             d.PageNumber(1050, BOTTOM + 40, page);
             ++page;
@@ -281,11 +315,11 @@ CString BuildLogisticsJournal(int kind, int mode, DateInt from, DateInt to, cons
             d.Rule(120, LEFT, RULE_END);
             y = 140;
         }
-        const int y2 = y + 35;
+        const int y2 = y + h;
         d << KMX_SIZE2;
         d.Box(100, y, 225, y2, FormatDateInt(r.Date(c.date)));
-        d.Box(245, y, 390, y2, r.Text(c.document));
-        d.Box(410, y, 840, y2, r.Text(LG_INDEXPOLOZKY));
+        d.Box(245, y, 390, y2, document);
+        d.Box(410, y, 840, y2, item);
         d << KMX_ALIGN_RIGHT;
         d.Box(860, y, 1000, y2, QuorvelText::GetDoubleCStr(r.Number(c.quantity), 3));
         d << KMX_ALIGN_LEFT;
@@ -294,13 +328,13 @@ CString BuildLogisticsJournal(int kind, int mode, DateInt from, DateInt to, cons
         d.Box(1065, y, 1195, y2, QuorvelText::GetDoubleCStr(r.Number(c.unitPrice), 2));
         d.Box(1215, y, 1365, y2, QuorvelText::GetDoubleCStr(r.Number(c.total), 2));
         d << KMX_ALIGN_LEFT;
-        d.Box(1385, y, 1635, y2, r.Text(c.text));
-        d.Box(1655, y, RIGHT - 20, y2, r.Text(c.partner));
+        d.Box(1385, y, 1635, y2, text);
+        d.Box(1655, y, RIGHT - 20, y2, partner);
         ++count;
         amountSum += r.Number(c.total);
         quantitySum += r.Number(c.quantity);
     }
-    y += 40;
+    y += step;
     d.Rule(y, LEFT, RULE_END);
     d << KMX_BOLD;
     y += 20;
@@ -362,7 +396,10 @@ CString BuildLogisticsInventory(int kind, DateInt date, const CString& companyNa
             d.Rule(y + 45, LEFT, RULE_END);
             y += 80;
         }
-        const int y2 = y + 35;
+        // A partner or item that needs more lines takes them; the rows after it move down.
+        const int h =
+            KmxRowHeight({{&row.partner, 330}, {&row.item, 180}}, KmxFont{KMX_SIZE2, false, false}, 35);
+        const int y2 = y + h;
         d.Box(100, y, 430, y2, row.partner);
         d.Box(450, y, 630, y2, row.item);
         d.Box(650, y, 700, y2, row.unit);
@@ -374,6 +411,7 @@ CString BuildLogisticsInventory(int kind, DateInt date, const CString& companyNa
         d << KMX_ALIGN_LEFT;
         d.Box(1600, y, 1800, y2, fillIn);
         d.Box(1820, y, 1950, y2, fillIn);
+        y += h - 35;
     }
     y += 70;
     d.Rule(y - 10, LEFT, RULE_END);

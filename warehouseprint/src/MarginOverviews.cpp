@@ -1,5 +1,7 @@
 #include "warehouseprint/StockReports.h"
 
+#include <algorithm>
+
 #include <utility>
 
 namespace QuorvelUniDLL {
@@ -109,6 +111,8 @@ CString MarginsAllCategoriesText(const std::vector<StockRow>& cards, const Stock
         const char* label;
         int column;
     } kLines[] = {{"S:", SKL_PRODCENA1}, {"D1:", SKL_PRODCENA2}, {"D2:", SKL_PRODCENA3}};
+    // The name starts after its bold label, at least 8 mm right of it.
+    const int nameLeft = page.left + std::max(80, KmxTextWidth("Název: ", KmxFont{KMX_SIZE2, true, false}));
     for (const StockRow& card : cards) {
         w.y += 17;
         if (w.y > page.bottom) {
@@ -120,14 +124,17 @@ CString MarginsAllCategoriesText(const std::vector<StockRow>& cards, const Stock
         }
         const double purchase = card.Number(SKL_JEDNOTKOVEOCENENI);
         const int top = w.y;
+        // A name wider than its box takes more lines; the lines under it move down.
+        const int nameHeight = StockReportWriter::RowHeightFor({{&card.Text(SKL_NAZEV), 600 - nameLeft}});
+        const int extra = nameHeight - 35;
         w.M({KMX_SIZE2});
         for (int line = 0; line < 3; ++line) {
-            const int y = top + 35 * line;
+            const int y = top + 35 * line + (line > 0 ? extra : 0);
             w.M({KMX_ALIGN_LEFT, KMX_BOLD});
             if (line == 0) {
                 w.AddTextBox(page.left, y, 600, y + 35, "Název: ");
                 w.M({KMX_BOLD_OFF});
-                w.AddTextBox(page.left + 80, y, 600, y + 35, card.Text(SKL_NAZEV));
+                w.AddTextBox(nameLeft, y, 600, y + nameHeight, card.Text(SKL_NAZEV));
                 w.M({KMX_ALIGN_RIGHT});
             } else {
                 w.AddText(page.left, y, line == 1 ? "Kód: " : "Nákupní cena: ");
@@ -141,8 +148,8 @@ CString MarginsAllCategoriesText(const std::vector<StockRow>& cards, const Stock
             w.AddTextBox(1290, y, 1590, y + 35, margin.margin);
             w.AddTextBox(1590, y, page.right, y + 35, margin.percent);
         }
-        w.Rule(top + 105);
-        w.y = top + 105;
+        w.Rule(top + 105 + extra);
+        w.y = top + 105 + extra;
     }
     w.y += 70;
     w.M({KMX_ITALIC, KMX_ALIGN_LEFT});

@@ -36,7 +36,7 @@ void RecapHeads(StockReportWriter& w, int y) {
 }
 
 void RecapCell(StockReportWriter& w, int column, const CString& text) {
-    w.AddTextBox(kRecapColumns[column].x1, w.y, kRecapColumns[column].x2, w.y + 35, text);
+    w.AddTextBox(kRecapColumns[column].x1, w.y, kRecapColumns[column].x2, w.y + w.rowHeight, text);
 }
 
 // --- The reports whose rows step by 40: the monthly sums and the turnovers.
@@ -81,6 +81,17 @@ struct FortyStepReport {
         w.M({KMX_ALIGN_LEFT, KMX_ITALIC_OFF, KMX_BOLD_OFF});
         w.y = l.top + 40;
         w.Rule(w.y);
+    }
+    // A size-3 text at x on the row that ends a blank before the next column, room units on:
+    // set smaller where it is wider, cut with "…" where even that is too wide.
+    void FittedText(int x, int room, const CString& text) {
+        const KmxFont font{KMX_SIZE3, false, false};
+        const KmxFittedLine fitted = KmxFitLine(text, font, room - 20);
+        if (fitted.size != font.size)
+            w.M({fitted.size});
+        w.AddText(x, w.y, fitted.text);
+        if (fitted.size != font.size)
+            w.M({font.size});
     }
     // The rule 40 below the last row and the bold totals text at its y.
     void Totals(const CString& text) {
@@ -179,9 +190,16 @@ CString PurchaseSalesRecapText(const std::vector<StockRow>& rows, DateInt from, 
     CString previousUnit;
     bool commonUnit = true;
     const int count = static_cast<int>(rows.size());
+    int step = 35;
     for (int i = 0; i < count; ++i) {
-        w.y += 35;
-        if (w.y > l.bottom) {
+        w.y += step;
+        // A row takes the lines its name or code needs; a taller row that would end below the last
+        // row's place starts the next page.
+        const int h =
+            StockReportWriter::RowHeightFor({{&rows[i].Text(0), kRecapColumns[0].x2 - kRecapColumns[0].x1},
+                                             {&rows[i].Text(1), kRecapColumns[1].x2 - kRecapColumns[1].x1}});
+        step = w.rowHeight = h;
+        if (w.y > l.bottom || (h > 35 && w.y + h > l.bottom + 35 && w.y > l.top + 52)) {
             w.Rule(w.y + CLOSING_RULE_DROP);
             w.Foot(950, w.y + 17);
             ++w.page;
@@ -225,6 +243,7 @@ CString PurchaseSalesRecapText(const std::vector<StockRow>& rows, DateInt from, 
         RecapCell(w, 8, Amount2(outValue - inValue));
         w.M({KMX_ALIGN_LEFT});
     }
+    w.EndRows();
     w.y += 35 + CLOSING_RULE_DROP;
     w.Rule(w.y);
     w.y += 17;
@@ -411,9 +430,9 @@ CString TurnoverText(int report, int sortMode, const std::vector<StockRow>& rows
             r.w.M({KMX_ALIGN_RIGHT});
             r.w.AddText(amountX, r.w.y, Amount2With(amount, s.currencyText));
             r.w.M({KMX_ALIGN_LEFT});
-            r.w.AddText(left + 1175, r.w.y, row.Text(2));
-            r.w.AddText(left + 1510, r.w.y, row.Text(3));
-            r.w.AddText(left + 1815, r.w.y, row.Text(4));
+            r.FittedText(left + 1175, 1510 - 1175, row.Text(2));
+            r.FittedText(left + 1510, 1815 - 1510, row.Text(3));
+            r.FittedText(left + 1815, s.layout.right + s.layout.left - 30 - (left + 1815), row.Text(4));
         } else {
             r.w.AddText(left, r.w.y, row.Text(0));
             r.w.AddText(left + 900, r.w.y, row.Text(1));

@@ -52,12 +52,16 @@ CString ReplenishmentListText(const std::vector<StockRow>& cards, const std::vec
         const StockRow* supplier = SupplierOf(suppliers, static_cast<int>(card.Number(SKL_VYROBCE)));
         const StockRow none;
         const StockRow& firm = supplier ? *supplier : none;
-        w.NextRow();
+        const CString contact = firm.Text(5) + "  " + firm.Text(1) + "  " + firm.Text(7);
+        w.NextRow(StockReportWriter::RowHeightFor({{&card.Text(SKL_NAZEV), 480 - page.left},
+                                                   {&card.Text(SKL_KODPOLOZKY), 250},
+                                                   {&firm.Text(0), 230},
+                                                   {&contact, 430}}));
         w.M({KMX_SIZE2});
         w.Cell(page.left, 480, card.Text(SKL_NAZEV));
         w.Cell(500, 750, card.Text(SKL_KODPOLOZKY));
         w.Cell(770, 1000, firm.Text(0));
-        w.Cell(1020, 1450, firm.Text(5) + "  " + firm.Text(1) + "  " + firm.Text(7));
+        w.Cell(1020, 1450, contact);
         w.M({KMX_ALIGN_RIGHT});
         w.Cell(1470, 1600, Quantity3(minimum));
         w.M({KMX_ALIGN_LEFT});

@@ -61,7 +61,8 @@ void StockCardWriter::QuantityRow(int y, const char* label, double period, doubl
     w.M({KMX_ALIGN_RIGHT});
     w.AddText(520, y, Quantity3(Round2(period)));
     w.M({KMX_ALIGN_LEFT});
-    w.AddText(525, y, units.unit);
+    // One blank apart from the right-aligned number that ends 0.5 mm before it.
+    w.AddText(525, y, " " + units.unit);
     if (units.HasSecond()) {
         w.AddText(625, y, "to je");
         w.M({KMX_ALIGN_RIGHT});
@@ -70,7 +71,7 @@ void StockCardWriter::QuantityRow(int y, const char* label, double period, doubl
     w.M({KMX_ALIGN_RIGHT});
     w.AddText(1360, y, Quantity3(total));
     w.M({KMX_ALIGN_LEFT});
-    w.AddText(1365, y, units.unit);
+    w.AddText(1365, y, " " + units.unit);
     if (units.HasSecond()) {
         w.AddText(1465, y, "to je");
         w.M({KMX_ALIGN_RIGHT});
@@ -113,7 +114,12 @@ void StockCardWriter::Head() {
     w.AddText(100, 80, title);
     w.M({KMX_ALIGN_RIGHT});
     const KmxFont font{KMX_SIZE4, false, false};
-    w.AddText(HEAD_RIGHT, 80, PlaceHeadName(title, font, 100, 80, s.companyName, font, HEAD_RIGHT).text);
+    const KmxHeadName name = PlaceHeadName(title, font, 100, 80, s.companyName, font, HEAD_RIGHT);
+    if (name.size != font.size)
+        w.M({name.size});
+    w.AddText(HEAD_RIGHT, 80, name.text);
+    if (name.size != font.size)
+        w.M({font.size});
     w.Rule(132);
     text.Format("Období od: %s do: %s", FormatDateInt(in.from).GetString(), FormatDateInt(in.to).GetString());
     w.AddText(HEAD_RIGHT, 167, text);

@@ -1,5 +1,6 @@
 #include "warehouseprint/StockDocumentPrintouts.h"
 
+#include <algorithm>
 #include <string>
 
 #include <utility>
@@ -103,10 +104,11 @@ CString StockDocumentText(int mode, int number, const StockDocumentHeader& heade
         Number(receipt ? "Skladová příjemka číslo: %d" : "Skladová výdejka číslo: %d", number);
     w.AddText(L, T, title);
     w.M({KMX_BOLD_OFF, KMX_ALIGN_RIGHT});
-    w.AddText(R - 30, T,
-              PlaceHeadName(title, KmxFont{KMX_SIZE4, true, false}, L, T, settings.companyName,
-                            KmxFont{KMX_SIZE4, false, false}, R - 30)
-                  .text);
+    const KmxHeadName name = PlaceHeadName(title, KmxFont{KMX_SIZE4, true, false}, L, T, settings.companyName,
+                                           KmxFont{KMX_SIZE4, false, false}, R - 30);
+    if (name.size != KMX_SIZE4)
+        w.M({name.size});
+    w.AddText(R - 30, T, name.text);
     w.M({KMX_ALIGN_LEFT});
     w.Rule(T + 55);
     w.M({KMX_SIZE3});
@@ -118,13 +120,18 @@ CString StockDocumentText(int mode, int number, const StockDocumentHeader& heade
     w.Rule(T + 255);
     captions(T + 255, receipt ? T + 295 : T + 300);
     w.Rule(T + 305);
-    int y = T + 285, count = 0;
+    int y = T + 285, count = 0, h = 40;
     double sum = 0;
+    const KmxFont rowFont{KMX_SIZE2, false, false};
     for (const StockDocumentLine& line : lines) {
         if (!line.listed || !InStockDocument(line, number, header))
             continue;
-        y += 40;
-        if (y > B) {
+        y += h;
+        // A row takes the lines its name, code or text needs; one that would end below the last
+        // row's place starts the next page.
+        const CString& text = line.row.Text(POH_TEXT);
+        h = KmxRowHeight({{&line.itemName, 380}, {&line.itemCode, 230}, {&text, R - L - 1400}}, rowFont, 40);
+        if (y > B || (y + h > B + 40 && y > T + 60)) {
             w.Rule(y);
             w.PageFoot();
             w.M({KMX_ENDPAGE});
@@ -136,21 +143,21 @@ CString StockDocumentText(int mode, int number, const StockDocumentHeader& heade
         }
         const double total = line.row.Number(POH_CENACELKEM);
         w.M({KMX_SIZE2});
-        w.AddTextBox(L, y, L + 380, y + 40, line.itemName);
-        w.AddTextBox(L + 400, y, L + 630, y + 40, line.itemCode);
+        w.AddTextBox(L, y, L + 380, y + h, line.itemName);
+        w.AddTextBox(L + 400, y, L + 630, y + h, line.itemCode);
         w.M({KMX_ALIGN_RIGHT});
-        w.AddTextBox(L + 650, y, L + 825, y + 40, Quantity3(line.row.Number(POH_MNOZSTVIMJ)));
+        w.AddTextBox(L + 650, y, L + 825, y + h, Quantity3(line.row.Number(POH_MNOZSTVIMJ)));
         w.M({KMX_ALIGN_LEFT});
-        w.AddTextBox(L + 845, y, L + 920, y + 40, line.row.Text(POH_MJ));
+        w.AddTextBox(L + 845, y, L + 920, y + h, line.row.Text(POH_MJ));
         w.M({KMX_ALIGN_RIGHT});
-        w.AddTextBox(L + 940, y, L + 1130, y + 40, Amount2With(line.row.Number(POH_CENAZAMJNAKUP), currency));
-        w.AddTextBox(L + 1150, y, L + 1380, y + 40, Amount2With(total, currency));
+        w.AddTextBox(L + 940, y, L + 1130, y + h, Amount2With(line.row.Number(POH_CENAZAMJNAKUP), currency));
+        w.AddTextBox(L + 1150, y, L + 1380, y + h, Amount2With(total, currency));
         w.M({KMX_ALIGN_LEFT});
-        w.AddTextBox(L + 1400, y, R, y + 40, line.row.Text(POH_TEXT));
+        w.AddTextBox(L + 1400, y, R, y + h, text);
         sum += total;
         ++count;
     }
-    y += 40;
+    y += h;
     w.Rule(y);
     w.M({KMX_BOLD});
     y += 20;
@@ -166,10 +173,18 @@ CString StockDocumentText(int mode, int number, const StockDocumentHeader& heade
         w.M({KMX_PAGE});
         s = T + 120;
     }
-    w.AddText(
-        L, s,
-        Spaced(229, {{0, Dotted("Předal:", 34)}, {85, Dotted("Převzal:", 39)}, {190, Dotted("Dne:", 34)}}));
-    w.AddText(L, s + 120, Spaced(230, {{88, Dotted("Zaúčtoval:", 34)}, {191, Dotted("Dne:", 34)}}));
+    // The signature lines end at the rule's end: in the size of the rows (of the head when none)
+    // where they fit, else smaller.
+    const CString handed =
+        Spaced(229, {{0, Dotted("Předal:", 34)}, {85, Dotted("Převzal:", 39)}, {190, Dotted("Dne:", 34)}});
+    const CString booked = Spaced(230, {{88, Dotted("Zaúčtoval:", 34)}, {191, Dotted("Dne:", 34)}});
+    const KmxFont font{count > 0 ? KMX_SIZE2 : KMX_SIZE3, false, false};
+    const KmxMarkerSlot size = std::min(KmxFitLine(handed, font, w.ruleRight - L).size,
+                                        KmxFitLine(booked, font, w.ruleRight - L).size);
+    if (size != font.size)
+        w.M({size});
+    w.AddText(L, s, handed);
+    w.AddText(L, s + 120, booked);
     w.Rule(s + 200);
     w.PageFoot();
     w.M({KMX_ENDPAGE, KMX_DOCEND});
@@ -209,13 +224,19 @@ CString StockJournalText(int mode, DateInt from, DateInt to, const std::vector<S
     w.AddText(L, T + 120 - HEAD_LIFT, captionLine);
     w.M({KMX_ITALIC_OFF, KMX_BOLD_OFF});
     w.Rule(T + 160);
-    int y = T + 140, count = 0;
+    int y = T + 140, count = 0, step = 40;
     double quantities = 0, totals = 0;
+    const KmxFont rowFont{KMX_SIZE2, false, false};
     for (const StockDocumentLine& line : lines) {
         if (!line.listed)
             continue;
-        y += 40;
-        if (y > B) {
+        const StockRow& m = line.row;
+        y += step;
+        const CString &invoice = m.Text(POH_FAKTURA), &text = m.Text(POH_TEXT);
+        const int h = KmxRowHeight(
+            {{&invoice, 160}, {&line.itemName, 280}, {&text, 190}, {&line.firm, R - 20 - 1700}}, rowFont, 35);
+        step = h + 5;
+        if (y > B || (y + h > B + 35 && y > T + 60)) {
             w.Rule(y);
             w.PageFoot();
             w.M({KMX_ENDPAGE});
@@ -226,25 +247,24 @@ CString StockJournalText(int mode, DateInt from, DateInt to, const std::vector<S
             w.Rule(T + 40);
             y = T + 60;
         }
-        const StockRow& m = line.row;
         w.M({KMX_SIZE2});
-        w.AddTextBox(L, y, 225, y + 35, FormatDateInt(CellInt(m, POH_DATUMPOHYBU)));
-        w.AddTextBox(245, y, 395, y + 35, m.Text(POH_CISLODOKLADU));
-        w.AddTextBox(415, y, 575, y + 35, m.Text(POH_FAKTURA));
-        w.AddTextBox(595, y, 875, y + 35, line.itemName);
-        w.AddTextBox(895, y, 1085, y + 35, m.Text(POH_TEXT));
-        w.AddTextBox(1700, y, R - 20, y + 35, line.firm);
-        w.AddTextBox(1275, y, 1340, y + 35, m.Text(POH_MJ));
+        w.AddTextBox(L, y, 225, y + h, FormatDateInt(CellInt(m, POH_DATUMPOHYBU)));
+        w.AddTextBox(245, y, 395, y + h, m.Text(POH_CISLODOKLADU));
+        w.AddTextBox(415, y, 575, y + h, invoice);
+        w.AddTextBox(595, y, 875, y + h, line.itemName);
+        w.AddTextBox(895, y, 1085, y + h, text);
+        w.AddTextBox(1700, y, R - 20, y + h, line.firm);
+        w.AddTextBox(1275, y, 1340, y + h, m.Text(POH_MJ));
         w.M({KMX_ALIGN_RIGHT});
-        w.AddTextBox(1105, y, 1255, y + 35, Quantity3(m.Number(POH_MNOZSTVIMJ)));
-        w.AddTextBox(1360, y, 1510, y + 35, Amount2(m.Number(POH_CENAZAMJNAKUP)));
-        w.AddTextBox(1530, y, 1680, y + 35, Amount2(m.Number(POH_CENACELKEM)));
+        w.AddTextBox(1105, y, 1255, y + h, Quantity3(m.Number(POH_MNOZSTVIMJ)));
+        w.AddTextBox(1360, y, 1510, y + h, Amount2(m.Number(POH_CENAZAMJNAKUP)));
+        w.AddTextBox(1530, y, 1680, y + h, Amount2(m.Number(POH_CENACELKEM)));
         w.M({KMX_ALIGN_LEFT});
         quantities += m.Number(POH_MNOZSTVIMJ);
         totals += m.Number(POH_CENACELKEM);
         ++count;
     }
-    y += 40;
+    y += step;
     w.Rule(y);
     w.M({KMX_BOLD});
     y += 20;

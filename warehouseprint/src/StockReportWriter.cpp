@@ -148,11 +148,22 @@ void StockReportWriter::BeginRows(int headY) {
     y = headY + 35 - 17;
 }
 
-int StockReportWriter::NextRow() {
-    y += 35;
-    if (y > layout.bottom)
+int StockReportWriter::NextRow(int height) {
+    y += rowHeight;
+    rowHeight = height;
+    if (y > layout.bottom ||
+        (height > ROW_HEIGHT && y + height > layout.bottom + ROW_HEIGHT && y > layout.top + 52))
         BreakPage();
     return y;
+}
+
+int StockReportWriter::RowHeightFor(std::initializer_list<KmxRowCell> cells) {
+    return KmxRowHeight(cells, KmxFont{KMX_SIZE2, false, false}, ROW_HEIGHT);
+}
+
+void StockReportWriter::EndRows() {
+    y += rowHeight - ROW_HEIGHT;
+    rowHeight = ROW_HEIGHT;
 }
 
 void StockReportWriter::BreakPage() {
@@ -169,7 +180,7 @@ void StockReportWriter::Cell(int x1, int x2, const CString& text) {
     char box[64];
     char* end = box;
     *end++ = '(';
-    for (int value : {x1, y, x2, y + 35}) {
+    for (int value : {x1, y, x2, y + rowHeight}) {
         end = std::to_chars(end, box + sizeof box, value).ptr;
         *end++ = ',';
     }
@@ -202,6 +213,7 @@ void StockReportWriter::Foot(int x, int footY) {
 }
 
 void StockReportWriter::End() {
+    EndRows();
     y += 35;
     Rule(y + CLOSING_RULE_DROP);
     Foot(footX, y + 17);

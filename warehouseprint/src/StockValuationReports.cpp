@@ -32,7 +32,8 @@ CString CurrentStockValuationText(const std::vector<StockRow>& cards, DateInt la
     w.BeginRows(settings.layout.top + 105);
     double purchases = 0, sales = 0, value = 0;
     for (const StockRow& card : cards) {
-        w.NextRow();
+        w.NextRow(StockReportWriter::RowHeightFor(
+            {{&card.Text(SKL_NAZEV), 530 - left}, {&card.Text(SKL_KODPOLOZKY), 780 - 550}}));
         purchases += card.Number(SKL_NAKOUPENOKC);
         sales += card.Number(SKL_PRODANOKC);
         value += card.Number(SKL_ZUSTATEKNASKLADECENA);
@@ -45,6 +46,7 @@ CString CurrentStockValuationText(const std::vector<StockRow>& cards, DateInt la
         w.Cell(1500, 1830, Amount2(card.Number(SKL_ZUSTATEKNASKLADECENA)));
         w.M({KMX_ALIGN_LEFT});
     }
+    w.EndRows();
     w.y += 35 + CLOSING_RULE_DROP;
     w.Rule(w.y);
     w.Cell(left, 530, "Celkem:");
@@ -89,7 +91,8 @@ CString StockValuationAtDateText(const std::vector<StockRow>& cards, DateInt dat
     CString lastUnit;
     for (size_t i = 0; i < cards.size(); ++i) {
         const StockRow& card = cards[i];
-        w.NextRow();
+        w.NextRow(StockReportWriter::RowHeightFor(
+            {{&card.Text(SKL_NAZEV), 430 - left}, {&card.Text(SKL_KODPOLOZKY), 625 - 450}}));
         bought += card.Number(SKL_NAKOUPENOMJ);
         sold += card.Number(SKL_PRODANOMJ);
         purchases += card.Number(SKL_NAKOUPENOKC);
@@ -111,6 +114,7 @@ CString StockValuationAtDateText(const std::vector<StockRow>& cards, DateInt dat
         w.Cell(1757, 1937, Amount2(card.Number(SKL_ZUSTATEKNASKLADECENA)));
         w.M({KMX_ALIGN_LEFT});
     }
+    w.EndRows();
     w.y += 35 + CLOSING_RULE_DROP;
     w.Rule(w.y);
     w.M({KMX_BOLD});

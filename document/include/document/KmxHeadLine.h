@@ -1,6 +1,9 @@
 #pragma once
 // Widths of texts as the document's outputs set them, and where a report head puts the own
 // company's name that stands right-aligned beside its title. No windows; the GUI thread only.
+#include <functional>
+#include <initializer_list>
+
 #include "document/KmxMarkerTable.h"
 #include "plat/cstring.h"
 
@@ -15,19 +18,50 @@ struct KmxFont {
 // The width in document units (0.1 mm) of one line of text in the font, as the PDF writer sets
 // it with the program's font files (the viewer draws at the same size), a little generous.
 int KmxTextWidth(const CString& text, const KmxFont& font);
+// The same for a font whose em is given in document units (the font's size slot unused).
+int KmxTextWidthAtEm(const CString& text, const KmxFont& font, double em);
 
 // The longest start of the text that, followed by "…", is at most that wide; "" when not even
 // the ellipsis fits. The whole text when it fits as it is.
 CString KmxTextCutToWidth(const CString& text, const KmxFont& font, int width);
+// The same with any measure of a text's width.
+CString TextCutToWidth(const CString& text, int width, const std::function<int(const CString&)>& measure);
+
+// The smallest size a text is shrunk to before it is cut.
+constexpr KmxMarkerSlot KMX_SMALLEST_READABLE = KMX_SIZE2;
+
+// A text for a line or a box one line high: in the font's own size where it fits the width, else
+// in the largest smaller size down to the smallest readable one where it fits, else in that size
+// cut with "…".
+struct KmxFittedLine {
+    KmxMarkerSlot size = KMX_SIZE3;
+    CString text;
+};
+KmxFittedLine KmxFitLine(const CString& text, const KmxFont& font, int width);
+
+// The lines a box of that width shows the text on: broken at blanks and line ends, a word wider
+// than the box at letters, as the viewer and the PDF writer break it (a little generous).
+int KmxLineCount(const CString& text, const KmxFont& font, int width);
+// The height one line of a box's text takes in the font, in document units (a little generous).
+int KmxLineHeight(const KmxFont& font);
+// The height of a table row whose boxes hold these texts in the font, each in its width: the
+// given one-line height where every text fits one line, else the lines of the tallest.
+struct KmxRowCell {
+    const CString* text;
+    int width;
+};
+int KmxRowHeight(std::initializer_list<KmxRowCell> cells, const KmxFont& font, int oneLineHeight);
 
 // A report head: the title written left-aligned from titleLeft on the line y, the own company's
 // name right-aligned at nameRight. The name stands beside the title when both fit with a gap;
 // else on the line under the title at lowerY (0: the head has no such line) right of whatever
-// the lower line holds at its left up to lowerLeftEnd; where it does not fit there either it is
-// cut with "…" to the room left.
+// the lower line holds at its left up to lowerLeftEnd, cut with "…" where it does not fit there
+// either. A head without that line shrinks the name beside the title, down to the smallest
+// readable size, and only then cuts it; the writer sets the name's size before the name.
 struct KmxHeadName {
     int y = 0;
     CString text;
+    KmxMarkerSlot size = KMX_SIZE3;
 };
 KmxHeadName PlaceHeadName(const CString& title, const KmxFont& titleFont, int titleLeft, int y,
                           const CString& name, const KmxFont& nameFont, int nameRight, int lowerY = 0,

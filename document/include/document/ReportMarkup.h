@@ -45,8 +45,8 @@ struct ReportTable {
 bool ParseReportMarkup(const CString& markup, ReportTable& table);
 
 // Page count, desk height and scroll range of a table with rowCount rows (appended row counted).
-inline int ReportPageCount(int rowCount) {
-    return rowCount / REPORT_ROWS_PER_PAGE + 1;
+inline int ReportPageCount(int rowCount, int rowsPerPage = REPORT_ROWS_PER_PAGE) {
+    return rowCount / rowsPerPage + 1;
 }
 inline int ReportDeskHeight(int pageCount) {
     return (REPORT_ROW_HEIGHT * REPORT_ROWS_PER_PAGE + 330) * pageCount + 40;
@@ -63,7 +63,6 @@ inline int ReportClosingRow(int rowCount, int closingOffset) {
 }
 
 enum class ReportFont { Heading, Bold, Row };
-
 // One drawing step. Text: the text with its top-left at (x, y) in the font. Rule: a line from
 // x 100 to x 1860 at y. Sheet: the page rectangle (x, y) to (x2, y2). PageBreak (printer only):
 // end the page and start the next one.
@@ -78,10 +77,26 @@ struct ReportDrawOp {
 };
 using ReportSink = std::function<void(const ReportDrawOp&)>;
 
+// The width of a text in a font of the report, in logical units.
+using ReportMeasure = std::function<int(ReportFont, const CString&)>;
+
+// Distance of two heading lines; the right edge of the heading and of the last cell of a row.
+constexpr int REPORT_HEADING_STEP = 55;
+constexpr int REPORT_RIGHT_EDGE = REPORT_PRINT_WIDTH - REPORT_LEFT_MARGIN;
+
+// The heading's lines: the whole heading where it fits from the left margin to the right edge,
+// else broken at blanks (a word wider than the page at letters).
+std::vector<CString> ReportHeadingLines(const CString& heading, const ReportMeasure& measure);
+// Rows of a page under a heading of that many lines: each further line takes the room of rows.
+int ReportRowsPerPage(int headingLines);
+
 struct ReportLayoutInput {
     const ReportTable* table = nullptr;
     CString heading;
     int closingOffset = 0;
+    // With a measure the heading wraps to the page width and a cell wider than the room up to the
+    // next cell (the right edge for the last) is cut with "…"; without one texts are drawn whole.
+    ReportMeasure measure;
 };
 
 // The screen's drawing of the sheets and pages whose band meets the logical y range

@@ -126,10 +126,16 @@ public:
     void ColumnHead(int y);
     // The first page's column head at y; the row position begins 17 above its rule.
     void BeginRows(int y);
-    // Advances the row position by 35; past Bottom it breaks the page first (closing rule, foot 17
-    // below the row position, ENDPAGE, PAGE, column head at Top, row position Top + 52).
-    // Returns the row's y.
-    int NextRow();
+    // Advances the row position by the previous row's height (35 unless it grew); past Bottom it
+    // breaks the page first (closing rule, foot 17 below the row position, ENDPAGE, PAGE, column
+    // head at Top, row position Top + 52). A row taller than 35 that would end below Bottom + 35
+    // breaks the page as well, unless it already starts the page. Returns the row's y.
+    int NextRow(int height = ROW_HEIGHT);
+    // The height of a row whose size-2 boxes hold these texts, each in its width: 35 where every
+    // text fits one line, else the lines of the tallest.
+    static int RowHeightFor(std::initializer_list<KmxRowCell> cells);
+    // Moves the row position past the last row's extra height; the rows end as if 35 high.
+    void EndRows();
     // Closes the page at the row position: the rule CLOSING_RULE_DROP below it, foot 17 below it,
     // ENDPAGE, PAGE, column head at Top; the row position becomes Top + 52 and the page number
     // grows.
@@ -138,10 +144,11 @@ public:
     void Rule(int y);
     // ALIGN_CENTER, ITALIC, SIZE2; "-%d-" of the page number at (x, y); ITALIC_OFF, ALIGN_LEFT.
     void Foot(int x, int y);
-    // Row position + 35; the rule CLOSING_RULE_DROP below it, the foot 17 below it, ENDPAGE, DOCEND.
+    // The rows end (EndRows); row position + 35; the rule CLOSING_RULE_DROP below it, the foot 17
+    // below it, ENDPAGE, DOCEND.
     void End();
-    // A text box of one row (x1, y, x2, y + 35), written as AddTextBox writes it without copying
-    // the text when it holds no "<".
+    // A text box of the row (x1, y, x2, y + the row's height), written as AddTextBox writes it
+    // without copying the text when it holds no "<".
     void Cell(int x1, int x2, const CString& text);
     // The same box with "%.2f %s" of the value and the suffix.
     void AmountCell(int x1, int x2, double value, const CString& suffix);
@@ -151,6 +158,8 @@ public:
     int footX;     // x of the page numbers of page breaks: Right / 2 unless a report says otherwise
     int y = 0;     // the row position
     int page = 1;  // the page number
+    static constexpr int ROW_HEIGHT = 35;
+    int rowHeight = ROW_HEIGHT; // the height of the current row
     std::function<void(StockReportWriter&, int y)> columnCaptions;
 };
 

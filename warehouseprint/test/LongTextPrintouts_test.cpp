@@ -1,0 +1,198 @@
+// Every warehouse printout with the long texts a user may type: a company name of 60 characters,
+// goods names of 54 to 60, item texts of 180. Each PDF shows every word of its text, each on its
+// page, none over another word or a rule.
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "PageCollisions.h"
+#include "ReportTestSupport.h"
+#include "warehouseprint/LogisticsPrintouts.h"
+#include "warehouseprint/PeriodReportTexts.h"
+#include "warehouseprint/StockDocumentPrintouts.h"
+
+namespace {
+
+using namespace reporttest;
+
+const char* const kNames[] = {"Trubka PVC KG 125x2000 mm, hrdlo s těsněním, stavební řada",
+                              "Šroub samořezný zápustný 4,2 x 38 mm, pozinkovaný, balení",
+                              "Kabel CYKY-J 3x2,5 mm2 pro pevné uložení, buben 100 m"};
+const char* const kText = "Dodávka podle objednávky číslo 2025/1187 ze dne 12. března, převzato na "
+                          "stavbě Vídeňská ulice, doprava hrazena odběratelem, vratné palety "
+                          "evidovat zvlášť na dodacím listě";
+
+StockReportSettings LongSettings() {
+    StockReportSettings s = FixedSettings();
+    s.companyName = LONG_COMPANY_NAME;
+    return s;
+}
+
+std::vector<StockRow> Cards() {
+    std::vector<StockRow> cards;
+    for (int i = 0; i < 3; ++i)
+        cards.push_back(Row({{SKL_NAZEV, kNames[i]},
+                             {SKL_MERNAJEDNOTKA, "ks"},
+                             {SKL_KATEGORIE, "S"},
+                             {SKL_VYROBCE, "7"},
+                             {SKL_POZNAMKA, kText},
+                             {SKL_PRODCENA1, "12345.50"},
+                             {SKL_PRODCENA2, "11234.00"},
+                             {SKL_PRODCENA3, "10999.90"},
+                             {SKL_PRODANOMJ, "1250.000"},
+                             {SKL_PRODANOKC, "1234567.80"},
+                             {SKL_JEDNOTKOVEOCENENI, "9876.50"},
+                             {SKL_NAKOUPENOMJ, "2500.000"},
+                             {SKL_NAKOUPENOKC, "2345678.90"},
+                             {SKL_ZUSTATEKNASKLADEMJ, "3"},
+                             {SKL_MINIMUM, "10"},
+                             {SKL_ZUSTATEKNASKLADECENA, "29629.50"},
+                             {SKL_KODPOLOZKY, "TR-125-2000-KG"}},
+                            i + 1));
+    return cards;
+}
+
+std::vector<StockDocumentLine> Movements() {
+    std::vector<StockDocumentLine> lines;
+    for (int i = 0; i < 3; ++i) {
+        StockDocumentLine line;
+        line.row = Row({{POH_CISLODOKLADU, "5"},
+                        {POH_KODDOKLADU, "NSP"},
+                        {POH_DATUMPOHYBU, "20251228"},
+                        {POH_MNOZSTVIMJ, "1250"},
+                        {POH_MJ, "ks"},
+                        {POH_CENAZAMJNAKUP, "1234.50"},
+                        {POH_CENACELKEM, "1543125"},
+                        {POH_FAKTURA, "DL-2025-001187"},
+                        {POH_TEXT, kText}},
+                       i + 1, POH_CELL_COUNT);
+        line.itemName = kNames[i];
+        line.itemCode = "TR-125-2000-KG";
+        line.firm = LONG_COMPANY_NAME;
+        line.listed = true;
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+LogisticsPrintRecord Logistic(const char* name) {
+    LogisticsPrintRecord r;
+    r.text.assign(27, CString());
+    r.number.assign(27, 0);
+    r.text[LG_INDEXPOLOZKY] = name;
+    r.text[LG_ADRESAODESLANI] = LONG_COMPANY_NAME;
+    r.text[LG_ADRESAVYDEJ] = LONG_COMPANY_NAME;
+    r.text[LG_MJ] = "ks";
+    r.text[LG_TEXT_ODESL] = kText;
+    r.text[LG_DOKLADVRACENI] = "VR-2025-118";
+    r.text[LG_DOKLADVYDEJ] = "PR-77";
+    r.number[LG_DATUMODESLANI] = 20251228;
+    r.number[LG_DATUMVRACENI] = 20251230;
+    r.number[LG_DATUMVYDEJE] = 20251231;
+    r.number[LG_MNOZSTVI_ODESL] = 1250;
+    r.number[LG_CENAMJ_ODESL] = 1234.5;
+    r.number[LG_CENACELK_ODESL] = 1543125;
+    r.number[LG_MNOZSTVI_VRAC] = 12;
+    r.number[LG_MNOZSTVI_VYDEJ] = 7;
+    r.number[LG_CENAMJ_VYDEJ] = 1234.5;
+    r.number[LG_CENACELK_VYDEJ] = 8641.5;
+    return r;
+}
+
+TEST(LongTextPrintoutsTest, EveryWarehousePrintoutShowsEveryWordOnItsPage) {
+    const StockReportSettings s = LongSettings();
+    const std::vector<StockRow> cards = Cards();
+    const std::vector<StockRow> suppliers = {Row({{0, LONG_COMPANY_NAME},
+                                                  {1, "Jaroslav Novák"},
+                                                  {5, "+420 602 123 456"},
+                                                  {7, "objednavky@example.cz"}},
+                                                 7, 8)};
+    StockCardInput card;
+    card.from = 20250101;
+    card.to = 20251231;
+    card.totals = cards[0];
+    card.methodText = "FIFO";
+    const std::vector<StockDocumentLine> movements = Movements();
+    for (const StockDocumentLine& m : movements) {
+        card.receipts.push_back({m.row, m.firm});
+        card.issues.push_back({m.row, m.firm});
+    }
+    const std::vector<LogisticsInventoryRow> inventory = {{LONG_COMPANY_NAME, kNames[0], "ks", 10, 2, 3},
+                                                          {LONG_COMPANY_NAME, kNames[1], "kg", 1, 0, 0}};
+    const StockDocumentHeader header = FindStockDocument(movements, 5, -1);
+    std::vector<LogisticsPrintRecord> logistics;
+    for (const char* name : kNames)
+        logistics.push_back(Logistic(name));
+    std::vector<PeriodInventoryLine> periodLines;
+    std::vector<StockRow> recap, turnover, marketing;
+    for (int i = 0; i < 3; ++i) {
+        periodLines.push_back({kNames[i], "TR-125-2000-KG", "ks", 12, 2500, 1250});
+        recap.push_back(
+            Row({{0, kNames[i]}, {1, "TR-125-2000-KG"}, {2, "P"}, {3, "2500"}, {4, "ks"}, {5, "2345678.9"}},
+                i + 1, 8));
+        recap.push_back(
+            Row({{0, kNames[i]}, {1, "TR-125-2000-KG"}, {2, "V"}, {3, "1250"}, {4, "ks"}, {5, "1234567.8"}},
+                i + 1, 8));
+        turnover.push_back(
+            Row({{0, LONG_COMPANY_NAME}, {1, "Frýdlant nad Ostravicí"}, {2, "2345678.9"}}, i + 1, 5));
+        marketing.push_back(Row({{0, LONG_COMPANY_NAME},
+                                 {1, "Frýdlant nad Ostravicí"},
+                                 {2, "Velkoobchod stavebniny"},
+                                 {3, "Stavební firmy"},
+                                 {4, "D1"},
+                                 {5, "2345678.9"}},
+                                i + 1, 8));
+    }
+    const struct {
+        const char* name;
+        CString text;
+    } printouts[] = {
+        {"period-inventory", PeriodInventoryText(periodLines, 20250101, 20251231, false, s)},
+        {"recapitulation", PurchaseSalesRecapText(recap, 20250101, 20251231, s)},
+        {"purchases-by-supplier", TurnoverText(TURNOVER_PURCHASES_BY_SUPPLIER, TURNOVER_SORT_BY_NAME,
+                                               turnover, 20250101, 20251231, s)},
+        {"sales-by-customer",
+         TurnoverText(TURNOVER_SALES_BY_CUSTOMER, TURNOVER_SORT_BY_AMOUNT, turnover, 20250101, 20251231, s)},
+        {"marketing", TurnoverText(TURNOVER_MARKETING_BY_CUSTOMER, TURNOVER_SORT_BY_NAME, marketing, 20250101,
+                                   20251231, s)},
+        {"monthly-purchases",
+         MonthlySumsText(false, {Row({{0, "202512"}, {1, "2345678.9"}}, 1, 4)}, 20250101, 20251231, s)},
+        {"price-list-s1", PriceListText(PRICE_LIST_S1, cards, s)},
+        {"price-list-d1", PriceListText(PRICE_LIST_D1, cards, s)},
+        {"price-list-d2", PriceListText(PRICE_LIST_D2, cards, s)},
+        {"price-list-complete", PriceListText(PRICE_LIST_COMPLETE, cards, s)},
+        {"valuation-current", CurrentStockValuationText(cards, 20251231, s)},
+        {"valuation-at-date", StockValuationAtDateText(cards, 20251231, "FIFO", s)},
+        {"replenishment", ReplenishmentListText(cards, suppliers, s)},
+        {"margins-s", MarginsForCategoryText("S", cards, s)},
+        {"margins-all", MarginsAllCategoriesText(cards, s)},
+        {"stock-card-brief", StockCardBriefText(card, s)},
+        {"stock-card-full", StockCardFullText(card, s)},
+        {"inventory-at-date", InventoryAtDateText(cards, 20251231, false, s)},
+        {"receipt", StockDocumentText(1, 5, header, movements, s)},
+        {"issue", StockDocumentText(2, 5, header, movements, s)},
+        {"journal-receipts", StockJournalText(1, 20250101, 20251231, movements, s)},
+        {"journal-issues", StockJournalText(2, 20250101, 20251231, movements, s)},
+        {"consignment-detailed",
+         BuildLogisticsDetailedDocument(0, "PK 1", LONG_COMPANY_NAME, logistics, 20251231)},
+        {"consignment-brief",
+         BuildLogisticsBriefDocument(0, "PK 1", LONG_COMPANY_NAME, logistics, false, 20251231)},
+        {"transfer-brief-no-prices",
+         BuildLogisticsBriefDocument(3, "PK 1", LONG_COMPANY_NAME, logistics, true, 20251231)},
+        {"logistics-journal",
+         BuildLogisticsJournal(1, 0, 20250101, 20251231, LONG_COMPANY_NAME, "Kč", logistics)},
+        {"logistics-inventory",
+         BuildLogisticsInventory(2, 20251231, LONG_COMPANY_NAME, "31.12.2025 23:59", inventory, false)},
+    };
+    for (const auto& printout : printouts) {
+        const std::string name = std::string("long-text-") + printout.name + ".kmx";
+        ExpectCleanPages(name, printout.text);
+        // The document itself beside its PDF, for a look in the viewer (document_demo --kmx).
+        const std::string pdf = PagesPdfPath(name);
+        std::ofstream(pdf.substr(0, pdf.size() - 4) + ".kmx", std::ios::binary) << printout.text.str();
+        for (const std::string& fault : PrintoutFaults(printout.text, PagesPdfPath(name)))
+            ADD_FAILURE() << printout.name << ", " << fault;
+    }
+}
+
+} // namespace
