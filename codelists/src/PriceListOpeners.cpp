@@ -94,7 +94,8 @@ PriceListWnd* OpenPriceList(PriceListKind kind, CWnd* mainWindow) {
     widths[1] = 3;
     widths[static_cast<size_t>(setup->priceField)] = 8;
 
-    setup->reload(t);
+    if (setup->reload(t) < 0)
+        return nullptr; // the list could not be read (its box shown)
     PriceListWnd* window = CreatePriceList(kind, 135, 320, 355, setup->chooseCode, t.*(setup->store),
                                            mainWindow, labels, kinds, plainRows, widths, fields, columnKinds);
     if (auto* main = dynamic_cast<CHlavniOkno*>(mainWindow))

@@ -123,13 +123,53 @@ int TakeFreeInvoiceNumber(QuorvelFbTransaction& tr, const CString& series) {
     }
 }
 
+// A number a form showed went out with a record of an older working file (a stock issue, an
+// advance) before the form took it: when the invoice gets another number, the records of this
+// form follow it. Stock issues are this form's when they name its customer, advances when they
+// carry its issue date, unless the invoice booked under the old number has that customer or
+// issue date too (then they are left, as they cannot be told apart).
+void FollowMovedNumber(QuorvelFbTransaction& tr, const InvoiceFormRecord& invoice, int customerIndex,
+                       int from, int to) {
+    if (from <= 0 || from == to)
+        return;
+    const CString& series = invoice.seriesCode.text;
+    CString oldReference, newReference, oldDocument, newDocument;
+    oldReference.Format("%s/%d", series.GetString(), from);
+    newReference.Format("%s/%d", series.GetString(), to);
+    oldDocument.Format("%d", from);
+    newDocument.Format("%d", to);
+    tr.Execute("UPDATE SKLADVYDEJ SET FAKTURA = ? WHERE FAKTURA = ? AND INDEXADRESY = ? AND NOT EXISTS "
+               "(SELECT 1 FROM KNIHAFAKTUR WHERE CISLOFA = ? AND RADAFA = ? AND NUMODBERATEL = ?)",
+               {newReference, oldReference, customerIndex, from, series, customerIndex});
+    const int issued = static_cast<int>(invoice.issueDate);
+    tr.Execute("UPDATE EVIDENCEZALOH SET DOKLADZALOHY = ? WHERE DOKLADZALOHY = ? AND DATUMVYSTAVENI = ? AND "
+               "NOT EXISTS (SELECT 1 FROM KNIHAFAKTUR WHERE CISLOFA = ? AND DATUMVYSTA = ?)",
+               {newDocument, oldDocument, issued, from, issued});
+}
+
+// Takes the series' free number for a form that only showed its number, in the transaction, and
+// lets the form's records of an older working file follow it: the number, -1 after the failure's
+// box, NO_INVOICE_SERIES without the series.
+int TakeNumberForShownInvoice(QuorvelFbTransaction& tr, const InvoiceFormRecord& invoice, int customerIndex) {
+    const int number = TakeFreeInvoiceNumber(tr, invoice.seriesCode.text);
+    if (number >= 0)
+        FollowMovedNumber(tr, invoice, customerIndex, invoice.number, number);
+    return tr.Failed() && number >= 0 ? -1 : number;
+}
+
+// The result of a write that failed on a connection the server cut.
+InvoiceBookSaveResult FailureKind(const QuorvelFbTransaction& tr, InvoiceBookSaveResult result) {
+    return result == BOOK_FAILED && tr.ConnectionLost() ? BOOK_CONNECTION_LOST : result;
+}
+
 // Writes an invoice whose number the form only showed as a new invoice under the series' free
-// number: the shown number while its series still holds it, else the next free one. The number is
-// in the result; BOOK_NO_SERIES without the series.
+// number: the shown number while its series still holds it, else the next free one. The number
+// tried is in the result (the shown one when none was taken); BOOK_NO_SERIES without the series.
 InvoiceBookWrite WriteShownInvoiceToBook(QuorvelFbTransaction& tr, const InvoiceFormRecord& invoice,
                                          int customerIndex, int recipientIndex) {
     InvoiceBookWrite out;
-    const int number = TakeFreeInvoiceNumber(tr, invoice.seriesCode.text);
+    out.number = invoice.number;
+    const int number = TakeNumberForShownInvoice(tr, invoice, customerIndex);
     if (number == NO_INVOICE_SERIES)
         out.result = BOOK_NO_SERIES;
     if (number < 0)
@@ -304,6 +344,7 @@ InvoiceBookSaveResult SaveInvoiceIntoBook(QuorvelDw& book, QuorvelDw& receivable
         written = WriteInvoiceToBook(
             transaction, MakeInvoiceBookRecord(invoice, customerIndex, recipientIndex),
             MakeInvoiceBookItems(invoice), MakeReceivableRecord(invoice, customerIndex), overwrite);
+        written.result = FailureKind(transaction, written.result);
     }
     PutCommittedRows(book, receivables, written);
     return written.result;
@@ -319,13 +360,26 @@ InvoiceBookSaveResult SaveShownInvoiceIntoBook(QuorvelDw& book, QuorvelDw& recei
         {
             QuorvelFbTransaction transaction(book);
             written = WriteShownInvoiceToBook(transaction, invoice, customerIndex, recipientIndex);
+            written.result = FailureKind(transaction, written.result);
         }
         if (written.result != BOOK_TAKEN_MEANWHILE)
             break;
     }
-    if (PutCommittedRows(book, receivables, written))
-        number = written.number;
+    PutCommittedRows(book, receivables, written);
+    number = written.number;
     return written.result;
+}
+
+InvoiceBookSaveResult TakeShownInvoiceNumber(QuorvelDw& loginStore, const InvoiceFormRecord& invoice,
+                                             int customerIndex, int& number) {
+    QuorvelFbTransaction transaction(loginStore);
+    const int taken = TakeNumberForShownInvoice(transaction, invoice, customerIndex);
+    if (taken == NO_INVOICE_SERIES)
+        return BOOK_NO_SERIES;
+    if (taken < 0 || !transaction.Commit())
+        return FailureKind(transaction, BOOK_FAILED);
+    number = taken;
+    return BOOK_SAVED;
 }
 
 void PutWrittenRow(QuorvelDw& store, const std::vector<QuorvelFbValue>& row) {

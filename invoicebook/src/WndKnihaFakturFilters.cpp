@@ -104,9 +104,8 @@ void WndKnihaFaktur::PickBookSeries() {
 
 void WndKnihaFaktur::PickBookCurrency() {
     CFakturaAplikace* app = TheApp();
-    if (!app)
+    if (!app || ReloadStoreSeznamMen(app->tables) < 0)
         return;
-    ReloadStoreSeznamMen(app->tables);
     if (app->tables.gStoreSeznamMen)
         currencyPick =
             OpenBookPick(this, "Seznam měn", app->tables.gStoreSeznamMen, EV_BOOK_CURRENCY_CHOSEN, 1);

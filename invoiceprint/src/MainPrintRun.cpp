@@ -135,6 +135,9 @@ void CHlavniOkno::RunPrintAction() {
     // A quick print with the currency clause needs the rate as the clause itself does.
     if (printKind == FORM_QUICK_PRINT && QuickPrintRowMarked(QUICK_PRINT_CLAUSE_ROW) && !CheckCurrencyRate())
         return;
+    // The printout names the invoice's number: a number the form only shows is taken first.
+    if (!TakeShownNumber())
+        return;
     QuorvelDocument::DefiniceDokumentu definition;
     BuildInvoiceDocument(printKind, *this, definition);
     ShowInvoiceDocument(definition);
@@ -213,7 +216,8 @@ void CHlavniOkno::EmailInvoiceKmx() {
         return;
     }
     if (MessageBox(m_hWnd, "Připravit e-mailovou zprávu pro odeslání KMX dokumentu?", kMailCaption,
-                   MB_YESNO) != IDYES)
+                   MB_YESNO) != IDYES ||
+        !TakeShownNumber())
         return;
     const CString address = PickEmailAddress(CustomerContactText());
     if (address.IsEmpty())
@@ -245,6 +249,8 @@ void CHlavniOkno::EmailInvoiceHtml() {
         MessageBox(m_hWnd, kNoItemForInvoice, "Poradce", MB_OK);
         return;
     }
+    if (!TakeShownNumber())
+        return;
     const HWND focused = lastFocusedField ? lastFocusedField->m_hWnd : nullptr;
     {
         SestavaPanelFA panel;
@@ -260,6 +266,8 @@ void CHlavniOkno::OpenDeliveryNoteWindow() {
                    plat::ApplicationTitle(), MB_OK);
         return;
     }
+    if (!TakeShownNumber())
+        return;
     auto* note = new CPrintOknoDodL();
     note->ShowWindow(SW_SHOWNORMAL);
     note->UpdateWindow();
