@@ -1,6 +1,7 @@
 // The save command, the book of saved forms and the invoice titles, driven through the main
 // window of a running company.
 #include <cmath>
+#include <functional>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -15,6 +16,10 @@
 #include "invoice/InvoiceNumber.h"
 #include "invoice/datNameZodedev.h"
 #include "invoice/knihaVzoru.h"
+#include "invoicebook/WndKnihaFaktur.h"
+#include "lists/QuorvelDataComboWnd.h"
+#include "codelists/AdresyLumoWnd.h"
+#include "codelists/CiselnikDokladuLumo.h"
 #include "plat/testing.h"
 #include "store/QuorvelFbTransaction.h"
 #include "ui/QuorvelInputBox.h"
@@ -272,6 +277,157 @@ TEST_F(BookWindowsTest, ASaveThatFindsTheConnectionCutSaysSoOnceAndTheNextSaveBo
     responder.Answer(U("byla zaúčtována"), IDOK);
     Key(&Form(), VK_F5);
     EXPECT_EQ(std::to_string(std::llround(total * 100)), Query(kTotal));
+    EXPECT_EQ(1, app->tables.gStoreOdberatele_311->recordCount);
+}
+
+// The connection of a booking is cut by another attachment at one point of its commit.
+struct CommitCut {
+    static inline FbCommitPoint point = FB_BEFORE_COMMIT;
+    static inline bool armed = false;
+    static inline const QuorvelDw::FbSql* sql = nullptr;
+    static bool Hook(FbCommitPoint at) {
+        if (!armed || at != point)
+            return false;
+        armed = false; // the cut's own commit passes
+        QuorvelFbTransaction cut(3, sql->GetUser(), sql->GetPassword(), sql->GetServer(), sql->GetDatabaseFile());
+        cut.Execute("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION");
+        cut.Commit();
+        return true;
+    }
+};
+
+// The connection is cut while a shown number is booked, before the server commits or after it
+// committed but before the station heard so: one box, and the form holds the number it tried.
+// The save repeated looks that number up: booked, it asks before writing over it; not booked, it
+// books it. Either way the book holds the invoice once.
+TEST_F(BookWindowsTest, ACutDuringTheBookingOfAShownNumberShowsOneBoxAndTheRepeatBooksItOnce) {
+    const char kSeries[] = "SELECT CISLODOKLADU FROM CISELNIKDOKLADU WHERE KODDOKLADU = 'FA'";
+    CommitCut::sql = app->tables.gStoreKnihaFaktur->fbSql.get();
+    SetFbCommitHookForTesting(&CommitCut::Hook);
+    struct Unhook {
+        ~Unhook() { SetFbCommitHookForTesting(nullptr); }
+    } unhook;
+    struct Case {
+        const char* what;
+        FbCommitPoint point;
+        bool committed;
+    } const cases[] = {{"before the commit", FB_BEFORE_COMMIT, false}, {"after the commit", FB_AFTER_COMMIT, true}};
+    int booked = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        InvoiceFormRecord& invoice = app->data.gCurrentInvoice;
+        invoice = NewCompanyInvoice();
+        ASSERT_EQ(0, ReloadStoreCiselnikDokladu(app->tables));
+        Form().ShowReloadedInvoice();
+        ASSERT_TRUE(invoice.numberShown);
+        const int number = invoice.number;
+        const std::string label = "FA/" + std::to_string(number);
+        PrepareInvoice(number, 100 + number);
+
+        responder.Clear();
+        CommitCut::point = c.point;
+        CommitCut::armed = true;
+        responder.Answer(U("Zapsat fakturu ") + label + " do knihy faktur?", IDYES);
+        responder.Answer(U("Spojení se serverem databáze bylo přerušeno. Opakujte prosím akci."), IDOK);
+        Key(&Form(), VK_F5);
+        EXPECT_FALSE(CommitCut::armed);
+        ASSERT_EQ(2u, responder.Boxes().size());
+        EXPECT_EQ(U("Chyba spojení"), responder.Boxes()[1].captionUtf8);
+        EXPECT_EQ(c.committed ? "1" : "0",
+                  Query("SELECT COUNT(*) FROM KNIHAFAKTUR WHERE CISLOFA = " + std::to_string(number)));
+        // The form holds the number it tried, in the working file too.
+        EXPECT_EQ(number, invoice.number);
+        EXPECT_FALSE(invoice.numberShown);
+        Form().LoadInvoiceForm();
+        EXPECT_EQ(number, invoice.number);
+        EXPECT_FALSE(invoice.numberShown);
+
+        PrepareInvoice(number, 100 + number);
+        responder.Clear();
+        responder.Answer(U("Zapsat fakturu ") + label + " do knihy faktur?", IDYES);
+        if (c.committed)
+            responder.Answer(U("Tato faktura je již v  knize faktur. Přepsat ?"), IDYES);
+        responder.Answer(U("Faktura ") + label + U(" byla zaúčtována do knihy faktur."), IDOK);
+        Key(&Form(), VK_F5);
+        EXPECT_EQ(c.committed ? 3u : 2u, responder.Boxes().size());
+        ++booked;
+        EXPECT_EQ(std::to_string(booked), Query("SELECT COUNT(*) FROM KNIHAFAKTUR"));
+        EXPECT_EQ(std::to_string(booked), Query("SELECT COUNT(*) FROM ODBERATELE_311"));
+        EXPECT_EQ(std::to_string(std::llround(invoice.total * 100)),
+                  Query("SELECT CAST(CELKEMMD * 100 AS INTEGER) FROM ODBERATELE_311 WHERE CISLODOKLADU = " +
+                        std::to_string(number)));
+        EXPECT_EQ(std::to_string(number + 1), Query(kSeries));
+    }
+}
+
+// A server restart cut the station's connections while it stood idle: the action whose list
+// meets the cut says so in one box and opens no window on the rows it could not read; repeated,
+// it opens its window on the rows the database holds.
+TEST_F(BookWindowsTest, AnActionWhoseListCannotBeReadStopsAfterTheOneBox) {
+    const QuorvelDw::FbSql& sql = *app->tables.gStoreKnihaFaktur->fbSql;
+    PrepareInvoice(706, 100);
+    responder.Answer(U("Zapsat fakturu FA/706"), IDYES);
+    responder.Answer(U("byla zaúčtována"), IDOK);
+    Key(&Form(), VK_F5);
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        std::function<CWnd*()> window;
+        bool repeat; // repeated and closed here (the wizard goes on to the address book)
+    } const cases[] = {
+        {"the series list", [&] { Form().OpenDocumentSeriesList(); },
+         [] { return plat::FindWindowOfType<CiselnikDokladuLumo>(); }, true},
+        {"F8, the invoice book", [&] { Key(&Form(), VK_F8); },
+         [] { return plat::FindWindowOfType<WndKnihaFaktur>(); }, true},
+        {"the address book", [&] { Form().OpenCustomerAddressBook(); },
+         [] { return plat::FindWindowOfType<AdresyLumoWnd>(); }, true},
+        {"F2 > Ano, the series of the new invoice",
+         [&] {
+             responder.Answer(U("Spustit průvodce pro vytvoření nové faktury ?"), IDYES);
+             Key(&Form(), VK_F2);
+         },
+         [] { return plat::FindWindowOfType<QuorvelDataComboWnd>(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The station attached again (the first statement after the last cut may meet it).
+        // The answer, when the query does not take it, is the action's.
+        responder.Answer(U("Spojení se serverem databáze bylo přerušeno. Opakujte prosím akci."), IDOK);
+        const bool attached = !Query("SELECT 1 FROM RDB$DATABASE").empty();
+        if (!attached)
+            ASSERT_EQ("1", Query("SELECT 1 FROM RDB$DATABASE"));
+        {
+            QuorvelFbTransaction cut(3, sql.GetUser(), sql.GetPassword(), sql.GetServer(), sql.GetDatabaseFile());
+            ASSERT_GE(cut.Execute("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION"), 1);
+            ASSERT_TRUE(cut.Commit());
+        }
+        responder.Clear();
+        if (!attached)
+            responder.Answer(U("Spojení se serverem databáze bylo přerušeno. Opakujte prosím akci."), IDOK);
+        c.act();
+        // One box besides the wizard's question: the cut connection's.
+        const std::vector<plat::MessageBoxRecord> boxes = responder.Boxes();
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_EQ(U("Chyba spojení"), boxes.back().captionUtf8);
+        EXPECT_EQ(1, std::count_if(boxes.begin(), boxes.end(), [](const plat::MessageBoxRecord& box) {
+                      return box.captionUtf8 != U("Nová faktura");
+                  }));
+        EXPECT_EQ(nullptr, c.window());
+        EXPECT_FALSE(Form().InModalState());
+        EXPECT_EQ(0, app->data.gNewInvoiceWizard);
+
+        if (!c.repeat)
+            continue;
+        responder.Clear();
+        c.act();
+        CWnd* window = c.window();
+        ASSERT_NE(nullptr, window);
+        window->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+        plat::PumpMessages();
+        ASSERT_EQ(nullptr, c.window());
+        ASSERT_FALSE(Form().InModalState());
+    }
+    // The book that opened showed the invoice with its customer's row read.
     EXPECT_EQ(1, app->tables.gStoreOdberatele_311->recordCount);
 }
 
