@@ -365,8 +365,8 @@ InvoiceBookSaveResult SaveShownInvoiceIntoBook(QuorvelDw& book, QuorvelDw& recei
         if (written.result != BOOK_TAKEN_MEANWHILE)
             break;
     }
-    PutCommittedRows(book, receivables, written);
-    number = written.number;
+    if (PutCommittedRows(book, receivables, written) || written.result == BOOK_CONNECTION_LOST)
+        number = written.number;
     return written.result;
 }
 

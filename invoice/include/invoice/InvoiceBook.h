@@ -98,7 +98,8 @@ InvoiceBookSaveResult SaveInvoiceIntoBook(QuorvelUniDLL::QuorvelDw& book,
 // Books an invoice whose number the form only showed, as SaveInvoiceIntoBook books a new one,
 // under the series' free number (the shown one while the series still holds it); a number
 // another station books at the same moment is passed over in a new transaction. `number`
-// receives the number booked (BOOK_SAVED) or tried (the shown one when none was taken yet).
+// receives the number booked (BOOK_SAVED) or tried (BOOK_CONNECTION_LOST: the shown one when the
+// cut came before a number was taken); other results leave it.
 // Stock issues and advances of this form that an older working file let go out under the shown
 // number follow the number booked in the same transaction (customer and issue date tell them).
 InvoiceBookSaveResult SaveShownInvoiceIntoBook(QuorvelUniDLL::QuorvelDw& book,
