@@ -1,6 +1,7 @@
 // The invoice book rows of an invoice and their writing in one transaction.
 #include "invoice/InvoiceBook.h"
 
+#include <cstring>
 #include <memory>
 
 #include "store/DateInt.h"
@@ -128,23 +129,40 @@ int TakeFreeInvoiceNumber(QuorvelFbTransaction& tr, const CString& series) {
 // form follow it. Stock issues are this form's when they name its customer, advances when they
 // carry its issue date, unless the invoice booked under the old number has that customer or
 // issue date too (then they are left, as they cannot be told apart).
+const char kFormIssues[] = "FROM SKLADVYDEJ WHERE FAKTURA = ? AND INDEXADRESY = ? AND NOT EXISTS (SELECT 1 "
+                           "FROM KNIHAFAKTUR WHERE CISLOFA = ? AND RADAFA = ? AND NUMODBERATEL = ?)";
+const char kFormAdvances[] = "FROM EVIDENCEZALOH WHERE DOKLADZALOHY = ? AND DATUMVYSTAVENI = ? AND NOT EXISTS "
+                             "(SELECT 1 FROM KNIHAFAKTUR WHERE CISLOFA = ? AND DATUMVYSTA = ?)";
+
+// The values of kFormIssues and kFormAdvances for the invoice's records under the number.
+std::vector<QuorvelFbValue> FormIssueKey(const InvoiceFormRecord& invoice, int customerIndex, int number) {
+    CString reference;
+    reference.Format("%s/%d", invoice.seriesCode.text.GetString(), number);
+    return {reference, customerIndex, number, invoice.seriesCode.text, customerIndex};
+}
+std::vector<QuorvelFbValue> FormAdvanceKey(const InvoiceFormRecord& invoice, int number) {
+    CString document;
+    document.Format("%d", number);
+    const int issued = static_cast<int>(invoice.issueDate);
+    return {document, issued, number, issued};
+}
+
 void FollowMovedNumber(QuorvelFbTransaction& tr, const InvoiceFormRecord& invoice, int customerIndex,
                        int from, int to) {
     if (from <= 0 || from == to)
         return;
-    const CString& series = invoice.seriesCode.text;
-    CString oldReference, newReference, oldDocument, newDocument;
-    oldReference.Format("%s/%d", series.GetString(), from);
-    newReference.Format("%s/%d", series.GetString(), to);
-    oldDocument.Format("%d", from);
-    newDocument.Format("%d", to);
-    tr.Execute("UPDATE SKLADVYDEJ SET FAKTURA = ? WHERE FAKTURA = ? AND INDEXADRESY = ? AND NOT EXISTS "
-               "(SELECT 1 FROM KNIHAFAKTUR WHERE CISLOFA = ? AND RADAFA = ? AND NUMODBERATEL = ?)",
-               {newReference, oldReference, customerIndex, from, series, customerIndex});
-    const int issued = static_cast<int>(invoice.issueDate);
-    tr.Execute("UPDATE EVIDENCEZALOH SET DOKLADZALOHY = ? WHERE DOKLADZALOHY = ? AND DATUMVYSTAVENI = ? AND "
-               "NOT EXISTS (SELECT 1 FROM KNIHAFAKTUR WHERE CISLOFA = ? AND DATUMVYSTA = ?)",
-               {newDocument, oldDocument, issued, from, issued});
+    CString reference, document;
+    reference.Format("%s/%d", invoice.seriesCode.text.GetString(), to);
+    document.Format("%d", to);
+    std::vector<QuorvelFbValue> values = FormIssueKey(invoice, customerIndex, from);
+    values.insert(values.begin(), reference);
+    tr.Execute(CString("UPDATE SKLADVYDEJ SET FAKTURA = ? ") + (kFormIssues + std::strlen("FROM SKLADVYDEJ ")),
+               values);
+    values = FormAdvanceKey(invoice, from);
+    values.insert(values.begin(), document);
+    tr.Execute(CString("UPDATE EVIDENCEZALOH SET DOKLADZALOHY = ? ") +
+                   (kFormAdvances + std::strlen("FROM EVIDENCEZALOH ")),
+               values);
 }
 
 // Takes the series' free number for a form that only showed its number, in the transaction, and
@@ -368,6 +386,19 @@ InvoiceBookSaveResult SaveShownInvoiceIntoBook(QuorvelDw& book, QuorvelDw& recei
     if (PutCommittedRows(book, receivables, written) || written.result == BOOK_CONNECTION_LOST)
         number = written.number;
     return written.result;
+}
+
+bool ShownNumberHasLeftForm(QuorvelDw& loginStore, const InvoiceFormRecord& invoice, int customerIndex) {
+    if (!invoice.numberShown || !loginStore.fbSql)
+        return false;
+    QuorvelFbTransaction tr(loginStore); // read only, rolled back
+    std::vector<QuorvelFbValue> row;
+    return (QueryRow(tr, CString("SELECT FIRST 1 1 ") + kFormIssues,
+                     FormIssueKey(invoice, customerIndex, invoice.number), row) &&
+            !row.empty()) ||
+           (QueryRow(tr, CString("SELECT FIRST 1 1 ") + kFormAdvances, FormAdvanceKey(invoice, invoice.number),
+                     row) &&
+            !row.empty());
 }
 
 InvoiceBookSaveResult TakeShownInvoiceNumber(QuorvelDw& loginStore, const InvoiceFormRecord& invoice,

@@ -8,6 +8,7 @@
 
 #include "../src/StationCells.h"
 #include "BookableInvoice.h"
+#include "BookingStation.h"
 #include "CompanyFormFixture.h"
 #include "app/AppEventCode.h"
 #include "app/WorkingInvoiceFile.h"
@@ -33,6 +34,12 @@ using formtest::CompanyFormTest;
 
 class BookWindowsTest : public CompanyFormTest {
 protected:
+    // Runs a statement on the company database and commits it.
+    void Exec(const std::string& statement) {
+        QuorvelFbTransaction tr(*app->tables.gStoreKnihaFaktur);
+        ASSERT_GE(tr.Execute(statement.c_str()), 0) << statement;
+        ASSERT_TRUE(tr.Commit());
+    }
     // The first column of the first row of a query on the company database ("" for no row).
     std::string Query(const std::string& sql) {
         QuorvelFbTransaction tr(*app->tables.gStoreKnihaFaktur);
@@ -429,6 +436,99 @@ TEST_F(BookWindowsTest, AnActionWhoseListCannotBeReadStopsAfterTheOneBox) {
     }
     // The book that opened showed the invoice with its customer's row read.
     EXPECT_EQ(1, app->tables.gStoreOdberatele_311->recordCount);
+}
+
+// A number the form only shows follows its series whenever the form is shown again (a start,
+// a company switch): other stations moved the series since. A number of the form's own stays.
+TEST_F(BookWindowsTest, AShownNumberFollowsItsSeriesWhenTheFormIsShownAgain) {
+    const char kSeries[] = "UPDATE CISELNIKDOKLADU SET CISLODOKLADU = %d WHERE KODDOKLADU = 'FA'";
+    InvoiceFormRecord& invoice = app->data.gCurrentInvoice;
+    ASSERT_TRUE(invoice.numberShown);
+    ASSERT_EQ(1, invoice.number);
+    for (int next : {8, 3}) {
+        CString update;
+        update.Format(kSeries, next);
+        Exec(update.str());
+        ASSERT_EQ(0, ReloadStoreCiselnikDokladu(app->tables)); // as the start reads it
+        Form().LoadInvoiceForm();
+        EXPECT_EQ(next, invoice.number);
+        EXPECT_TRUE(invoice.numberShown);
+        EXPECT_EQ(std::to_string(next), Form().FieldText(INVOICE_FIELD_NUMBER).str());
+    }
+    Form().SetFieldText(INVOICE_FIELD_NUMBER, "77");
+    Form().OnFieldChanged();
+    Exec("UPDATE CISELNIKDOKLADU SET CISLODOKLADU = 9 WHERE KODDOKLADU = 'FA'");
+    ASSERT_EQ(0, ReloadStoreCiselnikDokladu(app->tables));
+    Form().LoadInvoiceForm();
+    EXPECT_EQ(77, invoice.number);
+    EXPECT_FALSE(invoice.numberShown);
+    EXPECT_TRUE(responder.Boxes().empty());
+}
+
+// A working file of an older release: the form only showed FA/1, yet a stock issue and an advance
+// of its went out under that number. Its records follow the number the invoice gets, in the
+// booking's transaction, or at the start when the series moved on meanwhile; the records of the
+// invoice another station booked under FA/1 stay.
+TEST_F(BookWindowsTest, RecordsThatAShownNumberLetOutFollowTheNumberTheInvoiceGets) {
+    InvoiceFormRecord& invoice = app->data.gCurrentInvoice;
+    const std::string kIssues = "SELECT CAST(LIST(FAKTURA || ':' || INDEXADRESY, ' ') AS VARCHAR(200)) FROM "
+                                "(SELECT * FROM SKLADVYDEJ WHERE FAKTURA LIKE 'FA/%' ORDER BY INDEXZAZNAMU)";
+    const std::string kAdvances = "SELECT CAST(LIST(DOKLADZALOHY || ':' || DATUMVYSTAVENI, ' ') AS VARCHAR(200)) "
+                                  "FROM (SELECT * FROM EVIDENCEZALOH ORDER BY INDEXZAZNAMU)";
+    const QuorvelDw::FbSql& sql = *app->tables.gStoreKnihaFaktur->fbSql;
+    // The form's customer is the one its station file keeps.
+    auto prepare = [&] {
+        PrepareInvoice(invoice.number, 100);
+        invoice.issueDate = invoice.vatDate = 20261210;
+        Form().ShowInvoiceRecord();
+    };
+    prepare();
+    const std::string mine = std::to_string(gCurrentCustomerIndex); // none: -1
+    ASSERT_NE("1", mine);
+    // The records the form let out (the other station's invoice: customer 1, 14.12.).
+    auto letOut = [&](int number) {
+        const std::string n = std::to_string(number);
+        Exec("INSERT INTO SKLADVYDEJ (DATUMPOHYBU, FAKTURA, INDEXADRESY, INDEXZAZNAMU) VALUES (20261210, "
+              "'FA/" + n + "', " + mine + ", NEXT VALUE FOR SI_SKLADVYDEJ)");
+        Exec("INSERT INTO EVIDENCEZALOH (DATUMVYSTAVENI, DOKLADZALOHY, INDEXZAZNAMU) VALUES (20261210, '" + n +
+              "', NEXT VALUE FOR SI_EVIDENCEZALOH)");
+    };
+
+    // Booking: another station booked FA/1 meanwhile, with an issue of its own.
+    ASSERT_TRUE(invoice.numberShown);
+    ASSERT_EQ(1, invoice.number);
+    letOut(1);
+    invoicetest::BookingStation other(sql.GetUser().str(), sql.GetPassword().str(), sql.GetServer().str(),
+                                      sql.GetDatabaseFile().str(), DB_KIND_UNITS);
+    ASSERT_EQ(1, other.Book(other.NewForm(false, "Tvárnice")));
+    Exec("INSERT INTO SKLADVYDEJ (DATUMPOHYBU, FAKTURA, INDEXADRESY, INDEXZAZNAMU) VALUES (20261214, 'FA/1', 1, "
+          "NEXT VALUE FOR SI_SKLADVYDEJ)");
+    prepare();
+    responder.Answer(U("Zapsat fakturu FA/1 do knihy faktur?"), IDYES);
+    responder.Answer(U("bylo mezitím použito, faktura dostala další volné číslo FA/2."), IDOK);
+    Key(&Form(), VK_F5);
+    EXPECT_EQ(2, invoice.number);
+    EXPECT_EQ("FA/2:" + mine + " FA/1:1", Query(kIssues));
+    EXPECT_EQ("2:20261210", Query(kAdvances));
+
+    // The start: the next invoice only shows FA/3 and let it out; the series moved on to 5.
+    Exec("DELETE FROM SKLADVYDEJ WHERE FAKTURA LIKE 'FA/%'");
+    Exec("DELETE FROM EVIDENCEZALOH");
+    invoice = NewCompanyInvoice();
+    ASSERT_EQ(0, ReloadStoreCiselnikDokladu(app->tables));
+    Form().ShowReloadedInvoice();
+    ASSERT_EQ(3, invoice.number);
+    prepare();
+    letOut(3);
+    Exec("UPDATE CISELNIKDOKLADU SET CISLODOKLADU = 5 WHERE KODDOKLADU = 'FA'");
+    ASSERT_EQ(0, ReloadStoreCiselnikDokladu(app->tables));
+    responder.Answer(U("Číslo faktury FA/3 bylo mezitím použito, faktura dostala další volné číslo FA/5."), IDOK);
+    Form().LoadInvoiceForm();
+    EXPECT_EQ(5, invoice.number);
+    EXPECT_FALSE(invoice.numberShown);
+    EXPECT_EQ("FA/5:" + mine, Query(kIssues));
+    EXPECT_EQ("5:20261210", Query(kAdvances));
+    EXPECT_EQ("6", Query("SELECT CISLODOKLADU FROM CISELNIKDOKLADU WHERE KODDOKLADU = 'FA'"));
 }
 
 TEST_F(BookWindowsTest, TheBookOfSavedFormsSavesSearchesOpensAndDeletes) {

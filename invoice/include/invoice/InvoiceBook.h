@@ -116,6 +116,12 @@ InvoiceBookSaveResult TakeShownInvoiceNumber(QuorvelUniDLL::QuorvelDw& loginStor
                                              const InvoiceFormRecord& invoice, int customerIndex,
                                              int& number);
 
+// True when a form that only shows its number let it out already (a working file of an older
+// release): a stock issue of its customer or an advance of its issue date names the number, and
+// no invoice booked under it has that customer or issue date. Failures count as false (shown).
+bool ShownNumberHasLeftForm(QuorvelUniDLL::QuorvelDw& loginStore, const InvoiceFormRecord& invoice,
+                            int customerIndex);
+
 // Puts a committed row (cells, VYBERZAZNAMU, INDEXZAZNAMU) into the store: the record with its
 // key takes its cells, or it is appended when the store lacks it. The record is shown.
 void PutWrittenRow(QuorvelUniDLL::QuorvelDw& store, const std::vector<QuorvelUniDLL::QuorvelFbValue>& row);
