@@ -131,8 +131,9 @@ int TakeFreeInvoiceNumber(QuorvelFbTransaction& tr, const CString& series) {
 // issue date too (then they are left, as they cannot be told apart).
 const char kFormIssues[] = "FROM SKLADVYDEJ WHERE FAKTURA = ? AND INDEXADRESY = ? AND NOT EXISTS (SELECT 1 "
                            "FROM KNIHAFAKTUR WHERE CISLOFA = ? AND RADAFA = ? AND NUMODBERATEL = ?)";
-const char kFormAdvances[] = "FROM EVIDENCEZALOH WHERE DOKLADZALOHY = ? AND DATUMVYSTAVENI = ? AND NOT EXISTS "
-                             "(SELECT 1 FROM KNIHAFAKTUR WHERE CISLOFA = ? AND DATUMVYSTA = ?)";
+const char kFormAdvances[] =
+    "FROM EVIDENCEZALOH WHERE DOKLADZALOHY = ? AND DATUMVYSTAVENI = ? AND NOT EXISTS "
+    "(SELECT 1 FROM KNIHAFAKTUR WHERE CISLOFA = ? AND DATUMVYSTA = ?)";
 
 // The values of kFormIssues and kFormAdvances for the invoice's records under the number.
 std::vector<QuorvelFbValue> FormIssueKey(const InvoiceFormRecord& invoice, int customerIndex, int number) {
@@ -156,7 +157,8 @@ void FollowMovedNumber(QuorvelFbTransaction& tr, const InvoiceFormRecord& invoic
     document.Format("%d", to);
     std::vector<QuorvelFbValue> values = FormIssueKey(invoice, customerIndex, from);
     values.insert(values.begin(), reference);
-    tr.Execute(CString("UPDATE SKLADVYDEJ SET FAKTURA = ? ") + (kFormIssues + std::strlen("FROM SKLADVYDEJ ")),
+    tr.Execute(CString("UPDATE SKLADVYDEJ SET FAKTURA = ? ") +
+                   (kFormIssues + std::strlen("FROM SKLADVYDEJ ")),
                values);
     values = FormAdvanceKey(invoice, from);
     values.insert(values.begin(), document);
@@ -396,8 +398,8 @@ bool ShownNumberHasLeftForm(QuorvelDw& loginStore, const InvoiceFormRecord& invo
     return (QueryRow(tr, CString("SELECT FIRST 1 1 ") + kFormIssues,
                      FormIssueKey(invoice, customerIndex, invoice.number), row) &&
             !row.empty()) ||
-           (QueryRow(tr, CString("SELECT FIRST 1 1 ") + kFormAdvances, FormAdvanceKey(invoice, invoice.number),
-                     row) &&
+           (QueryRow(tr, CString("SELECT FIRST 1 1 ") + kFormAdvances,
+                     FormAdvanceKey(invoice, invoice.number), row) &&
             !row.empty());
 }
 

@@ -24,8 +24,8 @@ CString InvoiceLabel(const InvoiceFormRecord& invoice) {
 
 // "Číslo faktury <shown> bylo mezitím použito, faktura dostala další volné číslo <taken>."
 CString NumberMovedText(const CString& shownLabel, const CString& label) {
-    return "Číslo faktury " + shownLabel + " bylo mezitím použito, faktura dostala další volné číslo " + label +
-           ".";
+    return "Číslo faktury " + shownLabel + " bylo mezitím použito, faktura dostala další volné číslo " +
+           label + ".";
 }
 
 // Tells the outcome of a save that did not book the invoice. A cut connection has told the user

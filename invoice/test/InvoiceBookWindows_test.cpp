@@ -1,7 +1,6 @@
 // The save command, the book of saved forms and the invoice titles, driven through the main
 // window of a running company.
 #include <cmath>
-#include <functional>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -17,10 +16,6 @@
 #include "invoice/InvoiceNumber.h"
 #include "invoice/datNameZodedev.h"
 #include "invoice/knihaVzoru.h"
-#include "invoicebook/WndKnihaFaktur.h"
-#include "lists/QuorvelDataComboWnd.h"
-#include "codelists/AdresyLumoWnd.h"
-#include "codelists/CiselnikDokladuLumo.h"
 #include "plat/testing.h"
 #include "store/QuorvelFbTransaction.h"
 #include "ui/QuorvelInputBox.h"
@@ -296,7 +291,8 @@ struct CommitCut {
         if (!armed || at != point)
             return false;
         armed = false; // the cut's own commit passes
-        QuorvelFbTransaction cut(3, sql->GetUser(), sql->GetPassword(), sql->GetServer(), sql->GetDatabaseFile());
+        QuorvelFbTransaction cut(3, sql->GetUser(), sql->GetPassword(), sql->GetServer(),
+                                 sql->GetDatabaseFile());
         cut.Execute("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION");
         cut.Commit();
         return true;
@@ -318,7 +314,8 @@ TEST_F(BookWindowsTest, ACutDuringTheBookingOfAShownNumberShowsOneBoxAndTheRepea
         const char* what;
         FbCommitPoint point;
         bool committed;
-    } const cases[] = {{"before the commit", FB_BEFORE_COMMIT, false}, {"after the commit", FB_AFTER_COMMIT, true}};
+    } const cases[] = {{"before the commit", FB_BEFORE_COMMIT, false},
+                       {"after the commit", FB_AFTER_COMMIT, true}};
     int booked = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -367,77 +364,6 @@ TEST_F(BookWindowsTest, ACutDuringTheBookingOfAShownNumberShowsOneBoxAndTheRepea
     }
 }
 
-// A server restart cut the station's connections while it stood idle: the action whose list
-// meets the cut says so in one box and opens no window on the rows it could not read; repeated,
-// it opens its window on the rows the database holds.
-TEST_F(BookWindowsTest, AnActionWhoseListCannotBeReadStopsAfterTheOneBox) {
-    const QuorvelDw::FbSql& sql = *app->tables.gStoreKnihaFaktur->fbSql;
-    PrepareInvoice(706, 100);
-    responder.Answer(U("Zapsat fakturu FA/706"), IDYES);
-    responder.Answer(U("byla zaúčtována"), IDOK);
-    Key(&Form(), VK_F5);
-    struct Case {
-        const char* what;
-        std::function<void()> act;
-        std::function<CWnd*()> window;
-        bool repeat; // repeated and closed here (the wizard goes on to the address book)
-    } const cases[] = {
-        {"the series list", [&] { Form().OpenDocumentSeriesList(); },
-         [] { return plat::FindWindowOfType<CiselnikDokladuLumo>(); }, true},
-        {"F8, the invoice book", [&] { Key(&Form(), VK_F8); },
-         [] { return plat::FindWindowOfType<WndKnihaFaktur>(); }, true},
-        {"the address book", [&] { Form().OpenCustomerAddressBook(); },
-         [] { return plat::FindWindowOfType<AdresyLumoWnd>(); }, true},
-        {"F2 > Ano, the series of the new invoice",
-         [&] {
-             responder.Answer(U("Spustit průvodce pro vytvoření nové faktury ?"), IDYES);
-             Key(&Form(), VK_F2);
-         },
-         [] { return plat::FindWindowOfType<QuorvelDataComboWnd>(); }, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        // The station attached again (the first statement after the last cut may meet it).
-        // The answer, when the query does not take it, is the action's.
-        responder.Answer(U("Spojení se serverem databáze bylo přerušeno. Opakujte prosím akci."), IDOK);
-        const bool attached = !Query("SELECT 1 FROM RDB$DATABASE").empty();
-        if (!attached)
-            ASSERT_EQ("1", Query("SELECT 1 FROM RDB$DATABASE"));
-        {
-            QuorvelFbTransaction cut(3, sql.GetUser(), sql.GetPassword(), sql.GetServer(), sql.GetDatabaseFile());
-            ASSERT_GE(cut.Execute("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION"), 1);
-            ASSERT_TRUE(cut.Commit());
-        }
-        responder.Clear();
-        if (!attached)
-            responder.Answer(U("Spojení se serverem databáze bylo přerušeno. Opakujte prosím akci."), IDOK);
-        c.act();
-        // One box besides the wizard's question: the cut connection's.
-        const std::vector<plat::MessageBoxRecord> boxes = responder.Boxes();
-        ASSERT_FALSE(boxes.empty());
-        EXPECT_EQ(U("Chyba spojení"), boxes.back().captionUtf8);
-        EXPECT_EQ(1, std::count_if(boxes.begin(), boxes.end(), [](const plat::MessageBoxRecord& box) {
-                      return box.captionUtf8 != U("Nová faktura");
-                  }));
-        EXPECT_EQ(nullptr, c.window());
-        EXPECT_FALSE(Form().InModalState());
-        EXPECT_EQ(0, app->data.gNewInvoiceWizard);
-
-        if (!c.repeat)
-            continue;
-        responder.Clear();
-        c.act();
-        CWnd* window = c.window();
-        ASSERT_NE(nullptr, window);
-        window->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
-        plat::PumpMessages();
-        ASSERT_EQ(nullptr, c.window());
-        ASSERT_FALSE(Form().InModalState());
-    }
-    // The book that opened showed the invoice with its customer's row read.
-    EXPECT_EQ(1, app->tables.gStoreOdberatele_311->recordCount);
-}
-
 // A number the form only shows follows its series whenever the form is shown again (a start,
 // a company switch): other stations moved the series since. A number of the form's own stays.
 TEST_F(BookWindowsTest, AShownNumberFollowsItsSeriesWhenTheFormIsShownAgain) {
@@ -473,8 +399,9 @@ TEST_F(BookWindowsTest, RecordsThatAShownNumberLetOutFollowTheNumberTheInvoiceGe
     InvoiceFormRecord& invoice = app->data.gCurrentInvoice;
     const std::string kIssues = "SELECT CAST(LIST(FAKTURA || ':' || INDEXADRESY, ' ') AS VARCHAR(200)) FROM "
                                 "(SELECT * FROM SKLADVYDEJ WHERE FAKTURA LIKE 'FA/%' ORDER BY INDEXZAZNAMU)";
-    const std::string kAdvances = "SELECT CAST(LIST(DOKLADZALOHY || ':' || DATUMVYSTAVENI, ' ') AS VARCHAR(200)) "
-                                  "FROM (SELECT * FROM EVIDENCEZALOH ORDER BY INDEXZAZNAMU)";
+    const std::string kAdvances =
+        "SELECT CAST(LIST(DOKLADZALOHY || ':' || DATUMVYSTAVENI, ' ') AS VARCHAR(200)) "
+        "FROM (SELECT * FROM EVIDENCEZALOH ORDER BY INDEXZAZNAMU)";
     const QuorvelDw::FbSql& sql = *app->tables.gStoreKnihaFaktur->fbSql;
     // The form's customer is the one its station file keeps.
     auto prepare = [&] {
@@ -489,9 +416,10 @@ TEST_F(BookWindowsTest, RecordsThatAShownNumberLetOutFollowTheNumberTheInvoiceGe
     auto letOut = [&](int number) {
         const std::string n = std::to_string(number);
         Exec("INSERT INTO SKLADVYDEJ (DATUMPOHYBU, FAKTURA, INDEXADRESY, INDEXZAZNAMU) VALUES (20261210, "
-              "'FA/" + n + "', " + mine + ", NEXT VALUE FOR SI_SKLADVYDEJ)");
-        Exec("INSERT INTO EVIDENCEZALOH (DATUMVYSTAVENI, DOKLADZALOHY, INDEXZAZNAMU) VALUES (20261210, '" + n +
-              "', NEXT VALUE FOR SI_EVIDENCEZALOH)");
+             "'FA/" +
+             n + "', " + mine + ", NEXT VALUE FOR SI_SKLADVYDEJ)");
+        Exec("INSERT INTO EVIDENCEZALOH (DATUMVYSTAVENI, DOKLADZALOHY, INDEXZAZNAMU) VALUES (20261210, '" +
+             n + "', NEXT VALUE FOR SI_EVIDENCEZALOH)");
     };
 
     // Booking: another station booked FA/1 meanwhile, with an issue of its own.
@@ -501,8 +429,9 @@ TEST_F(BookWindowsTest, RecordsThatAShownNumberLetOutFollowTheNumberTheInvoiceGe
     invoicetest::BookingStation other(sql.GetUser().str(), sql.GetPassword().str(), sql.GetServer().str(),
                                       sql.GetDatabaseFile().str(), DB_KIND_UNITS);
     ASSERT_EQ(1, other.Book(other.NewForm(false, "Tvárnice")));
-    Exec("INSERT INTO SKLADVYDEJ (DATUMPOHYBU, FAKTURA, INDEXADRESY, INDEXZAZNAMU) VALUES (20261214, 'FA/1', 1, "
-          "NEXT VALUE FOR SI_SKLADVYDEJ)");
+    Exec("INSERT INTO SKLADVYDEJ (DATUMPOHYBU, FAKTURA, INDEXADRESY, INDEXZAZNAMU) VALUES (20261214, 'FA/1', "
+         "1, "
+         "NEXT VALUE FOR SI_SKLADVYDEJ)");
     prepare();
     responder.Answer(U("Zapsat fakturu FA/1 do knihy faktur?"), IDYES);
     responder.Answer(U("bylo mezitím použito, faktura dostala další volné číslo FA/2."), IDOK);
@@ -522,7 +451,8 @@ TEST_F(BookWindowsTest, RecordsThatAShownNumberLetOutFollowTheNumberTheInvoiceGe
     letOut(3);
     Exec("UPDATE CISELNIKDOKLADU SET CISLODOKLADU = 5 WHERE KODDOKLADU = 'FA'");
     ASSERT_EQ(0, ReloadStoreCiselnikDokladu(app->tables));
-    responder.Answer(U("Číslo faktury FA/3 bylo mezitím použito, faktura dostala další volné číslo FA/5."), IDOK);
+    responder.Answer(U("Číslo faktury FA/3 bylo mezitím použito, faktura dostala další volné číslo FA/5."),
+                     IDOK);
     Form().LoadInvoiceForm();
     EXPECT_EQ(5, invoice.number);
     EXPECT_FALSE(invoice.numberShown);

@@ -341,8 +341,9 @@ TEST_F(OfficeJourney, ServerCommandStationStepsInvoicesCompanyBackupAndRestore) 
 
 // Two stations of the office whose forms both show FA/1, the next number of the shared series,
 // without taking it: the first books FA/1; the other, started again, shows FA/2, where the
-// series stands now, and books it; nobody is asked to overwrite. Then two stations book the numbers their forms show at the same
-// moment while a third takes numbers from the series and books them: nothing is refused.
+// series stands now, and books it; nobody is asked to overwrite. Then two stations book the
+// numbers their forms show at the same moment while a third takes numbers from the series and
+// books them: nothing is refused.
 TEST_F(OfficeJourney, TwoStationsBookTheNumbersTheirFormsShow) {
     const std::string output = RunServerCommand(
         {"bash", QV_SOURCE_DIR "/scripts/office-server.sh", "--server", server, "--folder", folderOnServer},

@@ -50,6 +50,15 @@ protected:
     // A program text as UTF-8 for the responder's rules.
     static std::string U(const char* text);
 
+    // --- The stock issue of an invoiced item from the form
+    // Rows of the form pick from the warehouse (the pick list choosing lines, not reading codes),
+    // and the issue-note series "NSV" gives 41.
+    void PrepareStockIssues();
+    // The row button of the first row, then the card chosen by Enter in the list.
+    void PickCard(int key);
+    // Types into the open input box and presses "Použít" (or "Storno").
+    void Answer(const char* text, bool use = true);
+
     QuorvelUniDLL::WndSkladPanel* panel = nullptr;
 };
 
