@@ -35,15 +35,6 @@ protected:
         ASSERT_GE(tr.Execute(statement.c_str()), 0) << statement;
         ASSERT_TRUE(tr.Commit());
     }
-    // The first column of the first row of a query on the company database ("" for no row).
-    std::string Query(const std::string& sql) {
-        QuorvelFbTransaction tr(*app->tables.gStoreKnihaFaktur);
-        std::vector<std::vector<QuorvelFbValue>> rows;
-        if (tr.Query(sql.c_str(), {}, rows) < 1 || rows[0].empty())
-            return "";
-        const QuorvelFbValue& v = rows[0][0];
-        return v.kind == QuorvelFbValue::FB_TEXT ? v.text.str() : std::to_string(v.number);
-    }
     // An invoice the date checks pass, with its first row selected.
     void PrepareInvoice(int number, double price) {
         formtest::PrepareBookableInvoice(app->data.gCurrentInvoice, number, price);

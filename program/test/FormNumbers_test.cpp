@@ -179,15 +179,6 @@ protected:
         window->SendMessage(WM_KEYDOWN, key, 0);
         plat::PumpMessages();
     }
-    // The first column of the first row of a query on the company database ("" for none).
-    std::string Query(const std::string& sql) {
-        QuorvelFbTransaction tr(*app->tables.gStoreKnihaFaktur);
-        std::vector<std::vector<QuorvelFbValue>> rows;
-        if (tr.Query(sql.c_str(), {}, rows) < 1 || rows[0].empty())
-            return "";
-        const QuorvelFbValue& v = rows[0][0];
-        return v.kind == QuorvelFbValue::FB_TEXT ? v.text.str() : std::to_string(v.number);
-    }
 };
 
 // A server restart cut the station's connections while it stood idle: the action whose list
