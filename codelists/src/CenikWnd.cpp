@@ -463,9 +463,8 @@ void PriceListWnd::OnNewRecord() {
 
 void PriceListWnd::ComputeCategoryPrice(int category) {
     GlobalTables* t = Tables();
-    if (!t || Goods() || !store || store->recordCount < 1)
+    if (!t || Goods() || !store || store->recordCount < 1 || ReloadStoreKategorieCen(*t) < 0)
         return;
-    ReloadStoreKategorieCen(*t);
     QuorvelDw* categories = t->gStoreKategorieCen;
     if (!categories || categories->recordCount < category + 1) {
         ::MessageBox(m_hWnd, "Neznámá cenová kategorie", "Chyba číselníku kategorií cen", MB_OK);

@@ -92,9 +92,8 @@ void WndKnihaFaktur::ResetBookFilters() {
 
 void WndKnihaFaktur::PickBookSeries() {
     CFakturaAplikace* app = TheApp();
-    if (!app)
+    if (!app || ReloadStoreCiselnikDokladu(app->tables) < 0)
         return;
-    ReloadStoreCiselnikDokladu(app->tables);
     QuorvelDw* series = app->tables.gStoreCiselnikDokladu;
     if (!series)
         return;

@@ -442,8 +442,8 @@ void SestavaPanelFA::StoreCommonText(int column, const CString& text) {
 }
 
 void SestavaPanelFA::OnBankAccounts() {
-    if (GlobalTables* t = Tables())
-        ReloadStoreBankovniUcty(*t);
+    if (GlobalTables* t = Tables(); t && ReloadStoreBankovniUcty(*t) < 0)
+        return; // the accounts could not be read (its box shown)
     auto* bank = new BankaWnd();
     bankWindow = bank;
     bank->ShowWindow(SW_SHOW);
