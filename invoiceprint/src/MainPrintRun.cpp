@@ -249,8 +249,6 @@ void CHlavniOkno::EmailInvoiceHtml() {
         MessageBox(m_hWnd, kNoItemForInvoice, "Poradce", MB_OK);
         return;
     }
-    if (!TakeShownNumber())
-        return;
     const HWND focused = lastFocusedField ? lastFocusedField->m_hWnd : nullptr;
     {
         SestavaPanelFA panel;

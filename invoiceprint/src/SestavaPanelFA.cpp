@@ -532,6 +532,9 @@ void SestavaPanelFA::OnUniChar(UINT code, UINT repCnt, UINT flags) {
 void SestavaPanelFA::SendInvoiceHtml() {
     const HWND owner = window_ && ::IsWindow(window_) ? window_ : nullptr;
     CFakturaAplikace* app = TheApp();
+    // The mail names the invoice's number: a number the form only shows is taken first.
+    if (app && app->gMainWindow && !app->gMainWindow->TakeShownNumber())
+        return;
     GlobalTables* t = Tables();
     QuorvelDw* addresses = t ? t->gStoreAdresy : nullptr;
     const CString address = PickEmailAddress(Cell(addresses, CustomerPosition, ADRESY_CONTACT));

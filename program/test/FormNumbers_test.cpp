@@ -47,6 +47,16 @@ TEST_F(ShownNumberUseTest, EachUseTakesTheNumberFromTheSeriesFirst) {
     InvoiceFormRecord& invoice = app->data.gCurrentInvoice;
     QuorvelDocument* viewer = nullptr;
     const QuorvelDw::FbSql& sql = *app->tables.gStoreKnihaFaktur->fbSql;
+    // The number in the subject of the last mail link.
+    const auto mailNumber = [&](int) {
+        const std::vector<plat::ShellRecord> calls = responder.ShellCalls();
+        if (calls.empty())
+            return std::string("<no mail>");
+        const std::string link = calls.back().fileUtf8;
+        const size_t from = link.find("%3A"), to = link.find("&body");
+        return from == std::string::npos || to == std::string::npos ? link
+                                                                    : link.substr(from + 3, to - from - 3);
+    };
     struct Case {
         const char* what;
         bool books; // the use itself runs the save into the book
@@ -100,7 +110,7 @@ TEST_F(ShownNumberUseTest, EachUseTakesTheNumberFromTheSeriesFirst) {
              Pump();
              return number;
          }},
-        {"e-mail", false,
+        {"e-mail (KMX)", false,
          [&](int) {
              responder.Answer(U("Připravit e-mailovou zprávu pro odeslání KMX dokumentu?"), IDYES);
              responder.Answer(U("Vyplníte-li e-mailovou adresu odběratele"), IDOK);
@@ -108,16 +118,15 @@ TEST_F(ShownNumberUseTest, EachUseTakesTheNumberFromTheSeriesFirst) {
              Form().SendMessage(WM_COMMAND, CMD_SEND_INVOICE_KMX, 0);
              Pump();
          },
+         mailNumber},
+        {"e-mail (HTML)", false,
          [&](int) {
-             const std::vector<plat::ShellRecord> calls = responder.ShellCalls();
-             if (calls.empty())
-                 return std::string("<no mail>");
-             const std::string link = calls.back().fileUtf8;
-             const size_t from = link.find("%3A"), to = link.find("&body");
-             return from == std::string::npos || to == std::string::npos
-                        ? link
-                        : link.substr(from + 3, to - from - 3);
-         }},
+             responder.Answer(U("Vyplníte-li e-mailovou adresu odběratele"), IDOK);
+             responder.Answer(U("Ukázat HTML fakturu ?"), IDNO);
+             Form().SendMessage(WM_COMMAND, CMD_SEND_INVOICE_HTML, 0);
+             Pump();
+         },
+         mailNumber},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
