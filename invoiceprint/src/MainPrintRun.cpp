@@ -83,6 +83,9 @@ void CHlavniOkno::OnPrintCurrencyClause() {
 }
 
 void CHlavniOkno::StartReceiptRoad(int kind) {
+    // The receipt pays the invoice under its number: a number the form only shows is taken first.
+    if (!TakeShownNumber())
+        return;
     printKind = kind;
     AskPaymentDate();
 }
