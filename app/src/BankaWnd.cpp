@@ -211,8 +211,8 @@ void BankaWnd::OnDestroy() {
 
 BankaWnd* OpenBankAccounts(CWnd* opener, int notify) {
     CFakturaAplikace* app = TheApp();
-    if (app)
-        ReloadGlobalStore(app->tables, app->tables.gStoreBankovniUcty);
+    if (app && ReloadGlobalStore(app->tables, app->tables.gStoreBankovniUcty) < 0)
+        return nullptr; // the accounts could not be read (its box shown)
     auto* window = new BankaWnd();
     window->ShowWindow(SW_SHOW);
     window->UpdateWindow();

@@ -109,13 +109,18 @@ bool RereadInPlace(GlobalTables& tables, QuorvelDw* store) {
     return true;
 }
 
+// 0, or -1 when the store's last read failed (its box shown).
+int ReadResult(const QuorvelDw* store) {
+    return store && store->fbSql && store->fbSql->readFailed ? -1 : 0;
+}
+
 // A payment store shows the customer's name again before its windows are refreshed.
 int ReloadPaymentStore(GlobalTables& tables, QuorvelDw* store) {
     const bool reread = RereadInPlace(tables, store);
     ShowCustomerName(tables, store);
     if (reread)
         RefreshStoreViews(store);
-    return 0;
+    return ReadResult(store);
 }
 
 } // namespace
@@ -123,7 +128,7 @@ int ReloadPaymentStore(GlobalTables& tables, QuorvelDw* store) {
 int ReloadGlobalStore(GlobalTables& tables, QuorvelDw* store) {
     if (RereadInPlace(tables, store))
         RefreshStoreViews(store);
-    return 0;
+    return ReadResult(store);
 }
 
 int ReloadStoreAdresy(GlobalTables& tables) {
@@ -243,7 +248,7 @@ int ReloadStoreCiselnikDokladu(GlobalTables& tables) {
         delete tables.gStoreCiselnikDokladu;
         tables.gStoreCiselnikDokladu = OpenCompanyStore(login, name, select);
     }
-    return 0;
+    return ReadResult(tables.gStoreCiselnikDokladu);
 }
 
 int ReloadStorePokladna_211(GlobalTables& tables) {

@@ -87,9 +87,8 @@ void WndKurzyMen::OnKeyDown(UINT key, UINT repCnt, UINT flags) {
 
 void WndKurzyMen::OpenCurrencyPickList() {
     CFakturaAplikace* app = TheApp();
-    if (!app)
+    if (!app || ReloadStoreSeznamMen(app->tables) < 0)
         return;
-    ReloadStoreSeznamMen(app->tables);
     currencyList = new QuorvelDataComboWnd("Seznam zkratek měn", this, EV_RATE_CURRENCY_CHOSEN,
                                            app->tables.gStoreSeznamMen, false, -1, RECT{320, 100, 600, 397},
                                            20, 20, 250, 210);
@@ -160,9 +159,8 @@ void WndKurzyMen::OnUniChar(UINT code, UINT repCnt, UINT flags) {
 
 WndKurzyMen* OpenWndKurzyMen(CWnd* mainWindow) {
     CFakturaAplikace* app = TheApp();
-    if (!app)
+    if (!app || ReloadStoreKurzy(app->tables) < 0)
         return nullptr;
-    ReloadStoreKurzy(app->tables);
     auto* window = new WndKurzyMen(130, 200, 340, 1510, app->tables.gStoreKurzy, mainWindow,
                                    {"Kód měny:", "Datum od:", "Datum do:", "Kurz:"},
                                    {QLK_TEXT, QLK_DATE, QLK_DATE, QLK_AMOUNT_3}, {}, {5, 10, 10, 7},

@@ -349,9 +349,8 @@ CWnd* OpenOwnCompanyWindow(CWnd* menu) {
 
 CWnd* OpenInvoiceParametersWindow(CWnd* menu) {
     CFakturaAplikace* app = TheApp();
-    if (!app)
+    if (!app || ReloadGlobalStore(app->tables, app->tables.gStoreParamFaktura) < 0)
         return nullptr;
-    ReloadGlobalStore(app->tables, app->tables.gStoreParamFaktura);
     if (!EnsureSingleRecord(app->tables.gStoreParamFaktura))
         return nullptr;
     auto* window = new WndParametryZodedev(app->tables.gStoreParamFaktura, menu);

@@ -191,7 +191,8 @@ void CHlavniOkno::OpenCustomerAddressBook() {
     int remembered = -1;
     if (QuorvelDw* s = t.gStoreAdresy; s && s->currentPosition >= 0 && s->currentPosition < s->recordCount)
         remembered = s->GetCurrentIndex();
-    ReloadStoreAdresy(t);
+    if (ReloadStoreAdresy(t) < 0)
+        return; // the address book could not be read (its box shown)
     auto* book = new AdresyLumoWnd(t.gStoreAdresy, 160, 380, 270, EV_CUSTOMER_CHOSEN_CODE, this,
                                    AddressBookLabels(), AddressBookKinds(), {}, AddressBookListWidths(),
                                    AddressBookListFields(), std::vector<int>(16, 0));

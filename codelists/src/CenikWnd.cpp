@@ -325,27 +325,28 @@ void PriceListWnd::OpenLookup(UINT command) {
         return;
     QuorvelDw* source = nullptr;
     CString caption;
+    int read = 0; // -1: the list could not be read (its box shown), no pick list opens
     switch (command) {
     case PRICE_UNIT_BUTTON:
-        ReloadStoreMJ(*t);
+        read = ReloadStoreMJ(*t);
         source = t->gStoreMJ;
         caption = "Číselník měrných jednotek";
         break;
     case PRICE_CATEGORY_BUTTON:
         if (kind == PRICE_LIST_MATERIAL) {
-            ReloadStoreKategorieMaterial(*t);
+            read = ReloadStoreKategorieMaterial(*t);
             caption = "Číselník kategorií materiálu";
         } else if (kind == PRICE_LIST_WORK) {
-            ReloadStoreKategoriePrace(*t);
+            read = ReloadStoreKategoriePrace(*t);
             caption = "Číselník kategorií prací";
         } else {
-            ReloadStoreKategorieVyrobky(*t);
+            read = ReloadStoreKategorieVyrobky(*t);
             caption = "Číselník kategorií výrobků";
         }
         source = CategoryStore();
         break;
     case PRICE_MANUFACTURER_BUTTON:
-        ReloadStoreVyrobci(*t);
+        read = ReloadStoreVyrobci(*t);
         source = t->gStoreVyrobci;
         caption = "Číselník výrobců zboží";
         break;
@@ -354,6 +355,8 @@ void PriceListWnd::OpenLookup(UINT command) {
         caption = "Číselník sazeb DPH";
         break;
     }
+    if (read < 0)
+        return;
     const RECT& l = lookup->list;
     auto* pick = new QuorvelDataComboWnd(caption, this, lookup->chooseCode, source, false, -1, lookup->window,
                                          l.left, l.top, l.right, l.bottom);
@@ -460,9 +463,8 @@ void PriceListWnd::OnNewRecord() {
 
 void PriceListWnd::ComputeCategoryPrice(int category) {
     GlobalTables* t = Tables();
-    if (!t || Goods() || !store || store->recordCount < 1)
+    if (!t || Goods() || !store || store->recordCount < 1 || ReloadStoreKategorieCen(*t) < 0)
         return;
-    ReloadStoreKategorieCen(*t);
     QuorvelDw* categories = t->gStoreKategorieCen;
     if (!categories || categories->recordCount < category + 1) {
         ::MessageBox(m_hWnd, "Neznámá cenová kategorie", "Chyba číselníku kategorií cen", MB_OK);

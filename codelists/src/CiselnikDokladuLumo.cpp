@@ -139,9 +139,9 @@ namespace {
 
 QuorvelDataComboWnd* PickSeries(CHlavniOkno& main, char type, int chooseCode) {
     CFakturaAplikace* app = TheApp();
-    if (!app)
+    // A series table that could not be read (its box shown) opens no empty pick list.
+    if (!app || ReloadStoreCiselnikDokladu(app->tables) < 0)
         return nullptr;
-    ReloadStoreCiselnikDokladu(app->tables);
     QuorvelDw* series = app->tables.gStoreCiselnikDokladu;
     if (series)
         ShowSeriesOfType(*series, type);
@@ -159,8 +159,11 @@ QuorvelDataComboWnd* PickSeries(CHlavniOkno& main, char type, int chooseCode) {
 void CHlavniOkno::PickDocumentSeriesTypeN() {
     QuorvelDataComboWnd* pick = PickSeries(*this, 'N', EV_INVOICE_SERIES_CHOSEN_CODE);
     CFakturaAplikace* app = TheApp();
-    if (!pick)
+    if (!pick) {
+        if (app)
+            app->data.gNewInvoiceWizard = 0; // the wizard ends with its list
         return;
+    }
     if (app && app->data.gNewInvoiceWizard == 1)
         pick->closeCode = EV_WIZARD_SERIES_CLOSED;
     pick->CenterWindow();
@@ -172,9 +175,8 @@ void CHlavniOkno::PickDocumentSeriesTypeH() {
 
 void CHlavniOkno::OpenDocumentSeriesList() {
     CFakturaAplikace* app = TheApp();
-    if (!app)
+    if (!app || ReloadStoreCiselnikDokladu(app->tables) < 0)
         return;
-    ReloadStoreCiselnikDokladu(app->tables);
     if (QuorvelDw* series = app->tables.gStoreCiselnikDokladu)
         for (QuorvelDwRecord* record : series->viewOrder)
             record->flags |= DW_REC_SHOWN;

@@ -74,6 +74,8 @@ BOOL CHlavniOkno::OnPriceListCommand(UINT id) {
 
 void CHlavniOkno::OnWizardBegin() {
     PickDocumentSeriesTypeN();
+    if (!SeriesPickWindow())
+        return; // the series could not be read (its box shown): the wizard ends there
     OpenAddressBookFor(ADDRESS_TARGET_CUSTOMER);
 }
 

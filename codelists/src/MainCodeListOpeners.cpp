@@ -73,9 +73,8 @@ void OpenInvoiceTexts(CHlavniOkno& form, CWnd*& member, QuorvelDw* GlobalTables:
                       int (*reload)(GlobalTables&), int chooseCode, const char* title,
                       const char* reportTitle) {
     CFakturaAplikace* app = TheApp();
-    if (!app)
+    if (!app || reload(app->tables) < 0)
         return;
-    reload(app->tables);
     auto* window = new FieldWindow<QuorvelWndPageList>(
         &member, 135, 280, 300, chooseCode, app->tables.*store, &form,
         std::vector<CString>{"Text:", "Poznámka:"}, std::vector<int>{QLK_TEXT, QLK_TEXT}, std::vector<int>{},
@@ -111,9 +110,8 @@ void CHlavniOkno::PickVatRateForRow(int field) {
 
 void CHlavniOkno::PickCurrency() {
     CFakturaAplikace* app = TheApp();
-    if (!app)
+    if (!app || ReloadStoreSeznamMen(app->tables) < 0)
         return;
-    ReloadStoreSeznamMen(app->tables);
     auto* pick = new FieldWindow<QuorvelDataComboWnd>(&currencyPickList, CString("Seznam měn"), this,
                                                       EV_CURRENCY_CHOSEN, app->tables.gStoreSeznamMen, false,
                                                       -1, RECT{480, 230, 780, 545}, 20, 20, 270, 230);

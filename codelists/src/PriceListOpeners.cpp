@@ -72,7 +72,8 @@ PriceListWnd* OpenPriceList(PriceListKind kind, CWnd* mainWindow) {
     company.postcode = CellText(t.gStoreParamFirma, 0, 5);
     company.vatPayerStatus = std::atoi(CellText(t.gStoreParamFirma, 0, 6));
     const int pricesWithVat = std::atoi(CellText(t.gStoreParamFaktura, 0, 4));
-    ReloadStoreKategorieCen(t);
+    if (ReloadStoreKategorieCen(t) < 0)
+        return nullptr; // the categories could not be read (its box shown)
     std::vector<CString> categories;
     for (int i = 0; t.gStoreKategorieCen && i < t.gStoreKategorieCen->recordCount; ++i)
         categories.push_back(CellText(t.gStoreKategorieCen, i, 0));
@@ -94,7 +95,8 @@ PriceListWnd* OpenPriceList(PriceListKind kind, CWnd* mainWindow) {
     widths[1] = 3;
     widths[static_cast<size_t>(setup->priceField)] = 8;
 
-    setup->reload(t);
+    if (setup->reload(t) < 0)
+        return nullptr; // the list could not be read (its box shown)
     PriceListWnd* window = CreatePriceList(kind, 135, 320, 355, setup->chooseCode, t.*(setup->store),
                                            mainWindow, labels, kinds, plainRows, widths, fields, columnKinds);
     if (auto* main = dynamic_cast<CHlavniOkno*>(mainWindow))

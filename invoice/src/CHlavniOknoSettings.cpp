@@ -1,10 +1,12 @@
 // The main window's settings and company commands.
+#include "MainFormPlaces.h"
 #include "app/AppEventCode.h"
 #include "app/CFakturaAplikace.h"
 #include "app/UserRights.h"
 #include "app/WndMenuZmenitFirmu.h"
 #include "app/WndParamMenu.h"
 #include "invoice/CHlavniOkno.h"
+#include "invoice/InvoiceBook.h"
 #include "invoice/InvoiceNumber.h"
 
 namespace QuorvelUniDLL {
@@ -35,14 +37,28 @@ void CHlavniOkno::OnSwitchCompany() {
 
 void CHlavniOkno::ShowReloadedInvoice() {
     CFakturaAplikace* app = TheApp();
+    InvoiceFormRecord& invoice = CurrentInvoice();
+    const int shown = invoice.numberShown ? invoice.number : 0;
+    // A shown number follows its series as it stands now.
     if (app && app->tables.gStoreCiselnikDokladu)
-        ShowNextSeriesNumber(app->data.gCurrentInvoice, *app->tables.gStoreCiselnikDokladu);
+        ShowNextSeriesNumber(invoice, *app->tables.gStoreCiselnikDokladu);
     ShowInvoiceRecord();
     // A company without the stored customer shows none, not the previous company's.
     gCurrentCustomerIndex = -1;
     SetFieldText(INVOICE_FIELD_CUSTOMER, CString());
     SetFieldText(INVOICE_FIELD_RECIPIENT, CString());
     ShowCustomerAndRecipient(0);
+    // A working file of an older release may have let the shown number out (a stock issue, an
+    // advance) before the form took it: the form takes a number now, and those records follow.
+    if (shown > 0 && invoice.numberShown && shown != invoice.number && app && app->tables.gStoreKnihaFaktur) {
+        const int refreshed = invoice.number;
+        invoice.number = shown;
+        if (!ShownNumberHasLeftForm(*app->tables.gStoreKnihaFaktur, invoice, gCurrentCustomerIndex) ||
+            !TakeShownNumber()) {
+            invoice.number = refreshed;
+            ShowInvoiceRecord();
+        }
+    }
     FocusField(INVOICE_FIELD_NUMBER);
     ClearFoundMarks();
     ColourItemRows();

@@ -1,6 +1,7 @@
 // The invoice book rows of an invoice and their writing in one transaction.
 #include "invoice/InvoiceBook.h"
 
+#include <cstring>
 #include <memory>
 
 #include "store/DateInt.h"
@@ -139,13 +140,72 @@ int TakeFreeInvoiceNumber(QuorvelFbTransaction& tr, const CString& series) {
     }
 }
 
+// A number a form showed went out with a record of an older working file (a stock issue, an
+// advance) before the form took it: when the invoice gets another number, the records of this
+// form follow it. Stock issues are this form's when they name its customer, advances when they
+// carry its issue date, unless the invoice booked under the old number has that customer or
+// issue date too (then they are left, as they cannot be told apart).
+const char kFormIssues[] = "FROM SKLADVYDEJ WHERE FAKTURA = ? AND INDEXADRESY = ? AND NOT EXISTS (SELECT 1 "
+                           "FROM KNIHAFAKTUR WHERE CISLOFA = ? AND RADAFA = ? AND NUMODBERATEL = ?)";
+const char kFormAdvances[] =
+    "FROM EVIDENCEZALOH WHERE DOKLADZALOHY = ? AND DATUMVYSTAVENI = ? AND NOT EXISTS "
+    "(SELECT 1 FROM KNIHAFAKTUR WHERE CISLOFA = ? AND DATUMVYSTA = ?)";
+
+// The values of kFormIssues and kFormAdvances for the invoice's records under the number.
+std::vector<QuorvelFbValue> FormIssueKey(const InvoiceFormRecord& invoice, int customerIndex, int number) {
+    CString reference;
+    reference.Format("%s/%d", invoice.seriesCode.text.GetString(), number);
+    return {reference, customerIndex, number, invoice.seriesCode.text, customerIndex};
+}
+std::vector<QuorvelFbValue> FormAdvanceKey(const InvoiceFormRecord& invoice, int number) {
+    CString document;
+    document.Format("%d", number);
+    const int issued = static_cast<int>(invoice.issueDate);
+    return {document, issued, number, issued};
+}
+
+void FollowMovedNumber(QuorvelFbTransaction& tr, const InvoiceFormRecord& invoice, int customerIndex,
+                       int from, int to) {
+    if (from <= 0 || from == to)
+        return;
+    CString reference, document;
+    reference.Format("%s/%d", invoice.seriesCode.text.GetString(), to);
+    document.Format("%d", to);
+    std::vector<QuorvelFbValue> values = FormIssueKey(invoice, customerIndex, from);
+    values.insert(values.begin(), reference);
+    tr.Execute(CString("UPDATE SKLADVYDEJ SET FAKTURA = ? ") +
+                   (kFormIssues + std::strlen("FROM SKLADVYDEJ ")),
+               values);
+    values = FormAdvanceKey(invoice, from);
+    values.insert(values.begin(), document);
+    tr.Execute(CString("UPDATE EVIDENCEZALOH SET DOKLADZALOHY = ? ") +
+                   (kFormAdvances + std::strlen("FROM EVIDENCEZALOH ")),
+               values);
+}
+
+// Takes the series' free number for a form that only showed its number, in the transaction, and
+// lets the form's records of an older working file follow it: the number, -1 after the failure's
+// box, NO_INVOICE_SERIES without the series.
+int TakeNumberForShownInvoice(QuorvelFbTransaction& tr, const InvoiceFormRecord& invoice, int customerIndex) {
+    const int number = TakeFreeInvoiceNumber(tr, invoice.seriesCode.text);
+    if (number >= 0)
+        FollowMovedNumber(tr, invoice, customerIndex, invoice.number, number);
+    return tr.Failed() && number >= 0 ? -1 : number;
+}
+
+// The result of a write that failed on a connection the server cut.
+InvoiceBookSaveResult FailureKind(const QuorvelFbTransaction& tr, InvoiceBookSaveResult result) {
+    return result == BOOK_FAILED && tr.ConnectionLost() ? BOOK_CONNECTION_LOST : result;
+}
+
 // Writes an invoice whose number the form only showed as a new invoice under the series' free
-// number: the shown number while its series still holds it, else the next free one. The number is
-// in the result; BOOK_NO_SERIES without the series.
+// number: the shown number while its series still holds it, else the next free one. The number
+// tried is in the result (the shown one when none was taken); BOOK_NO_SERIES without the series.
 InvoiceBookWrite WriteShownInvoiceToBook(QuorvelFbTransaction& tr, const InvoiceFormRecord& invoice,
                                          int customerIndex, int recipientIndex) {
     InvoiceBookWrite out;
-    const int number = TakeFreeInvoiceNumber(tr, invoice.seriesCode.text);
+    out.number = invoice.number;
+    const int number = TakeNumberForShownInvoice(tr, invoice, customerIndex);
     if (number == NO_INVOICE_SERIES)
         out.result = BOOK_NO_SERIES;
     if (number < 0)
@@ -324,6 +384,7 @@ InvoiceBookSaveResult SaveInvoiceIntoBook(QuorvelDw& book, QuorvelDw& receivable
         written = WriteInvoiceToBook(
             transaction, MakeInvoiceBookRecord(invoice, customerIndex, recipientIndex),
             MakeInvoiceBookItems(invoice), MakeReceivableRecord(invoice, customerIndex), overwrite);
+        written.result = FailureKind(transaction, written.result);
     }
     PutCommittedRows(book, receivables, written);
     return written.result;
@@ -339,13 +400,39 @@ InvoiceBookSaveResult SaveShownInvoiceIntoBook(QuorvelDw& book, QuorvelDw& recei
         {
             QuorvelFbTransaction transaction(book);
             written = WriteShownInvoiceToBook(transaction, invoice, customerIndex, recipientIndex);
+            written.result = FailureKind(transaction, written.result);
         }
         if (written.result != BOOK_TAKEN_MEANWHILE)
             break;
     }
-    if (PutCommittedRows(book, receivables, written))
+    if (PutCommittedRows(book, receivables, written) || written.result == BOOK_CONNECTION_LOST)
         number = written.number;
     return written.result;
+}
+
+bool ShownNumberHasLeftForm(QuorvelDw& loginStore, const InvoiceFormRecord& invoice, int customerIndex) {
+    if (!invoice.numberShown || !loginStore.fbSql)
+        return false;
+    QuorvelFbTransaction tr(loginStore); // read only, rolled back
+    std::vector<QuorvelFbValue> row;
+    return (QueryRow(tr, CString("SELECT FIRST 1 1 ") + kFormIssues,
+                     FormIssueKey(invoice, customerIndex, invoice.number), row) &&
+            !row.empty()) ||
+           (QueryRow(tr, CString("SELECT FIRST 1 1 ") + kFormAdvances,
+                     FormAdvanceKey(invoice, invoice.number), row) &&
+            !row.empty());
+}
+
+InvoiceBookSaveResult TakeShownInvoiceNumber(QuorvelDw& loginStore, const InvoiceFormRecord& invoice,
+                                             int customerIndex, int& number) {
+    QuorvelFbTransaction transaction(loginStore);
+    const int taken = TakeNumberForShownInvoice(transaction, invoice, customerIndex);
+    if (taken == NO_INVOICE_SERIES)
+        return BOOK_NO_SERIES;
+    if (taken < 0 || !transaction.Commit())
+        return FailureKind(transaction, BOOK_FAILED);
+    number = taken;
+    return BOOK_SAVED;
 }
 
 void PutWrittenRow(QuorvelDw& store, const std::vector<QuorvelFbValue>& row) {

@@ -23,8 +23,17 @@ CString InvoiceLabel(const InvoiceFormRecord& invoice) {
     return text;
 }
 
-// Tells the outcome of a save that did not book the invoice.
+// "Číslo faktury <shown> bylo mezitím použito, faktura dostala další volné číslo <taken>."
+CString NumberMovedText(const CString& shownLabel, const CString& label) {
+    return "Číslo faktury " + shownLabel + " bylo mezitím použito, faktura dostala další volné číslo " +
+           label + ".";
+}
+
+// Tells the outcome of a save that did not book the invoice. A cut connection has told the user
+// in its own box already.
 void ShowNotBooked(HWND owner, GlobalTables& tables, InvoiceBookSaveResult result, const CString& label) {
+    if (result == BOOK_CONNECTION_LOST)
+        return;
     if (result == BOOK_TAKEN_MEANWHILE) {
         MessageBox(owner, "V tuto chvíli fakturu ukládá jiný uživatel. Tato verze faktury nebyla uložena.",
                    "Kniha faktur", MB_OK | MB_ICONINFORMATION);
@@ -38,6 +47,44 @@ void ShowNotBooked(HWND owner, GlobalTables& tables, InvoiceBookSaveResult resul
 }
 
 } // namespace
+
+void CHlavniOkno::HoldInvoiceNumber(int number, bool taken) {
+    CFakturaAplikace* app = TheApp();
+    InvoiceFormRecord& invoice = CurrentInvoice();
+    invoice.number = number;
+    invoice.numberShown = false;
+    if (taken && app && app->tables.gStoreCiselnikDokladu)
+        NoteBookedSeriesNumber(*app->tables.gStoreCiselnikDokladu, invoice.seriesCode.text, number);
+    CString numberText;
+    numberText.Format("%d", number);
+    SetFieldText(INVOICE_FIELD_NUMBER, numberText);
+    SaveWorkingFile();
+}
+
+bool CHlavniOkno::TakeShownNumber() {
+    CFakturaAplikace* app = TheApp();
+    InvoiceFormRecord& invoice = CurrentInvoice();
+    if (!invoice.numberShown || !app || !app->tables.gStoreKnihaFaktur)
+        return true;
+    const CString shownLabel = InvoiceLabel(invoice);
+    int number = invoice.number;
+    switch (TakeShownInvoiceNumber(*app->tables.gStoreKnihaFaktur, invoice, gCurrentCustomerIndex, number)) {
+    case BOOK_SAVED:
+        break;
+    case BOOK_NO_SERIES:
+        // Without its series the number is the form's own, as a typed one.
+        invoice.numberShown = false;
+        SaveWorkingFile();
+        return true;
+    default:
+        return false; // told in the failure's box; the number stays only shown
+    }
+    HoldInvoiceNumber(number, true);
+    const CString label = InvoiceLabel(invoice);
+    if (label != shownLabel)
+        MessageBox(m_hWnd, NumberMovedText(shownLabel, label), kSaveCaption, MB_OK | MB_ICONINFORMATION);
+    return true;
+}
 
 bool CHlavniOkno::BookShownInvoiceNumber(int recipient) {
     CFakturaAplikace* app = TheApp();
@@ -54,29 +101,26 @@ bool CHlavniOkno::BookShownInvoiceNumber(int recipient) {
         SaveWorkingFile();
         return false;
     }
+    if (result == BOOK_CONNECTION_LOST) {
+        // The commit may have reached the server: the form holds the number tried, so that the
+        // next save looks it up and asks before it writes over it.
+        HoldInvoiceNumber(number, false);
+        return true;
+    }
     if (result != BOOK_SAVED) {
         ShowNotBooked(m_hWnd, tables, result, shownLabel);
         return true;
     }
     // The form holds the invoice as booked, under the number it got.
-    invoice.number = number;
-    invoice.numberShown = false;
     TakeBookedAdvancesOut(invoice, tables.gStoreEvidenceZaloh);
-    if (tables.gStoreCiselnikDokladu)
-        NoteBookedSeriesNumber(*tables.gStoreCiselnikDokladu, invoice.seriesCode.text, number);
-    CString numberText;
-    numberText.Format("%d", number);
-    SetFieldText(INVOICE_FIELD_NUMBER, numberText);
-    SaveWorkingFile();
+    HoldInvoiceNumber(number, true);
     const CString label = InvoiceLabel(invoice);
     const CString booked = "Faktura " + label + " byla zaúčtována do knihy faktur.";
     if (label == shownLabel)
         MessageBox(m_hWnd, booked, kSaveCaption, MB_OK);
     else
-        MessageBox(m_hWnd,
-                   "Číslo faktury " + shownLabel +
-                       " bylo mezitím použito, faktura dostala další volné číslo " + label + ".\n" + booked,
-                   kSaveCaption, MB_OK | MB_ICONINFORMATION);
+        MessageBox(m_hWnd, NumberMovedText(shownLabel, label) + "\n" + booked, kSaveCaption,
+                   MB_OK | MB_ICONINFORMATION);
     return true;
 }
 

@@ -45,9 +45,11 @@ int TakeInvoiceNumberFromSeries(InvoiceFormRecord& invoice, QuorvelDw& series) {
 }
 
 bool ShowNextSeriesNumber(InvoiceFormRecord& invoice, QuorvelDw& series) {
-    if (invoice.number != 0 || !invoice.seriesCode.text.IsEmpty())
+    const bool fresh = invoice.number == 0 && invoice.seriesCode.text.IsEmpty();
+    if (!fresh && !invoice.numberShown)
         return false;
-    const int position = InvoiceSeriesPosition(series, nullptr);
+    // A shown number follows its series, which other stations may have moved since it was shown.
+    const int position = InvoiceSeriesPosition(series, fresh ? nullptr : &invoice.seriesCode.text);
     if (position < 0)
         return false;
     invoice.number = invoicecore::CellInt(&series, position, SERIES_NUMBER_COLUMN);

@@ -296,9 +296,8 @@ void CHlavniOkno::OnOpenDocumentsFolder() {
 
 void CHlavniOkno::OnPickPaymentMethod() {
     CFakturaAplikace* app = TheApp();
-    if (!app)
+    if (!app || ReloadStoreZpusobUhrady(app->tables) < 0)
         return;
-    ReloadStoreZpusobUhrady(app->tables);
     QuorvelDataComboWnd* pick =
         OpenPickList("Způsob úhrady", app->tables.gStoreZpusobUhrady, this, EV_PAYMENT_METHOD_PICKED,
                      EV_PAYMENT_METHODS_EDIT, EV_PAYMENT_METHOD_PICK_CLOSED);

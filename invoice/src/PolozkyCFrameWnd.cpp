@@ -478,9 +478,8 @@ void PolozkyCFrameWnd::TakeChosenVatRate() {
 
 void PolozkyCFrameWnd::OpenDiscountList() {
     CFakturaAplikace* app = App();
-    if (!app)
+    if (!app || ReloadStoreCiselnikSlev(app->tables) < 0)
         return;
-    ReloadStoreCiselnikSlev(app->tables);
     const CString currency = CurrentInvoice().currency.text;
     auto* list = new QuorvelWndPageList(
         150, 250, 350, EV_DISCOUNT_CHOSEN, app->tables.gStoreCiselnikSlev, this,

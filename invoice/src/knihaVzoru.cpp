@@ -380,9 +380,8 @@ void knihaVzoru::OnDestroy() {
 
 void CHlavniOkno::OnWorkingForms() {
     CFakturaAplikace* app = TheApp();
-    if (!app || !app->tables.gStoreVzoryFaktur)
+    if (!app || !app->tables.gStoreVzoryFaktur || ReloadStoreVzoryFaktur(app->tables) < 0)
         return;
-    ReloadStoreVzoryFaktur(app->tables);
     auto* book = new knihaVzoru();
     book->ShowWindow(SW_SHOW);
     book->UpdateWindow();

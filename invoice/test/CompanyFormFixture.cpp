@@ -5,6 +5,7 @@
 #include "plat/files.h"
 #include "plat/testing.h"
 #include "store/QuorvelConf.h"
+#include "store/QuorvelFbTransaction.h"
 
 namespace formtest {
 
@@ -60,6 +61,15 @@ void CompanyFormTest::TearDown() {
     dwtest::FinishSaves();
     app.reset();
     DataFolderTest::TearDown();
+}
+
+std::string CompanyFormTest::Query(const std::string& sql) {
+    QuorvelUniDLL::QuorvelFbTransaction tr(*app->tables.gStoreKnihaFaktur);
+    std::vector<std::vector<QuorvelUniDLL::QuorvelFbValue>> rows;
+    if (tr.Query(sql.c_str(), {}, rows) < 1 || rows[0].empty())
+        return "";
+    const QuorvelUniDLL::QuorvelFbValue& v = rows[0][0];
+    return v.kind == QuorvelUniDLL::QuorvelFbValue::FB_TEXT ? v.text.str() : std::to_string(v.number);
 }
 
 } // namespace formtest

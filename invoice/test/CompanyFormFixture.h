@@ -4,6 +4,7 @@
 // window (signed in as "Admin" without a password).
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "AppFixture.h"
 #include "app/CFakturaAplikace.h"
@@ -25,6 +26,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
     QuorvelUniDLL::CHlavniOkno& Form() { return *app->gMainWindow; }
+    // The first column of the first row of a query on the company database ("" for no row).
+    std::string Query(const std::string& sql);
 
     std::unique_ptr<QuorvelUniDLL::CFakturaAplikace> app;
     HWND handle = nullptr;

@@ -8,6 +8,7 @@
 
 #include "../src/StationCells.h"
 #include "BookableInvoice.h"
+#include "BookingStation.h"
 #include "CompanyFormFixture.h"
 #include "app/AppEventCode.h"
 #include "app/WorkingInvoiceFile.h"
@@ -29,14 +30,11 @@ using formtest::CompanyFormTest;
 
 class BookWindowsTest : public CompanyFormTest {
 protected:
-    // The first column of the first row of a query on the company database ("" for no row).
-    std::string Query(const std::string& sql) {
+    // Runs a statement on the company database and commits it.
+    void Exec(const std::string& statement) {
         QuorvelFbTransaction tr(*app->tables.gStoreKnihaFaktur);
-        std::vector<std::vector<QuorvelFbValue>> rows;
-        if (tr.Query(sql.c_str(), {}, rows) < 1 || rows[0].empty())
-            return "";
-        const QuorvelFbValue& v = rows[0][0];
-        return v.kind == QuorvelFbValue::FB_TEXT ? v.text.str() : std::to_string(v.number);
+        ASSERT_GE(tr.Execute(statement.c_str()), 0) << statement;
+        ASSERT_TRUE(tr.Commit());
     }
     // An invoice the date checks pass, with its first row selected.
     void PrepareInvoice(int number, double price) {
@@ -274,6 +272,185 @@ TEST_F(BookWindowsTest, ASaveThatFindsTheConnectionCutSaysSoOnceAndTheNextSaveBo
     Key(&Form(), VK_F5);
     EXPECT_EQ(std::to_string(std::llround(total * 100)), Query(kTotal));
     EXPECT_EQ(1, app->tables.gStoreOdberatele_311->recordCount);
+}
+
+// The connection of a booking is cut by another attachment at one point of its commit.
+struct CommitCut {
+    static inline FbCommitPoint point = FB_BEFORE_COMMIT;
+    static inline bool armed = false;
+    static inline const QuorvelDw::FbSql* sql = nullptr;
+    static bool Hook(FbCommitPoint at) {
+        if (!armed || at != point)
+            return false;
+        armed = false; // the cut's own commit passes
+        QuorvelFbTransaction cut(3, sql->GetUser(), sql->GetPassword(), sql->GetServer(),
+                                 sql->GetDatabaseFile());
+        cut.Execute("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION");
+        cut.Commit();
+        return true;
+    }
+};
+
+// The connection is cut while a shown number is booked, before the server commits or after it
+// committed but before the station heard so: one box, and the form holds the number it tried.
+// The save repeated looks that number up: booked, it asks before writing over it; not booked, it
+// books it. Either way the book holds the invoice once.
+TEST_F(BookWindowsTest, ACutDuringTheBookingOfAShownNumberShowsOneBoxAndTheRepeatBooksItOnce) {
+    const char kSeries[] = "SELECT CISLODOKLADU FROM CISELNIKDOKLADU WHERE KODDOKLADU = 'FA'";
+    CommitCut::sql = app->tables.gStoreKnihaFaktur->fbSql.get();
+    SetFbCommitHookForTesting(&CommitCut::Hook);
+    struct Unhook {
+        ~Unhook() { SetFbCommitHookForTesting(nullptr); }
+    } unhook;
+    struct Case {
+        const char* what;
+        FbCommitPoint point;
+        bool committed;
+    } const cases[] = {{"before the commit", FB_BEFORE_COMMIT, false},
+                       {"after the commit", FB_AFTER_COMMIT, true}};
+    int booked = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        InvoiceFormRecord& invoice = app->data.gCurrentInvoice;
+        invoice = NewCompanyInvoice();
+        ASSERT_EQ(0, ReloadStoreCiselnikDokladu(app->tables));
+        Form().ShowReloadedInvoice();
+        ASSERT_TRUE(invoice.numberShown);
+        const int number = invoice.number;
+        const std::string label = "FA/" + std::to_string(number);
+        PrepareInvoice(number, 100 + number);
+
+        responder.Clear();
+        CommitCut::point = c.point;
+        CommitCut::armed = true;
+        responder.Answer(U("Zapsat fakturu ") + label + " do knihy faktur?", IDYES);
+        responder.Answer(U("Spojení se serverem databáze bylo přerušeno. Opakujte prosím akci."), IDOK);
+        Key(&Form(), VK_F5);
+        EXPECT_FALSE(CommitCut::armed);
+        ASSERT_EQ(2u, responder.Boxes().size());
+        EXPECT_EQ(U("Chyba spojení"), responder.Boxes()[1].captionUtf8);
+        EXPECT_EQ(c.committed ? "1" : "0",
+                  Query("SELECT COUNT(*) FROM KNIHAFAKTUR WHERE CISLOFA = " + std::to_string(number)));
+        // The form holds the number it tried, in the working file too.
+        EXPECT_EQ(number, invoice.number);
+        EXPECT_FALSE(invoice.numberShown);
+        Form().LoadInvoiceForm();
+        EXPECT_EQ(number, invoice.number);
+        EXPECT_FALSE(invoice.numberShown);
+
+        PrepareInvoice(number, 100 + number);
+        responder.Clear();
+        responder.Answer(U("Zapsat fakturu ") + label + " do knihy faktur?", IDYES);
+        if (c.committed)
+            responder.Answer(U("Tato faktura je již v  knize faktur. Přepsat ?"), IDYES);
+        responder.Answer(U("Faktura ") + label + U(" byla zaúčtována do knihy faktur."), IDOK);
+        Key(&Form(), VK_F5);
+        EXPECT_EQ(c.committed ? 3u : 2u, responder.Boxes().size());
+        ++booked;
+        EXPECT_EQ(std::to_string(booked), Query("SELECT COUNT(*) FROM KNIHAFAKTUR"));
+        EXPECT_EQ(std::to_string(booked), Query("SELECT COUNT(*) FROM ODBERATELE_311"));
+        EXPECT_EQ(std::to_string(std::llround(invoice.total * 100)),
+                  Query("SELECT CAST(CELKEMMD * 100 AS INTEGER) FROM ODBERATELE_311 WHERE CISLODOKLADU = " +
+                        std::to_string(number)));
+        EXPECT_EQ(std::to_string(number + 1), Query(kSeries));
+    }
+}
+
+// A number the form only shows follows its series whenever the form is shown again (a start,
+// a company switch): other stations moved the series since. A number of the form's own stays.
+TEST_F(BookWindowsTest, AShownNumberFollowsItsSeriesWhenTheFormIsShownAgain) {
+    const char kSeries[] = "UPDATE CISELNIKDOKLADU SET CISLODOKLADU = %d WHERE KODDOKLADU = 'FA'";
+    InvoiceFormRecord& invoice = app->data.gCurrentInvoice;
+    ASSERT_TRUE(invoice.numberShown);
+    ASSERT_EQ(1, invoice.number);
+    for (int next : {8, 3}) {
+        CString update;
+        update.Format(kSeries, next);
+        Exec(update.str());
+        ASSERT_EQ(0, ReloadStoreCiselnikDokladu(app->tables)); // as the start reads it
+        Form().LoadInvoiceForm();
+        EXPECT_EQ(next, invoice.number);
+        EXPECT_TRUE(invoice.numberShown);
+        EXPECT_EQ(std::to_string(next), Form().FieldText(INVOICE_FIELD_NUMBER).str());
+    }
+    Form().SetFieldText(INVOICE_FIELD_NUMBER, "77");
+    Form().OnFieldChanged();
+    Exec("UPDATE CISELNIKDOKLADU SET CISLODOKLADU = 9 WHERE KODDOKLADU = 'FA'");
+    ASSERT_EQ(0, ReloadStoreCiselnikDokladu(app->tables));
+    Form().LoadInvoiceForm();
+    EXPECT_EQ(77, invoice.number);
+    EXPECT_FALSE(invoice.numberShown);
+    EXPECT_TRUE(responder.Boxes().empty());
+}
+
+// A working file of an older release: the form only showed FA/1, yet a stock issue and an advance
+// of its went out under that number. Its records follow the number the invoice gets, in the
+// booking's transaction, or at the start when the series moved on meanwhile; the records of the
+// invoice another station booked under FA/1 stay.
+TEST_F(BookWindowsTest, RecordsThatAShownNumberLetOutFollowTheNumberTheInvoiceGets) {
+    InvoiceFormRecord& invoice = app->data.gCurrentInvoice;
+    const std::string kIssues = "SELECT CAST(LIST(FAKTURA || ':' || INDEXADRESY, ' ') AS VARCHAR(200)) FROM "
+                                "(SELECT * FROM SKLADVYDEJ WHERE FAKTURA LIKE 'FA/%' ORDER BY INDEXZAZNAMU)";
+    const std::string kAdvances =
+        "SELECT CAST(LIST(DOKLADZALOHY || ':' || DATUMVYSTAVENI, ' ') AS VARCHAR(200)) "
+        "FROM (SELECT * FROM EVIDENCEZALOH ORDER BY INDEXZAZNAMU)";
+    const QuorvelDw::FbSql& sql = *app->tables.gStoreKnihaFaktur->fbSql;
+    // The form's customer is the one its station file keeps.
+    auto prepare = [&] {
+        PrepareInvoice(invoice.number, 100);
+        invoice.issueDate = invoice.vatDate = 20261210;
+        Form().ShowInvoiceRecord();
+    };
+    prepare();
+    const std::string mine = std::to_string(gCurrentCustomerIndex); // none: -1
+    ASSERT_NE("1", mine);
+    // The records the form let out (the other station's invoice: customer 1, 14.12.).
+    auto letOut = [&](int number) {
+        const std::string n = std::to_string(number);
+        Exec("INSERT INTO SKLADVYDEJ (DATUMPOHYBU, FAKTURA, INDEXADRESY, INDEXZAZNAMU) VALUES (20261210, "
+             "'FA/" +
+             n + "', " + mine + ", NEXT VALUE FOR SI_SKLADVYDEJ)");
+        Exec("INSERT INTO EVIDENCEZALOH (DATUMVYSTAVENI, DOKLADZALOHY, INDEXZAZNAMU) VALUES (20261210, '" +
+             n + "', NEXT VALUE FOR SI_EVIDENCEZALOH)");
+    };
+
+    // Booking: another station booked FA/1 meanwhile, with an issue of its own.
+    ASSERT_TRUE(invoice.numberShown);
+    ASSERT_EQ(1, invoice.number);
+    letOut(1);
+    invoicetest::BookingStation other(sql.GetUser().str(), sql.GetPassword().str(), sql.GetServer().str(),
+                                      sql.GetDatabaseFile().str(), DB_KIND_UNITS);
+    ASSERT_EQ(1, other.Book(other.NewForm(false, "Tvárnice")));
+    Exec("INSERT INTO SKLADVYDEJ (DATUMPOHYBU, FAKTURA, INDEXADRESY, INDEXZAZNAMU) VALUES (20261214, 'FA/1', "
+         "1, "
+         "NEXT VALUE FOR SI_SKLADVYDEJ)");
+    prepare();
+    responder.Answer(U("Zapsat fakturu FA/1 do knihy faktur?"), IDYES);
+    responder.Answer(U("bylo mezitím použito, faktura dostala další volné číslo FA/2."), IDOK);
+    Key(&Form(), VK_F5);
+    EXPECT_EQ(2, invoice.number);
+    EXPECT_EQ("FA/2:" + mine + " FA/1:1", Query(kIssues));
+    EXPECT_EQ("2:20261210", Query(kAdvances));
+
+    // The start: the next invoice only shows FA/3 and let it out; the series moved on to 5.
+    Exec("DELETE FROM SKLADVYDEJ WHERE FAKTURA LIKE 'FA/%'");
+    Exec("DELETE FROM EVIDENCEZALOH");
+    invoice = NewCompanyInvoice();
+    ASSERT_EQ(0, ReloadStoreCiselnikDokladu(app->tables));
+    Form().ShowReloadedInvoice();
+    ASSERT_EQ(3, invoice.number);
+    prepare();
+    letOut(3);
+    Exec("UPDATE CISELNIKDOKLADU SET CISLODOKLADU = 5 WHERE KODDOKLADU = 'FA'");
+    ASSERT_EQ(0, ReloadStoreCiselnikDokladu(app->tables));
+    responder.Answer(U("Číslo faktury FA/3 bylo mezitím použito, faktura dostala další volné číslo FA/5."),
+                     IDOK);
+    Form().LoadInvoiceForm();
+    EXPECT_EQ(5, invoice.number);
+    EXPECT_FALSE(invoice.numberShown);
+    EXPECT_EQ("FA/5:" + mine, Query(kIssues));
+    EXPECT_EQ("5:20261210", Query(kAdvances));
+    EXPECT_EQ("6", Query("SELECT CISLODOKLADU FROM CISELNIKDOKLADU WHERE KODDOKLADU = 'FA'"));
 }
 
 TEST_F(BookWindowsTest, TheBookOfSavedFormsSavesSearchesOpensAndDeletes) {

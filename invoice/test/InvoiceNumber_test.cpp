@@ -4,6 +4,8 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 #include "AppFixture.h"
@@ -67,6 +69,19 @@ TEST_F(InvoiceNumberTest, AFormWithoutANumberShowsTheNextNumberOfTheFirstInvoice
     EXPECT_EQ(41, fresh.number);
     EXPECT_EQ("FA", fresh.seriesCode.text.str());
     EXPECT_EQ("41", Scalar(Db(), "SELECT CISLODOKLADU FROM CISELNIKDOKLADU WHERE KODDOKLADU = 'FA'"));
+
+    // A shown number follows the series' next one, up or down; a series gone leaves it.
+    for (const char* next : {"44", "40"}) {
+        Exec(Db(), std::string("UPDATE CISELNIKDOKLADU SET CISLODOKLADU = ") + next + " WHERE KODDOKLADU = 'FA'");
+        auto moved = Series("SYSDBA", "", "", file, DB_KIND_COMPANY);
+        EXPECT_TRUE(ShowNextSeriesNumber(fresh, *moved));
+        EXPECT_EQ(std::atoi(next), fresh.number);
+        EXPECT_TRUE(fresh.numberShown);
+    }
+    InvoiceFormRecord orphan = fresh;
+    orphan.seriesCode = MakeStoredText("FX");
+    EXPECT_FALSE(ShowNextSeriesNumber(orphan, *series));
+    EXPECT_EQ(40, orphan.number);
 
     // A number or a series of its own stays.
     InvoiceFormRecord numbered = NewCompanyInvoice();

@@ -48,8 +48,9 @@ void CHlavniOkno::OnButArchivFaktur() {
         !CheckAccessRight(gRightKnihaPohledavekRW, ACCESS_RECEIVABLES, app->tables.gStoreParamFirma, m_hWnd))
         return;
     CWaitCursor wait;
-    ReloadStoreAdresy(app->tables);
-    ReloadStoreOdberatele_311(app->tables);
+    // A list that could not be read (its box shown) opens no book on empty or old rows.
+    if (ReloadStoreAdresy(app->tables) < 0 || ReloadStoreOdberatele_311(app->tables) < 0)
+        return;
     BeginModalState();
     RECT r;
     GetWindowRect(&r);

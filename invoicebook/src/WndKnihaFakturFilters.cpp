@@ -92,9 +92,8 @@ void WndKnihaFaktur::ResetBookFilters() {
 
 void WndKnihaFaktur::PickBookSeries() {
     CFakturaAplikace* app = TheApp();
-    if (!app)
+    if (!app || ReloadStoreCiselnikDokladu(app->tables) < 0)
         return;
-    ReloadStoreCiselnikDokladu(app->tables);
     QuorvelDw* series = app->tables.gStoreCiselnikDokladu;
     if (!series)
         return;
@@ -104,9 +103,8 @@ void WndKnihaFaktur::PickBookSeries() {
 
 void WndKnihaFaktur::PickBookCurrency() {
     CFakturaAplikace* app = TheApp();
-    if (!app)
+    if (!app || ReloadStoreSeznamMen(app->tables) < 0)
         return;
-    ReloadStoreSeznamMen(app->tables);
     if (app->tables.gStoreSeznamMen)
         currencyPick =
             OpenBookPick(this, "Seznam měn", app->tables.gStoreSeznamMen, EV_BOOK_CURRENCY_CHOSEN, 1);

@@ -98,6 +98,9 @@ void WndZalohyMenu::WriteAdvance() {
     if (!advances ||
         ::MessageBox(m_hWnd, "Zapsat fakturu do evidence záloh ?", kRegisterCaption, MB_YESNO) != IDYES)
         return;
+    // The register names the invoice's number: a number the form only shows is taken first.
+    if (app->gMainWindow && !app->gMainWindow->TakeShownNumber())
+        return;
     const InvoiceFormRecord& invoice = app->data.gCurrentInvoice;
     CString number;
     number.Format("%d", invoice.number);

@@ -432,6 +432,7 @@ TEST_F(PaymentWindowTest, TheSampleReceiptShowsTheTotalWithoutANumberOrAPrintCod
 TEST_F(PaymentWindowTest, TheAdvancesMenuWritesOneRowOnYesAndSettlesModally) {
     InvoiceFormRecord& invoice = app->data.gCurrentInvoice;
     invoice.number = 31;
+    invoice.numberShown = false; // a number of the form's own, as typed
     invoice.issueDate = invoice.vatDate = 20261201;
     invoice.dueDate = 20261215;
     invoice.total = 484;

@@ -83,6 +83,9 @@ void CHlavniOkno::OnPrintCurrencyClause() {
 }
 
 void CHlavniOkno::StartReceiptRoad(int kind) {
+    // The receipt pays the invoice under its number: a number the form only shows is taken first.
+    if (!TakeShownNumber())
+        return;
     printKind = kind;
     AskPaymentDate();
 }
@@ -134,6 +137,9 @@ void CHlavniOkno::RunPrintAction() {
     }
     // A quick print with the currency clause needs the rate as the clause itself does.
     if (printKind == FORM_QUICK_PRINT && QuickPrintRowMarked(QUICK_PRINT_CLAUSE_ROW) && !CheckCurrencyRate())
+        return;
+    // The printout names the invoice's number: a number the form only shows is taken first.
+    if (!TakeShownNumber())
         return;
     QuorvelDocument::DefiniceDokumentu definition;
     BuildInvoiceDocument(printKind, *this, definition);
@@ -213,7 +219,8 @@ void CHlavniOkno::EmailInvoiceKmx() {
         return;
     }
     if (MessageBox(m_hWnd, "Připravit e-mailovou zprávu pro odeslání KMX dokumentu?", kMailCaption,
-                   MB_YESNO) != IDYES)
+                   MB_YESNO) != IDYES ||
+        !TakeShownNumber())
         return;
     const CString address = PickEmailAddress(CustomerContactText());
     if (address.IsEmpty())
@@ -260,6 +267,8 @@ void CHlavniOkno::OpenDeliveryNoteWindow() {
                    plat::ApplicationTitle(), MB_OK);
         return;
     }
+    if (!TakeShownNumber())
+        return;
     auto* note = new CPrintOknoDodL();
     note->ShowWindow(SW_SHOWNORMAL);
     note->UpdateWindow();

@@ -442,8 +442,8 @@ void SestavaPanelFA::StoreCommonText(int column, const CString& text) {
 }
 
 void SestavaPanelFA::OnBankAccounts() {
-    if (GlobalTables* t = Tables())
-        ReloadStoreBankovniUcty(*t);
+    if (GlobalTables* t = Tables(); t && ReloadStoreBankovniUcty(*t) < 0)
+        return; // the accounts could not be read (its box shown)
     auto* bank = new BankaWnd();
     bankWindow = bank;
     bank->ShowWindow(SW_SHOW);
@@ -532,6 +532,9 @@ void SestavaPanelFA::OnUniChar(UINT code, UINT repCnt, UINT flags) {
 void SestavaPanelFA::SendInvoiceHtml() {
     const HWND owner = window_ && ::IsWindow(window_) ? window_ : nullptr;
     CFakturaAplikace* app = TheApp();
+    // The mail names the invoice's number: a number the form only shows is taken first.
+    if (app && app->gMainWindow && !app->gMainWindow->TakeShownNumber())
+        return;
     GlobalTables* t = Tables();
     QuorvelDw* addresses = t ? t->gStoreAdresy : nullptr;
     const CString address = PickEmailAddress(Cell(addresses, CustomerPosition, ADRESY_CONTACT));

@@ -59,6 +59,7 @@ void PrintFormTest::SelectedItems(int count) {
         item.flags = ITEM_SELECTED;
     }
     Invoice().number = 4711;
+    Invoice().numberShown = false; // the invoice's own number, as typed
 }
 
 void PrintFormTest::Post(UINT code) {

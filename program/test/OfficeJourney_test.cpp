@@ -340,9 +340,10 @@ TEST_F(OfficeJourney, ServerCommandStationStepsInvoicesCompanyBackupAndRestore) 
 }
 
 // Two stations of the office whose forms both show FA/1, the next number of the shared series,
-// without taking it: both book, the first gets FA/1, the other FA/2 and a box that says so, and
-// nobody is asked to overwrite. Then two stations book the numbers their forms show at the same
-// moment while a third takes numbers from the series and books them: nothing is refused.
+// without taking it: the first books FA/1; the other, started again, shows FA/2, where the
+// series stands now, and books it; nobody is asked to overwrite. Then two stations book the
+// numbers their forms show at the same moment while a third takes numbers from the series and
+// books them: nothing is refused.
 TEST_F(OfficeJourney, TwoStationsBookTheNumbersTheirFormsShow) {
     const std::string output = RunServerCommand(
         {"bash", QV_SOURCE_DIR "/scripts/office-server.sh", "--server", server, "--folder", folderOnServer},
@@ -375,9 +376,9 @@ TEST_F(OfficeJourney, TwoStationsBookTheNumbersTheirFormsShow) {
     app->gMainWindow->SaveInvoiceToBook();
     Start(stationA);
     EXPECT_TRUE(app->data.gCurrentInvoice.numberShown);
-    Expect(u8"Zapsat fakturu FA/1 do knihy faktur?", IDYES);
-    Expect(u8"Číslo faktury FA/1 bylo mezitím použito, faktura dostala další volné číslo FA/2.\n"
-           u8"Faktura FA/2 byla zaúčtována do knihy faktur.");
+    EXPECT_EQ(2, app->data.gCurrentInvoice.number);
+    Expect(u8"Zapsat fakturu FA/2 do knihy faktur?", IDYES);
+    Expect(u8"Faktura FA/2 byla zaúčtována do knihy faktur.");
     app->gMainWindow->SaveInvoiceToBook();
     EXPECT_EQ(2, app->data.gCurrentInvoice.number);
     EXPECT_EQ((std::multiset<int>{1, 2}), BookNumbers());

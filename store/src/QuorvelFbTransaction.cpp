@@ -224,14 +224,31 @@ int QuorvelFbTransaction::ExecuteReturning(CString statement, const std::vector<
     return row.empty() ? 0 : 1;
 }
 
+namespace {
+
+bool (*gCommitHook)(FbCommitPoint) = nullptr;
+
+} // namespace
+
+void SetFbCommitHookForTesting(bool (*hook)(FbCommitPoint)) {
+    gCommitHook = hook;
+}
+
 bool QuorvelFbTransaction::Commit() {
     if (failed_ || committed_ || !transaction_)
         return committed_;
     try {
         prepared_.reset();
+        if (gCommitHook)
+            gCommitHook(FB_BEFORE_COMMIT);
         transaction_->Commit();
-        committed_ = true;
         transaction_.reset();
+        if (gCommitHook && gCommitHook(FB_AFTER_COMMIT)) {
+            IBPP::Transaction probe = IBPP::TransactionFactory(connection_->database);
+            probe->Start();
+            probe->Rollback();
+        }
+        committed_ = true;
         return true;
     } catch (const IBPP::Exception& e) {
         failed_ = true;

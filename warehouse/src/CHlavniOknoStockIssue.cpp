@@ -176,11 +176,8 @@ void StockIssueContext::TakeDate() {
     CFakturaAplikace* app = TheApp();
     link->Connect();
     const InvoiceFormRecord* invoice = app ? &app->data.gCurrentInvoice : nullptr;
-    issue.invoiceReference =
-        invoice ? InvoiceIssueReference(invoice->seriesCode.text, invoice->number) : CString();
-    const int number = FindInvoiceIssueNumber(link->source, issue.invoiceReference);
-    issue.newNumber = number < 0 ? 1 : 0;
-    issue.documentNumber = number < 0 ? 0 : number;
+    // A number the form only shows has no issues of its own yet (it is taken at the booking).
+    NumberIssueByInvoice(invoice && !invoice->numberShown);
     issue.documentCode = "NSV";
     if (issue.newNumber == 1 && !HasIssueSeries(link->source))
         ::MessageBox(
@@ -191,6 +188,16 @@ void StockIssueContext::TakeDate() {
     issue.customerIndex = gCurrentCustomerIndex;
     issue.text = "Prodej";
     owner->PostMessage(WM_UNICHAR, EV_STOCK_CONFIRM_ISSUE, 0);
+}
+
+void StockIssueContext::NumberIssueByInvoice(bool lookUp) {
+    CFakturaAplikace* app = TheApp();
+    const InvoiceFormRecord* invoice = app ? &app->data.gCurrentInvoice : nullptr;
+    issue.invoiceReference =
+        invoice ? InvoiceIssueReference(invoice->seriesCode.text, invoice->number) : CString();
+    const int number = lookUp ? FindInvoiceIssueNumber(link->source, issue.invoiceReference) : -1;
+    issue.newNumber = number < 0 ? 1 : 0;
+    issue.documentNumber = number < 0 ? 0 : number;
 }
 
 void StockIssueContext::ConfirmIssue() {
@@ -205,6 +212,13 @@ void StockIssueContext::ConfirmIssue() {
     if (!yes || !app)
         return;
     link->Connect();
+    // The issue names the invoice's number: a number the form only shows is taken first.
+    auto* main = dynamic_cast<CHlavniOkno*>(owner);
+    if (main && app->data.gCurrentInvoice.numberShown) {
+        if (!main->TakeShownNumber())
+            return;
+        NumberIssueByInvoice(true);
+    }
     const StockIssueBooking booking = BookStockIssue(link->source, app->settings, link->cardStore, issue);
     if (booking.written && booking.cardMissing)
         ::MessageBox(owner->m_hWnd,
@@ -220,9 +234,12 @@ void CHlavniOkno::OpenStockPickList() {
         return;
     GlobalTables& tables = app->tables;
     // The cards are read afresh, and so are the suppliers their rows name.
-    ReloadStoreVyrobci(tables);
+    if (ReloadStoreVyrobci(tables) < 0)
+        return; // told in the failed read's box
     delete tables.gStoreSkladI;
     tables.gStoreSkladI = OpenStoreSkladIAll(tables);
+    if (tables.gStoreSkladI && tables.gStoreSkladI->fbSql && tables.gStoreSkladI->fbSql->readFailed)
+        return; // the cards could not be read (its box shown): not "no cards"
     if (!tables.gStoreSkladI || tables.gStoreSkladI->recordCount < 1) {
         ::MessageBox(
             m_hWnd,

@@ -16,36 +16,8 @@ class StockIssueChainTest : public WarehouseWindowTest {
 protected:
     void SetUp() override {
         WarehouseWindowTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        // Enter in a barcode-mode list searches the code read; these tests choose lines.
-        QuorvelDw* station = app->tables.gStoreObdobiSklad;
-        ASSERT_NE(nullptr, WarehouseStationRecordOf(station, STATION_BARCODE_READER));
-        station->currentPosition = STATION_BARCODE_READER;
-        station->SetCurrentRecordTexts({"0"}, {1});
-        Command(CMD_ITEM_SOURCE_WAREHOUSE);
-        Sql("UPDATE CISELNIKDOKLADUSKLAD SET CISLODOKLADU = 41 WHERE TYPUHRADY = 'NSV'");
-    }
-    // The row button of the first row, then the card chosen by Enter in the list.
-    void PickCard(int key) {
-        Form().OnRowPickButton(0);
-        Pump();
-        auto* pick = plat::FindWindowOfType<WndMalySeznamCenikSklad>();
-        ASSERT_NE(nullptr, pick);
-        CString caption;
-        pick->GetWindowText(caption);
-        EXPECT_EQ("Sklad", U(caption));
-        ASSERT_TRUE(pick->SelectRecordByIndex(key));
-        plat::KeyPress(&pick->list, VK_RETURN);
-        Pump();
-    }
-    // Types into the open box and presses "Použít" (or "Storno").
-    void Answer(const char* text, bool use = true) {
-        auto* box = plat::FindWindowOfType<QuorvelInputBox>();
-        ASSERT_NE(nullptr, box) << text;
-        box->field.SetWindowText(text);
-        box->SendMessage(WM_COMMAND, MAKEWPARAM(use ? 3 : 2, BN_CLICKED), 0);
-        Pump();
+        if (!HasFatalFailure())
+            PrepareStockIssues();
     }
     std::string BoxText() {
         auto* box = plat::FindWindowOfType<QuorvelInputBox>();

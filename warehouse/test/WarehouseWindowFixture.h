@@ -58,6 +58,15 @@ protected:
     enum class Input { TYPE, PASTE, DROP };
     static void PutInto(CWnd& field, Input how, const std::string& textUtf8);
 
+    // --- The stock issue of an invoiced item from the form
+    // Rows of the form pick from the warehouse (the pick list choosing lines, not reading codes),
+    // and the issue-note series "NSV" gives 41.
+    void PrepareStockIssues();
+    // The row button of the first row, then the card chosen by Enter in the list.
+    void PickCard(int key);
+    // Types into the open input box and presses "Použít" (or "Storno").
+    void Answer(const char* text, bool use = true);
+
     QuorvelUniDLL::WndSkladPanel* panel = nullptr;
 };
 

@@ -54,6 +54,7 @@ private:
 };
 
 // Opens the window for the opener (held modal until it closes); notify as the notify flag.
+// nullptr, with no window, when the accounts could not be read (its box shown).
 BankaWnd* OpenBankAccounts(CWnd* opener, int notify);
 
 } // namespace QuorvelUniDLL

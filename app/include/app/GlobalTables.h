@@ -60,12 +60,14 @@ extern QuorvelDw* GlobalTables::*const kGlobalStoreMembers[43];
 // Reads a SQL-mode store of the block again in place: the same object is emptied and filled from
 // its own SELECT with the application's login on the database of gFbManager's settings, and is
 // left as a new store is (no relations, no current record), so whoever holds the pointer sees
-// the rows the database holds now. Nothing happens to a missing or file-mode store. Returns 0.
+// the rows the database holds now. Nothing happens to a missing or file-mode store. Returns 0, or
+// -1 when the read failed (its box shown, a lost connection's too): the store is then empty, and
+// an action that was to show or use its rows stops there.
 int ReloadGlobalStore(GlobalTables& tables, QuorvelDw* store);
 
-// The re-reads of the members that other stations change, each through ReloadGlobalStore; every
-// one returns 0. ReloadStoreCiselnikDokladu always goes back to the whole table (and also fills
-// an empty member); the three payment stores show the customer's name in column 7 afterwards.
+// The re-reads of the members that other stations change, each through ReloadGlobalStore and with
+// its result. ReloadStoreCiselnikDokladu always goes back to the whole table (and also fills an
+// empty member); the three payment stores show the customer's name in column 7 afterwards.
 int ReloadStoreAdresy(GlobalTables& tables);
 int ReloadStoreZbozi(GlobalTables& tables);
 int ReloadStoreMaterial(GlobalTables& tables);

@@ -182,6 +182,15 @@ public:
     // number, which the form then holds (the user is told when it is not the one shown). False,
     // with the number made the form's own, when its series is gone.
     bool BookShownInvoiceNumber(int recipient);
+    // Before the invoice's number leaves the form (a stock issue, an advance, a printout, an
+    // e-mail): a number the form only shows is taken from its series as booking takes it, and
+    // the form holds it from then on; the user is told when it is not the one shown. False, after
+    // the failure's one box and with the number still only shown, when it could not be taken:
+    // the action stops. True at once for a number the form holds.
+    bool TakeShownNumber();
+    // The form holds the number as its own (shown in its field, in the working file); `taken`:
+    // the station's copy of the series moves past it.
+    void HoldInvoiceNumber(int number, bool taken);
     // Button 70 and F9: re-reads the saved forms and opens their book, held modal.
     void OnWorkingForms();
     // Menu 40041 and 40042: the invoice titles window, held modal.

@@ -65,6 +65,9 @@ enum InvoiceBookSaveResult {
     BOOK_TAKEN_MEANWHILE, // another station booked the number first: rolled back, nothing shown
     BOOK_FAILED,          // a statement or the commit failed: rolled back, shown in "FB ERR"
     BOOK_NO_SERIES,       // a shown number's series has no issued-invoice row: nothing written
+    // The server cut the connection (its one box shown): whether the commit reached the server
+    // is not known, so the number tried is to be looked up before it is booked again.
+    BOOK_CONNECTION_LOST,
 };
 
 struct InvoiceBookWrite {
@@ -99,11 +102,29 @@ InvoiceBookSaveResult SaveInvoiceIntoBook(QuorvelUniDLL::QuorvelDw& book,
 // Books an invoice whose number the form only showed, as SaveInvoiceIntoBook books a new one,
 // under the series' free number (the shown one while the series still holds it); a number
 // another station books at the same moment is passed over in a new transaction. `number`
-// receives the number booked when the result is BOOK_SAVED.
+// receives the number booked (BOOK_SAVED) or tried (BOOK_CONNECTION_LOST: the shown one when the
+// cut came before a number was taken); other results leave it.
+// Stock issues and advances of this form that an older working file let go out under the shown
+// number follow the number booked in the same transaction (customer and issue date tell them).
 InvoiceBookSaveResult SaveShownInvoiceIntoBook(QuorvelUniDLL::QuorvelDw& book,
                                                QuorvelUniDLL::QuorvelDw& receivables,
                                                const InvoiceFormRecord& invoice, int customerIndex,
                                                int recipientIndex, int& number);
+
+// Takes the number of a form that only shows it, before it leaves the form, as booking takes it:
+// in one transaction on the store's connection the series' free number (the shown one while the
+// series still holds it), with the form's earlier records following it as in the booking.
+// BOOK_SAVED with `number` the number taken; BOOK_NO_SERIES, BOOK_FAILED or BOOK_CONNECTION_LOST
+// with nothing taken (or not known to be, for a cut connection).
+InvoiceBookSaveResult TakeShownInvoiceNumber(QuorvelUniDLL::QuorvelDw& loginStore,
+                                             const InvoiceFormRecord& invoice, int customerIndex,
+                                             int& number);
+
+// True when a form that only shows its number let it out already (a working file of an older
+// release): a stock issue of its customer or an advance of its issue date names the number, and
+// no invoice booked under it has that customer or issue date. Failures count as false (shown).
+bool ShownNumberHasLeftForm(QuorvelUniDLL::QuorvelDw& loginStore, const InvoiceFormRecord& invoice,
+                            int customerIndex);
 
 // Puts a committed row (cells, VYBERZAZNAMU, INDEXZAZNAMU) into the store: the record with its
 // key takes its cells, or it is appended when the store lacks it. The record is shown.

@@ -25,8 +25,9 @@ int TakeInvoiceNumberFromSeries(InvoiceFormRecord& invoice, QuorvelUniDLL::Quorv
 
 // A form that has never taken a number (number 0 and no series: a new company's working file)
 // shows the next number and the code of the first issued-invoice series ("N") in the store's
-// order, without taking it (numberShown): choosing a series or booking the invoice takes it.
-// True when the invoice got that number.
+// order, without taking it (numberShown): choosing a series, booking the invoice or any use of
+// the number outside the form takes it. A number already shown is refreshed from its series (the
+// series' next number now). True when the invoice got the series' number.
 bool ShowNextSeriesNumber(InvoiceFormRecord& invoice, QuorvelUniDLL::QuorvelDw& series);
 
 // After booking took `number` of the issued-invoice series with the code, the station's copy of

@@ -88,6 +88,13 @@ private:
     bool lost_ = false;
 };
 
+// Test seam: a hook called at every commit of a transaction, before the engine commits and after
+// it committed. After the commit, true makes the transaction meet its connection as the server
+// left it then (a hook that cut the connection gives the lost-connection box and false, though
+// the server committed: the station never heard the answer). nullptr removes the hook.
+enum FbCommitPoint { FB_BEFORE_COMMIT, FB_AFTER_COMMIT };
+void SetFbCommitHookForTesting(bool (*hook)(FbCommitPoint));
+
 // Takes the next number of a document series: one UPDATE of the row with the key in the series
 // table (CISELNIKDOKLADU or CISELNIKDOKLADUSKLAD, no other) that raises CISLODOKLADU by one. The
 // result is the number before the increase; -1 after the "FB ERR" box when the statement failed,

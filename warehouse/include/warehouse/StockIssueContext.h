@@ -57,6 +57,9 @@ private:
     void AskDate();
     void TakeDate();
     void ConfirmIssue();
+    // The issue's invoice reference from the form's number and its issue-note number: the one
+    // the invoice's earlier issues carry when `lookUp`, else a new one.
+    void NumberIssueByInvoice(bool lookUp);
 };
 
 } // namespace QuorvelUniDLL
