@@ -116,10 +116,25 @@ TEST_F(DataMenuTest, DatabaseCommandsOfAnotherStationNameTheServer) {
 
 TEST_F(DataMenuTest, BackupFolderBoxStoresTheTextUnchangedAndStornoStoresNothing) {
     gRightZalohovani = 1;
+    // The stored "C:\..." folder and the example are shown as this system's paths: in the data
+    // folder, where the backup goes.
+    const CString shown = plat::FromUtf8(plat::DataFolder()) + "/Zaloha_Data_Morvanika";
     QuorvelInputBox* box = OnBackupSettings(context);
     ASSERT_NE(nullptr, box);
-    EXPECT_EQ(CString("C:\\Zaloha_Data_Morvanika"), box->GetEditText());
+    EXPECT_EQ(shown, box->GetEditText());
+    EXPECT_EQ("Zde lze nastavení změnit dle vzoru: " + shown, box->prompt);
     EXPECT_TRUE(mainWindow->InModalState());
+    // Taken unchanged, the stored folder stays as it was stored.
+    plat::KeyPress(&box->field, VK_RETURN);
+    Pump();
+    SaveBackupPath(context, box);
+    Pump();
+    EXPECT_EQ(std::string("C:\\Zaloha_Data_Morvanika"),
+              Query("SELECT HodnotaText FROM PARAMETRY WHERE NazevParametru = 'BakPath'")[0][0]);
+    mainWindow->codes.clear();
+
+    box = OnBackupSettings(context);
+    ASSERT_NE(nullptr, box);
     box->SetInputText("D:\\Záloha 'firma'");
     plat::KeyPress(&box->field, VK_RETURN);
     Pump();
