@@ -420,9 +420,7 @@ int QuorvelFBManagerCore::TestAdminLogin(const CString& password) {
 }
 
 CString QuorvelFBManagerCore::DatabasePathText() const {
-    // The embedded engine's file as the user finds it on this system; a server's path as it was asked.
-    return settings->server.IsEmpty() ? plat::ShownPath(settings->GetDatabaseFile())
-                                      : EngineDatabasePath(settings->server, settings->GetDatabaseFile());
+    return ShownDatabasePath(settings->server, settings->GetDatabaseFile());
 }
 
 int QuorvelFBManagerCore::TestConnection() {
