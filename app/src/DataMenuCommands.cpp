@@ -172,6 +172,7 @@ QuorvelInputBox* OnBackupSettings(const DataMenuContext& context) {
     auto* box = new QuorvelInputBox("Aktuální nastavená cesta pro uložení zálohy: ", hint, context.frame,
                                     EV_BACKUP_PATH_ENTERED, false, CString(), RECT{50, 150, 600, 340}, 50, 20,
                                     500, 45);
+    box->WidenToPrompt();
     box->ShowWindow(SW_SHOW);
     box->UpdateWindow();
     box->CenterWindow();
