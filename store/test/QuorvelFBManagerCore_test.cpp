@@ -658,6 +658,17 @@ TEST_F(ManagerTest, ADamagedDatabaseFileIsToldApartFromAMissingOne) {
     }
 }
 
+// The store makes the table of the kept passwords by the company list schema's own statement.
+TEST_F(ManagerTest, TheLoginKeeperTableIsMadeByTheCompanyListSchemasStatement) {
+    fbtest::TempFolder dbFolder;
+    IBPP::Database db = fbtest::CreateEmbedded(dbFolder.File("SEZNAM.FDB"));
+    fbtest::Exec(db, kLoginKeeperTableSql);
+    fbtest::Exec(db, std::string("INSERT INTO ") + LOGIN_KEEPER_TABLE +
+                         " (LOGIN_USER, LOGIN_PASSWORD) VALUES ('QVUCETN', 'heslo')");
+    EXPECT_EQ("heslo", fbtest::Scalar(db, std::string("SELECT LOGIN_PASSWORD FROM ") + LOGIN_KEEPER_TABLE));
+    db->Disconnect();
+}
+
 TEST_F(ManagerTest, ServerAcceptingOnlyTheInitialPasswordReportsTheRefusedLogin) {
     // The administrator's own password is refused before any other is tried: the user types the
     // server's password in the wizard.
