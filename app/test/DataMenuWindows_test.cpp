@@ -375,14 +375,16 @@ TEST_F(ConversionWindowTest, NoChangesNothingAndGivingUpAfterThePickerFreesTheMa
     EXPECT_EQ(CONVERSION_FROM_LUMO1, gConversionSource);
     auto* window = Open<vyberAdrWin>();
     ASSERT_NE(nullptr, window);
-    EXPECT_EQ(CString("C:\\MorvanikaLumo1"), window->folderField.GetText());
+    // The stored "C:\MorvanikaLumo1" as this system's path.
+    const CString shown = plat::FromUtf8(plat::DataFolder()) + "/MorvanikaLumo1";
+    EXPECT_EQ(shown, window->folderField.GetText());
     EXPECT_TRUE(mainWindow->InModalState());
     for (int round = 0; round < 2; ++round) {
         plat::Click(&Open<vyberAdrWin>()->changeButton, 5, 5);
         Pump();
         auto* picker = Open<zmenaAdrWin>();
         ASSERT_NE(nullptr, picker);
-        EXPECT_EQ(CString("C:\\MorvanikaLumo1"), picker->pathField.GetText());
+        EXPECT_EQ(shown, picker->pathField.GetText());
         plat::Click(&picker->backButton, 5, 5);
         Pump();
     }
