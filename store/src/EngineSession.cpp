@@ -44,8 +44,8 @@ std::string Absolute(const std::string& path) {
     return ec ? path : absolute.lexically_normal().string();
 }
 
-// Writes the marker's whole list in place (the lock belongs to this file, so it is not replaced)
-// and makes it durable before the engine opens anything.
+// The marker's lines: the files left by an earlier program, those this process opened and those
+// it does not find, each once.
 std::string ListText(const Session& s) {
     std::string text;
     std::set<std::string> all = s.left;
@@ -56,6 +56,7 @@ std::string ListText(const Session& s) {
     return text;
 }
 
+// Writes the marker's whole list in place and makes it durable before the engine opens anything.
 void WriteList(Session& s) {
     const std::string text = ListText(s);
     if (::pwrite(s.fd, text.data(), text.size(), 0) != static_cast<ssize_t>(text.size()))
