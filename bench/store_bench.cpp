@@ -355,7 +355,7 @@ int main(int argc, char** argv) {
     MakeTable();
     const int status = RunBenchmarks(argc, argv,
                                      {{"BM_Load", "BM_PlainParse", 3},
-                                      {"BM_Save", "BM_PlainWrite", 2},
+                                      {"BM_Save", "BM_PlainWrite", 1.5},
                                       {"BM_SortByTextColumn", "BM_StdSortReadyKeys", 3},
                                       {"BM_SortByTextColumn", "BM_StdSortCollatorKeys", 2},
                                       {"BM_SearchText/name", "BM_PlainScan/name", 3},

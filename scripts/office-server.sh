@@ -27,6 +27,39 @@
 # Passwords are read from the terminal (or, without one, a line each from standard input), never
 # from the command line; the tools get them through a private file that is removed at the end.
 set -euo pipefail
+
+# The SYSDBA password of Debian's file, which Debian's package scripts source as shell.
+read_debian_password() { # file
+    (
+        ISC_PASSWORD=""
+        # shellcheck disable=SC1090
+        . "$1" >/dev/null 2>&1 || exit 1
+        printf '%s' "$ISC_PASSWORD"
+    )
+}
+
+# Puts the password into Debian's file in single quotes (a quote as '\'' ), so that sourcing the
+# file gives exactly its characters and runs nothing of them; its other lines, its owner and its
+# mode stay. Read back by sourcing: false, with the file as it was, when that gives another text.
+write_debian_password() { # file, password
+    local file=$1 password=$2 quoted new
+    case "$password" in
+        *$'\n'* | *$'\r'*) return 1 ;;
+    esac
+    quoted=${password//\'/\'\\\'\'}
+    new=$(mktemp "$(dirname "$file")/.SYSDBA.XXXXXX") || return 1
+    { grep -v '^[[:space:]]*ISC_PASSWORD=' "$file" || true; } > "$new"
+    printf "ISC_PASSWORD='%s'\n" "$quoted" >> "$new"
+    if [ "$(read_debian_password "$new")" != "$password" ]; then
+        rm -f "$new"
+        return 1
+    fi
+    cat "$new" > "$file" && rm -f "$new"
+}
+
+# Sourced (by the test of the functions above), it defines them only.
+[ "${BASH_SOURCE[0]}" = "$0" ] || return 0
+
 cd "$(dirname "$0")/.."
 top=$(pwd)
 
@@ -149,7 +182,7 @@ if [ -z "$server" ]; then
     wait_for_port 3050
     server=localhost
     # The password the package gave SYSDBA.
-    current=$(sed -n 's/^ISC_PASSWORD=//p' "$debian_password" | tr -d '"')
+    current=$(read_debian_password "$debian_password") || die "$debian_password cannot be read"
     [ -n "$current" ] || die "$debian_password holds no password"
 else
     command -v isql-fb >/dev/null && command -v gbak >/dev/null ||
@@ -208,9 +241,8 @@ fi | isql-fb -q -b -user SYSDBA -fetch_password "$private/current" > "$private/i
 printf '%s' "$chosen" > "$private/chosen"
 if $change && [ -f "$debian_password" ] && [ "$server" = localhost ]; then
     # Debian's maintenance scripts read the password from here (root only).
-    grep -v '^ISC_PASSWORD=' "$debian_password" > "$private/debian" || true
-    printf 'ISC_PASSWORD="%s"\n' "$chosen" >> "$private/debian"
-    cat "$private/debian" > "$debian_password"
+    write_debian_password "$debian_password" "$chosen" ||
+        die "the new SYSDBA password could not be written into $debian_password; the server has it already"
 fi
 unset current repeated
 
@@ -272,6 +304,12 @@ fi
 
 # --- The program's logins, with passwords of this office kept where only SYSDBA may read them
 
+# The table of the logins' passwords as the company list's schema defines it (a list made before
+# it lacks the table).
+logins_table=$(sed -n 's/^\(CREATE TABLE QV_DB_LOGINS .*\);[[:space:]]*$/\1/p' schema/companies.sql)
+case "$logins_table" in
+    "" | *"'"*) die "schema/companies.sql defines no table QV_DB_LOGINS on one line" ;;
+esac
 new_password() { # 20 letters and digits
     head -c 96 /dev/urandom | base64 -w 0 | tr -dc 'A-Za-z0-9' | cut -c 1-20
 }
@@ -298,13 +336,12 @@ commit;
 EOF
 }
 {
-    cat <<'EOF'
+    cat <<EOF
 set term ^ ;
 execute block as
 begin
-    if (not exists (select 1 from rdb$relations where rdb$relation_name = 'QV_DB_LOGINS')) then
-        execute statement 'create table QV_DB_LOGINS (LOGIN_USER varchar(63) not null primary key, '
-            || 'LOGIN_PASSWORD varchar(63) not null)';
+    if (not exists (select 1 from rdb\$relations where rdb\$relation_name = 'QV_DB_LOGINS')) then
+        execute statement '$logins_table';
 end^
 set term ; ^
 commit;

@@ -1,11 +1,45 @@
 #!/usr/bin/env bash
 # Installs every Debian package that building, running and testing the program needs.
-# Idempotent and non-interactive; run as root on Debian 12. Leaves no Firebird server running.
+# Idempotent and non-interactive; run as root on Debian 12. Starts no Firebird server and
+# leaves one that ran before running (the office's server on this machine).
 #   scripts/setup.sh            build, program and tests
 #   scripts/setup.sh --server   also the Firebird network server (network-mode tests only)
 #   scripts/setup.sh --screen   also Xvfb and the screenshot tools
 #   scripts/setup.sh --journeys also Xvfb, a window manager, xdotool, xclip and the X tools for the journeys
 set -euo pipefail
+
+# True while the Firebird server of this machine runs (systemd's unit or the server's process).
+firebird_running() {
+    if command -v systemctl >/dev/null 2>&1 && systemctl is-active --quiet firebird3.0 2>/dev/null; then
+        return 0
+    fi
+    pgrep -x firebird >/dev/null 2>&1
+}
+
+stop_firebird() {
+    if command -v systemctl >/dev/null 2>&1 && systemctl is-active --quiet firebird3.0 2>/dev/null; then
+        systemctl stop firebird3.0 || true
+    fi
+    if pgrep -x firebird >/dev/null 2>&1 && [ -x /etc/init.d/firebird3.0 ]; then
+        /etc/init.d/firebird3.0 stop >/dev/null 2>&1 || true
+    fi
+}
+
+# Installs the packages and leaves the Firebird server as it was found: a server that ran before
+# (the office's server on this machine) keeps running; one that a package script started anyway
+# is stopped, since the program uses the embedded engine.
+install_leaving_firebird_as_found() { # packages
+    local ran_before=0
+    firebird_running && ran_before=1
+    apt-get update -q
+    apt-get install -y -q --no-install-recommends "$@"
+    if [ "$ran_before" = 0 ] && firebird_running; then
+        stop_firebird
+    fi
+}
+
+# Sourced (by the test of the functions above), it defines them only.
+[ "${BASH_SOURCE[0]}" = "$0" ] || return 0
 
 want_server=0
 want_screen=0
@@ -54,15 +88,6 @@ if [ "${#missing[@]}" -gt 0 ]; then
         made_policy=1
     fi
     trap '[ "$made_policy" = 1 ] && rm -f "$policy"' EXIT
-    apt-get update -q
-    apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
-
-# A server that a package script started anyway is stopped: the program uses the embedded engine.
-if command -v systemctl >/dev/null 2>&1 && systemctl is-active --quiet firebird3.0 2>/dev/null; then
-    systemctl stop firebird3.0 || true
-fi
-if pgrep -x firebird >/dev/null 2>&1 && [ -x /etc/init.d/firebird3.0 ]; then
-    /etc/init.d/firebird3.0 stop >/dev/null 2>&1 || true
+    install_leaving_firebird_as_found "${missing[@]}"
 fi
 exit 0

@@ -135,7 +135,10 @@ BOOL CFakturaAplikace::InitInstance() {
     const CString databaseFile = RecordText(tables.gStoreGlobParam, 1);
     const CString databaseFolder = RecordText(tables.gStoreGlobParam, 2);
     gCompanyName = RecordText(tables.gStoreGlobParam, 0);
-    LookAfterEmbeddedDatabases(databaseFolder, databaseFile, UvodniScreen::ShowProgress);
+    if (!LookAfterEmbeddedDatabases(databaseFolder, databaseFile, UvodniScreen::ShowProgress)) {
+        EndOnFolderInUse();
+        return TRUE;
+    }
     gFbManager = new QuorvelFBManager(databaseFolder, databaseFile);
     tables.gFbManager = gFbManager;
     InitProductData();
@@ -208,6 +211,9 @@ void CFakturaAplikace::FollowConnectionResult(int result) {
     case FB_CONNECTION_DAMAGED_DATABASE:
         EndOnUnusableDatabase();
         return;
+    case FB_CONNECTION_IN_USE:
+        EndOnFolderInUse();
+        return;
     default:
         // Nothing is granted, upgraded or read from a database that is not one of ours.
         if (!CompanyDatabaseIsOurs(*manager)) {
@@ -218,6 +224,16 @@ void CFakturaAplikace::FollowConnectionResult(int result) {
             GrantTableRights();
         OpenMainWindow();
     }
+}
+
+void CFakturaAplikace::EndOnFolderInUse() {
+    // The engine found the company database open in another program on this data folder (through
+    // a way the folder's lock does not reach): the start ends as on a held folder, writing nothing.
+    CloseSplash();
+    AbandonEngineSession();
+    const StartProblem problem = FolderInUseProblem(plat::DataFolder());
+    MessageBox(nullptr, problem.text, problem.caption, MB_OK | MB_ICONEXCLAMATION);
+    EndOnUnusableDatabase();
 }
 
 void CFakturaAplikace::EndOnUnusableDatabase() {

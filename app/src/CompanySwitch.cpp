@@ -20,6 +20,7 @@
 #include "app/WorkingInvoiceFile.h"
 #include "plat/files.h"
 #include "plat/ui.h"
+#include "store/EnginePath.h"
 
 namespace QuorvelUniDLL {
 
@@ -104,7 +105,7 @@ bool CreateCompany(QuorvelDw& list, const CString& name, HWND owner) {
     }
     if (!made) {
         CString text;
-        text.Format("Databázi %s se nepodařilo vytvořit.", target.GetString());
+        text.Format("Databázi %s se nepodařilo vytvořit.", ShownDatabasePath(server, target).GetString());
         if (!error.IsEmpty())
             text += CString("\n\n") + error;
         ::MessageBox(owner, text, GUIDE_CAPTION, MB_OK | MB_ICONEXCLAMATION);
@@ -132,7 +133,8 @@ SwitchOutcome SwitchToListedCompany(QuorvelDw& list, HWND owner) {
         CString outcome;
         outcome.Format("Do souboru program nic nezapíše; pracujete dál s firmou %s.",
                        Cell(&settings, 0, 0).GetString());
-        ::MessageBox(owner, ForeignDatabaseText(targetPath, outcome), "Poradce", MB_OK | MB_ICONEXCLAMATION);
+        ::MessageBox(owner, ForeignDatabaseText(ShownDatabasePath(ServerName(), targetPath), outcome),
+                     "Poradce", MB_OK | MB_ICONEXCLAMATION);
         return SwitchOutcome::stopped;
     }
 
@@ -167,7 +169,7 @@ SwitchOutcome SwitchToListedCompany(QuorvelDw& list, HWND owner) {
     CString failed;
     if (!CopyMissingStationFiles(targetFolder, targetFolder + "Sklad\\", &failed)) {
         CString text;
-        text.Format("Soubor %s nelze zkopírovat", failed.GetString());
+        text.Format("Soubor %s nelze zkopírovat", plat::ShownPath(failed).GetString());
         ::MessageBox(owner, text, "Poradce", MB_OK | MB_ICONEXCLAMATION);
         return SwitchOutcome::stopped;
     }

@@ -49,6 +49,11 @@ CString ConversionSourceFolderText() {
     return (*folders)[entry];
 }
 
+CString ShownConversionSourceFolder() {
+    const CString folder = ConversionSourceFolderText();
+    return folder.IsEmpty() ? folder : plat::ShownPath(folder);
+}
+
 void SetConversionSourceFolder(const CString& folder) {
     const int entry = ConversionFolderEntry(gConversionSource);
     std::vector<CString>* folders = gConversionContext.priorReleaseFolders;
@@ -94,7 +99,7 @@ int vyberAdrWin::OnCreate(LPCREATESTRUCT cs) {
     if (CFrameWnd::OnCreate(cs) == -1)
         return -1;
     folderField.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_MULTILINE, RECT{30, 15, 460, 50}, this, 4);
-    folderField.SetWindowText(ConversionSourceFolderText());
+    folderField.SetWindowText(ShownConversionSourceFolder());
     endButton.Create("Ukončit převod", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, RECT{40, 120, 160, 150}, this,
                      3);
     changeButton.Create("Změnit adresář", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, RECT{185, 120, 305, 150},

@@ -166,16 +166,19 @@ void OnRestoreStation(const DataMenuContext& context) {
 QuorvelInputBox* OnBackupSettings(const DataMenuContext& context) {
     if (!CheckDataRight(context) || !context.manager)
         return nullptr;
-    auto* box = new QuorvelInputBox("Aktuální nastavená cesta pro uložení zálohy: ",
-                                    "Zde lze nastavení změnit dle vzoru: C:\\Zaloha_Data_Morvanika",
-                                    context.frame, EV_BACKUP_PATH_ENTERED, false, CString(),
-                                    RECT{50, 150, 600, 340}, 50, 20, 500, 45);
+    // The paths of this system: the stored folder and the example as the backup finds them.
+    const CString hint =
+        "Zde lze nastavení změnit dle vzoru: " + plat::ShownPath("C:\\Zaloha_Data_Morvanika");
+    auto* box = new QuorvelInputBox("Aktuální nastavená cesta pro uložení zálohy: ", hint, context.frame,
+                                    EV_BACKUP_PATH_ENTERED, false, CString(), RECT{50, 150, 600, 340}, 50, 20,
+                                    500, 45);
+    box->WidenToPrompt();
     box->ShowWindow(SW_SHOW);
     box->UpdateWindow();
     box->CenterWindow();
     box->field.kind = QLK_TEXT;
     std::unique_ptr<QuorvelDw> store = OpenBackupPathStore(*context.manager);
-    box->SetInputText(ReadBackupPath(*store));
+    box->SetInputText(ShownBackupPath(ReadBackupPath(*store)));
     return box;
 }
 
@@ -184,7 +187,7 @@ void SaveBackupPath(const DataMenuContext& context, QuorvelInputBox* backupPathB
         return;
     if (context.manager) {
         std::unique_ptr<QuorvelDw> store = OpenBackupPathStore(*context.manager);
-        WriteBackupPath(*store, backupPathBox->GetResultText());
+        WriteBackupPath(*store, BackupPathToStore(backupPathBox->GetResultText(), ReadBackupPath(*store)));
     }
     backupPathBox->PostMessage(WM_UNICHAR, EV_BACKUP_PATH_ENTERED, 0);
 }

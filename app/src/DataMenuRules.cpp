@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 
 #include "app/StartupRules.h"
@@ -38,6 +39,26 @@ void SplitPath(const CString& path, CString& folder, CString& name) {
     }
     folder = CString(p.substr(0, sep).c_str());
     name = CString(p.substr(sep + 1).c_str());
+}
+
+// Makes every file under the folder readable by its owner only (0600), every folder 0700.
+bool KeepToOwner(const CString& folder) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path root(plat::NativePath(folder));
+    fs::permissions(root, fs::perms::owner_all, ec);
+    if (ec)
+        return false;
+    for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::file_status status = it->symlink_status(ec);
+        if (ec)
+            break;
+        if (fs::is_directory(status))
+            fs::permissions(it->path(), fs::perms::owner_all, ec);
+        else if (fs::is_regular_file(status))
+            fs::permissions(it->path(), fs::perms::owner_read | fs::perms::owner_write, ec);
+    }
+    return !ec;
 }
 
 bool MoveFolder(const CString& from, const CString& to) {
@@ -91,17 +112,27 @@ int WriteBackupPath(QuorvelDw& store, const CString& text) {
                                 {text});
 }
 
+CString ShownBackupPath(const CString& stored) {
+    return stored.IsEmpty() ? CString() : plat::ShownPath(stored);
+}
+
+CString BackupPathToStore(const CString& typed, const CString& stored) {
+    return !stored.IsEmpty() && typed == ShownBackupPath(stored) ? stored : typed;
+}
+
 bool MakeStationBackup(const CString& currentFolder, const CString& target, const CString& settingsFileName) {
     CString parent, leaf;
     SplitPath(target, parent, leaf);
-    // The copy holds the station's logins and settings: the folders it makes are its owner's only.
+    // The copy holds the station's logins and settings: the folders and files it makes are its
+    // owner's only.
     if (!parent.IsEmpty() && !IsFolder(parent))
         ::mkdir(plat::NativePath(parent).c_str(), 0700);
     if (!IsFolder(target))
         ::mkdir(plat::NativePath(target).c_str(), 0700);
     const bool copied =
         IsFolder(target) && plat::CopyFolder(Join(currentFolder, "Data"), Join(target, "Data")) &&
-        CopyFile(Join(currentFolder, settingsFileName), Join(target, settingsFileName), FALSE);
+        CopyFile(Join(currentFolder, settingsFileName), Join(target, settingsFileName), FALSE) &&
+        KeepToOwner(target);
     if (!copied && IsFolder(target))
         plat::DeleteFolder(target);
     return copied;

@@ -11,7 +11,7 @@
 
 namespace QuorvelUniDLL {
 
-void LookAfterEmbeddedDatabases(const CString& databaseFolder, const CString& databaseFile,
+bool LookAfterEmbeddedDatabases(const CString& databaseFolder, const CString& databaseFile,
                                 const std::function<void(const CString&)>& progress) {
     for (const std::string& path : BeginEngineSession()) {
         // A file gone since (one a killed first start left under its temporary name) owes nothing.
@@ -22,10 +22,15 @@ void LookAfterEmbeddedDatabases(const CString& databaseFolder, const CString& da
         }
         progress(VALIDATION_PROGRESS_TEXT);
         CString error;
-        if (ValidateEmbeddedDatabase(path, error)) {
+        bool inUse = false;
+        if (ValidateEmbeddedDatabase(path, error, &inUse)) {
             EngineDatabaseValidated(path);
             continue;
         }
+        // Another program has it open: it runs on this folder through a way the folder's lock
+        // did not reach (another mount of the folder), and the marker is its own.
+        if (inUse)
+            return false;
         CString text;
         text.Format("Databázi %s se po nečekaném ukončení programu nepodařilo zkontrolovat.\n\n%s",
                     plat::FromUtf8(path).GetString(), error.GetString());
@@ -34,7 +39,7 @@ void LookAfterEmbeddedDatabases(const CString& databaseFolder, const CString& da
     QuorvelFBManagerCore probe(databaseFolder, databaseFile);
     probe.LoadServerName();
     if (!probe.settings->GetServer().IsEmpty())
-        return;
+        return true;
     const CString file = probe.settings->GetDatabaseFile();
     CString error;
     // A sweep writes: never into a database that is not one of ours.
@@ -43,6 +48,7 @@ void LookAfterEmbeddedDatabases(const CString& databaseFolder, const CString& da
         progress(SWEEP_PROGRESS_TEXT);
         SweepDatabase("", "", "", file, error);
     }
+    return true;
 }
 
 } // namespace QuorvelUniDLL

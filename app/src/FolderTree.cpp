@@ -221,7 +221,7 @@ zmenaAdrWin::zmenaAdrWin() {
                       : "Vyberte složku s verzí programu řady 5.xx";
     Create(nullptr, "Vyberte složku s instalací předchozí verze", WS_CAPTION | WS_BORDER,
            RECT{0, 0, 430, 300}, gConversionContext.mainWindow);
-    pathField.SetWindowText(ConversionSourceFolderText());
+    pathField.SetWindowText(ShownConversionSourceFolder());
     CenterWindow();
 }
 

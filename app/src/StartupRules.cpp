@@ -7,10 +7,10 @@
 #include <cstring>
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include "plat/files.h"
+#include "plat/folderlock.h"
 #include "store/QuorvelConf.h"
 #include "store/QuorvelDw.h"
 #include "store/QuorvelFBManagerCore.h"
@@ -109,38 +109,25 @@ StartProblem FolderProblem(const char* format, const std::string& folder, int er
     return problem;
 }
 
-// Holds the data folder for this process: a lock on the folder itself, which writes nothing and
-// which the kernel releases when the process ends, however it ends. A folder another running
-// program holds gives the problem that says so (status 1). The process holds one folder at a time;
-// a folder whose lock the system cannot take is used without it.
+// Holds the data folder for this process through the process's folder lock, which writes nothing
+// into the folder but its empty lock file, and which the kernel releases when the process ends,
+// however it ends. A folder another running program holds gives the problem that says so
+// (status 1). The process holds one folder at a time; a folder whose lock the system cannot take
+// is used without it.
 StartProblem HoldDataFolder(const std::string& folder) {
-    // One lock for the process: a folder taken again keeps it, another folder replaces it. Only a
-    // close gives it up: a child forked with the descriptor shares the lock with its parent.
-    static int held = -1;
-    static std::string heldFolder;
-    if (held >= 0 && heldFolder == folder)
-        return {};
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return {};
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const int error = errno;
-        ::close(fd);
-        if (error != EWOULDBLOCK)
-            return {};
-        StartProblem problem{1, CString(), "Poradce"};
-        problem.text.Format("Datovou složku %s už používá jiný spuštěný program.",
-                            plat::FromUtf8(folder).GetString());
-        return problem;
-    }
-    if (held >= 0)
-        ::close(held);
-    held = fd;
-    heldFolder = folder;
+    if (plat::ProcessFolderLock().Take(folder) == plat::FolderLock::Result::inUse)
+        return FolderInUseProblem(folder);
     return {};
 }
 
 } // namespace
+
+StartProblem FolderInUseProblem(const std::string& folder) {
+    StartProblem problem{1, CString(), "Poradce"};
+    problem.text.Format("Datovou složku %s už používá jiný spuštěný program.",
+                        plat::FromUtf8(folder).GetString());
+    return problem;
+}
 
 StartProblem PrepareProgramStart(const std::string& dataFolder, const std::string& programFolder) {
     if (dataFolder.empty())
@@ -154,8 +141,11 @@ StartProblem PrepareProgramStart(const std::string& dataFolder, const std::strin
     // A file of its own, removed at once: nothing else can tell that a write would fail.
     std::string probe = folder + "/.quorvel-write-XXXXXX";
     const int fd = ::mkstemp(&probe[0]);
-    if (fd < 0)
-        return FolderProblem("Do datové složky %s nelze zapisovat: %s", folder, errno);
+    if (fd < 0) {
+        const int error = errno;
+        plat::ProcessFolderLock().ReleaseAndRemoveMadeFile();
+        return FolderProblem("Do datové složky %s nelze zapisovat: %s", folder, error);
+    }
     ::close(fd);
     ::unlink(probe.c_str());
     for (const char* resources : RESOURCE_FOLDERS)
@@ -165,8 +155,10 @@ StartProblem PrepareProgramStart(const std::string& dataFolder, const std::strin
         if (CopyMissingResourceFile(programFolder, folder, file) < 0)
             std::fprintf(stderr, "quorvel: the program's folder lacks %s\n", file);
     StartProblem problem;
-    if (!PrepareQuorvelConf(programFolder, &problem.text))
+    if (!PrepareQuorvelConf(programFolder, &problem.text)) {
         problem.exitCode = 1;
+        plat::ProcessFolderLock().ReleaseAndRemoveMadeFile();
+    }
     return problem;
 }
 

@@ -134,7 +134,8 @@ TEST_F(AppDemo, Conversion) {
     copy->MoveWindow(660, 200, 350, 250);
     copy->ShowWindow(SW_SHOWNORMAL);
     Pump();
-    EXPECT_EQ(CString("C:\\Morvanika5_0"), choose->folderField.GetText());
+    // The folder as this system's path: in the data folder.
+    EXPECT_EQ(plat::FromUtf8(plat::DataFolder()) + "/Morvanika5_0", choose->folderField.GetText());
     Hold();
     gConversionSource = CONVERSION_NONE;
     gConversionContext = ConversionContext();

@@ -116,10 +116,25 @@ TEST_F(DataMenuTest, DatabaseCommandsOfAnotherStationNameTheServer) {
 
 TEST_F(DataMenuTest, BackupFolderBoxStoresTheTextUnchangedAndStornoStoresNothing) {
     gRightZalohovani = 1;
+    // The stored "C:\..." folder and the example are shown as this system's paths: in the data
+    // folder, where the backup goes.
+    const CString shown = plat::FromUtf8(plat::DataFolder()) + "/Zaloha_Data_Morvanika";
     QuorvelInputBox* box = OnBackupSettings(context);
     ASSERT_NE(nullptr, box);
-    EXPECT_EQ(CString("C:\\Zaloha_Data_Morvanika"), box->GetEditText());
+    EXPECT_EQ(shown, box->GetEditText());
+    EXPECT_EQ("Zde lze nastavení změnit dle vzoru: " + shown, box->prompt);
     EXPECT_TRUE(mainWindow->InModalState());
+    // Taken unchanged, the stored folder stays as it was stored.
+    plat::KeyPress(&box->field, VK_RETURN);
+    Pump();
+    SaveBackupPath(context, box);
+    Pump();
+    EXPECT_EQ(std::string("C:\\Zaloha_Data_Morvanika"),
+              Query("SELECT HodnotaText FROM PARAMETRY WHERE NazevParametru = 'BakPath'")[0][0]);
+    mainWindow->codes.clear();
+
+    box = OnBackupSettings(context);
+    ASSERT_NE(nullptr, box);
     box->SetInputText("D:\\Záloha 'firma'");
     plat::KeyPress(&box->field, VK_RETURN);
     Pump();
@@ -360,14 +375,16 @@ TEST_F(ConversionWindowTest, NoChangesNothingAndGivingUpAfterThePickerFreesTheMa
     EXPECT_EQ(CONVERSION_FROM_LUMO1, gConversionSource);
     auto* window = Open<vyberAdrWin>();
     ASSERT_NE(nullptr, window);
-    EXPECT_EQ(CString("C:\\MorvanikaLumo1"), window->folderField.GetText());
+    // The stored "C:\MorvanikaLumo1" as this system's path.
+    const CString shown = plat::FromUtf8(plat::DataFolder()) + "/MorvanikaLumo1";
+    EXPECT_EQ(shown, window->folderField.GetText());
     EXPECT_TRUE(mainWindow->InModalState());
     for (int round = 0; round < 2; ++round) {
         plat::Click(&Open<vyberAdrWin>()->changeButton, 5, 5);
         Pump();
         auto* picker = Open<zmenaAdrWin>();
         ASSERT_NE(nullptr, picker);
-        EXPECT_EQ(CString("C:\\MorvanikaLumo1"), picker->pathField.GetText());
+        EXPECT_EQ(shown, picker->pathField.GetText());
         plat::Click(&picker->backButton, 5, 5);
         Pump();
     }

@@ -96,13 +96,27 @@ protected:
 
 TEST_F(StationBackupTest, BackupChangeRestoreRoundTripKeepsThePreviousData) {
     const std::string target = root + "/zaloha/local_20250203_9_5_7";
+    // The station's files as others may read them (0644).
+    for (const auto& e : fs::recursive_directory_iterator(current))
+        if (e.is_regular_file())
+            fs::permissions(e.path(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                          fs::perms::others_read);
     ASSERT_TRUE(MakeStationBackup(Cp(current), Cp(target), "globParam.dw"));
     EXPECT_EQ("puvodni", Read(target + "/Data/Firma/obdobi.dw"));
     EXPECT_EQ("nastaveni", Read(target + "/globParam.dw"));
-    // The folders the backup made are its owner's only.
+    // The folders and files the backup made are its owner's only.
     for (const std::string& made : {root + "/zaloha", target}) {
         EXPECT_EQ(fs::perms::owner_all, fs::status(made).permissions()) << made;
     }
+    int files = 0;
+    for (const auto& e : fs::recursive_directory_iterator(target)) {
+        const bool folder = e.is_directory();
+        files += folder ? 0 : 1;
+        EXPECT_EQ(folder ? fs::perms::owner_all : fs::perms::owner_read | fs::perms::owner_write,
+                  e.status().permissions())
+            << e.path();
+    }
+    EXPECT_GE(files, 2);
 
     Write(current + "/Data/Firma/obdobi.dw", "zmeneno");
     Write(current + "/globParam.dw", "jine");

@@ -2,14 +2,12 @@
 // from a clean end, and the validation it leads to.
 #include "app/EngineUpkeep.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include "AppFixture.h"
+#include "FbTestSupport.h"
 #include "plat/files.h"
+#include "plat/folderlock.h"
 #include "store/EngineSession.h"
 
 namespace apptest {
@@ -57,17 +55,34 @@ TEST_F(EngineUpkeepTest, OnlyADatabaseLeftByAProgramWithoutACleanEndIsValidated)
     EXPECT_TRUE(responder.Boxes().empty());
 }
 
-TEST_F(EngineUpkeepTest, AMarkerHeldByARunningProgramIsLeftToIt) {
+// Another running program holds the data folder (its lock, here a second lock object, which
+// conflicts as another process's would): its marker is left to it.
+TEST_F(EngineUpkeepTest, AMarkerOfAProgramHoldingTheFolderIsLeftToIt) {
     Write(Marker(), file + "\n");
-    const int held = ::open(Marker().c_str(), O_RDWR);
-    ASSERT_GE(held, 0);
-    ASSERT_EQ(0, ::flock(held, LOCK_EX));
+    plat::FolderLock other;
+    ASSERT_EQ(plat::FolderLock::Result::held, other.Take(plat::DataFolder()));
     EXPECT_TRUE(LookAfter().empty());
     Db();
     EXPECT_EQ(file + "\n", Read(Marker())); // this process notes nothing into it
     db->Disconnect();
     db.reset();
-    ::close(held);
+}
+
+// A program on the folder that the folder's lock did not reach (another mount of the folder)
+// has the database open: the validation its marker asks for is refused as "already opened", and
+// the step says the folder is in use, with no box; the marker, and the lines of files this mount
+// does not find, stay as they were.
+TEST_F(EngineUpkeepTest, ADatabaseOpenInAnotherProgramMakesTheFolderInUseAndKeepsItsMarker) {
+    const std::string listed = file + "\n/mnt/jinde/DataQuorvel/DATAQUORVEL.FDB\n";
+    Write(Marker(), listed);
+    fbtest::OtherEngineProcess other(file);
+    ASSERT_TRUE(other.Attached());
+    std::vector<std::string> lines;
+    EXPECT_FALSE(LookAfterEmbeddedDatabases(CString(folder.Path().c_str()), "firma.fdb",
+                                            [&](const CString& line) { lines.push_back(line.str()); }));
+    EXPECT_TRUE(responder.Boxes().empty());
+    AbandonEngineSession();
+    EXPECT_EQ(listed, Read(Marker()));
 }
 
 } // namespace

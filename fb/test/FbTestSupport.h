@@ -1,6 +1,7 @@
 #pragma once
 // Helpers of the Firebird tests: a private temporary folder and an embedded database in it.
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -79,5 +80,53 @@ inline std::string Scalar(const IBPP::Database& db, const std::string& sql) {
         return "<null>";
     return value;
 }
+
+// Another process holding an embedded database: isql-fb attached and waiting on its input.
+class OtherEngineProcess {
+public:
+    explicit OtherEngineProcess(const std::string& file) {
+        int in[2], out[2];
+        if (pipe(in) != 0 || pipe(out) != 0)
+            return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(in[0], 0);
+            dup2(out[1], 1);
+            dup2(out[1], 2);
+            close(in[1]);
+            close(out[0]);
+            execlp("isql-fb", "isql-fb", "-q", "-user", "SYSDBA", file.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(in[0]);
+        close(out[1]);
+        input_ = in[1];
+        output_ = out[0];
+        const char ask[] = "SELECT 'attached' || 'now' FROM RDB$DATABASE;\n";
+        if (write(input_, ask, sizeof ask - 1) < 0)
+            return;
+        // Its answer shows that it holds the file.
+        std::string seen;
+        char buffer[256];
+        for (ssize_t n;
+             seen.find("attachednow") == std::string::npos && (n = read(output_, buffer, sizeof buffer)) > 0;)
+            seen.append(buffer, n);
+        attached_ = seen.find("attachednow") != std::string::npos;
+    }
+    ~OtherEngineProcess() {
+        if (input_ >= 0)
+            close(input_); // end of input ends isql
+        if (output_ >= 0)
+            close(output_);
+        if (pid_ > 0)
+            waitpid(pid_, nullptr, 0);
+    }
+    bool Attached() const { return attached_; }
+
+private:
+    pid_t pid_ = -1;
+    int input_ = -1, output_ = -1;
+    bool attached_ = false;
+};
 
 } // namespace fbtest

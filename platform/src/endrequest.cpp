@@ -2,7 +2,9 @@
 // of the session. The signal handler only writes a byte into a pipe (all it may safely do); the GUI
 // thread's event loop notices the pipe and runs the program's handler there. A request that comes
 // while a box or dialog waits for its answer closes it as Esc would and runs once every such loop
-// has returned: code waiting for the answer must not wake up in windows destroyed meanwhile.
+// has returned: code waiting for the answer must not wake up in windows destroyed meanwhile. Once
+// the handler runs, and once the application's event loop has ended, the signals have their
+// default action again: a second request ends the process.
 #include <cerrno>
 #include <fcntl.h>
 #include <signal.h>
@@ -39,6 +41,11 @@ void OnSignal(int) {
     errno = saved;
 }
 
+void DefaultSignalActions() {
+    for (int signal : kEndSignals)
+        ::signal(signal, SIG_DFL);
+}
+
 void RunHandler() {
     if (!gHandler)
         return;
@@ -49,6 +56,9 @@ void RunHandler() {
         QTimer::singleShot(0, [] { RunHandler(); });
         return;
     }
+    // The program's end has begun: a further signal ends the process at once, whatever the end
+    // waits for (a detach from a server that no longer answers).
+    DefaultSignalActions();
     gHandler();
 }
 
@@ -78,8 +88,7 @@ void SetEndRequestHandler(std::function<void()> handler) {
     gHandler = std::move(handler);
     QGuiApplication* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
     if (!gHandler || !app) {
-        for (int signal : kEndSignals)
-            ::signal(signal, SIG_DFL);
+        DefaultSignalActions();
         gNotifier.reset();
         QObject::disconnect(gSessionEnd);
         return;

@@ -620,11 +620,14 @@ BOOL CWinApp::InitInstance() {
 }
 
 int CWinApp::Run() {
-    if (!m_pMainWnd || !IsWindow(m_pMainWnd->m_hWnd) || !plat::PlatformRunning())
-        return ExitInstance();
-    if (!gQuitRequested)
-        QApplication::exec();
-    gQuitRequested = false;
+    if (m_pMainWnd && IsWindow(m_pMainWnd->m_hWnd) && plat::PlatformRunning()) {
+        if (!gQuitRequested)
+            QApplication::exec();
+        gQuitRequested = false;
+    }
+    // No loop runs a request's handler from here on: a request during the end ends the process.
+    if (plat::PlatformRunning())
+        plat::SetEndRequestHandler(nullptr);
     return ExitInstance();
 }
 

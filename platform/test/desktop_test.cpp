@@ -238,6 +238,47 @@ TEST(DesktopMessageBox, AnOwnerThatTakesNoInputLeavesTheBoxAnswerableByReturn) {
     }
 }
 
+// Once the end has begun (the handler ran, or the application's event loop ended) a request to end
+// has its default action again: a second SIGTERM, SIGINT or SIGHUP ends the process, however long
+// the end waits. Before that the program catches them.
+TEST(EndRequest, TheHandlersRunAndTheLoopsEndGiveTheSignalsBackTheirDefaultAction) {
+    const auto caught = [](int signal) {
+        struct sigaction now {};
+        ::sigaction(signal, nullptr, &now);
+        return now.sa_handler != SIG_DFL;
+    };
+    const int signals[] = {SIGTERM, SIGINT, SIGHUP};
+    const struct {
+        const char* name;
+        bool byLoopEnd; // else by the handler's run on SIGTERM
+    } ends[] = {{"the handler ran", false}, {"the event loop ended", true}};
+    for (const auto& end : ends) {
+        SCOPED_TRACE(end.name);
+        int runs = 0;
+        plat::SetEndRequestHandler([&]() { ++runs; });
+        for (int signal : signals)
+            EXPECT_TRUE(caught(signal)) << signal;
+        if (end.byLoopEnd) {
+            CWinApp* app = AfxGetApp();
+            ASSERT_NE(nullptr, app);
+            auto* frame = new CFrameWnd();
+            ASSERT_TRUE(frame->Create(nullptr, "Okno", WS_OVERLAPPEDWINDOW, CRect(0, 0, 200, 100)));
+            app->m_pMainWnd = frame;
+            frame->PostMessage(WM_CLOSE);
+            app->Run();
+            EXPECT_EQ(0, runs);
+        } else {
+            ::raise(SIGTERM);
+            for (int i = 0; i < 100 && runs == 0; ++i)
+                plat::PumpMessages(10);
+            EXPECT_EQ(1, runs);
+        }
+        for (int signal : signals)
+            EXPECT_FALSE(caught(signal)) << signal;
+        plat::SetEndRequestHandler(nullptr);
+    }
+}
+
 // Without a printer the print dialog proposes the program's PDF file, and the dialog speaks Czech.
 TEST(DesktopPrintDialog, ProposesTheGivenPdfFileInCzechWithoutAPrinter) {
     if (!QPrinterInfo::availablePrinterNames().isEmpty())

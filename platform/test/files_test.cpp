@@ -5,10 +5,12 @@
 #include <sstream>
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "plat/folderlock.h"
 #include "plat/testtools.h"
 #include "plat/ui.h"
 
@@ -275,6 +277,73 @@ TEST(FileException, ReportErrorShowsTheDescriptionInABox) {
     ASSERT_EQ(1u, responder.Boxes().size());
     EXPECT_NE(std::string::npos, responder.Boxes()[0].textUtf8.find(u8"chybí.txt"));
     EXPECT_TRUE(responder.Unexpected().empty());
+}
+
+// The data folder's lock: another holder, in another process or another lock object of this one,
+// finds the folder in use until the holder releases it or ends, however it ends; the lock writes
+// nothing but its empty file, which only a start that made it and ends at once takes away.
+TEST_F(FilesTest, TheFolderLockHasOneHolderAtATimeAcrossProcesses) {
+    const std::string folder = plat::NativePath(folder_);
+    const std::string lockFile = folder + "/" + plat::FOLDER_LOCK_FILE;
+    using R = plat::FolderLock::Result;
+    // Another process's attempt (a child that takes the lock and ends): its result.
+    const auto elsewhere = [&](bool holdAndWait, int* readyPipe = nullptr) -> pid_t {
+        const pid_t child = fork();
+        if (child == 0) {
+            plat::FolderLock lock;
+            const R result = lock.Take(folder);
+            if (holdAndWait && readyPipe) {
+                const char byte = 1;
+                (void)!::write(readyPipe[1], &byte, 1);
+                ::pause();
+            }
+            _exit(static_cast<int>(result));
+        }
+        return child;
+    };
+    const auto resultOf = [](pid_t child) {
+        int status = 0;
+        waitpid(child, &status, 0);
+        return WIFEXITED(status) ? static_cast<R>(WEXITSTATUS(status)) : R::unavailable;
+    };
+
+    {
+        plat::FolderLock first, second;
+        EXPECT_EQ(R::held, first.Take(folder));
+        EXPECT_EQ(R::held, first.Take(folder)) << "taken again, it stays held";
+        EXPECT_TRUE(first.Holds(folder));
+        EXPECT_EQ(R::inUse, second.Take(folder));
+        EXPECT_EQ(R::inUse, resultOf(elsewhere(false)));
+        first.Release();
+        EXPECT_EQ(R::held, resultOf(elsewhere(false)));
+        EXPECT_EQ(R::held, second.Take(folder));
+    }
+    // A holder killed while it holds the folder leaves it free.
+    int ready[2];
+    ASSERT_EQ(0, pipe(ready));
+    const pid_t holder = elsewhere(true, ready);
+    char byte = 0;
+    ASSERT_EQ(1, read(ready[0], &byte, 1));
+    plat::FolderLock lock;
+    EXPECT_EQ(R::inUse, lock.Take(folder));
+    kill(holder, SIGKILL);
+    waitpid(holder, nullptr, 0);
+    close(ready[0]);
+    close(ready[1]);
+    EXPECT_EQ(R::held, lock.Take(folder));
+    EXPECT_EQ(0, std::filesystem::file_size(lockFile));
+    struct stat st;
+    ASSERT_EQ(0, ::stat(lockFile.c_str(), &st));
+    EXPECT_EQ(0600u, st.st_mode & 07777);
+    // The file stays unless this holder made it.
+    lock.ReleaseAndRemoveMadeFile();
+    EXPECT_TRUE(std::filesystem::exists(lockFile));
+    std::filesystem::remove(lockFile);
+    EXPECT_EQ(R::held, lock.Take(folder));
+    lock.ReleaseAndRemoveMadeFile();
+    EXPECT_FALSE(std::filesystem::exists(lockFile));
+    // No folder, no lock.
+    EXPECT_EQ(R::unavailable, lock.Take(folder + "/chybi"));
 }
 
 } // namespace

@@ -57,21 +57,29 @@ Content DatabaseContent(const std::string& file) {
 
 class CompanyFileTest : public StartTest {
 protected:
-    // A fresh copy of the prepared folder with the company file replaced by the bytes.
-    void PrepareWith(const std::string& bytes) {
+    // A fresh copy of the prepared folder with the company file replaced by the bytes, or by a
+    // folder holding a file of them.
+    void PrepareWith(const std::string& bytes, bool asFolder = false) {
         for (const auto& entry : fs::directory_iterator(folder.Path()))
             fs::remove_all(entry.path());
         CopyPrepared();
-        std::ofstream(Company(), std::ios::binary | std::ios::trunc) << bytes;
+        if (asFolder) {
+            fs::remove(Company());
+            fs::create_directory(Company());
+            std::ofstream(Company() + "/DATAQUORVEL.FDB", std::ios::binary) << bytes;
+        } else {
+            std::ofstream(Company(), std::ios::binary | std::ios::trunc) << bytes;
+        }
     }
     std::string Company() const { return folder.File("DataQuorvel/DATAQUORVEL.FDB"); }
 };
 
-// A database of another program in the company file's place, a file of random bytes and a
-// truncated copy of a real company file: the start shows one box that names the file (and, for a
-// file the engine cannot read, the engine's reason and the way back through a backup), opens no
-// window and ends with status 1; the folder keeps its files, the file keeps its bytes (a foreign
-// database, which the engine attaches to, keeps its tables, rows, grants and sequences).
+// A database of another program in the company file's place, a file of random bytes, a
+// truncated copy of a real company file and a folder: the start shows one box that names the file
+// as this system's path (and, for a file the engine cannot read, the engine's reason and the way
+// back through a backup), opens no window and ends with status 1; the folder keeps its files, the
+// file keeps its bytes (a foreign database, which the engine attaches to, keeps its tables, rows,
+// grants and sequences).
 TEST_F(CompanyFileTest, ACompanyFileThatIsNotOursGetsOneBoxAndNothingIsWritten) {
     const std::string real = FileBytes(PreparedFolder() / "DataQuorvel/DATAQUORVEL.FDB");
     std::string random(256 * 1024, '\0');
@@ -95,14 +103,16 @@ TEST_F(CompanyFileTest, ACompanyFileThatIsNotOursGetsOneBoxAndNothingIsWritten) 
         std::string bytes;
         const char* boxFragment; // UTF-8
         const char* reason;      // the engine's, for a file it cannot read
+        bool asFolder = false;
     } cases[] = {
         {"a database of another program", foreign, u8"není databáze firmy tohoto programu", nullptr},
         {"random bytes", random, u8"nelze otevřít", "is not a valid database"},
         {"a truncated copy", real.substr(0, real.size() / 2), u8"nelze otevřít", "less than expected"},
+        {"a folder", real, u8"nelze otevřít", "", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        PrepareWith(c.bytes);
+        PrepareWith(c.bytes, c.asFolder);
         const auto files = FolderFiles(folder.Path());
         const bool database = c.reason == nullptr;
         const Content content = database ? DatabaseContent(Company()) : Content();
@@ -114,7 +124,7 @@ TEST_F(CompanyFileTest, ACompanyFileThatIsNotOursGetsOneBoxAndNothingIsWritten) 
         ASSERT_EQ(1u, responder.Boxes().size());
         const std::string box = responder.Boxes()[0].textUtf8;
         EXPECT_NE(std::string::npos, box.find(c.boxFragment)) << box;
-        EXPECT_NE(std::string::npos, box.find(u8"C:\\DataQuorvel\\DATAQUORVEL.FDB")) << box;
+        EXPECT_NE(std::string::npos, box.find(Company() + " ")) << box;
         if (c.reason) {
             EXPECT_NE(std::string::npos, box.find(c.reason)) << box;
             EXPECT_NE(std::string::npos, box.find(u8"obnovit ze zálohy")) << box;
@@ -136,6 +146,47 @@ TEST_F(CompanyFileTest, ACompanyFileThatIsNotOursGetsOneBoxAndNothingIsWritten) 
     }
 }
 
+// Another program has the company database open on this data folder by a way that the folder's
+// lock did not reach (another mount of the folder; here a second engine process): the engine's
+// "already opened" ends the start with the folder-in-use box and status 1, whether the running
+// program's marker asks this start for a validation of the database or not; the folder keeps its
+// files and the marker its lines.
+TEST_F(CompanyFileTest, ACompanyDatabaseOpenInAnotherProgramEndsTheStartAsAFolderInUse) {
+    const struct {
+        const char* name;
+        bool marker;
+    } cases[] = {{"its marker lists the database", true}, {"no marker found", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& entry : fs::directory_iterator(folder.Path()))
+            fs::remove_all(entry.path());
+        CopyPrepared();
+        const std::string marker = folder.File(ENGINE_SESSION_MARKER);
+        if (c.marker)
+            std::ofstream(marker) << Company() << "\n";
+        fbtest::OtherEngineProcess other(Company());
+        ASSERT_TRUE(other.Attached());
+        auto files = FolderFiles(folder.Path());
+        files.erase("DataQuorvel/DATAQUORVEL.FDB"); // the other program's to change
+
+        const std::string text = u8"Datovou složku " + folder.Path() + u8" už používá jiný spuštěný program.";
+        responder.Answer(text, IDOK);
+        CFakturaAplikace& started = Start();
+        EXPECT_EQ(nullptr, started.gMainWindow);
+        EXPECT_EQ(nullptr, started.m_pMainWnd);
+        EXPECT_EQ(1, started.endStatus);
+        ASSERT_EQ(1u, responder.Boxes().size());
+        EXPECT_EQ(text, responder.Boxes()[0].textUtf8);
+        EXPECT_EQ("Poradce", responder.Boxes()[0].captionUtf8);
+        responder.Clear();
+        Stop();
+        auto after = FolderFiles(folder.Path());
+        after.erase("DataQuorvel/DATAQUORVEL.FDB");
+        EXPECT_EQ(files, after);
+        EXPECT_EQ(c.marker, fs::exists(marker));
+    }
+}
+
 // The real program on a damaged company file ends with status 1 once its box is closed (here by
 // the end request that closes a waiting box as Esc would: SIGHUP, since the embedded engine shuts
 // its attachments down on SIGTERM by itself) and leaves no session marker.
@@ -143,10 +194,11 @@ TEST_F(CompanyFileTest, TheRealProgramEndsWithStatus1OnADamagedCompanyFile) {
     PrepareWith(std::string(64 * 1024, '\x5a'));
     ProgramProcess program(folder.Path());
     ASSERT_TRUE(program.Started());
-    // The marker exists once the program handles end requests; each request closes the box.
+    // The marker exists once the program handles end requests; a request closes the box. Once the
+    // end began the program no longer catches the signal: a further one would end it by the signal.
     const std::string marker = folder.File(ENGINE_SESSION_MARKER);
     const int status = program.WaitForEnd(120, [&] {
-        if (fs::exists(marker))
+        if (fs::exists(marker) && program.Catches(SIGHUP))
             program.Signal(SIGHUP);
     });
     if (status == -1)

@@ -16,4 +16,8 @@ CString EngineDatabasePath(const CString& server, const CString& databaseFile) {
     return CString(path);
 }
 
+CString ShownDatabasePath(const CString& server, const CString& databaseFile) {
+    return server.IsEmpty() ? plat::ShownPath(databaseFile) : EngineDatabasePath(server, databaseFile);
+}
+
 } // namespace QuorvelUniDLL

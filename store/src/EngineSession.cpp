@@ -2,7 +2,6 @@
 #include "store/EngineSession.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +13,7 @@
 
 #include "fb/ibpp.h"
 #include "plat/files.h"
+#include "plat/folderlock.h"
 #include "store/EnginePath.h"
 
 namespace QuorvelUniDLL {
@@ -25,8 +25,11 @@ namespace fs = std::filesystem;
 struct Session {
     std::mutex mutex;
     int fd = -1;
+    bool tookFolderLock = false; // taken by the session (no start took it), released at its end
     std::string path;
     std::set<std::string> left;     // listed by an earlier program, validation owed
+    std::set<std::string> unknown;  // listed, but no file here: kept as they were listed
+    bool created = false;           // the marker was made by this session
     std::set<std::string> attached; // opened by this process
 };
 
@@ -41,14 +44,21 @@ std::string Absolute(const std::string& path) {
     return ec ? path : absolute.lexically_normal().string();
 }
 
-// Writes the marker's whole list in place (the lock belongs to this file, so it is not replaced)
-// and makes it durable before the engine opens anything.
-void WriteList(Session& s) {
+// The marker's lines: the files left by an earlier program, those this process opened and those
+// it does not find, each once.
+std::string ListText(const Session& s) {
     std::string text;
     std::set<std::string> all = s.left;
     all.insert(s.attached.begin(), s.attached.end());
+    all.insert(s.unknown.begin(), s.unknown.end());
     for (const std::string& path : all)
         text += path + "\n";
+    return text;
+}
+
+// Writes the marker's whole list in place and makes it durable before the engine opens anything.
+void WriteList(Session& s) {
+    const std::string text = ListText(s);
     if (::pwrite(s.fd, text.data(), text.size(), 0) != static_cast<ssize_t>(text.size()))
         return;
     if (::ftruncate(s.fd, static_cast<off_t>(text.size())) == 0)
@@ -58,8 +68,9 @@ void WriteList(Session& s) {
 void NoteAttach(const std::string& utf8Path) {
     Session& s = TheSession();
     std::lock_guard<std::mutex> lock(s.mutex);
-    if (s.fd < 0 || !s.attached.insert(Absolute(utf8Path)).second)
-        return;
+    const std::string path = Absolute(utf8Path);
+    if (s.fd < 0 || !s.attached.insert(path).second || s.left.count(path))
+        return; // listed already
     WriteList(s);
 }
 
@@ -86,15 +97,26 @@ std::vector<std::string> BeginEngineSession() {
     std::lock_guard<std::mutex> lock(s.mutex);
     if (s.fd >= 0)
         return {s.left.begin(), s.left.end()};
-    s.path = plat::DataFolder() + "/" + ENGINE_SESSION_MARKER;
-    const int fd = ::open(s.path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0)
+    // The marker is this program's while it holds the data folder: the start took the folder's
+    // lock, or the session takes it now. A folder that another program holds leaves its marker to it.
+    const std::string folder = plat::DataFolder();
+    plat::FolderLock& folderLock = plat::ProcessFolderLock();
+    const bool tookFolderLock =
+        !folderLock.Holds(folder) && folderLock.Take(folder) == plat::FolderLock::Result::held;
+    if (!folderLock.Holds(folder) && !tookFolderLock)
         return {};
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(fd);
+    s.path = folder + "/" + ENGINE_SESSION_MARKER;
+    int fd = ::open(s.path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    s.created = fd >= 0;
+    if (fd < 0)
+        fd = ::open(s.path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) {
+        if (tookFolderLock)
+            folderLock.Release();
         return {};
     }
     s.fd = fd;
+    s.tookFolderLock = tookFolderLock;
     std::string text;
     char buffer[4096];
     for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
@@ -102,11 +124,17 @@ std::vector<std::string> BeginEngineSession() {
     std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);) {
         struct stat st;
-        if (!line.empty() && ::stat(line.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        if (line.empty())
+            continue;
+        if (::stat(line.c_str(), &st) == 0 && S_ISREG(st.st_mode))
             s.left.insert(line);
+        else
+            s.unknown.insert(line);
     }
     s.attached.clear();
-    WriteList(s);
+    // Nothing is written until an attachment is noted, and nothing listed is dropped: the marker
+    // may be that of a program running on this folder through another mount, which the folder's
+    // lock does not reach (its files are not found under this mount's paths).
     IBPP::SetEmbeddedAttachObserver(NoteAttach);
     return {s.left.begin(), s.left.end()};
 }
@@ -124,6 +152,22 @@ bool EngineDatabaseOwesValidation(const std::string& nativePath) {
     return s.left.count(Absolute(nativePath)) > 0;
 }
 
+namespace {
+
+// Closes the marker and gives up the folder's lock when the session took it.
+void CloseSession(Session& s) {
+    ::close(s.fd);
+    s.fd = -1;
+    s.left.clear();
+    s.attached.clear();
+    s.unknown.clear();
+    if (s.tookFolderLock)
+        plat::ProcessFolderLock().Release();
+    s.tookFolderLock = false;
+}
+
+} // namespace
+
 void EndEngineSession() {
     IBPP::SetEmbeddedAttachObserver(nullptr);
     Session& s = TheSession();
@@ -137,13 +181,37 @@ void EndEngineSession() {
         s.attached.clear();
         WriteList(s);
     }
-    ::close(s.fd);
-    s.fd = -1;
-    s.left.clear();
-    s.attached.clear();
+    CloseSession(s);
 }
 
-bool ValidateEmbeddedDatabase(const std::string& nativePath, CString& error) {
+void AbandonEngineSession() {
+    IBPP::SetEmbeddedAttachObserver(nullptr);
+    Session& s = TheSession();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (s.fd < 0)
+        return;
+    // A marker that this session made lists only its own attempts.
+    if (s.created)
+        ::unlink(s.path.c_str());
+    CloseSession(s);
+}
+
+bool IsDatabaseInUseError(const std::vector<int>& engineCodes) {
+    for (int code : engineCodes)
+        switch (code) {
+        case 335545107: // isc_already_opened: another engine instance has the file open
+        case 335544345: // isc_lock_conflict
+        case 335544510: // isc_lock_timeout
+            return true;
+        default:
+            break;
+        }
+    return false;
+}
+
+bool ValidateEmbeddedDatabase(const std::string& nativePath, CString& error, bool* inUse) {
+    if (inUse)
+        *inUse = false;
     try {
         IBPP::Service service = IBPP::ServiceFactory("", "", "");
         service->Connect();
@@ -164,6 +232,8 @@ bool ValidateEmbeddedDatabase(const std::string& nativePath, CString& error) {
         if (summary && !errors)
             return true;
         error = e.ErrorMessage();
+        if (inUse)
+            *inUse = IsDatabaseInUseError(e.EngineCodes());
         return false;
     } catch (const IBPP::Exception& e) {
         error = e.ErrorMessage();
@@ -182,9 +252,9 @@ long TransactionGap(const CString& server, const CString& user, const CString& p
                     const CString& databaseFile, CString& error) {
     const bool embedded = server.IsEmpty();
     try {
-        IBPP::Database db =
-            IBPP::DatabaseFactory(server.str(), EngineDatabasePath(server, databaseFile).str(),
-                                  embedded ? "" : user.str(), embedded ? "" : password.str(), "", "WIN1250", "");
+        IBPP::Database db = IBPP::DatabaseFactory(
+            server.str(), EngineDatabasePath(server, databaseFile).str(), embedded ? "" : user.str(),
+            embedded ? "" : password.str(), "", "WIN1250", "");
         db->Connect();
         IBPP::Transaction tr = IBPP::TransactionFactory(db, IBPP::amRead);
         tr->Start();

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <system_error>
+#include <thread>
+#include <vector>
 
 #include "QuorvelDwInternal.h"
 #include "plat/thread.h"
@@ -17,21 +20,52 @@ namespace {
 const size_t kHeadFixedSize = 116; // counts, constant, 25 type words, column count
 const int kMaxColumns = 200;
 
-void PutU32(std::string& out, uint32_t v) {
-    char b[4] = {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF),
-                 static_cast<char>((v >> 16) & 0xFF), static_cast<char>((v >> 24) & 0xFF)};
-    out.append(b, 4);
-}
-void PutI32(std::string& out, int32_t v) {
-    PutU32(out, static_cast<uint32_t>(v));
-}
-void PutU16(std::string& out, uint16_t v) {
-    char b[2] = {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)};
-    out.append(b, 2);
-}
-void PutU64(std::string& out, uint64_t v) {
-    PutU32(out, static_cast<uint32_t>(v));
-    PutU32(out, static_cast<uint32_t>(v >> 32));
+// Little-endian writer into a buffer that was sized for everything it writes: the file image is
+// sized once up front and filled in place, with no growing string.
+class ByteWriter {
+public:
+    explicit ByteWriter(char* at) : p_(at) {}
+    void U32(uint32_t v) { Put(v); }
+    void I32(int32_t v) { Put(static_cast<uint32_t>(v)); }
+    void U16(uint16_t v) { Put(v); }
+    void U64(uint64_t v) { Put(v); }
+    void Byte(char c) { *p_++ = c; }
+    // A text with its length before it.
+    void Text(const CString& text) {
+        const size_t n = static_cast<size_t>(text.GetLength());
+        I32(static_cast<int32_t>(n));
+        const char* from = text.GetString();
+        // Most texts are short: copied here rather than by a call.
+        if (n <= 16) {
+            for (size_t i = 0; i < n; ++i)
+                p_[i] = from[i];
+        } else {
+            std::memcpy(p_, from, n);
+        }
+        p_ += n;
+    }
+
+private:
+    // One store of the value's bytes, least significant first.
+    template <typename T> void Put(T v) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+        T little = 0;
+        for (size_t i = 0; i < sizeof v; ++i)
+            little |= static_cast<T>((v >> (8 * i)) & 0xFF) << (8 * (sizeof v - 1 - i));
+        v = little;
+#endif
+        std::memcpy(p_, &v, sizeof v);
+        p_ += sizeof v;
+    }
+
+    char* p_;
+};
+
+// Makes room for `size` more bytes at the end of the image and gives a writer over them.
+ByteWriter Extend(std::string& image, size_t size) {
+    const size_t at = image.size();
+    image.resize(at + size);
+    return ByteWriter(&image[at]);
 }
 
 // Bounds-checked little-endian reader over the bytes of a file.
@@ -347,84 +381,244 @@ bool QuorvelDw::ParseFile(const std::string& bytes, size_t& recordsEnd) {
 
 // --- Writing
 
+size_t QuorvelDw::FileHeadSize() const {
+    size_t size = 3 * 4 + sizeof typeWords + 4;
+    for (const QuorvelDwColumnName& n : columnNames)
+        size += 4 + static_cast<size_t>(n.name.GetLength());
+    return size;
+}
+
 void QuorvelDw::WriteFileHead(std::string& out) const {
-    PutI32(out, static_cast<int32_t>(records.size()));
-    PutI32(out, lastIndex);
-    PutI32(out, headConstant);
-    for (uint32_t w : typeWords)
-        PutU32(out, w);
-    PutI32(out, columnCount);
-    for (const QuorvelDwColumnName& n : columnNames) {
-        PutI32(out, n.name.GetLength());
-        out.append(n.name.GetString(), static_cast<size_t>(n.name.GetLength()));
-    }
+    WriteFileHead(out, records.size());
+}
+
+void QuorvelDw::WriteFileHead(std::string& out, size_t recordsCounted) const {
+    ByteWriter w = Extend(out, FileHeadSize());
+    w.I32(static_cast<int32_t>(recordsCounted));
+    w.I32(lastIndex);
+    w.I32(headConstant);
+    for (uint32_t word : typeWords)
+        w.U32(word);
+    w.I32(columnCount);
+    for (const QuorvelDwColumnName& n : columnNames)
+        w.Text(n.name);
 }
 
 namespace {
 
-void WriteRecord(std::string& out, const QuorvelDwRecord& record, const std::vector<int>& types,
-                 int columnCount) {
-    static const COleVariant kZero;
-    PutI32(out, record.index);
-    PutU32(out, record.flags);
-    for (int c = 0; c < columnCount; ++c) {
-        const COleVariant& cell = c < static_cast<int>(record.cells.size()) ? record.cells[c] : kZero;
-        int type = c < static_cast<int>(types.size()) ? types[c] : DW_EMPTY;
+// How a record of the store lies in the file: its index, its flags and every cell by its
+// column's type; a fixed part and, for each text column, the text with its length.
+struct RecordLayout {
+    std::vector<int> types; // one per column; DW_EMPTY (nothing in the file) past the known types
+    std::vector<int> textColumns;
+    size_t fixed = 8;
+
+    RecordLayout(const std::vector<int>& columnTypes, int columnCount) {
+        for (int c = 0; c < columnCount; ++c) {
+            const int type = c < static_cast<int>(columnTypes.size()) ? columnTypes[c] : DW_EMPTY;
+            types.push_back(type);
+            switch (type) {
+            case DW_CHAR:
+            case DW_BOOL:
+                fixed += 1;
+                break;
+            case DW_SHORT_INT:
+                fixed += 2;
+                break;
+            case DW_INT:
+            case DW_LONG_INT:
+            case DW_FLOAT:
+            case DW_LONG_DOUBLE:
+                fixed += 4;
+                break;
+            case DW_DOUBLE:
+                fixed += 8;
+                break;
+            case DW_INTCSTRING:
+                fixed += 4;
+                textColumns.push_back(c);
+                break;
+            default:
+                break;
+            }
+        }
+    }
+    // A record with fewer cells than columns writes its missing cells as empty ones.
+    bool Complete(const QuorvelDwRecord& record) const { return record.cells.size() >= types.size(); }
+    size_t Size(const QuorvelDwRecord& record) const {
+        size_t size = fixed;
+        for (int c : textColumns)
+            if (c < static_cast<int>(record.cells.size()))
+                size += static_cast<size_t>(record.cells[c].strVal.GetLength());
+        return size;
+    }
+};
+
+void WriteCompleteRecord(ByteWriter& writer, const QuorvelDwRecord& record, const RecordLayout& layout) {
+    // A writer of its own that stays in registers: the bytes written cannot change it.
+    ByteWriter w = writer;
+    w.I32(record.index);
+    w.U32(record.flags);
+    const COleVariant* cell = record.cells.data();
+    for (int type : layout.types) {
         switch (type) {
         case DW_CHAR:
-            out.push_back(cell.cVal);
+            w.Byte(cell->cVal);
             break;
         case DW_INT:
         case DW_LONG_INT:
-            PutI32(out, cell.lVal);
+            w.I32(cell->lVal);
             break;
         case DW_FLOAT:
         case DW_LONG_DOUBLE: {
             uint32_t v;
-            std::memcpy(&v, &cell.fltVal, 4);
-            PutU32(out, v);
+            std::memcpy(&v, &cell->fltVal, 4);
+            w.U32(v);
             break;
         }
         case DW_DOUBLE: {
             uint64_t v;
-            std::memcpy(&v, &cell.dblVal, 8);
-            PutU64(out, v);
+            std::memcpy(&v, &cell->dblVal, 8);
+            w.U64(v);
             break;
         }
         case DW_INTCSTRING:
-            PutI32(out, cell.strVal.GetLength());
-            out.append(cell.strVal.GetString(), static_cast<size_t>(cell.strVal.GetLength()));
+            w.Text(cell->strVal);
             break;
         case DW_SHORT_INT:
-            PutU16(out, static_cast<uint16_t>(cell.iVal));
+            w.U16(static_cast<uint16_t>(cell->iVal));
             break;
         case DW_BOOL:
-            out.push_back(cell.boolVal != 0 ? 1 : 0);
+            w.Byte(cell->boolVal != 0 ? 1 : 0);
             break;
         default:
             break;
         }
+        ++cell;
     }
+    writer = w;
+}
+
+// Writes the record's bytes, as many as its layout's Size counts.
+inline void WriteRecordTo(ByteWriter& w, const QuorvelDwRecord& record, const RecordLayout& layout) {
+    if (layout.Complete(record)) {
+        WriteCompleteRecord(w, record, layout);
+        return;
+    }
+    QuorvelDwRecord padded = record;
+    padded.cells.resize(layout.types.size());
+    WriteCompleteRecord(w, padded, layout);
+}
+
+// The walk over the records waits mostly for memory: each record's cells lie in a block of their
+// own, and longer texts in blocks of theirs. Both are fetched ahead, the cells twice as far ahead
+// as the texts, whose places are known only once the cells are there.
+const size_t kPrefetchAhead = 16;
+
+void PrefetchCells(const QuorvelDwRecord& record) {
+    const char* from = reinterpret_cast<const char*>(record.cells.data());
+    const size_t size = record.cells.size() * sizeof(COleVariant);
+    for (size_t at = 0; at < size; at += 64)
+        __builtin_prefetch(from + at);
+}
+
+void PrefetchTexts(const QuorvelDwRecord& record, const std::vector<int>& textColumns) {
+    for (int c : textColumns)
+        if (c < static_cast<int>(record.cells.size()))
+            __builtin_prefetch(record.cells[c].strVal.GetString());
+}
+
+void PrefetchRecords(const std::vector<QuorvelDwRecord>& records, size_t r, size_t end,
+                     const std::vector<int>& textColumns) {
+    if (r + 2 * kPrefetchAhead < end)
+        PrefetchCells(records[r + 2 * kPrefetchAhead]);
+    if (r + kPrefetchAhead < end)
+        PrefetchTexts(records[r + kPrefetchAhead], textColumns);
+}
+
+void WriteRecord(std::string& out, const QuorvelDwRecord& record, const std::vector<int>& types,
+                 int columnCount) {
+    const RecordLayout layout(types, columnCount);
+    ByteWriter w = Extend(out, layout.Size(record));
+    WriteRecordTo(w, record, layout);
 }
 
 } // namespace
 
 void QuorvelDw::WriteRecords(std::string& out) const {
-    for (const QuorvelDwRecord& record : records)
-        WriteRecord(out, record, columnTypes, columnCount);
+    const RecordLayout layout(columnTypes, columnCount);
+    for (size_t r = 0; r < records.size(); ++r) {
+        PrefetchRecords(records, r, records.size(), layout.textColumns);
+        ByteWriter w = Extend(out, layout.Size(records[r]));
+        WriteRecordTo(w, records[r], layout);
+    }
 }
+
+namespace {
+
+// A big store's image is built by several threads, each over its own run of records: the work
+// waits for memory far more than it computes.
+const size_t kRecordsPerPart = 20000;
+const size_t kMostParts = 4;
+
+size_t PartCount(size_t records) {
+    const size_t cores = std::max<size_t>(1, std::thread::hardware_concurrency());
+    return std::max<size_t>(1, std::min({records / kRecordsPerPart, kMostParts, cores}));
+}
+
+// Runs work(part) for every part, the first on this thread; a part whose thread cannot start runs
+// here too.
+void RunParts(size_t parts, const std::function<void(size_t)>& work) {
+    std::vector<std::thread> threads;
+    std::vector<size_t> here{0};
+    for (size_t p = 1; p < parts; ++p) {
+        try {
+            threads.emplace_back(work, p);
+        } catch (const std::system_error&) {
+            here.push_back(p);
+        }
+    }
+    for (size_t p : here)
+        work(p);
+    for (std::thread& t : threads)
+        t.join();
+}
+
+} // namespace
 
 std::string QuorvelDw::BuildFileImage(size_t recordLimit) const {
     recordLimit = std::min(recordLimit, records.size());
+    const RecordLayout layout(columnTypes, columnCount);
+    const size_t parts = PartCount(recordLimit);
+    std::vector<size_t> first(parts + 1);
+    for (size_t p = 0; p <= parts; ++p)
+        first[p] = recordLimit * p / parts;
+    // Every record's size first, then one buffer of exactly the file's size that each part fills
+    // from its own offset.
+    std::vector<size_t> offset(parts + 1, 0);
+    RunParts(parts, [&](size_t p) {
+        size_t bytes = 0;
+        for (size_t r = first[p]; r < first[p + 1]; ++r) {
+            if (r + kPrefetchAhead < first[p + 1])
+                PrefetchTexts(records[r + kPrefetchAhead], layout.textColumns);
+            bytes += layout.Size(records[r]);
+        }
+        offset[p + 1] = bytes;
+    });
+    offset[0] = FileHeadSize();
+    for (size_t p = 1; p <= parts; ++p)
+        offset[p] += offset[p - 1];
     std::string image;
-    image.reserve(kHeadFixedSize + 64 * columnNames.size() +
-                  recordLimit * (8 + 8 * static_cast<size_t>(columnCount)));
-    WriteFileHead(image);
-    std::string count;
-    PutI32(count, static_cast<int32_t>(recordLimit));
-    image.replace(0, 4, count);
-    for (size_t r = 0; r < recordLimit; ++r)
-        WriteRecord(image, records[r], columnTypes, columnCount);
+    image.reserve(offset[parts]);
+    WriteFileHead(image, recordLimit);
+    image.resize(offset[parts]);
+    RunParts(parts, [&](size_t p) {
+        ByteWriter w(&image[offset[p]]);
+        for (size_t r = first[p]; r < first[p + 1]; ++r) {
+            PrefetchRecords(records, r, first[p + 1], layout.textColumns);
+            WriteRecordTo(w, records[r], layout);
+        }
+    });
     return image;
 }
 

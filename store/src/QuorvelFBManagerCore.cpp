@@ -11,6 +11,7 @@
 #include "plat/files.h"
 #include "plat/ui.h"
 #include "store/EnginePath.h"
+#include "store/EngineSession.h"
 #include "store/QuorvelConf.h"
 #include "store/TextHelpers.h"
 
@@ -306,11 +307,7 @@ std::string QuorvelLoginTester::KeepLoginPassword(const std::string& server, con
         throw IBPP::LogicException("KeepLoginPassword", "no password to keep");
     if (!tableExists) {
         try {
-            RunStatement(
-                db,
-                std::string("CREATE TABLE ") + LOGIN_KEEPER_TABLE +
-                    " (LOGIN_USER VARCHAR(63) NOT NULL PRIMARY KEY, LOGIN_PASSWORD VARCHAR(63) NOT NULL)",
-                {});
+            RunStatement(db, kLoginKeeperTableSql, {});
         } catch (const IBPP::SQLException&) {
             // Another station made it meanwhile; anything else fails the insert below.
         }
@@ -423,8 +420,7 @@ int QuorvelFBManagerCore::TestAdminLogin(const CString& password) {
 }
 
 CString QuorvelFBManagerCore::DatabasePathText() const {
-    return settings->server.IsEmpty() ? settings->GetDatabaseFile()
-                                      : EngineDatabasePath(settings->server, settings->GetDatabaseFile());
+    return ShownDatabasePath(settings->server, settings->GetDatabaseFile());
 }
 
 int QuorvelFBManagerCore::TestConnection() {
@@ -432,12 +428,16 @@ int QuorvelFBManagerCore::TestConnection() {
     LoadRemoteUserName();
     LoadRemotePassword();
     const int code = TestAdminLogin(credentials->adminPassword);
-    // A file that is there but no readable database is told apart from a missing one.
+    // Another program has the database open: the start says that the folder is in use.
+    if (code != 0 && settings->server.IsEmpty() && IsDatabaseInUseError(attachCodes_))
+        return FB_CONNECTION_IN_USE;
+    // A file that is there but no readable database is told apart from a missing one; so is
+    // anything else in the file's place (a folder, a device): it is no database either.
     struct stat st;
-    const bool filePresent = settings->server.IsEmpty() &&
-                             ::stat(plat::NativePath(settings->GetDatabaseFile()).c_str(), &st) == 0 &&
-                             S_ISREG(st.st_mode);
-    if (code != 0 && IsDamagedDatabaseError(attachCodes_, filePresent))
+    const bool filePresent =
+        settings->server.IsEmpty() && ::stat(plat::NativePath(settings->GetDatabaseFile()).c_str(), &st) == 0;
+    if (code != 0 &&
+        (IsDamagedDatabaseError(attachCodes_, filePresent) || (filePresent && !S_ISREG(st.st_mode))))
         return ReportDamagedDatabase();
     const ConnectionFailure failure = ClassifyEngineCode(code);
     if (failure == ConnectionFailure::unreachable || failure == ConnectionFailure::databaseNotFound)

@@ -74,6 +74,27 @@ TEST_F(DwFileTest, GoldenFileWritesBackIdentical) {
     EXPECT_EQ(Golden(), ReadFile("data\\alltypes.dw"));
 }
 
+// A file of many records, which the save builds in parts on several threads, with texts of
+// every length from none to longer than the writer's short copy: written back byte for byte.
+TEST_F(DwFileTest, ABigFileWritesBackIdentical) {
+    const int records = 50000;
+    DwBytes bytes;
+    bytes.Head(records, records,
+               {{"N", DW_INT}, {"T", DW_INTCSTRING}, {"D", DW_DOUBLE}, {"S", DW_SHORT_INT}});
+    for (int i = 1; i <= records; ++i) {
+        std::string text(static_cast<size_t>(i % 41), static_cast<char>('a' + i % 26));
+        bytes.I32(i).U32(DW_REC_SHOWN).I32(i * 7).Text(text).F64(i / 8.0).I16(static_cast<int16_t>(i));
+    }
+    WriteFile("data\\velka.dw", bytes.str());
+    {
+        QuorvelDw store("data\\velka.dw", -1);
+        ASSERT_EQ(records, store.recordCount);
+        EXPECT_EQ(0, store.Save());
+    }
+    FinishSaves();
+    EXPECT_TRUE(bytes.str() == ReadFile("data\\velka.dw"));
+}
+
 TEST_F(DwFileTest, RoundTripKeepsEveryValueAnEditSets) {
     WriteFile("data\\alltypes.dw", Golden());
     {

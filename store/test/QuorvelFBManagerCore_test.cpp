@@ -411,7 +411,7 @@ TEST_F(ManagerTest, ConnectionCheckGivesEveryResultCode) {
          335544344,
          admin,
          false,
-         u8"Databáze Data\\FIRMA.FDB na serveru localhost nebyla",
+         u8"/Data/FIRMA.FDB na serveru localhost nebyla", // the path of this system
          IDOK,
          34,
          {}},
@@ -606,8 +606,9 @@ TEST_F(ManagerTest, EngineCodesOfPathServerAndLoginLeadToTheirBoxes) {
 }
 
 // A database file that is there but is no readable database gets its own box with the engine's
-// reason and result 38; a missing file, one refused by a server and one held by another process
-// keep the box of a database not found. The embedded engine's file is looked for on the disk.
+// reason and result 38; a missing file and one refused by a server keep the box of a database not
+// found; an embedded file that another process has open gives 39 and no box (the start says that
+// the folder is in use). The embedded engine's file is looked for on the disk.
 TEST_F(ManagerTest, ADamagedDatabaseFileIsToldApartFromAMissingOne) {
     const int ioError = 335544344, openError = 335544734, readError = 335544736, heldElsewhere = 335545107,
               tooShort = 335544382;
@@ -626,7 +627,7 @@ TEST_F(ManagerTest, ADamagedDatabaseFileIsToldApartFromAMissingOne) {
         {"a file the embedded engine cannot read", {ioError, readError}, true, 38},
         {"a missing file on the server", {ioError, openError}, false, 34},
         {"a folder on the server: the read fails", {ioError, readError}, false, 34},
-        {"held by another process", {ioError, heldElsewhere}, true, 34},
+        {"held by another process", {ioError, heldElsewhere}, true, 39},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -642,18 +643,30 @@ TEST_F(ManagerTest, ADamagedDatabaseFileIsToldApartFromAMissingOne) {
         QuorvelFBManagerCore manager(databaseFolder.c_str(), "FIRMA.FDB");
         manager.SetLoginTester(&engine);
         const std::string file =
-            c.embeddedFileThere ? folder.Path() + "\\FIRMA.FDB" : "/srv/quorvel/FIRMA.FDB";
-        responder.Answer(c.result == 38 ? std::string(u8"Soubor databáze ") + file + u8" nelze otevřít"
-                                        : "nebyla nalezena",
-                         IDOK);
+            c.embeddedFileThere ? folder.Path() + "/FIRMA.FDB" : "/srv/quorvel/FIRMA.FDB";
+        if (c.result != 39)
+            responder.Answer(c.result == 38 ? std::string(u8"Soubor databáze ") + file + u8" nelze otevřít"
+                                            : "nebyla nalezena",
+                             IDOK);
         EXPECT_EQ(c.result, manager.TestConnection());
-        ASSERT_EQ(1u, responder.Boxes().size());
+        ASSERT_EQ(c.result == 39 ? 0u : 1u, responder.Boxes().size());
         if (c.result == 38) {
             EXPECT_NE(std::string::npos, responder.Boxes()[0].textUtf8.find("engine reason"));
             EXPECT_NE(std::string::npos, responder.Boxes()[0].textUtf8.find(u8"obnovit ze zálohy"));
         }
         std::remove(embeddedFile.c_str());
     }
+}
+
+// The store makes the table of the kept passwords by the company list schema's own statement.
+TEST_F(ManagerTest, TheLoginKeeperTableIsMadeByTheCompanyListSchemasStatement) {
+    fbtest::TempFolder dbFolder;
+    IBPP::Database db = fbtest::CreateEmbedded(dbFolder.File("SEZNAM.FDB"));
+    fbtest::Exec(db, kLoginKeeperTableSql);
+    fbtest::Exec(db, std::string("INSERT INTO ") + LOGIN_KEEPER_TABLE +
+                         " (LOGIN_USER, LOGIN_PASSWORD) VALUES ('QVUCETN', 'heslo')");
+    EXPECT_EQ("heslo", fbtest::Scalar(db, std::string("SELECT LOGIN_PASSWORD FROM ") + LOGIN_KEEPER_TABLE));
+    db->Disconnect();
 }
 
 TEST_F(ManagerTest, ServerAcceptingOnlyTheInitialPasswordReportsTheRefusedLogin) {
@@ -693,7 +706,7 @@ TEST_F(ManagerTest, EmbeddedDatabaseIsReachedAndAMissingOneReported) {
     QuorvelFBManagerCore missing(dbFolder.Path().c_str(), "CHYBI.FDB");
     EXPECT_EQ(34, missing.TestConnection());
     ASSERT_EQ(1u, responder.Boxes().size());
-    EXPECT_EQ(u8"Databáze " + dbFolder.Path() + u8"\\CHYBI.FDB na serveru localhost nebyla nalezena.",
+    EXPECT_EQ(u8"Databáze " + dbFolder.Path() + u8"/CHYBI.FDB na serveru localhost nebyla nalezena.",
               responder.Boxes()[0].textUtf8);
     EXPECT_EQ(u8"Problém s připojením k serveru", responder.Boxes()[0].captionUtf8);
 }

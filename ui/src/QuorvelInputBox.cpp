@@ -55,6 +55,28 @@ void QuorvelInputBox::SetInputText(const CString& text) {
     field.SetSel(0, -1);
 }
 
+void QuorvelInputBox::WidenToPrompt() {
+    CClientDC dc(this);
+    CFont* old = dc.SelectObject(&fieldFont_);
+    const int promptWidth = dc.GetTextExtent(prompt).cx;
+    if (old)
+        dc.SelectObject(old);
+    const LayoutRect p =
+        InputBoxPromptPoint(LayoutRect{fieldRect.left, fieldRect.top, fieldRect.right, fieldRect.bottom});
+    RECT client;
+    GetClientRect(&client);
+    const int missing = p.left + promptWidth + fieldRect.left - client.right;
+    if (missing <= 0)
+        return;
+    RECT window;
+    GetWindowRect(&window);
+    MoveWindow(window.left, window.top, window.right - window.left + missing, window.bottom - window.top);
+    fieldRect.right += missing;
+    field.MoveWindow(fieldRect.left, fieldRect.top, fieldRect.right - fieldRect.left,
+                     fieldRect.bottom - fieldRect.top);
+    Invalidate(TRUE);
+}
+
 void QuorvelInputBox::OnSize(UINT type, int cx, int cy) {
     clientRect = RECT{0, 0, cx, cy};
     CFrameWnd::OnSize(type, cx, cy);

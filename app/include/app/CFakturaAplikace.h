@@ -77,6 +77,9 @@ private:
     // The end of a start on a company database that cannot be used (its box shown): no main
     // window, exit status 1.
     void EndOnUnusableDatabase();
+    // The end of a start whose company database another program has open: the folder-in-use box,
+    // the session marker left as it is, no main window, exit status 1.
+    void EndOnFolderInUse();
     void ShowSplash();
     void CloseSplash();
 };

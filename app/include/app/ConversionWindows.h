@@ -31,6 +31,8 @@ extern ConversionContext gConversionContext;
 
 // The source folder of gConversionSource, empty without one.
 CString ConversionSourceFolderText();
+// The same folder as this system's path, for the fields that show it (empty stays empty).
+CString ShownConversionSourceFolder();
 void SetConversionSourceFolder(const CString& folder);
 
 // Commands 40102 (release 5) and 40103 (Lumo 1): the question, then the conversion window.

@@ -35,6 +35,12 @@ CString ReadBackupPath(QuorvelDw& store);
 // Sets the row's HodnotaText to the text (a bound parameter): a QuorvelFbExecuteResult. Without
 // the row nothing changes.
 int WriteBackupPath(QuorvelDw& store, const CString& text);
+// The backup folder as the settings box shows it: this system's path of the stored folder (a
+// stored "C:\..." lies in the data folder); empty stays empty.
+CString ShownBackupPath(const CString& stored);
+// The folder to store from the box's text: the stored one again when the text is still its shown
+// path (so a stored "C:\..." follows the data folder), else the text as typed.
+CString BackupPathToStore(const CString& typed, const CString& stored);
 
 // Copies the folder "Data" and the settings file of the current folder into the target (made
 // with its parent when missing): true when both were copied; on a failure the target is removed

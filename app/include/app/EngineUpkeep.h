@@ -18,8 +18,9 @@ constexpr char SWEEP_PROGRESS_TEXT[] = "Údržba databáze";
 // Runs both steps for the company database (program paths of the settings file, records 2 and 1)
 // and begins this program's engine session. progress shows a step's line; a validation that
 // fails is shown in a box, and that database is not swept; nor is a database that is not one of
-// the program's (CompanyCheck.h).
-void LookAfterEmbeddedDatabases(const CString& databaseFolder, const CString& databaseFile,
+// the program's (CompanyCheck.h). False, with nothing shown, when the engine refused a validation
+// because another program has the database open: the folder is in use.
+bool LookAfterEmbeddedDatabases(const CString& databaseFolder, const CString& databaseFile,
                                 const std::function<void(const CString&)>& progress);
 
 } // namespace QuorvelUniDLL

@@ -51,6 +51,8 @@ struct StartProblem {
 // the program's folder and the settings file is read. Stops at the first problem, which names the
 // folder or file and the reason; a read-only data folder is left unchanged.
 StartProblem PrepareProgramStart(const std::string& dataFolder, const std::string& programFolder);
+// The problem of a data folder (UTF-8) that another running program uses: status 1, "Poradce".
+StartProblem FolderInUseProblem(const std::string& folder);
 
 // True for the embedded engine (empty name) and for "localhost" and "127.0.0.1" exactly, alone or
 // followed by "/" and the server's port.

@@ -385,8 +385,9 @@ void InstallDesktopResponder();
 int RunApplication(int argc, char** argv);
 // Runs the handler on the GUI thread when the process is asked to end from outside: SIGTERM,
 // SIGINT or SIGHUP (the signal handler only wakes the event loop through a pipe) or the window
-// system's end of the session. An empty function gives the signals their default action again. After
-// InitPlatform.
+// system's end of the session. An empty function gives the signals their default action again, and
+// so do the handler's first run and the end of CWinApp::Run's event loop: a second request during
+// the end ends the process. After InitPlatform.
 void SetEndRequestHandler(std::function<void()> handler);
 
 // Screen metrics that window DCs, GetSystemMetrics and the drawing objects see. Tests pin them;

@@ -3,9 +3,10 @@
 // turning changes of a killed transaction visible.
 //
 // The marker file in the data folder lists every database file that the embedded engine of the
-// running program opened (noted before the engine opens it); the program holds a lock on the
-// marker while it runs and removes it at its clean end. A marker found unlocked at start-up is the
-// trace of a program that ended without a clean end (killed, crashed, power lost): the databases
+// running program opened (noted before the engine opens it); it is the program's while the
+// program holds the data folder's lock (plat/folderlock.h), and the program removes it at its clean
+// end. A marker found by a program that holds the folder is the trace of a program that ended
+// without a clean end (killed, crashed, power lost): the databases
 // it lists are validated with repair before anything works on them. The engine's automatic sweep
 // is off in every company database, because a sweep of a database left by a crash can make
 // records of the killed transaction visible; the program sweeps at its own maintenance moments
@@ -27,8 +28,10 @@ constexpr long ENGINE_SWEEP_GAP = 20000;
 
 // Takes the marker for this process and returns the database files (native UTF-8 paths, absolute)
 // that an earlier program left without a clean end and that still exist; from now on every
-// embedded attachment of this process is noted in the marker first. Returns nothing, and notes
-// nothing, when another running program holds the marker: that program looks after them.
+// embedded attachment of this process is noted in the marker first. Relies on the process's
+// folder lock, which it takes itself (and gives up at the session's end) when the start did not.
+// Returns nothing, and notes nothing, when another running program holds the folder: that
+// program looks after them.
 std::vector<std::string> BeginEngineSession();
 // The database was validated: it no longer counts as left by a crash.
 void EngineDatabaseValidated(const std::string& nativePath);
@@ -36,10 +39,17 @@ void EngineDatabaseValidated(const std::string& nativePath);
 bool EngineDatabaseOwesValidation(const std::string& nativePath);
 // The clean end: the marker goes and its lock is released. Nothing happens without a session.
 void EndEngineSession();
+// The end of a start that found the folder in use after all (the engine said another program has
+// the database open): the marker is left exactly as it is, for the program that uses it.
+void AbandonEngineSession();
 
+// True when the engine codes of a refusal say that another program has the database open (the
+// engine's "already opened" by another engine instance) or holds its locks (a lock conflict).
+bool IsDatabaseInUseError(const std::vector<int>& engineCodes);
 // Validates the database with repair through the embedded engine's services in this process (the
-// database must not be open); false with the engine's text in error.
-bool ValidateEmbeddedDatabase(const std::string& nativePath, CString& error);
+// database must not be open); false with the engine's text in error, and with inUse set when the
+// engine refused because another program has the database open.
+bool ValidateEmbeddedDatabase(const std::string& nativePath, CString& error, bool* inUse = nullptr);
 // Switches the engine's automatic sweep of the database off (server empty: embedded).
 bool SwitchAutomaticSweepOff(const CString& server, const CString& user, const CString& password,
                              const CString& databaseFile, CString& error);

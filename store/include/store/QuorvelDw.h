@@ -236,6 +236,9 @@ public:
     void UnpackColumnTypes();
     // Appends the head and the records in storage order to a file image.
     void WriteFileHead(std::string& out) const;
+    // The head counting the given number of records, and its size in bytes.
+    void WriteFileHead(std::string& out, size_t recordsCounted) const;
+    size_t FileHeadSize() const;
     void WriteRecords(std::string& out) const;
     // Writes the current record, the new last one, to the file at once: appended after the
     // file's counted records when the file held every other record unchanged, else by a full

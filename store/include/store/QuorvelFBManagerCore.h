@@ -76,6 +76,8 @@ CString AppPasswordKey();
 // The table of the company list database that keeps the logins' passwords of the office; the
 // server's administrator owns it and grants it to nobody.
 constexpr const char LOGIN_KEEPER_TABLE[] = "QV_DB_LOGINS";
+// Its CREATE TABLE statement, taken by the build from the company list's schema.
+extern const char* const kLoginKeeperTableSql;
 
 // A new password for a database login: 20 letters and digits from the system's random source.
 CString MakeLoginPassword();
@@ -137,6 +139,9 @@ enum QuorvelConnectionResult {
     FB_CONNECTION_UNREACHABLE = 37,
     // The database file is there, but the engine cannot open it as a database (box shown).
     FB_CONNECTION_DAMAGED_DATABASE = 38,
+    // Another program has the database open (the engine's "already opened" or a lock conflict);
+    // no box: the start shows that the data folder is in use.
+    FB_CONNECTION_IN_USE = 39,
 };
 
 // What an engine code of a failed attachment says about the server and the database.
@@ -149,8 +154,8 @@ enum class ConnectionFailure {
 ConnectionFailure ClassifyEngineCode(int code);
 // True when the engine codes of a failed attachment say that the database file is there but
 // cannot be read as a database: not a database, corrupt, shorter than its pages; with filePresent
-// (the embedded engine's regular file is on the disk) also a file that could not be opened or
-// read. A file that another process holds is not counted.
+// (something is in the embedded engine's file's place on the disk) also a file that could not be
+// opened or read. A file that another process holds is not counted.
 bool IsDamagedDatabaseError(const std::vector<int>& codes, bool filePresent);
 // The box of a company database file that is there but cannot be used: the file, the engine's
 // reason, and what to do, with the end of the program.

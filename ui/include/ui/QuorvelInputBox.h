@@ -21,6 +21,10 @@ public:
     CString GetEditText() const { return field.GetText(); }
     // Puts the text into the field and selects all of it.
     void SetInputText(const CString& text);
+    // Widens the box, and its field with it, so that the whole prompt shows (a prompt that names a
+    // path of this system may be longer than the box was made for); a prompt that fits changes
+    // nothing.
+    void WidenToPrompt();
 
     CString resultText;
     QuorvelCLabel field;
