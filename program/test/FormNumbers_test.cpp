@@ -225,8 +225,9 @@ TEST_F(CutListTest, AnActionWhoseListCannotBeReadStopsAfterTheOneBox) {
         // The answer, when the query does not take it, is the action's.
         responder.Answer(U("Spojení se serverem databáze bylo přerušeno. Opakujte prosím akci."), IDOK);
         const bool attached = !Query("SELECT 1 FROM RDB$DATABASE").empty();
-        if (!attached)
+        if (!attached) {
             ASSERT_EQ("1", Query("SELECT 1 FROM RDB$DATABASE"));
+        }
         {
             QuorvelFbTransaction cut(3, sql.GetUser(), sql.GetPassword(), sql.GetServer(),
                                      sql.GetDatabaseFile());
