@@ -437,8 +437,8 @@ TEST_F(CardWindowTest, WindowsShowWholeTextsAndListColumns) {
     }
 }
 
-// The card's name (text), first selling price (amount), VAT letter and supplier (look-up, read-
-// only) entered by a click, Shift+Tab or Enter and typed, pasted or dropped into, through the
+// The card's name (text), first selling price (amount), VAT letter and manufacturer (look-up)
+// entered by a click, Shift+Tab or Enter and typed, pasted or dropped into, through the
 // boxes' own modal loops: after leaving, the table holds what the field shows, or the field
 // refused the input with its box and the table is as it was. A click into the price showing
 // 0.00 and 120 typed stores 120.00.
@@ -534,7 +534,14 @@ TEST_F(CardWindowTest, TableHoldsWhatTheFieldShowsOrTheFieldRefusedIt) {
             plat::KeyPress(&field, VK_RETURN);
         Pump();
         if (c.row == SKL_VYROBCE) {
-            // Typing, pasting and dropping do not reach the supplier: only its look-up does.
+            // Typing, pasting and dropping do not reach the supplier: the text opens its look-up
+            // list, and only a choice there changes the card.
+            QuorvelUniDLL::QuorvelDataComboWnd* pick = Pick();
+            EXPECT_NE(nullptr, pick);
+            if (pick) {
+                plat::KeyPress(&pick->list, VK_ESCAPE);
+                Pump();
+            }
             EXPECT_EQ(wasShown, Field(c.row));
             EXPECT_EQ(was, stored(c.row));
             EXPECT_EQ(Field(c.row), stored(c.row));
