@@ -24,6 +24,8 @@ unset server_env
 trap 'bash "$top/scripts/fb-test-server.sh" stop "$QV_FB_TEST_ROOT"' EXIT
 
 (cd "${QV_BUILD_DIR:-build}" && ctest --output-on-failure -j"$(nproc)")
+# Every PDF the tests wrote, read word by word: no word off its page or over another word.
+python3 scripts/pdf-words.py "${QV_BUILD_DIR:-build}/test-output"
 # The journeys wait for windows by the clock, which a sanitizer build does not keep: they run on
 # the plain build only.
 [ "${QV_SANITIZE:-}" = 1 ] && exit 0

@@ -58,7 +58,7 @@ CString BuildKmxSampleDocument(const CString& picturePath) {
     b.SetPenColor(170, 169, 169, 5);
     b.AddLine(100, 2800, 1970, 2800);
     b.Text += m[KMX_ALIGN_CENTER];
-    b.AddText(1035, 2830, "-1-");
+    b.AddText(1035, 2810, "-1-");
     b.Text += m[KMX_ENDPAGE];
 
     b.Text += m[KMX_PAGE];
@@ -83,7 +83,7 @@ CString BuildKmxSampleDocument(const CString& picturePath) {
         b.AddText(1940, top + 20, price);
     }
     b.Text += m[KMX_ALIGN_CENTER];
-    b.AddText(1035, 2830, "-2-");
+    b.AddText(1035, 2810, "-2-");
     b.Text += m[KMX_ENDPAGE];
 
     b.Text += m[KMX_PAGE];
@@ -96,7 +96,7 @@ CString BuildKmxSampleDocument(const CString& picturePath) {
     b.AddLine(100, 200, 1970, 200);
     b.AddText(100, 260, "Děkujeme za Vaši objednávku.");
     b.Text += m[KMX_ALIGN_CENTER];
-    b.AddText(1035, 2830, "-3-");
+    b.AddText(1035, 2810, "-3-");
     b.Text += m[KMX_ENDPAGE];
     b.Text += m[KMX_DOCEND];
     return b.Text;

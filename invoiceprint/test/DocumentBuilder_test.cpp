@@ -295,6 +295,8 @@ TEST_F(DocumentBuilderTest, EveryKindsWordsStayClearOfEachOtherAndOfTheHeadersRu
         in.printLanguage = language;
         for (int kind = 4; kind <= 17; ++kind) {
             const CString text = BuildInvoiceDocumentText(kind, in, state).text;
+            if (kind == 13 && text.IsEmpty())
+                continue; // the quick print with no row marked has no document
             const std::string name = "pages_l" + std::to_string(language) + "_kind" + std::to_string(kind) + ".pdf";
             std::vector<PageMark> headerRules;
             for (const PageMark& rule : KmxRules(text))
