@@ -3,7 +3,7 @@
 // records into memory; a plain write of the same bytes with the same durability calls (temporary
 // file, fsync, rename, fsync of the folder); std::sort of the records by ICU sort keys of the same
 // texts (Czech collator, secondary strength) made beforehand; a plain substring scan over the same
-// cell texts, made beforehand. Targets: the load within 3x of the plain reader, the save within 2x
+// cell texts, made beforehand. Targets: the load within 3x of the plain reader, the save within 1.5x
 // of the plain write, the sort (which makes its keys) within 3x of the sort by ready keys, the
 // search within 3x of the plain scan (a name's letters, and digits that only number columns hold).
 #include <fcntl.h>

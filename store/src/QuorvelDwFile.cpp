@@ -36,16 +36,35 @@ public:
         I32(static_cast<int32_t>(n));
         const char* from = text.GetString();
         // Most texts are short: copied here rather than by a call.
-        if (n <= 16) {
-            for (size_t i = 0; i < n; ++i)
-                p_[i] = from[i];
-        } else {
+        if (n <= 16)
+            CopyShort(p_, from, n);
+        else
             std::memcpy(p_, from, n);
-        }
         p_ += n;
     }
 
 private:
+    // Up to 16 bytes by two copies of a word each, which overlap where n is not twice the word;
+    // no byte outside the n is read or written.
+    static void CopyShort(char* to, const char* from, size_t n) {
+        if (n >= 8) {
+            CopyWords<uint64_t>(to, from, n);
+        } else if (n >= 4) {
+            CopyWords<uint32_t>(to, from, n);
+        } else if (n > 0) {
+            to[0] = from[0];
+            to[n / 2] = from[n / 2];
+            to[n - 1] = from[n - 1];
+        }
+    }
+    template <typename Word> static void CopyWords(char* to, const char* from, size_t n) {
+        Word head, tail;
+        std::memcpy(&head, from, sizeof head);
+        std::memcpy(&tail, from + n - sizeof tail, sizeof tail);
+        std::memcpy(to, &head, sizeof head);
+        std::memcpy(to + n - sizeof tail, &tail, sizeof tail);
+    }
+
     // One store of the value's bytes, least significant first.
     template <typename T> void Put(T v) {
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
@@ -608,10 +627,13 @@ std::string QuorvelDw::BuildFileImage(size_t recordLimit) const {
     offset[0] = FileHeadSize();
     for (size_t p = 1; p <= parts; ++p)
         offset[p] += offset[p - 1];
-    std::string image;
-    image.reserve(offset[parts]);
-    WriteFileHead(image, recordLimit);
+    // A buffer of an earlier image is reused: its pages are mapped already, and only bytes past
+    // its old size are zeroed by the resize.
+    std::string image = TakeSpareImage();
     image.resize(offset[parts]);
+    std::string head;
+    WriteFileHead(head, recordLimit);
+    std::memcpy(&image[0], head.data(), head.size());
     RunParts(parts, [&](size_t p) {
         ByteWriter w(&image[offset[p]]);
         for (size_t r = first[p]; r < first[p + 1]; ++r) {

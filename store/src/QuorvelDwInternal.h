@@ -2,6 +2,7 @@
 // Helpers shared by the record-file and background-save sources of QuorvelDw.
 
 #include <atomic>
+#include <functional>
 #include <string>
 
 #include "plat/cstring.h"
@@ -17,6 +18,10 @@ extern std::atomic<int> gDwSaveBusySteps, gDwSaveBusyStepMs, gDwBusySteps, gDwBu
 // A copy of the file at `from` written atomically over `to`, read piece by piece.
 bool CopyFileAtomically(const CString& from, const CString& to);
 
+// The buffer of a snapshot's image that is gone, emptied of nothing (its size kept), for the next
+// image; an empty string when there is none.
+std::string TakeSpareImage();
+
 // Calls the test hook of SetDwWriteHookForTesting, if one is set.
 void DwWritePointReached(DwWritePoint point);
 
@@ -26,7 +31,10 @@ bool IsRegularFile(const CString& path);
 // Writes the image over the file at the path through a temporary file of its own, so that the old
 // file stays whole until the new one replaces it. False on failure, with what the user is told
 // (the file where it lies and the reason) in *reason when given.
-bool WriteDwImage(const CString& path, const std::string& image, CString* reason = nullptr);
+// beforeRename, when given, runs once the new file is written and flushed, before it replaces the
+// old one.
+bool WriteDwImage(const CString& path, const std::string& image, CString* reason = nullptr,
+                  const std::function<void()>& beforeRename = {});
 
 // "Soubor %s nebyl uložen" for the file name, followed by the reason when one is given, shown on
 // the GUI thread; the caller goes on.

@@ -1,7 +1,10 @@
 // The background save of record files: Save takes the store's file image on the GUI thread and
 // a worker writes it under the system-wide mutex "QuorvelDwMutex".
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -64,6 +67,26 @@ void DwWritePointReached(DwWritePoint point) {
         hook(point);
 }
 
+namespace {
+
+std::mutex gSpareImageMutex;
+std::string gSpareImage;
+
+} // namespace
+
+std::string TakeSpareImage() {
+    std::string image;
+    std::lock_guard<std::mutex> lock(gSpareImageMutex);
+    image.swap(gSpareImage);
+    return image;
+}
+
+// One buffer is kept, the latest: saves of one store follow each other with images of one size.
+QuorvelDwSnapshot::~QuorvelDwSnapshot() {
+    std::lock_guard<std::mutex> lock(gSpareImageMutex);
+    gSpareImage.swap(image);
+}
+
 bool CopyFileAtomically(const CString& from, const CString& to) {
     if (!IsRegularFile(from))
         return false;
@@ -84,7 +107,8 @@ bool CopyFileAtomically(const CString& from, const CString& to) {
     return copied;
 }
 
-bool WriteDwImage(const CString& path, const std::string& image, CString* reason) {
+bool WriteDwImage(const CString& path, const std::string& image, CString* reason,
+                  const std::function<void()>& beforeRename) {
     CFileException error;
     const bool written = plat::ReplaceFileAtomically(
         path, path,
@@ -92,7 +116,7 @@ bool WriteDwImage(const CString& path, const std::string& image, CString* reason
             if (!image.empty())
                 out.Write(image.data(), static_cast<UINT>(image.size()));
         },
-        {}, &error);
+        beforeRename, &error);
     if (!written && reason) {
         error.m_strFileName = plat::ShownPath(path);
         *reason = error.GetErrorMessage();
@@ -137,19 +161,40 @@ int QuorvelDw::Save() {
 
 namespace {
 
-// The backup step: every backupInterval-th save copies the file to ".dwb" first.
-void BackupStep(const QuorvelDwSnapshot& snapshot, int& saveCounter) {
-    if (!snapshot.path.IsEmpty() && saveCounter >= snapshot.backupInterval) {
-        // The previous copy stays whole until a new one has been written completely.
-        bool copied = CopyFileAtomically(snapshot.path, snapshot.backupPath);
-        if (!copied) {
-            Sleep(500);
-            copied = CopyFileAtomically(snapshot.path, snapshot.backupPath);
-        }
-        if (copied)
-            saveCounter = 0;
+// Gives the file at `from` the name `to` as a second one, replacing what `to` held: a hard link
+// under a temporary name, renamed over `to`. False, with `to` unchanged, where the file system
+// has no hard links or a step failed.
+bool LinkFileAtomically(const CString& from, const CString& to) {
+    if (!IsRegularFile(from))
+        return false;
+    std::string temp = plat::NativePath(to + ".tmp.XXXXXX");
+    const int fd = ::mkstemp(&temp[0]);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    // mkstemp only chose a free name: the link takes it.
+    if (::unlink(temp.c_str()) != 0 || ::link(plat::NativePath(from).c_str(), temp.c_str()) != 0)
+        return false;
+    if (std::rename(temp.c_str(), plat::NativePath(to).c_str()) != 0) {
+        ::unlink(temp.c_str());
+        return false;
     }
-    ++saveCounter;
+    return true;
+}
+
+// The ".dwb" copy of the file at the path, made while the save's new file waits to replace it:
+// the old file keeps the copy's name once the new one has taken the path, so no byte is copied.
+// Where the file system has no hard links its bytes are copied. The previous copy stays whole
+// until the new one is complete; false when none could be made.
+bool MakeBackup(const QuorvelDwSnapshot& snapshot) {
+    if (LinkFileAtomically(snapshot.path, snapshot.backupPath)) {
+        DwWritePointReached(DwWritePoint::backupNamed);
+        return true;
+    }
+    if (CopyFileAtomically(snapshot.path, snapshot.backupPath))
+        return true;
+    Sleep(500);
+    return CopyFileAtomically(snapshot.path, snapshot.backupPath);
 }
 
 // The file must exist and open for writing, as the store's own file would; else the cause is in
@@ -202,13 +247,18 @@ UINT QuorvelDw::SaveThreadProc(LPVOID parameter) {
         bool written = false;
         CFileException error;
         if (!snapshot->refused) {
-            BackupStep(*snapshot, saveCounter);
-            {
-                std::lock_guard<std::mutex> lock(state.mutex);
-                state.saveCounter = saveCounter;
-            }
+            // Every backupInterval-th save makes the ".dwb" copy of the file it replaces.
+            const bool backupDue = !snapshot->path.IsEmpty() && saveCounter >= snapshot->backupInterval;
+            bool backedUp = false;
             written = FileOpensForWriting(snapshot->path, &error) &&
-                      WriteDwImage(snapshot->path, snapshot->image, &failedReason);
+                      WriteDwImage(snapshot->path, snapshot->image, &failedReason, [&]() {
+                          DwWritePointReached(DwWritePoint::beforeRename);
+                          if (backupDue)
+                              backedUp = MakeBackup(*snapshot);
+                      });
+            saveCounter = backedUp ? 1 : saveCounter + 1;
+            std::lock_guard<std::mutex> lock(state.mutex);
+            state.saveCounter = saveCounter;
         }
         if (!written) {
             // The image stays the newest unwritten one: the next save tries again.

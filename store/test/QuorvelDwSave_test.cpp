@@ -324,14 +324,23 @@ std::string BigTable(int records) {
     return bytes.str();
 }
 
-TEST_F(DwSaveTest, AKillDuringTheBackupCopyLeavesThePreviousCopyWhole) {
-    const std::string table = BigTable(3000); // several pieces of the copy
+// The save that makes the ".dwb" copy gives the old file the copy's name before its new file
+// takes the path: a kill at any point leaves the path and the copy each a whole file.
+TEST_F(DwSaveTest, AKillDuringTheBackupSaveLeavesBothFilesWhole) {
+    const std::string table = BigTable(3000);
     const std::string previous = BigTable(10);
-    for (DwWritePoint point : {DwWritePoint::copyPartWritten, DwWritePoint::beforeRename}) {
-        SCOPED_TRACE(static_cast<int>(point));
+    const struct {
+        DwWritePoint point;
+        const std::string& backup; // what the ".dwb" holds after the kill
+    } cases[] = {
+        {DwWritePoint::beforeRename, previous}, // the new file written, no copy made yet
+        {DwWritePoint::backupNamed, table},     // the old file is the copy too
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.point));
         WriteFile("data\\S.dw", table);
         WriteFile("data\\S.dwb", previous);
-        KillPoint() = point;
+        KillPoint() = c.point;
         int status = RunInChild([] {
             SetDwWriteHookForTesting(KillAtWritePoint);
             QuorvelDw store("data\\S.dw", -1);
@@ -340,21 +349,30 @@ TEST_F(DwSaveTest, AKillDuringTheBackupCopyLeavesThePreviousCopyWhole) {
             QuorvelDw::SaveThreadProc(store.PrepareSave());
         });
         ASSERT_TRUE(KilledBySigkill(status)) << status;
-        EXPECT_EQ(previous, ReadFile("data\\S.dwb"));
+        EXPECT_EQ(c.backup, ReadFile("data\\S.dwb"));
         EXPECT_EQ(table, ReadFile("data\\S.dw"));
     }
-    // Each killed copy left its temporary file; once they are old, the next copy removes them
-    // and replaces the previous copy whole.
-    EXPECT_EQ(2, plat::TemporaryFilesBeside("data\\S.dwb"));
-    for (const auto& entry : plat::FindFiles("data\\S.dwb.tmp.*")) {
+    // Each killed save left its new file's temporary file; once they are old, the next save
+    // removes them, and its copy is the file it replaced, a file of its own from then on.
+    EXPECT_EQ(2, plat::TemporaryFilesBeside("data\\S.dw"));
+    EXPECT_EQ(0, plat::TemporaryFilesBeside("data\\S.dwb"));
+    for (const auto& entry : plat::FindFiles("data\\S.dw.tmp.*")) {
         const struct timeval hourAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
         utimes(plat::NativePath(entry.path).c_str(), hourAgo);
     }
     QuorvelDw store("data\\S.dw", -1);
+    Add(store, 2, "y");
     store.saveState->saveCounter = 5;
     EXPECT_EQ(0u, QuorvelDw::SaveThreadProc(store.PrepareSave()));
     EXPECT_EQ(table, ReadFile("data\\S.dwb"));
-    EXPECT_EQ(0, plat::TemporaryFilesBeside("data\\S.dwb"));
+    EXPECT_NE(table, ReadFile("data\\S.dw"));
+    EXPECT_EQ(0, plat::TemporaryFilesBeside("data\\S.dw"));
+    const std::string saved = ReadFile("data\\S.dw");
+    Add(store, 3, "z"); // appended in place to the saved file
+    store.SaveNewRecord();
+    FinishSaves();
+    EXPECT_NE(saved, ReadFile("data\\S.dw"));
+    EXPECT_EQ(table, ReadFile("data\\S.dwb"));
 }
 
 // Two programs on one data folder whose users have runtime folders of their own: each saves its

@@ -96,8 +96,14 @@ struct QuorvelRelationSettings {
     int on[5];
 };
 
-// The file image a background save writes, taken on the GUI thread.
+// The file image a background save writes, taken on the GUI thread. Its image's buffer is kept
+// for the next image when the snapshot goes.
 struct QuorvelDwSnapshot {
+    QuorvelDwSnapshot() = default;
+    QuorvelDwSnapshot(const QuorvelDwSnapshot&) = delete;
+    QuorvelDwSnapshot& operator=(const QuorvelDwSnapshot&) = delete;
+    ~QuorvelDwSnapshot();
+
     std::string image; // the whole ".dw" file
     CString path;
     CString backupPath;
@@ -373,6 +379,7 @@ enum class DwWritePoint {
     appendHeadWritten,   // the head counts the new record
     copyPartWritten,     // part of a copy written into its temporary file
     beforeRename,        // a temporary file written and flushed, not yet renamed over its target
+    backupNamed,         // the old file also named ".dwb"; the save's new file not yet renamed over it
 };
 // The hook is called at every point reached; nullptr removes it.
 void SetDwWriteHookForTesting(void (*hook)(DwWritePoint));
