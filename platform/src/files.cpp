@@ -296,6 +296,24 @@ void CFile::Write(const void* buffer, UINT count) {
     }
 }
 
+void CFile::WriteStartingFlush(const void* buffer, UINT count) {
+    const UINT kPiece = 512 * 1024;
+    if (fd_ < 0)
+        throw CFileException(CFileException::invalidFile, EBADF, path_);
+    const off_t start = ::lseek(fd_, 0, SEEK_CUR);
+    const char* p = static_cast<const char*>(buffer);
+    for (UINT done = 0; done < count;) {
+        const UINT piece = std::min(kPiece, count - done);
+        Write(p + done, piece);
+        // Only a head start: where there is no file position (a pipe) or the file system has no
+        // such call, Flush alone writes the bytes out.
+        if (start >= 0 && ::sync_file_range(fd_, start + done, piece, SYNC_FILE_RANGE_WRITE) != 0 &&
+            errno != ESPIPE && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+            ThrowErrno(errno);
+        done += piece;
+    }
+}
+
 ULONGLONG CFile::Seek(LONGLONG offset, UINT from) {
     if (fd_ < 0)
         throw CFileException(CFileException::invalidFile, EBADF, path_);

@@ -103,6 +103,33 @@ TEST_F(FilesTest, BinaryFileSeekLengthAndErrors) {
     EXPECT_THROW(f.Read(all, 1), CFileException);
 }
 
+// The big write that starts the flush piece by piece puts every byte where a plain write would,
+// after what the file already holds, whatever the size against its pieces of 512 KiB.
+TEST_F(FilesTest, AWriteThatStartsTheFlushKeepsEveryByteInPlace) {
+    const UINT piece = 512 * 1024;
+    const UINT sizes[] = {0, 1, piece - 1, piece, piece + 1, 3 * piece + 12345};
+    std::string bytes(3 * piece + 12345, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(i * 131 + i / 7);
+    for (UINT size : sizes) {
+        CFile f;
+        ASSERT_TRUE(f.Open(In("big.bin"), CFile::modeCreate | CFile::modeWrite | CFile::typeBinary));
+        f.Write("head", 4);
+        f.WriteStartingFlush(bytes.data(), size);
+        f.Write("tail", 4);
+        f.Flush();
+        f.Close();
+        EXPECT_EQ("head" + bytes.substr(0, size) + "tail", RawBytes(plat::NativePath(In("big.bin")))) << size;
+    }
+    // A device that has no pages to send to the disk takes the bytes all the same.
+    CFile null;
+    ASSERT_TRUE(null.Open("/dev/null", CFile::modeWrite | CFile::typeBinary));
+    EXPECT_NO_THROW(null.WriteStartingFlush(bytes.data(), static_cast<UINT>(bytes.size())));
+    null.Close();
+    CFile closed;
+    EXPECT_THROW(closed.WriteStartingFlush("x", 1), CFileException);
+}
+
 TEST_F(FilesTest, FindMatchesWildcardsIgnoringCaseAndMarksFolders) {
     for (const char* name : {"a.dw", "B.DW", "c.dwb", "noext"}) {
         CFile f(In(name), CFile::modeCreate | CFile::modeWrite);

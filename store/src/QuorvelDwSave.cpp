@@ -114,7 +114,7 @@ bool WriteDwImage(const CString& path, const std::string& image, CString* reason
         path, path,
         [&image](CFile& out) {
             if (!image.empty())
-                out.Write(image.data(), static_cast<UINT>(image.size()));
+                out.WriteStartingFlush(image.data(), static_cast<UINT>(image.size()));
         },
         beforeRename, &error);
     if (!written && reason) {

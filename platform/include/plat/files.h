@@ -77,6 +77,10 @@ public:
     virtual UINT Read(void* buffer, UINT count);
     // Throws on a write error (a full disk among them).
     virtual void Write(const void* buffer, UINT count);
+    // Writes as Write does, piece by piece, and sends each written piece on its way to the disk at
+    // once, so that the disk works while the rest is copied: the Flush after a big file's write
+    // then waits for far less. Flush is still what makes the bytes durable.
+    void WriteStartingFlush(const void* buffer, UINT count);
     virtual ULONGLONG Seek(LONGLONG offset, UINT from);
     void SeekToBegin() { Seek(0, begin); }
     ULONGLONG SeekToEnd() { return Seek(0, end); }
