@@ -613,13 +613,13 @@ std::string QuorvelDw::BuildFileImage(size_t recordLimit) const {
     for (size_t p = 0; p <= parts; ++p)
         first[p] = recordLimit * p / parts;
     // Every record's size first, then one buffer of exactly the file's size that each part fills
-    // from its own offset.
+    // from its own offset. The sizes need only the cells, but the texts are fetched as well: the
+    // second walk then finds them near.
     std::vector<size_t> offset(parts + 1, 0);
     RunParts(parts, [&](size_t p) {
         size_t bytes = 0;
         for (size_t r = first[p]; r < first[p + 1]; ++r) {
-            if (r + kPrefetchAhead < first[p + 1])
-                PrefetchTexts(records[r + kPrefetchAhead], layout.textColumns);
+            PrefetchRecords(records, r, first[p + 1], layout.textColumns);
             bytes += layout.Size(records[r]);
         }
         offset[p + 1] = bytes;
