@@ -379,18 +379,20 @@ bool QuorvelWndPageList::DropUntouchedNewRecord(bool countFields) {
 void QuorvelWndPageList::LeaveNewRecordOnClose() {
     if (untouchedNewIndex_ < 0 || !IsSql())
         return;
-    if (!NewRecordFieldsTyped()) {
-        DropUntouchedNewRecord(false);
-        return;
-    }
-    // What the fields show goes into the record, as leaving them would store it.
+    // What the fields show goes into the record, as leaving them would store it; a text its field
+    // would refuse goes back to what the field showed before.
     for (int i = 0; i < rowCount; ++i) {
         if (!NewRecordFieldTyped(i))
             continue;
         QuorvelCLabel& field = valueFields[i];
-        field.SetWindowText(ReformatLabelOnLeave(field.kind, field.GetText(), field.todaySwitch == 1));
+        const LabelLeaveResult left = CheckLabelOnLeave(field.kind, field.GetText(), field.todaySwitch == 1);
+        field.SetWindowText(left.refused ? untouchedFields_[i] : left.text);
         field.changed = 0;
         field.changeReported = 1;
+    }
+    if (!NewRecordFieldsTyped()) {
+        DropUntouchedNewRecord(false);
+        return;
     }
     untouchedNewIndex_ = -1;
     StoreDetailPanel();

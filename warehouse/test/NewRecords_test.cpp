@@ -181,6 +181,20 @@ TEST_F(NewRecordsTest, TextTypedIntoANewRecordBeforeEscIsKept) {
     Pump();
     EXPECT_EQ(nullptr, plat::FindWindowOfType<WndSkladPohybyPolozek>());
     EXPECT_EQ("2", Scalar("SELECT COUNT(*) FROM SKLADPRIJEM"));
+
+    // A text its field would refuse is no input either: the close stores no "1.00" for "1-2".
+    cards = Cards();
+    ASSERT_NE(nullptr, cards);
+    plat::KeyPress(&cards->list, VK_F2);
+    Pump();
+    QuorvelCLabel& price = cards->valueFields[SKL_PRODCENA1];
+    price.SetFocus();
+    Pump();
+    plat::TypeText(&price, "1-2");
+    plat::KeyPress(&price, VK_ESCAPE);
+    Pump();
+    EXPECT_EQ(nullptr, plat::FindWindowOfType<WndSeznamSkladovychPolozek>());
+    EXPECT_EQ("5", Scalar("SELECT COUNT(*) FROM SKLADI"));
 }
 
 // A look-up field takes its value from its list: text typed into it and left by Enter shows the
