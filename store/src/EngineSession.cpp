@@ -174,8 +174,9 @@ void EndEngineSession() {
     std::lock_guard<std::mutex> lock(s.mutex);
     if (s.fd < 0)
         return;
-    // A database whose validation is still owed stays listed for the next start.
-    if (s.left.empty())
+    // A database whose validation is still owed stays listed for the next start, and so do the
+    // lines of databases this program could not find (another mount's program may own them).
+    if (s.left.empty() && s.unknown.empty())
         ::unlink(s.path.c_str());
     else {
         s.attached.clear();
