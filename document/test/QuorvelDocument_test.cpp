@@ -416,16 +416,6 @@ std::vector<std::string> WordsAwayFromTheWritersPdf(const std::vector<PageMark>&
     return faults;
 }
 
-// Words of a PDF that stand (partly) left or right of its A4 page, 595 points wide.
-std::vector<std::string> WordsBesideThePage(const std::vector<PageMark>& words) {
-    std::vector<std::string> faults;
-    for (const PageMark& w : words)
-        if (w.x0 < 0 || w.x1 > 595.5)
-            faults.push_back("page " + std::to_string(w.page) + ": '" + w.text + "' at " +
-                             std::to_string(w.x0));
-    return faults;
-}
-
 // The viewer's PDF command and its printing place every word where the PDF writer places it in
 // its own file of the document, after the screen has drawn the document (which leaves its last
 // alignment switch, centred, behind): the title and the lines before the document's first
@@ -465,7 +455,7 @@ TEST_F(ViewerTest, PdfAndPrintPlaceEveryWordWhereTheWritersOwnPdfHasIt) {
         ASSERT_FALSE(words.empty()) << output.pdf;
         const std::vector<std::string> away = WordsAwayFromTheWritersPdf(own, words, output.tolerance);
         EXPECT_TRUE(away.empty()) << away.size() << " words, first " << away.front();
-        const std::vector<std::string> off = WordsBesideThePage(words);
+        const std::vector<std::string> off = WordsOffPage(words);
         EXPECT_TRUE(off.empty()) << off.size() << " words, first " << off.front();
     }
     viewer->DestroyWindow();

@@ -261,13 +261,12 @@ TEST_F(ReportTest, ALongHeadingWrapsAndLongNamesStopBeforeThePrice) {
     report->SendMessage(WM_COMMAND, 40001, 0);
     const std::vector<PageMark> words = PdfWords(pdf);
     ASSERT_FALSE(words.empty());
-    const double pageWidth = 595, pageHeight = 842;
+    for (const std::string& off : WordsOffPage(words))
+        ADD_FAILURE() << off;
     int pages = 0, prices = 0;
     for (const PageMark& w : words) {
         pages = std::max(pages, w.page);
         prices += w.text == "12345.00";
-        EXPECT_TRUE(w.x0 >= 0 && w.x1 <= pageWidth && w.y0 >= 0 && w.y1 <= pageHeight)
-            << "page " << w.page << ": '" << w.text << "' at " << w.x0 << "-" << w.x1;
     }
     EXPECT_EQ(2, pages);
     EXPECT_EQ(60, prices);

@@ -29,16 +29,14 @@
 namespace plat {
 namespace {
 
-QWidget* ParentOf(HWND owner) {
-    CWnd* w = CWnd::FromHandle(owner);
-    if (w && w->GetImpl() && w->GetImpl()->outer)
-        return w->GetImpl()->outer->window();
-    return QApplication::activeWindow();
-}
-
 QWidget* WindowOf(HWND hwnd) {
     CWnd* w = CWnd::FromHandle(hwnd);
     return w && w->GetImpl() && w->GetImpl()->outer ? w->GetImpl()->outer->window() : nullptr;
+}
+
+QWidget* ParentOf(HWND owner) {
+    QWidget* w = WindowOf(owner);
+    return w ? w : QApplication::activeWindow();
 }
 
 // The window a box belongs to: its owner's window while that takes input. An owner held in the

@@ -401,7 +401,7 @@ bool QuorvelDw::ParseFile(const std::string& bytes, size_t& recordsEnd) {
 // --- Writing
 
 size_t QuorvelDw::FileHeadSize() const {
-    size_t size = 3 * 4 + sizeof typeWords + 4;
+    size_t size = kHeadFixedSize;
     for (const QuorvelDwColumnName& n : columnNames)
         size += 4 + static_cast<size_t>(n.name.GetLength());
     return size;

@@ -335,7 +335,7 @@ LabelLeaveResult LeaveAmount(const CString& text, RoundingMode mode, int decimal
         return Refused(text, message);
     }
     const double rounded = RoundAmount(value, mode) + 0.0; // no "-0.00"
-    const CString shown = FormatWith(decimals == 3 ? "%.3f" : "%.2f", rounded == 0 ? 0.0 : rounded);
+    const CString shown = FormatWith(decimals == 3 ? "%.3f" : "%.2f", rounded);
     if (value != 0 && rounded == 0) {
         message.Format("Číslo %s by bylo na %d desetinná místa uloženo jako %s. Zadejte ho znovu.",
                        static_cast<const char*>(Quoted(Trimmed(text))), decimals,
@@ -349,8 +349,7 @@ LabelLeaveResult LeaveWholeNumber(const CString& text) {
     double value = 0;
     const CString t = Trimmed(text);
     const int dot = std::max(t.Find('.'), t.Find(','));
-    bool whole = ReadDecimal(t, &value) && value == static_cast<double>(static_cast<long long>(value)) &&
-                 value >= INT_MIN && value <= INT_MAX;
+    bool whole = ReadDecimal(t, &value) && value >= INT_MIN && value <= INT_MAX;
     // "12." and "12.0" are whole numbers; "12.7" is not.
     for (int i = dot + 1; whole && dot >= 0 && i < t.GetLength(); ++i)
         whole = t[i] == '0';

@@ -78,8 +78,6 @@ void DocumentHead(Doc& d, int kind, const CString& number, const CString& compan
         d << name.size;
     d.b.AddText(RIGHT, TOP, name.text);
     d << KMX_BOLD_OFF << KMX_ALIGN_LEFT;
-    if (name.size != bold.size)
-        d << bold.size;
     d.Rule(135, LEFT, RIGHT);
     d << KMX_SIZE3;
     const CString partner = records.empty() ? CString() : records.front().Text(LG_ADRESAODESLANI);
@@ -301,9 +299,8 @@ CString BuildLogisticsJournal(int kind, int mode, DateInt from, DateInt to, cons
         // would end below the last row's place starts the next page.
         const CString document = r.Text(c.document), item = r.Text(LG_INDEXPOLOZKY), text = r.Text(c.text),
                       partner = r.Text(c.partner);
-        const int h =
-            KmxRowHeight({{&document, 145}, {&item, 430}, {&text, 250}, {&partner, RIGHT - 20 - 1655}},
-                         KmxFont{KMX_SIZE2, false, false}, 35);
+        const int h = StockReportWriter::RowHeightFor(
+            {{&document, 145}, {&item, 430}, {&text, 250}, {&partner, RIGHT - 20 - 1655}});
         step = h + 5;
         if (y > BOTTOM || (y + h > BOTTOM + 35 && y > 140)) {
             d.Rule(y, LEFT, RULE_END);
@@ -397,8 +394,7 @@ CString BuildLogisticsInventory(int kind, DateInt date, const CString& companyNa
             y += 80;
         }
         // A partner or item that needs more lines takes them; the rows after it move down.
-        const int h =
-            KmxRowHeight({{&row.partner, 330}, {&row.item, 180}}, KmxFont{KMX_SIZE2, false, false}, 35);
+        const int h = StockReportWriter::RowHeightFor({{&row.partner, 330}, {&row.item, 180}});
         const int y2 = y + h;
         d.Box(100, y, 430, y2, row.partner);
         d.Box(450, y, 630, y2, row.item);

@@ -226,15 +226,14 @@ CString StockJournalText(int mode, DateInt from, DateInt to, const std::vector<S
     w.Rule(T + 160);
     int y = T + 140, count = 0, step = 40;
     double quantities = 0, totals = 0;
-    const KmxFont rowFont{KMX_SIZE2, false, false};
     for (const StockDocumentLine& line : lines) {
         if (!line.listed)
             continue;
         const StockRow& m = line.row;
         y += step;
         const CString &invoice = m.Text(POH_FAKTURA), &text = m.Text(POH_TEXT);
-        const int h = KmxRowHeight(
-            {{&invoice, 160}, {&line.itemName, 280}, {&text, 190}, {&line.firm, R - 20 - 1700}}, rowFont, 35);
+        const int h = StockReportWriter::RowHeightFor(
+            {{&invoice, 160}, {&line.itemName, 280}, {&text, 190}, {&line.firm, R - 20 - 1700}});
         step = h + 5;
         if (y > B || (y + h > B + 35 && y > T + 60)) {
             w.Rule(y);

@@ -185,12 +185,12 @@ TEST(LongTextPrintoutsTest, EveryWarehousePrintoutShowsEveryWordOnItsPage) {
          BuildLogisticsInventory(2, 20251231, LONG_COMPANY_NAME, "31.12.2025 23:59", inventory, false)},
     };
     for (const auto& printout : printouts) {
-        const std::string name = std::string("long-text-") + printout.name + ".kmx";
-        ExpectCleanPages(name, printout.text);
+        const std::string pdf = WriteKmxPdf(printout.text, std::string(QV_TEST_OUTPUT_DIR) + "/warehouseprint",
+                                            std::string("long-text-") + printout.name + ".pdf");
+        ASSERT_FALSE(pdf.empty()) << printout.name;
         // The document itself beside its PDF, for a look in the viewer (document_demo --kmx).
-        const std::string pdf = PagesPdfPath(name);
         std::ofstream(pdf.substr(0, pdf.size() - 4) + ".kmx", std::ios::binary) << printout.text.str();
-        for (const std::string& fault : PrintoutFaults(printout.text, PagesPdfPath(name)))
+        for (const std::string& fault : PrintoutFaults(printout.text, pdf))
             ADD_FAILURE() << printout.name << ", " << fault;
     }
 }
