@@ -1,6 +1,7 @@
 // The invoice book rows of an invoice and their writing in one transaction.
 #include "invoice/InvoiceBook.h"
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -90,11 +91,29 @@ bool PutCommittedRows(QuorvelDw& book, QuorvelDw& receivables, const InvoiceBook
     return true;
 }
 
+// The item rows (CISLORADKU, NAZEVPOLOZKY, CENAPOLOZKY) the book holds for the invoice.
+using BookedItems = std::vector<std::vector<QuorvelFbValue>>;
+
+// Whether the invoice's booked rows hold the item row as it is: an advance it settles then left
+// the register with an earlier booking of this invoice (one whose commit the station did not
+// hear of when the connection was cut).
+bool BookedAlready(const BookedItems& booked, const InvoiceBookItemRecord& item) {
+    const auto numeric = [](const QuorvelFbValue& v) {
+        return v.kind == QuorvelFbValue::FB_DOUBLE ? v.real : static_cast<double>(v.number);
+    };
+    for (const std::vector<QuorvelFbValue>& row : booked)
+        if (row.size() == 3 && std::fabs(numeric(row[0]) - numeric(item.cells[0])) < 0.5 &&
+            row[1].text == item.cells[1].text && std::fabs(numeric(row[2]) - numeric(item.cells[5])) < 0.005)
+            return true;
+    return false;
+}
+
 // Deletes the advance the item row settles from the register: false when the statement failed or
 // the advance is gone (another invoice settling it was booked first), the transaction failed.
-bool TakeAdvanceOutOfRegister(QuorvelFbTransaction& tr, const InvoiceBookItemRecord& item) {
+bool TakeAdvanceOutOfRegister(QuorvelFbTransaction& tr, const InvoiceBookItemRecord& item,
+                              const BookedItems& booked) {
     const int deleted = tr.Execute("DELETE FROM EVIDENCEZALOH WHERE INDEXZAZNAMU = ?", {item.settledAdvance});
-    if (deleted == 1)
+    if (deleted == 1 || (deleted == 0 && BookedAlready(booked, item)))
         return true;
     if (deleted == 0) {
         CString text;
@@ -325,7 +344,11 @@ InvoiceBookWrite WriteInvoiceToBook(QuorvelFbTransaction& tr, const InvoiceBookR
                    "TYPUHRADY = 'N' AND CISLODOKLADU = ?",
                    {book.cells[28], book.cells[0]});
     std::vector<QuorvelFbValue> values = book.cells;
+    BookedItems booked;
     if (bookExists) {
+        tr.Query("SELECT CISLORADKU, NAZEVPOLOZKY, CENAPOLOZKY FROM KNIHAFAKTURPOLOZKY WHERE CISLOZODEDEV = ? "
+                 "AND RADAZODEDEV = ?",
+                 key, booked);
         static const CString update = "UPDATE KNIHAFAKTUR SET " +
                                       Assignments(INVOICE_BOOK_COLUMN_NAMES, INVOICE_BOOK_COLUMNS) +
                                       " WHERE CISLOFA = ? AND RADAFA = ?";
@@ -346,7 +369,7 @@ InvoiceBookWrite WriteInvoiceToBook(QuorvelFbTransaction& tr, const InvoiceBookR
     for (const InvoiceBookItemRecord& item : items) {
         if (tr.Execute(itemInsert, item.cells) < 0)
             break;
-        if (item.settledAdvance > 0 && !TakeAdvanceOutOfRegister(tr, item))
+        if (item.settledAdvance > 0 && !TakeAdvanceOutOfRegister(tr, item, booked))
             break;
     }
     if (receivableExists) {

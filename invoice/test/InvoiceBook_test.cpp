@@ -360,6 +360,13 @@ TEST_F(InvoiceBookTest, SettledAdvancesLeaveTheRegisterWithTheBookingOrNotAtAll)
             EXPECT_EQ(BOOK_SAVED, result);
             EXPECT_EQ((std::vector<std::vector<std::string>>{{"603"}}), Rows(Db(), kAdvances));
             EXPECT_EQ("4", Count("KNIHAFAKTURPOLOZKY"));
+            if (!c.shown) {
+                // The repeat of a booking whose commit the station did not hear of (a cut
+                // connection): the form still names the advances its first booking took out.
+                EXPECT_EQ(BOOK_SAVED, Save(invoice, true));
+                EXPECT_EQ((std::vector<std::vector<std::string>>{{"603"}}), Rows(Db(), kAdvances));
+                EXPECT_EQ("4", Count("KNIHAFAKTURPOLOZKY"));
+            }
         }
     }
     EXPECT_TRUE(responder.PendingAnswers().empty());
