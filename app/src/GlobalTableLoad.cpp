@@ -100,8 +100,9 @@ const LoadRow kLoadTable[] = {
 // The row of the invoice book, which the re-load opens after the upgrade chain.
 constexpr int kInvoiceBookRow = 31;
 
+// A store that reads from the database and whose read did not fail.
 bool WasRead(const QuorvelDw* store) {
-    return store && store->fbSql && !store->fbSql->readFailed;
+    return store && store->fbSql && !ReadFailed(store);
 }
 
 // Opens one row of the load table; true when its table was read.

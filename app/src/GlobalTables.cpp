@@ -96,6 +96,10 @@ QuorvelDw* OpenCompanyStore(const CompanyLogin& login, const CString& name, cons
                          DB_KIND_COMPANY, true);
 }
 
+bool ReadFailed(const QuorvelDw* store) {
+    return store && store->fbSql && store->fbSql->readFailed;
+}
+
 namespace {
 
 // Reads the store again in place from its own SELECT; false when it cannot be.
@@ -111,7 +115,7 @@ bool RereadInPlace(GlobalTables& tables, QuorvelDw* store) {
 
 // 0, or -1 when the store's last read failed (its box shown).
 int ReadResult(const QuorvelDw* store) {
-    return store && store->fbSql && store->fbSql->readFailed ? -1 : 0;
+    return ReadFailed(store) ? -1 : 0;
 }
 
 // A payment store shows the customer's name again before its windows are refreshed.

@@ -156,21 +156,22 @@ QuorvelDataComboWnd* PickSeries(CHlavniOkno& main, char type, int chooseCode) {
 
 } // namespace
 
-void CHlavniOkno::PickDocumentSeriesTypeN() {
+bool CHlavniOkno::PickDocumentSeriesTypeN() {
     QuorvelDataComboWnd* pick = PickSeries(*this, 'N', EV_INVOICE_SERIES_CHOSEN_CODE);
     CFakturaAplikace* app = TheApp();
     if (!pick) {
         if (app)
             app->data.gNewInvoiceWizard = 0; // the wizard ends with its list
-        return;
+        return false;
     }
     if (app && app->data.gNewInvoiceWizard == 1)
         pick->closeCode = EV_WIZARD_SERIES_CLOSED;
     pick->CenterWindow();
+    return true;
 }
 
-void CHlavniOkno::PickDocumentSeriesTypeH() {
-    PickSeries(*this, 'H', EV_PAYMENT_SERIES_CHOSEN_CODE);
+bool CHlavniOkno::PickDocumentSeriesTypeH() {
+    return PickSeries(*this, 'H', EV_PAYMENT_SERIES_CHOSEN_CODE) != nullptr;
 }
 
 void CHlavniOkno::OpenDocumentSeriesList() {

@@ -73,8 +73,7 @@ BOOL CHlavniOkno::OnPriceListCommand(UINT id) {
 }
 
 void CHlavniOkno::OnWizardBegin() {
-    PickDocumentSeriesTypeN();
-    if (!SeriesPickWindow())
+    if (!PickDocumentSeriesTypeN())
         return; // the series could not be read (its box shown): the wizard ends there
     OpenAddressBookFor(ADDRESS_TARGET_CUSTOMER);
 }

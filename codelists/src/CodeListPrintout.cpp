@@ -73,15 +73,6 @@ const Layout& LayoutOf(CodeListKind kind) {
     return layouts[kind];
 }
 
-constexpr int ROW_HEIGHT = 35;
-constexpr int LAST_ROW_TOP = 2700;
-constexpr int FIRST_ROW_OF_NEXT_PAGE = 152;
-// The column heads stand this much above their places: the PDF puts texts and rules on whole
-// millimetres, and a head 3.5 mm above its rule would reach down into it.
-constexpr int HEAD_LIFT = 15;
-constexpr int RULE_LEFT = 100;
-constexpr int RULE_RIGHT = 1970;
-
 void Headings(KmxDocumentBuilder& b, const Layout& layout, int y) {
     const KmxMarkerTable& m = b.Markers;
     b.Text += m[KMX_SIZE3];
@@ -123,6 +114,17 @@ void PageFoot(KmxDocumentBuilder& b, int y, int x, int page) {
     b.Text += m[KMX_ENDPAGE];
 }
 
+int CellsRowHeight(const std::vector<CString>& cells, const std::vector<int>& widths) {
+    int h = ROW_HEIGHT;
+    for (size_t c = 0; c < cells.size(); ++c)
+        h = std::max(h, KmxRowHeight({{&cells[c], widths[c]}}, KmxFont{KMX_SIZE2, false, false}, ROW_HEIGHT));
+    return h;
+}
+
+bool BreaksPage(int y, int h) {
+    return y > LAST_ROW_TOP || (y + h > LAST_ROW_TOP + ROW_HEIGHT && y > FIRST_ROW_OF_NEXT_PAGE);
+}
+
 CString BuildCodeListPrintout(CodeListKind kind, QuorvelDw& store, bool searchMode, DateInt today) {
     const Layout& layout = LayoutOf(kind);
     KmxDocumentBuilder b;
@@ -141,6 +143,9 @@ CString BuildCodeListPrintout(CodeListKind kind, QuorvelDw& store, bool searchMo
     int y = 223;
     int page = 1;
     int step = ROW_HEIGHT;
+    std::vector<int> widths;
+    for (const CellBox& box : layout.cells)
+        widths.push_back(box.x2 - box.x1);
     for (int p = 0; p < static_cast<int>(store.viewOrder.size()); ++p) {
         if (!(store.viewOrder[p]->flags & printed))
             continue;
@@ -149,14 +154,9 @@ CString BuildCodeListPrintout(CodeListKind kind, QuorvelDw& store, bool searchMo
         std::vector<CString> cells;
         for (const CellBox& box : layout.cells)
             cells.push_back(CellText(box, texts));
-        // A row takes the lines its longest text needs; a taller row that would end below the last
-        // row's place starts the next page.
-        int h = ROW_HEIGHT;
-        for (size_t c = 0; c < cells.size(); ++c)
-            h = std::max(h, KmxRowHeight({{&cells[c], layout.cells[c].x2 - layout.cells[c].x1}},
-                                         KmxFont{KMX_SIZE2, false, false}, ROW_HEIGHT));
+        const int h = CellsRowHeight(cells, widths);
         step = h;
-        if (y > LAST_ROW_TOP || (y + h > LAST_ROW_TOP + ROW_HEIGHT && y > FIRST_ROW_OF_NEXT_PAGE)) {
+        if (BreaksPage(y, h)) {
             PageFoot(b, y, layout.continuedPageX, page++);
             b.Text += m[KMX_PAGE];
             Headings(b, layout, 100 - HEAD_LIFT);

@@ -26,15 +26,6 @@ struct ListLayout {
     std::vector<PrintColumn> columns;
 };
 
-constexpr int ROW_HEIGHT = 35;
-constexpr int PAGE_BOTTOM = 2700;
-constexpr int FIRST_ROW_OF_NEXT_PAGE = 152;
-// The column heads stand this much above their places: the PDF puts texts and rules on whole
-// millimetres, and a head 3.5 mm above its rule would reach down into it.
-constexpr int HEAD_LIFT = 15;
-constexpr int RULE_LEFT = 100;
-constexpr int RULE_RIGHT = 1970;
-
 void Heads(KmxDocumentBuilder& b, const ListLayout& layout, int y) {
     const KmxMarkerTable& m = b.Markers;
     b.Text += m[KMX_SIZE3];
@@ -63,6 +54,9 @@ CString BuildListPrintout(const QuorvelDw& store, bool foundOnly, DateInt today,
     int page = 1;
     int y = 223;
     int step = ROW_HEIGHT;
+    std::vector<int> widths;
+    for (const PrintColumn& c : layout.columns)
+        widths.push_back(c.right - c.left);
     for (const QuorvelDwRecord* record : store.viewOrder) {
         if (!(record->flags & flag))
             continue;
@@ -73,14 +67,9 @@ CString BuildListPrintout(const QuorvelDw& store, bool foundOnly, DateInt today,
             cells.push_back(cell < record->cells.size() ? store.CellToText(c.cell, record->cells[cell])
                                                         : CString());
         }
-        // A row takes the lines its longest text needs; a taller row that would end below the last
-        // row's place starts the next page.
-        int h = ROW_HEIGHT;
-        for (size_t c = 0; c < cells.size(); ++c)
-            h = std::max(h, KmxRowHeight({{&cells[c], layout.columns[c].right - layout.columns[c].left}},
-                                         KmxFont{KMX_SIZE2, false, false}, ROW_HEIGHT));
+        const int h = CellsRowHeight(cells, widths);
         step = h;
-        if (y > PAGE_BOTTOM || (y + h > PAGE_BOTTOM + ROW_HEIGHT && y > FIRST_ROW_OF_NEXT_PAGE)) {
+        if (BreaksPage(y, h)) {
             PageFoot(b, y, 1000, page++);
             b.Text += m[KMX_PAGE];
             Heads(b, layout, 100 - HEAD_LIFT);

@@ -206,7 +206,7 @@ TEST_F(AddressSeriesTest, SeriesPickListsShowTheirTypeInEitherCase) {
         "SI_CISELNIKDOKLADU)");
     Sql("INSERT INTO CISELNIKDOKLADU VALUES ('Hotově', 'ho', 3, 'h', 0, NEXT VALUE FOR SI_CISELNIKDOKLADU)");
     struct Case {
-        void (CHlavniOkno::*open)();
+        bool (CHlavniOkno::*open)();
         int chooseCode;
         std::vector<const char*> names;
     } const cases[] = {

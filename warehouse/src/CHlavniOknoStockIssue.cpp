@@ -238,7 +238,7 @@ void CHlavniOkno::OpenStockPickList() {
         return; // told in the failed read's box
     delete tables.gStoreSkladI;
     tables.gStoreSkladI = OpenStoreSkladIAll(tables);
-    if (tables.gStoreSkladI && tables.gStoreSkladI->fbSql && tables.gStoreSkladI->fbSql->readFailed)
+    if (ReadFailed(tables.gStoreSkladI))
         return; // the cards could not be read (its box shown): not "no cards"
     if (!tables.gStoreSkladI || tables.gStoreSkladI->recordCount < 1) {
         ::MessageBox(

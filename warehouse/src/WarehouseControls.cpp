@@ -31,20 +31,16 @@ void AttachLookupButton(CWnd& parent, QuorvelGDI& gdi, QuorvelCLabel& field, Quo
                           id);
 }
 
-bool TakeTypedLookupText(QuorvelCLabel& field, CString& typed) {
+bool SearchTypedLookup(QuorvelCLabel& field, int chosenCode,
+                       const std::function<QuorvelDataComboWnd*()>& openPick,
+                       const std::function<void()>& openList) {
     if (!::IsWindow(field.m_hWnd))
         return false;
-    const CString text = field.GetText();
-    if (text == field.entryText)
+    const CString typed = field.GetText();
+    if (typed == field.entryText)
         return false;
-    typed = text;
     field.SetWindowText(field.entryText);
     field.changed = 0;
-    return true;
-}
-
-void SearchLookupList(int chosenCode, const std::function<QuorvelDataComboWnd*()>& openPick,
-                      const std::function<void()>& openList, const CString& typed) {
     QuorvelDataComboWnd* pick = openPick();
     if (!pick) {
         openList();
@@ -52,6 +48,7 @@ void SearchLookupList(int chosenCode, const std::function<QuorvelDataComboWnd*()
     }
     if (pick && pick->eventCode == chosenCode)
         pick->SelectLineWith(typed);
+    return true;
 }
 
 } // namespace QuorvelUniDLL

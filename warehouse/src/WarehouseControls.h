@@ -23,11 +23,11 @@ void AttachLookupButton(CWnd& parent, QuorvelGDI& gdi, QuorvelCLabel& field, Quo
                         const char* caption, UINT id, int width);
 // A look-up field takes its value from its list only: what is typed into it is a search of that
 // list. When the field was left with another text than it took the focus with, it shows that text
-// again, typed receives what was typed and the result is true; false when nothing was typed.
-bool TakeTypedLookupText(QuorvelCLabel& field, CString& typed);
-// Shows the look-up list of the chosen code on the typed text: the list already open (openPick)
-// when it is that one, else the one openList opens; a list of another look-up is left alone.
-void SearchLookupList(int chosenCode, const std::function<QuorvelDataComboWnd*()>& openPick,
-                      const std::function<void()>& openList, const CString& typed);
+// again and the look-up list of the chosen code is shown on the typed text: the list already open
+// (openPick) when it is that one, else the one openList opens; a list of another look-up is left
+// alone. True when something typed was searched, false when nothing was typed.
+bool SearchTypedLookup(QuorvelCLabel& field, int chosenCode,
+                       const std::function<QuorvelDataComboWnd*()>& openPick,
+                       const std::function<void()>& openList);
 
 } // namespace QuorvelUniDLL

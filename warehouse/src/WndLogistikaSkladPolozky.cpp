@@ -344,25 +344,23 @@ BOOL WndLogistikaSkladPolozky::OnCommand(WPARAM wParam, LPARAM lParam) {
 void WndLogistikaSkladPolozky::OnUniChar(UINT code, UINT repCnt, UINT flags) {
     switch (code) {
     case EVL_ITEM_LEFT: {
-        CString typed;
         if (rowCount <= LG_INDEXPOLOZKY)
             return;
-        if (TakeTypedLookupText(valueFields[LG_INDEXPOLOZKY], typed))
-            SearchLookupList(
-                EVL_ITEM_CHOSEN, [this] { return OpenPickList(); }, [this] { PickItem(); }, typed);
-        else if (!OpenPickList() && store && store->recordCount > 0 &&
-                 valueFields[LG_INDEXPOLOZKY].GetText().IsEmpty())
+        if (!SearchTypedLookup(
+                valueFields[LG_INDEXPOLOZKY], EVL_ITEM_CHOSEN, [this] { return OpenPickList(); },
+                [this] { PickItem(); }) &&
+            !OpenPickList() && store && store->recordCount > 0 &&
+            valueFields[LG_INDEXPOLOZKY].GetText().IsEmpty())
             PickItem(); // an empty item asks for one, unless the user went to another look-up
         return;
     }
     case EVL_PARTNER_LEFT:
     case EVL_SALE_PARTNER_LEFT: {
         const int column = code == EVL_PARTNER_LEFT ? LG_ADRESAODESLANI : LG_ADRESAVYDEJ;
-        CString typed;
-        if (rowCount > column && TakeTypedLookupText(valueFields[column], typed))
-            SearchLookupList(
-                code == EVL_PARTNER_LEFT ? EVL_PARTNER_CHOSEN : EVL_SALE_PARTNER_CHOSEN,
-                [this] { return OpenPickList(); }, [this, column] { PickPartner(column); }, typed);
+        if (rowCount > column)
+            SearchTypedLookup(
+                valueFields[column], code == EVL_PARTNER_LEFT ? EVL_PARTNER_CHOSEN : EVL_SALE_PARTNER_CHOSEN,
+                [this] { return OpenPickList(); }, [this, column] { PickPartner(column); });
         return;
     }
     case EVL_ITEM_CHOSEN:

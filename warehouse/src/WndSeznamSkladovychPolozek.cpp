@@ -501,10 +501,10 @@ void WndSeznamSkladovychPolozek::OnUniChar(UINT code, UINT repCnt, UINT flags) {
         OpenPriceSettings();
         break;
     case EV_SUPPLIER_FIELD_LEFT: {
-        CString typed;
-        if (SKL_VYROBCE < rowCount && TakeTypedLookupText(valueFields[SKL_VYROBCE], typed))
-            SearchLookupList(
-                EV_SUPPLIER_CHOSEN, [this] { return OpenPickList(); }, [this] { PickSupplier(); }, typed);
+        if (SKL_VYROBCE < rowCount)
+            SearchTypedLookup(
+                valueFields[SKL_VYROBCE], EV_SUPPLIER_CHOSEN, [this] { return OpenPickList(); },
+                [this] { PickSupplier(); });
         break;
     }
     case EV_UNIT_VALUATION_LEFT: {

@@ -517,23 +517,22 @@ BOOL WndSkladPohybyPolozek::OnCommand(WPARAM wParam, LPARAM lParam) {
 void WndSkladPohybyPolozek::OnUniChar(UINT code, UINT repCnt, UINT flags) {
     switch (code) {
     case EV_MOVE_ITEM_LEFT: {
-        CString typed;
         if (rowCount <= POH_INDEXPOLOZKY)
             break;
-        if (TakeTypedLookupText(valueFields[POH_INDEXPOLOZKY], typed))
-            SearchLookupList(
-                EV_MOVE_ITEM_CHOSEN, [this] { return OpenPickList(); }, [this] { OpenItemLookup(); }, typed);
-        else if (!OpenPickList() && store && store->recordCount > 0 &&
-                 valueFields[POH_INDEXPOLOZKY].GetText().IsEmpty())
+        if (!SearchTypedLookup(
+                valueFields[POH_INDEXPOLOZKY], EV_MOVE_ITEM_CHOSEN, [this] { return OpenPickList(); },
+                [this] { OpenItemLookup(); }) &&
+            !OpenPickList() && store && store->recordCount > 0 &&
+            valueFields[POH_INDEXPOLOZKY].GetText().IsEmpty())
             OpenItemLookup(); // an empty item asks for one, unless the user went to another look-up
         PostMessage(WM_UNICHAR, EV_MOVE_DATE_LEFT, 0);
         break;
     }
     case EV_MOVE_FIRM_LEFT: {
-        CString typed;
-        if (rowCount > POH_INDEXADRESY && TakeTypedLookupText(valueFields[POH_INDEXADRESY], typed))
-            SearchLookupList(
-                EV_MOVE_FIRM_CHOSEN, [this] { return OpenPickList(); }, [this] { OpenFirmLookup(); }, typed);
+        if (rowCount > POH_INDEXADRESY)
+            SearchTypedLookup(
+                valueFields[POH_INDEXADRESY], EV_MOVE_FIRM_CHOSEN, [this] { return OpenPickList(); },
+                [this] { OpenFirmLookup(); });
         break;
     }
     case EV_MOVE_ITEM_CHOSEN:

@@ -75,10 +75,9 @@ void WarehouseWindowTest::TearDown() {
 
 void WarehouseWindowTest::PrepareStockIssues() {
     // Enter in a barcode-mode list searches the code read; these tests choose lines.
-    QuorvelDw* station = app->tables.gStoreObdobiSklad;
-    ASSERT_NE(nullptr, WarehouseStationRecordOf(station, STATION_BARCODE_READER));
-    station->currentPosition = STATION_BARCODE_READER;
-    station->SetCurrentRecordTexts({"0"}, {1});
+    BarcodeReaderOff();
+    if (HasFatalFailure())
+        return;
     Command(CMD_ITEM_SOURCE_WAREHOUSE);
     Sql("UPDATE CISELNIKDOKLADUSKLAD SET CISLODOKLADU = 41 WHERE TYPUHRADY = 'NSV'");
 }

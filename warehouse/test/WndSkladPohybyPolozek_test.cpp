@@ -20,18 +20,9 @@ protected:
             return;
         cards = OpenCards();
         ASSERT_NE(nullptr, cards);
-        SetPeriod(20260101, 20260228);
+        SetWarehousePeriod(20260101, 20260228);
         // Enter in a barcode-mode list searches the code read; these tests choose lines.
-        QuorvelDw* station = app->tables.gStoreObdobiSklad;
-        ASSERT_NE(nullptr, WarehouseStationRecordOf(station, STATION_BARCODE_READER));
-        station->currentPosition = STATION_BARCODE_READER;
-        station->SetCurrentRecordTexts({"0"}, {1});
-    }
-    void SetPeriod(int first, int last) {
-        QuorvelDw* station = app->tables.gStoreObdobiSklad;
-        ASSERT_NE(nullptr, WarehouseStationRecordOf(station, STATION_OBDOBI_SKLAD));
-        station->currentPosition = STATION_OBDOBI_SKLAD;
-        station->SetCurrentRecordTexts({std::to_string(first).c_str(), std::to_string(last).c_str()}, {1, 2});
+        BarcodeReaderOff();
     }
     WndSkladPohybyPolozek* Open(UINT command) {
         cards->SendMessage(WM_COMMAND, command, 0);
@@ -68,7 +59,7 @@ protected:
 };
 
 TEST_F(MovementWindowTest, ReceiptsOfThePeriodWithBoundsAndANewPeriodReopens) {
-    SetPeriod(20260105, 20260206);
+    SetWarehousePeriod(20260105, 20260206);
     ASSERT_NE(nullptr, Open(CARD_RECEIPTS));
     EXPECT_EQ(2, window->list.GetCount()) << "both bounds belong to the period";
     EXPECT_EQ(U("Příjem skladových položek za období od: 05.01.2026 do: 06.02.2026"), Caption());
@@ -76,7 +67,7 @@ TEST_F(MovementWindowTest, ReceiptsOfThePeriodWithBoundsAndANewPeriodReopens) {
     EXPECT_EQ(0u, header.find(" Datum"));
 
     // A confirmed period closes the window; the card window opens it with the new dates.
-    SetPeriod(20260201, 20260228);
+    SetWarehousePeriod(20260201, 20260228);
     window->PostMessage(WM_UNICHAR, QN_PERIOD_ENTERED, 0);
     Pump();
     window = plat::FindWindowOfType<WndSkladPohybyPolozek>();
@@ -89,11 +80,11 @@ TEST_F(MovementWindowTest, FiltersStayWithinThePeriod) {
     ASSERT_NE(nullptr, Open(CARD_RECEIPTS));
     ASSERT_EQ(2, window->list.GetCount());
     // The store still holds February's receipt; the period now ends before it.
-    SetPeriod(20260101, 20260205);
+    SetWarehousePeriod(20260101, 20260205);
     window->SendMessage(WM_COMMAND, MOVE_FILTER_ITEM, 0);
     Choose("Cihla");
     EXPECT_EQ(1, window->list.GetCount());
-    SetPeriod(20260101, 20260206);
+    SetWarehousePeriod(20260101, 20260206);
     window->SendMessage(WM_COMMAND, MOVE_FILTER_FIRM, 0);
     Choose("Cihelna Brno");
     EXPECT_EQ(2, window->list.GetCount()) << "the last day belongs to the period";
@@ -121,7 +112,7 @@ TEST_F(MovementWindowTest, FiltersStayWithinThePeriod) {
 }
 
 TEST_F(MovementWindowTest, F7KeysOnAnEmptyWindowAndOnAnOpenPickList) {
-    SetPeriod(20250101, 20250131);
+    SetWarehousePeriod(20250101, 20250131);
     ASSERT_NE(nullptr, Open(CARD_ISSUES));
     ASSERT_EQ(0, window->store->recordCount);
     window->valueFields[POH_DATUMPOHYBU].SetFocus();
@@ -150,7 +141,7 @@ TEST_F(MovementWindowTest, F7KeysOnAnEmptyWindowAndOnAnOpenPickList) {
 }
 
 TEST_F(MovementWindowTest, EntryCopiesTheRowBeforeAndTheSeriesHandsOutNumbersInTurn) {
-    SetPeriod(20250101, 20250131);
+    SetWarehousePeriod(20250101, 20250131);
     ASSERT_NE(nullptr, Open(CARD_RECEIPTS));
     const int first = NewRow();
     ASSERT_GT(first, 0);

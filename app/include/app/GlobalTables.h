@@ -65,6 +65,10 @@ extern QuorvelDw* GlobalTables::*const kGlobalStoreMembers[43];
 // an action that was to show or use its rows stops there.
 int ReloadGlobalStore(GlobalTables& tables, QuorvelDw* store);
 
+// True when the store's last read from the database failed (its box shown); false for a missing
+// store and for one that does not read from a database.
+bool ReadFailed(const QuorvelDw* store);
+
 // The re-reads of the members that other stations change, each through ReloadGlobalStore and with
 // its result. ReloadStoreCiselnikDokladu always goes back to the whole table (and also fills an
 // empty member); the three payment stores show the customer's name in column 7 afterwards.

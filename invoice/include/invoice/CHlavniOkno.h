@@ -325,8 +325,10 @@ public:
     // target (4 customer, 90 recipient), move the book 40 px down and select the current customer.
     void OpenCustomerAddressBook();
     void OpenAddressBookFor(int target);
-    void PickDocumentSeriesTypeN();
-    void PickDocumentSeriesTypeH();
+    // The pick lists of the invoice ('N') and payment ('H') series; true when the list opened, false
+    // when the series could not be read (its box shown).
+    bool PickDocumentSeriesTypeN();
+    bool PickDocumentSeriesTypeH();
     void OpenDocumentSeriesList();
     void OpenIssuedInvoiceSeriesList();
     // The open window of a kind; nullptr once it is closed.
