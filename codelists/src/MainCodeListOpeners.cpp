@@ -94,6 +94,23 @@ void OpenInvoiceTexts(CHlavniOkno& form, CWnd*& member, QuorvelDw* GlobalTables:
 
 } // namespace
 
+const std::vector<UINT> CODE_LIST_OPENER_COMMANDS = {CMD_TEXT1_BUTTON,
+                                                     CMD_TEXT2_BUTTON,
+                                                     CMD_PRINT_TEXTS,
+                                                     CMD_PRINT_LANGUAGES,
+                                                     CMD_UNITS,
+                                                     CMD_GOODS_CATEGORIES,
+                                                     CMD_MANUFACTURERS,
+                                                     CMD_CURRENCIES,
+                                                     CMD_EXCHANGE_RATES,
+                                                     CMD_PRODUCT_CATEGORIES,
+                                                     CMD_WORK_CATEGORIES,
+                                                     CMD_MATERIAL_CATEGORIES,
+                                                     CMD_PRICE_CATEGORIES,
+                                                     CMD_CUSTOMER_CATEGORIES,
+                                                     CMD_MARKETING_GROUPS,
+                                                     CMD_PAYMENT_METHODS};
+
 void CHlavniOkno::PickVatRateForRow(int field) {
     CFakturaAplikace* app = TheApp();
     if (!app)

@@ -224,6 +224,8 @@ int CHlavniOkno::OnCreate(LPCREATESTRUCT cs) {
     served.insert({CMD_SEND_INVOICE_HTML, CMD_SEND_INVOICE_KMX});
     served.insert(CODE_LIST_COMMANDS.begin(), CODE_LIST_COMMANDS.end());
     served.insert(CMD_MAIN_EXCHANGE_RATES);
+    served.insert(CODE_LIST_OPENER_COMMANDS.begin(), CODE_LIST_OPENER_COMMANDS.end());
+    served.insert({CMD_DELIVERY_NOTE_WINDOW, CMD_SAMPLE_RECEIPT});
     BuildMainMenu(menu, served);
     PrepareConversionContext();
     SetMenu(&menu.bar);

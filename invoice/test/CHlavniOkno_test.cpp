@@ -90,6 +90,8 @@ TEST_F(MainWindowTest, MenuHoldsEveryEntryWithOnlyTheServedOnesEnabled) {
     EXPECT_STREQ("Texty", sub.GetString());
     lists->GetMenuString(4, sub, MF_BYPOSITION);
     EXPECT_STREQ("Nastavení", sub.GetString());
+    lists->GetMenuString(9, sub, MF_BYPOSITION);
+    EXPECT_STREQ("Kategorie", sub.GetString());
 
     struct Case {
         UINT id;
@@ -105,6 +107,8 @@ TEST_F(MainWindowTest, MenuHoldsEveryEntryWithOnlyTheServedOnesEnabled) {
         {19001, "Sklad", true},
         {19002, "S", true},
         {19003, "C", true},
+        {40047, "Dodací list - přímý tisk", true},
+        {66, "Ukázka stvrzenky", true},
         {40008, "Adresář odběratelů", true},
         {40081, "Ceníky", true},
         {40087, "Doklady", true},
@@ -113,8 +117,22 @@ TEST_F(MainWindowTest, MenuHoldsEveryEntryWithOnlyTheServedOnesEnabled) {
         {40086, "Číselník plateb", true},
         {154, "Seznam měn", true},
         {40060, "Kurzy měn", true},
+        {40059, "Číselník měn", true},
+        {158, "Texty tisku", true},
+        {159, "Jazyky tisku", true},
         {40039, "Nastavení", true},
         {157, "Účtovaná firma", true},
+        {40082, "Ceník výrobků", true},
+        {40083, "Ceník prací", true},
+        {40084, "Ceník materiálu", true},
+        {40054, "Výrobci", true},
+        {40052, "Kategorie zboží", true},
+        {40066, "Kategorie výrobků", true},
+        {40067, "Kategorie prací", true},
+        {40068, "Kategorie materiálu", true},
+        {40074, "Kategorie cen", true},
+        {40075, "Kategorie zákazníků", true},
+        {40076, "Marketingové skupiny zákazníků", true},
         {40048, "Odeslat fakturu e-mailem", true},
         {40090, "Odeslat fakturu e-mailem ( KMX )", true},
         {40110, "Zálohovat data", true},

@@ -17,6 +17,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
@@ -208,6 +210,34 @@ void ChooseFromContextMenu(CWnd* edit, const char* entryName) {
     QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(2, 2), w->mapToGlobal(QPoint(2, 2)));
     QApplication::sendEvent(MouseTarget(w), &e);
     detail::gContextMenuChoice.clear();
+}
+
+bool ChooseMenuEntry(CWnd* frame, const std::vector<std::string>& captions) {
+    CWnd::Impl* impl = frame ? frame->GetImpl() : nullptr;
+    if (!impl || !impl->menuBar || captions.empty())
+        return false;
+    QList<QAction*> actions = impl->menuBar->actions();
+    for (size_t i = 0; i < captions.size(); ++i) {
+        const QString caption = ToQt(captions[i].c_str());
+        QAction* found = nullptr;
+        for (QAction* a : actions)
+            if (a->text() == caption && a->isEnabled() && !a->isSeparator())
+                found = a;
+        if (!found)
+            return false;
+        if (i + 1 == captions.size()) {
+            if (found->menu())
+                return false;
+            found->trigger();
+            return true;
+        }
+        QMenu* menu = found->menu();
+        if (!menu)
+            return false;
+        menu->aboutToShow(); // the signal refills the pop-up from the menu as it is now
+        actions = menu->actions();
+    }
+    return false;
 }
 
 void DropText(CWnd* edit, const char* textUtf8, int x, int y) {

@@ -85,6 +85,8 @@ enum MainWindowCommand : UINT {
 extern const std::vector<UINT> DATA_MENU_COMMANDS;
 // The commands that open the price lists, the address book and the series lists.
 extern const std::vector<UINT> CODE_LIST_COMMANDS;
+// The commands that open the code lists, their texts and languages, and the exchange rates.
+extern const std::vector<UINT> CODE_LIST_OPENER_COMMANDS;
 
 // The id of the data caption field.
 constexpr UINT DATA_CAPTION_FIELD_ID = 103;

@@ -24,6 +24,10 @@ void SetClipboardText(const char* textUtf8);
 // Opens an edit control's context menu and chooses the entry with the object name
 // ("edit-paste", "edit-copy", ...) as the user would.
 void ChooseFromContextMenu(CWnd* edit, const char* entryName);
+// Chooses an entry of a frame's menu bar as a user would: the pop-ups by their captions, then the
+// entry (code page 1250 texts, as the menu holds them). Each pop-up is filled as when it opens. The
+// entry posts its command to the frame; false when the path names no enabled entry.
+bool ChooseMenuEntry(CWnd* frame, const std::vector<std::string>& captions);
 // Drags a text (UTF-8) from another program and drops it on an edit control at client
 // coordinates.
 void DropText(CWnd* edit, const char* textUtf8, int x = 2, int y = 2);
