@@ -90,7 +90,8 @@ void CHlavniOkno::OnPrint() {
             "Kontrola přenesení daňové povinnosti", MB_YESNO | MB_ICONWARNING) == IDNO)
         return;
     if (app->data.gToolWindowTable.gPrintSelectionOpen == 0) {
-        printSelectionWindow = new OperaceTiskoveLumoWnd(this, app->tables.gQuickPrintTable);
+        printSelectionWindow =
+            new OperaceTiskoveLumoWnd(this, app->tables.gQuickPrintTable, app->tables.gStoreObdobi);
         printSelectionWindow->ShowWindow(SW_SHOW);
         printSelectionWindow->CenterWindow(this);
         BeginModalState();

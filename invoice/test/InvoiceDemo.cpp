@@ -73,7 +73,7 @@ void OpenDemoWindow(const std::string& mode, CHlavniOkno& frame, QuorvelDw* quic
     else if (mode == "operations")
         frame.OnOperations();
     else if (mode == "print")
-        (new OperaceTiskoveLumoWnd(&frame, quickPrint))->ShowWindow(SW_SHOW);
+        (new OperaceTiskoveLumoWnd(&frame, quickPrint, nullptr))->ShowWindow(SW_SHOW);
     else if (mode == "forms")
         frame.OnWorkingForms();
     else if (mode == "titles")

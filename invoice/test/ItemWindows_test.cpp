@@ -561,7 +561,7 @@ protected:
 
 TEST_F(PrintSelectionTest, CopyCountsAreStoredAndShownAgain) {
     auto* owner = new Recorder();
-    auto* print = new OperaceTiskoveLumoWnd(owner, table.get());
+    auto* print = new OperaceTiskoveLumoWnd(owner, table.get(), nullptr);
     print->ShowWindow(SW_SHOW);
     plat::PumpMessages();
     CString caption;
@@ -607,9 +607,81 @@ TEST_F(PrintSelectionTest, CopyCountsAreStoredAndShownAgain) {
     ASSERT_FALSE(owner->got.empty());
     EXPECT_EQ(std::make_pair(UINT(WM_UNICHAR), UINT(EV_TOOL_WINDOW_CLOSED)), owner->got.back());
 
-    auto* again = new OperaceTiskoveLumoWnd(owner, table.get());
+    auto* again = new OperaceTiskoveLumoWnd(owner, table.get(), nullptr);
     EXPECT_EQ("2", std::string(again->copyFields[0].GetText()));
     again->DestroyWindow();
+}
+
+TEST_F(PrintSelectionTest, TheLayoutChoiceSendsItsDocumentsAndIsKeptForTheStation) {
+    std::unique_ptr<QuorvelDw> station =
+        invoicetest::StationStore("obdobi.dw", std::vector<std::vector<int>>(13, {0, 0}));
+    auto* owner = new Recorder();
+    auto* print = new OperaceTiskoveLumoWnd(owner, table.get(), station.get());
+    print->ShowWindow(SW_SHOW);
+    plat::PumpMessages();
+    EXPECT_EQ(BST_CHECKED, print->layoutChoices[PRINT_LAYOUT_FRAMED].GetCheck());
+    // The keys the copy field passes on: a choice (F7-F9, F11 the prices), then the three documents.
+    const struct {
+        UINT choice; // 0: none
+        UINT invoice, deliveryNote, receipt;
+    } cases[] = {
+        {0, EV_PRINT_INVOICE_FRAMED, EV_PRINT_DELIVERY_NOTE_FRAMED, EV_PRINT_RECEIPT_FRAMED},
+        {VK_F8, EV_PRINT_INVOICE_COMPACT, EV_PRINT_DELIVERY_NOTE_COMPACT, EV_PRINT_RECEIPT_COMPACT},
+        {VK_F9, EV_PRINT_INVOICE_PRESENTATION, EV_PRINT_DELIVERY_NOTE_PRESENTATION,
+         EV_PRINT_RECEIPT_PRESENTATION},
+        {VK_F11, EV_PRINT_INVOICE_PRESENTATION, EV_PRINT_DELIVERY_NOTE_PRESENTATION_NO_PRICES,
+         EV_PRINT_RECEIPT_PRESENTATION},
+        {VK_F8, EV_PRINT_INVOICE_COMPACT, EV_PRINT_DELIVERY_NOTE_COMPACT_NO_PRICES, EV_PRINT_RECEIPT_COMPACT},
+        {VK_F7, EV_PRINT_INVOICE_FRAMED, EV_PRINT_DELIVERY_NOTE_FRAMED_NO_PRICES, EV_PRINT_RECEIPT_FRAMED},
+    };
+    for (const auto& c : cases) {
+        if (c.choice)
+            plat::KeyPress(&print->copyFields[0], c.choice);
+        owner->got.clear();
+        for (UINT key : {VK_F6, VK_F5, VK_F4})
+            plat::KeyPress(&print->copyFields[0], key);
+        plat::PumpMessages();
+        std::vector<UINT> codes;
+        for (const auto& g : owner->got)
+            if (g.first == WM_UNICHAR && g.second != 5998 && g.second != 5997)
+                codes.push_back(g.second);
+        EXPECT_EQ((std::vector<UINT>{c.invoice, c.deliveryNote, c.receipt}), codes) << c.choice;
+    }
+    // A click on a choice takes it, and the keys stay with the copy fields.
+    plat::Click(&print->layoutChoices[PRINT_LAYOUT_PRESENTATION], 5, 10);
+    plat::PumpMessages();
+    EXPECT_EQ(PRINT_LAYOUT_PRESENTATION, print->layout);
+    EXPECT_EQ(static_cast<CWnd*>(&print->copyFields[0]), CWnd::GetFocus());
+    plat::Click(&print->noPricesCheck, 5, 10);
+    plat::PumpMessages();
+    EXPECT_FALSE(print->noPrices);
+    print->DestroyWindow();
+    plat::PumpMessages();
+    dwtest::FinishSaves();
+    {
+        QuorvelDw reread("obdobi.dw", -1);
+        ASSERT_EQ(14, reread.recordCount);
+        const std::vector<CString> cells = reread.GetRecordTexts(STATION_RECORD_PRINT_LAYOUT);
+        EXPECT_EQ(U(STATION_PRINT_LAYOUT_LABEL), plat::Cp1250ToUtf8(cells[0]));
+        EXPECT_EQ("2", std::string(cells[1]));
+        EXPECT_EQ("0", std::string(cells[2]));
+    }
+    // The next window shows the station's choice; a file without the station's thirteen records
+    // keeps nothing.
+    auto* again = new OperaceTiskoveLumoWnd(owner, table.get(), station.get());
+    EXPECT_EQ(BST_CHECKED, again->layoutChoices[PRINT_LAYOUT_PRESENTATION].GetCheck());
+    EXPECT_EQ(BST_UNCHECKED, again->layoutChoices[PRINT_LAYOUT_FRAMED].GetCheck());
+    again->DestroyWindow();
+    std::unique_ptr<QuorvelDw> shortFile = invoicetest::StationStore("kratky.dw", {{0, 0}, {0, 0}});
+    auto* other = new OperaceTiskoveLumoWnd(owner, table.get(), shortFile.get());
+    other->ShowWindow(SW_SHOW);
+    plat::PumpMessages();
+    EXPECT_EQ(BST_CHECKED, other->layoutChoices[PRINT_LAYOUT_FRAMED].GetCheck());
+    plat::KeyPress(&other->copyFields[0], VK_F8);
+    plat::PumpMessages();
+    EXPECT_EQ(PRINT_LAYOUT_COMPACT, other->layout);
+    EXPECT_EQ(2, shortFile->recordCount);
+    other->DestroyWindow();
 }
 
 } // namespace

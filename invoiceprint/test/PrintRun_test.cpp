@@ -126,7 +126,8 @@ TEST_F(PrintRunTest, NothingMarkedForTheQuickPrintGivesTheAdviceAndNoViewer) {
 }
 
 TEST_F(PrintRunTest, ThePrintSelectionStaysDisabledUntilTheViewerCloses) {
-    auto* selection = new OperaceTiskoveLumoWnd(&Form(), app->tables.gQuickPrintTable);
+    auto* selection =
+        new OperaceTiskoveLumoWnd(&Form(), app->tables.gQuickPrintTable, app->tables.gStoreObdobi);
     Form().printSelectionWindow = selection;
     selection->SendMessage(WM_COMMAND, kPrintButtonIds[0], 0); // "Faktura (F6)"
     plat::PumpMessages();
@@ -135,6 +136,55 @@ TEST_F(PrintRunTest, ThePrintSelectionStaysDisabledUntilTheViewerCloses) {
     Viewers()[0]->DestroyWindow();
     plat::PumpMessages();
     EXPECT_FALSE(selection->InModalState());
+    selection->DestroyWindow();
+    plat::PumpMessages();
+}
+
+TEST_F(PrintRunTest, EachLayoutOfThePrintSelectionBuildsItsDocument) {
+    auto* selection =
+        new OperaceTiskoveLumoWnd(&Form(), app->tables.gQuickPrintTable, app->tables.gStoreObdobi);
+    Form().printSelectionWindow = selection;
+    plat::PumpMessages();
+    EXPECT_EQ("", plat::LayoutFaultText(selection));
+    struct Case {
+        UINT layoutKey; // F7 framed, F8 compact, F9 presentation
+        bool noPrices;
+        UINT documentKey; // F6 invoice, F5 delivery note, F4 receipt
+        int kind;
+        const char* title; // the viewer's; a receipt asks its payment date first
+    } const cases[] = {
+        {VK_F7, false, VK_F6, FORM_INVOICE_FRAMED, "Faktura s rámečky"},
+        {VK_F8, false, VK_F6, FORM_INVOICE_COMPACT, "Faktura úsporná"},
+        {VK_F9, false, VK_F6, FORM_INVOICE_PRESENTATION, "Faktura prezentační"},
+        {VK_F7, false, VK_F5, FORM_DELIVERY_NOTE_FRAMED, "Dodací list s rámečky"},
+        {VK_F8, false, VK_F5, FORM_DELIVERY_NOTE_COMPACT, "Dodací list úsporný"},
+        {VK_F9, false, VK_F5, FORM_DELIVERY_NOTE_PRESENTATION, "Dodací list prezentační"},
+        {VK_F7, true, VK_F5, FORM_DELIVERY_NOTE_FRAMED_NO_PRICES, "Dodací list s rámečky bez cen"},
+        {VK_F8, true, VK_F5, FORM_DELIVERY_NOTE_COMPACT_NO_PRICES, "Dodací list úsporný bez cen"},
+        {VK_F9, true, VK_F5, FORM_DELIVERY_NOTE_PRESENTATION_NO_PRICES, "Dodací list prezentační bez cen"},
+        {VK_F7, false, VK_F4, FORM_RECEIPT_FRAMED, nullptr},
+        {VK_F8, false, VK_F4, FORM_RECEIPT_COMPACT, nullptr},
+        {VK_F9, false, VK_F4, FORM_RECEIPT_PRESENTATION, nullptr},
+    };
+    for (const Case& c : cases) {
+        plat::KeyPress(&selection->copyFields[0], c.layoutKey);
+        if (selection->noPrices != c.noPrices)
+            plat::KeyPress(&selection->copyFields[0], VK_F11);
+        plat::KeyPress(&selection->copyFields[0], c.documentKey);
+        plat::PumpMessages();
+        EXPECT_EQ(c.kind, Form().printKind) << c.kind;
+        if (c.title) {
+            ASSERT_EQ(1u, Viewers().size()) << c.kind;
+            EXPECT_EQ(U(c.title), Title(Viewers()[0])) << c.kind;
+            CloseDocuments();
+        } else {
+            auto* box = plat::FindWindowOfType<QuorvelInputBox>();
+            ASSERT_NE(nullptr, box) << c.kind;
+            EXPECT_EQ(U("Datum úhrady"), Title(box));
+            box->DestroyWindow();
+            plat::PumpMessages();
+        }
+    }
     selection->DestroyWindow();
     plat::PumpMessages();
 }
@@ -168,7 +218,8 @@ TEST_F(PrintRunTest, TheCurrencyClauseAsksForAMissingCurrencyOrRateFirst) {
 TEST_F(PrintRunTest, ThePrintSelectionOffersTheCurrencyClauseByF3AndItsButton) {
     Invoice().issueDate = Invoice().vatDate = 20240315;
     Invoice().currency = MakeStoredText("CZK");
-    auto* selection = new OperaceTiskoveLumoWnd(&Form(), app->tables.gQuickPrintTable);
+    auto* selection =
+        new OperaceTiskoveLumoWnd(&Form(), app->tables.gQuickPrintTable, app->tables.gStoreObdobi);
     Form().printSelectionWindow = selection;
     plat::PumpMessages();
     EXPECT_EQ("", plat::LayoutFaultText(selection));
