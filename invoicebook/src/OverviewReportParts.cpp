@@ -1,6 +1,7 @@
 #include "OverviewReportParts.h"
 
 #include <algorithm>
+#include <string>
 
 #include "document/KmxHeadLine.h"
 
@@ -47,10 +48,36 @@ CString AmountText(double value) {
     return text;
 }
 
+CString PeriodFormat(const char* format, DateInt from, DateInt to) {
+    const std::string text = format;
+    const std::string bounds = "od: %s do: %s", inPeriod = "v období " + bounds;
+    const bool hasFrom = IsPeriodBound(from), hasTo = IsPeriodBound(to);
+    std::string words;
+    if (hasFrom)
+        words = "od: " + std::string(FormatDateInt(from).GetString());
+    if (hasTo)
+        words += (hasFrom ? " do: " : "do: ") + std::string(FormatDateInt(to).GetString());
+    std::string::size_type at = text.find(bounds), length = bounds.size();
+    if (!hasFrom && !hasTo) {
+        words = "za celé období";
+        if (const std::string::size_type longer = text.find(inPeriod); longer != std::string::npos)
+            at = longer, length = inPeriod.size();
+    }
+    if (at == std::string::npos)
+        return CString(format);
+    return CString((text.substr(0, at) + words + text.substr(at + length)).c_str());
+}
+
 CString PeriodTitle(const char* format, DateInt from, DateInt to) {
-    CString title;
-    title.Format(format, FormatDateInt(from).GetString(), FormatDateInt(to).GetString());
-    return title;
+    return PeriodFormat(format, from, to);
+}
+
+DateInt LowerBound(DateInt from) {
+    return IsPeriodBound(from) ? from : 0;
+}
+
+DateInt UpperBound(DateInt to) {
+    return IsPeriodBound(to) ? to : 99991231;
 }
 
 void ReserveForRows(KmxDocumentBuilder& b, const QuorvelDw& rows) {

@@ -21,8 +21,15 @@ CString CellText(const QuorvelDw& rows, const QuorvelDwRecord& record, int colum
 // FormatDateInt of the cell, or BLANK_DATE.
 CString DateText(const QuorvelDw& rows, const QuorvelDwRecord& record, int column);
 CString AmountText(double value);
-// "from" and "to" as DD.MM.YYYY into the format's two "%s".
+// The format with its "od: %s do: %s" filled: each bound that is a date as DD.MM.YYYY, a bound
+// that is not (see IsPeriodBound) left out, and neither named in words ("za celé období" in place
+// of "v období od: %s do: %s" or "od: %s do: %s"). Further "%s" of the format stay.
+CString PeriodFormat(const char* format, DateInt from, DateInt to);
+// PeriodFormat of a format with no further "%s".
 CString PeriodTitle(const char* format, DateInt from, DateInt to);
+// The bounds a SELECT compares with: an open lower bound is 0, an open upper bound 99991231.
+DateInt LowerBound(DateInt from);
+DateInt UpperBound(DateInt to);
 
 // Makes room in the builder's text for a document of the rows, so it is written in one place.
 void ReserveForRows(KmxDocumentBuilder& b, const QuorvelDw& rows);

@@ -88,6 +88,10 @@ std::unique_ptr<QuorvelDw> OpenReportPeriodStore(const CString& companyFolder) {
     }
 }
 
+bool IsPeriodBound(DateInt date) {
+    return date > 19000100 && date != NO_DATE;
+}
+
 int PrepareReportPeriodRecord(QuorvelDw& store, int record) {
     int appended = 0;
     while (store.recordCount <= record) {
@@ -96,7 +100,23 @@ int PrepareReportPeriodRecord(QuorvelDw& store, int record) {
         store.SetCurrentRecordTexts({"Obdobi sestav", "20000101", "20000101"}, {0, 1, 2});
         ++appended;
     }
-    if (appended > 0)
+    // A record the station file lent (first use copies "obdobi.dw") may hold other numbers.
+    bool emptied = false;
+    if (record >= 0 && record < static_cast<int>(store.viewOrder.size())) {
+        DateInt bounds[2];
+        ReadReportPeriod(store, record, bounds[0], bounds[1]);
+        const int current = store.currentPosition;
+        store.currentPosition = record;
+        CString noDate;
+        noDate.Format("%d", NO_DATE);
+        for (int i = 0; i < 2; ++i)
+            if (!IsPeriodBound(bounds[i]) && bounds[i] != NO_DATE) {
+                store.SetCurrentRecordTexts({noDate}, {1 + i});
+                emptied = true;
+            }
+        store.currentPosition = current;
+    }
+    if (appended > 0 || emptied)
         store.Save();
     return appended;
 }

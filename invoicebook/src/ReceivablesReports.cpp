@@ -58,7 +58,7 @@ const BookKind kBookKinds[4] = {
 
 CString Bounds(const char* column, DateInt from, DateInt to) {
     CString text;
-    text.Format("%s >= %d AND %s <= %d", column, from, column, to);
+    text.Format("%s >= %d AND %s <= %d", column, LowerBound(from), column, UpperBound(to));
     return text;
 }
 

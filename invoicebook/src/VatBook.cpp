@@ -75,9 +75,9 @@ const std::vector<Column>& Columns() {
 CString VatBookTitle(const OverviewRequest& request) {
     const VatBookKind& kind = KindOf(request.kind);
     CString title;
-    title.Format(kind.title, FormatDateInt(request.from).GetString(), FormatDateInt(request.to).GetString(),
-                 kind.titleLetter ? RateText(kind.titleLetter, request.to, request.vatRates).GetString()
-                                  : "");
+    const DateInt rateDate = IsPeriodBound(request.to) ? request.to : request.today;
+    title.Format(PeriodFormat(kind.title, request.from, request.to).GetString(),
+                 kind.titleLetter ? RateText(kind.titleLetter, rateDate, request.vatRates).GetString() : "");
     return title;
 }
 
@@ -88,7 +88,8 @@ CString VatBookSelect(const OverviewRequest& request) {
     select += "KNIHAFAKTUR.MENA, KNIHAFAKTUR.TEXTTOP, ADRESY.NAZEVFIRMY, "
               "KNIHAFAKTUR.VYBERZAZNAMU, KNIHAFAKTUR.INDEXZAZNAMU FROM KNIHAFAKTUR "
               "LEFT OUTER JOIN ADRESY ON KNIHAFAKTUR.NUMODBERATEL = ADRESY.INDEXZAZNAMU ";
-    select.AppendFormat("WHERE DATUMDPH >= %d AND DATUMDPH <= %d", request.from, request.to);
+    select.AppendFormat("WHERE DATUMDPH >= %d AND DATUMDPH <= %d", LowerBound(request.from),
+                        UpperBound(request.to));
     select += kind.condition;
     // Invoices of one day by series and number, so every run prints the same order.
     select += " ORDER BY DATUMDPH, KNIHAFAKTUR.RADAFA, CISLOFA";

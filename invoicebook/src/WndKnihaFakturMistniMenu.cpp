@@ -227,7 +227,8 @@ void WndKnihaFakturMistniMenu::RunReport(int kind) {
         request.companyTown = cell(4);
         request.companyVatNumber = cell(2);
     }
-    request.stamp = OverviewPrintStamp(TodayInt(), TimeText());
+    request.today = TodayInt();
+    request.stamp = OverviewPrintStamp(request.today, TimeText());
     request.vatRates = tables.gStoreSazbyDph;
     std::unique_ptr<QuorvelDw> rows(
         OpenCompanyStore(CompanyLogin(tables), "KNIHAFAKTUR", OverviewSelect(request)));

@@ -120,7 +120,8 @@ OverviewRequest OverviewTest::Request(int kind, DateInt from, DateInt to) const 
     request.companyStreet = "Hlavni 10";
     request.companyTown = "Olomouc";
     request.companyVatNumber = "CZ12345678";
-    request.stamp = OverviewPrintStamp(TodayInt(), TimeText());
+    request.today = TodayInt();
+    request.stamp = OverviewPrintStamp(request.today, TimeText());
     request.vatRates = rates.get();
     return request;
 }

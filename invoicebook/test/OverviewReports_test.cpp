@@ -209,6 +209,38 @@ TEST_F(OverviewTest, TitlesNameThePeriodAndTheRateAtItsEnd) {
         Utf8(Run(OVERVIEW_VAT_REVERSE_BASIC, MARCH_1, MARCH_31).title));
 }
 
+TEST_F(OverviewTest, ABoundThatIsNoDateLeavesThePeriodOpenAndIsNamedInWords) {
+    // 0 and -1 come from a station file that never held a period, NO_DATE from an empty field.
+    const struct {
+        int kind;
+        DateInt from, to;
+        const char* title; // the whole title, or its beginning for a VAT book (the rate follows)
+    } cases[] = {
+        {OVERVIEW_DEBTORS, 0, 0, "Soupis dlužníků dne splatnosti za celé období"},
+        {OVERVIEW_RECEIVABLES_VAT_DATE, NO_DATE, -1, "Kniha pohledávek dle období DPH za celé období"},
+        {OVERVIEW_RECEIVABLES_PAYMENT_DATE, 0, 0, "Kniha pohledávek dle dne úhrady za celé období"},
+        {OVERVIEW_RECEIVABLES_DUE_DATE, MARCH_1, 0,
+         "Kniha pohledávek dle dne splatnosti v období od: 01.03.2024"},
+        {OVERVIEW_UNPAID, 19000100, MARCH_31,
+         "Kniha neuhrazených pohledávek dle dne splatnosti v období do: 31.03.2024"},
+        {OVERVIEW_VAT_BASIC, 0, 0, "Uskutečněná zdanitelná plnění za celé období v základní sazbě DPH 2"},
+        {OVERVIEW_VAT_OUTSIDE, NO_DATE, NO_DATE,
+         "Uskutečněná plnění za celé období, na která se nevztahuje DPH"},
+    };
+    for (const auto& c : cases) {
+        const Report open = Run(c.kind, c.from, c.to);
+        EXPECT_EQ(0u, Utf8(open.title).rfind(Utf8(c.title), 0)) << Utf8(open.title);
+        if (c.kind < OVERVIEW_VAT_BASIC || c.kind > OVERVIEW_VAT_SECOND_REDUCED) {
+            EXPECT_EQ(Utf8(c.title), Utf8(open.title));
+        }
+        // An open side covers what the widest explicit bound covers.
+        const Report wide =
+            Run(c.kind, IsPeriodBound(c.from) ? c.from : 19000101, IsPeriodBound(c.to) ? c.to : 99991231);
+        EXPECT_EQ(wide.numbers, open.numbers) << c.kind;
+        EXPECT_FALSE(open.numbers.empty()) << c.kind;
+    }
+}
+
 TEST_F(OverviewTest, AnEmptyPeriodPrintsHeadingsCountAndAZeroLineOnlyForReceivables) {
     const CString book = Run(OVERVIEW_RECEIVABLES_VAT_DATE, MARCH_31, MARCH_1).text;
     EXPECT_TRUE(InOrder(book, {"Doklad", "Počet záznamů: 0", "0.00", "0.00", "0.00", "0.00", "", "-1-"}))

@@ -171,6 +171,29 @@ TEST_F(OverviewPanelTest, ContinueStoresThePeriodAndEscInThePromptReusesIt) {
     EXPECT_NE(-1, panel->lastViewer->definition.text.Find("Počet záznamů: 3"));
 }
 
+TEST_F(OverviewPanelTest, EscOnAPeriodNeverSetNamesTheWholePeriodAndNeverShowsMinusOne) {
+    // First use: the periods are the station file's records, whose cells hold no dates.
+    fs::remove(CompanyFile("obdSesKP.dw"));
+    WndKnihaFakturMistniMenu* panel = Open();
+    ASSERT_NE(nullptr, panel);
+    QuorvelWndMriz* prompt = Press(panel, 307);
+    ASSERT_NE(nullptr, prompt);
+    EXPECT_EQ(U("Zadej období"), Title(prompt));
+    EXPECT_EQ("", std::string(prompt->cells[0].GetText().GetString()));
+    EXPECT_EQ("", std::string(prompt->cells[1].GetText().GetString()));
+    plat::KeyPress(prompt, VK_ESCAPE);
+    Pump();
+    QuorvelDocument* viewer = panel->lastViewer;
+    ASSERT_NE(nullptr, viewer);
+    EXPECT_EQ(U("Soupis dlužníků dne splatnosti za celé období"), U(viewer->definition.title));
+    EXPECT_EQ(-1, viewer->definition.text.Find("od: -1"));
+    EXPECT_EQ(-1, viewer->definition.text.Find("Počet záznamů: 0"));
+    dwtest::FinishSaves();
+    QuorvelDw reread(app->data.gLocalDataFolder + "obdSesKP.dw", -1);
+    EXPECT_EQ(NO_DATE, reread.viewOrder[2]->cells[1].lVal);
+    EXPECT_EQ(NO_DATE, reread.viewOrder[2]->cells[2].lVal);
+}
+
 TEST_F(OverviewPanelTest, WithoutAnyPeriodFileThereIsNoPanelAndTheOwnerStaysEnabled) {
     fs::remove(CompanyFile("obdSesKP.dw"));
     fs::rename(CompanyFile("obdobi.dw"), CompanyFile("obdobi.keep"));

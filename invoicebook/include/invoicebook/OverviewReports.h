@@ -55,11 +55,19 @@ int OverviewKindOfCode(int code);
 // The record of the period store a report reads: 0 issue period, 1 VAT period, 2 general period.
 int OverviewPeriodRecord(int kind);
 
+// Whether a period bound is a date; any other value (NO_DATE, a value up to 19000100 that a
+// station file left there) leaves the period open on that side.
+bool IsPeriodBound(DateInt date);
+
 // What a report is built from besides its rows.
 struct OverviewRequest {
     int kind = OVERVIEW_RECEIVABLES_VAT_DATE;
+    // The period; a bound that is not a date leaves it open (the report then covers the whole
+    // period on that side and its title says so in words).
     DateInt from = 0;
     DateInt to = 0;
+    // Today: the day whose VAT rate a VAT book's title names when the period has no end.
+    DateInt today = 0;
     // The own company: name, street and number, town, VAT number (the VAT books print all four).
     CString companyName, companyStreet, companyTown, companyVatNumber;
     // "(tisk DD.MM.YYYY H:M)", see OverviewPrintStamp.
@@ -82,7 +90,8 @@ CString BuildOverviewText(const OverviewRequest& request, QuorvelDw& rows);
 // nebyl nalezen").
 std::unique_ptr<QuorvelDw> OpenReportPeriodStore(const CString& companyFolder);
 // Appends records named "Obdobi sestav" with both dates 1.1.2000 until the store holds the
-// record, then starts the background save when it appended any. Returns the records appended.
+// record, and empties (NO_DATE) a bound of the record that is not a date, so the prompt shows no
+// "-1"; then starts the background save when it changed anything. Returns the records appended.
 int PrepareReportPeriodRecord(QuorvelDw& store, int record);
 // The period of a record of the store (cells 1 and 2); 0, 0 outside the records.
 void ReadReportPeriod(QuorvelDw& store, int record, DateInt& from, DateInt& to);
