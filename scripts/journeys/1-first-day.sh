@@ -33,17 +33,7 @@ if ! checking esc-after-choice; then
     click_in '^Adresář odběratelů$' 4 4
     wait_active '^Adresář odběratelů$'
 fi
-keys Escape
-wait_gone '^Adresář odběratelů$'
-wait_active '^Číselník dokladů$'
-keys Return
-for _ in 1 2; do
-    wait_active 'vymazání všech položek'
-    keys Return
-done
-wait_active '^Ceník zboží'
-keys Escape
-wait_active "$main"
+wizard_to_form "$main"
 
 step "three rows at 21 %, 12 % and 0 %, each ticked into the invoice"
 keys Return Return Return Return Return # from the customer to the first row's name

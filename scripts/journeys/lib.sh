@@ -327,6 +327,23 @@ stop_program() {
     program_pid=""
 }
 
+# The new-invoice wizard after its customer is chosen: Esc closes the address book, the first
+# series is taken, both questions on clearing the items are answered and the goods price list is
+# left; the main window (title pattern) has the keyboard again.
+wizard_to_form() {
+    keys Escape
+    wait_gone '^Adresář odběratelů$'
+    wait_active '^Číselník dokladů$'
+    keys Return
+    for _ in 1 2; do
+        wait_active 'vymazání všech položek'
+        keys Return
+    done
+    wait_active '^Ceník zboží'
+    keys Escape
+    wait_active "$1"
+}
+
 # The first company's database of the data folder.
 company_database() {
     find "$data_folder" -iname 'DATAQUORVEL.FDB' -print -quit
