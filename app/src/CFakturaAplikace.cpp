@@ -110,6 +110,8 @@ void CFakturaAplikace::CloseSplash() {
 
 BOOL CFakturaAplikace::InitInstance() {
     plat::SetEndRequestHandler([this] { EndOnRequest(); });
+    if (!startNotice.IsEmpty())
+        MessageBox(nullptr, startNotice, kProgramCaption, MB_OK | MB_ICONEXCLAMATION);
     gGlobParamFileName = SettingsFileName();
     RegisterFrameworkIcons();
     // Backups and restores of the database show their progress window.
@@ -213,6 +215,10 @@ void CFakturaAplikace::FollowConnectionResult(int result) {
         return;
     case FB_CONNECTION_IN_USE:
         EndOnFolderInUse();
+        return;
+    case FB_CONNECTION_NO_ANSWER:
+        // The box told the cause; a program whose engine does not answer cannot go on.
+        EndOnUnusableDatabase();
         return;
     default:
         // Nothing is granted, upgraded or read from a database that is not one of ours.
