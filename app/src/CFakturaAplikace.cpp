@@ -21,6 +21,7 @@
 #include "app/UvodniScreen.h"
 #include "app/WorkingInvoiceFile.h"
 #include "document/KmxPdfWriter.h"
+#include "fb/ibpp.h"
 #include "plat/files.h"
 #include "plat/ui.h"
 #include "store/DateInt.h"
@@ -139,6 +140,12 @@ BOOL CFakturaAplikace::InitInstance() {
     gCompanyName = RecordText(tables.gStoreGlobParam, 0);
     if (!LookAfterEmbeddedDatabases(databaseFolder, databaseFile, UvodniScreen::ShowProgress)) {
         EndOnFolderInUse();
+        return TRUE;
+    }
+    // The engine did not answer the check after a crash (its box told so): the start ends.
+    if (IBPP::AnAttachHangs()) {
+        CloseSplash();
+        EndOnUnusableDatabase();
         return TRUE;
     }
     gFbManager = new QuorvelFBManager(databaseFolder, databaseFile);
