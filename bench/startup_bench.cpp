@@ -67,13 +67,12 @@ struct Station {
 };
 
 bool MakeStation() {
-    if (!std::getenv("FIREBIRD_LOCK") && getuid() != 0) {
-        std::string lock = "/tmp/firebird-" + std::to_string(getuid());
-        std::filesystem::create_directories(lock);
-        setenv("FIREBIRD_LOCK", lock.c_str(), 1);
-    }
     char pattern[] = "/tmp/qv-startupbench-XXXXXX";
     gFolder = mkdtemp(pattern);
+    // The engine's lock memory in the bench's own folder, root's too: no other engine maps it.
+    const std::string lock = gFolder + "/engine-lock";
+    std::filesystem::create_directories(lock);
+    setenv("FIREBIRD_LOCK", lock.c_str(), 1);
     if (!plat::PrepareDataFolder(gFolder))
         return false;
     LoadQuorvelConfText("admin_user=SYSDBA\nadmin_password=\napp_user=SYSDBA\napp_password=\n"

@@ -20,6 +20,9 @@ function(qv_tests NAME)
         set(main plattest_core)
     endif()
     target_link_libraries(${NAME}_tests PRIVATE ${A_DEPS} ${main} GTest::gtest GTest::gmock)
+    if(TARGET store_testing)
+        target_link_libraries(${NAME}_tests PRIVATE store_testing)
+    endif()
     target_include_directories(${NAME}_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/test)
     target_compile_definitions(${NAME}_tests PRIVATE
         QV_TEST_OUTPUT_DIR="${QV_TEST_OUTPUT_DIR}"

@@ -14,5 +14,5 @@ int main(int argc, char** argv) {
         QuorvelUniDLL::PrepareProgramStart(plat::DataFolderFromArgs(argc, argv), ProgramFolder());
     if (problem.exitCode != 0)
         return QuorvelUniDLL::EndWithStartProblem(argc, argv, problem);
-    return QuorvelUniDLL::RunQuorvel(argc, argv);
+    return QuorvelUniDLL::RunQuorvel(argc, argv, problem.notice);
 }

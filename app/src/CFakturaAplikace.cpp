@@ -21,6 +21,7 @@
 #include "app/UvodniScreen.h"
 #include "app/WorkingInvoiceFile.h"
 #include "document/KmxPdfWriter.h"
+#include "fb/ibpp.h"
 #include "plat/files.h"
 #include "plat/ui.h"
 #include "store/DateInt.h"
@@ -110,6 +111,8 @@ void CFakturaAplikace::CloseSplash() {
 
 BOOL CFakturaAplikace::InitInstance() {
     plat::SetEndRequestHandler([this] { EndOnRequest(); });
+    if (!startNotice.IsEmpty())
+        MessageBox(nullptr, startNotice, kProgramCaption, MB_OK | MB_ICONEXCLAMATION);
     gGlobParamFileName = SettingsFileName();
     RegisterFrameworkIcons();
     // Backups and restores of the database show their progress window.
@@ -137,6 +140,12 @@ BOOL CFakturaAplikace::InitInstance() {
     gCompanyName = RecordText(tables.gStoreGlobParam, 0);
     if (!LookAfterEmbeddedDatabases(databaseFolder, databaseFile, UvodniScreen::ShowProgress)) {
         EndOnFolderInUse();
+        return TRUE;
+    }
+    // The engine did not answer the check after a crash (its box told so): the start ends.
+    if (IBPP::AnAttachHangs()) {
+        CloseSplash();
+        EndOnUnusableDatabase();
         return TRUE;
     }
     gFbManager = new QuorvelFBManager(databaseFolder, databaseFile);
@@ -213,6 +222,10 @@ void CFakturaAplikace::FollowConnectionResult(int result) {
         return;
     case FB_CONNECTION_IN_USE:
         EndOnFolderInUse();
+        return;
+    case FB_CONNECTION_NO_ANSWER:
+        // The box told the cause; a program whose engine does not answer cannot go on.
+        EndOnUnusableDatabase();
         return;
     default:
         // Nothing is granted, upgraded or read from a database that is not one of ours.

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "app/CompanyCheck.h"
+#include "fb/ibpp.h"
 #include "plat/files.h"
 #include "plat/ui.h"
 #include "store/EngineSession.h"
@@ -36,6 +37,9 @@ bool LookAfterEmbeddedDatabases(const CString& databaseFolder, const CString& da
                     plat::FromUtf8(path).GetString(), error.GetString());
         MessageBox(nullptr, text, plat::ApplicationTitle(), MB_OK | MB_ICONEXCLAMATION);
     }
+    // An engine that did not answer (its box shown) is asked nothing more.
+    if (IBPP::AnAttachHangs())
+        return true;
     QuorvelFBManagerCore probe(databaseFolder, databaseFile);
     probe.LoadServerName();
     if (!probe.settings->GetServer().IsEmpty())

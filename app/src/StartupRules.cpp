@@ -10,6 +10,7 @@
 
 #include "plat/files.h"
 #include "plat/folderlock.h"
+#include "store/EngineLockFolder.h"
 #include "store/QuorvelConf.h"
 #include "store/QuorvelDw.h"
 #include "store/QuorvelFBManagerCore.h"
@@ -112,11 +113,18 @@ StartProblem FolderProblem(const char* format, const std::string& folder, int er
 // into the folder but its empty lock file, and which the kernel releases when the process ends,
 // however it ends. A folder another running program holds gives the problem that says so
 // (status 1). The process holds one folder at a time; a folder whose lock the system cannot take
-// is used without it.
+// is used without it, and the notice says so.
 StartProblem HoldDataFolder(const std::string& folder) {
-    if (plat::ProcessFolderLock().Take(folder) == plat::FolderLock::Result::inUse)
+    const plat::FolderLock::Result result = plat::ProcessFolderLock().Take(folder);
+    if (result == plat::FolderLock::Result::inUse)
         return FolderInUseProblem(folder);
-    return {};
+    StartProblem problem;
+    if (result == plat::FolderLock::Result::unavailable)
+        problem.notice.Format("Datovou složku %s nelze zamknout: soubor zámku %s v ní nelze vytvořit ani "
+                              "otevřít, nebo systém souborů zámky nepodporuje. Program pokračuje bez "
+                              "zámku; nespouštějte proto nad touto složkou současně jiný program.",
+                              plat::FromUtf8(folder).GetString(), plat::FOLDER_LOCK_FILE);
+    return problem;
 }
 
 } // namespace
@@ -157,7 +165,11 @@ StartProblem PrepareProgramStart(const std::string& dataFolder, const std::strin
     if (!PrepareQuorvelConf(programFolder, &problem.text)) {
         problem.exitCode = 1;
         plat::ProcessFolderLock().ReleaseAndRemoveMadeFile();
+        return problem;
     }
+    // The engine's lock memory is the program's own: per data folder while the folder is held.
+    UseEngineLockFolder(folder, plat::ProcessFolderLock().Holds(folder));
+    problem.notice = held.notice;
     return problem;
 }
 

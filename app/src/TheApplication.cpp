@@ -2,28 +2,44 @@
 #include "app/CFakturaAplikace.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/StartupRules.h"
 #include "fb/ibpp.h"
 #include "plat/ui.h"
+#include "store/EngineLockFolder.h"
 #include "store/EngineSession.h"
 
 namespace QuorvelUniDLL {
 
 namespace {
+
 CFakturaAplikace gApp;
+
+[[noreturn]] void EndWithoutEngine(int status) {
+    RemoveEngineLockFolder();
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
+
 } // namespace
 
-int RunQuorvel(int argc, char** argv) {
+int RunQuorvel(int argc, char** argv, const CString& startNotice) {
+    gApp.startNotice = startNotice;
     // A request to end (SIGTERM, SIGINT) ends the program by its own way, which closes the
     // databases first; the engine must not close them under it.
     IBPP::LeaveEndSignalsToProcess();
     const int result = plat::RunApplication(argc, argv);
+    // An attach that never answered holds the engine: it could not shut down, so the program
+    // ends without it (its marker stays for the next start's check).
+    if (IBPP::AnAttachHangs())
+        EndWithoutEngine(gApp.endStatus != 0 ? gApp.endStatus : result);
     gApp.ReleaseGlobalTables();
     // The marker goes only after every database was closed cleanly; otherwise the next start
     // validates the databases it lists.
     if (IBPP::EveryDatabaseDetached())
         EndEngineSession();
+    RemoveEngineLockFolder();
     return gApp.endStatus != 0 ? gApp.endStatus : result;
 }
 

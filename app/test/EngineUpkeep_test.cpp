@@ -44,14 +44,16 @@ TEST_F(EngineUpkeepTest, OnlyADatabaseLeftByAProgramWithoutACleanEndIsValidated)
     EXPECT_FALSE(std::filesystem::exists(Marker()));
 
     // A program killed with the database open leaves the marker: the next start validates it
-    // once, and a file that is gone is skipped.
-    Write(Marker(), file + "\n" + folder.File("gone.fdb") + "\n");
+    // once, and forgets a file of the folder that is gone (a first start's database under its
+    // temporary name, renamed since), so the clean end takes the marker away.
+    Write(Marker(), file + "\n" + folder.File("DATAQUORVEL.FDB.new") + "\n");
     EXPECT_EQ(std::vector<std::string>{VALIDATION_PROGRESS_TEXT}, LookAfter());
     EXPECT_FALSE(EngineDatabaseOwesValidation(file));
     EXPECT_EQ("1", fbtest::Scalar(Db(), "SELECT COUNT(*) FROM PARAMFIRMA"));
     db->Disconnect();
     db.reset();
     EndEngineSession();
+    EXPECT_FALSE(std::filesystem::exists(Marker()));
     EXPECT_TRUE(responder.Boxes().empty());
 }
 

@@ -141,20 +141,43 @@ ParamBuffer DatabaseImpl::Dpb(bool create, int dialect) const {
     return dpb;
 }
 
+void DatabaseImpl::Attach(bool create, int dialect) {
+    const char* context = create ? "Database::Create" : "Database::Connect";
+    ParamBuffer dpb = Dpb(create, dialect);
+    std::string name = AttachName();
+    NoteEmbeddedAttach(server_, name);
+    // The call's results live with the call: an attach that does not answer outlives this frame.
+    struct Call {
+        ISC_STATUS_ARRAY status{};
+        isc_db_handle handle = 0;
+    };
+    auto call = std::make_shared<Call>();
+    const bool answered = AttachWithinBound(
+        server_.empty(),
+        [call, create, name, dpb] {
+            if (create)
+                isc_create_database(call->status, 0, name.c_str(), &call->handle, dpb.Size(), dpb.Data(), 0);
+            else
+                isc_attach_database(call->status, 0, name.c_str(), &call->handle, dpb.Size(), dpb.Data());
+        },
+        [call] {
+            ISC_STATUS_ARRAY status;
+            if (call->handle)
+                isc_detach_database(status, &call->handle);
+        });
+    if (!answered)
+        throw NoAnswer(context, NoAnswerText(server_.empty(), server_, database_));
+    handle_ = call->status[0] == 1 && call->status[1] ? 0 : call->handle;
+    Check(call->status, context);
+    ++gAttached;
+}
+
 void DatabaseImpl::Connect() {
     if (handle_)
         return;
     if (database_.empty())
         ThrowLogic("Database::Connect", "no database file given");
-    ParamBuffer dpb = Dpb(false, 3);
-    ISC_STATUS_ARRAY status;
-    std::string name = AttachName();
-    NoteEmbeddedAttach(server_, name);
-    isc_attach_database(status, 0, name.c_str(), &handle_, dpb.Size(), dpb.Data());
-    if (status[0] == 1 && status[1])
-        handle_ = 0;
-    Check(status, "Database::Connect");
-    ++gAttached;
+    Attach(false, 3);
 }
 
 void DatabaseImpl::Create(int dialect) {
@@ -162,15 +185,7 @@ void DatabaseImpl::Create(int dialect) {
         ThrowLogic("Database::Create", "the database is connected");
     if (database_.empty())
         ThrowLogic("Database::Create", "no database file given");
-    ParamBuffer dpb = Dpb(true, dialect);
-    ISC_STATUS_ARRAY status;
-    std::string name = AttachName();
-    NoteEmbeddedAttach(server_, name);
-    isc_create_database(status, 0, name.c_str(), &handle_, dpb.Size(), dpb.Data(), 0);
-    if (status[0] == 1 && status[1])
-        handle_ = 0;
-    Check(status, "Database::Create");
-    ++gAttached;
+    Attach(true, dialect);
 }
 
 void DatabaseImpl::ForgetChildren() {
@@ -230,6 +245,7 @@ int RefuseShutdownOnSignal(const int reason, const int, void*) {
 } // namespace
 
 bool LeaveEndSignalsToProcess() {
+    detail::NoteEngineUse();
     ISC_STATUS_ARRAY status{};
     fb_shutdown_callback(status, RefuseShutdownOnSignal, fb_shut_confirmation, nullptr);
     return !(status[0] == 1 && status[1]);

@@ -6,6 +6,7 @@
 #include <ibase.h>
 
 #include <cstddef>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,6 +20,14 @@ namespace detail {
 void Check(const ISC_STATUS* status, const char* context);
 // The engine's message of a status vector, one line per fb_interpret call.
 std::string InterpretStatus(const ISC_STATUS* status);
+// Notes that the process used the client library (the engine has read its lock folder then).
+void NoteEngineUse();
+// Runs an attach (a database's, a creation's, a service's) on a thread of its own and waits for
+// it up to the bound of its kind. False when it did not answer by then: it goes on alone, and
+// `late` runs once it returns (to detach what it attached).
+bool AttachWithinBound(bool embedded, const std::function<void()>& attach, const std::function<void()>& late);
+// The text of an attach that did not answer: the cause and what the user can do (code page 1250).
+std::string NoAnswerText(bool embedded, const std::string& server, const std::string& database);
 [[noreturn]] void ThrowLogic(const std::string& context, const std::string& message);
 [[noreturn]] void ThrowWrongType(const std::string& context, const std::string& message);
 
@@ -72,6 +81,8 @@ public:
 private:
     std::string AttachName() const;
     ParamBuffer Dpb(bool create, int dialect) const;
+    // Attaches to (or creates) the database within the attach bound; throws NoAnswer past it.
+    void Attach(bool create, int dialect);
     void ForgetChildren();
 
     std::string server_, database_, user_, password_, role_, charset_, createParams_;

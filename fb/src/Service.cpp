@@ -43,12 +43,27 @@ public:
             spb.String8(isc_spb_password, plat::Cp1250ToUtf8(password_), context);
         if (embedded)
             spb.String8(isc_spb_config, EMBEDDED_CONFIG, context);
-        ISC_STATUS_ARRAY status;
-        isc_service_attach(status, 0, name.c_str(), &handle_, static_cast<unsigned short>(spb.Size()),
-                           spb.Data());
-        if (status[0] == 1 && status[1])
-            handle_ = 0;
-        Check(status, context);
+        // The call's results live with the call: an attach that does not answer outlives this frame.
+        struct Call {
+            ISC_STATUS_ARRAY status{};
+            isc_svc_handle handle = 0;
+        };
+        auto call = std::make_shared<Call>();
+        const bool answered = AttachWithinBound(
+            embedded,
+            [call, name, spb] {
+                isc_service_attach(call->status, 0, name.c_str(), &call->handle,
+                                   static_cast<unsigned short>(spb.Size()), spb.Data());
+            },
+            [call] {
+                ISC_STATUS_ARRAY status;
+                if (call->handle)
+                    isc_service_detach(status, &call->handle);
+            });
+        if (!answered)
+            throw NoAnswer(context, NoAnswerText(embedded, server_, ""));
+        handle_ = call->status[0] == 1 && call->status[1] ? 0 : call->handle;
+        Check(call->status, context);
     }
 
     bool Connected() const override { return handle_ != 0; }

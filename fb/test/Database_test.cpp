@@ -202,3 +202,43 @@ TEST_F(DatabaseTest, FileHeldByAnotherProcessIsRefusedWithItsOwnCause) {
 }
 
 } // namespace
+
+namespace {
+
+// Attaches that a server never answers (it takes the connection and says nothing) throw NoAnswer
+// after their bound, with a text that names the server and what to do; each waiting call ends,
+// alone, once the server closes.
+TEST(AttachBound, AnAttachThatDoesNotAnswerThrowsNoAnswerAfterItsBound) {
+    fbtest::SilentServer server;
+    const auto before =
+        IBPP::SetAttachAnswerBound(std::chrono::milliseconds(200), std::chrono::milliseconds(200));
+    const struct {
+        const char* name;
+        std::function<void()> attach;
+    } cases[] = {
+        {"database",
+         [&] { IBPP::DatabaseFactory(server.Name(), "/x.fdb", "SYSDBA", "x", "", "", "")->Connect(); }},
+        {"creation",
+         [&] { IBPP::DatabaseFactory(server.Name(), "/x.fdb", "SYSDBA", "x", "", "", "")->Create(3); }},
+        {"service", [&] { IBPP::ServiceFactory(server.Name(), "SYSDBA", "x")->Connect(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            c.attach();
+            ADD_FAILURE() << "the attach answered";
+        } catch (const IBPP::NoAnswer& e) {
+            const std::string text = plat::Cp1250ToUtf8(e.ErrorMessage());
+            EXPECT_NE(std::string::npos, text.find(u8"neodpověděla do 1 s: server " + server.Name()));
+            EXPECT_NE(std::string::npos, text.find("restartoval"));
+        }
+    }
+    EXPECT_TRUE(IBPP::AnAttachHangs());
+    IBPP::SetAttachAnswerBound(before.first, before.second);
+    server.Close();
+    for (int wait = 0; wait < 600 && IBPP::AnAttachHangs(); ++wait)
+        usleep(100000);
+    EXPECT_FALSE(IBPP::AnAttachHangs());
+}
+
+} // namespace

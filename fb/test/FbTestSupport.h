@@ -1,25 +1,88 @@
 #pragma once
 // Helpers of the Firebird tests: a private temporary folder and an embedded database in it.
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <set>
 #include <string>
 
 #include "fb/ibpp.h"
 
 namespace fbtest {
 
-// The embedded engine keeps its lock files in FIREBIRD_LOCK (default /tmp/firebird, which
-// belongs to root once root used it): a user other than root gets a folder of their own.
+// The embedded engine keeps its lock memory in FIREBIRD_LOCK (default /tmp/firebird, the
+// machine's): every test process gets a folder of its own, root's too, so a test program killed
+// while it holds the engine's memory stops no other. The child processes it starts (isql-fb)
+// share it. Removed when the process ends.
 inline void PrepareLockFolder() {
-    if (std::getenv("FIREBIRD_LOCK") || getuid() == 0)
-        return;
-    std::string folder = "/tmp/firebird-" + std::to_string(getuid());
-    std::filesystem::create_directories(folder);
-    setenv("FIREBIRD_LOCK", folder.c_str(), 1);
+    static char folder[] = "/tmp/qv-fblock-XXXXXX";
+    static const bool made = [] {
+        if (!mkdtemp(folder))
+            return false;
+        setenv("FIREBIRD_LOCK", folder, 1);
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(folder, ignored);
+        });
+        return true;
+    }();
+    (void)made;
+}
+
+// A server that takes connections and never answers them, on a loopback port: an attach to it
+// waits until the server closes.
+class SilentServer {
+public:
+    SilentServer() {
+        listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (listener_ < 0 || bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            listen(listener_, 8) != 0 ||
+            getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            return;
+        port_ = ntohs(address.sin_port);
+    }
+    ~SilentServer() {
+        if (listener_ >= 0)
+            close(listener_);
+    }
+    // "127.0.0.1/port", as a server's name.
+    std::string Name() const { return "127.0.0.1/" + std::to_string(port_); }
+    // Closes the server: the waiting attaches get their end.
+    void Close() {
+        shutdown(listener_, SHUT_RDWR);
+        close(listener_);
+        listener_ = -1;
+    }
+
+private:
+    int listener_ = -1;
+    int port_ = 0;
+};
+
+// The folders of the engine's shared memory files ("fb_...") that the process maps.
+inline std::set<std::string> EngineMemoryFolders(pid_t pid) {
+    std::set<std::string> folders;
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    for (std::string line; std::getline(maps, line);) {
+        const size_t path = line.find('/');
+        if (path == std::string::npos)
+            continue;
+        const std::filesystem::path file = line.substr(path);
+        if (file.filename().string().rfind("fb_", 0) == 0)
+            folders.insert(file.parent_path().string());
+    }
+    return folders;
 }
 
 // A fresh folder removed with everything in it.
@@ -84,7 +147,8 @@ inline std::string Scalar(const IBPP::Database& db, const std::string& sql) {
 // Another process holding an embedded database: isql-fb attached and waiting on its input.
 class OtherEngineProcess {
 public:
-    explicit OtherEngineProcess(const std::string& file) {
+    // lockFolder: the engine's lock folder of the process, when not the test's own.
+    explicit OtherEngineProcess(const std::string& file, const std::string& lockFolder = std::string()) {
         int in[2], out[2];
         if (pipe(in) != 0 || pipe(out) != 0)
             return;
@@ -95,6 +159,8 @@ public:
             dup2(out[1], 2);
             close(in[1]);
             close(out[0]);
+            if (!lockFolder.empty())
+                setenv("FIREBIRD_LOCK", lockFolder.c_str(), 1);
             execlp("isql-fb", "isql-fb", "-q", "-user", "SYSDBA", file.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -122,6 +188,7 @@ public:
             waitpid(pid_, nullptr, 0);
     }
     bool Attached() const { return attached_; }
+    pid_t Pid() const { return pid_; }
 
 private:
     pid_t pid_ = -1;

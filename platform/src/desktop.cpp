@@ -1,10 +1,11 @@
 // The desktop implementation of the responder: real message boxes, print and file dialogs, and
 // shell calls without a shell.
+#include <functional>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QEvent>
-#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -14,7 +15,6 @@
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
-#include <QTimer>
 #include <QUrl>
 #include <QWindow>
 
@@ -75,31 +75,9 @@ public:
     }
 };
 
-// Gives a box its answer from inside its own modal loop, as a user would once the box is there:
-// the loop's turns run what the box's showing set going (its activation, the focus leaving the
-// window beneath, posted messages and the handlers they run, boxes those ask) until the box has
-// the activation, then the answer's button is clicked.
-void AnswerFromInsideLoop(QMessageBox* box, QMessageBox::StandardButton button, int turnsLeft = 200) {
-    QPointer<QMessageBox> guarded = box;
-    QTimer::singleShot(turnsLeft == 200 ? 0 : 1, box, [guarded, button, turnsLeft]() {
-        ProcessEvents(0);
-        if (!guarded || !guarded->isVisible())
-            return;
-        if (QApplication::activeWindow() != guarded.data() && turnsLeft > 0) {
-            AnswerFromInsideLoop(guarded.data(), button, turnsLeft - 1);
-            return;
-        }
-        QAbstractButton* b = guarded->button(button);
-        if (!b)
-            b = guarded->escapeButton();
-        if (b)
-            b->click();
-    });
-}
-
-// answerInsideLoop: 0 when the user answers; else the answer the box gives itself from inside
-// its modal loop (AnswerFromInsideLoop).
-int ShowBox(HWND owner, const CString& text, const CString& caption, UINT type, int answerInsideLoop = 0) {
+// beforeLoop, when given, gets the box before its modal loop starts.
+int ShowBox(HWND owner, const CString& text, const CString& caption, UINT type,
+            const std::function<void(QMessageBox*)>& beforeLoop = nullptr) {
     BoxKeptEnabled keeper;
     // A box without an owner (or whose owner takes no input) stands over the active window (or the
     // owner's modal one) without belonging to it: that window may go while the box is open. The box lives on
@@ -162,13 +140,8 @@ int ShowBox(HWND owner, const CString& text, const CString& caption, UINT type, 
     QPointer<QWidget> userWindow = QApplication::activeWindow();
     QPointer<QWidget> userFocus = userWindow ? userWindow->focusWidget() : nullptr;
     QPointer<QWidget> ownerWindow = box.parentWidget();
-    if (answerInsideLoop) {
-        QMessageBox::StandardButton button = choices.back().button;
-        for (const Choice& c : choices)
-            if (c.answer == answerInsideLoop)
-                button = c.button;
-        AnswerFromInsideLoop(&box, button);
-    }
+    if (beforeLoop)
+        beforeLoop(&box);
     int result = 0;
     {
         detail::ModalLoop loop;
@@ -338,27 +311,9 @@ public:
 
 namespace detail {
 
-namespace {
-
-// After the program asked to end (PostQuitMessage), Qt runs no nested loop until the
-// application's own loop has run again; a test process has no such loop. It runs once here, ending
-// at its first turn, so that the box's own loop runs.
-void LetNestedLoopsRun() {
-    QEventLoop probe;
-    QTimer::singleShot(0, &probe, [&probe]() { probe.exit(0); });
-    if (probe.exec() == 0)
-        return;
-    QTimer::singleShot(0, []() { QCoreApplication::exit(0); });
-    QCoreApplication::exec();
-}
-
-} // namespace
-
-int ShowSelfAnsweringBox(HWND owner, const CString& text, const CString& caption, UINT type, int answer) {
-    if (!IsGuiThread())
-        return answer;
-    LetNestedLoopsRun();
-    return ShowBox(owner, text, caption, type, answer);
+int ShowDesktopBox(HWND owner, const CString& text, const CString& caption, UINT type,
+                   const std::function<void(QMessageBox*)>& beforeLoop) {
+    return ShowBox(owner, text, caption, type, beforeLoop);
 }
 
 } // namespace detail

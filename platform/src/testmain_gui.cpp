@@ -15,6 +15,11 @@
 #include "plat/wnd.h"
 #include "wndinternal.h"
 
+namespace plat::detail {
+// The desktop's box answered from inside its own modal loop (testing_modal.cpp).
+int ShowSelfAnsweringBox(HWND owner, const CString& text, const CString& caption, UINT type, int answer);
+} // namespace plat::detail
+
 namespace {
 
 bool gUnexpectedBox = false;

@@ -3,6 +3,7 @@
 // of the Qt application, the nominal frame, key translation and the widget behind a window.
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -17,6 +18,7 @@
 #include "wndimpl.h"
 
 class QKeyEvent;
+class QMessageBox;
 
 namespace plat {
 namespace detail {
@@ -88,9 +90,10 @@ public:
     ModalLoop(const ModalLoop&) = delete;
     ModalLoop& operator=(const ModalLoop&) = delete;
 };
-// The desktop's message box, answered from inside its own modal loop (the scripted responder's
-// modal mode, ModalBoxRunner); off the GUI thread the answer comes at once.
-int ShowSelfAnsweringBox(HWND owner, const CString& text, const CString& caption, UINT type, int answer);
+// The desktop's message box on the GUI thread; beforeLoop, when given, gets the box before its
+// modal loop starts. Returns the answer.
+int ShowDesktopBox(HWND owner, const CString& text, const CString& caption, UINT type,
+                   const std::function<void(QMessageBox*)>& beforeLoop);
 // Asks the windows under a top-level window's area to repaint it (after it was hidden or moved).
 void RepaintBeneath(HWND hwnd, const QRect& frameArea);
 

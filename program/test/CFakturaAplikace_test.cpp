@@ -31,11 +31,13 @@
 #include "app/WorkingInvoiceFile.h"
 #include "invoice/CHlavniOkno.h"
 #include "plat/files.h"
+#include "plat/folderlock.h"
 #include "plat/testing.h"
 #include "plat/ui.h"
 #include "store/EngineSession.h"
 #include "store/QuorvelConf.h"
 #include "ui/QuorvelInputBox.h"
+#include "ui/Resources.h"
 
 extern char** environ;
 
@@ -292,6 +294,48 @@ TEST_F(StartTest, AClosedPortShowsTheExtraBoxBeforeTheServerNameQuestion) {
     ASSERT_EQ(2u, responder.Boxes().size());
     EXPECT_NE(std::string::npos, responder.Boxes()[1].textUtf8.find("https://www.quorvel.cz/stazeni"));
     EXPECT_EQ(U("Připojení klientské části aplikace k datům"), responder.Boxes()[1].captionUtf8);
+}
+
+// A company database on a server that takes the connection and never answers: after the
+// attach's bound one box names the server, the cause and what to do, and the start ends with
+// status 1 and no window. The attach left waiting ends once the server closes.
+TEST_F(StartTest, AnAttachThatDoesNotAnswerShowsItsBoxAndEndsTheStart) {
+    CopyPrepared();
+    fbtest::SilentServer server;
+    std::ofstream(folder.File("IPAdress.cfg")) << server.Name();
+    const auto before =
+        IBPP::SetAttachAnswerBound(std::chrono::milliseconds(300), std::chrono::milliseconds(300));
+    responder.Answer(U("neodpověděla"), IDOK);
+    CFakturaAplikace& started = Start();
+    IBPP::SetAttachAnswerBound(before.first, before.second);
+    EXPECT_EQ(nullptr, started.gMainWindow);
+    EXPECT_EQ(nullptr, started.m_pMainWnd);
+    EXPECT_EQ(1, started.endStatus);
+    ASSERT_EQ(1u, responder.Boxes().size());
+    EXPECT_NE(std::string::npos, responder.Boxes()[0].textUtf8.find("server " + server.Name()));
+    EXPECT_NE(std::string::npos, responder.Boxes()[0].textUtf8.find(U("Požádejte správce serveru")));
+    responder.Clear();
+    server.Close();
+    for (int wait = 0; wait < 600 && IBPP::AnAttachHangs(); ++wait)
+        usleep(100000);
+    EXPECT_FALSE(IBPP::AnAttachHangs());
+}
+
+// A data folder whose lock the system cannot take (here a folder has the lock file's name) is
+// used without it: the start says so in one box and goes on to the main window.
+TEST_F(StartTest, AFolderThatCannotBeLockedIsToldOnceAndTheStartGoesOn) {
+    CopyPrepared();
+    fs::remove(folder.File(plat::FOLDER_LOCK_FILE));
+    fs::create_directory(folder.File(plat::FOLDER_LOCK_FILE));
+    const StartProblem problem = PrepareProgramStart(folder.Path(), ProgramFolder());
+    EXPECT_EQ(0, problem.exitCode);
+    Enter(folder.Path()); // the test's settings again
+    responder.Answer(U("nelze zamknout"), IDOK);
+    CFakturaAplikace& started = Start(problem.notice);
+    EXPECT_NE(nullptr, started.gMainWindow);
+    ASSERT_EQ(1u, responder.Boxes().size());
+    EXPECT_NE(std::string::npos, responder.Boxes()[0].textUtf8.find(U("Datovou složku ") + folder.Path()));
+    responder.Clear();
 }
 
 TEST_F(StartTest, TheReloadReadsTheOtherCompanyUnderANewManagerWhileAStationSaveRuns) {

@@ -230,6 +230,8 @@ TEST_F(StartTest, AFirstStartKilledAtAnyMomentIsMadeWholeByTheNextStart) {
         EXPECT_EQ(1, again.tables.gStoreSeznamUJ->recordCount);
         EXPECT_TRUE(responder.Boxes().empty()) << responder.Boxes()[0].textUtf8;
         Stop();
+        // The clean end removes the marker: no line of the killed start stays in it.
+        EXPECT_FALSE(fs::exists(marker)) << FileBytes(marker);
         std::set<std::string> databases;
         for (const auto& entry : fs::recursive_directory_iterator(folder.File("DataQuorvel")))
             if (entry.is_regular_file())

@@ -45,6 +45,7 @@ public:
     ProgramProcess& operator=(const ProgramProcess&) = delete;
 
     bool Started() const { return pid_ > 0; }
+    pid_t Pid() const { return pid_; }
     bool Running() const { return pid_ > 0 && kill(pid_, 0) == 0; }
     // True once the program handles the signal itself (its handler is installed).
     bool Catches(int signal) const {

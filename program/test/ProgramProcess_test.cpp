@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -144,6 +145,66 @@ TEST_F(ProgramProcessTest, ASecondProgramOnAFolderInUseSaysSoAndTouchesNothing) 
     const int firstStatus = first.EndBy(SIGTERM);
     EXPECT_TRUE(WIFEXITED(firstStatus) && WEXITSTATUS(firstStatus) == 0) << Ending(firstStatus);
     EXPECT_FALSE(fs::exists(Marker()));
+}
+
+// The program's embedded engine keeps its lock memory in a folder of its own, whatever folder its
+// environment names: a stand-in for the machine's Firebird service (an engine process on the
+// machine's lock folder) and the program map no memory of each other's, nor the tests'. The
+// program removes its folder at its clean end.
+TEST_F(ProgramProcessTest, TheProgramsEngineSharesNoLockMemoryWithTheMachinesService) {
+    CopyPrepared();
+    fbtest::TempFolder office;
+    const std::string officeLock = office.File("lock");
+    fs::create_directory(officeLock);
+    fbtest::CreateEmbedded(office.File("office.fdb"))->Disconnect();
+    fbtest::OtherEngineProcess service(office.File("office.fdb"), officeLock);
+    ASSERT_TRUE(service.Attached());
+    EXPECT_EQ(std::set<std::string>{officeLock}, fbtest::EngineMemoryFolders(service.Pid()));
+
+    const std::string tests = std::getenv("FIREBIRD_LOCK");
+    setenv("FIREBIRD_LOCK", officeLock.c_str(), 1);
+    ProgramProcess program(folder.Path(), output.File("stderr"));
+    setenv("FIREBIRD_LOCK", tests.c_str(), 1);
+    ASSERT_FALSE(WaitUntilStarted(program).empty()) << FileBytes(output.File("stderr"));
+    const std::set<std::string> folders = fbtest::EngineMemoryFolders(program.Pid());
+    ASSERT_EQ(1u, folders.size());
+    const std::string own = *folders.begin();
+    for (const std::string& other : {officeLock, tests, std::string("/tmp/firebird")})
+        EXPECT_NE(other, own);
+    const int status = program.EndBy(SIGTERM);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Ending(status);
+    EXPECT_FALSE(fs::exists(own));
+}
+
+// A second program on the company database of a running program, reached by another path (its
+// data folder's database folder is a link to the first one's) and with its own lock folder, is
+// refused by the engine's lock of the database file: the folder-in-use box and status 1, and the
+// first program goes on.
+TEST_F(ProgramProcessTest, ASecondProgramOnTheSameDatabaseThroughAnotherPathIsRefused) {
+    CopyPrepared();
+    ProgramProcess first(folder.Path(), output.File("first"));
+    ASSERT_FALSE(WaitUntilStarted(first).empty()) << FileBytes(output.File("first"));
+    fbtest::TempFolder second;
+    fs::copy(PreparedFolder(), second.Path(), fs::copy_options::recursive);
+    fs::remove_all(second.File("DataQuorvel"));
+    fs::create_directory_symlink(folder.File("DataQuorvel"), second.File("DataQuorvel"));
+
+    Enter(second.Path());
+    const std::string text = u8"Datovou složku " + second.Path() + u8" už používá jiný spuštěný program.";
+    responder.Answer(text, IDOK);
+    CFakturaAplikace& started = Start();
+    EXPECT_EQ(nullptr, started.gMainWindow);
+    EXPECT_EQ(1, started.endStatus);
+    ASSERT_EQ(1u, responder.Boxes().size());
+    EXPECT_EQ(text, responder.Boxes()[0].textUtf8);
+    responder.Clear();
+    EXPECT_NE(fbtest::EngineMemoryFolders(getpid()), fbtest::EngineMemoryFolders(first.Pid()));
+    Stop();
+    Enter(folder.Path());
+
+    ASSERT_TRUE(first.Running());
+    const int status = first.EndBy(SIGTERM);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Ending(status);
 }
 
 } // namespace

@@ -65,9 +65,11 @@ public:
 
 protected:
     void CopyPrepared() { fs::copy(PreparedFolder(), folder.Path(), fs::copy_options::recursive); }
-    CFakturaAplikace& Start() {
+    // The notice is what the preparation before the start has to tell.
+    CFakturaAplikace& Start(const CString& notice = CString()) {
         Stop();
         app = std::make_unique<CFakturaAplikace>();
+        app->startNotice = notice;
         EXPECT_TRUE(app->InitInstance());
         plat::PumpMessages();
         return *app;

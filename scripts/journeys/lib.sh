@@ -135,6 +135,30 @@ wait_active() {
     fail "the window \"$pattern\" did not become active within ${timeout} s (active: $(xdotool getactivewindow getwindowname 2>/dev/null))"
 }
 
+# Waits until the program takes input in the window with the title pattern: the window has the
+# focus and the program's main thread waits for events (in poll) at five looks in a row, so the
+# start's work is over and a key goes to the window. Where the kernel does not tell what a thread
+# waits in, the focus alone counts.
+wait_input() {
+    local pattern=$1 deadline calm=0 call
+    wait_active "$pattern"
+    deadline=$((SECONDS + JOURNEY_TIMEOUT))
+    while [ "$SECONDS" -le "$deadline" ]; do
+        call=$(cut -d' ' -f1 "/proc/$program_pid/task/$program_pid/syscall" 2>/dev/null || true)
+        case "$call" in
+        '') return 0 ;;
+        7 | 23 | 232 | 270 | 271 | 281) calm=$((calm + 1)) ;; # poll, select, epoll_wait and kin
+        *) calm=0 ;;
+        esac
+        if [ "$calm" -ge 5 ]; then
+            wait_active "$pattern"
+            return 0
+        fi
+        sleep 0.1
+    done
+    fail "the program did not wait for input in \"$pattern\" within ${JOURNEY_TIMEOUT} s"
+}
+
 # Real key presses to whatever window has the focus, as a user types them.
 keys() { xdotool key --delay 40 "$@"; }
 # Letters the keyboard map lacks (Czech ones) are typed one by one and slowly: xdotool maps each
@@ -279,15 +303,14 @@ wait_file() {
     fail "no file $pattern under $folder within ${timeout} s"
 }
 
-# Starts the program on the data folder and waits for its main window (title pattern). Its
-# embedded database engine keeps its locks in the journey's own folder (FIREBIRD_LOCK), away from
-# every other engine of the machine.
+# Starts the program on the data folder and waits until its main window (title pattern) takes
+# input. Its embedded database engine keeps its locks in a folder of its own.
 start_program() {
     data_folder=$1
     "$QV_BUILD_DIR/program/quorvel" --data "$data_folder" >>"$JOURNEY_ARTIFACTS/${journey_name}-program.log" 2>&1 &
     program_pid=$!
     wait_window "$2" 90 >/dev/null
-    wait_active "$2"
+    wait_input "$2"
 }
 
 # Alt+F4 in the main window (pattern) and Yes to "Ukončit program?": the program ends.

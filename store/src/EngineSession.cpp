@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <mutex>
@@ -121,20 +122,34 @@ std::vector<std::string> BeginEngineSession() {
     char buffer[4096];
     for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
         text.append(buffer, static_cast<size_t>(n));
+    std::error_code ec;
+    const std::string canonical = fs::weakly_canonical(fs::path(folder), ec).string();
+    const auto inFolder = [&](const std::string& line) {
+        return line.rfind(folder + "/", 0) == 0 || (!ec && line.rfind(canonical + "/", 0) == 0);
+    };
     std::istringstream lines(text);
+    bool forgot = false;
     for (std::string line; std::getline(lines, line);) {
         struct stat st;
         if (line.empty())
             continue;
-        if (::stat(line.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        const bool found = ::stat(line.c_str(), &st) == 0;
+        const bool missing = !found && errno == ENOENT;
+        if (found && S_ISREG(st.st_mode))
             s.left.insert(line);
+        else if (missing && inFolder(line))
+            forgot = true; // gone from this folder (renamed or removed since): nothing to check
         else
             s.unknown.insert(line);
     }
     s.attached.clear();
-    // Nothing is written until an attachment is noted, and nothing listed is dropped: the marker
-    // may be that of a program running on this folder through another mount, which the folder's
-    // lock does not reach (its files are not found under this mount's paths).
+    // Nothing else is written until an attachment is noted, and no line of another folder is
+    // dropped: the marker may be that of a program running on this folder through another mount,
+    // which the folder's lock does not reach (its files are not found under this mount's paths).
+    // A file of this folder that is gone was renamed or removed by the program that listed it (a
+    // killed first start's database under its temporary name, ".FDB.new"), never while open.
+    if (forgot)
+        WriteList(s);
     IBPP::SetEmbeddedAttachObserver(NoteAttach);
     return {s.left.begin(), s.left.end()};
 }

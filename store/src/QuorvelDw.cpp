@@ -10,6 +10,7 @@
 
 #include "QuorvelDwInternal.h"
 #include "plat/collate.h"
+#include "plat/files.h"
 #include "plat/ui.h"
 
 namespace QuorvelUniDLL {
@@ -125,6 +126,11 @@ QuorvelDw::QuorvelDw(CString path_, int sortColumn_) : saveState(std::make_share
     CString stem = WithoutExtension(path);
     backupPath = stem + ".dwb";
     archivePath = stem + ".dwz";
+    // Second names of old files that a save ended before they became the ".dwb" copy, and copies
+    // it did not finish: the copy the file has is the ".dwb" itself.
+    for (const FindEntry& entry : plat::FindFiles(backupPath + ".tmp.*"))
+        if (!entry.isDirectory)
+            DeleteFile(entry.path);
     InitFileDefaults();
     loadSortColumn = sortColumn_;
     LoadDataFile();

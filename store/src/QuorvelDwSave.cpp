@@ -161,40 +161,49 @@ int QuorvelDw::Save() {
 
 namespace {
 
-// Gives the file at `from` the name `to` as a second one, replacing what `to` held: a hard link
-// under a temporary name, renamed over `to`. False, with `to` unchanged, where the file system
-// has no hard links or a step failed.
-bool LinkFileAtomically(const CString& from, const CString& to) {
-    if (!IsRegularFile(from))
-        return false;
-    std::string temp = plat::NativePath(to + ".tmp.XXXXXX");
+// Gives the file at the path a second name of its own beside the copy's path
+// ("<backup>.tmp.XXXXXX"), which the copy's path takes once the save's new file has replaced the
+// file: the path and the copy are never one file, whenever the process ends. Empty where the file
+// system has no hard links or a step failed.
+std::string LinkForBackup(const QuorvelDwSnapshot& snapshot) {
+    if (!IsRegularFile(snapshot.path))
+        return {};
+    std::string temp = plat::NativePath(snapshot.backupPath + ".tmp.XXXXXX");
     const int fd = ::mkstemp(&temp[0]);
     if (fd < 0)
-        return false;
+        return {};
     ::close(fd);
     // mkstemp only chose a free name: the link takes it.
-    if (::unlink(temp.c_str()) != 0 || ::link(plat::NativePath(from).c_str(), temp.c_str()) != 0)
-        return false;
-    if (std::rename(temp.c_str(), plat::NativePath(to).c_str()) != 0) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    return true;
+    if (::unlink(temp.c_str()) != 0 || ::link(plat::NativePath(snapshot.path).c_str(), temp.c_str()) != 0)
+        return {};
+    DwWritePointReached(DwWritePoint::backupLinked);
+    return temp;
 }
 
-// The ".dwb" copy of the file at the path, made while the save's new file waits to replace it:
-// the old file keeps the copy's name once the new one has taken the path, so no byte is copied.
-// Where the file system has no hard links its bytes are copied. The previous copy stays whole
-// until the new one is complete; false when none could be made.
-bool MakeBackup(const QuorvelDwSnapshot& snapshot) {
-    if (LinkFileAtomically(snapshot.path, snapshot.backupPath)) {
-        DwWritePointReached(DwWritePoint::backupNamed);
+// The ".dwb" copy of the file at the path, made while the save's new file waits to replace it.
+// The old file keeps a second name until the new one has taken the path (NameBackup), so no byte
+// is copied. Where the file system has no hard links its bytes are copied. The previous copy stays
+// whole until the new one is complete; false when none could be made.
+bool MakeBackup(const QuorvelDwSnapshot& snapshot, std::string& linked) {
+    linked = LinkForBackup(snapshot);
+    if (!linked.empty())
         return true;
-    }
     if (CopyFileAtomically(snapshot.path, snapshot.backupPath))
         return true;
     Sleep(500);
     return CopyFileAtomically(snapshot.path, snapshot.backupPath);
+}
+
+// Gives the old file, replaced at the path now, the copy's name; a save whose new file did not
+// replace it drops the second name. False when the copy was not named.
+bool NameBackup(const QuorvelDwSnapshot& snapshot, const std::string& linked, bool replaced) {
+    if (replaced) {
+        DwWritePointReached(DwWritePoint::replacedBeforeBackupNamed);
+        if (std::rename(linked.c_str(), plat::NativePath(snapshot.backupPath).c_str()) == 0)
+            return true;
+    }
+    ::unlink(linked.c_str());
+    return false;
 }
 
 // The file must exist and open for writing, as the store's own file would; else the cause is in
@@ -250,12 +259,15 @@ UINT QuorvelDw::SaveThreadProc(LPVOID parameter) {
             // Every backupInterval-th save makes the ".dwb" copy of the file it replaces.
             const bool backupDue = !snapshot->path.IsEmpty() && saveCounter >= snapshot->backupInterval;
             bool backedUp = false;
+            std::string linked;
             written = FileOpensForWriting(snapshot->path, &error) &&
                       WriteDwImage(snapshot->path, snapshot->image, &failedReason, [&]() {
                           DwWritePointReached(DwWritePoint::beforeRename);
                           if (backupDue)
-                              backedUp = MakeBackup(*snapshot);
+                              backedUp = MakeBackup(*snapshot, linked);
                       });
+            if (!linked.empty())
+                backedUp = NameBackup(*snapshot, linked, written);
             saveCounter = backedUp ? 1 : saveCounter + 1;
             std::lock_guard<std::mutex> lock(state.mutex);
             state.saveCounter = saveCounter;

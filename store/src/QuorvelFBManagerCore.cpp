@@ -39,6 +39,8 @@ namespace {
 
 // Engine codes that the check tells apart.
 const int kIscWrongOds = 335544379;
+// TestAdminLogin's code of an attach that did not answer within its bound.
+const int kNoAnswer = -98;
 const int kIscBadDbFormat = 335544323;   // not a valid database
 const int kIscDbCorrupt = 335544335;     // database file appears corrupt
 const int kIscIoError = 335544344;       // I/O error, the cause follows
@@ -413,6 +415,9 @@ int QuorvelFBManagerCore::TestAdminLogin(const CString& password) {
         attachCodes_ = e.EngineCodes();
         attachReason_ = e.EngineMessage();
         return e.EngineCode() != 0 ? e.EngineCode() : -1;
+    } catch (const IBPP::NoAnswer& e) {
+        attachReason_ = e.ErrorMessage();
+        return kNoAnswer;
     } catch (const IBPP::Exception& e) {
         attachReason_ = e.ErrorMessage();
         return -1;
@@ -428,6 +433,10 @@ int QuorvelFBManagerCore::TestConnection() {
     LoadRemoteUserName();
     LoadRemotePassword();
     const int code = TestAdminLogin(credentials->adminPassword);
+    if (code == kNoAnswer) {
+        MessageBox(boxOwner, attachReason_, kCaption, MB_OK | MB_ICONEXCLAMATION);
+        return FB_CONNECTION_NO_ANSWER;
+    }
     // Another program has the database open: the start says that the folder is in use.
     if (code != 0 && settings->server.IsEmpty() && IsDatabaseInUseError(attachCodes_))
         return FB_CONNECTION_IN_USE;

@@ -224,30 +224,17 @@ int QuorvelFbTransaction::ExecuteReturning(CString statement, const std::vector<
     return row.empty() ? 0 : 1;
 }
 
-namespace {
-
-bool (*gCommitHook)(FbCommitPoint) = nullptr;
-
-} // namespace
-
-void SetFbCommitHookForTesting(bool (*hook)(FbCommitPoint)) {
-    gCommitHook = hook;
-}
+__attribute__((weak)) void FbCommitPointReached(FbCommitPoint, const std::shared_ptr<IBPP::IDatabase>&) {}
 
 bool QuorvelFbTransaction::Commit() {
     if (failed_ || committed_ || !transaction_)
         return committed_;
     try {
         prepared_.reset();
-        if (gCommitHook)
-            gCommitHook(FB_BEFORE_COMMIT);
+        FbCommitPointReached(FB_BEFORE_COMMIT, connection_->database);
         transaction_->Commit();
         transaction_.reset();
-        if (gCommitHook && gCommitHook(FB_AFTER_COMMIT)) {
-            IBPP::Transaction probe = IBPP::TransactionFactory(connection_->database);
-            probe->Start();
-            probe->Rollback();
-        }
+        FbCommitPointReached(FB_AFTER_COMMIT, connection_->database);
         committed_ = true;
         return true;
     } catch (const IBPP::Exception& e) {

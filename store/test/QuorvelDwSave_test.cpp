@@ -324,20 +324,33 @@ std::string BigTable(int records) {
     return bytes.str();
 }
 
-// The save that makes the ".dwb" copy gives the old file the copy's name before its new file
-// takes the path: a kill at any point leaves the path and the copy each a whole file.
-TEST_F(DwSaveTest, AKillDuringTheBackupSaveLeavesBothFilesWhole) {
+// The save that makes the ".dwb" copy gives the old file a second name of its own, and the copy's
+// name only once its new file has the path: a kill at any point leaves the path and the copy two
+// whole files, so an append to the one leaves the other as it is. The next open removes the
+// second name a kill left.
+TEST_F(DwSaveTest, AKillDuringTheBackupSaveLeavesTwoWholeFiles) {
     const std::string table = BigTable(3000);
     const std::string previous = BigTable(10);
     const struct {
         DwWritePoint point;
-        const std::string& backup; // what the ".dwb" holds after the kill
+        bool replaced;        // the save's new file has the path
+        int leftTemporaryDw;  // "S.dw.tmp.*" the kill leaves
+        int leftTemporaryDwb; // "S.dwb.tmp.*" the kill leaves
     } cases[] = {
-        {DwWritePoint::beforeRename, previous}, // the new file written, no copy made yet
-        {DwWritePoint::backupNamed, table},     // the old file is the copy too
+        {DwWritePoint::beforeRename, false, 1, 0},             // the new file written, no copy yet
+        {DwWritePoint::backupLinked, false, 1, 1},             // the old file has its second name
+        {DwWritePoint::replacedBeforeBackupNamed, true, 0, 1}, // ... and the new file the path
+    };
+    const auto sameFile = [](const char* a, const char* b) {
+        struct stat sa, sb;
+        return ::stat(plat::NativePath(a).c_str(), &sa) == 0 &&
+               ::stat(plat::NativePath(b).c_str(), &sb) == 0 && sa.st_ino == sb.st_ino &&
+               sa.st_dev == sb.st_dev;
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.point));
+        for (const auto& entry : plat::FindFiles("data\\S.dw.tmp.*"))
+            DeleteFile(entry.path);
         WriteFile("data\\S.dw", table);
         WriteFile("data\\S.dwb", previous);
         KillPoint() = c.point;
@@ -349,30 +362,43 @@ TEST_F(DwSaveTest, AKillDuringTheBackupSaveLeavesBothFilesWhole) {
             QuorvelDw::SaveThreadProc(store.PrepareSave());
         });
         ASSERT_TRUE(KilledBySigkill(status)) << status;
-        EXPECT_EQ(c.backup, ReadFile("data\\S.dwb"));
-        EXPECT_EQ(table, ReadFile("data\\S.dw"));
+        EXPECT_FALSE(sameFile("data\\S.dw", "data\\S.dwb"));
+        EXPECT_EQ(previous, ReadFile("data\\S.dwb"));
+        EXPECT_EQ(c.replaced, table != ReadFile("data\\S.dw"));
+        EXPECT_EQ(c.leftTemporaryDw, plat::TemporaryFilesBeside("data\\S.dw"));
+        EXPECT_EQ(c.leftTemporaryDwb, plat::TemporaryFilesBeside("data\\S.dwb"));
+
+        QuorvelDw store("data\\S.dw", -1);
+        EXPECT_EQ(0, plat::TemporaryFilesBeside("data\\S.dwb"));
+        const std::string opened = ReadFile("data\\S.dw");
+        Add(store, 3, "z"); // appended in place to the file
+        store.SaveNewRecord();
+        FinishSaves();
+        EXPECT_NE(opened, ReadFile("data\\S.dw"));
+        EXPECT_EQ(previous, ReadFile("data\\S.dwb"));
     }
-    // Each killed save left its new file's temporary file; once they are old, the next save
+    // Killed saves left their new files' temporary files; once they are old, the next save
     // removes them, and its copy is the file it replaced, a file of its own from then on.
-    EXPECT_EQ(2, plat::TemporaryFilesBeside("data\\S.dw"));
-    EXPECT_EQ(0, plat::TemporaryFilesBeside("data\\S.dwb"));
     for (const auto& entry : plat::FindFiles("data\\S.dw.tmp.*")) {
         const struct timeval hourAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
         utimes(plat::NativePath(entry.path).c_str(), hourAgo);
     }
     QuorvelDw store("data\\S.dw", -1);
+    const std::string replaced = ReadFile("data\\S.dw");
     Add(store, 2, "y");
     store.saveState->saveCounter = 5;
     EXPECT_EQ(0u, QuorvelDw::SaveThreadProc(store.PrepareSave()));
-    EXPECT_EQ(table, ReadFile("data\\S.dwb"));
-    EXPECT_NE(table, ReadFile("data\\S.dw"));
+    EXPECT_EQ(replaced, ReadFile("data\\S.dwb"));
+    EXPECT_NE(replaced, ReadFile("data\\S.dw"));
+    EXPECT_FALSE(sameFile("data\\S.dw", "data\\S.dwb"));
     EXPECT_EQ(0, plat::TemporaryFilesBeside("data\\S.dw"));
+    EXPECT_EQ(0, plat::TemporaryFilesBeside("data\\S.dwb"));
     const std::string saved = ReadFile("data\\S.dw");
     Add(store, 3, "z"); // appended in place to the saved file
     store.SaveNewRecord();
     FinishSaves();
     EXPECT_NE(saved, ReadFile("data\\S.dw"));
-    EXPECT_EQ(table, ReadFile("data\\S.dwb"));
+    EXPECT_EQ(replaced, ReadFile("data\\S.dwb"));
 }
 
 // Two programs on one data folder whose users have runtime folders of their own: each saves its

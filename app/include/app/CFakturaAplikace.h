@@ -64,6 +64,8 @@ public:
     CHlavniOkno* gMainWindow = nullptr;
     // The exit status of the run: 1 when the start ended on a company database it could not use.
     int endStatus = 0;
+    // Told in one box as the start begins, when not empty; the start then goes on.
+    CString startNotice;
 
     // gMainWindow through the interface the application's windows use; nullptr without a main
     // window. Defined with the form.
@@ -86,8 +88,9 @@ private:
 
 // The running application object, or nullptr when the process has none.
 CFakturaAplikace* TheApp();
-// The program's entry behind main(): the application object of the run and its message loop.
-int RunQuorvel(int argc, char** argv);
+// The program's entry behind main(): the application object of the run and its message loop;
+// the notice (when not empty) is told once as the start begins.
+int RunQuorvel(int argc, char** argv, const CString& startNotice = CString());
 struct StartProblem;
 // Shows the box of a problem that stopped the program before it started (on the standard error
 // too) and returns its exit status.

@@ -44,12 +44,16 @@ struct StartProblem {
     int exitCode = 0;
     CString text;
     const char* caption = PROGRAM_CAPTION;
+    // With exit status 0: what the program tells once at its start before it goes on.
+    CString notice = CString();
 };
 // The preparation before the program starts: the data folder (absolute against the current
 // folder, created 0700 when missing, entered) must be free (not held by another running program;
 // this process then holds it until it ends) and writable, the missing resources are copied from
 // the program's folder and the settings file is read. Stops at the first problem, which names the
-// folder or file and the reason; a read-only data folder is left unchanged.
+// folder or file and the reason; a read-only data folder is left unchanged. The embedded engine
+// gets its own lock folder (store/EngineLockFolder.h). A folder whose lock the system cannot take
+// is used without it: the notice says so.
 StartProblem PrepareProgramStart(const std::string& dataFolder, const std::string& programFolder);
 // The problem of a data folder (UTF-8) that another running program uses: status 1, "Poradce".
 StartProblem FolderInUseProblem(const std::string& folder);

@@ -9,11 +9,13 @@
 // the attachment "host:path" through that server. Only one process may hold an embedded
 // database file at a time.
 
+#include <chrono>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace IBPP {
@@ -53,6 +55,14 @@ private:
     int sqlCode_;
     std::vector<int> engineCodes_;
     std::string engineMessage_;
+};
+
+// An attach that did not answer within its bound (SetAttachAnswerBound): the engine waits on a
+// lock another process holds, or the server does not answer. Its text names the cause and what
+// the user can do.
+class NoAnswer : public Exception {
+public:
+    NoAnswer(std::string context, std::string message);
 };
 
 // A misuse of this layer: a statement on an unconnected database, a column out of range ...
@@ -152,6 +162,21 @@ bool EveryDatabaseDetached();
 // databases the process still has open. After this call the library leaves both signals to the
 // process, which ends by detaching its databases itself. False when the library refused.
 bool LeaveEndSignalsToProcess();
+
+// The embedded engine keeps its lock memory in the folder FIREBIRD_LOCK names, read once when the
+// process first uses the client library. Sets it for this process; false, and nothing changed,
+// once the library was used.
+bool SetEngineLockFolder(const std::string& folder);
+// True once this process used the client library.
+bool EngineUsed();
+// How long an attach (a database's, a creation's, a service's) may take before it throws
+// NoAnswer: through the embedded engine, and through a server. An attach that does not answer
+// cannot be called off; it is left to itself. Returns the bounds before the call.
+std::pair<std::chrono::milliseconds, std::chrono::milliseconds>
+SetAttachAnswerBound(std::chrono::milliseconds embedded, std::chrono::milliseconds server);
+// True while an attach that did not answer still waits: the library cannot shut down then, and a
+// process that ends must end without it.
+bool AnAttachHangs();
 
 // ---------------------------------------------------------------------------------------------
 // Transactions

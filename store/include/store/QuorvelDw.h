@@ -379,7 +379,8 @@ enum class DwWritePoint {
     appendHeadWritten,   // the head counts the new record
     copyPartWritten,     // part of a copy written into its temporary file
     beforeRename,        // a temporary file written and flushed, not yet renamed over its target
-    backupNamed,         // the old file also named ".dwb"; the save's new file not yet renamed over it
+    backupLinked,        // the old file has a second name beside the ".dwb"; the new one not yet renamed
+    replacedBeforeBackupNamed, // the new file has the path; the old one only its second name, not ".dwb" yet
 };
 // The hook is called at every point reached; nullptr removes it.
 void SetDwWriteHookForTesting(void (*hook)(DwWritePoint));

@@ -142,6 +142,9 @@ enum QuorvelConnectionResult {
     // Another program has the database open (the engine's "already opened" or a lock conflict);
     // no box: the start shows that the data folder is in use.
     FB_CONNECTION_IN_USE = 39,
+    // The attach did not answer within its bound (the engine or the server waits without end);
+    // its box, which names the cause and what to do, was shown.
+    FB_CONNECTION_NO_ANSWER = 40,
 };
 
 // What an engine code of a failed attachment says about the server and the database.

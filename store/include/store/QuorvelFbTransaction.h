@@ -22,6 +22,7 @@
 #include "store/QuorvelDw.h"
 
 namespace IBPP {
+class IDatabase;
 class IStatement;
 class ITransaction;
 } // namespace IBPP
@@ -88,11 +89,16 @@ private:
     bool lost_ = false;
 };
 
-// Test seam: a hook called at every commit of a transaction, before the engine commits and after
-// it committed. After the commit, true makes the transaction meet its connection as the server
-// left it then (a hook that cut the connection gives the lost-connection box and false, though
-// the server committed: the station never heard the answer). nullptr removes the hook.
+// The points of every commit of a transaction: before the engine commits and after it committed.
 enum FbCommitPoint { FB_BEFORE_COMMIT, FB_AFTER_COMMIT };
+// Reached at each point with the transaction's database. The program's own does nothing; the
+// tests' library (store_testing) links its own over it. An exception it throws fails the commit
+// as the engine's would.
+void FbCommitPointReached(FbCommitPoint point, const std::shared_ptr<IBPP::IDatabase>& database);
+// Defined in the tests' library only: a hook called at each commit point. After the commit, true
+// makes the transaction meet its connection as the server left it then (a hook that cut the
+// connection gives the lost-connection box and false, though the server committed: the station
+// never heard the answer). nullptr removes the hook.
 void SetFbCommitHookForTesting(bool (*hook)(FbCommitPoint));
 
 // Takes the next number of a document series: one UPDATE of the row with the key in the series
