@@ -10,7 +10,14 @@ book='^Adresář odběratelů$'
 step "first start on an empty data folder"
 start_program "$work/data" "$main"
 
-step "the first row: Cihla at 100, ticked; 250 typed over the price and F5 without Tab"
+step "the dates; the first row: Cihla at 100, ticked; 250 typed over the price and F5 without Tab"
+# The date fields (from x 150, y 64, 24 apart below the 20 high menu bar).
+click_in "$main" 220 84
+type_text 14.12.2026
+click_in "$main" 220 108
+type_text 14.12.2026
+click_in "$main" 220 132
+type_text 28.12.2026
 # The first row's name field (from x 70, y 210 in the form's layout, below the 20 high menu bar).
 click_in "$main" 100 $((20 + 210 + 4))
 type_text 'Cihla'; keys Return
@@ -42,8 +49,8 @@ keys Escape
 wait_active "$book"
 keys F2
 type_text 'Klik test'
-# The list's first line: Alfa (the list stands right of the fields, from x 612, y 25).
-click_in "$book" 650 34
+# The list's first line: Alfa (the list stands right of the fields, its lines from y 47).
+click_in "$book" 650 55
 sleep 0.5
 if xdotool search --onlyvisible --name '^Poradce$' >/dev/null 2>&1; then
     fail "a box after the click"
