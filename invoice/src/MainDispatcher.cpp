@@ -314,12 +314,8 @@ bool CHlavniOkno::TakeFormEdit() {
             return false;
         taken = edit == QuorvelCLabel::EditTaken::Changed;
     }
-    if (taken) {
+    if (taken)
         OnFieldChanged();
-        return true;
-    }
-    // A VAT code reports no change of its own: the invoice is read as the form shows it.
-    ReadInvoiceFromControls();
     return true;
 }
 

@@ -369,7 +369,9 @@ QuorvelCLabel::EditTaken QuorvelCLabel::TakeEdit(bool postNotices, bool refocus)
     // The field stays focused: what it shows now is its entry text, so that leaving it later
     // reports nothing twice.
     if (postNotices) {
-        ApplyLeave(text, leave.text, false);
+        // The last-field code is a leaving's own, but a field without change notices (an
+        // invoice row's VAT code) has its change heard through it.
+        ApplyLeave(text, leave.text, changeNotice != 1);
     } else {
         edited = 0;
         changed = 0;
