@@ -8,6 +8,7 @@
 #include <string>
 
 #include "CodeListFixture.h"
+#include "PageListCommands.h"
 #include "codelists/AdresyLumoWnd.h"
 #include "codelists/CodeListWindows.h"
 #include "invoice/CHlavniOkno.h"
@@ -289,6 +290,87 @@ TEST_F(AddressBookFieldsTest, RowHoldsWhatTheFieldShowsOrTheFieldRefusedIt) {
         }
         EXPECT_TRUE(responder.PendingAnswers().empty());
         EXPECT_TRUE(responder.Unexpected().empty());
+    }
+}
+
+// A command reached while a field of a new or an existing customer holds typed text, through the
+// boxes' own modal loops (keys pressed in the field, a click on another line, the close box): the
+// row holds what the field showed when the command ran, or the field refused its text with its
+// box, keeps the focus and the text, and the command did not run.
+TEST_F(AddressBookFieldsTest, CommandTakesTheTypedTextFirstOrTheFieldRefusesIt) {
+    const std::vector<formtest::PageListCommand> ways = formtest::PageListCommands(true);
+    struct Field {
+        int row;
+        const char* column;
+        const char* typed;
+        const char* stored; // nullptr: refused
+    } const fields[] = {
+        {2, "DICO", "CZ12345678", "CZ12345678"},
+        {9, "SPLATNOSTDNI", "30", "30"},
+        {9, "SPLATNOSTDNI", "12.7", nullptr},
+    };
+    responder.AnswerInsideModalLoop();
+    for (const bool newRecord : {false, true}) {
+        for (const Field& f : fields) {
+            for (const formtest::PageListCommand& w : ways) {
+                SCOPED_TRACE(std::string(newRecord ? "new " : "existing ") + f.column + " " + f.typed + " " +
+                             w.what);
+                Sql("DELETE FROM ADRESY");
+                Sql("INSERT INTO ADRESY (NAZEVFIRMY, SPLATNOSTDNI, INDEXZAZNAMU) VALUES ('Alfa', 14, NEXT "
+                    "VALUE "
+                    "FOR SI_ADRESY)");
+                Sql("INSERT INTO ADRESY (NAZEVFIRMY, SPLATNOSTDNI, INDEXZAZNAMU) VALUES ('Beta', 14, NEXT "
+                    "VALUE "
+                    "FOR SI_ADRESY)");
+                const std::string beta = Value("SELECT MAX(INDEXZAZNAMU) FROM ADRESY");
+                AdresyLumoWnd* book = OpenBook();
+                ASSERT_NE(nullptr, book);
+                const HWND window = book->m_hWnd;
+                ASSERT_TRUE(book->SelectRecordByIndex(std::stoi(beta)));
+                if (newRecord) {
+                    Key(book, VK_F2);
+                } else {
+                    ASSERT_EQ(1, book->list.GetCurSel());
+                }
+                QuorvelCLabel& field = book->valueFields[f.row];
+                ASSERT_TRUE(formtest::TypeIntoPanelField(*book, field, f.typed));
+                const int line = book->list.GetCurSel();
+                if (!f.stored)
+                    responder.Answer(u8"není celé číslo", IDOK);
+                else if (w.box)
+                    responder.Answer(w.box, IDOK);
+                formtest::RunPageListCommand(w, *book, field);
+                const std::string record = newRecord ? "(SELECT MAX(INDEXZAZNAMU) FROM ADRESY)" : beta;
+                const std::string stored =
+                    Value(("SELECT " + std::string(f.column) + " FROM ADRESY WHERE INDEXZAZNAMU = " + record)
+                              .c_str());
+                if (f.stored) {
+                    EXPECT_EQ(f.stored, stored);
+                    // A new record of its own (F2 on an existing one) has its row too.
+                    const bool added =
+                        newRecord || (w.kind == formtest::PageListCommand::KEY && w.key == VK_F2);
+                    EXPECT_EQ(added ? "3" : "2", Value("SELECT COUNT(*) FROM ADRESY"));
+                } else {
+                    ASSERT_TRUE(::IsWindow(window));
+                    EXPECT_EQ(&field, CWnd::GetFocus());
+                    EXPECT_EQ(f.typed, plat::Cp1250ToUtf8(field.GetText()));
+                    EXPECT_EQ(line, book->list.GetCurSel());
+                    EXPECT_NE("12", stored);
+                    EXPECT_EQ(1u, responder.Boxes().size());
+                }
+                EXPECT_TRUE(responder.PendingAnswers().empty());
+                EXPECT_TRUE(responder.Unexpected().empty());
+                // Destroyed with the refused text, the window says once more that it is not stored.
+                if (::IsWindow(window)) {
+                    if (!f.stored)
+                        responder.Answer(u8"není celé číslo", IDOK);
+                    book->DestroyWindow();
+                }
+                Pump();
+                EXPECT_TRUE(responder.PendingAnswers().empty());
+                responder.Clear();
+            }
+        }
     }
 }
 

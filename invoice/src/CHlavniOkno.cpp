@@ -118,12 +118,14 @@ void CHlavniOkno::SetDataCaption(const CString& caption) {
 }
 
 void CHlavniOkno::OnSysCommand(UINT id, LPARAM lParam) {
-    if ((id & 0xFFF0) == SC_CLOSE && ConfirmExit() != 1)
+    if ((id & 0xFFF0) == SC_CLOSE && (!TakeFormEdit() || ConfirmExit() != 1))
         return;
     CFrameWnd::OnSysCommand(id, lParam);
 }
 
 BOOL CHlavniOkno::OnCommand(WPARAM wParam, LPARAM lParam) {
+    if (!TakeFormEdit())
+        return TRUE;
     switch (LOWORD(wParam)) {
     case CMD_MAIN_EXIT:
     case CMD_EXIT_BUTTON:

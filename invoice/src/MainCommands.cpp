@@ -154,6 +154,10 @@ BOOL CHlavniOkno::OnMainCommand(UINT id) {
 }
 
 void CHlavniOkno::OnKeyDown(UINT key, UINT repCnt, UINT flags) {
+    // The commands use what the form shows (help and the look-up act on no record).
+    const bool command = (key >= VK_F2 && key <= VK_F9 && key != VK_F7) || key == VK_NEXT;
+    if (command && !TakeFormEdit())
+        return;
     switch (key) {
     case VK_F1:
         OnHelp();

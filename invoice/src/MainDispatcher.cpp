@@ -303,6 +303,22 @@ void CHlavniOkno::OnFieldChanged() {
     ShowRowTotals();
 }
 
+bool CHlavniOkno::TakeFormEdit() {
+    const CWnd* focus = CWnd::GetFocus();
+    bool taken = false;
+    for (QuorvelCLabel& f : fields) {
+        if (&f != focus)
+            continue;
+        const QuorvelCLabel::EditTaken edit = f.TakeEdit(false);
+        if (edit == QuorvelCLabel::EditTaken::Refused)
+            return false;
+        taken = edit == QuorvelCLabel::EditTaken::Changed;
+    }
+    if (taken)
+        OnFieldChanged();
+    return true;
+}
+
 void CHlavniOkno::OnFieldFocused() {
     // The field that reported its focus is the one the form returns to.
     if (CWnd* focus = CWnd::GetFocus())

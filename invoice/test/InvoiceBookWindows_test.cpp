@@ -1,8 +1,10 @@
 // The save command, the book of saved forms and the invoice titles, driven through the main
 // window of a running company.
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <set>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -113,6 +115,78 @@ TEST_F(BookWindowsTest, TheSaveCommandsBookTheInvoiceAndAskBeforeOverwriting) {
               Query("SELECT CAST(CELKEMMD * 100 AS INTEGER) FROM ODBERATELE_311 WHERE CISLODOKLADU = 703"));
     EXPECT_EQ("0", Query("SELECT COUNT(*) FROM KNIHAFAKTUR WHERE CISLOFA = 704"));
     EXPECT_EQ(3, app->tables.gStoreOdberatele_311->recordCount);
+}
+
+// Booking while a field holds typed text, through the boxes' own modal loops (F5 pressed in the
+// field, the menu entry and the button with the focus in it): the book holds what the field
+// showed, or the field refused its text with its box, keeps the focus and the text, and nothing
+// was booked.
+TEST_F(BookWindowsTest, BookingTakesTheTypedTextFirstOrTheFieldRefusesIt) {
+    struct Way {
+        const char* what;
+        UINT command; // 0: F5 pressed in the field
+    } const ways[] = {{"F5", 0}, {"menu", CMD_MAIN_SAVE}, {"button", CMD_SAVE_BUTTON}};
+    struct Field {
+        const char* what;
+        int field;
+        const char* typed;
+        const char* query; // of the booked invoice, %d its number; nullptr: refused
+        const char* stored;
+        const char* box;
+    } const fields[] = {
+        {"price", ItemPriceField(1), "250",
+         "SELECT CAST(CENAZAMJ * 100 AS INTEGER) FROM KNIHAFAKTURPOLOZKY WHERE CISLOZODEDEV = %d", "25000",
+         nullptr},
+        {"name", ItemNameField(1), "Klik test",
+         "SELECT NAZEVPOLOZKY FROM KNIHAFAKTURPOLOZKY WHERE CISLOZODEDEV = %d", "Klik test", nullptr},
+        {"VAT code", ItemVatField(1), "s",
+         "SELECT SAZBAPOLOZKY FROM KNIHAFAKTURPOLOZKY WHERE CISLOZODEDEV = %d", "S", nullptr},
+        {"due date", INVOICE_FIELD_DUE_DATE, "30.12.2026",
+         "SELECT DATUMSPLA FROM KNIHAFAKTUR WHERE CISLOFA = %d", "20261230", nullptr},
+        {"refused price", ItemPriceField(1), "1-2", nullptr, nullptr, u8"není částka"},
+        {"refused date", INVOICE_FIELD_DUE_DATE, "31.4.2026", nullptr, nullptr, u8"není platné datum"},
+    };
+    responder.AnswerInsideModalLoop();
+    int number = 800;
+    for (const Field& f : fields) {
+        for (const Way& w : ways) {
+            SCOPED_TRACE(std::string(f.what) + " " + w.what);
+            ++number;
+            PrepareInvoice(number, 100);
+            QuorvelCLabel& field = Form().fields[f.field];
+            Form().fields[INVOICE_FIELD_NUMBER].SetFocus(); // the click enters the field anew
+            plat::PumpMessages();
+            plat::Click(&field, 5, 5);
+            plat::PumpMessages();
+            ASSERT_EQ(&field, CWnd::GetFocus());
+            plat::TypeText(&field, f.typed);
+            plat::PumpMessages();
+            const std::string n = std::to_string(number);
+            if (f.query) {
+                responder.Answer(U("Zapsat fakturu FA/") + n + " do knihy faktur?", IDYES);
+                responder.Answer(U("byla zaúčtována do knihy faktur."), IDOK);
+            } else {
+                responder.Answer(f.box, IDOK);
+            }
+            if (w.command)
+                Form().SendMessage(WM_COMMAND, w.command, 0);
+            else
+                plat::KeyPress(&field, VK_F5);
+            plat::PumpMessages();
+            if (f.query) {
+                char query[200];
+                std::snprintf(query, sizeof query, f.query, number);
+                EXPECT_EQ(f.stored, Query(query));
+            } else {
+                EXPECT_EQ("0", Query("SELECT COUNT(*) FROM KNIHAFAKTUR WHERE CISLOFA = " + n));
+                EXPECT_EQ(&field, CWnd::GetFocus());
+                EXPECT_EQ(f.typed, std::string(field.GetText().GetString()));
+                field.SetWindowText("5"); // mended for the next booking
+            }
+            EXPECT_TRUE(responder.PendingAnswers().empty());
+            EXPECT_TRUE(responder.Unexpected().empty());
+        }
+    }
 }
 
 // A new company's form shows the next number of its invoice series without taking it; booking

@@ -96,7 +96,10 @@ void QuorvelWndPageList::OnTabKey() {
 }
 
 BOOL QuorvelWndPageList::OnCommand(WPARAM wParam, LPARAM lParam) {
-    switch (LOWORD(wParam)) {
+    const WORD id = LOWORD(wParam);
+    if (id >= 1 && id <= 13 && !TakePanelEdit())
+        return TRUE;
+    switch (id) {
     case 1:
         OnButZavrit();
         return TRUE;
@@ -187,6 +190,17 @@ LRESULT QuorvelWndPageList::WindowProc(UINT message, WPARAM wParam, LPARAM lPara
         questionAsked_ = false;
         return 0;
     }
+    if (message == WM_LIST_CLICK_ASKED)
+        return TakePanelEdit() ? 0 : 1;
+    if (message == WM_DESTROY) {
+        // Destroyed by another way than its close commands (its owner closing, the program
+        // ending): a pending edit is stored all the same, a refused one gets its box.
+        bool taken = false;
+        for (int i = 0; i < rowCount; ++i)
+            taken = valueFields[i].TakeEdit(false, false) == QuorvelCLabel::EditTaken::Changed || taken;
+        if (taken)
+            StoreDetailPanel();
+    }
     return CFrameWnd::WindowProc(message, wParam, lParam);
 }
 
@@ -195,6 +209,8 @@ void QuorvelWndPageList::OnSysCommand(UINT id, LPARAM lParam) {
         CFrameWnd::OnSysCommand(id, lParam);
         return;
     }
+    if (!TakePanelEdit())
+        return;
     LeaveNewRecordOnClose();
     SaveBeforeClosing();
     DestroyWindow();
@@ -329,9 +345,7 @@ bool QuorvelWndPageList::NewRecordFieldTyped(int row) const {
             return false;
     // Compared as leaving the field shows them: a reformat alone is no input.
     const QuorvelCLabel& field = valueFields[row];
-    const bool today = field.todaySwitch == 1;
-    return ReformatLabelOnLeave(field.kind, field.GetText(), today) !=
-           ReformatLabelOnLeave(field.kind, untouchedFields_[row], today);
+    return field.LeaveResult(field.GetText()).text != field.LeaveResult(untouchedFields_[row]).text;
 }
 
 bool QuorvelWndPageList::NewRecordFieldsTyped() const {
@@ -379,23 +393,41 @@ bool QuorvelWndPageList::DropUntouchedNewRecord(bool countFields) {
 void QuorvelWndPageList::LeaveNewRecordOnClose() {
     if (untouchedNewIndex_ < 0 || !IsSql())
         return;
-    // What the fields show goes into the record, as leaving them would store it; a text its field
-    // would refuse goes back to what the field showed before.
-    for (int i = 0; i < rowCount; ++i) {
-        if (!NewRecordFieldTyped(i))
-            continue;
-        QuorvelCLabel& field = valueFields[i];
-        const LabelLeaveResult left = CheckLabelOnLeave(field.kind, field.GetText(), field.todaySwitch == 1);
-        field.SetWindowText(left.refused ? untouchedFields_[i] : left.text);
-        field.changed = 0;
-        field.changeReported = 1;
-    }
+    // The fields' input was taken before (TakePanelEdit): a record without any goes.
     if (!NewRecordFieldsTyped()) {
         DropUntouchedNewRecord(false);
         return;
     }
     untouchedNewIndex_ = -1;
-    StoreDetailPanel();
+}
+
+bool QuorvelWndPageList::TakePanelEdit() {
+    bool taken = false;
+    std::vector<UINT> leaveCodes;
+    for (int i = 0; i < rowCount; ++i) {
+        QuorvelCLabel& field = valueFields[i];
+        const QuorvelCLabel::EditTaken edit = field.TakeEdit(false);
+        if (edit == QuorvelCLabel::EditTaken::Refused)
+            return false;
+        if (edit == QuorvelCLabel::EditTaken::Changed) {
+            taken = true;
+            if (field.extraLeaveCode > 0)
+                leaveCodes.push_back(static_cast<UINT>(field.extraLeaveCode));
+        }
+        // A field left a moment ago (a click on a button) has its change reported but not yet
+        // heard: it is stored now, before the command.
+        taken = taken || (IsSql() && field.changeReported);
+    }
+    if (taken) {
+        StoreDetailPanel();
+        RefreshCurrentLine();
+    }
+    // What leaving the fields sets going (a recomputation) is done before the command too.
+    const HWND self = m_hWnd;
+    for (UINT code : leaveCodes)
+        if (::IsWindow(self))
+            SendMessage(WM_UNICHAR, code, 0);
+    return ::IsWindow(self) != FALSE;
 }
 
 void QuorvelWndPageList::EndNewRecordEntry() {
@@ -624,6 +656,8 @@ void QuorvelWndPageList::OpenExportWindow() {
 }
 
 int QuorvelWndPageList::OnButZavrit() {
+    if (!TakePanelEdit())
+        return -1;
     LeaveNewRecordOnClose();
     // An SQL-mode store has written every change: it closes without asking.
     if (SaveBeforeClosing() && CanClose() == -1)

@@ -20,6 +20,8 @@ inline bool ApplyLabelCharAction(CRichEditCtrl& field, const LabelCharAction& ac
         return false;
     }
     case LabelCharAction::Refuse:
+        if (action.beep)
+            MessageBeep(MB_OK);
         break;
     }
     return false;

@@ -39,8 +39,14 @@ LabelCharAction FilterNumberChar(const CString& text, unsigned char c) {
     if (!IsDigit(c) && c != CH_BACKSPACE && c != '-' && !IsSeparator(c))
         return Act(LabelCharAction::Refuse);
     if (IsSeparator(c)) {
-        if (text.IsEmpty() || text.Find('.', 1) >= 0)
+        if (text.IsEmpty())
             return Act(LabelCharAction::Refuse);
+        // A second separator would join two numbers into one ("31.4.2024" into 31.42024).
+        if (text.Find('.', 1) >= 0) {
+            LabelCharAction refused = Act(LabelCharAction::Refuse);
+            refused.beep = true;
+            return refused;
+        }
         if (c == ',')
             return Act(LabelCharAction::Insert, ".");
     }
@@ -243,6 +249,18 @@ bool RefusedAtMaximumLength(const CString& text, int maxLength, unsigned char c,
     return true;
 }
 
+CString OneLineText(const CString& text) {
+    CString out;
+    const int n = text.GetLength();
+    for (int i = 0; i < n; ++i) {
+        const char c = text[i];
+        if (c == '\r' && i + 1 < n && text[i + 1] == '\n')
+            ++i;
+        out += (c == '\r' || c == '\n' || c == '\t') ? ' ' : c;
+    }
+    return out;
+}
+
 CString ReformatLabelOnLeave(QuorvelLabelKind kind, const CString& text, bool todaySwitch) {
     if (text.IsEmpty()) {
         if (kind == QLK_DATE && todaySwitch) {
@@ -312,6 +330,17 @@ bool ReadDecimal(const CString& text, double* value) {
     return true;
 }
 
+// The digits of a number's text from its first non-zero digit on.
+int SignificantDigits(const CString& number) {
+    int count = 0;
+    for (int i = 0; i < number.GetLength(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(number[i]);
+        if (IsDigit(c) && (count > 0 || c != '0'))
+            ++count;
+    }
+    return count;
+}
+
 LabelLeaveResult Refused(const CString& text, const CString& message) {
     LabelLeaveResult r;
     r.refused = true;
@@ -336,6 +365,12 @@ LabelLeaveResult LeaveAmount(const CString& text, RoundingMode mode, int decimal
     }
     const double rounded = RoundAmount(value, mode) + 0.0; // no "-0.00"
     const CString shown = FormatWith(decimals == 3 ? "%.3f" : "%.2f", rounded);
+    if (SignificantDigits(shown) > 15) {
+        message.Format(
+            "Číslo %s má více než 15 platných číslic a nelze je uložit přesně. Zadejte menší číslo.",
+            static_cast<const char*>(Quoted(Trimmed(text))));
+        return Refused(text, message);
+    }
     if (value != 0 && rounded == 0) {
         message.Format("Číslo %s by bylo na %d desetinná místa uloženo jako %s. Zadejte ho znovu.",
                        static_cast<const char*>(Quoted(Trimmed(text))), decimals,

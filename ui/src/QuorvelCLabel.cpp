@@ -87,6 +87,7 @@ QuorvelCLabel& QuorvelCLabel::InitDefaults() {
     savedLayout = nullptr;
     extraLeaveCode = 0;
     maxLength = 0;
+    typedSearch = 0;
     group = nullptr;
     return *this;
 }
@@ -98,9 +99,9 @@ LRESULT QuorvelCLabel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     if (message == REFUSE_MESSAGE) {
         refusePending_ = false;
-        // Gone to another program: the check waits for the next leaving. Back in the field:
-        // nothing to say.
-        if (GetFocus() == this || GetFocus() == nullptr)
+        // Gone to another program: the check waits for the next leaving. Back in the field, or
+        // its box already showing (a command took the edit meanwhile): nothing more to say.
+        if (GetFocus() == this || GetFocus() == nullptr || ownBox_ > 0)
             return 0;
         const LabelLeaveResult leave = LeaveResult(GetText());
         if (leave.refused)
@@ -120,6 +121,12 @@ LRESULT QuorvelCLabel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         edited = 1;
+        // A one-line field shows one line: line breaks and tabs of the text come in as blanks, so
+        // that the record stores what the field shows.
+        if (lParam && !WrapsText()) {
+            const CString blanked = OneLineText(reinterpret_cast<LPCSTR>(lParam));
+            return CRichEditCtrl::WindowProc(message, wParam, reinterpret_cast<LPARAM>(blanked.GetString()));
+        }
     }
     return CRichEditCtrl::WindowProc(message, wParam, lParam);
 }
@@ -152,9 +159,12 @@ void QuorvelCLabel::PostToOwner(UINT code) {
         owner->PostMessage(WM_UNICHAR, code, 0);
 }
 
-void QuorvelCLabel::ForwardKey(UINT key) {
+bool QuorvelCLabel::ForwardKey(UINT key) {
+    if (TakeEdit(true) == EditTaken::Refused)
+        return false;
     if (owner && ::IsWindow(owner->m_hWnd))
         owner->PostMessage(WM_KEYDOWN, key, 0);
+    return true;
 }
 
 bool QuorvelCLabel::CheckLength() {
@@ -297,9 +307,15 @@ void QuorvelCLabel::OnKillFocus(CWnd* newWnd) {
         CRichEditCtrl::OnKillFocus(newWnd);
         return;
     }
+    ApplyLeave(t, leave.text, true);
+    RestoreColours();
+    CRichEditCtrl::OnKillFocus(newWnd);
+}
+
+void QuorvelCLabel::ApplyLeave(const CString& text, const CString& shown, bool left) {
     edited = 0;
-    if (leave.text != t)
-        SetWindowText(leave.text);
+    if (shown != text)
+        SetWindowText(shown);
     if (changeNotice == 1 && changed) {
         PostToOwner(QN_FIELD_CHANGED);
         changed = 0;
@@ -307,14 +323,65 @@ void QuorvelCLabel::OnKillFocus(CWnd* newWnd) {
     }
     if (editTracking == 1)
         PostToOwner(QN_FIELD_LEFT);
-    if (lastFieldSwitch == 1)
+    if (left && lastFieldSwitch == 1)
         PostToOwner(QN_FIELD_LEFT_LAST);
     if (thirdLeaveSwitch == 1)
         PostToOwner(QN_FIELD_LEFT_EXTRA);
     if (extraLeaveCode > 0)
         PostToOwner(static_cast<UINT>(extraLeaveCode));
-    RestoreColours();
-    CRichEditCtrl::OnKillFocus(newWnd);
+}
+
+bool QuorvelCLabel::WrapsText() const {
+    return (GetStyle() & (ES_MULTILINE | ES_AUTOHSCROLL)) == ES_MULTILINE;
+}
+
+bool QuorvelCLabel::EditPending() const {
+    return edited != 0 && readOnly != 1 && !IsReadOnly();
+}
+
+QuorvelCLabel::EditTaken QuorvelCLabel::TakeEdit(bool postNotices, bool refocus) {
+    if (!EditPending())
+        return EditTaken::Unchanged;
+    const CString text = GetText();
+    const LabelLeaveResult leave = LeaveResult(text);
+    if (leave.refused) {
+        if (refocus)
+            RefuseInput(leave.message);
+        else
+            ShowOwnBox(leave.message);
+        return EditTaken::Refused;
+    }
+    if (leave.text == entryText) {
+        edited = 0;
+        changed = 0;
+        if (leave.text != GetText())
+            SetWindowText(leave.text);
+        return EditTaken::Unchanged;
+    }
+    changed = 1;
+    if (typedSearch == 1) {
+        // Typed into a look-up: the owner searches its list for the text as on leaving (the entry
+        // text stays to tell the search), and the command waits for the choice.
+        ApplyLeave(text, leave.text, false);
+        changed = 0;
+        return EditTaken::Refused;
+    }
+    // The field stays focused: what it shows now is its entry text, so that leaving it later
+    // reports nothing twice.
+    if (postNotices) {
+        // The last-field code is a leaving's own, but a field without change notices (an
+        // invoice row's VAT code) has its change heard through it.
+        ApplyLeave(text, leave.text, changeNotice != 1);
+    } else {
+        edited = 0;
+        changed = 0;
+        changeReported = 1;
+        if (leave.text != GetText())
+            SetWindowText(leave.text);
+    }
+    changed = 0;
+    entryText = GetText();
+    return EditTaken::Changed;
 }
 
 void QuorvelCLabel::OnChar(UINT ch, UINT repCnt, UINT flags) {
@@ -368,8 +435,7 @@ void QuorvelCLabel::OnKeyDown(UINT key, UINT repCnt, UINT flags) {
     case VK_F10:
     case VK_F11:
     case VK_PRIOR:
-        ForwardKey(key);
-        if (::IsWindow(m_hWnd))
+        if (ForwardKey(key) && ::IsWindow(m_hWnd))
             CRichEditCtrl::OnKeyDown(key, repCnt, flags);
         return;
     case VK_F8:
@@ -380,9 +446,11 @@ void QuorvelCLabel::OnKeyDown(UINT key, UINT repCnt, UINT flags) {
         ForwardKey(key);
         return;
     case VK_F7:
+        // A look-up fills the field: what was typed into it is no edit to take first.
         if (lookupSwitch == 1)
             lookupIndex = position - 1;
-        ForwardKey(key);
+        if (owner && ::IsWindow(owner->m_hWnd))
+            owner->PostMessage(WM_KEYDOWN, key, 0);
         return;
     case VK_TAB:
         if (!AcceptBeforeLeaving())
@@ -422,7 +490,8 @@ void QuorvelCLabel::OnKeyDown(UINT key, UINT repCnt, UINT flags) {
 void QuorvelCLabel::OnSysKeyDown(UINT key, UINT repCnt, UINT flags) {
     if (key == VK_DOWN && lookupSwitch == 1) {
         lookupIndex = position - 1;
-        ForwardKey(VK_F7);
+        if (owner && ::IsWindow(owner->m_hWnd))
+            owner->PostMessage(WM_KEYDOWN, VK_F7, 0);
     }
     CRichEditCtrl::OnSysKeyDown(key, repCnt, flags);
 }
@@ -440,8 +509,7 @@ void QuorvelCLabel::OnLButtonDown(UINT flags, CPoint point) {
     // The click that gave a one-line field the focus keeps its whole text selected, so that typing
     // replaces it; a click in the focused field, or in a wrapping text of several lines (the
     // text-edit window), places the caret.
-    const bool wrappingText = (GetStyle() & (ES_MULTILINE | ES_AUTOHSCROLL)) == ES_MULTILINE;
-    if (justFocused_ && readOnly != 1 && passive != 1 && !IsReadOnly() && !wrappingText) {
+    if (justFocused_ && readOnly != 1 && passive != 1 && !IsReadOnly() && !WrapsText()) {
         focusClick_ = true;
         return;
     }

@@ -48,6 +48,9 @@ void QuorvelCList::PostToParent(UINT code) {
 LRESULT QuorvelCList::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_LBUTTONDOWN:
+        // The parent first takes what its fields hold for the record shown, or keeps the click.
+        if (CWnd* parent = GetParent(); parent && parent->SendMessage(WM_LIST_CLICK_ASKED, 0, 0) == 1)
+            return 0;
         PostToParent(QN_LIST_MOUSE_DOWN);
         CListBox::WindowProc(message, wParam, lParam);
         SetFocus();

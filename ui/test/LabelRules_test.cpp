@@ -123,6 +123,11 @@ TEST(LabelRulesTest, LeavingShowsTheStoredValueOrRefusesTheText) {
         {QLK_AMOUNT, "12 500", nullptr},
         {QLK_AMOUNT, "abc", nullptr},
         {QLK_AMOUNT, "", ""},
+        {QLK_AMOUNT, "9999999999999.99", "9999999999999.99"}, // 15 significant digits
+        {QLK_AMOUNT, "-0012345678901234", nullptr},           // 16 with the decimals
+        {QLK_AMOUNT, "123456789012345678901234567890", nullptr},
+        {QLK_AMOUNT_3, "999999999999.999", "999999999999.999"},
+        {QLK_AMOUNT_3, "1000000000000", nullptr},
         {QLK_AMOUNT_3, "2.1234", "2.123"},
         {QLK_AMOUNT_3, "0.0004", nullptr},
         {QLK_WHOLE_NUMBER, "14", "14"},

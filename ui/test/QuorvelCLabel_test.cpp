@@ -190,6 +190,96 @@ TEST_F(LabelTest, CommandKeysGoToTheOwner) {
     EXPECT_EQ((std::vector<UINT>{QN_FIELD_SHIFT_F3}), owner->codes);
 }
 
+// A command key pressed in a field the user typed into, through the boxes' own modal loops: the
+// owner hears the change before the key, the field showing what leaving would show (and keeping
+// the focus), or the field refuses the text with its box and the key never reaches the owner.
+TEST_F(LabelTest, CommandKeyTakesThePendingEditFirstOrIsRefused) {
+    struct Case {
+        QuorvelLabelKind kind;
+        const char* typed;
+        const char* shown; // nullptr: refused
+        const char* box;
+    } const cases[] = {
+        {QLK_TEXT, "Klik test", "Klik test", nullptr},
+        {QLK_AMOUNT, "250", "250.00", nullptr},
+        {QLK_AMOUNT, "1-2", nullptr, u8"není částka"},
+        {QLK_AMOUNT, "1234567890123456", nullptr, u8"více než 15 platných číslic"},
+        {QLK_DATE, "1.2.24", "01.02.2024", nullptr},
+        {QLK_DATE, "1.13.2024", nullptr, u8"není platné datum"},
+        {QLK_WHOLE_NUMBER, "12.7", nullptr, u8"není celé číslo"},
+    };
+    const UINT keys[] = {VK_F2, VK_F5, VK_F6, VK_F8, VK_F9, VK_NEXT, VK_PRIOR, VK_ESCAPE};
+    responder.AnswerInsideModalLoop();
+    MakeGroup(2);
+    QuorvelCLabel& f = F(1);
+    f.editTracking = 1;
+    for (const Case& c : cases) {
+        for (UINT key : keys) {
+            SCOPED_TRACE(std::string(c.typed) + " key " + std::to_string(key));
+            f.kind = c.kind;
+            f.SetWindowText("");
+            Focus(2);
+            Focus(1);
+            Type(1, c.typed);
+            owner->sequence.clear();
+            const size_t boxes = responder.Boxes().size();
+            if (c.box)
+                responder.Answer(c.box, IDOK);
+            plat::KeyPress(&f, key);
+            Pump();
+            EXPECT_EQ(&f, Focused());
+            if (c.shown) {
+                EXPECT_EQ(CString(c.shown), f.GetText());
+                EXPECT_EQ((std::vector<UINT>{QN_FIELD_CHANGED, QN_FIELD_LEFT, TestOwner::KEY_MARK + key}),
+                          owner->sequence);
+                EXPECT_EQ(boxes, responder.Boxes().size());
+                // Taken once: leaving afterwards reports no change again.
+                owner->sequence.clear();
+                Focus(2);
+                EXPECT_EQ((std::vector<UINT>{QN_FIELD_LEFT, QN_FIELD_FOCUSED}), owner->sequence);
+                continue;
+            }
+            ASSERT_EQ(boxes + 1, responder.Boxes().size());
+            EXPECT_NE(std::string::npos, responder.Boxes().back().textUtf8.find(c.box));
+            EXPECT_EQ(CString(c.typed), f.GetText());
+            EXPECT_TRUE(owner->sequence.empty());
+            EXPECT_TRUE(responder.PendingAnswers().empty());
+        }
+    }
+}
+
+// A paste or drop into a one-line field turns line breaks and tabs into blanks; a wrapping text
+// keeps its lines. A second decimal separator typed into an amount is refused with a beep.
+TEST_F(LabelTest, OneLineFieldTakesLineBreaksAsBlanksAndAmountsOneSeparator) {
+    MakeGroup(1);
+    Focus(1);
+    plat::SetClipboardText("Line one\r\nLine two\tTabbed\nend");
+    plat::KeyPress(&F(1), 'V', nullptr, true);
+    Pump();
+    EXPECT_EQ(CString("Line one Line two Tabbed end"), F(1).GetText());
+    F(1).SetWindowText("");
+    plat::DropText(&F(1), "a\nb");
+    Pump();
+    EXPECT_EQ(CString("a b"), F(1).GetText());
+
+    QuorvelCLabel wrapping;
+    wrapping.Create(WS_CHILD | WS_VISIBLE | ES_MULTILINE, RECT{10, 40, 300, 140}, owner, 300);
+    wrapping.owner = owner;
+    wrapping.SetFocus();
+    Pump();
+    plat::KeyPress(&wrapping, 'V', nullptr, true);
+    Pump();
+    EXPECT_NE(-1, wrapping.GetText().Find('\n'));
+
+    F(1).kind = QLK_AMOUNT;
+    F(1).SetWindowText("");
+    Focus(1);
+    const int beeps = plat::BeepCount();
+    Type(1, "31.4.2024");
+    EXPECT_EQ(CString("31.42024"), F(1).GetText());
+    EXPECT_EQ(beeps + 1, plat::BeepCount());
+}
+
 TEST_F(LabelTest, OverlongTextIsCutWithAWarningAndTypingAtTheLimitRefused) {
     MakeGroup(1);
     F(1).maxLength = 10;

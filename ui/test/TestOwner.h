@@ -16,10 +16,19 @@ public:
     std::vector<UINT> codes;
     std::vector<UINT> keys;
     std::vector<WPARAM> commands;
+    // Codes and keys in the order they came, a key as KEY_MARK plus its code.
+    static constexpr UINT KEY_MARK = 0x10000;
+    std::vector<UINT> sequence;
 
 protected:
-    void OnUniChar(UINT ch, UINT, UINT) override { codes.push_back(ch); }
-    void OnKeyDown(UINT ch, UINT, UINT) override { keys.push_back(ch); }
+    void OnUniChar(UINT ch, UINT, UINT) override {
+        codes.push_back(ch);
+        sequence.push_back(ch);
+    }
+    void OnKeyDown(UINT ch, UINT, UINT) override {
+        keys.push_back(ch);
+        sequence.push_back(KEY_MARK + ch);
+    }
     BOOL OnCommand(WPARAM wParam, LPARAM) override {
         commands.push_back(wParam);
         return TRUE;

@@ -51,4 +51,12 @@ bool SearchTypedLookup(QuorvelCLabel& field, int chosenCode,
     return true;
 }
 
+void LeaveRequiredLookup(QuorvelCLabel& field, int chosenCode, bool recordShown,
+                         const std::function<QuorvelDataComboWnd*()>& openPick,
+                         const std::function<void()>& openList) {
+    if (!SearchTypedLookup(field, chosenCode, openPick, openList) && !openPick() && recordShown &&
+        field.GetText().IsEmpty())
+        openList();
+}
+
 } // namespace QuorvelUniDLL

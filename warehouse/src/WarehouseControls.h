@@ -29,5 +29,11 @@ void AttachLookupButton(CWnd& parent, QuorvelGDI& gdi, QuorvelCLabel& field, Quo
 bool SearchTypedLookup(QuorvelCLabel& field, int chosenCode,
                        const std::function<QuorvelDataComboWnd*()>& openPick,
                        const std::function<void()>& openList);
+// A field whose value is required, left: a typed text is searched (SearchTypedLookup); an empty
+// field of a shown record asks for a value with openList, unless a look-up list is open already
+// (the user went to another look-up).
+void LeaveRequiredLookup(QuorvelCLabel& field, int chosenCode, bool recordShown,
+                         const std::function<QuorvelDataComboWnd*()>& openPick,
+                         const std::function<void()>& openList);
 
 } // namespace QuorvelUniDLL

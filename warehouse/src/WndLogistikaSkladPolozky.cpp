@@ -274,6 +274,8 @@ void WndLogistikaSkladPolozky::SetFieldModes() {
     valueFields[LG_INDEXPOLOZKY].extraLeaveCode = EVL_ITEM_LEFT;
     valueFields[LG_ADRESAODESLANI].extraLeaveCode = EVL_PARTNER_LEFT;
     valueFields[LG_ADRESAVYDEJ].extraLeaveCode = EVL_SALE_PARTNER_LEFT;
+    for (int row : {LG_INDEXPOLOZKY, LG_ADRESAODESLANI, LG_ADRESAVYDEJ})
+        valueFields[row].typedSearch = 1;
     for (int row : {LG_MNOZSTVI_ODESL, LG_CENAMJ_ODESL, LG_MNOZSTVI_VRAC, LG_CENAMJ_VRAC, LG_MNOZSTVI_VYDEJ,
                     LG_CENAMJ_VYDEJ})
         valueFields[row].extraLeaveCode = EVL_RECOMPUTE;
@@ -346,12 +348,9 @@ void WndLogistikaSkladPolozky::OnUniChar(UINT code, UINT repCnt, UINT flags) {
     case EVL_ITEM_LEFT: {
         if (rowCount <= LG_INDEXPOLOZKY)
             return;
-        if (!SearchTypedLookup(
-                valueFields[LG_INDEXPOLOZKY], EVL_ITEM_CHOSEN, [this] { return OpenPickList(); },
-                [this] { PickItem(); }) &&
-            !OpenPickList() && store && store->recordCount > 0 &&
-            valueFields[LG_INDEXPOLOZKY].GetText().IsEmpty())
-            PickItem(); // an empty item asks for one, unless the user went to another look-up
+        LeaveRequiredLookup(
+            valueFields[LG_INDEXPOLOZKY], EVL_ITEM_CHOSEN, store && store->recordCount > 0,
+            [this] { return OpenPickList(); }, [this] { PickItem(); });
         return;
     }
     case EVL_PARTNER_LEFT:

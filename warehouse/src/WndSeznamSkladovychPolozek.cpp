@@ -225,8 +225,10 @@ void WndSeznamSkladovychPolozek::SetFieldModes() {
         SetDetailLabelRightAligned(row);
     // The supplier changes only through its look-up; the field takes the focus as the others do,
     // and what is typed into it opens the look-up on it.
-    if (SKL_VYROBCE < rowCount)
+    if (SKL_VYROBCE < rowCount) {
         valueFields[SKL_VYROBCE].extraLeaveCode = EV_SUPPLIER_FIELD_LEFT;
+        valueFields[SKL_VYROBCE].typedSearch = 1;
+    }
     if (SKL_JEDNOTKOVEOCENENI < rowCount)
         valueFields[SKL_JEDNOTKOVEOCENENI].extraLeaveCode = EV_UNIT_VALUATION_LEFT;
     if (rowCount < SKL_CELL_COUNT)

@@ -128,6 +128,8 @@ void WndSkladPohybyPolozek::SetUpDetailRows() {
     valueFields[POH_DATUMPOHYBU].extraLeaveCode = EV_MOVE_DATE_LEFT;
     valueFields[POH_INDEXPOLOZKY].extraLeaveCode = EV_MOVE_ITEM_LEFT;
     valueFields[POH_INDEXADRESY].extraLeaveCode = EV_MOVE_FIRM_LEFT;
+    for (int row : {POH_INDEXPOLOZKY, POH_INDEXADRESY})
+        valueFields[row].typedSearch = 1;
     valueFields[POH_MNOZSTVIMJ].extraLeaveCode = EV_MOVE_CHANGED;
     valueFields[POH_CENAZAMJNAKUP].extraLeaveCode = EV_MOVE_CHANGED;
     valueFields[POH_CENAZAMJPRODEJ].extraLeaveCode = EV_MOVE_SELLING_PRICE_LEFT;
@@ -519,12 +521,9 @@ void WndSkladPohybyPolozek::OnUniChar(UINT code, UINT repCnt, UINT flags) {
     case EV_MOVE_ITEM_LEFT: {
         if (rowCount <= POH_INDEXPOLOZKY)
             break;
-        if (!SearchTypedLookup(
-                valueFields[POH_INDEXPOLOZKY], EV_MOVE_ITEM_CHOSEN, [this] { return OpenPickList(); },
-                [this] { OpenItemLookup(); }) &&
-            !OpenPickList() && store && store->recordCount > 0 &&
-            valueFields[POH_INDEXPOLOZKY].GetText().IsEmpty())
-            OpenItemLookup(); // an empty item asks for one, unless the user went to another look-up
+        LeaveRequiredLookup(
+            valueFields[POH_INDEXPOLOZKY], EV_MOVE_ITEM_CHOSEN, store && store->recordCount > 0,
+            [this] { return OpenPickList(); }, [this] { OpenItemLookup(); });
         PostMessage(WM_UNICHAR, EV_MOVE_DATE_LEFT, 0);
         break;
     }

@@ -169,20 +169,30 @@ TEST_F(NewRecordsTest, TextTypedIntoANewRecordBeforeEscIsKept) {
     EXPECT_EQ("Z", Scalar("SELECT SAZBASKLAD FROM SKLADI WHERE NAZEV = 'Hřebík'"));
     EXPECT_EQ("5", Scalar("SELECT COUNT(*) FROM SKLADI"));
 
-    // Text typed into a look-up field is no value of the record: the row without input goes.
+    // Text typed into a look-up field is no value of the record but a search: Esc opens the
+    // look-up on it as leaving does; closed without a choice, the row without input goes.
     auto* receipts = Child<WndSkladPohybyPolozek>(CARD_RECEIPTS);
     ASSERT_NE(nullptr, receipts);
     plat::KeyPress(&receipts->list, VK_F2);
     Pump();
     QuorvelCLabel& firm = receipts->valueFields[POH_INDEXADRESY];
     firm.SetFocus();
+    const std::string shown = U(firm.GetText());
     plat::TypeText(&firm, "Acme");
+    plat::KeyPress(&firm, VK_ESCAPE);
+    Pump();
+    QuorvelDataComboWnd* firms = Pick();
+    ASSERT_NE(nullptr, firms);
+    plat::KeyPress(&firms->list, VK_ESCAPE);
+    Pump();
+    EXPECT_EQ(shown, U(firm.GetText()));
     plat::KeyPress(&firm, VK_ESCAPE);
     Pump();
     EXPECT_EQ(nullptr, plat::FindWindowOfType<WndSkladPohybyPolozek>());
     EXPECT_EQ("2", Scalar("SELECT COUNT(*) FROM SKLADPRIJEM"));
 
-    // A text its field would refuse is no input either: the close stores no "1.00" for "1-2".
+    // A text its field refuses keeps the window open with the field's box, and stores nothing
+    // ("1.00" for "1-2" once); the mended price is stored on Esc.
     cards = Cards();
     ASSERT_NE(nullptr, cards);
     plat::KeyPress(&cards->list, VK_F2);
@@ -191,10 +201,22 @@ TEST_F(NewRecordsTest, TextTypedIntoANewRecordBeforeEscIsKept) {
     price.SetFocus();
     Pump();
     plat::TypeText(&price, "1-2");
+    responder.Answer(u8"Text \"1-2\" není částka", IDOK);
+    plat::KeyPress(&price, VK_ESCAPE);
+    Pump();
+    EXPECT_TRUE(responder.PendingAnswers().empty());
+    EXPECT_EQ(cards, plat::FindWindowOfType<WndSeznamSkladovychPolozek>());
+    EXPECT_EQ(&price, CWnd::GetFocus());
+    EXPECT_EQ("1-2", U(price.GetText()));
+    // The new card is the one without a name.
+    const char newest[] =
+        "SELECT CAST(PRODCENA1 AS NUMERIC(12, 2)) FROM SKLADI WHERE COALESCE(NAZEV, '') = ''";
+    EXPECT_NE("1.00", Scalar(newest));
+    price.SetWindowText("7");
     plat::KeyPress(&price, VK_ESCAPE);
     Pump();
     EXPECT_EQ(nullptr, plat::FindWindowOfType<WndSeznamSkladovychPolozek>());
-    EXPECT_EQ("5", Scalar("SELECT COUNT(*) FROM SKLADI"));
+    EXPECT_EQ("7.00", Scalar(newest));
 }
 
 // A look-up field takes its value from its list: text typed into it and left by Enter shows the

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "PageListCommands.h"
 #include "WarehouseWindowFixture.h"
 #include "app/UserRights.h"
 #include "plat/testing.h"
@@ -588,14 +589,112 @@ TEST_F(CardWindowTest, RefusedPriceLeftForAnotherCardChangesNoCardAndSaysSo) {
     responder.Answer(u8"Text \"1-2\" není částka", IDOK);
     plat::Click(&cards->list, 20, 5); // the first line: "Cihla"
     Pump();
-    EXPECT_EQ(21, cards->store->GetCurrentIndex());
+    // The click does not move: the field keeps the focus and its text.
+    EXPECT_EQ(22, cards->store->GetCurrentIndex());
+    EXPECT_EQ(&price, CWnd::GetFocus());
+    EXPECT_EQ("1-2", Field(SKL_PRODCENA1));
     EXPECT_EQ(
         "89.90",
         U(Scalar("SELECT CAST(PRODCENA1 AS NUMERIC(12, 2)) FROM SKLADI WHERE INDEXZAZNAMU = 22").c_str()));
-    EXPECT_EQ(
-        Field(SKL_PRODCENA1),
-        U(Scalar("SELECT CAST(PRODCENA1 AS NUMERIC(12, 2)) FROM SKLADI WHERE INDEXZAZNAMU = 21").c_str()));
+    EXPECT_EQ(1u, responder.Boxes().size());
+    // Closed with the text still refused, the window says once more that it is not stored.
+    responder.Answer(u8"Text \"1-2\" není částka", IDOK);
+    cards->DestroyWindow();
+    Pump();
     EXPECT_TRUE(responder.PendingAnswers().empty());
+}
+
+// A command reached while a field of a new or an existing card holds typed text, through the
+// boxes' own modal loops (keys pressed in the field, a click on another line, the close box): the
+// table holds what the field showed when the command ran, or the field refused its text with
+// its box, keeps the focus and the text, and the command did not run; a supplier typed is a
+// search: its look-up opens on it and the command waits.
+TEST_F(CardWindowTest, CommandTakesTheTypedTextFirstOrTheFieldRefusesIt) {
+    const std::vector<formtest::PageListCommand> ways = formtest::PageListCommands(false);
+    enum Outcome { STORED, REFUSED, SEARCHED };
+    struct Field {
+        int row;
+        const char* column;
+        const char* typed;
+        Outcome outcome;
+        const char* stored;
+        const char* box;
+    } const fields[] = {
+        {SKL_NAZEV, "NAZEV", "Klik test", STORED, "Klik test", nullptr},
+        {SKL_PRODCENA1, "CAST(PRODCENA1 * 100 AS INTEGER)", "250", STORED, "25000", nullptr},
+        {SKL_PRODCENA1, "CAST(PRODCENA1 * 100 AS INTEGER)", "1-2", REFUSED, nullptr, u8"není částka"},
+        {SKL_VYROBCE, "INDEXVYROBCE", "Nikdo", SEARCHED, nullptr, nullptr},
+    };
+    responder.AnswerInsideModalLoop();
+    // New records are the address book's cases (the windows share the paged list).
+    for (const bool newRecord : {false}) {
+        for (const Field& f : fields) {
+            for (const formtest::PageListCommand& w : ways) {
+                SCOPED_TRACE(std::string(newRecord ? "new " : "existing ") + f.typed + " " + w.what);
+                // A click on the list takes the focus before it reaches the window: the supplier's
+                // search is then left as any leaving leaves it (not checked here).
+                if (f.outcome == SEARCHED && w.kind == formtest::PageListCommand::CLICK_FIRST_LINE)
+                    continue;
+                if (!plat::FindWindowOfType<WndSeznamSkladovychPolozek>())
+                    cards = OpenCards();
+                cards = plat::FindWindowOfType<WndSeznamSkladovychPolozek>();
+                ASSERT_NE(nullptr, cards);
+                const HWND handle = cards->m_hWnd;
+                ASSERT_TRUE(cards->SelectRecordByIndex(22)); // line 1: line 0 is another card
+                if (newRecord) {
+                    plat::KeyPress(&cards->list, VK_F2);
+                    Pump();
+                }
+                const std::string key = newRecord ? "(SELECT MAX(INDEXZAZNAMU) FROM SKLADI)" : "22";
+                auto stored = [&] {
+                    return U(
+                        Scalar("SELECT " + std::string(f.column) + " FROM SKLADI WHERE INDEXZAZNAMU = " + key)
+                            .c_str());
+                };
+                QuorvelCLabel& field = cards->valueFields[f.row];
+                ASSERT_TRUE(formtest::TypeIntoPanelField(*cards, field, f.typed));
+                const int line = cards->list.GetCurSel();
+                const std::string before = stored();
+                if (f.box)
+                    responder.Answer(f.box, IDOK);
+                else if (w.box && f.outcome == STORED)
+                    responder.Answer(w.box, IDOK);
+                formtest::RunPageListCommand(w, *cards, field);
+                if (f.outcome == STORED) {
+                    EXPECT_EQ(f.stored, stored());
+                } else {
+                    ASSERT_TRUE(::IsWindow(handle));
+                    EXPECT_EQ(line, cards->list.GetCurSel());
+                    EXPECT_EQ(before, stored());
+                    if (f.outcome == REFUSED) {
+                        EXPECT_EQ(&field, CWnd::GetFocus());
+                        EXPECT_EQ(f.typed, U(field.GetText()));
+                    } else {
+                        QuorvelUniDLL::QuorvelDataComboWnd* pick = Pick();
+                        EXPECT_NE(nullptr, pick);
+                        if (pick) {
+                            plat::KeyPress(&pick->list, VK_ESCAPE);
+                            Pump();
+                        }
+                    }
+                }
+                EXPECT_TRUE(responder.PendingAnswers().empty());
+                if (f.outcome != SEARCHED)
+                    for (const plat::MessageBoxRecord& box : responder.Unexpected())
+                        ADD_FAILURE() << "unexpected box: " << box.textUtf8;
+                // The next case starts from the list again; the refused text is mended first.
+                if (f.outcome == REFUSED && ::IsWindow(handle)) {
+                    field.SetWindowText("5");
+                    cards->list.SetFocus();
+                    Pump();
+                }
+                if (::IsWindow(handle) && newRecord)
+                    cards->DestroyWindow();
+                Pump();
+                responder.Clear();
+            }
+        }
+    }
 }
 
 // A look-up's box through its own modal loop: in a list without cards, a unit typed and F7

@@ -2,6 +2,7 @@
 // receipt and issue rows with their look-ups, document numbers and the card updates they cause.
 #include <gtest/gtest.h>
 
+#include "PageListCommands.h"
 #include "WarehouseWindowFixture.h"
 #include "plat/testing.h"
 #include "ui/QuorvelNotifyCode.h"
@@ -393,6 +394,82 @@ TEST_F(MovementWindowTest, TableHoldsTheDateAndNumberTheFieldShowsOrTheFieldRefu
         for (const plat::MessageBoxRecord& box : responder.Unexpected())
             ADD_FAILURE() << "unexpected box: " << box.textUtf8;
         responder.Clear();
+    }
+}
+
+// A command reached while a field of a new or an existing receipt holds typed text, through the
+// boxes' own modal loops (keys pressed in the field, a click on another line, the close box): the
+// table holds what the field showed when the command ran, or the field refused its text with
+// its box, keeps the focus and the text, and the command did not run.
+TEST_F(MovementWindowTest, CommandTakesTheTypedTextFirstOrTheFieldRefusesIt) {
+    const std::vector<formtest::PageListCommand> ways = formtest::PageListCommands(false);
+    struct Field {
+        int row;
+        const char* column;
+        const char* typed;
+        const char* stored; // nullptr: refused
+        const char* box;
+    } const fields[] = {
+        {POH_MNOZSTVIMJ, "CAST(MNOZSTVIMJ * 100 AS INTEGER)", "7", "700", nullptr},
+        {POH_CENAZAMJNAKUP, "CAST(CENAZAMJNAKUP * 100 AS INTEGER)", "12,5", "1250", nullptr},
+        {POH_DATUMPOHYBU, "DATUMPOHYBU", "15.1.2026", "20260115", nullptr},
+        {POH_FAKTURA, "FAKTURA", "Klik test", "Klik test", nullptr},
+        {POH_MNOZSTVIMJ, "MNOZSTVIMJ", "1-2", nullptr, u8"není částka"},
+        {POH_DATUMPOHYBU, "DATUMPOHYBU", "31.2.2026", nullptr, u8"není platné datum"},
+    };
+    responder.AnswerInsideModalLoop();
+    // New records are the address book's cases (the windows share the paged list).
+    for (const bool newRecord : {false}) {
+        for (const Field& f : fields) {
+            for (const formtest::PageListCommand& w : ways) {
+                SCOPED_TRACE(std::string(newRecord ? "new " : "existing ") + f.typed + " " + w.what);
+                ASSERT_NE(nullptr, Open(CARD_RECEIPTS));
+                const HWND handle = window->m_hWnd;
+                ASSERT_GE(window->list.GetCount(), 2);
+                // Line 0 is another line than the record's.
+                const auto* second = static_cast<const QuorvelDwRecord*>(window->list.GetItemDataPtr(1));
+                ASSERT_TRUE(window->SelectRecordByIndex(second->index));
+                if (newRecord)
+                    NewRow();
+                const std::string key =
+                    newRecord ? "(SELECT MAX(INDEXZAZNAMU) FROM SKLADPRIJEM)" : std::to_string(second->index);
+                auto stored = [&] {
+                    return Scalar("SELECT " + std::string(f.column) +
+                                  " FROM SKLADPRIJEM WHERE INDEXZAZNAMU = " + key);
+                };
+                QuorvelCLabel& field = window->valueFields[f.row];
+                ASSERT_TRUE(formtest::TypeIntoPanelField(*window, field, f.typed));
+                const int line = window->list.GetCurSel();
+                const std::string before = stored();
+                if (f.box)
+                    responder.Answer(f.box, IDOK);
+                else if (w.box)
+                    responder.Answer(w.box, IDOK);
+                formtest::RunPageListCommand(w, *window, field);
+                if (f.stored) {
+                    EXPECT_EQ(f.stored, stored());
+                } else {
+                    ASSERT_TRUE(::IsWindow(handle));
+                    EXPECT_EQ(&field, CWnd::GetFocus());
+                    EXPECT_EQ(f.typed, U(field.GetText()));
+                    EXPECT_EQ(line, window->list.GetCurSel());
+                    EXPECT_EQ(before, stored());
+                }
+                EXPECT_TRUE(responder.PendingAnswers().empty());
+                for (const plat::MessageBoxRecord& box : responder.Unexpected())
+                    ADD_FAILURE() << "unexpected box: " << box.textUtf8;
+                // F5 opens the receipts anew: every receipts window goes, the refused text mended first.
+                if (f.box && ::IsWindow(handle)) {
+                    field.SetWindowText(f.row == POH_DATUMPOHYBU ? "16.1.2026" : "5");
+                    window->list.SetFocus();
+                    Pump();
+                }
+                plat::DestroyWindowsWhere([](CWnd* w) { return dynamic_cast<WndSkladPohybyPolozek*>(w); });
+                Pump();
+                EXPECT_TRUE(responder.PendingAnswers().empty());
+                responder.Clear();
+            }
+        }
     }
 }
 

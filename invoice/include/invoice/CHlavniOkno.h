@@ -310,6 +310,10 @@ public:
     void OnInvoicePrinted();
     void OnUserLoggedIn();
     void OnFieldChanged();
+    // Before a command: the focused field's pending edit is taken as leaving it takes it (the
+    // invoice then read from the form); false when the field refused its text (its box shown):
+    // the command is not to run.
+    bool TakeFormEdit();
     void OnFieldFocused();
     // Leaving a VAT field: a non-payer is offered to put every item outside VAT.
     void OnVatFieldLeft();

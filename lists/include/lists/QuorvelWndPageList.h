@@ -108,6 +108,10 @@ public:
     void ShowCurrentRecord();
     void ShowRecordPosition();
     void StoreDetailPanel();
+    // Before a command acts on the shown record or leaves it: the panel's pending edit is taken as
+    // leaving its field takes it and the record stored; false when a field refused its text (its
+    // box shown, the focus in it): the command is not to run.
+    bool TakePanelEdit();
     bool SelectRecordByIndex(int index);
 
     // --- Commands.
@@ -241,8 +245,7 @@ private:
     // counted, no field was typed into): true when it went. The list then shows the record the
     // user chose, else the one current before F2.
     bool DropUntouchedNewRecord(bool countFields);
-    // The close paths: typed text of the new record is stored as leaving its field would store
-    // it; a record without input goes.
+    // The close paths: a new record without input goes.
     void LeaveNewRecordOnClose();
     std::vector<CString> NewRecordCellTexts() const;
     int untouchedNewIndex_ = -1;

@@ -18,6 +18,7 @@ struct LabelCharAction {
     };
     Action action = Refuse;
     CString text;
+    bool beep = false; // a refusal the user is to notice (a second decimal separator)
 };
 
 // The typing filter of QuorvelCLabel for a character c typed into a field holding text.
@@ -39,6 +40,10 @@ LabelLengthCheck CheckLabelLength(const CString& text, int maxLength);
 // True when a typed character c is refused because the text already has exactly the maximum
 // length (Enter and Tab never are); the maximum-count warning goes to *message.
 bool RefusedAtMaximumLength(const CString& text, int maxLength, unsigned char c, CString* message);
+
+// The text a one-line field takes from a paste or drop: each line break (CR LF, CR or LF) and
+// each tab becomes one blank.
+CString OneLineText(const CString& text);
 
 // The text QuorvelCLabel shows after the user left it: numbers and dates reformatted by kind;
 // an empty date field gets today's date when todaySwitch is set; other texts unchanged.

@@ -61,9 +61,33 @@ public:
     HKL savedLayout;
     int extraLeaveCode;
     int maxLength;
+    // 1: what is typed is a search of the field's look-up, which its leave code opens on it; a
+    // command waits for the choice.
+    int typedSearch;
     // The owner's array of the group's fields in display order (position 1 first); not owned.
     // Without it the field is its group's only member.
     QuorvelCLabel* const* group;
+
+    // The one leave rule: what leaving makes of the text t. A text the user has not edited since
+    // the field was last left is only reformatted; an edited one is checked by the field's kind
+    // and refused with the message of its box, or turned into the text the record stores.
+    LabelLeaveResult LeaveResult(const CString& t) const;
+
+    // What taking a pending edit came to.
+    enum class EditTaken {
+        Refused,   // the field's box was shown; the focus is in the field with its text selected
+        Unchanged, // nothing was typed since the field was last left or its edit taken
+        Changed,   // the field shows the text the record is to store, and marks the change reported
+    };
+    // Takes the field's pending edit as leaving takes it while the field keeps the focus: before a
+    // command acts on the record or leaves it. With postNotices the owner hears of it as it hears
+    // of leaving (the change, the leave and the extra leave codes, posted); without, the caller
+    // stores the record itself on Changed. A refused text gets the field's box (with refocus, the
+    // focus then back in the field): then the command is not to run. A typed search (typedSearch)
+    // is left as leaving leaves it: its look-up opens on it and the command waits (Refused).
+    EditTaken TakeEdit(bool postNotices, bool refocus = true);
+    // True while the field holds typed text that was neither left nor taken.
+    bool EditPending() const;
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
@@ -81,7 +105,9 @@ protected:
 
 private:
     void PostToOwner(UINT code);
-    void ForwardKey(UINT key);
+    // Posts a command key to the owner once the pending edit is taken; false (nothing posted)
+    // when the field refused it.
+    bool ForwardKey(UINT key);
     // The length check; true when it cut the text.
     bool CheckLength();
     void OnTextUpdate();
@@ -89,15 +115,17 @@ private:
     // focus's trip to it and back is no leaving: nothing is reformatted or reported and the entry
     // text stays. False when the field was destroyed meanwhile.
     bool ShowOwnBox(const CString& text);
-    // What leaving makes of the text t: a text the user has not edited since the field was last
-    // left is only reformatted, an edited one is checked by its kind.
-    LabelLeaveResult LeaveResult(const CString& t) const;
+    // Puts the accepted leave result of the text into the field and reports it: the change
+    // notice and the leave codes (the last-field code only when the field is left).
+    void ApplyLeave(const CString& text, const CString& shown, bool left);
     // Before Enter, Tab or an arrow moves the focus on: false, after the refusal's box with the
     // field keeping the focus and its text selected, when the text is refused.
     bool AcceptBeforeLeaving();
     // The refusal's box, then the focus back in the field with its text selected.
     void RefuseInput(const CString& message);
     void RestoreColours();
+    // A text of several lines that wrap (the text-edit window); other fields show one line.
+    bool WrapsText() const;
     QuorvelCLabel* FieldAt(int pos) const;
     void FocusPosition(int pos);
     void NavigateEnter();

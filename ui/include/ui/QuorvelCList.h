@@ -15,6 +15,10 @@ namespace QuorvelUniDLL {
 struct QuorvelDwRecord;
 class QuorvelDw;
 
+// Sent to the list's parent before a click acts on the list; the parent answers 1 to keep the
+// click from it (the line stays, the focus where it is), 0 to let it go on.
+constexpr UINT WM_LIST_CLICK_ASKED = WM_APP + 0x1C4;
+
 class QuorvelCList : public CListBox {
 public:
     QuorvelCList();
