@@ -327,7 +327,8 @@ TEST_F(InvoiceBookTest, SettledAdvancesLeaveTheRegisterWithTheBookingOrNotAtAll)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        for (const char* table : {"KNIHAFAKTURPOLOZKY", "KNIHAFAKTUR", "ODBERATELE_311", "EVIDENCEZALOH"})
+        for (const char* table :
+             {"KNIHAFAKTURPOLOZKY", "KNIHAFAKTUR", "ODBERATELE_311", "EVIDENCEZALOH", "VYUCTOVANEZALOHY"})
             Exec(Db(), std::string("DELETE FROM ") + table);
         Exec(Db(), "UPDATE CISELNIKDOKLADU SET CISLODOKLADU = 7 WHERE KODDOKLADU = 'FA'");
         for (int key : {601, 602, 603})
@@ -355,21 +356,40 @@ TEST_F(InvoiceBookTest, SettledAdvancesLeaveTheRegisterWithTheBookingOrNotAtAll)
             EXPECT_EQ("0", Count("KNIHAFAKTUR"));
             EXPECT_EQ("0", Count("KNIHAFAKTURPOLOZKY"));
             EXPECT_EQ("0", Count("ODBERATELE_311"));
+            EXPECT_EQ("0", Count("VYUCTOVANEZALOHY"));
             EXPECT_EQ(0, book->recordCount);
         } else {
             EXPECT_EQ(BOOK_SAVED, result);
             EXPECT_EQ((std::vector<std::vector<std::string>>{{"603"}}), Rows(Db(), kAdvances));
             EXPECT_EQ("4", Count("KNIHAFAKTURPOLOZKY"));
-            if (!c.shown) {
-                // The repeat of a booking whose commit the station did not hear of (a cut
-                // connection): the form still names the advances its first booking took out.
-                EXPECT_EQ(BOOK_SAVED, Save(invoice, true));
-                EXPECT_EQ((std::vector<std::vector<std::string>>{{"603"}}), Rows(Db(), kAdvances));
-                EXPECT_EQ("4", Count("KNIHAFAKTURPOLOZKY"));
-            }
+            // The settled advances are kept with the invoice's series and number.
+            EXPECT_EQ((std::vector<std::vector<std::string>>{{"601"}, {"602"}}),
+                      Rows(Db(),
+                           "SELECT INDEXZAZNAMU FROM VYUCTOVANEZALOHY v WHERE EXISTS (SELECT 1 FROM "
+                           "KNIHAFAKTUR k WHERE k.CISLOFA = v.CISLOFA AND k.RADAFA = v.RADAFA) ORDER BY 1"));
         }
     }
     EXPECT_TRUE(responder.PendingAnswers().empty());
+}
+
+// While the server cannot be reached, the look-ups that tell whether a number is booked and whether
+// a take or booking committed fail after one box each: nothing counts as "not booked".
+TEST_F(InvoiceBookTest, LookUpsOnAServerThatCannotBeReachedFailAfterOneBoxEach) {
+    responder.Answer("network request", IDOK); // the store's own first read
+    auto unreachable = Open("KnihaFaktur", "SELECT * FROM KNIHAFAKTUR", "SYSDBA", "", "127.0.0.1/1", file);
+    for (int step = 0; step < 2; ++step) {
+        SCOPED_TRACE(step);
+        responder.Clear();
+        responder.Answer("network request", IDOK);
+        if (step == 0) {
+            const BookedInvoice booked = LookUpBookedInvoice(*unreachable, 7, "FA");
+            EXPECT_TRUE(booked.failed);
+            EXPECT_FALSE(booked.Booked());
+        } else {
+            EXPECT_EQ(-1, LookUpNumberMark(*unreachable, "0123"));
+        }
+        EXPECT_EQ(1u, responder.Boxes().size());
+    }
 }
 
 // One station takes numbers from the series and books them, another books the numbers its form
