@@ -11,6 +11,7 @@
 
 #include "AppFixture.h"
 #include "BookingStation.h"
+#include "CommitCut.h"
 #include "InvoiceTestSupport.h"
 #include "LoopbackCompany.h"
 #include "store/QuorvelFbTransaction.h"
@@ -487,6 +488,59 @@ TEST(InvoiceBookNetworkTest, TwoStationsBookingOneNumberAtOnceBookItOnce) {
 // Two stations book the numbers their forms show while a third takes numbers from the series and
 // books them, all at the same time on connections of their own: nothing is refused, nothing asks
 // to overwrite, and every invoice keeps its own rows.
+// Two stations on the server: the connection of the first is cut while it takes or books the
+// number its form shows, before the server commits or after it committed unheard; the second then
+// books the number its form shows (the next one when the first one's commit went through). The first
+// station's mark tells what happened: found under the number it took, or not found, the second station's
+// invoice holding the number.
+TEST(InvoiceBookNetworkTest, ACutTakeOrBookingIsFoundByItsMarkOnTheServer) {
+    const LoopbackCompany remote("mark_");
+    if (remote.server.empty())
+        GTEST_SKIP() << "FB_TEST_SERVER is not set: no loopback Firebird server to test against";
+    plat::ScriptedResponder responder;
+    plat::ScopedResponder useResponder{responder};
+    ASSERT_NO_FATAL_FAILURE(remote.Create());
+    struct Case {
+        const char* what;
+        bool books;
+        FbCommitPoint point;
+    } const cases[] = {{"take, before the commit", false, FB_BEFORE_COMMIT},
+                       {"take, after the commit", false, FB_AFTER_COMMIT},
+                       {"booking, before the commit", true, FB_BEFORE_COMMIT},
+                       {"booking, after the commit", true, FB_AFTER_COMMIT}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BookingStation first(remote.user, remote.password, remote.server, remote.file, DB_KIND_COMPANY);
+        CommitCut cut(*first.book->fbSql);
+        InvoiceFormRecord mine = first.NewForm(false, "Moje");
+        const int shown = mine.number;
+        mine.pendingMark = NewNumberMark();
+        responder.Clear();
+        responder.Answer(U("Spojení se serverem databáze bylo přerušeno"), IDOK);
+        cut.Arm(c.point);
+        int number = 0;
+        EXPECT_EQ(BOOK_CONNECTION_LOST,
+                  c.books ? SaveShownInvoiceIntoBook(*first.book, *first.receivables, mine, 1, -1, number)
+                          : TakeShownInvoiceNumber(*first.book, mine, number));
+        EXPECT_EQ(1u, responder.Boxes().size());
+        const bool committed = c.point == FB_AFTER_COMMIT;
+        // The second station connects after the cut.
+        BookingStation second(remote.user, remote.password, remote.server, remote.file, DB_KIND_USERS);
+        EXPECT_EQ(committed ? shown + 1 : shown, second.Book(second.NewForm(false, "Cizí")));
+        EXPECT_EQ(committed ? shown : 0, LookUpNumberMark(*first.book, mine.pendingMark));
+        IBPP::Database db = remote.Connect();
+        const std::string n = std::to_string(shown);
+        EXPECT_EQ(committed && c.books ? "Moje"
+                  : committed          ? ""
+                                       : "Cizí",
+                  Scalar(db, "SELECT COALESCE(CAST(LIST(NAZEVPOLOZKY) AS VARCHAR(100)), '') FROM "
+                             "KNIHAFAKTURPOLOZKY WHERE CISLORADKU = 0 AND CISLOZODEDEV = " +
+                                 n));
+        db->Disconnect();
+    }
+    remote.Connect()->Drop();
+}
+
 TEST(InvoiceBookNetworkTest, StationsBookingShownNumbersWhileAnotherTakesNumbersRefuseNothing) {
     const LoopbackCompany remote("shown_");
     if (remote.server.empty())
