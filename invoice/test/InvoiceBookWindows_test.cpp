@@ -279,9 +279,9 @@ TEST_F(BookWindowsTest, ASaveThatFindsTheConnectionCutSaysSoOnceAndTheNextSaveBo
 // committed but before the station heard so: one box, and the form keeps its number shown with the
 // booking's mark pending, in the working file too. The repeated save looks the mark up: found, the
 // invoice is booked and the form says so without a question; not found, it books, under the next
-// free number when another station booked the shown one meanwhile, whose invoice stays as it was.
-// Each invoice is in the book once, with its items, and the advance its row settles left the
-// register.
+// free number when another station booked the shown one (or the number typed) meanwhile, whose
+// invoice stays as it was. Each invoice is in the book once, with its items, and the advance its row settles
+// left the register.
 TEST_F(BookWindowsTest, ARepeatAfterACutFindsItsOwnBookingByItsMarkAndNeverOverwrites) {
     const char kSeries[] = "SELECT CISLODOKLADU FROM CISELNIKDOKLADU WHERE KODDOKLADU = 'FA'";
     const QuorvelDw::FbSql& sql = *app->tables.gStoreKnihaFaktur->fbSql;
@@ -290,10 +290,12 @@ TEST_F(BookWindowsTest, ARepeatAfterACutFindsItsOwnBookingByItsMarkAndNeverOverw
         const char* what;
         FbCommitPoint point;
         bool committed;
-        bool otherBooks; // another station books the shown number between the cut and the repeat
-    } const cases[] = {{"before the commit", FB_BEFORE_COMMIT, false, false},
-                       {"before the commit, the number booked meanwhile", FB_BEFORE_COMMIT, false, true},
-                       {"after the commit", FB_AFTER_COMMIT, true, false}};
+        bool otherBooks; // another station books the number between the cut and the repeat
+        int typed;       // the number the user typed, 0 for the shown one
+    } const cases[] = {{"before the commit", FB_BEFORE_COMMIT, false, false, 0},
+                       {"before the commit, the number booked meanwhile", FB_BEFORE_COMMIT, false, true, 0},
+                       {"after the commit", FB_AFTER_COMMIT, true, false, 0},
+                       {"a typed number, booked meanwhile", FB_BEFORE_COMMIT, false, true, 50}};
     InvoiceFormRecord& invoice = app->data.gCurrentInvoice;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -301,7 +303,8 @@ TEST_F(BookWindowsTest, ARepeatAfterACutFindsItsOwnBookingByItsMarkAndNeverOverw
         ASSERT_EQ(0, ReloadStoreCiselnikDokladu(app->tables));
         Form().ShowReloadedInvoice();
         ASSERT_TRUE(invoice.numberShown);
-        const int shown = invoice.number;
+        const int next = invoice.number;
+        const int shown = c.typed ? c.typed : next;
         const std::string advance = std::to_string(900 + shown);
         Exec("INSERT INTO EVIDENCEZALOH (DOKLADZALOHY, CASTKAZALOHY, INDEXZAZNAMU) VALUES ('Z', 10, " +
              advance + ")");
@@ -323,7 +326,7 @@ TEST_F(BookWindowsTest, ARepeatAfterACutFindsItsOwnBookingByItsMarkAndNeverOverw
         EXPECT_EQ(U("Chyba spojení"), responder.Boxes()[1].captionUtf8);
         EXPECT_EQ(c.committed ? "1" : "0",
                   Query("SELECT COUNT(*) FROM KNIHAFAKTUR WHERE CISLOFA = " + std::to_string(shown)));
-        EXPECT_TRUE(invoice.numberShown);
+        EXPECT_EQ(!c.typed, invoice.numberShown);
         Form().LoadInvoiceForm();
         EXPECT_EQ(TRY_BOOKING, invoice.pendingKind);
         EXPECT_EQ(shown, invoice.number);
@@ -332,9 +335,13 @@ TEST_F(BookWindowsTest, ARepeatAfterACutFindsItsOwnBookingByItsMarkAndNeverOverw
             invoicetest::BookingStation other(sql.GetUser().str(), sql.GetPassword().str(),
                                               sql.GetServer().str(), sql.GetDatabaseFile().str(),
                                               DB_KIND_UNITS);
-            ASSERT_EQ(shown, other.Book(other.NewForm(false, "Tvárnice")));
+            InvoiceFormRecord theirs = other.NewForm(false, "Tvárnice");
+            theirs.number = shown;
+            theirs.numberShown = !c.typed;
+            ASSERT_EQ(shown, other.Book(theirs));
         }
-        const int booked = c.otherBooks ? shown + 1 : shown;
+        // A number another station has gives way to the series' next free one.
+        const int booked = !c.otherBooks ? shown : c.typed ? next : shown + 1;
         const std::string number = std::to_string(booked), label = "FA/" + number;
         responder.Clear();
         responder.Answer(U("Zapsat fakturu FA/") + std::to_string(shown) + " do knihy faktur?", IDYES);
@@ -366,7 +373,7 @@ TEST_F(BookWindowsTest, ARepeatAfterACutFindsItsOwnBookingByItsMarkAndNeverOverw
         }
         EXPECT_EQ(std::to_string(booked + 1), Query(kSeries));
     }
-    EXPECT_EQ("4", Query("SELECT COUNT(*) FROM KNIHAFAKTUR"));
+    EXPECT_EQ("6", Query("SELECT COUNT(*) FROM KNIHAFAKTUR"));
 }
 
 // A number the form only shows follows its series whenever the form is shown again (a start,
