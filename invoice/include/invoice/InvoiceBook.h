@@ -90,8 +90,8 @@ struct InvoiceBookWrite {
 // replaced, the advances the rows settle move from EVIDENCEZALOH to VYUCTOVANEZALOHY under the
 // invoice's series and number (one no longer in the register, settled by another booking, fails
 // the whole booking with a box naming the row), and the receivable is inserted or only its written
-// cells are updated; both rows are then read back. A new invoice whose number its series would give next
-// moves the series past it first.
+// cells are updated; both rows are then read back. A new invoice whose number its series would
+// give next moves the series past it first.
 InvoiceBookWrite WriteInvoiceToBook(QuorvelUniDLL::QuorvelFbTransaction& transaction,
                                     const InvoiceBookRecord& book,
                                     const std::vector<InvoiceBookItemRecord>& items,
