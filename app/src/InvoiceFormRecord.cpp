@@ -6,6 +6,29 @@ void ResetCurrentInvoice(InvoiceFormRecord& invoice) {
     invoice = InvoiceFormRecord();
 }
 
+namespace {
+
+// The list of keys under the form's number; one under another number starts it afresh.
+void NoteFormRecord(InvoiceFormRecord& invoice, std::vector<int32_t>& keys, int key) {
+    if (invoice.recordsNumber != invoice.number) {
+        invoice.issueKeys.clear();
+        invoice.advanceKeys.clear();
+        invoice.recordsNumber = invoice.number;
+        invoice.recordKeysKnown = true;
+    }
+    keys.push_back(key);
+}
+
+} // namespace
+
+void NoteFormIssue(InvoiceFormRecord& invoice, int key) {
+    NoteFormRecord(invoice, invoice.issueKeys, key);
+}
+
+void NoteFormAdvance(InvoiceFormRecord& invoice, int key) {
+    NoteFormRecord(invoice, invoice.advanceKeys, key);
+}
+
 StoredText MakeStoredText(const CString& text) {
     StoredText stored;
     stored.text = text;

@@ -427,6 +427,18 @@ void UpgradeAutomaticSweepOff(GlobalTables& tables) {
         u.Commit({}, guard);
 }
 
+void CreateBookingTables(GlobalTables& tables) {
+    Upgrade u(tables);
+    const int guard = u.Guard("Upgrade znacky cisel a vyuctovane zalohy",
+                              "Byly vytvořeny tabulky značek čísel faktur a vyúčtovaných záloh?");
+    if (guard == -1)
+        return;
+    bool ok = u.CreateTable("ZNACKYFAKTUR") && u.CreateIndex("IDX_ZNACKYFAKTUR_CISLO");
+    ok = u.CreateTable("VYUCTOVANEZALOHY") && u.CreateIndex("IDX_VYUCTOVANEZALOHY_CISLO") && ok;
+    if (ok)
+        u.Commit({}, guard);
+}
+
 // A store's highest key is then an index look-up. A table another station holds in use refuses
 // the index: it is tried again at the next start, without a box.
 void CreateKeyIndexes(GlobalTables& tables) {
@@ -454,6 +466,7 @@ void RunSchemaUpgrades(GlobalTables& tables) {
     UpgradeTexts2016(tables);
     UpgradeVatRates2024(tables);
     UpgradeAutomaticSweepOff(tables);
+    CreateBookingTables(tables);
     CreateKeyIndexes(tables);
 }
 

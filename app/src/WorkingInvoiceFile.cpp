@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstring>
+#include <vector>
 
 #include "plat/files.h"
 #include "plat/ui.h"
@@ -10,9 +11,15 @@ namespace {
 
 // The optional blocks after the items, each begun by its four bytes: an int32 1 while the form's
 // number is only shown; the rows that settle an advance as a count and (item index, advance key)
-// pairs. Older files end after the items, and older readers stop at a block they do not know.
+// pairs; a pending take or booking as its kind, overwrite flag, mark and base mark; the form's
+// records as their number and two counted lists of keys (issues, advances). Older files end after
+// the items, and older readers stop at a block they do not know.
 const char kShownNumberMark[4] = {'Q', 'V', 'N', 'S'};
 const char kSettledAdvancesMark[4] = {'Q', 'V', 'Z', 'A'};
+const char kPendingTryMark[4] = {'Q', 'V', 'P', 'T'};
+const char kFormRecordsMark[4] = {'Q', 'V', 'R', 'K'};
+// The most keys a list of the form's records holds in the file.
+constexpr int32_t kMaxRecordKeys = 100000;
 
 class FileBytes {
 public:
@@ -36,9 +43,15 @@ public:
         std::memcpy(&v, &value, 8);
         Int(static_cast<int32_t>(v));
     }
-    void Text(const StoredText& text) {
-        Int(text.text.GetLength());
-        Raw(text.text.GetString(), static_cast<size_t>(text.text.GetLength()));
+    void Text(const StoredText& text) { Text(text.text); }
+    void Text(const CString& text) {
+        Int(text.GetLength());
+        Raw(text.GetString(), static_cast<size_t>(text.GetLength()));
+    }
+    void Keys(const std::vector<int32_t>& keys) {
+        Int(static_cast<int32_t>(keys.size()));
+        for (int32_t key : keys)
+            Int(key);
     }
 
 private:
@@ -82,6 +95,43 @@ private:
     CFile& file_;
 };
 
+// A counted list of keys; false when it is not sound.
+bool ReadKeys(FileFields& in, std::vector<int32_t>& keys) {
+    int32_t count = 0;
+    if (!in.Int(count) || count < 0 || count > kMaxRecordKeys)
+        return false;
+    keys.assign(static_cast<size_t>(count), 0);
+    for (int32_t& key : keys)
+        if (!in.Int(key) || key <= 0)
+            return false;
+    return true;
+}
+
+bool ReadPendingTry(FileFields& in, InvoiceFormRecord& invoice) {
+    int32_t kind = 0, overwrite = 0;
+    StoredText mark, base;
+    if (!in.Int(kind) || !in.Int(overwrite) || !in.Text(mark) || !in.Text(base) || kind < TRY_NONE ||
+        kind > TRY_BOOKING)
+        return false;
+    invoice.pendingKind = kind;
+    invoice.pendingOverwrite = overwrite == 1;
+    invoice.pendingMark = mark.text;
+    invoice.pendingBase = base.text;
+    return true;
+}
+
+bool ReadFormRecords(FileFields& in, InvoiceFormRecord& invoice) {
+    int32_t number = 0;
+    std::vector<int32_t> issues, advances;
+    if (!in.Int(number) || !ReadKeys(in, issues) || !ReadKeys(in, advances))
+        return false;
+    invoice.recordsNumber = number;
+    invoice.issueKeys = std::move(issues);
+    invoice.advanceKeys = std::move(advances);
+    invoice.recordKeysKnown = true;
+    return true;
+}
+
 // The pairs of the settled-advances block; the keys count only when the whole block is sound.
 bool ReadSettledAdvances(FileFields& in, InvoiceFormRecord& invoice) {
     int32_t count = 0;
@@ -124,7 +174,13 @@ bool ReadFields(FileFields& in, InvoiceFormRecord& invoice) {
             if (!in.Int(shown))
                 break;
             invoice.numberShown = shown == 1;
-        } else if (std::memcmp(mark, kSettledAdvancesMark, 4) != 0 || !ReadSettledAdvances(in, invoice)) {
+        } else if (std::memcmp(mark, kSettledAdvancesMark, 4) == 0) {
+            if (!ReadSettledAdvances(in, invoice))
+                break;
+        } else if (std::memcmp(mark, kPendingTryMark, 4) == 0) {
+            if (!ReadPendingTry(in, invoice))
+                break;
+        } else if (std::memcmp(mark, kFormRecordsMark, 4) != 0 || !ReadFormRecords(in, invoice)) {
             break;
         }
     }
@@ -220,6 +276,20 @@ std::string WorkingInvoiceFileBytes(const InvoiceFormRecord& invoice) {
                 out.Int(invoice.items[static_cast<size_t>(i)].settledAdvance);
             }
     }
+    if (invoice.pendingKind != TRY_NONE) {
+        out.Raw(kPendingTryMark, sizeof kPendingTryMark);
+        out.Int(invoice.pendingKind);
+        out.Int(invoice.pendingOverwrite ? 1 : 0);
+        out.Text(invoice.pendingMark);
+        out.Text(invoice.pendingBase);
+    }
+    // A form that does not know its earlier records' keys keeps not knowing them.
+    if (invoice.recordKeysKnown) {
+        out.Raw(kFormRecordsMark, sizeof kFormRecordsMark);
+        out.Int(invoice.recordsNumber);
+        out.Keys(invoice.issueKeys);
+        out.Keys(invoice.advanceKeys);
+    }
     return bytes;
 }
 
@@ -238,6 +308,8 @@ int LoadWorkingInvoiceFile(InvoiceFormRecord& invoice, const CString& localDataF
     invoice.numberShown = false;
     for (InvoiceItemRecord& item : invoice.items)
         item.settledAdvance = 0;
+    ForgetNumberUse(invoice);
+    invoice.recordKeysKnown = false; // a file without the block is of an older release
     bool whole = false;
     try {
         whole = ReadFields(in, invoice);

@@ -122,7 +122,7 @@ TEST_F(UpgradeTest, AnOldDatabaseReachesTheTemplatesSchemaAndASecondRunChangesNo
     EXPECT_EQ(47, tables.gPrintTexts->recordCount);
     EXPECT_EQ("PAID IN CASH date:", tables.gPrintTexts->GetRecordTexts(36)[1].str());
     EXPECT_EQ(Query("SELECT COUNT(*) FROM PARAMETRY WHERE HODNOTATEXT = 'Ano'"),
-              (std::vector<std::vector<std::string>>{{"10"}}));
+              (std::vector<std::vector<std::string>>{{"11"}}));
     // What the chain creates is granted at once: all to the application login, reading to the
     // second login.
     EXPECT_EQ(

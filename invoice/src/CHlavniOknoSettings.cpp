@@ -39,8 +39,8 @@ void CHlavniOkno::ShowReloadedInvoice() {
     CFakturaAplikace* app = TheApp();
     InvoiceFormRecord& invoice = CurrentInvoice();
     const int shown = invoice.numberShown ? invoice.number : 0;
-    // A shown number follows its series as it stands now.
-    if (app && app->tables.gStoreCiselnikDokladu)
+    // A shown number follows its series as it stands now, unless a try of it awaits its look-up.
+    if (app && app->tables.gStoreCiselnikDokladu && invoice.pendingKind == TRY_NONE)
         ShowNextSeriesNumber(invoice, *app->tables.gStoreCiselnikDokladu);
     ShowInvoiceRecord();
     // A company without the stored customer shows none, not the previous company's.
@@ -48,15 +48,19 @@ void CHlavniOkno::ShowReloadedInvoice() {
     SetFieldText(INVOICE_FIELD_CUSTOMER, CString());
     SetFieldText(INVOICE_FIELD_RECIPIENT, CString());
     ShowCustomerAndRecipient(0);
-    // A working file of an older release may have let the shown number out (a stock issue, an
-    // advance) before the form took it: the form takes a number now, and those records follow.
+    // Records the form wrote under the shown number follow it to a number taken now; a form of an
+    // older working file, which does not know them, names the records that stay.
     if (shown > 0 && invoice.numberShown && shown != invoice.number && app && app->tables.gStoreKnihaFaktur) {
         const int refreshed = invoice.number;
-        invoice.number = shown;
-        if (!ShownNumberHasLeftForm(*app->tables.gStoreKnihaFaktur, invoice, gCurrentCustomerIndex) ||
-            !TakeShownNumber()) {
-            invoice.number = refreshed;
-            ShowInvoiceRecord();
+        if (invoice.recordKeysKnown && invoice.recordsNumber == shown &&
+            !(invoice.issueKeys.empty() && invoice.advanceKeys.empty())) {
+            invoice.number = shown;
+            if (!TakeShownNumber()) {
+                invoice.number = refreshed;
+                ShowInvoiceRecord();
+            }
+        } else {
+            TellStayingRecords(shown);
         }
     }
     FocusField(INVOICE_FIELD_NUMBER);

@@ -2,8 +2,8 @@
 #include "invoice/InvoiceBook.h"
 
 #include <cmath>
-#include <cstring>
 #include <memory>
+#include <random>
 
 #include "store/DateInt.h"
 #include "store/QuorvelFbTransaction.h"
@@ -91,29 +91,19 @@ bool PutCommittedRows(QuorvelDw& book, QuorvelDw& receivables, const InvoiceBook
     return true;
 }
 
-// The item rows (CISLORADKU, NAZEVPOLOZKY, CENAPOLOZKY) the book holds for the invoice.
-using BookedItems = std::vector<std::vector<QuorvelFbValue>>;
-
-// Whether the invoice's booked rows hold the item row as it is: an advance it settles then left
-// the register with an earlier booking of this invoice (one whose commit the station did not
-// hear of when the connection was cut).
-bool BookedAlready(const BookedItems& booked, const InvoiceBookItemRecord& item) {
-    const auto numeric = [](const QuorvelFbValue& v) {
-        return v.kind == QuorvelFbValue::FB_DOUBLE ? v.real : static_cast<double>(v.number);
-    };
-    for (const std::vector<QuorvelFbValue>& row : booked)
-        if (row.size() == 3 && std::fabs(numeric(row[0]) - numeric(item.cells[0])) < 0.5 &&
-            row[1].text == item.cells[1].text && std::fabs(numeric(row[2]) - numeric(item.cells[5])) < 0.005)
-            return true;
-    return false;
-}
-
-// Deletes the advance the item row settles from the register: false when the statement failed or
-// the advance is gone (another invoice settling it was booked first), the transaction failed.
-bool TakeAdvanceOutOfRegister(QuorvelFbTransaction& tr, const InvoiceBookItemRecord& item,
-                              const BookedItems& booked) {
-    const int deleted = tr.Execute("DELETE FROM EVIDENCEZALOH WHERE INDEXZAZNAMU = ?", {item.settledAdvance});
-    if (deleted == 1 || (deleted == 0 && BookedAlready(booked, item)))
+// Moves the advance the item row settles from the register to the invoice's settled advances:
+// false when a statement failed or the advance is gone (another invoice settling it was booked
+// first), the transaction failed.
+bool TakeAdvanceOutOfRegister(QuorvelFbTransaction& tr, const InvoiceBookItemRecord& item) {
+    const int kept = tr.Execute(
+        "INSERT INTO VYUCTOVANEZALOHY (DATUMVYSTAVENI, DATUMSPLATNOSTIZAL, DATUMUHRADYZAL, DOKLADZALOHY, "
+        "POZNAMKAZALOHY, CASTKAZALOHY, RADAFA, CISLOFA, INDEXZAZNAMU) SELECT DATUMVYSTAVENI, "
+        "DATUMSPLATNOSTIZAL, DATUMUHRADYZAL, DOKLADZALOHY, POZNAMKAZALOHY, CASTKAZALOHY, ?, ?, INDEXZAZNAMU "
+        "FROM EVIDENCEZALOH WHERE INDEXZAZNAMU = ?",
+        {item.cells[8], item.cells[7], item.settledAdvance});
+    const int deleted =
+        kept < 0 ? -1 : tr.Execute("DELETE FROM EVIDENCEZALOH WHERE INDEXZAZNAMU = ?", {item.settledAdvance});
+    if (deleted == 1)
         return true;
     if (deleted == 0) {
         CString text;
@@ -159,56 +149,41 @@ int TakeFreeInvoiceNumber(QuorvelFbTransaction& tr, const CString& series) {
     }
 }
 
-// A number a form showed went out with a record of an older working file (a stock issue, an
-// advance) before the form took it: when the invoice gets another number, the records of this
-// form follow it. Stock issues are this form's when they name its customer, advances when they
-// carry its issue date, unless the invoice booked under the old number has that customer or
-// issue date too (then they are left, as they cannot be told apart).
-const char kFormIssues[] = "FROM SKLADVYDEJ WHERE FAKTURA = ? AND INDEXADRESY = ? AND NOT EXISTS (SELECT 1 "
-                           "FROM KNIHAFAKTUR WHERE CISLOFA = ? AND RADAFA = ? AND NUMODBERATEL = ?)";
-const char kFormAdvances[] =
-    "FROM EVIDENCEZALOH WHERE DOKLADZALOHY = ? AND DATUMVYSTAVENI = ? AND NOT EXISTS "
-    "(SELECT 1 FROM KNIHAFAKTUR WHERE CISLOFA = ? AND DATUMVYSTA = ?)";
-
-// The values of kFormIssues and kFormAdvances for the invoice's records under the number.
-std::vector<QuorvelFbValue> FormIssueKey(const InvoiceFormRecord& invoice, int customerIndex, int number) {
-    CString reference;
-    reference.Format("%s/%d", invoice.seriesCode.text.GetString(), number);
-    return {reference, customerIndex, number, invoice.seriesCode.text, customerIndex};
-}
-std::vector<QuorvelFbValue> FormAdvanceKey(const InvoiceFormRecord& invoice, int number) {
-    CString document;
-    document.Format("%d", number);
-    const int issued = static_cast<int>(invoice.issueDate);
-    return {document, issued, number, issued};
+// Writes the mark of a take or booking with the number; nothing without a mark.
+void WriteNumberMark(QuorvelFbTransaction& tr, const CString& mark, const QuorvelFbValue& series,
+                     const QuorvelFbValue& number) {
+    if (!mark.IsEmpty())
+        tr.Execute("INSERT INTO ZNACKYFAKTUR (RADAFA, CISLOFA, ZNACKA, INDEXZAZNAMU) VALUES (?, ?, ?, NEXT "
+                   "VALUE FOR SI_ZNACKYFAKTUR)",
+                   {series, number, mark});
 }
 
-void FollowMovedNumber(QuorvelFbTransaction& tr, const InvoiceFormRecord& invoice, int customerIndex,
-                       int from, int to) {
-    if (from <= 0 || from == to)
+// The stock issues and advances the form wrote under its number, known by their keys, follow the
+// number when it moves; a row that no longer names the old number stays.
+void FollowMovedNumber(QuorvelFbTransaction& tr, const InvoiceFormRecord& invoice, int from, int to) {
+    if (from <= 0 || from == to || invoice.recordsNumber != from)
         return;
-    CString reference, document;
-    reference.Format("%s/%d", invoice.seriesCode.text.GetString(), to);
-    document.Format("%d", to);
-    std::vector<QuorvelFbValue> values = FormIssueKey(invoice, customerIndex, from);
-    values.insert(values.begin(), reference);
-    tr.Execute(CString("UPDATE SKLADVYDEJ SET FAKTURA = ? ") +
-                   (kFormIssues + std::strlen("FROM SKLADVYDEJ ")),
-               values);
-    values = FormAdvanceKey(invoice, from);
-    values.insert(values.begin(), document);
-    tr.Execute(CString("UPDATE EVIDENCEZALOH SET DOKLADZALOHY = ? ") +
-                   (kFormAdvances + std::strlen("FROM EVIDENCEZALOH ")),
-               values);
+    const CString& series = invoice.seriesCode.text;
+    CString fromReference, toReference, fromDocument, toDocument;
+    fromReference.Format("%s/%d", series.GetString(), from);
+    toReference.Format("%s/%d", series.GetString(), to);
+    fromDocument.Format("%d", from);
+    toDocument.Format("%d", to);
+    for (int key : invoice.issueKeys)
+        tr.Execute("UPDATE SKLADVYDEJ SET FAKTURA = ? WHERE INDEXZAZNAMU = ? AND FAKTURA = ?",
+                   {toReference, key, fromReference});
+    for (int key : invoice.advanceKeys)
+        tr.Execute("UPDATE EVIDENCEZALOH SET DOKLADZALOHY = ? WHERE INDEXZAZNAMU = ? AND DOKLADZALOHY = ?",
+                   {toDocument, key, fromDocument});
 }
 
 // Takes the series' free number for a form that only showed its number, in the transaction, and
-// lets the form's records of an older working file follow it: the number, -1 after the failure's
-// box, NO_INVOICE_SERIES without the series.
-int TakeNumberForShownInvoice(QuorvelFbTransaction& tr, const InvoiceFormRecord& invoice, int customerIndex) {
+// lets the form's own records follow it: the number, -1 after the failure's box, NO_INVOICE_SERIES
+// without the series.
+int TakeNumberForShownInvoice(QuorvelFbTransaction& tr, const InvoiceFormRecord& invoice) {
     const int number = TakeFreeInvoiceNumber(tr, invoice.seriesCode.text);
     if (number >= 0)
-        FollowMovedNumber(tr, invoice, customerIndex, invoice.number, number);
+        FollowMovedNumber(tr, invoice, invoice.number, number);
     return tr.Failed() && number >= 0 ? -1 : number;
 }
 
@@ -224,7 +199,7 @@ InvoiceBookWrite WriteShownInvoiceToBook(QuorvelFbTransaction& tr, const Invoice
                                          int customerIndex, int recipientIndex) {
     InvoiceBookWrite out;
     out.number = invoice.number;
-    const int number = TakeNumberForShownInvoice(tr, invoice, customerIndex);
+    const int number = TakeNumberForShownInvoice(tr, invoice);
     if (number == NO_INVOICE_SERIES)
         out.result = BOOK_NO_SERIES;
     if (number < 0)
@@ -274,7 +249,8 @@ InvoiceBookRecord MakeInvoiceBookRecord(const InvoiceFormRecord& invoice, int cu
                               f.seriesCode.text,
                               f.baseSecondReduced,
                               f.vatSecondReduced,
-                              f.grossSecondReduced}};
+                              f.grossSecondReduced},
+                             f.pendingMark};
 }
 
 std::vector<InvoiceBookItemRecord> MakeInvoiceBookItems(const InvoiceFormRecord& invoice) {
@@ -313,6 +289,13 @@ BookedInvoice LookUpBookedInvoice(QuorvelDw& loginStore, int number, const CStri
     if (QueryRow(tr, "SELECT INDEXZAZNAMU FROM KNIHAFAKTUR WHERE CISLOFA = ? AND RADAFA = ?", key, row) &&
         !row.empty())
         found.bookIndex = static_cast<int>(row[0].number);
+    if (QueryRow(tr,
+                 "SELECT FIRST 1 ZNACKA FROM ZNACKYFAKTUR WHERE CISLOFA = ? AND RADAFA = ? ORDER BY "
+                 "INDEXZAZNAMU DESC",
+                 key, row) &&
+        !row.empty())
+        found.lastMark = row[0].text;
+    found.failed = tr.Failed();
     found.connectionLost = tr.ConnectionLost();
     return found;
 }
@@ -344,11 +327,7 @@ InvoiceBookWrite WriteInvoiceToBook(QuorvelFbTransaction& tr, const InvoiceBookR
                    "TYPUHRADY = 'N' AND CISLODOKLADU = ?",
                    {book.cells[28], book.cells[0]});
     std::vector<QuorvelFbValue> values = book.cells;
-    BookedItems booked;
     if (bookExists) {
-        tr.Query("SELECT CISLORADKU, NAZEVPOLOZKY, CENAPOLOZKY FROM KNIHAFAKTURPOLOZKY WHERE CISLOZODEDEV = ? "
-                 "AND RADAZODEDEV = ?",
-                 key, booked);
         static const CString update = "UPDATE KNIHAFAKTUR SET " +
                                       Assignments(INVOICE_BOOK_COLUMN_NAMES, INVOICE_BOOK_COLUMNS) +
                                       " WHERE CISLOFA = ? AND RADAFA = ?";
@@ -364,12 +343,13 @@ InvoiceBookWrite WriteInvoiceToBook(QuorvelFbTransaction& tr, const InvoiceBookR
             return out;
         }
     }
+    WriteNumberMark(tr, book.mark, book.cells[28], book.cells[0]);
     static const CString itemInsert = InsertStatement("KNIHAFAKTURPOLOZKY", INVOICE_BOOK_ITEM_COLUMN_NAMES,
                                                       INVOICE_BOOK_ITEM_COLUMNS, "SI_KNIHAFAKTURPOLOZKY");
     for (const InvoiceBookItemRecord& item : items) {
         if (tr.Execute(itemInsert, item.cells) < 0)
             break;
-        if (item.settledAdvance > 0 && !TakeAdvanceOutOfRegister(tr, item, booked))
+        if (item.settledAdvance > 0 && !TakeAdvanceOutOfRegister(tr, item))
             break;
     }
     if (receivableExists) {
@@ -428,30 +408,67 @@ InvoiceBookSaveResult SaveShownInvoiceIntoBook(QuorvelDw& book, QuorvelDw& recei
         if (written.result != BOOK_TAKEN_MEANWHILE)
             break;
     }
-    if (PutCommittedRows(book, receivables, written) || written.result == BOOK_CONNECTION_LOST)
+    if (PutCommittedRows(book, receivables, written))
         number = written.number;
     return written.result;
 }
 
-bool ShownNumberHasLeftForm(QuorvelDw& loginStore, const InvoiceFormRecord& invoice, int customerIndex) {
-    if (!invoice.numberShown || !loginStore.fbSql)
-        return false;
+int LookUpNumberMark(QuorvelDw& loginStore, const CString& mark) {
+    if (!loginStore.fbSql)
+        return -1;
     QuorvelFbTransaction tr(loginStore); // read only, rolled back
     std::vector<QuorvelFbValue> row;
-    return (QueryRow(tr, CString("SELECT FIRST 1 1 ") + kFormIssues,
-                     FormIssueKey(invoice, customerIndex, invoice.number), row) &&
-            !row.empty()) ||
-           (QueryRow(tr, CString("SELECT FIRST 1 1 ") + kFormAdvances,
-                     FormAdvanceKey(invoice, invoice.number), row) &&
-            !row.empty());
+    if (!QueryRow(tr, "SELECT CISLOFA FROM ZNACKYFAKTUR WHERE ZNACKA = ?", {mark}, row))
+        return -1;
+    return row.empty() ? 0 : static_cast<int>(row[0].number);
+}
+
+CString NewNumberMark() {
+    static std::random_device device;
+    CString mark;
+    for (int i = 0; i < 4; ++i)
+        mark.AppendFormat("%08x", static_cast<unsigned>(device()));
+    return mark;
+}
+
+CString StayingRecordsText(QuorvelDw& loginStore, const InvoiceFormRecord& invoice, int from) {
+    if (invoice.recordKeysKnown || from <= 0 || !loginStore.fbSql)
+        return CString();
+    QuorvelFbTransaction tr(loginStore); // read only, rolled back
+    CString reference, document;
+    reference.Format("%s/%d", invoice.seriesCode.text.GetString(), from);
+    document.Format("%d", from);
+    std::vector<std::vector<QuorvelFbValue>> issues, advances;
+    if (tr.Query("SELECT KODDOKLADU, CISLODOKLADU FROM SKLADVYDEJ WHERE FAKTURA = ? ORDER BY INDEXZAZNAMU",
+                 {reference}, issues) < 0 ||
+        tr.Query("SELECT CASTKAZALOHY FROM EVIDENCEZALOH WHERE DOKLADZALOHY = ? ORDER BY INDEXZAZNAMU",
+                 {document}, advances) < 0 ||
+        (issues.empty() && advances.empty()))
+        return CString();
+    CString list;
+    for (const std::vector<QuorvelFbValue>& row : issues) {
+        CString one;
+        one.Format("výdejka %s/%d", row[0].text.GetString(), static_cast<int>(row[1].number));
+        list += (list.IsEmpty() ? "" : ", ") + one;
+    }
+    for (const std::vector<QuorvelFbValue>& row : advances) {
+        CString one;
+        one.Format("záloha %.2f", row[0].kind == QuorvelFbValue::FB_DOUBLE
+                                      ? row[0].real
+                                      : static_cast<double>(row[0].number));
+        list += (list.IsEmpty() ? "" : ", ") + one;
+    }
+    return "Záznamy vystavené dříve pod číslem " + reference + " zůstávají u tohoto čísla: " + list + ".";
 }
 
 InvoiceBookSaveResult TakeShownInvoiceNumber(QuorvelDw& loginStore, const InvoiceFormRecord& invoice,
-                                             int customerIndex, int& number) {
+                                             int& number) {
     QuorvelFbTransaction transaction(loginStore);
-    const int taken = TakeNumberForShownInvoice(transaction, invoice, customerIndex);
+    const int taken = TakeNumberForShownInvoice(transaction, invoice);
     if (taken == NO_INVOICE_SERIES)
         return BOOK_NO_SERIES;
+    if (taken >= 0)
+        WriteNumberMark(transaction, invoice.pendingMark, invoice.seriesCode.text, taken);
     if (taken < 0 || !transaction.Commit())
         return FailureKind(transaction, BOOK_FAILED);
     number = taken;

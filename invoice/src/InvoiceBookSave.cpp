@@ -51,6 +51,9 @@ void ShowNotBooked(HWND owner, GlobalTables& tables, InvoiceBookSaveResult resul
 void CHlavniOkno::HoldInvoiceNumber(int number, bool taken) {
     CFakturaAplikace* app = TheApp();
     InvoiceFormRecord& invoice = CurrentInvoice();
+    // The take or booking moved the form's records with the number.
+    if (taken && invoice.recordsNumber == invoice.number)
+        invoice.recordsNumber = number;
     invoice.number = number;
     invoice.numberShown = false;
     if (taken && app && app->tables.gStoreCiselnikDokladu)
@@ -61,14 +64,96 @@ void CHlavniOkno::HoldInvoiceNumber(int number, bool taken) {
     SaveWorkingFile();
 }
 
+void CHlavniOkno::BeginNumberTry(int kind, bool overwrite, const CString& base) {
+    InvoiceFormRecord& invoice = CurrentInvoice();
+    invoice.pendingMark = NewNumberMark();
+    invoice.pendingKind = kind;
+    invoice.pendingOverwrite = overwrite;
+    invoice.pendingBase = base;
+    SaveWorkingFile();
+}
+
+void CHlavniOkno::EndNumberTry(bool connectionLost) {
+    InvoiceFormRecord& invoice = CurrentInvoice();
+    if (connectionLost || invoice.pendingKind == TRY_NONE)
+        return;
+    ForgetPendingTry(invoice);
+    SaveWorkingFile();
+}
+
+bool CHlavniOkno::SettlePendingTry(int& committed) {
+    CFakturaAplikace* app = TheApp();
+    InvoiceFormRecord& invoice = CurrentInvoice();
+    committed = TRY_NONE;
+    if (invoice.pendingKind == TRY_NONE || !app || !app->tables.gStoreKnihaFaktur)
+        return true;
+    GlobalTables& tables = app->tables;
+    const int number = LookUpNumberMark(*tables.gStoreKnihaFaktur, invoice.pendingMark);
+    if (number < 0)
+        return false;
+    const int kind = invoice.pendingKind;
+    const CString shownLabel = InvoiceLabel(invoice);
+    const int from = invoice.number;
+    EndNumberTry(false);
+    if (number == 0)
+        return true;
+    committed = kind;
+    HoldInvoiceNumber(number, true);
+    if (kind == TRY_BOOKING) {
+        TakeBookedAdvancesOut(invoice, tables.gStoreEvidenceZaloh);
+        SaveWorkingFile();
+        // The book as the database holds it, with the invoice.
+        ReloadStoreOdberatele_311(tables);
+        ReloadGlobalStore(tables, tables.gStoreKnihaFaktur);
+        TellBooked(shownLabel);
+    } else if (InvoiceLabel(invoice) != shownLabel) {
+        MessageBox(m_hWnd, NumberMovedText(shownLabel, InvoiceLabel(invoice)), kSaveCaption,
+                   MB_OK | MB_ICONINFORMATION);
+    }
+    TellStayingRecords(from);
+    return true;
+}
+
+void CHlavniOkno::TellBooked(const CString& shownLabel) {
+    const CString label = InvoiceLabel(CurrentInvoice());
+    const CString booked = "Faktura " + label + " byla zaúčtována do knihy faktur.";
+    if (label == shownLabel)
+        MessageBox(m_hWnd, booked, kSaveCaption, MB_OK);
+    else
+        MessageBox(m_hWnd, NumberMovedText(shownLabel, label) + "\n" + booked, kSaveCaption,
+                   MB_OK | MB_ICONINFORMATION);
+}
+
+void CHlavniOkno::TellStayingRecords(int from) {
+    CFakturaAplikace* app = TheApp();
+    InvoiceFormRecord& invoice = CurrentInvoice();
+    if (invoice.recordKeysKnown || from == invoice.number || !app || !app->tables.gStoreKnihaFaktur)
+        return;
+    const CString text = StayingRecordsText(*app->tables.gStoreKnihaFaktur, invoice, from);
+    // From now on the form knows the keys of what it writes.
+    invoice.recordKeysKnown = true;
+    invoice.recordsNumber = invoice.number;
+    SaveWorkingFile();
+    if (!text.IsEmpty())
+        MessageBox(m_hWnd, text, kSaveCaption, MB_OK | MB_ICONINFORMATION);
+}
+
 bool CHlavniOkno::TakeShownNumber() {
     CFakturaAplikace* app = TheApp();
     InvoiceFormRecord& invoice = CurrentInvoice();
+    int committed = TRY_NONE;
+    if (!SettlePendingTry(committed))
+        return false;
     if (!invoice.numberShown || !app || !app->tables.gStoreKnihaFaktur)
         return true;
     const CString shownLabel = InvoiceLabel(invoice);
+    const int from = invoice.number;
     int number = invoice.number;
-    switch (TakeShownInvoiceNumber(*app->tables.gStoreKnihaFaktur, invoice, gCurrentCustomerIndex, number)) {
+    BeginNumberTry(TRY_TAKE, false, CString());
+    const InvoiceBookSaveResult result =
+        TakeShownInvoiceNumber(*app->tables.gStoreKnihaFaktur, invoice, number);
+    EndNumberTry(result == BOOK_CONNECTION_LOST);
+    switch (result) {
     case BOOK_SAVED:
         break;
     case BOOK_NO_SERIES:
@@ -83,6 +168,7 @@ bool CHlavniOkno::TakeShownNumber() {
     const CString label = InvoiceLabel(invoice);
     if (label != shownLabel)
         MessageBox(m_hWnd, NumberMovedText(shownLabel, label), kSaveCaption, MB_OK | MB_ICONINFORMATION);
+    TellStayingRecords(from);
     return true;
 }
 
@@ -91,21 +177,20 @@ bool CHlavniOkno::BookShownInvoiceNumber(int recipient) {
     GlobalTables& tables = app->tables;
     InvoiceFormRecord& invoice = CurrentInvoice();
     const CString shownLabel = InvoiceLabel(invoice);
+    const int from = invoice.number;
     int number = invoice.number;
+    BeginNumberTry(TRY_BOOKING, false, CString());
     const InvoiceBookSaveResult result =
         SaveShownInvoiceIntoBook(*tables.gStoreKnihaFaktur, *tables.gStoreOdberatele_311, invoice,
                                  gCurrentCustomerIndex, recipient, number);
+    // A cut connection keeps the try pending: the next use of the number looks its mark up, and
+    // the number stays only shown meanwhile.
+    EndNumberTry(result == BOOK_CONNECTION_LOST);
     if (result == BOOK_NO_SERIES) {
         // Without its series the number is the form's own, asked about as a typed one.
         invoice.numberShown = false;
         SaveWorkingFile();
         return false;
-    }
-    if (result == BOOK_CONNECTION_LOST) {
-        // The commit may have reached the server: the form holds the number tried, so that the
-        // next save looks it up and asks before it writes over it.
-        HoldInvoiceNumber(number, false);
-        return true;
     }
     if (result != BOOK_SAVED) {
         ShowNotBooked(m_hWnd, tables, result, shownLabel);
@@ -114,13 +199,8 @@ bool CHlavniOkno::BookShownInvoiceNumber(int recipient) {
     // The form holds the invoice as booked, under the number it got.
     TakeBookedAdvancesOut(invoice, tables.gStoreEvidenceZaloh);
     HoldInvoiceNumber(number, true);
-    const CString label = InvoiceLabel(invoice);
-    const CString booked = "Faktura " + label + " byla zaúčtována do knihy faktur.";
-    if (label == shownLabel)
-        MessageBox(m_hWnd, booked, kSaveCaption, MB_OK);
-    else
-        MessageBox(m_hWnd, NumberMovedText(shownLabel, label) + "\n" + booked, kSaveCaption,
-                   MB_OK | MB_ICONINFORMATION);
+    TellBooked(shownLabel);
+    TellStayingRecords(from);
     return true;
 }
 
@@ -132,32 +212,57 @@ void CHlavniOkno::SaveInvoiceToBook() {
     InvoiceFormRecord& invoice = CurrentInvoice();
     if (!CheckInvoiceDates() || !ConfirmReverseChargeMix(invoice, m_hWnd))
         return;
-    const CString label = InvoiceLabel(invoice);
-    if (MessageBox(m_hWnd, "Zapsat fakturu " + label + " do knihy faktur?", kSaveCaption,
+    const CString asked = InvoiceLabel(invoice);
+    if (MessageBox(m_hWnd, "Zapsat fakturu " + asked + " do knihy faktur?", kSaveCaption,
                    MB_YESNO | MB_ICONQUESTION) != IDYES) {
-        MessageBox(m_hWnd, "Faktura " + label + " nebyla uložena do knihy faktur.", kSaveCaption,
+        MessageBox(m_hWnd, "Faktura " + asked + " nebyla uložena do knihy faktur.", kSaveCaption,
                    MB_OK | MB_ICONQUESTION);
         return;
     }
     CWaitCursor wait;
     const int recipient = invoicecore::CellInt(tables.gStoreObdobi, STATION_RECORD_ADDRESSES, 2);
+    // A booking repeated after a cut connection: found committed, it is told and done; not
+    // committed, it is written again without the question it was asked before.
+    const bool repeat = invoice.pendingKind == TRY_BOOKING;
+    const bool repeatOverwrite = repeat && invoice.pendingOverwrite;
+    const CString repeatBase = invoice.pendingBase;
+    int committed = TRY_NONE;
+    if (!SettlePendingTry(committed) || committed == TRY_BOOKING)
+        return;
     // A number the form only shows is taken now; nobody booked it from this form before.
     if (invoice.numberShown && BookShownInvoiceNumber(recipient))
         return;
     const BookedInvoice booked =
         LookUpBookedInvoice(*tables.gStoreKnihaFaktur, invoice.number, invoice.seriesCode.text);
-    // The look-up met a connection the server cut and asked the user to repeat the save: not
-    // knowing whether the invoice is booked, it is not saved now (the form stays as it is).
-    if (booked.connectionLost)
+    // The look-up could not run (its box shown): not knowing whether the invoice is booked, it is
+    // not saved now (the form stays as it is).
+    if (booked.failed)
         return;
-    if (booked.Booked() && MessageBox(m_hWnd, "Tato faktura je již v  knize faktur. Přepsat ?", kSaveCaption,
-                                      MB_YESNO | MB_ICONQUESTION) != IDYES) {
+    if (repeat && !repeatOverwrite && booked.Booked()) {
+        // Another station booked the number meanwhile: the invoice takes the series' free number,
+        // as a shown number does; nothing is overwritten.
+        invoice.numberShown = true;
+        if (!BookShownInvoiceNumber(recipient))
+            ShowNotBooked(m_hWnd, tables, BOOK_TAKEN_MEANWHILE, asked);
+        return;
+    }
+    if (repeatOverwrite && (!booked.Booked() || booked.lastMark != repeatBase)) {
+        // The invoice this form overwrote was written or deleted by another station meanwhile.
+        ShowNotBooked(m_hWnd, tables, BOOK_TAKEN_MEANWHILE, asked);
+        return;
+    }
+    if (!repeat && booked.Booked() &&
+        MessageBox(m_hWnd, "Tato faktura je již v  knize faktur. Přepsat ?", kSaveCaption,
+                   MB_YESNO | MB_ICONQUESTION) != IDYES) {
         MessageBox(m_hWnd, "Faktura nebyla přepsána", "Uložení faktury zrušeno", MB_OK);
         return;
     }
+    const CString label = InvoiceLabel(invoice);
+    BeginNumberTry(TRY_BOOKING, booked.Booked(), booked.lastMark);
     const InvoiceBookSaveResult result =
         SaveInvoiceIntoBook(*tables.gStoreKnihaFaktur, *tables.gStoreOdberatele_311, invoice,
                             gCurrentCustomerIndex, recipient, booked.Booked());
+    EndNumberTry(result == BOOK_CONNECTION_LOST);
     if (result == BOOK_SAVED) {
         if (TakeBookedAdvancesOut(invoice, tables.gStoreEvidenceZaloh))
             SaveWorkingFile();

@@ -149,6 +149,7 @@ OpenedForm ReadSavedForm(QuorvelDw& forms, int key, InvoiceFormRecord& invoice) 
     }
     invoice.number = CellInt(forms, form, 0);
     invoice.numberShown = false;
+    ForgetNumberUse(invoice);
     invoice.issueDate = CellInt(forms, form, 1);
     invoice.vatDate = CellInt(forms, form, 2);
     invoice.dueDate = CellInt(forms, form, 3);

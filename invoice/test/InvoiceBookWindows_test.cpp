@@ -11,6 +11,7 @@
 #include "../src/StationCells.h"
 #include "BookableInvoice.h"
 #include "BookingStation.h"
+#include "CommitCut.h"
 #include "CompanyFormFixture.h"
 #include "app/AppEventCode.h"
 #include "app/WorkingInvoiceFile.h"
@@ -348,86 +349,105 @@ TEST_F(BookWindowsTest, ASaveThatFindsTheConnectionCutSaysSoOnceAndTheNextSaveBo
     EXPECT_EQ(1, app->tables.gStoreOdberatele_311->recordCount);
 }
 
-// The connection of a booking is cut by another attachment at one point of its commit.
-struct CommitCut {
-    static inline FbCommitPoint point = FB_BEFORE_COMMIT;
-    static inline bool armed = false;
-    static inline const QuorvelDw::FbSql* sql = nullptr;
-    static bool Hook(FbCommitPoint at) {
-        if (!armed || at != point)
-            return false;
-        armed = false; // the cut's own commit passes
-        QuorvelFbTransaction cut(3, sql->GetUser(), sql->GetPassword(), sql->GetServer(),
-                                 sql->GetDatabaseFile());
-        cut.Execute("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION");
-        cut.Commit();
-        return true;
-    }
-};
-
 // The connection is cut while a shown number is booked, before the server commits or after it
-// committed but before the station heard so: one box, and the form holds the number it tried.
-// The save repeated looks that number up: booked, it asks before writing over it; not booked, it
-// books it. Either way the book holds the invoice once.
-TEST_F(BookWindowsTest, ACutDuringTheBookingOfAShownNumberShowsOneBoxAndTheRepeatBooksItOnce) {
+// committed but before the station heard so: one box, and the form keeps its number shown with the
+// booking's mark pending, in the working file too. The repeated save looks the mark up: found, the
+// invoice is booked and the form says so without a question; not found, it books, under the next
+// free number when another station booked the shown one (or the number typed) meanwhile, whose
+// invoice stays as it was. Each invoice is in the book once, with its items, and the advance its row settles
+// left the register.
+TEST_F(BookWindowsTest, ARepeatAfterACutFindsItsOwnBookingByItsMarkAndNeverOverwrites) {
     const char kSeries[] = "SELECT CISLODOKLADU FROM CISELNIKDOKLADU WHERE KODDOKLADU = 'FA'";
-    CommitCut::sql = app->tables.gStoreKnihaFaktur->fbSql.get();
-    SetFbCommitHookForTesting(&CommitCut::Hook);
-    struct Unhook {
-        ~Unhook() { SetFbCommitHookForTesting(nullptr); }
-    } unhook;
+    const QuorvelDw::FbSql& sql = *app->tables.gStoreKnihaFaktur->fbSql;
+    invoicetest::CommitCut cut(sql);
     struct Case {
         const char* what;
         FbCommitPoint point;
         bool committed;
-    } const cases[] = {{"before the commit", FB_BEFORE_COMMIT, false},
-                       {"after the commit", FB_AFTER_COMMIT, true}};
-    int booked = 0;
+        bool otherBooks; // another station books the number between the cut and the repeat
+        int typed;       // the number the user typed, 0 for the shown one
+    } const cases[] = {{"before the commit", FB_BEFORE_COMMIT, false, false, 0},
+                       {"before the commit, the number booked meanwhile", FB_BEFORE_COMMIT, false, true, 0},
+                       {"after the commit", FB_AFTER_COMMIT, true, false, 0},
+                       {"a typed number, booked meanwhile", FB_BEFORE_COMMIT, false, true, 50}};
+    InvoiceFormRecord& invoice = app->data.gCurrentInvoice;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        InvoiceFormRecord& invoice = app->data.gCurrentInvoice;
         invoice = NewCompanyInvoice();
         ASSERT_EQ(0, ReloadStoreCiselnikDokladu(app->tables));
         Form().ShowReloadedInvoice();
         ASSERT_TRUE(invoice.numberShown);
-        const int number = invoice.number;
-        const std::string label = "FA/" + std::to_string(number);
-        PrepareInvoice(number, 100 + number);
+        const int next = invoice.number;
+        const int shown = c.typed ? c.typed : next;
+        const std::string advance = std::to_string(900 + shown);
+        Exec("INSERT INTO EVIDENCEZALOH (DOKLADZALOHY, CASTKAZALOHY, INDEXZAZNAMU) VALUES ('Z', 10, " +
+             advance + ")");
+        PrepareInvoice(shown, 100 + shown);
+        InvoiceItemRecord& settling = invoice.items[1];
+        settling = invoice.items[0];
+        settling.name = MakeStoredText("Záloha");
+        settling.unitPrice = settling.total = -10;
+        settling.settledAdvance = 900 + shown;
+        Form().ShowInvoiceRecord();
 
         responder.Clear();
-        CommitCut::point = c.point;
-        CommitCut::armed = true;
-        responder.Answer(U("Zapsat fakturu ") + label + " do knihy faktur?", IDYES);
+        cut.Arm(c.point);
+        responder.Answer(U("Zapsat fakturu FA/") + std::to_string(shown) + " do knihy faktur?", IDYES);
         responder.Answer(U("Spojení se serverem databáze bylo přerušeno. Opakujte prosím akci."), IDOK);
         Key(&Form(), VK_F5);
-        EXPECT_FALSE(CommitCut::armed);
+        EXPECT_FALSE(cut.Armed());
         ASSERT_EQ(2u, responder.Boxes().size());
         EXPECT_EQ(U("Chyba spojení"), responder.Boxes()[1].captionUtf8);
         EXPECT_EQ(c.committed ? "1" : "0",
-                  Query("SELECT COUNT(*) FROM KNIHAFAKTUR WHERE CISLOFA = " + std::to_string(number)));
-        // The form holds the number it tried, in the working file too.
-        EXPECT_EQ(number, invoice.number);
-        EXPECT_FALSE(invoice.numberShown);
+                  Query("SELECT COUNT(*) FROM KNIHAFAKTUR WHERE CISLOFA = " + std::to_string(shown)));
+        EXPECT_EQ(!c.typed, invoice.numberShown);
         Form().LoadInvoiceForm();
-        EXPECT_EQ(number, invoice.number);
-        EXPECT_FALSE(invoice.numberShown);
+        EXPECT_EQ(TRY_BOOKING, invoice.pendingKind);
+        EXPECT_EQ(shown, invoice.number);
 
-        PrepareInvoice(number, 100 + number);
+        if (c.otherBooks) {
+            invoicetest::BookingStation other(sql.GetUser().str(), sql.GetPassword().str(),
+                                              sql.GetServer().str(), sql.GetDatabaseFile().str(),
+                                              DB_KIND_UNITS);
+            InvoiceFormRecord theirs = other.NewForm(false, "Tvárnice");
+            theirs.number = shown;
+            theirs.numberShown = !c.typed;
+            ASSERT_EQ(shown, other.Book(theirs));
+        }
+        // A number another station has gives way to the series' next free one.
+        const int booked = !c.otherBooks ? shown : c.typed ? next : shown + 1;
+        const std::string number = std::to_string(booked), label = "FA/" + number;
         responder.Clear();
-        responder.Answer(U("Zapsat fakturu ") + label + " do knihy faktur?", IDYES);
-        if (c.committed)
-            responder.Answer(U("Tato faktura je již v  knize faktur. Přepsat ?"), IDYES);
-        responder.Answer(U("Faktura ") + label + U(" byla zaúčtována do knihy faktur."), IDOK);
+        responder.Answer(U("Zapsat fakturu FA/") + std::to_string(shown) + " do knihy faktur?", IDYES);
+        responder.Answer(c.otherBooks
+                             ? U("Číslo faktury FA/") + std::to_string(shown) +
+                                   U(" bylo mezitím použito, faktura dostala další volné číslo ") + label +
+                                   U(".\nFaktura ") + label + U(" byla zaúčtována do knihy faktur.")
+                             : U("Faktura ") + label + U(" byla zaúčtována do knihy faktur."),
+                         IDOK);
         Key(&Form(), VK_F5);
-        EXPECT_EQ(c.committed ? 3u : 2u, responder.Boxes().size());
-        ++booked;
-        EXPECT_EQ(std::to_string(booked), Query("SELECT COUNT(*) FROM KNIHAFAKTUR"));
-        EXPECT_EQ(std::to_string(booked), Query("SELECT COUNT(*) FROM ODBERATELE_311"));
-        EXPECT_EQ(std::to_string(std::llround(invoice.total * 100)),
-                  Query("SELECT CAST(CELKEMMD * 100 AS INTEGER) FROM ODBERATELE_311 WHERE CISLODOKLADU = " +
-                        std::to_string(number)));
-        EXPECT_EQ(std::to_string(number + 1), Query(kSeries));
+        EXPECT_EQ(2u, responder.Boxes().size());
+        EXPECT_TRUE(responder.PendingAnswers().empty());
+        EXPECT_EQ(booked, invoice.number);
+        EXPECT_FALSE(invoice.numberShown);
+        EXPECT_EQ(TRY_NONE, invoice.pendingKind);
+        EXPECT_EQ(0, invoice.items[1].settledAdvance);
+        EXPECT_EQ(U("Cihla, Záloha"),
+                  U(Query("SELECT CAST(LIST(NAZEVPOLOZKY, ', ') AS VARCHAR(100)) FROM (SELECT * FROM "
+                          "KNIHAFAKTURPOLOZKY WHERE CISLOZODEDEV = " +
+                          number + " ORDER BY CISLORADKU)")
+                        .c_str()));
+        EXPECT_EQ("1", Query("SELECT COUNT(*) FROM ODBERATELE_311 WHERE CISLODOKLADU = " + number));
+        EXPECT_EQ("0", Query("SELECT COUNT(*) FROM EVIDENCEZALOH WHERE INDEXZAZNAMU = " + advance));
+        if (c.otherBooks) {
+            EXPECT_EQ(U("Tvárnice"), U(Query("SELECT CAST(LIST(NAZEVPOLOZKY) AS VARCHAR(100)) FROM "
+                                             "KNIHAFAKTURPOLOZKY WHERE CISLOZODEDEV = " +
+                                             std::to_string(shown))
+                                           .c_str()));
+        }
+        EXPECT_EQ(std::to_string(booked + 1), Query(kSeries));
     }
+    EXPECT_EQ("6", Query("SELECT COUNT(*) FROM KNIHAFAKTUR"));
 }
 
 // A number the form only shows follows its series whenever the form is shown again (a start,
@@ -457,74 +477,99 @@ TEST_F(BookWindowsTest, AShownNumberFollowsItsSeriesWhenTheFormIsShownAgain) {
     EXPECT_TRUE(responder.Boxes().empty());
 }
 
-// A working file of an older release: the form only showed FA/1, yet a stock issue and an advance
-// of its went out under that number. Its records follow the number the invoice gets, in the
-// booking's transaction, or at the start when the series moved on meanwhile; the records of the
-// invoice another station booked under FA/1 stay.
-TEST_F(BookWindowsTest, RecordsThatAShownNumberLetOutFollowTheNumberTheInvoiceGets) {
+// The form knows the stock issues and advances it wrote under its number by their keys: when its
+// booking moves the number, exactly those follow, in the booking's transaction; another station's
+// records under the same number, of the same day and customer, stay, whether that station booked
+// the number or only took it (and books it afterwards). A form read from a working
+// file of an older release knows no keys: nothing moves, and the form names the records that stay
+// under the number it left.
+TEST_F(BookWindowsTest, OnlyTheFormsOwnRecordsFollowAMovedNumber) {
     InvoiceFormRecord& invoice = app->data.gCurrentInvoice;
-    const std::string kIssues = "SELECT CAST(LIST(FAKTURA || ':' || INDEXADRESY, ' ') AS VARCHAR(200)) FROM "
-                                "(SELECT * FROM SKLADVYDEJ WHERE FAKTURA LIKE 'FA/%' ORDER BY INDEXZAZNAMU)";
-    const std::string kAdvances =
-        "SELECT CAST(LIST(DOKLADZALOHY || ':' || DATUMVYSTAVENI, ' ') AS VARCHAR(200)) "
-        "FROM (SELECT * FROM EVIDENCEZALOH ORDER BY INDEXZAZNAMU)";
+    const std::string kIssues = "SELECT CAST(LIST(FAKTURA, ' ') AS VARCHAR(200)) FROM (SELECT * FROM "
+                                "SKLADVYDEJ WHERE FAKTURA LIKE 'FA/%' ORDER BY INDEXZAZNAMU)";
+    const std::string kAdvances = "SELECT CAST(LIST(DOKLADZALOHY, ' ') AS VARCHAR(200)) FROM (SELECT * FROM "
+                                  "EVIDENCEZALOH ORDER BY INDEXZAZNAMU)";
     const QuorvelDw::FbSql& sql = *app->tables.gStoreKnihaFaktur->fbSql;
-    // The form's customer is the one its station file keeps.
-    auto prepare = [&] {
-        PrepareInvoice(invoice.number, 100);
-        invoice.issueDate = invoice.vatDate = 20261210;
-        Form().ShowInvoiceRecord();
+    // A stock issue and an advance under the number, both of the form's day and customer.
+    const auto write = [&](int number, int key) {
+        const std::string n = std::to_string(number), k = std::to_string(key);
+        Exec("INSERT INTO SKLADVYDEJ (DATUMPOHYBU, KODDOKLADU, CISLODOKLADU, FAKTURA, INDEXADRESY, "
+             "INDEXZAZNAMU) VALUES (20261214, 'NSV', " +
+             k + ", 'FA/" + n + "', " + std::to_string(gCurrentCustomerIndex) + ", " + k + ")");
+        Exec("INSERT INTO EVIDENCEZALOH (DATUMVYSTAVENI, DOKLADZALOHY, CASTKAZALOHY, INDEXZAZNAMU) VALUES "
+             "(20261214, '" +
+             n + "', 10, " + k + ")");
     };
-    prepare();
-    const std::string mine = std::to_string(gCurrentCustomerIndex); // none: -1
-    ASSERT_NE("1", mine);
-    // The records the form let out (the other station's invoice: customer 1, 14.12.).
-    auto letOut = [&](int number) {
-        const std::string n = std::to_string(number);
-        Exec("INSERT INTO SKLADVYDEJ (DATUMPOHYBU, FAKTURA, INDEXADRESY, INDEXZAZNAMU) VALUES (20261210, "
-             "'FA/" +
-             n + "', " + mine + ", NEXT VALUE FOR SI_SKLADVYDEJ)");
-        Exec("INSERT INTO EVIDENCEZALOH (DATUMVYSTAVENI, DOKLADZALOHY, INDEXZAZNAMU) VALUES (20261210, '" +
-             n + "', NEXT VALUE FOR SI_EVIDENCEZALOH)");
+    struct Case {
+        const char* what;
+        bool olderFile;
+        bool otherTakes; // the other station takes the number, not books it
+        const char* issues;
+        const char* advances;
+        const char* staying; // the box naming the records that stay, nullptr for none
+    } const cases[] = {
+        {"the form's own keys", false, false, "FA/1 FA/2", "1 2", nullptr},
+        {"an older working file", true, false, "FA/3 FA/3", "3 3",
+         "Záznamy vystavené dříve pod číslem FA/3 zůstávají u tohoto čísla: výdejka NSV/503, výdejka "
+         "NSV/504, záloha 10.00, záloha 10.00."},
+        {"the other station's number taken, not booked", false, true, "FA/5 FA/6", "5 6", nullptr},
     };
+    int key = 501;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Exec("DELETE FROM SKLADVYDEJ WHERE FAKTURA LIKE 'FA/%'");
+        Exec("DELETE FROM EVIDENCEZALOH");
+        invoice = NewCompanyInvoice();
+        ASSERT_EQ(0, ReloadStoreCiselnikDokladu(app->tables));
+        Form().ShowReloadedInvoice();
+        const int shown = invoice.number;
+        PrepareInvoice(shown, 100);
+        write(shown, key++); // another station's
+        write(shown, key);   // this form's
+        invoice.recordsNumber = shown;
+        invoice.issueKeys = {key};
+        invoice.advanceKeys = {key++};
+        invoice.recordKeysKnown = !c.olderFile;
+        ASSERT_TRUE(Form().SaveWorkingFile());
+        Form().LoadInvoiceForm();
+        ASSERT_TRUE(invoice.numberShown);
+        EXPECT_EQ(!c.olderFile, invoice.recordKeysKnown);
+        EXPECT_EQ(c.olderFile ? std::vector<int32_t>() : std::vector<int32_t>{key - 1}, invoice.issueKeys);
 
-    // Booking: another station booked FA/1 meanwhile, with an issue of its own.
-    ASSERT_TRUE(invoice.numberShown);
-    ASSERT_EQ(1, invoice.number);
-    letOut(1);
-    invoicetest::BookingStation other(sql.GetUser().str(), sql.GetPassword().str(), sql.GetServer().str(),
-                                      sql.GetDatabaseFile().str(), DB_KIND_UNITS);
-    ASSERT_EQ(1, other.Book(other.NewForm(false, "Tvárnice")));
-    Exec("INSERT INTO SKLADVYDEJ (DATUMPOHYBU, FAKTURA, INDEXADRESY, INDEXZAZNAMU) VALUES (20261214, 'FA/1', "
-         "1, "
-         "NEXT VALUE FOR SI_SKLADVYDEJ)");
-    prepare();
-    responder.Answer(U("Zapsat fakturu FA/1 do knihy faktur?"), IDYES);
-    responder.Answer(U("bylo mezitím použito, faktura dostala další volné číslo FA/2."), IDOK);
-    Key(&Form(), VK_F5);
-    EXPECT_EQ(2, invoice.number);
-    EXPECT_EQ("FA/2:" + mine + " FA/1:1", Query(kIssues));
-    EXPECT_EQ("2:20261210", Query(kAdvances));
-
-    // The start: the next invoice only shows FA/3 and let it out; the series moved on to 5.
-    Exec("DELETE FROM SKLADVYDEJ WHERE FAKTURA LIKE 'FA/%'");
-    Exec("DELETE FROM EVIDENCEZALOH");
-    invoice = NewCompanyInvoice();
-    ASSERT_EQ(0, ReloadStoreCiselnikDokladu(app->tables));
-    Form().ShowReloadedInvoice();
-    ASSERT_EQ(3, invoice.number);
-    prepare();
-    letOut(3);
-    Exec("UPDATE CISELNIKDOKLADU SET CISLODOKLADU = 5 WHERE KODDOKLADU = 'FA'");
-    ASSERT_EQ(0, ReloadStoreCiselnikDokladu(app->tables));
-    responder.Answer(U("Číslo faktury FA/3 bylo mezitím použito, faktura dostala další volné číslo FA/5."),
-                     IDOK);
-    Form().LoadInvoiceForm();
-    EXPECT_EQ(5, invoice.number);
-    EXPECT_FALSE(invoice.numberShown);
-    EXPECT_EQ("FA/5:" + mine, Query(kIssues));
-    EXPECT_EQ("5:20261210", Query(kAdvances));
-    EXPECT_EQ("6", Query("SELECT CISLODOKLADU FROM CISELNIKDOKLADU WHERE KODDOKLADU = 'FA'"));
+        invoicetest::BookingStation other(sql.GetUser().str(), sql.GetPassword().str(), sql.GetServer().str(),
+                                          sql.GetDatabaseFile().str(), DB_KIND_UNITS);
+        InvoiceFormRecord theirs = other.NewForm(false, "Tvárnice");
+        int taken = 0;
+        if (c.otherTakes) {
+            ASSERT_EQ(BOOK_SAVED, TakeShownInvoiceNumber(*other.book, theirs, taken));
+            ASSERT_EQ(shown, taken);
+        } else {
+            ASSERT_EQ(shown, other.Book(theirs));
+        }
+        responder.Clear();
+        responder.Answer(U("Zapsat fakturu FA/") + std::to_string(shown) + " do knihy faktur?", IDYES);
+        responder.Answer(U("bylo mezitím použito, faktura dostala další volné číslo FA/") +
+                             std::to_string(shown + 1),
+                         IDOK);
+        if (c.staying)
+            responder.Answer(U(c.staying), IDOK);
+        Key(&Form(), VK_F5);
+        EXPECT_TRUE(responder.PendingAnswers().empty());
+        EXPECT_EQ(c.staying ? 3u : 2u, responder.Boxes().size());
+        EXPECT_EQ(shown + 1, invoice.number);
+        EXPECT_EQ(c.issues, Query(kIssues));
+        EXPECT_EQ(c.advances, Query(kAdvances));
+        // From now on the form knows its records, under the number it holds.
+        EXPECT_TRUE(invoice.recordKeysKnown);
+        if (c.otherTakes) {
+            // The other station books the number it took: its records still name it.
+            theirs.number = taken;
+            theirs.numberShown = false;
+            EXPECT_EQ(taken, other.Book(theirs));
+            EXPECT_EQ(c.issues, Query(kIssues));
+            EXPECT_EQ(c.advances, Query(kAdvances));
+        }
+    }
 }
 
 TEST_F(BookWindowsTest, TheBookOfSavedFormsSavesSearchesOpensAndDeletes) {

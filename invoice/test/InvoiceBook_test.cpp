@@ -11,6 +11,7 @@
 
 #include "AppFixture.h"
 #include "BookingStation.h"
+#include "CommitCut.h"
 #include "InvoiceTestSupport.h"
 #include "LoopbackCompany.h"
 #include "store/QuorvelFbTransaction.h"
@@ -327,7 +328,8 @@ TEST_F(InvoiceBookTest, SettledAdvancesLeaveTheRegisterWithTheBookingOrNotAtAll)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        for (const char* table : {"KNIHAFAKTURPOLOZKY", "KNIHAFAKTUR", "ODBERATELE_311", "EVIDENCEZALOH"})
+        for (const char* table :
+             {"KNIHAFAKTURPOLOZKY", "KNIHAFAKTUR", "ODBERATELE_311", "EVIDENCEZALOH", "VYUCTOVANEZALOHY"})
             Exec(Db(), std::string("DELETE FROM ") + table);
         Exec(Db(), "UPDATE CISELNIKDOKLADU SET CISLODOKLADU = 7 WHERE KODDOKLADU = 'FA'");
         for (int key : {601, 602, 603})
@@ -355,21 +357,40 @@ TEST_F(InvoiceBookTest, SettledAdvancesLeaveTheRegisterWithTheBookingOrNotAtAll)
             EXPECT_EQ("0", Count("KNIHAFAKTUR"));
             EXPECT_EQ("0", Count("KNIHAFAKTURPOLOZKY"));
             EXPECT_EQ("0", Count("ODBERATELE_311"));
+            EXPECT_EQ("0", Count("VYUCTOVANEZALOHY"));
             EXPECT_EQ(0, book->recordCount);
         } else {
             EXPECT_EQ(BOOK_SAVED, result);
             EXPECT_EQ((std::vector<std::vector<std::string>>{{"603"}}), Rows(Db(), kAdvances));
             EXPECT_EQ("4", Count("KNIHAFAKTURPOLOZKY"));
-            if (!c.shown) {
-                // The repeat of a booking whose commit the station did not hear of (a cut
-                // connection): the form still names the advances its first booking took out.
-                EXPECT_EQ(BOOK_SAVED, Save(invoice, true));
-                EXPECT_EQ((std::vector<std::vector<std::string>>{{"603"}}), Rows(Db(), kAdvances));
-                EXPECT_EQ("4", Count("KNIHAFAKTURPOLOZKY"));
-            }
+            // The settled advances are kept with the invoice's series and number.
+            EXPECT_EQ((std::vector<std::vector<std::string>>{{"601"}, {"602"}}),
+                      Rows(Db(),
+                           "SELECT INDEXZAZNAMU FROM VYUCTOVANEZALOHY v WHERE EXISTS (SELECT 1 FROM "
+                           "KNIHAFAKTUR k WHERE k.CISLOFA = v.CISLOFA AND k.RADAFA = v.RADAFA) ORDER BY 1"));
         }
     }
     EXPECT_TRUE(responder.PendingAnswers().empty());
+}
+
+// While the server cannot be reached, the look-ups that tell whether a number is booked and whether
+// a take or booking committed fail after one box each: nothing counts as "not booked".
+TEST_F(InvoiceBookTest, LookUpsOnAServerThatCannotBeReachedFailAfterOneBoxEach) {
+    responder.Answer("network request", IDOK); // the store's own first read
+    auto unreachable = Open("KnihaFaktur", "SELECT * FROM KNIHAFAKTUR", "SYSDBA", "", "127.0.0.1/1", file);
+    for (int step = 0; step < 2; ++step) {
+        SCOPED_TRACE(step);
+        responder.Clear();
+        responder.Answer("network request", IDOK);
+        if (step == 0) {
+            const BookedInvoice booked = LookUpBookedInvoice(*unreachable, 7, "FA");
+            EXPECT_TRUE(booked.failed);
+            EXPECT_FALSE(booked.Booked());
+        } else {
+            EXPECT_EQ(-1, LookUpNumberMark(*unreachable, "0123"));
+        }
+        EXPECT_EQ(1u, responder.Boxes().size());
+    }
 }
 
 // One station takes numbers from the series and books them, another books the numbers its form
@@ -467,6 +488,59 @@ TEST(InvoiceBookNetworkTest, TwoStationsBookingOneNumberAtOnceBookItOnce) {
 // Two stations book the numbers their forms show while a third takes numbers from the series and
 // books them, all at the same time on connections of their own: nothing is refused, nothing asks
 // to overwrite, and every invoice keeps its own rows.
+// Two stations on the server: the connection of the first is cut while it takes or books the
+// number its form shows, before the server commits or after it committed unheard; the second then
+// books the number its form shows (the next one when the first one's commit went through). The first
+// station's mark tells what happened: found under the number it took, or not found, the second station's
+// invoice holding the number.
+TEST(InvoiceBookNetworkTest, ACutTakeOrBookingIsFoundByItsMarkOnTheServer) {
+    const LoopbackCompany remote("mark_");
+    if (remote.server.empty())
+        GTEST_SKIP() << "FB_TEST_SERVER is not set: no loopback Firebird server to test against";
+    plat::ScriptedResponder responder;
+    plat::ScopedResponder useResponder{responder};
+    ASSERT_NO_FATAL_FAILURE(remote.Create());
+    struct Case {
+        const char* what;
+        bool books;
+        FbCommitPoint point;
+    } const cases[] = {{"take, before the commit", false, FB_BEFORE_COMMIT},
+                       {"take, after the commit", false, FB_AFTER_COMMIT},
+                       {"booking, before the commit", true, FB_BEFORE_COMMIT},
+                       {"booking, after the commit", true, FB_AFTER_COMMIT}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BookingStation first(remote.user, remote.password, remote.server, remote.file, DB_KIND_COMPANY);
+        CommitCut cut(*first.book->fbSql);
+        InvoiceFormRecord mine = first.NewForm(false, "Moje");
+        const int shown = mine.number;
+        mine.pendingMark = NewNumberMark();
+        responder.Clear();
+        responder.Answer(U("Spojení se serverem databáze bylo přerušeno"), IDOK);
+        cut.Arm(c.point);
+        int number = 0;
+        EXPECT_EQ(BOOK_CONNECTION_LOST,
+                  c.books ? SaveShownInvoiceIntoBook(*first.book, *first.receivables, mine, 1, -1, number)
+                          : TakeShownInvoiceNumber(*first.book, mine, number));
+        EXPECT_EQ(1u, responder.Boxes().size());
+        const bool committed = c.point == FB_AFTER_COMMIT;
+        // The second station connects after the cut.
+        BookingStation second(remote.user, remote.password, remote.server, remote.file, DB_KIND_USERS);
+        EXPECT_EQ(committed ? shown + 1 : shown, second.Book(second.NewForm(false, "Cizí")));
+        EXPECT_EQ(committed ? shown : 0, LookUpNumberMark(*first.book, mine.pendingMark));
+        IBPP::Database db = remote.Connect();
+        const std::string n = std::to_string(shown);
+        EXPECT_EQ(committed && c.books ? "Moje"
+                  : committed          ? ""
+                                       : "Cizí",
+                  Scalar(db, "SELECT COALESCE(CAST(LIST(NAZEVPOLOZKY) AS VARCHAR(100)), '') FROM "
+                             "KNIHAFAKTURPOLOZKY WHERE CISLORADKU = 0 AND CISLOZODEDEV = " +
+                                 n));
+        db->Disconnect();
+    }
+    remote.Connect()->Drop();
+}
+
 TEST(InvoiceBookNetworkTest, StationsBookingShownNumbersWhileAnotherTakesNumbersRefuseNothing) {
     const LoopbackCompany remote("shown_");
     if (remote.server.empty())

@@ -291,8 +291,9 @@ TEST_F(WorkingFileTest, TheStationTemplateIsAnEmptyInvoiceWrittenOnlyWhenMissing
     for (DateInt date : {loaded.issueDate, loaded.vatDate, loaded.dueDate})
         EXPECT_EQ("", FormatDateInt(date).str());
     EXPECT_EQ("CZK", loaded.currency.text.str());
-    // 19 header fields, nine four-byte sums, 351 rows of 37 bytes; the currency's three letters.
-    EXPECT_EQ(11u * 4 + 4 * 4 + 9 * 4 + 3 * 4 + 351u * 37 + 3, empty.size());
+    // 19 header fields, nine four-byte sums, 351 rows of 37 bytes; the currency's three letters;
+    // the block of the form's records: its mark, the number and two empty lists.
+    EXPECT_EQ(11u * 4 + 4 * 4 + 9 * 4 + 3 * 4 + 351u * 37 + 3 + 16, empty.size());
 
     // A company's working file starts as its copy and loads into an empty invoice.
     WriteFile(kFile, empty);
@@ -349,19 +350,21 @@ TEST_F(WorkingFileTest, AShownNumberIsMarkedAfterTheItemsAndOtherFilesHoldTheFor
     EXPECT_TRUE(responder.Boxes().empty());
 }
 
+// The values as the file's little-endian int32s.
+std::string Ints(std::initializer_list<int32_t> values) {
+    std::string bytes;
+    for (int32_t v : values)
+        for (int b = 0; b < 4; ++b)
+            bytes += static_cast<char>(static_cast<uint32_t>(v) >> (8 * b));
+    return bytes;
+}
+
 // Rows that settle an advance name it in a block after the items (after the shown-number mark);
 // a block that is not whole names none, and older files name none.
 TEST_F(WorkingFileTest, RowsSettlingAnAdvanceAreKeptAfterTheItems) {
     const std::string golden = Golden();
-    auto ints = [](std::initializer_list<int32_t> values) {
-        std::string bytes;
-        for (int32_t v : values)
-            for (int b = 0; b < 4; ++b)
-                bytes += static_cast<char>(static_cast<uint32_t>(v) >> (8 * b));
-        return bytes;
-    };
-    const std::string shownMark = "QVNS" + ints({1});
-    const std::string advances = "QVZA" + ints({2, 310, 601, 311, 602});
+    const std::string shownMark = "QVNS" + Ints({1});
+    const std::string advances = "QVZA" + Ints({2, 310, 601, 311, 602});
     WriteFile(kFile, golden);
     InvoiceFormRecord invoice;
     ASSERT_EQ(0, LoadWorkingInvoiceFile(invoice, kFolder));
@@ -382,9 +385,9 @@ TEST_F(WorkingFileTest, RowsSettlingAnAdvanceAreKeptAfterTheItems) {
         {"shown number and advances", golden + shownMark + advances, true, true},
         {"older file", golden, false, false},
         {"block cut short", golden + advances.substr(0, advances.size() - 2), false, false},
-        {"row out of range", golden + "QVZA" + ints({1, 351, 601}), false, false},
-        {"no key", golden + "QVZA" + ints({1, 310, 0}), false, false},
-        {"count too large", golden + "QVZA" + ints({352}), false, false},
+        {"row out of range", golden + "QVZA" + Ints({1, 351, 601}), false, false},
+        {"no key", golden + "QVZA" + Ints({1, 310, 0}), false, false},
+        {"count too large", golden + "QVZA" + Ints({352}), false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -397,6 +400,64 @@ TEST_F(WorkingFileTest, RowsSettlingAnAdvanceAreKeptAfterTheItems) {
         EXPECT_EQ(c.named ? 602 : 0, read.items[311].settledAdvance);
         EXPECT_EQ(0, read.items[5].settledAdvance);
         EXPECT_EQ("Záloha č. 12", read.items[310].name.text.str());
+    }
+    EXPECT_TRUE(responder.Boxes().empty());
+}
+
+// A take or booking awaiting its look-up and the keys of the form's records are kept in blocks
+// after the items. A file without the records' block (an older release's) knows no keys, and
+// keeps not knowing them when written again; a block that is not whole counts as missing.
+TEST_F(WorkingFileTest, APendingTryAndTheFormsRecordsAreKeptAfterTheItems) {
+    const std::string golden = Golden();
+    const std::string pending = "QVPT" + Ints({TRY_BOOKING, 1, 3}) + "abc" + Ints({2}) + "de";
+    const std::string records = "QVRK" + Ints({7, 2, 11, 12, 1, 13});
+    WriteFile(kFile, golden);
+    InvoiceFormRecord invoice;
+    ASSERT_EQ(0, LoadWorkingInvoiceFile(invoice, kFolder));
+    EXPECT_FALSE(invoice.recordKeysKnown);
+    const std::string own = WorkingInvoiceFileBytes(invoice);
+    ASSERT_EQ(golden.size(), own.size());
+    invoice.pendingKind = TRY_BOOKING;
+    invoice.pendingOverwrite = true;
+    invoice.pendingMark = "abc";
+    invoice.pendingBase = "de";
+    invoice.recordKeysKnown = true;
+    invoice.recordsNumber = 7;
+    invoice.issueKeys = {11, 12};
+    invoice.advanceKeys = {13};
+    EXPECT_TRUE(WorkingInvoiceFileBytes(invoice) == own + pending + records);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool pending;
+        bool known;
+    } const cases[] = {
+        {"both blocks", golden + pending + records, true, true},
+        {"records only", golden + records, false, true},
+        {"older file", golden, false, false},
+        {"records cut short", golden + pending + records.substr(0, records.size() - 2), true, false},
+        {"a key of 0", golden + "QVRK" + Ints({7, 1, 0, 0}), false, false},
+        {"a negative count", golden + "QVRK" + Ints({7, -1, 0}), false, false},
+        {"an unknown kind", golden + "QVPT" + Ints({3, 0, 0, 0}) + records, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(kFile, c.bytes);
+        InvoiceFormRecord read = Previous();
+        read.pendingKind = TRY_TAKE; // the previous form's are never kept
+        read.issueKeys = {99};
+        EXPECT_EQ(0, LoadWorkingInvoiceFile(read, kFolder));
+        EXPECT_EQ(c.pending ? TRY_BOOKING : TRY_NONE, read.pendingKind);
+        EXPECT_EQ(c.pending, read.pendingOverwrite);
+        EXPECT_EQ(c.pending ? "abc" : "", read.pendingMark.str());
+        EXPECT_EQ(c.pending ? "de" : "", read.pendingBase.str());
+        EXPECT_EQ(c.known, read.recordKeysKnown);
+        EXPECT_EQ(c.known ? 7 : 0, read.recordsNumber);
+        EXPECT_EQ((c.known ? std::vector<int32_t>{11, 12} : std::vector<int32_t>()), read.issueKeys);
+        EXPECT_EQ(c.known ? std::vector<int32_t>{13} : std::vector<int32_t>(), read.advanceKeys);
+        // Written again, a form that knows no keys still knows none.
+        ASSERT_TRUE(SaveWorkingInvoiceFile(read, kFolder, nullptr));
+        EXPECT_EQ(c.known, Written().find("QVRK") != std::string::npos);
     }
     EXPECT_TRUE(responder.Boxes().empty());
 }

@@ -131,10 +131,25 @@ bool WritePayment(QuorvelFbTransaction& transaction, const PaymentBooking& booki
 }
 
 PaymentBookingResult BookPayment(QuorvelDw& receivables, QuorvelDw& payments, const PaymentBooking& booking,
-                                 QuorvelDw* series) {
+                                 QuorvelDw* series, const PaymentConfirmation& confirm) {
     PaymentBookingResult result;
     {
         QuorvelFbTransaction transaction(receivables);
+        if (confirm) {
+            std::vector<std::vector<QuorvelFbValue>> rows;
+            if (transaction.Query("SELECT CELKEMMD, CELKEMDAL FROM ODBERATELE_311 WHERE INDEXZAZNAMU = ?",
+                                  {booking.receivableIndex}, rows) < 0)
+                return result;
+            if (rows.empty()) {
+                transaction.Fail("Pohledávka faktury již v knize není.");
+                return result;
+            }
+            const auto amount = [](const QuorvelFbValue& v) {
+                return v.kind == QuorvelFbValue::FB_DOUBLE ? v.real : static_cast<double>(v.number);
+            };
+            if (!confirm(amount(rows[0][0]), amount(rows[0][1])))
+                return result;
+        }
         if (!WritePayment(transaction, booking, result) || !transaction.Commit())
             return PaymentBookingResult();
     }
@@ -201,6 +216,17 @@ bool DeleteBookedInvoice(const BookStores& stores, int receivableIndex, const CS
             "DELETE FROM KNIHAFAKTURPOLOZKY WHERE CISLOZODEDEV = ? AND RADAZODEDEV = ?",
             "DELETE FROM KNIHAFAKTUR WHERE CISLOFA = ? AND RADAFA = ?",
         };
+        // The advances the invoice settled go back into the register under their keys.
+        if (transaction.Execute(
+                "INSERT INTO EVIDENCEZALOH (DATUMVYSTAVENI, DATUMSPLATNOSTIZAL, DATUMUHRADYZAL, "
+                "DOKLADZALOHY, POZNAMKAZALOHY, CASTKAZALOHY, INDEXZAZNAMU) SELECT "
+                "DATUMVYSTAVENI, DATUMSPLATNOSTIZAL, DATUMUHRADYZAL, DOKLADZALOHY, "
+                "POZNAMKAZALOHY, CASTKAZALOHY, INDEXZAZNAMU FROM VYUCTOVANEZALOHY WHERE "
+                "CISLOFA = ? AND RADAFA = ?",
+                {number, series}) < 0 ||
+            transaction.Execute("DELETE FROM VYUCTOVANEZALOHY WHERE CISLOFA = ? AND RADAFA = ?",
+                                {number, series}) < 0)
+            return false;
         for (const char* statement : statements)
             if (transaction.Execute(statement, {number, series}) < 0)
                 return false;
@@ -259,6 +285,7 @@ BookLoadResult LoadInvoiceFromBook(const QuorvelDw& login, int number, const CSt
     auto text = [&](int column) { return MakeStoredText(ReceivableText(*book, row, column)); };
     invoice.number = integer(0);
     invoice.numberShown = false; // a booked number is the invoice's own
+    ForgetNumberUse(invoice);
     invoice.issueDate = integer(1);
     invoice.vatDate = integer(2);
     invoice.dueDate = integer(3);

@@ -262,8 +262,12 @@ bool WndKnihaFaktur::DeleteStoreRecord(int index) {
                       app->tables.gStorePokladna_211,
                       app->tables.gStoreBankovniUcty_221,
                       app->tables.gStoreEvidenceZapoctu};
-    return DeleteBookedInvoice(stores, index, ReceivableText(*store, receivable, RECEIVABLE_SERIES),
-                               static_cast<int>(ReceivableAmount(*store, receivable, RECEIVABLE_NUMBER)));
+    if (!DeleteBookedInvoice(stores, index, ReceivableText(*store, receivable, RECEIVABLE_SERIES),
+                             static_cast<int>(ReceivableAmount(*store, receivable, RECEIVABLE_NUMBER))))
+        return false;
+    // The advances the invoice settled are in the register again.
+    ReloadGlobalStore(app->tables, app->tables.gStoreEvidenceZaloh);
+    return true;
 }
 
 void WndKnihaFaktur::OpenOverviewPanel() {

@@ -43,16 +43,13 @@ void WndKnihaFaktur::OpenPaymentEntry() {
     paymentWindow->amountField.SetFocus();
 }
 
-bool WndKnihaFaktur::ConfirmOverpayment(WndPlatba& payment, const QuorvelDwRecord& receivable,
-                                        double amount) {
-    const double rest =
-        RoundAmount(ReceivableAmount(*store, receivable, RECEIVABLE_INVOICED), ROUND_2_DECIMALS) -
-        RoundAmount(ReceivableAmount(*store, receivable, RECEIVABLE_PAID), ROUND_2_DECIMALS);
+bool WndKnihaFaktur::ConfirmOverpayment(WndPlatba& payment, const CString& currency, double amount,
+                                        double invoiced, double paid) {
+    const double rest = RoundAmount(invoiced, ROUND_2_DECIMALS) - RoundAmount(paid, ROUND_2_DECIMALS);
     const double open = std::max(0.0, rest);
     const double surplus = RoundAmount(RoundAmount(amount, ROUND_2_DECIMALS) - open, ROUND_2_DECIMALS);
     if (surplus <= 0)
         return true;
-    const CString currency = ReceivableText(*store, receivable, RECEIVABLE_CURRENCY);
     CString question;
     question.Format("Platba %.2f %s převyšuje částku zbývající k úhradě (%.2f %s) o %.2f %s.\n\n"
                     "Zaúčtovat platbu i s přeplatkem ?",
@@ -100,18 +97,6 @@ void WndKnihaFaktur::BookPaymentOnce() {
         return;
     }
     const HWND paymentHandle = payment->m_hWnd;
-    const bool confirmed = ConfirmOverpayment(*payment, *receivable, amount);
-    // The question's own loop may have run anything: the window and the receivable again.
-    if (!::IsWindow(paymentHandle) || payment != paymentWindow)
-        return;
-    if (!confirmed) {
-        payment->amountField.SetFocus();
-        return;
-    }
-    position = store->FindPosition(paymentReceivable);
-    receivable = position >= 0 ? store->viewOrder[position] : nullptr;
-    if (!receivable)
-        return;
     const PaymentDocument document = payment->document;
     const CString numberText = ReceivableText(*store, *receivable, RECEIVABLE_NUMBER);
     PaymentBooking booking;
@@ -132,9 +117,18 @@ void WndKnihaFaktur::BookPaymentOnce() {
                                                  : app->tables.gStoreEvidenceZapoctu;
     if (!payments)
         return;
+    // What remains is read in the payment's transaction, so a payment another station booked
+    // meanwhile counts. The question's own loop may run anything: the window must still be there.
+    const auto confirm = [&](double invoiced, double paid) {
+        return ConfirmOverpayment(*payment, booking.currency, amount, invoiced, paid) &&
+               ::IsWindow(paymentHandle) && payment == paymentWindow;
+    };
     const PaymentBookingResult result =
-        QuorvelUniDLL::BookPayment(*store, *payments, booking, app->tables.gStoreCiselnikDokladu);
-    if (!result.booked) {
+        QuorvelUniDLL::BookPayment(*store, *payments, booking, app->tables.gStoreCiselnikDokladu, confirm);
+    if (!::IsWindow(paymentHandle) || payment != paymentWindow)
+        return;
+    position = store->FindPosition(paymentReceivable);
+    if (!result.booked || position < 0) {
         payment->amountField.SetFocus();
         return;
     }

@@ -122,6 +122,10 @@ void WndZalohyMenu::WriteAdvance() {
             return;
     }
     PutWrittenRow(*advances, row);
+    // The form knows its own advances by key: they follow its number should it move.
+    NoteFormAdvance(app->data.gCurrentInvoice, static_cast<int>(row.back().number));
+    if (app->gMainWindow)
+        app->gMainWindow->SaveWorkingFile();
     ::MessageBox(m_hWnd, "Faktura číslo " + number + " byla zařazena do evidence přijatých záloh.",
                  kRegisterCaption, MB_OK);
     writeButton.SetFocus();

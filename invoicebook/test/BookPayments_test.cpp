@@ -227,6 +227,22 @@ TEST_F(BookDeleteTest, DeletingAnInvoiceRemovesOnlyItsSeriesRowsFromAllSixTables
     EXPECT_EQ("FB", receivables->GetRecordTexts(0)[11].str());
 }
 
+// The advances an invoice's rows settled return to the register, under their keys and with their
+// cells, in the deleting transaction; those of the other series' invoice stay settled.
+TEST_F(BookDeleteTest, DeletingAnInvoicePutsTheAdvancesItSettledBackIntoTheRegister) {
+    for (const char* s : {"FA", "FB"})
+        Exec(Db(), std::string("INSERT INTO VYUCTOVANEZALOHY (DATUMVYSTAVENI, DOKLADZALOHY, CASTKAZALOHY, "
+                               "RADAFA, CISLOFA, INDEXZAZNAMU) VALUES (20261201, '3', 500, '") +
+                       s + "', 7, " + (s[1] == 'A' ? "41" : "42") + ")");
+    ASSERT_TRUE(DeleteBookedInvoice(Stores(), Key("FA"), "FA", 7));
+    EXPECT_EQ((std::vector<std::vector<std::string>>{{"41", "20261201", "3", "500"}}),
+              Rows(Db(),
+                   "SELECT INDEXZAZNAMU, DATUMVYSTAVENI, DOKLADZALOHY, CAST(CASTKAZALOHY AS INTEGER) FROM "
+                   "EVIDENCEZALOH"));
+    EXPECT_EQ((std::vector<std::vector<std::string>>{{"42"}}),
+              Rows(Db(), "SELECT INDEXZAZNAMU FROM VYUCTOVANEZALOHY"));
+}
+
 TEST_F(BookDeleteTest, ARefusedDeleteLeavesDatabaseAndMemoryWhole) {
     Exec(Db(), "CREATE EXCEPTION E_TEST_REFUSED 'refused by the test'");
     Exec(Db(),

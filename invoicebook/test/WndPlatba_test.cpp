@@ -200,20 +200,26 @@ TEST_F(PaymentWindowTest, APaymentAboveWhatRemainsAsksNamingTheSurplus) {
     EXPECT_EQ("1", Query("SELECT COUNT(*) FROM BANKOVNIUCTY_221"));
 
     // Paid in full already: every crown is surplus. Exactly what remains asks nothing (the
-    // responder fails on any box it was not told of).
+    // responder fails on any box it was not told of). What remains is what the database holds
+    // when the payment is booked: a payment another station booked since the book was read counts.
     struct Case {
         const char* rest;
         const char* amount;
         const char* asked; // nullptr: no question
+        bool meanwhile;    // another station paid after the book was read
     } const cases[] = {
-        {"0", "10", "Platba 10.00 CZK převyšuje částku zbývající k úhradě (0.00 CZK) o 10.00 CZK."},
-        {"50.5", "50.50", nullptr},
-        {"50.5", "50.51", "Platba 50.51 CZK převyšuje částku zbývající k úhradě (50.50 CZK) o 0.01 CZK."},
+        {"0", "10", "Platba 10.00 CZK převyšuje částku zbývající k úhradě (0.00 CZK) o 10.00 CZK.", false},
+        {"50.5", "50.50", nullptr, false},
+        {"50.5", "50.51", "Platba 50.51 CZK převyšuje částku zbývající k úhradě (50.50 CZK) o 0.01 CZK.",
+         false},
+        {"20", "50.50", "Platba 50.50 CZK převyšuje částku zbývající k úhradě (20.00 CZK) o 30.50 CZK.",
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.amount);
         Sql({"UPDATE ODBERATELE_311 SET CELKEMDAL = 6050 - " + std::string(c.rest)});
-        ReloadStoreOdberatele_311(app->tables);
+        if (!c.meanwhile)
+            ReloadStoreOdberatele_311(app->tables);
         payment = OpenPayment(*book);
         ASSERT_NE(nullptr, payment);
         ChooseSeries(*payment, 3);

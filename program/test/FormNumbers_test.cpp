@@ -8,6 +8,7 @@
 
 #include "BookableInvoice.h"
 #include "BookingStation.h"
+#include "CommitCut.h"
 #include "WarehouseWindowFixture.h"
 #include "app/GlobalTables.h"
 #include "app/WorkingInvoiceFile.h"
@@ -36,6 +37,21 @@ protected:
         WarehouseWindowTest::SetUp();
         if (!HasFatalFailure())
             PrepareStockIssues();
+    }
+    // A new invoice of the form, which shows the series' next number without taking it: that
+    // number, 0 when the form does not show one.
+    int ShowNewInvoice() {
+        InvoiceFormRecord& invoice = app->data.gCurrentInvoice;
+        invoice = NewCompanyInvoice();
+        if (ReloadStoreCiselnikDokladu(app->tables) != 0)
+            return 0;
+        Form().ShowReloadedInvoice();
+        if (!invoice.numberShown)
+            return 0;
+        const int shown = invoice.number;
+        formtest::PrepareBookableInvoice(invoice, shown, 100);
+        Form().ShowInvoiceRecord();
+        return shown;
     }
 };
 
@@ -131,14 +147,8 @@ TEST_F(ShownNumberUseTest, EachUseTakesTheNumberFromTheSeriesFirst) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         responder.Clear();
-        // A new invoice of the form shows the series' next number without taking it.
-        invoice = NewCompanyInvoice();
-        ASSERT_EQ(0, ReloadStoreCiselnikDokladu(app->tables));
-        Form().ShowReloadedInvoice();
-        ASSERT_TRUE(invoice.numberShown);
-        const int shown = invoice.number;
-        formtest::PrepareBookableInvoice(invoice, shown, 100);
-        Form().ShowInvoiceRecord();
+        const int shown = ShowNewInvoice();
+        ASSERT_GT(shown, 0);
 
         // Another station books that number meanwhile.
         invoicetest::BookingStation other(sql.GetUser().str(), sql.GetPassword().str(), sql.GetServer().str(),
@@ -177,6 +187,59 @@ TEST_F(ShownNumberUseTest, EachUseTakesTheNumberFromTheSeriesFirst) {
                   Scalar("SELECT CISLODOKLADU FROM CISELNIKDOKLADU WHERE KODDOKLADU = 'FA'"));
         EXPECT_TRUE(responder.PendingAnswers().empty());
         Sql("DELETE FROM SKLADVYDEJ WHERE FAKTURA LIKE 'FA/%'");
+        Sql("DELETE FROM EVIDENCEZALOH");
+    }
+}
+
+// The connection is cut while an advance takes the number the form shows, before the server
+// commits or after it committed unheard: one box, and no advance is written. Repeated, the take
+// is looked up by its mark: committed, the form keeps the number it took, without a word; not,
+// it takes it now. Either way the advance names that number and the series has no hole.
+TEST_F(ShownNumberUseTest, ATakeCutAtItsCommitKeepsItsNumberWhenRepeated) {
+    InvoiceFormRecord& invoice = app->data.gCurrentInvoice;
+    invoicetest::CommitCut cut(*app->tables.gStoreKnihaFaktur->fbSql);
+    for (const FbCommitPoint point : {FB_BEFORE_COMMIT, FB_AFTER_COMMIT}) {
+        SCOPED_TRACE(point == FB_BEFORE_COMMIT ? "before the commit" : "after the commit");
+        responder.Clear();
+        const int shown = ShowNewInvoice();
+        ASSERT_GT(shown, 0);
+        const std::string number = std::to_string(shown);
+        Form().SendMessage(WM_COMMAND, CMD_ADVANCES_BUTTON, 0);
+        Pump();
+        auto* menu = plat::FindWindowOfType<WndZalohyMenu>();
+        ASSERT_NE(nullptr, menu);
+
+        cut.Arm(point);
+        responder.Answer(U("Zapsat fakturu do evidence záloh ?"), IDYES);
+        responder.Answer(U("Spojení se serverem databáze bylo přerušeno. Opakujte prosím akci."), IDOK);
+        menu->SendMessage(WM_CHAR, 'z', 0);
+        Pump();
+        EXPECT_FALSE(cut.Armed());
+        EXPECT_EQ(2u, responder.Boxes().size());
+        EXPECT_EQ("0", Scalar("SELECT COUNT(*) FROM EVIDENCEZALOH"));
+        EXPECT_TRUE(invoice.numberShown);
+        EXPECT_EQ(TRY_TAKE, invoice.pendingKind);
+
+        responder.Answer(U("Zapsat fakturu do evidence záloh ?"), IDYES);
+        responder.Answer(U("Faktura číslo ") + number + U(" byla zařazena"), IDOK);
+        responder.Answer(U("Zapsat fakturu FA/") + number + " do knihy faktur?", IDNO);
+        responder.Answer(U("Faktura FA/") + number + U(" nebyla uložena do knihy faktur."), IDOK);
+        menu->SendMessage(WM_CHAR, 'z', 0);
+        Pump();
+        menu->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+        Pump();
+        EXPECT_TRUE(responder.PendingAnswers().empty());
+        EXPECT_EQ(6u, responder.Boxes().size());
+        EXPECT_EQ(shown, invoice.number);
+        EXPECT_FALSE(invoice.numberShown);
+        EXPECT_EQ(TRY_NONE, invoice.pendingKind);
+        EXPECT_EQ(number, Scalar("SELECT CAST(LIST(DOKLADZALOHY) AS VARCHAR(100)) FROM EVIDENCEZALOH"));
+        EXPECT_EQ(std::to_string(shown + 1),
+                  Scalar("SELECT CISLODOKLADU FROM CISELNIKDOKLADU WHERE KODDOKLADU = 'FA'"));
+        // The form knows the advance it wrote by its key.
+        EXPECT_EQ(shown, invoice.recordsNumber);
+        EXPECT_EQ(std::to_string(invoice.advanceKeys.at(0)),
+                  Scalar("SELECT INDEXZAZNAMU FROM EVIDENCEZALOH"));
         Sql("DELETE FROM EVIDENCEZALOH");
     }
 }

@@ -220,6 +220,14 @@ void StockIssueContext::ConfirmIssue() {
         NumberIssueByInvoice(true);
     }
     const StockIssueBooking booking = BookStockIssue(link->source, app->settings, link->cardStore, issue);
+    // The form knows its own issues by key: they follow its number should it move.
+    if (booking.written &&
+        issue.invoiceReference == InvoiceIssueReference(app->data.gCurrentInvoice.seriesCode.text,
+                                                        app->data.gCurrentInvoice.number)) {
+        NoteFormIssue(app->data.gCurrentInvoice, booking.rowKey);
+        if (main)
+            main->SaveWorkingFile();
+    }
     if (booking.written && booking.cardMissing)
         ::MessageBox(owner->m_hWnd,
                      "Skladová karta této skladové položky nebyla nalezena, stav skladu nebude aktualizován",

@@ -140,6 +140,7 @@ StockIssueBooking BookStockIssue(const StockDataSource& source, const GlobalSett
                              issue.movementKind, issue.note, 0.0},
                             row) != 1)
         return booking;
+    booking.rowKey = static_cast<int>(FbNumber(row[0]));
 
     if (t->Query("SELECT INDEXZAZNAMU FROM SKLADI WHERE INDEXZAZNAMU = ?", {issue.cardIndex}, rows) < 0)
         return booking;

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "store/DateInt.h"
 #include "store/TextHelpers.h"
@@ -68,7 +69,49 @@ struct InvoiceFormRecord {
     // taken from the series: booking takes it then. Typing another number, choosing a series,
     // loading an invoice or a saved form and booking make the number the form's own.
     bool numberShown = false;
+    // A take of the number or a booking whose commit the station did not hear (the connection was
+    // cut): its mark, written with the number in the same transaction, and its kind. The next use
+    // of the number looks the mark up first. "" and TRY_NONE when nothing is pending.
+    CString pendingMark;
+    int32_t pendingKind = 0; // a PendingTry
+    // For a pending booking over an invoice the book held: the mark the book's row had then ("" for
+    // a row without one), to tell whether another station wrote it since.
+    bool pendingOverwrite = false;
+    CString pendingBase;
+    // The stock-issue (SKLADVYDEJ) and advance (EVIDENCEZALOH) rows the form wrote under
+    // recordsNumber, by key: they follow the number when a take or booking moves it. False in a
+    // form read from an older working file, which lacks them: its records never move.
+    int32_t recordsNumber = 0;
+    std::vector<int32_t> issueKeys;
+    std::vector<int32_t> advanceKeys;
+    bool recordKeysKnown = true;
 };
+
+enum PendingTry : int32_t {
+    TRY_NONE = 0,
+    TRY_TAKE = 1,    // a take of a shown number
+    TRY_BOOKING = 2, // a booking
+};
+
+// Forgets a pending take or booking.
+inline void ForgetPendingTry(InvoiceFormRecord& invoice) {
+    invoice.pendingKind = TRY_NONE;
+    invoice.pendingOverwrite = false;
+    invoice.pendingMark = CString();
+    invoice.pendingBase = CString();
+}
+// Forgets a pending try and the form's records: another invoice came into the form.
+inline void ForgetNumberUse(InvoiceFormRecord& invoice) {
+    ForgetPendingTry(invoice);
+    invoice.recordsNumber = 0;
+    invoice.issueKeys.clear();
+    invoice.advanceKeys.clear();
+    invoice.recordKeysKnown = true;
+}
+
+// Notes a stock-issue or advance row the form wrote under its number.
+void NoteFormIssue(InvoiceFormRecord& invoice, int key);
+void NoteFormAdvance(InvoiceFormRecord& invoice, int key);
 
 // Replaces the record by a new empty one.
 void ResetCurrentInvoice(InvoiceFormRecord& invoice);

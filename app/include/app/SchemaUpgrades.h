@@ -16,7 +16,7 @@ namespace QuorvelUniDLL {
 // "obdobi.dw" has fewer than 13 records), UpgradeQuickPrintKinds, CreateUserTables,
 // CreateLogisticsTables, UpgradeVatRates2014, UpgradeStockNote2015, UpgradeTexts2016,
 // UpgradeVatRates2024 (after the 2014 step, whose second reduced rate it ends),
-// UpgradeAutomaticSweepOff, then CreateKeyIndexes.
+// UpgradeAutomaticSweepOff, CreateBookingTables, then CreateKeyIndexes.
 void RunSchemaUpgrades(GlobalTables& tables);
 
 // The steps the data load runs after the chain (the company switch runs the first three).
@@ -35,6 +35,10 @@ void UpgradeVatRates2024(GlobalTables& tables);
 // The engine's automatic sweep of the company database off (through the services API), guarded
 // by "Upgrade automaticky sweep vypnut".
 void UpgradeAutomaticSweepOff(GlobalTables& tables);
+// The tables ZNACKYFAKTUR (the marks of invoice-number takes and bookings) and VYUCTOVANEZALOHY (the
+// advances booked invoices settled) with their number indexes, guarded by "Upgrade znacky cisel a
+// vyuctovane zalohy".
+void CreateBookingTables(GlobalTables& tables);
 // A descending index on the key of every table that has none (no guard: one query when all have
 // it).
 void CreateKeyIndexes(GlobalTables& tables);

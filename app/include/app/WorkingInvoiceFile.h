@@ -9,7 +9,11 @@
 // is only shown (InvoiceFormRecord::numberShown) the items are followed by the bytes "QVNS" and
 // an int32 1; without them the number is the form's own, as in every older file. Rows that settle
 // an advance (InvoiceItemRecord::settledAdvance) follow as "QVZA", an int32 count and that many
-// int32 pairs of item index and advance key; without them no row settles one.
+// int32 pairs of item index and advance key; without them no row settles one. A take or booking
+// whose commit was not heard follows as "QVPT", its kind, an int32 1 for an overwrite, its mark
+// and the base mark as texts. The form's own stock-issue and advance rows follow as "QVRK", the
+// number they were written under and two lists (issues, advances) of an int32 count and that
+// many keys; a file without them (an older release's) knows none of its records.
 //
 // GUI thread. Failures are shown here in boxes owned by the given window.
 

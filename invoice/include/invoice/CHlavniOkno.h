@@ -191,8 +191,23 @@ public:
     // the action stops. True at once for a number the form holds.
     bool TakeShownNumber();
     // The form holds the number as its own (shown in its field, in the working file); `taken`:
-    // the station's copy of the series moves past it.
+    // the station's copy of the series moves past it, and so do the form's records.
     void HoldInvoiceNumber(int number, bool taken);
+    // A take or booking whose commit the station did not hear is looked up by its mark before the
+    // number is used again: committed, the form holds the number it wrote (a booking is told as
+    // booked, its advances leave the register's store); not committed, it is forgotten. The kind
+    // of the committed try (TRY_NONE for none) is in `committed`. False when the look-up failed
+    // (its one box shown): the action stops.
+    bool SettlePendingTry(int& committed);
+    // Starts a take or booking: a new mark, pending in the working file until its outcome is known.
+    void BeginNumberTry(int kind, bool overwrite, const CString& base);
+    // Ends it: a cut connection keeps it pending, any other outcome forgets it.
+    void EndNumberTry(bool connectionLost);
+    // Tells that the invoice is booked under the number the form holds now (and that it is not
+    // the shown one when it moved).
+    void TellBooked(const CString& shownLabel);
+    // Names, for a form of an older working file, the records that stay under a number it left.
+    void TellStayingRecords(int from);
     // Button 70 and F9: re-reads the saved forms and opens their book, held modal.
     void OnWorkingForms();
     // Menu 40041 and 40042: the invoice titles window, held modal.

@@ -17,9 +17,11 @@ namespace QuorvelUniDLL {
 class QuorvelFbTransaction;
 }
 
-// The cells of a book row (KNIHAFAKTUR 0-31) in column order.
+// The cells of a book row (KNIHAFAKTUR 0-31) in column order, and the mark the booking writes
+// into ZNACKYFAKTUR with the invoice's series and number ("" for none).
 struct InvoiceBookRecord {
     std::vector<QuorvelUniDLL::QuorvelFbValue> cells;
+    CString mark;
 };
 // The cells of an item row (KNIHAFAKTURPOLOZKY 0-7, the series at 8), and the EVIDENCEZALOH
 // advance the row settles (0 for none): booking takes it out of the register.
@@ -39,7 +41,8 @@ extern const char* const INVOICE_BOOK_COLUMN_NAMES[INVOICE_BOOK_COLUMNS];
 extern const char* const INVOICE_BOOK_ITEM_COLUMN_NAMES[INVOICE_BOOK_ITEM_COLUMNS];
 extern const int RECEIVABLE_WRITTEN_COLUMNS[8];
 
-// The book row of the invoice; recipientIndex -1 for none. The total is rounded to two decimals.
+// The book row of the invoice, marked with its pending mark; recipientIndex -1 for none. The total
+// is rounded to two decimals.
 InvoiceBookRecord MakeInvoiceBookRecord(const InvoiceFormRecord& invoice, int customerIndex,
                                         int recipientIndex);
 // One row per item carrying ITEM_SELECTED, in item order (CISLORADKU the position 0-350).
@@ -51,13 +54,15 @@ ReceivableRecord MakeReceivableRecord(const InvoiceFormRecord& invoice, int cust
 struct BookedInvoice {
     int bookIndex = -1;          // INDEXZAZNAMU in KNIHAFAKTUR
     int receivableIndex = -1;    // INDEXZAZNAMU in ODBERATELE_311
+    CString lastMark;            // the mark of the number's latest take or booking ("" none)
+    bool failed = false;         // the look-up did not run whole (its one box shown)
     bool connectionLost = false; // the look-up found the connection cut (its box shown)
     bool Booked() const { return bookIndex >= 0 || receivableIndex >= 0; }
 };
 
 // Looks the number and series up with bound values in a read-only transaction on the connection
-// of `loginStore`. Errors are shown ("FB ERR") and count as not found; a connection the server
-// cut is told by connectionLost.
+// of `loginStore`. A failure (a server that cannot be reached, a cut connection, a refused
+// statement) is shown in one box and told by failed: nothing is known then.
 BookedInvoice LookUpBookedInvoice(QuorvelUniDLL::QuorvelDw& loginStore, int number, const CString& series);
 
 enum InvoiceBookSaveResult {
@@ -81,11 +86,12 @@ struct InvoiceBookWrite {
 // Writes the invoice in the transaction and commits it. The rows of the series and number are
 // looked up again inside it: when `overwrite` is false and any exists, or when a unique index
 // refuses a new row, another station booked the number (BOOK_TAKEN_MEANWHILE). Otherwise the book
-// row is inserted or updated, the item rows are replaced, the advances the rows settle are deleted
-// from EVIDENCEZALOH (one no longer there, settled by another booking, fails the whole booking
-// with a box naming the row), and the receivable is inserted or only its written cells are
-// updated; both rows are then read back. A new invoice whose number its series would give next
-// moves the series past it first.
+// row is inserted or updated, the booking's mark is written into ZNACKYFAKTUR, the item rows are
+// replaced, the advances the rows settle move from EVIDENCEZALOH to VYUCTOVANEZALOHY under the
+// invoice's series and number (one no longer in the register, settled by another booking, fails
+// the whole booking with a box naming the row), and the receivable is inserted or only its written
+// cells are updated; both rows are then read back. A new invoice whose number its series would
+// give next moves the series past it first.
 InvoiceBookWrite WriteInvoiceToBook(QuorvelUniDLL::QuorvelFbTransaction& transaction,
                                     const InvoiceBookRecord& book,
                                     const std::vector<InvoiceBookItemRecord>& items,
@@ -99,13 +105,19 @@ InvoiceBookSaveResult SaveInvoiceIntoBook(QuorvelUniDLL::QuorvelDw& book,
                                           const InvoiceFormRecord& invoice, int customerIndex,
                                           int recipientIndex, bool overwrite);
 
+// A new mark for one take or booking: 32 random hexadecimal digits.
+CString NewNumberMark();
+
+// The number a take or booking wrote with the mark: 0 when no row has it (the try did not commit),
+// -1 when the look-up failed (its box shown).
+int LookUpNumberMark(QuorvelUniDLL::QuorvelDw& loginStore, const CString& mark);
+
 // Books an invoice whose number the form only showed, as SaveInvoiceIntoBook books a new one,
 // under the series' free number (the shown one while the series still holds it); a number
 // another station books at the same moment is passed over in a new transaction. `number`
-// receives the number booked (BOOK_SAVED) or tried (BOOK_CONNECTION_LOST: the shown one when the
-// cut came before a number was taken); other results leave it.
-// Stock issues and advances of this form that an older working file let go out under the shown
-// number follow the number booked in the same transaction (customer and issue date tell them).
+// receives the number booked (BOOK_SAVED); other results leave it.
+// The stock issues and advances the form wrote under the shown number (its remembered keys) follow
+// the number booked in the same transaction; no other row moves.
 InvoiceBookSaveResult SaveShownInvoiceIntoBook(QuorvelUniDLL::QuorvelDw& book,
                                                QuorvelUniDLL::QuorvelDw& receivables,
                                                const InvoiceFormRecord& invoice, int customerIndex,
@@ -113,18 +125,17 @@ InvoiceBookSaveResult SaveShownInvoiceIntoBook(QuorvelUniDLL::QuorvelDw& book,
 
 // Takes the number of a form that only shows it, before it leaves the form, as booking takes it:
 // in one transaction on the store's connection the series' free number (the shown one while the
-// series still holds it), with the form's earlier records following it as in the booking.
+// series still holds it), with the form's pending mark and its own records following it as in the
+// booking.
 // BOOK_SAVED with `number` the number taken; BOOK_NO_SERIES, BOOK_FAILED or BOOK_CONNECTION_LOST
 // with nothing taken (or not known to be, for a cut connection).
 InvoiceBookSaveResult TakeShownInvoiceNumber(QuorvelUniDLL::QuorvelDw& loginStore,
-                                             const InvoiceFormRecord& invoice, int customerIndex,
-                                             int& number);
+                                             const InvoiceFormRecord& invoice, int& number);
 
-// True when a form that only shows its number let it out already (a working file of an older
-// release): a stock issue of its customer or an advance of its issue date names the number, and
-// no invoice booked under it has that customer or issue date. Failures count as false (shown).
-bool ShownNumberHasLeftForm(QuorvelUniDLL::QuorvelDw& loginStore, const InvoiceFormRecord& invoice,
-                            int customerIndex);
+// For a form of an older working file, which does not know the keys of its records, whose number
+// moves away from `from`: the text naming the stock issues and advances under `from` that stay
+// there. "" when there are none, the keys are known, or the look-up failed.
+CString StayingRecordsText(QuorvelUniDLL::QuorvelDw& loginStore, const InvoiceFormRecord& invoice, int from);
 
 // Puts a committed row (cells, VYBERZAZNAMU, INDEXZAZNAMU) into the store: the record with its
 // key takes its cells, or it is appended when the store lacks it. The record is shown.

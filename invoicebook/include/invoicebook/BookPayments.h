@@ -7,6 +7,7 @@
 // only after the commit. Rows are keyed by the invoice's series and number.
 //
 // GUI thread (the stores); WritePayment touches only its transaction.
+#include <functional>
 #include <vector>
 
 #include "app/InvoiceFormRecord.h"
@@ -66,11 +67,16 @@ struct PaymentBookingResult {
 bool WritePayment(QuorvelFbTransaction& transaction, const PaymentBooking& booking,
                   PaymentBookingResult& result);
 
+// Asked inside the payment's transaction with the receivable's invoiced and paid amounts as the
+// database holds them then: false declines the payment (nothing is written).
+using PaymentConfirmation = std::function<bool(double invoiced, double paid)>;
+
 // Books the payment in a transaction of its own on the receivables' connection; after the commit
 // the receivable's cell 7 and the payment store (its row appended) follow, and the series
 // store's number when one was taken. The failure is shown ("FB ERR"); nothing then changes.
+// `confirm`, when given, is asked first in the transaction.
 PaymentBookingResult BookPayment(QuorvelDw& receivables, QuorvelDw& payments, const PaymentBooking& booking,
-                                 QuorvelDw* series = nullptr);
+                                 QuorvelDw* series = nullptr, const PaymentConfirmation& confirm = {});
 
 // Deletes the payment row with the key and lowers CELKEMDAL of the receivable of its series,
 // number and currency by the amount, in one transaction; memory follows the commit. True when
@@ -90,7 +96,9 @@ struct BookStores {
 };
 
 // Deletes the invoice of the series and number from the six tables in one transaction on the
-// receivables' connection; after the commit the rows leave the stores. False (shown) when it
+// receivables' connection, and puts the advances its rows settled back into the register in the
+// same transaction; after the commit the rows leave the stores (the register's store is the
+// caller's to read again). False (shown) when it
 // failed: the database and the stores are unchanged.
 bool DeleteBookedInvoice(const BookStores& stores, int receivableIndex, const CString& series, int number);
 

@@ -117,7 +117,8 @@ private:
     CWnd* KeepPaidReceivableCurrent(int position, int pageFirst, HWND remembered);
     void BookPaymentOnce();
     // Asks before a payment above what remains (the surplus named): true to book it.
-    bool ConfirmOverpayment(WndPlatba& payment, const QuorvelDwRecord& receivable, double amount);
+    bool ConfirmOverpayment(WndPlatba& payment, const CString& currency, double amount, double invoiced,
+                            double paid);
 };
 
 } // namespace QuorvelUniDLL

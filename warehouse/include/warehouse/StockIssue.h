@@ -60,6 +60,7 @@ bool HasIssueSeries(const StockDataSource& source);
 struct StockIssueBooking {
     bool written = false;     // the row and everything with it were committed
     bool cardMissing = false; // the row was booked without a card to update
+    int rowKey = 0;           // INDEXZAZNAMU of the SKLADVYDEJ row written
 };
 // Books the issue in one transaction and fills its number; the card store (the invoice side's)
 // takes the new cells after the commit.

@@ -1,0 +1,44 @@
+#pragma once
+// Cuts every other attachment of a database at one point of the next commit, as a stopping server
+// does: installed for a test's scope, armed for one commit.
+#include "store/QuorvelDw.h"
+#include "store/QuorvelFbTransaction.h"
+
+namespace invoicetest {
+
+struct CommitCut {
+    // Cuts through a connection of its own to the database of `sql`.
+    explicit CommitCut(const QuorvelUniDLL::QuorvelDw::FbSql& cutSql) {
+        sql = &cutSql;
+        armed = false;
+        QuorvelUniDLL::SetFbCommitHookForTesting(&Hook);
+    }
+    ~CommitCut() { QuorvelUniDLL::SetFbCommitHookForTesting(nullptr); }
+    CommitCut(const CommitCut&) = delete;
+    CommitCut& operator=(const CommitCut&) = delete;
+
+    // The next commit meets the cut at the point.
+    void Arm(QuorvelUniDLL::FbCommitPoint at) {
+        point = at;
+        armed = true;
+    }
+    bool Armed() const { return armed; }
+
+private:
+    static bool Hook(QuorvelUniDLL::FbCommitPoint at) {
+        if (!armed || at != point)
+            return false;
+        armed = false; // the cut's own commit passes
+        QuorvelUniDLL::QuorvelFbTransaction cut(3, sql->GetUser(), sql->GetPassword(), sql->GetServer(),
+                                                sql->GetDatabaseFile());
+        cut.Execute("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION");
+        cut.Commit();
+        return true;
+    }
+
+    static inline QuorvelUniDLL::FbCommitPoint point = QuorvelUniDLL::FB_BEFORE_COMMIT;
+    static inline bool armed = false;
+    static inline const QuorvelUniDLL::QuorvelDw::FbSql* sql = nullptr;
+};
+
+} // namespace invoicetest
