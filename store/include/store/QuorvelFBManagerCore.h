@@ -142,6 +142,8 @@ enum QuorvelConnectionResult {
     // Another program has the database open (the engine's "already opened" or a lock conflict);
     // no box: the start shows that the data folder is in use.
     FB_CONNECTION_IN_USE = 39,
+    // The database file may not be opened by the program (or the server): its rights (box shown).
+    FB_CONNECTION_NO_PERMISSION = 40,
 };
 
 // What an engine code of a failed attachment says about the server and the database.
@@ -220,6 +222,7 @@ private:
     // The engine codes and text of the last failed administrator attachment.
     std::vector<int> attachCodes_;
     CString attachReason_;
+    std::shared_ptr<IBPP::SQLException> attachError_; // the last refusal of TestAdminLogin
 };
 
 } // namespace QuorvelUniDLL
