@@ -86,22 +86,22 @@ launch_server() {
 
 # Stops the server of ROOT and starts it again on the same port with the same databases and
 # password: every connection to it is cut, as when an office server restarts.
-re# Stops the server of ROOT and keeps its folder: restart starts it again, as when an office
-# server is down for a while.
-halt_server() {
-    local root=$1
-    check_root "$root"
-    [ -f "$root/firebird.conf" ] || die "no test server in '$root'"
-    kill_server "$root"
-}
-
-start_server() {
+restart_server() {
     local root=$1
     check_root "$root"
     [ "$(id -u)" = 0 ] || die "must run as root (the server runs as user firebird)"
     [ -f "$root/firebird.conf" ] || die "no test server in '$root'"
     kill_server "$root"
     launch_server "$root"
+}
+
+# Stops the server of ROOT and keeps its folder: restart starts it again, as when an office
+# server is down for a while.
+halt_server() {
+    local root=$1
+    check_root "$root"
+    [ -f "$root/firebird.conf" ] || die "no test server in '$root'"
+    kill_server "$root"
 }
 
 start_server() {
