@@ -95,6 +95,15 @@ restart_server() {
     launch_server "$root"
 }
 
+# Stops the server of ROOT and keeps its folder: restart starts it again, as when an office
+# server is down for a while.
+halt_server() {
+    local root=$1
+    check_root "$root"
+    [ -f "$root/firebird.conf" ] || die "no test server in '$root'"
+    kill_server "$root"
+}
+
 start_server() {
     [ "$(id -u)" = 0 ] || die "must run as root (the server runs as user firebird)"
     [ -x "$server_bin" ] || die "$server_bin missing: run scripts/setup.sh --server"
@@ -172,8 +181,9 @@ case "${1:-}" in
     start) start_server ;;
     stop) stop_server "${2:-${QV_FB_TEST_ROOT:-}}" ;;
     restart) restart_server "${2:-${QV_FB_TEST_ROOT:-}}" ;;
+    halt) halt_server "${2:-${QV_FB_TEST_ROOT:-}}" ;;
     *)
-        echo "usage: $0 start | stop [ROOT] | restart [ROOT]" >&2
+        echo "usage: $0 start | stop [ROOT] | restart [ROOT] | halt [ROOT]" >&2
         exit 2
         ;;
 esac

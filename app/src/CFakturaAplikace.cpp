@@ -138,6 +138,13 @@ BOOL CFakturaAplikace::InitInstance() {
     const CString databaseFile = RecordText(tables.gStoreGlobParam, 1);
     const CString databaseFolder = RecordText(tables.gStoreGlobParam, 2);
     gCompanyName = RecordText(tables.gStoreGlobParam, 0);
+    // Nothing attaches a file in the company database's place before it is known to be one of
+    // the program's databases (an attach writes into the file).
+    if (!EmbeddedCompanyFileMayBeOpened(databaseFolder, databaseFile)) {
+        CloseSplash();
+        EndOnUnusableDatabase();
+        return TRUE;
+    }
     if (!LookAfterEmbeddedDatabases(databaseFolder, databaseFile, UvodniScreen::ShowProgress)) {
         EndOnFolderInUse();
         return TRUE;
@@ -218,6 +225,7 @@ void CFakturaAplikace::FollowConnectionResult(int result) {
         m_pMainWnd = nullptr;
         return;
     case FB_CONNECTION_DAMAGED_DATABASE:
+    case FB_CONNECTION_NO_PERMISSION:
         EndOnUnusableDatabase();
         return;
     case FB_CONNECTION_IN_USE:

@@ -128,8 +128,12 @@ SwitchOutcome SwitchToListedCompany(QuorvelDw& list, HWND owner) {
     const CString targetPath = CompanyDatabasePath(Cell(&settings, 2, 0), targetFile);
     // Nothing is read, upgraded or written in a database of another program; a file that cannot
     // be read is reported by the first store below.
-    if (CheckCompanyDatabase(ServerName(), GetDbUserName(), GetDbPassword(), targetPath).state ==
-        CompanyDatabaseState::foreign) {
+    // The embedded engine's file is checked before the engine attaches it (an attach writes).
+    const CompanyDatabaseCheck check =
+        ServerName().IsEmpty()
+            ? CheckEmbeddedCompanyFile(plat::NativePath(targetPath))
+            : CheckCompanyDatabase(ServerName(), GetDbUserName(), GetDbPassword(), targetPath);
+    if (check.state == CompanyDatabaseState::foreign) {
         CString outcome;
         outcome.Format("Do souboru program nic nezapíše; pracujete dál s firmou %s.",
                        Cell(&settings, 0, 0).GetString());

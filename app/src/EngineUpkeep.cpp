@@ -12,6 +12,17 @@
 
 namespace QuorvelUniDLL {
 
+CString UnmendedDatabaseText(const CString& file, const CString& found) {
+    CString text;
+    text.Format("Kontrola databáze %s po nečekaném ukončení programu našla chyby, které program nedokázal "
+                "opravit:\n\n%s\n\nProgram poběží dál, ale data v databázi mohou být poškozená. Ukončete "
+                "program, soubor databáze si zkopírujte jinam a na jeho místo obnovte poslední zálohu "
+                "databáze (soubor Zaloha_Fakt_*.FBK) nástrojem gbak (gbak -c záloha soubor). Do té doby "
+                "program nic neuklízí a kontrola se při každém spuštění opakuje.",
+                file.GetString(), found.GetString());
+    return text;
+}
+
 bool LookAfterEmbeddedDatabases(const CString& databaseFolder, const CString& databaseFile,
                                 const std::function<void(const CString&)>& progress) {
     for (const std::string& path : BeginEngineSession()) {
@@ -24,7 +35,13 @@ bool LookAfterEmbeddedDatabases(const CString& databaseFolder, const CString& da
         progress(VALIDATION_PROGRESS_TEXT);
         CString error;
         bool inUse = false;
-        if (ValidateEmbeddedDatabase(path, error, &inUse)) {
+        bool valid = ValidateEmbeddedDatabase(path, error, &inUse);
+        // What the validation cannot mend in place may be damaged indexes (a program killed while
+        // it wrote): they are built again from their tables, and the database is checked again.
+        CString rebuildError;
+        if (!valid && !inUse && RebuildDamagedIndexes(path, rebuildError) > 0)
+            valid = ValidateEmbeddedDatabase(path, error, &inUse);
+        if (valid) {
             EngineDatabaseValidated(path);
             continue;
         }
@@ -32,10 +49,8 @@ bool LookAfterEmbeddedDatabases(const CString& databaseFolder, const CString& da
         // did not reach (another mount of the folder), and the marker is its own.
         if (inUse)
             return false;
-        CString text;
-        text.Format("Databázi %s se po nečekaném ukončení programu nepodařilo zkontrolovat.\n\n%s",
-                    plat::FromUtf8(path).GetString(), error.GetString());
-        MessageBox(nullptr, text, plat::ApplicationTitle(), MB_OK | MB_ICONEXCLAMATION);
+        MessageBox(nullptr, UnmendedDatabaseText(plat::FromUtf8(path), error), plat::ApplicationTitle(),
+                   MB_OK | MB_ICONEXCLAMATION);
     }
     // An engine that did not answer (its box shown) is asked nothing more.
     if (IBPP::AnAttachHangs())

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "AppFixture.h"
 #include "FbTestSupport.h"
 #include "plat/files.h"
@@ -85,6 +88,89 @@ TEST_F(EngineUpkeepTest, ADatabaseOpenInAnotherProgramMakesTheFolderInUseAndKeep
     EXPECT_TRUE(responder.Boxes().empty());
     AbandonEngineSession();
     EXPECT_EQ(listed, Read(Marker()));
+}
+
+// Damages the first leaf page of an index of the relation that holds more than a few entries:
+// eight bytes in the middle of its entries turned over, as a write torn by a kill leaves it.
+// False when no such page was found.
+bool DamageIndexPage(const std::string& path, int relationId) {
+    std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+    unsigned char head[18] = {};
+    f.read(reinterpret_cast<char*>(head), sizeof head);
+    const long pageSize = head[16] | head[17] << 8; // the header page's page size
+    const long pages = static_cast<long>(std::filesystem::file_size(path)) / pageSize;
+    for (long p = 1; p < pages; ++p) {
+        unsigned char page[40] = {};
+        f.seekg(p * pageSize);
+        f.read(reinterpret_cast<char*>(page), sizeof page);
+        // A b-tree page: its relation at 28, its used length at 30, its level at 33.
+        const int relation = page[28] | page[29] << 8, length = page[30] | page[31] << 8;
+        if (page[0] != 7 || relation != relationId || page[33] != 0 || length < 900)
+            continue;
+        char bytes[8];
+        f.seekg(p * pageSize + 800);
+        f.read(bytes, sizeof bytes);
+        for (char& b : bytes)
+            b ^= 0x5a;
+        f.seekp(p * pageSize + 800);
+        f.write(bytes, sizeof bytes);
+        return static_cast<bool>(f);
+    }
+    return false;
+}
+
+// A program killed while it wrote left damaged index pages: the check that the next start runs
+// builds damaged indexes of the company's tables again and checks again, with no box; damage it
+// cannot mend (an index of the engine's own tables) is told in one box that says what to do, and
+// the check stays owed.
+TEST_F(EngineUpkeepTest, DamagedIndexesOfTheTablesAreBuiltAgainAndWhatRemainsIsTold) {
+    const struct {
+        const char* what;
+        const char* relation; // whose index is damaged
+        bool mended;
+    } cases[] = {
+        {"the addresses' index", "ADRESY", true},
+        {"an index of the engine's own table of fields", "RDB$RELATION_FIELDS", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fbtest::Exec(Db(), "DELETE FROM ADRESY");
+        fbtest::Exec(Db(),
+                     "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 1500) DO BEGIN INSERT INTO "
+                     "ADRESY (NAZEVFIRMY, INDEXZAZNAMU) VALUES ('Firma ' || :I, :I); I = I + 1; END END");
+        const int relation =
+            std::stoi(fbtest::Scalar(Db(), std::string("SELECT RDB$RELATION_ID FROM RDB$RELATIONS WHERE "
+                                                       "RDB$RELATION_NAME = '") +
+                                               c.relation + "'"));
+        db->Disconnect();
+        db.reset();
+        EndEngineSession();
+        ASSERT_TRUE(DamageIndexPage(file, relation));
+        CString found;
+        ASSERT_FALSE(ValidateEmbeddedDatabase(file, found));
+        ASSERT_NE(std::string::npos, found.str().find("index page errors")) << found.str();
+
+        Write(Marker(), file + "\n");
+        EXPECT_EQ(std::vector<std::string>{VALIDATION_PROGRESS_TEXT}, LookAfter());
+        EXPECT_EQ(!c.mended, EngineDatabaseOwesValidation(file));
+        if (c.mended) {
+            EXPECT_TRUE(responder.Boxes().empty());
+            EXPECT_TRUE(ValidateEmbeddedDatabase(file, found)) << found.str();
+            // Every row is found through the rebuilt key index.
+            EXPECT_EQ("1500", fbtest::Scalar(Db(), "SELECT COUNT(*) FROM ADRESY WHERE INDEXZAZNAMU > 0"));
+            EXPECT_EQ("Firma 700",
+                      fbtest::Scalar(Db(), "SELECT NAZEVFIRMY FROM ADRESY WHERE INDEXZAZNAMU = 700"));
+        } else {
+            ASSERT_EQ(1u, responder.Boxes().size());
+            const std::string text = responder.Boxes()[0].textUtf8;
+            EXPECT_NE(std::string::npos, text.find(file)) << text;
+            EXPECT_NE(std::string::npos, text.find("index page errors")) << text;
+            EXPECT_NE(std::string::npos, text.find(u8"nedokázal opravit")) << text;
+            EXPECT_NE(std::string::npos, text.find(u8"obnovte poslední zálohu")) << text;
+            responder.Clear();
+        }
+        EndEngineSession();
+    }
 }
 
 } // namespace

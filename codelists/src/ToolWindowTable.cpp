@@ -137,7 +137,10 @@ void Open(ToolWindowTable& table, OpenerIndex index, CWnd* owner) {
     if (!app)
         return;
     const ListOpener& o = Openers()[index];
-    o.reload(app->tables);
+    // A list that could not be read (its box said why) opens no window: an empty list would say
+    // that the table holds nothing.
+    if (o.reload(app->tables) != 0)
+        return;
     CWnd* parent = o.extra == PARENT_MAIN_WINDOW && app->gMainWindow ? app->gMainWindow : owner;
     CWnd** field = &(table.*o.field);
     const ListColumns& c = o.columns;

@@ -22,6 +22,7 @@
 #include "plat/testing.h"
 #include "plat/ui.h"
 #include "store/DateInt.h"
+#include "store/QuorvelFbTransaction.h"
 
 namespace {
 
@@ -158,6 +159,39 @@ TEST_F(ToolWindowOpenersTest, EveryListOpenerHoldsItsOwnerUntilTheListClosesAndC
     EXPECT_EQ((std::vector<bool>{false, false}), probe.modalAtBox);
     EXPECT_TRUE(probe.Unexpected().empty());
     EXPECT_TRUE(probe.PendingAnswers().empty());
+}
+
+// A list that cannot be read (its connection was cut, as by a server that stopped) opens no
+// window: the one box says why, and the register is not shown empty. The repeat reads it.
+TEST_F(ToolWindowOpenersTest, AListThatCouldNotBeReadOpensNoWindow) {
+    const QuorvelDw::FbSql& sql = *app->tables.gStoreEvidenceZaloh->fbSql;
+    {
+        QuorvelFbTransaction add(3, sql.GetUser(), sql.GetPassword(), sql.GetServer(), sql.GetDatabaseFile());
+        ASSERT_EQ(1, add.Execute("INSERT INTO EVIDENCEZALOH (DOKLADZALOHY, CASTKAZALOHY, INDEXZAZNAMU) "
+                                 "VALUES ('ZF-7', 1500, 900007)"));
+        // Another attachment cuts every other one, as a stopping server does.
+        ASSERT_GE(add.Execute("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION"),
+                  1);
+        ASSERT_TRUE(add.Commit());
+    }
+    auto* owner = new Receiver();
+    responder.Answer(U("Spojení se serverem databáze bylo přerušeno"), IDOK);
+    Tools().OpenAdvancesRegister(owner);
+    Pump();
+    EXPECT_EQ(1u, responder.Boxes().size());
+    EXPECT_EQ(nullptr, Tools().advancesRegister);
+    EXPECT_EQ(nullptr, FindList("Evidence záloh"));
+
+    Tools().OpenAdvancesRegister(owner);
+    Pump();
+    auto* list = FindList("Evidence záloh");
+    ASSERT_NE(nullptr, list);
+    EXPECT_EQ(Query("SELECT COUNT(*) FROM EVIDENCEZALOH"),
+              std::to_string(app->tables.gStoreEvidenceZaloh->recordCount));
+    EXPECT_GE(app->tables.gStoreEvidenceZaloh->FindPosition(900007), 0);
+    EXPECT_EQ(1u, responder.Boxes().size());
+    Close(list);
+    owner->DestroyWindow();
 }
 
 TEST_F(ToolWindowOpenersTest, PaymentMethodsOpen120PixelsLowerThanAListOfTheSameSize) {

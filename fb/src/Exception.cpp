@@ -18,10 +18,11 @@ std::string SqlText(int sqlCode, int engineCode, const std::string& engineMessag
 } // namespace
 
 SQLException::SQLException(std::string context, int sqlCode, std::vector<int> engineCodes,
-                           std::string engineMessage)
+                           std::string engineMessage, int systemError)
     : Exception(std::move(context),
                 SqlText(sqlCode, engineCodes.empty() ? 0 : engineCodes.front(), engineMessage)),
-      sqlCode_(sqlCode), engineCodes_(std::move(engineCodes)), engineMessage_(std::move(engineMessage)) {}
+      sqlCode_(sqlCode), engineCodes_(std::move(engineCodes)), engineMessage_(std::move(engineMessage)),
+      systemError_(systemError) {}
 
 namespace detail {
 
@@ -62,13 +63,16 @@ void Check(const ISC_STATUS* status, const char* context) {
     int sqlCode = static_cast<int>(isc_sqlcode(const_cast<ISC_STATUS*>(status)));
     // The vector holds clusters: isc_arg_gds code, then arguments (strings, numbers) of it.
     std::vector<int> codes;
+    int systemError = 0;
     for (const ISC_STATUS* p = status; *p != isc_arg_end;) {
         ISC_STATUS kind = *p++;
         if (kind == isc_arg_gds)
             codes.push_back(static_cast<int>(*p));
+        if (kind == isc_arg_unix && systemError == 0)
+            systemError = static_cast<int>(*p);
         p += kind == isc_arg_cstring ? 2 : 1;
     }
-    throw SQLException(context, sqlCode, std::move(codes), InterpretStatus(status));
+    throw SQLException(context, sqlCode, std::move(codes), InterpretStatus(status), systemError);
 }
 
 void ThrowLogic(const std::string& context, const std::string& message) {

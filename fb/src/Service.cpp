@@ -84,11 +84,7 @@ public:
     }
 
     void RemoveUser(const std::string& username) override {
-        const char* context = "Service::RemoveUser";
-        ParamBuffer request;
-        request.Byte(isc_action_svc_delete_user);
-        request.String16(isc_spb_sec_username, plat::Cp1250ToUtf8(username), context);
-        Run(request, context);
+        RunNamed(isc_action_svc_delete_user, isc_spb_sec_username, username, "Service::RemoveUser");
     }
 
     void Backup(const std::string& database, const std::string& backupFile, bool verbose) override {
@@ -164,9 +160,21 @@ public:
         Repair(database, isc_spb_rpr_validate_db | isc_spb_rpr_full, "Service::Validate");
     }
 
+    void ValidateOnline(const std::string& database) override {
+        RunNamed(isc_action_svc_validate, isc_spb_dbname, database, "Service::ValidateOnline");
+    }
+
     void Sweep(const std::string& database) override { Repair(database, isc_spb_rpr_sweep_db, "Service::Sweep"); }
 
 private:
+    // An action whose one parameter is a name (a user, a database).
+    void RunNamed(unsigned char action, unsigned char tag, const std::string& name, const char* context) {
+        ParamBuffer request;
+        request.Byte(action);
+        request.String16(tag, plat::Cp1250ToUtf8(name), context);
+        Run(request, context);
+    }
+
     // A repair action (validation, sweep) with its options on the database.
     void Repair(const std::string& database, uint32_t options, const char* context) {
         ParamBuffer request;

@@ -9,6 +9,7 @@
 #include "invoice/InvoiceNumber.h"
 #include "invoice/ItemPages.h"
 #include "plat/ui.h"
+#include "store/DatabaseFailure.h"
 
 namespace QuorvelUniDLL {
 
@@ -29,10 +30,10 @@ CString NumberMovedText(const CString& shownLabel, const CString& label) {
            label + ".";
 }
 
-// Tells the outcome of a save that did not book the invoice. A cut connection has told the user
-// in its own box already.
+// Tells the outcome of a save that did not book the invoice. A cut connection, a full disk and
+// the like have told the user in their own box already, with the reason.
 void ShowNotBooked(HWND owner, GlobalTables& tables, InvoiceBookSaveResult result, const CString& label) {
-    if (result == BOOK_CONNECTION_LOST)
+    if (result == BOOK_CONNECTION_LOST || (result == BOOK_FAILED && DatabaseFailureToldInThisAction()))
         return;
     if (result == BOOK_TAKEN_MEANWHILE) {
         MessageBox(owner, "V tuto chvíli fakturu ukládá jiný uživatel. Tato verze faktury nebyla uložena.",

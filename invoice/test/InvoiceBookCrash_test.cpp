@@ -147,10 +147,10 @@ TEST_F(BookCrashTest, InvoicesOfAKilledSaveStayWholeOrAbsentAfterTheStartUpAndAS
             LookAfterEmbeddedDatabases(CString(folder.Path().c_str()), "firma.fdb", [&](const CString& line) {
                 validations += line == VALIDATION_PROGRESS_TEXT;
             });
-            // A validation that finds errors it cannot mend (index pages of the killed
-            // transaction) says so in a box, and the database is not swept by the program; the
-            // book must still be whole after the engine's own sweep below.
-            const std::string unmended = plat::Cp1250ToUtf8("nepodařilo zkontrolovat");
+            // Damaged indexes of the killed transaction are built again; errors that remain are
+            // said in a box, and the database is not swept by the program; the book must still be
+            // whole after the engine's own sweep below.
+            const std::string unmended = plat::Cp1250ToUtf8("nedokázal opravit");
             for (const auto& box : responder.Boxes()) {
                 EXPECT_NE(std::string::npos, box.textUtf8.find(unmended)) << box.textUtf8;
                 ++unmendedRounds;

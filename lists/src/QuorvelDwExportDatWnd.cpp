@@ -147,11 +147,13 @@ void QuorvelDwExportDatWnd::Export(int command) {
             if (::MessageBox(m_hWnd, message, format.caption, MB_YESNO | MB_ICONQUESTION) != IDYES)
                 return;
         }
-        const int written = command == 2   ? QuorvelDw::ExportCsv(store, fileName, separator, leftOutColumns)
-                            : command == 3 ? QuorvelDw::ExportHtml(store, fileName, leftOutColumns)
-                                           : QuorvelDw::ExportXml(store, fileName, leftOutColumns);
+        CString reason;
+        const int written = command == 2
+                                ? QuorvelDw::ExportCsv(store, fileName, separator, leftOutColumns, &reason)
+                            : command == 3 ? QuorvelDw::ExportHtml(store, fileName, leftOutColumns, &reason)
+                                           : QuorvelDw::ExportXml(store, fileName, leftOutColumns, &reason);
         if (written != 0) {
-            message.Format("Soubor %s se nepodařilo uložit", shown.GetString());
+            message.Format("Soubor %s se nepodařilo uložit.\n\n%s", shown.GetString(), reason.GetString());
             ::MessageBox(m_hWnd, message, format.caption, MB_OK | MB_ICONWARNING);
             return;
         }

@@ -180,9 +180,13 @@ TEST_F(ExportWindowTest, AFileThatCannotBeWrittenIsReportedWithoutTheQuestion) {
     responder.Answer("", IDOK);
     Command(window, 2);
     ASSERT_EQ(1u, responder.Boxes().size());
-    EXPECT_EQ(
-        plat::Cp1250ToUtf8("Soubor " + plat::ShownPath("data\\ro\\p.csv").str() + " se nepodařilo uložit"),
-        responder.Boxes()[0].textUtf8);
+    // The file and then the reason, which names the file too (never the temporary one).
+    const std::string shown = plat::Cp1250ToUtf8(plat::ShownPath("data\\ro\\p.csv").str());
+    const std::string text = responder.Boxes()[0].textUtf8;
+    const std::string head = "Soubor " + shown + u8" se nepodařilo uložit.\n\n";
+    EXPECT_EQ(head, text.substr(0, head.size()));
+    EXPECT_NE(std::string::npos, text.find(shown, head.size())) << text;
+    EXPECT_EQ(std::string::npos, text.find(".tmp.")) << text;
     EXPECT_EQ(plat::Cp1250ToUtf8("Export dat do formátu Excel"), responder.Boxes()[0].captionUtf8);
     chmod(folder.c_str(), 0755);
 }

@@ -85,7 +85,7 @@ bool MountSmallTmpfs(const std::string& folder, size_t bytes) {
     return ::mount("none", folder.c_str(), "tmpfs", 0, size.c_str()) == 0;
 }
 
-int RunWithFolderOnFullDisk(const char* folder, const std::function<int()>& body) {
+int RunWithFolderOnFullDisk(const char* folder, const std::function<int()>& body, size_t diskBytes) {
     namespace fs = std::filesystem;
     const std::string native = NativePath(folder);
     std::fflush(nullptr);
@@ -102,7 +102,7 @@ int RunWithFolderOnFullDisk(const char* folder, const std::function<int()>& body
             bytes << in.rdbuf();
             files.emplace_back(entry.path(), bytes.str());
         }
-        if (ec || !MountSmallTmpfs(native, 256 * 1024))
+        if (ec || !MountSmallTmpfs(native, diskBytes))
             ::_exit(127);
         for (const auto& file : files) {
             std::ofstream out(file.first, std::ios::binary);

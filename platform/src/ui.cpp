@@ -239,6 +239,18 @@ int MessageBoxesOpen() {
     return gBoxesOpen.load();
 }
 
+namespace {
+std::atomic<unsigned long> gUserActions{0};
+} // namespace
+
+void NoteUserAction() {
+    ++gUserActions;
+}
+
+unsigned long UserActionSerial() {
+    return gUserActions.load();
+}
+
 void SetModalBoxRunner(ModalBoxRunner runner) {
     gModalBoxRunner.store(runner);
 }

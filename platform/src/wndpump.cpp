@@ -18,6 +18,7 @@
 #include "plat/gdi.h"
 #include "plat/image.h"
 #include "plat/thread.h"
+#include "plat/ui.h"
 #include "plat/uithread.h"
 #include "qtbridge.h"
 #include "wndinternal.h"
@@ -303,6 +304,24 @@ bool PlatformRunning() {
     return gApp != nullptr;
 }
 
+namespace {
+
+// Notes each key and mouse button the user presses outside a message box as a new action (the
+// presses that answer a box belong to the action that asked).
+class UserActionWatcher : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::KeyPress || type == QEvent::MouseButtonPress ||
+             type == QEvent::MouseButtonDblClick) &&
+            watched && watched->isWidgetType() && plat::MessageBoxesOpen() == 0)
+            plat::NoteUserAction();
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
 bool InitPlatform(int& argc, char** argv) {
     if (gApp)
         return true;
@@ -318,6 +337,7 @@ bool InitPlatform(int& argc, char** argv) {
     // Qt takes the locale from the environment; "%f" and atof must keep their decimal point.
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setQuitOnLastWindowClosed(false);
+    gApp->installEventFilter(new UserActionWatcher);
     gGuiThread = std::this_thread::get_id();
     gDispatcher = new Dispatcher();
     gQuitRequested = false;

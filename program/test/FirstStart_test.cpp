@@ -78,8 +78,7 @@ protected:
 // truncated copy of a real company file and a folder: the start shows one box that names the file
 // as this system's path (and, for a file the engine cannot read, the engine's reason and the way
 // back through a backup), opens no window and ends with status 1; the folder keeps its files, the
-// file keeps its bytes (a foreign database, which the engine attaches to, keeps its tables, rows,
-// grants and sequences).
+// file keeps its bytes, a foreign database its header page too: the engine never attaches it.
 TEST_F(CompanyFileTest, ACompanyFileThatIsNotOursGetsOneBoxAndNothingIsWritten) {
     const std::string real = FileBytes(PreparedFolder() / "DataQuorvel/DATAQUORVEL.FDB");
     std::string random(256 * 1024, '\0');
@@ -106,16 +105,16 @@ TEST_F(CompanyFileTest, ACompanyFileThatIsNotOursGetsOneBoxAndNothingIsWritten) 
         bool asFolder = false;
     } cases[] = {
         {"a database of another program", foreign, u8"není databáze firmy tohoto programu", nullptr},
-        {"random bytes", random, u8"nelze otevřít", "is not a valid database"},
+        {"random bytes", random, u8"nelze otevřít", u8"nezačíná hlavičkou databáze Firebird"},
         {"a truncated copy", real.substr(0, real.size() / 2), u8"nelze otevřít", "less than expected"},
         {"a folder", real, u8"nelze otevřít", "", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PrepareWith(c.bytes, c.asFolder);
-        const auto files = FolderFiles(folder.Path());
         const bool database = c.reason == nullptr;
         const Content content = database ? DatabaseContent(Company()) : Content();
+        const auto files = FolderFiles(folder.Path()); // after the test's own attachment
 
         CFakturaAplikace& started = Start();
         EXPECT_EQ(nullptr, started.gMainWindow);
@@ -132,16 +131,9 @@ TEST_F(CompanyFileTest, ACompanyFileThatIsNotOursGetsOneBoxAndNothingIsWritten) 
         responder.Clear();
         Stop();
 
-        auto after = FolderFiles(folder.Path());
+        EXPECT_TRUE(files == FolderFiles(folder.Path()));
         if (database) {
-            // The engine's attachment counts in the header page; the content is what counts here.
             EXPECT_EQ(content, DatabaseContent(Company()));
-            after.erase("DataQuorvel/DATAQUORVEL.FDB");
-            auto expected = files;
-            expected.erase("DataQuorvel/DATAQUORVEL.FDB");
-            EXPECT_EQ(expected, after);
-        } else {
-            EXPECT_EQ(files, after);
         }
     }
 }

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <functional>
@@ -255,6 +256,63 @@ bool ValidateEmbeddedDatabase(const std::string& nativePath, CString& error, boo
         error = e.ErrorMessage();
         return false;
     }
+}
+
+std::vector<std::string> DamagedIndexesOfReport(const std::vector<std::string>& report) {
+    // The report names each index it walks ("19:19:55.79 Index 1 (RDB$PRIMARY1)") and puts the
+    // errors it finds in it on the lines that follow ("... Error: Index 1 is corrupt on page 250").
+    std::vector<std::string> damaged;
+    std::string current;
+    for (const std::string& line : report) {
+        if (line.find("Error:") != std::string::npos) {
+            if (!current.empty() && std::find(damaged.begin(), damaged.end(), current) == damaged.end())
+                damaged.push_back(current);
+            continue;
+        }
+        const size_t index = line.find(" Index ");
+        const size_t open = line.find('(', index == std::string::npos ? 0 : index);
+        const size_t close = line.rfind(')');
+        if (index != std::string::npos && open != std::string::npos && close != std::string::npos &&
+            close > open + 1)
+            current = line.substr(open + 1, close - open - 1);
+        else if (line.find(" Relation ") != std::string::npos)
+            current.clear();
+    }
+    return damaged;
+}
+
+int RebuildDamagedIndexes(const std::string& nativePath, CString& error) {
+    const std::string path = plat::FromUtf8(nativePath).str();
+    std::vector<std::string> damaged;
+    if (!RunService("", "", "", error, [&](IBPP::IService& service) {
+            service.ValidateOnline(path);
+            damaged = DamagedIndexesOfReport(service.Output());
+        }))
+        return -1;
+    if (damaged.empty())
+        return 0;
+    try {
+        IBPP::Database db = IBPP::DatabaseFactory("", path, "SYSDBA", "", "", "WIN1250", "");
+        db->Connect();
+        for (const std::string& name : damaged) {
+            // Setting an active index active builds it again from its table's rows; it works on
+            // the indexes of keys and constraints too.
+            std::string quoted;
+            for (char c : name)
+                quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+            IBPP::Transaction tr = IBPP::TransactionFactory(db);
+            tr->Start();
+            IBPP::Statement st = IBPP::StatementFactory(db, tr);
+            st->ExecuteImmediate("ALTER INDEX \"" + quoted + "\" ACTIVE");
+            st.reset();
+            tr->Commit();
+        }
+        db->Disconnect();
+    } catch (const IBPP::Exception& e) {
+        error = e.ErrorMessage();
+        return -1;
+    }
+    return static_cast<int>(damaged.size());
 }
 
 bool SwitchAutomaticSweepOff(const CString& server, const CString& user, const CString& password,

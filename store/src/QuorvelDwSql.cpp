@@ -13,6 +13,7 @@
 #include "fb/ibpp.h"
 #include "plat/thread.h"
 #include "plat/ui.h"
+#include "store/DatabaseFailure.h"
 #include "store/EnginePath.h"
 #include "store/QuorvelDw.h"
 #include "store/QuorvelFbBind.h"
@@ -62,10 +63,13 @@ void ShowError(const CString& text) {
 bool ShowError(const IBPP::Exception& e, QuorvelFbConnection& connection, const char* caption) {
     const auto* sql = dynamic_cast<const IBPP::SQLException*>(&e);
     if (!sql || !IsLostConnection(sql->EngineCodes())) {
-        ShowError(e, caption);
+        // A full disk, a file the program may not open: the reason in a clear box.
+        if (!sql || !TellDatabaseFailure(*sql, connection.server, connection.databaseFile))
+            ShowError(e, caption);
         return false;
     }
     connection.MarkLost();
+    NoteDatabaseFailureTold(DatabaseFailure::unreachable, connection.server, connection.databaseFile);
     MessageBox(nullptr, kLostConnectionText, kLostConnectionCaption, MB_OK);
     return true;
 }
@@ -133,6 +137,9 @@ using fbsql::ShowError;
 const int kIscIoError = 335544344;     // the database file cannot be opened
 const int kIscIoOpenError = 335544734; // ... because opening it failed (no such file)
 const int kIscDsqlError = 335544569;   // a statement naming a table that does not exist
+
+// A read that stops because its connect failed (told by the connect).
+struct ConnectFailed {};
 
 int KindSlot(int kind) {
     return kind >= 0 && kind < 4 ? kind : DB_KIND_COMPANY;
@@ -319,10 +326,17 @@ bool QuorvelFbConnection::EnsureConnected() {
         return false;
     if (database->Connected())
         return true;
+    unreachable_ = false;
     try {
         database->Connect();
         return true;
     } catch (const IBPP::SQLException& e) {
+        // A server that does not answer, a file the program may not open: told once per action
+        // with the reason.
+        if (TellDatabaseFailure(e, server, databaseFile)) {
+            unreachable_ = ClassifyDatabaseFailure(e, server) == DatabaseFailure::unreachable;
+            return false;
+        }
         // Only a file that could not be opened is "not found"; one held by another process or
         // one that is no database shows the engine's own text.
         const std::vector<int>& codes = e.EngineCodes();
@@ -377,7 +391,8 @@ int QuorvelDw::FbSql::Execute(CString statement, const std::vector<QuorvelFbValu
 
 int QuorvelDw::FbSql::Run(const CString& statement, const std::vector<QuorvelFbValue>& values,
                           bool showDuplicate, int* affected) {
-    connection->EnsureConnected();
+    if (!connection->EnsureConnected())
+        return FB_EXECUTE_FAILED; // told by the connect
     IBPP::Transaction tr;
     try {
         tr = StartTransaction(connection->database);
@@ -407,7 +422,8 @@ int QuorvelDw::FbSql::Run(const CString& statement, const std::vector<QuorvelFbV
 }
 
 bool QuorvelDw::FbSql::ExistTable(CString tableName) {
-    connection->EnsureConnected();
+    if (!connection->EnsureConnected())
+        return false;
     IBPP::Transaction tr;
     try {
         tr = StartTransaction(connection->database);
@@ -432,9 +448,10 @@ bool QuorvelDw::FbSql::ExistTable(CString tableName) {
 int QuorvelDw::FbSql::SQLReadData() {
     if (!loadNow)
         return -1;
-    connection->EnsureConnected();
     IBPP::Transaction tr;
     try {
+        if (!connection->EnsureConnected())
+            throw ConnectFailed();
         tr = StartTransaction(connection->database);
         IBPP::Statement select = IBPP::StatementFactory(connection->database, tr);
         select->Prepare(selectText.str());
@@ -492,6 +509,8 @@ int QuorvelDw::FbSql::SQLReadData() {
         select.reset();
         RollbackQuietly(tr);
         return 0;
+    } catch (const ConnectFailed&) {
+        // told by the connect
     } catch (const IBPP::Exception& e) {
         RollbackQuietly(tr);
         ShowError(e, *connection);
@@ -618,7 +637,11 @@ int QuorvelDw::FbSql::NextSequenceValue() {
 int QuorvelDw::FbSql::ReadSequenceValue(bool& lost) {
     int value = -1;
     lost = false;
-    connection->EnsureConnected();
+    if (!connection->EnsureConnected()) {
+        // Told by the connect: no second request and no further box.
+        lost = true;
+        return -1;
+    }
     IBPP::Transaction tr;
     try {
         tr = StartTransaction(connection->database);

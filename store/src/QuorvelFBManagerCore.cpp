@@ -10,6 +10,7 @@
 #include "FbSqlInternal.h"
 #include "plat/files.h"
 #include "plat/ui.h"
+#include "store/DatabaseFailure.h"
 #include "store/EnginePath.h"
 #include "store/EngineSession.h"
 #include "store/QuorvelConf.h"
@@ -407,6 +408,7 @@ bool QuorvelFBManagerCore::TestUserLogin(const CString& user, const CString& pas
 int QuorvelFBManagerCore::TestAdminLogin(const CString& password) {
     attachCodes_.clear();
     attachReason_.Empty();
+    attachError_.reset();
     try {
         Tester().Attach(settings->server.str(), settings->GetDatabaseFile().str(),
                         credentials->adminUser.str(), password.str());
@@ -414,6 +416,7 @@ int QuorvelFBManagerCore::TestAdminLogin(const CString& password) {
     } catch (const IBPP::SQLException& e) {
         attachCodes_ = e.EngineCodes();
         attachReason_ = e.EngineMessage();
+        attachError_ = std::make_shared<IBPP::SQLException>(e);
         return e.EngineCode() != 0 ? e.EngineCode() : -1;
     } catch (const IBPP::NoAnswer& e) {
         attachReason_ = e.ErrorMessage();
@@ -440,6 +443,16 @@ int QuorvelFBManagerCore::TestConnection() {
     // Another program has the database open: the start says that the folder is in use.
     if (code != 0 && settings->server.IsEmpty() && IsDatabaseInUseError(attachCodes_))
         return FB_CONNECTION_IN_USE;
+    // A file the program may not open is no server's problem and no damage: its rights are said.
+    if (code != 0 && attachError_ &&
+        ClassifyDatabaseFailure(*attachError_, settings->server.str()) == DatabaseFailure::noPermission) {
+        MessageBox(boxOwner,
+                   DatabaseFailureText(DatabaseFailure::noPermission, *attachError_, settings->server.str(),
+                                       settings->GetDatabaseFile().str()) +
+                       "\n\nProgram se nyní ukončí.",
+                   DATABASE_FAILURE_CAPTION, MB_OK | MB_ICONEXCLAMATION);
+        return FB_CONNECTION_NO_PERMISSION;
+    }
     // A file that is there but no readable database is told apart from a missing one; so is
     // anything else in the file's place (a folder, a device): it is no database either.
     struct stat st;

@@ -114,6 +114,8 @@ void QuorvelFbTransaction::Start() {
     // A connect that fails shows its own box.
     if (!connection_->EnsureConnected()) {
         failed_ = true;
+        // A server that does not answer now is the cut connection of a task that needs it.
+        lost_ = connection_->Unreachable();
         return;
     }
     try {

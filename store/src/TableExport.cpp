@@ -110,17 +110,23 @@ std::string TextModeBytes(const std::string& text) {
 
 // The whole file at once: a new file, or one that replaces the old, is its owner's only (the
 // permissions of a file it replaces are not taken over); the old file stays when writing fails.
-int WriteExport(const CString& fileName, const std::string& bytes) {
+int WriteExport(const CString& fileName, const std::string& bytes, CString* failure) {
     const CString noModeSource;
-    return plat::ReplaceFileAtomically(
-               fileName, noModeSource,
-               [&bytes](CFile& out) {
-                   if (!bytes.empty())
-                       out.Write(bytes.data(), static_cast<UINT>(bytes.size()));
-               },
-               {}, nullptr, 0600)
-               ? 0
-               : -1;
+    CFileException error;
+    if (plat::ReplaceFileAtomically(
+            fileName, noModeSource,
+            [&bytes](CFile& out) {
+                if (!bytes.empty())
+                    out.Write(bytes.data(), static_cast<UINT>(bytes.size()));
+            },
+            {}, &error, 0600))
+        return 0;
+    if (failure) {
+        // The reason names the export's file, not the temporary file it was written into.
+        error.m_strFileName = plat::ShownPath(fileName);
+        *failure = error.GetErrorMessage();
+    }
+    return -1;
 }
 
 } // namespace
@@ -133,7 +139,7 @@ CString ExportFileName(const CString& storePath, const CString& extension) {
 }
 
 int QuorvelDw::ExportCsv(QuorvelDw* store, CString fileName, CString separator,
-                         const std::vector<int>& leftOut) {
+                         const std::vector<int>& leftOut, CString* failure) {
     const std::vector<bool> dates = DateColumns(*store);
     const std::vector<int> columns = ExportedColumns(*store, leftOut);
     const std::string sep = separator.str();
@@ -154,10 +160,11 @@ int QuorvelDw::ExportCsv(QuorvelDw* store, CString fileName, CString separator,
         }
         out += "\r\n";
     }
-    return WriteExport(fileName, out);
+    return WriteExport(fileName, out, failure);
 }
 
-int QuorvelDw::ExportHtml(QuorvelDw* store, CString fileName, const std::vector<int>& leftOut) {
+int QuorvelDw::ExportHtml(QuorvelDw* store, CString fileName, const std::vector<int>& leftOut,
+                          CString* failure) {
     const std::vector<bool> dates = DateColumns(*store);
     const std::vector<int> columns = ExportedColumns(*store, leftOut);
     std::string out = "<!DOCTYPE HTML PUBLIC '-//W3C//DTD HTML 4.0 Transitional//EN'>"
@@ -182,10 +189,11 @@ int QuorvelDw::ExportHtml(QuorvelDw* store, CString fileName, const std::vector<
         out += "</TR>";
     }
     out += "</TBODY></table></body></html>";
-    return WriteExport(fileName, out);
+    return WriteExport(fileName, out, failure);
 }
 
-int QuorvelDw::ExportXml(QuorvelDw* store, CString fileName, const std::vector<int>& leftOut) {
+int QuorvelDw::ExportXml(QuorvelDw* store, CString fileName, const std::vector<int>& leftOut,
+                         CString* failure) {
     const std::vector<bool> dates = DateColumns(*store);
     const std::vector<int> columns = ExportedColumns(*store, leftOut);
     const std::string root = "data_" + store->GetFileName().str();
@@ -210,7 +218,7 @@ int QuorvelDw::ExportXml(QuorvelDw* store, CString fileName, const std::vector<i
     out += "</" + root + ">";
     // Line breaks of values as CR LF, as the file has always had them (a parser reads them back
     // as line feeds).
-    return WriteExport(fileName, TextModeBytes(out));
+    return WriteExport(fileName, TextModeBytes(out), failure);
 }
 
 } // namespace QuorvelUniDLL

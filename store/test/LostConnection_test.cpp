@@ -222,6 +222,12 @@ public:
         plat::RunToolOutput({"/bin/bash", kServerScript, "restart", root}, &restarted);
         return restarted;
     }
+    // Stops the server until Restart.
+    bool Halt() {
+        bool halted = false;
+        plat::RunToolOutput({"/bin/bash", kServerScript, "halt", root}, &halted);
+        return halted;
+    }
     ~PrivateServer() {
         if (root.empty())
             return;
@@ -298,6 +304,36 @@ TEST_F(ServerRestartTest, AfterTheServerRestartedOneMessageThenTheNextOperationW
     EXPECT_TRUE(responder.Boxes().empty()) << ::testing::PrintToString(BoxTexts());
     EXPECT_EQ("4", Column("SELECT COUNT(*) FROM ADRESY"));
     EXPECT_EQ("3", Column("SELECT POCET FROM ADRESY WHERE INDEXZAZNAMU = 1"));
+    store.reset();
+}
+
+// The server stops under an open store and stays down: the first action meets the cut
+// connection, each later action the server that does not answer; every action says so in one box
+// (the server named in the later ones), its steps say nothing more, and nothing is written.
+TEST_F(ServerRestartTest, AStoppedServerIsToldOnceInEveryActionAndNothingIsWritten) {
+    auto store = Addresses();
+    ASSERT_FALSE(store->fbSql->readFailed);
+    db.reset();
+    ASSERT_TRUE(server.Halt());
+    for (int action = 1; action <= 3; ++action) {
+        SCOPED_TRACE("action " + std::to_string(action));
+        plat::NoteUserAction();
+        store->viewOrder[0]->cells[1].lVal = 10 + action;
+        EXPECT_EQ(-1, store->fbSql->UpdateColumn(1, 1));
+        EXPECT_EQ(FB_EXECUTE_FAILED, store->fbSql->Execute("UPDATE ADRESY SET POCET = 99"));
+        EXPECT_TRUE(Addresses()->fbSql->readFailed); // the action opens a list too
+        const auto boxes = responder.Boxes();
+        ASSERT_EQ(1u, boxes.size()) << ::testing::PrintToString(BoxTexts());
+        if (action == 1)
+            EXPECT_EQ(kLostText, boxes[0].textUtf8);
+        else
+            EXPECT_NE(std::string::npos,
+                      boxes[0].textUtf8.find(u8"Server " + server.server + u8" není dostupný"))
+                << boxes[0].textUtf8;
+        responder.Clear();
+    }
+    ASSERT_TRUE(server.Restart());
+    EXPECT_EQ("1", Column("SELECT POCET FROM ADRESY WHERE INDEXZAZNAMU = 1"));
     store.reset();
 }
 

@@ -321,26 +321,24 @@ TEST_F(SqlStoreTest, StoreGivenAnotherDatabaseReadsThatDatabase) {
 TEST_F(SqlStoreTest, MissingDatabaseFileIsNamedAndLeavesAnEmptyStoreThatRefusesWrites) {
     const std::string missing = folder.File("nenizde.fdb");
     responder.Answer(u8"Chyba č. 335544344: Soubor " + missing + u8" nebyl na serveru  nalezen.", IDOK);
-    responder.Answer("", IDOK); // the read's own error
+    // The connect's box is the only one: the read that could not start says nothing more.
     QuorvelDw store("ADRESY", "SELECT * FROM ADRESY", "UCETNI", "", "", missing.c_str(), DB_KIND_COMPANY,
                     true);
-    ASSERT_EQ(2u, responder.Boxes().size());
+    ASSERT_EQ(1u, responder.Boxes().size());
     EXPECT_EQ("FB ERR", responder.Boxes()[0].captionUtf8);
-    EXPECT_EQ("FB ERR", responder.Boxes()[1].captionUtf8);
     EXPECT_TRUE(store.fbSql->readFailed);
     EXPECT_EQ(0, store.recordCount);
     EXPECT_EQ(2, store.NewRecord());
     EXPECT_EQ(0, store.recordCount);
-    EXPECT_EQ(2u, responder.Boxes().size());
+    EXPECT_EQ(1u, responder.Boxes().size());
 }
 
 TEST_F(SqlStoreTest, FileThatIsNoDatabaseShowsTheEnginesText) {
     const std::string bad = folder.File("poskozena.fdb");
     { std::ofstream(bad) << "toto neni databaze"; }
-    responder.Answer("", IDOK); // the connect
-    responder.Answer("", IDOK); // the read
+    responder.Answer("", IDOK); // the connect; the read that could not start says nothing more
     QuorvelDw store("ADRESY", "SELECT * FROM ADRESY", "UCETNI", "", "", bad.c_str(), DB_KIND_COMPANY, true);
-    ASSERT_EQ(2u, responder.Boxes().size());
+    ASSERT_EQ(1u, responder.Boxes().size());
     EXPECT_EQ("FB ERR", responder.Boxes()[0].captionUtf8);
     EXPECT_EQ(std::string::npos, responder.Boxes()[0].textUtf8.find("nebyl na serveru"));
     EXPECT_NE(std::string::npos, responder.Boxes()[0].textUtf8.find("File size is less than expected"));
@@ -590,13 +588,14 @@ TEST_F(SqlStoreTest, ExistTableShowsOtherErrorsUnderItsOwnCaption) {
     auto store = Addresses();
     db->Disconnect();
     store->fbSql->connection->database->Disconnect();
-    // A database that cannot be reached any more: the connect box, then the table's own.
+    // A database that cannot be reached any more: the connect's box only.
     std::filesystem::remove(file);
     responder.Answer(u8"nebyl na serveru", IDOK);
-    responder.Answer("", IDOK);
     EXPECT_FALSE(store->fbSql->ExistTable("ADRESY"));
-    ASSERT_EQ(2u, responder.Boxes().size());
-    EXPECT_EQ("QuorvelDw::FbSql::ExistTable", responder.Boxes()[1].captionUtf8);
+    // (Before, the check went on without its connection and showed that in a second box under
+    // its own caption.)
+    ASSERT_EQ(1u, responder.Boxes().size());
+    EXPECT_EQ("FB ERR", responder.Boxes()[0].captionUtf8);
     db.reset();
 }
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -322,6 +323,7 @@ public:
     void RestoreFromLocalFile(const std::string&, const std::string&, int, bool) override {}
     void SetSweepInterval(const std::string&, int) override {}
     void Validate(const std::string&) override {}
+    void ValidateOnline(const std::string&) override {}
     void Sweep(const std::string&) override {}
 
 private:
@@ -338,7 +340,8 @@ public:
         if (user == "SYSDBA" && adminCode == -1)
             throw IBPP::LogicException("Database::Connect", "no client library");
         if (user == "SYSDBA" && !adminCodes.empty() && password == adminPassword)
-            throw IBPP::SQLException("Database::Connect", -902, adminCodes, "engine reason");
+            throw IBPP::SQLException("Database::Connect", -902, adminCodes, "engine reason",
+                                     adminSystemError);
         if (user == "SYSDBA" && adminCode != 0 && password == adminPassword)
             throw IBPP::SQLException("Database::Connect", -902, {adminCode}, "engine error");
         if (user == "SYSDBA" && otherCode != 0 && password != adminPassword)
@@ -377,6 +380,7 @@ public:
     int adminCode = 0;
     // Every engine code of the administrator's failed attachment, when given (in place of adminCode).
     std::vector<int> adminCodes;
+    int adminSystemError = 0; // the operating system's error behind adminCodes
     // The code of the administrator's other passwords; 0: refused as a wrong login.
     int otherCode = 0;
     std::string adminPassword = "spravceheslo";
@@ -608,7 +612,8 @@ TEST_F(ManagerTest, EngineCodesOfPathServerAndLoginLeadToTheirBoxes) {
 // A database file that is there but is no readable database gets its own box with the engine's
 // reason and result 38; a missing file and one refused by a server keep the box of a database not
 // found; an embedded file that another process has open gives 39 and no box (the start says that
-// the folder is in use). The embedded engine's file is looked for on the disk.
+// the folder is in use). A file that the engine (or the server) may not open for its rights gives
+// 40 and a box that says so, naming the file. The embedded engine's file is looked for on the disk.
 TEST_F(ManagerTest, ADamagedDatabaseFileIsToldApartFromAMissingOne) {
     const int ioError = 335544344, openError = 335544734, readError = 335544736, heldElsewhere = 335545107,
               tooShort = 335544382;
@@ -617,6 +622,7 @@ TEST_F(ManagerTest, ADamagedDatabaseFileIsToldApartFromAMissingOne) {
         std::vector<int> codes;
         bool embeddedFileThere; // else on the server "kancelar"
         int result;
+        int systemError = 0;
     };
     const Case cases[] = {
         {"isc_bad_db_format: random bytes", {335544323}, false, 38},
@@ -628,12 +634,16 @@ TEST_F(ManagerTest, ADamagedDatabaseFileIsToldApartFromAMissingOne) {
         {"a missing file on the server", {ioError, openError}, false, 34},
         {"a folder on the server: the read fails", {ioError, readError}, false, 34},
         {"held by another process", {ioError, heldElsewhere}, true, 39},
+        {"no rights to the embedded engine's file", {ioError, openError}, true, 41, EACCES},
+        {"no rights to the server's file", {ioError, openError}, false, 41, EACCES},
+        {"an operating system call refused for the rights", {335544373}, true, 41, EACCES},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         responder.Clear();
         ScriptedEngine engine;
         engine.adminCodes = c.codes;
+        engine.adminSystemError = c.systemError;
         LoadQuorvelConfText(std::string(kTestConf) +
                             (c.embeddedFileThere ? "" : "default_server=kancelar\n"));
         const std::string embeddedFile = folder.Path() + "/FIRMA.FDB";
@@ -645,14 +655,19 @@ TEST_F(ManagerTest, ADamagedDatabaseFileIsToldApartFromAMissingOne) {
         const std::string file =
             c.embeddedFileThere ? folder.Path() + "/FIRMA.FDB" : "/srv/quorvel/FIRMA.FDB";
         if (c.result != 39)
-            responder.Answer(c.result == 38 ? std::string(u8"Soubor databáze ") + file + u8" nelze otevřít"
-                                            : "nebyla nalezena",
+            responder.Answer(c.result == 38 || c.result == 41
+                                 ? std::string(u8"Soubor databáze ") + file + u8" nelze otevřít"
+                                 : "nebyla nalezena",
                              IDOK);
         EXPECT_EQ(c.result, manager.TestConnection());
         ASSERT_EQ(c.result == 39 ? 0u : 1u, responder.Boxes().size());
         if (c.result == 38) {
             EXPECT_NE(std::string::npos, responder.Boxes()[0].textUtf8.find("engine reason"));
             EXPECT_NE(std::string::npos, responder.Boxes()[0].textUtf8.find(u8"obnovit ze zálohy"));
+        }
+        if (c.result == 41) {
+            EXPECT_NE(std::string::npos, responder.Boxes()[0].textUtf8.find(u8"nemá oprávnění soubor číst"));
+            EXPECT_NE(std::string::npos, responder.Boxes()[0].textUtf8.find(u8"Program se nyní ukončí"));
         }
         std::remove(embeddedFile.c_str());
     }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "DwFixture.h"
@@ -187,6 +188,47 @@ TEST_F(ExportTest, WriteFailureIsReported) {
     EXPECT_EQ(-1, QuorvelDw::ExportCsv(store.get(), "data\\nenizde\\x.csv", ","));
     EXPECT_EQ(-1, QuorvelDw::ExportHtml(store.get(), "data\\nenizde\\x.htm"));
     EXPECT_EQ(-1, QuorvelDw::ExportXml(store.get(), "data\\nenizde\\x.xml"));
+}
+
+// A full disk: each writer fails, says why and names the export's file, and an old export of the
+// name stays as it was.
+TEST_F(ExportTest, AFullDiskIsTheReasonGivenAndTheOldExportStays) {
+    CreateDirectory("data\\vystup");
+    WriteFile("data\\vystup\\obdobi.csv", "stary");
+    const int result = plat::RunWithFolderOnFullDisk("data\\vystup", [&] {
+        const struct {
+            const char* file;
+            std::function<int(CString*)> write;
+        } writers[] = {
+            {"data\\vystup\\obdobi.csv",
+             [&](CString* failure) {
+                 return QuorvelDw::ExportCsv(store.get(), "data\\vystup\\obdobi.csv", ";", {}, failure);
+             }},
+            {"data\\vystup\\obdobi.htm",
+             [&](CString* failure) {
+                 return QuorvelDw::ExportHtml(store.get(), "data\\vystup\\obdobi.htm", {}, failure);
+             }},
+            {"data\\vystup\\obdobi.xml",
+             [&](CString* failure) {
+                 return QuorvelDw::ExportXml(store.get(), "data\\vystup\\obdobi.xml", {}, failure);
+             }},
+        };
+        int code = 0;
+        for (const auto& w : writers) {
+            ++code;
+            CString failure;
+            if (w.write(&failure) != -1)
+                return code;
+            const std::string expected =
+                "Disk je plný, soubor " + plat::ShownPath(w.file).str() + " nelze zapsat.";
+            if (failure.str() != expected || plat::TemporaryFilesBeside(w.file) != 0)
+                return 10 + code;
+        }
+        return ReadFile("data\\vystup\\obdobi.csv") == "stary" ? 0 : 20;
+    });
+    if (result == -1)
+        GTEST_SKIP() << "no private mount on this system";
+    EXPECT_EQ(0, result);
 }
 
 TEST(ExportFileNameTest, ExtensionReplacesTheTextAfterTheLastDot) {

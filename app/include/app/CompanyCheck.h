@@ -5,6 +5,8 @@
 // program then writes nothing into it.
 //
 // GUI thread.
+#include <string>
+
 #include "plat/cstring.h"
 
 namespace QuorvelUniDLL {
@@ -28,6 +30,20 @@ struct CompanyDatabaseCheck {
 CompanyDatabaseCheck CheckCompanyDatabase(const CString& server, const CString& user, const CString& password,
                                           const CString& databaseFile);
 
+// The check of an embedded engine's company file before the engine ever attaches it (an attach
+// writes the database's header page): the file's own header page must be that of a database of
+// this engine; one that carries the mark of the program's company databases (the automatic sweep
+// switched off) goes on to the engine, and any other is checked as a copy, so a database of
+// another program is never written to. unreadable with the reason for a file that is no database
+// of this engine, foreign for one without the program's tables, ours otherwise (also for a file
+// that is not there: the connection check reports it).
+CompanyDatabaseCheck CheckEmbeddedCompanyFile(const std::string& nativePath);
+
+// The check above for the company file of the settings (database folder and file, records 2 and
+// 1) when the embedded engine serves it, with the box of a refused file (no owner): false when
+// the file is refused. A server's database is checked by the server's attach (CompanyDatabaseIsOurs).
+bool EmbeddedCompanyFileMayBeOpened(const CString& databaseFolder, const CString& databaseFile);
+
 // The box text of a database of another program in the company file's place; outcome says what
 // the program does next.
 CString ForeignDatabaseText(const CString& file, const CString& outcome);
@@ -35,5 +51,7 @@ CString ForeignDatabaseText(const CString& file, const CString& outcome);
 // The check of the manager's company database with the application login; a database that is
 // not one of ours gets its box (no owner). True when it is one of ours.
 bool CompanyDatabaseIsOurs(const QuorvelFBManagerCore& manager);
+// The box of a refused company database (no owner), naming the file and the reason.
+void ShowRefusedDatabase(const CString& file, const CompanyDatabaseCheck& check);
 
 } // namespace QuorvelUniDLL

@@ -1,6 +1,7 @@
 #pragma once
 // The start-up's care of the embedded engine's databases: before anything attaches, the
-// databases that a program ended without a clean end left behind are validated with repair, and
+// databases that a program ended without a clean end left behind are validated with repair (the
+// indexes that stay damaged are built again from their tables and the database checked again), and
 // the company database of the settings is swept when its transactions lag far behind (the engine
 // no longer sweeps by itself; see store/EngineSession.h). A server database is the server's.
 //
@@ -15,11 +16,15 @@ namespace QuorvelUniDLL {
 constexpr char VALIDATION_PROGRESS_TEXT[] = "Kontrola databáze po nečekaném ukončení programu";
 constexpr char SWEEP_PROGRESS_TEXT[] = "Údržba databáze";
 
+// The box text of a database whose check after an unexpected end still finds errors: what was
+// found and what the user should do.
+CString UnmendedDatabaseText(const CString& file, const CString& found);
+
 // Runs both steps for the company database (program paths of the settings file, records 2 and 1)
 // and begins this program's engine session. progress shows a step's line; a validation that
-// fails is shown in a box, and that database is not swept; nor is a database that is not one of
-// the program's (CompanyCheck.h). False, with nothing shown, when the engine refused a validation
-// because another program has the database open: the folder is in use.
+// still finds errors after the mending is shown in a box, and that database is not swept; nor is a database
+// that is not one of the program's (CompanyCheck.h). False, with nothing shown, when the engine refused a
+// validation because another program has the database open: the folder is in use.
 bool LookAfterEmbeddedDatabases(const CString& databaseFolder, const CString& databaseFile,
                                 const std::function<void(const CString&)>& progress);
 

@@ -42,7 +42,8 @@ protected:
 // which fb_interpret gives line by line.
 class SQLException : public Exception {
 public:
-    SQLException(std::string context, int sqlCode, std::vector<int> engineCodes, std::string engineMessage);
+    SQLException(std::string context, int sqlCode, std::vector<int> engineCodes, std::string engineMessage,
+                 int systemError = 0);
     int SqlCode() const noexcept { return sqlCode_; }
     // The first engine code, the one that names the error.
     int EngineCode() const noexcept { return engineCodes_.empty() ? 0 : engineCodes_.front(); }
@@ -50,11 +51,15 @@ public:
     // missing and one that another process holds both give isc_io_error first).
     const std::vector<int>& EngineCodes() const noexcept { return engineCodes_; }
     const char* EngineMessage() const noexcept { return engineMessage_.c_str(); }
+    // The operating system's error number that the engine gave as the cause (errno: ENOSPC for a
+    // full disk, EACCES for a file it may not open); 0 when it gave none.
+    int SystemError() const noexcept { return systemError_; }
 
 private:
     int sqlCode_;
     std::vector<int> engineCodes_;
     std::string engineMessage_;
+    int systemError_;
 };
 
 // An attach that did not answer within its bound (SetAttachAnswerBound): the engine waits on a
@@ -326,6 +331,10 @@ public:
     // validation, not read-only); the engine's report lines go to Output(). The database must not
     // be in use by another process.
     virtual void Validate(const std::string& database) = 0;
+    // Validates the database while it may be in use (the engine's online validation, which mends
+    // nothing); the engine's report goes to Output(), a line per table and index checked, each
+    // error on a line of its own ("Error: Index 2 is corrupt ...") after the index it concerns.
+    virtual void ValidateOnline(const std::string& database) = 0;
     // Sweeps the database: collects old record versions and advances the oldest interesting
     // transaction.
     virtual void Sweep(const std::string& database) = 0;

@@ -26,8 +26,9 @@ bool MountSmallTmpfs(const std::string& folder, size_t bytes);
 // system of its own (tmpfs in a private mount namespace) that holds copies of the folder's files
 // and is then filled to its last byte. Returns body's result (0-125), which the child exits with;
 // -1 when the system allows no private mount (the caller skips); 126 when the child ended
-// otherwise.
-int RunWithFolderOnFullDisk(const char* folder, const std::function<int()>& body);
+// otherwise. The file system's size must take the folder's files.
+int RunWithFolderOnFullDisk(const char* folder, const std::function<int()>& body,
+                            size_t diskBytes = 256 * 1024);
 
 // While it lives, writes of regular files by this process fail (a file size limit of 0 bytes;
 // the signal it raises is ignored), whoever the user is: the way to make a write fail as root.

@@ -156,6 +156,13 @@ HeadlessResponder& DefaultResponder();
 // control that loses the keyboard to it has not been left by the user.
 int MessageBoxesOpen();
 
+// The user's actions: the window layer notes every key and mouse button the user presses outside
+// a message box, so a failure that each step of one action would meet (a server that cannot be
+// reached) is told once per action. Tests note an action themselves.
+void NoteUserAction();
+// Grows by one with every action noted.
+unsigned long UserActionSerial();
+
 // The caption of AfxMessageBox boxes (the application's name).
 void SetApplicationTitle(const CString& title);
 CString ApplicationTitle();

@@ -50,6 +50,13 @@ bool IsDatabaseInUseError(const std::vector<int>& engineCodes);
 // database must not be open); false with the engine's text in error, and with inUse set when the
 // engine refused because another program has the database open.
 bool ValidateEmbeddedDatabase(const std::string& nativePath, CString& error, bool* inUse = nullptr);
+// Rebuilds the indexes that the engine's online validation finds damaged (an index holds nothing
+// but what its table's rows give it, so a rebuild loses nothing; the database must be one that no
+// other program holds, as after a validation with repair). The number rebuilt, 0 when none was
+// found damaged; -1 with the engine's text in error when the check or a rebuild failed.
+int RebuildDamagedIndexes(const std::string& nativePath, CString& error);
+// The names of the damaged indexes in the report of an online validation, each once.
+std::vector<std::string> DamagedIndexesOfReport(const std::vector<std::string>& report);
 // Switches the engine's automatic sweep of the database off (server empty: embedded).
 bool SwitchAutomaticSweepOff(const CString& server, const CString& user, const CString& password,
                              const CString& databaseFile, CString& error);

@@ -289,16 +289,19 @@ public:
     // --- Table export of the shown records (the found ones while a search is active), each
     // written whole into a file readable by its owner only: 0 written, -1 the file could not be
     // written (an old file of the name is then unchanged). The columns in leftOut are not
-    // written (a password's hash). Values keep their line breaks as stored.
+    // written (a password's hash). Values keep their line breaks as stored. The reason of a
+    // failure, in Czech and naming the file, goes to failure when given.
 
     // One line of column names, then one line per record (CR LF), cells between separators; a
     // cell holding the separator, a semicolon, a quote or a line break is quoted, quotes doubled.
     static int ExportCsv(QuorvelDw* store, CString fileName, CString separator,
-                         const std::vector<int>& leftOut = {});
+                         const std::vector<int>& leftOut = {}, CString* failure = nullptr);
     // One HTML table that declares its character set (windows-1250); texts are escaped.
-    static int ExportHtml(QuorvelDw* store, CString fileName, const std::vector<int>& leftOut = {});
+    static int ExportHtml(QuorvelDw* store, CString fileName, const std::vector<int>& leftOut = {},
+                          CString* failure = nullptr);
     // One XML document with a "data_" root named after the store's file name.
-    static int ExportXml(QuorvelDw* store, CString fileName, const std::vector<int>& leftOut = {});
+    static int ExportXml(QuorvelDw* store, CString fileName, const std::vector<int>& leftOut = {},
+                         CString* failure = nullptr);
 
     // --- Members.
     std::unique_ptr<FbSql> fbSql;
@@ -410,9 +413,13 @@ public:
     QuorvelFbConnection(const QuorvelFbConnection&) = delete;
     QuorvelFbConnection& operator=(const QuorvelFbConnection&) = delete;
 
-    // Connects the shared database when it is not connected (errors shown, "FB ERR"): true when
-    // it is connected afterwards. The store's operations go on in every case.
+    // Connects the shared database when it is not connected: true when it is connected
+    // afterwards. A failure is shown: a server that does not answer or a file the program may not
+    // open in its clear box, once per user action (store/DatabaseFailure.h), any other in
+    // "FB ERR". The store's operations then stop without a box of their own.
     bool EnsureConnected();
+    // True when the last connect failed because the server did not answer.
+    bool Unreachable() const { return unreachable_; }
     // Marks the shared database gone after the server went away or restarted under it: every
     // store on it attaches again with its next EnsureConnected.
     void MarkLost();
@@ -428,6 +435,7 @@ public:
 
 private:
     void Share();
+    bool unreachable_ = false;
 };
 
 // The data mode of a store and, in SQL mode, its reading and writing of the table. Every write

@@ -145,6 +145,8 @@ enum QuorvelConnectionResult {
     // The attach did not answer within its bound (the engine or the server waits without end);
     // its box, which names the cause and what to do, was shown.
     FB_CONNECTION_NO_ANSWER = 40,
+    // The database file may not be opened by the program (or the server): its rights (box shown).
+    FB_CONNECTION_NO_PERMISSION = 41,
 };
 
 // What an engine code of a failed attachment says about the server and the database.
@@ -223,6 +225,7 @@ private:
     // The engine codes and text of the last failed administrator attachment.
     std::vector<int> attachCodes_;
     CString attachReason_;
+    std::shared_ptr<IBPP::SQLException> attachError_; // the last refusal of TestAdminLogin
 };
 
 } // namespace QuorvelUniDLL

@@ -68,7 +68,8 @@ public:
     bool Committed() const { return committed_; }
     // True after ExecuteUnique met a unique key or index.
     bool Refused() const { return refused_; }
-    // True when the failure was a connection the server cut (the lost-connection box shown).
+    // True when the failure was a connection the server cut (the lost-connection box shown), or
+    // a server that did not answer when the transaction began (its box shown).
     bool ConnectionLost() const { return lost_; }
 
 private:

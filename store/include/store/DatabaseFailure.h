@@ -1,0 +1,43 @@
+#pragma once
+// Database errors whose cause the user can act on, told in one clear box in Czech that names the
+// file, the server or the disk and the reason: a server that cannot be reached, a disk that is
+// full, a database file the program may not open. Every other error keeps the engine's own text
+// ("FB ERR").
+//
+// One box per action: the steps of one user action (plat::UserActionSerial) that meet the same
+// failure after it was told say nothing more.
+
+#include <string>
+
+#include "fb/ibpp.h"
+#include "plat/cstring.h"
+
+namespace QuorvelUniDLL {
+
+enum class DatabaseFailure {
+    other,        // no clearer meaning: the engine's text
+    unreachable,  // the server does not answer (a server database only)
+    diskFull,     // a write found no room on the disk
+    noPermission, // the database file may not be opened
+};
+
+DatabaseFailure ClassifyDatabaseFailure(const IBPP::SQLException& e, const std::string& server);
+// The box text of the failure on the database (server empty: the embedded engine's file).
+CString DatabaseFailureText(DatabaseFailure failure, const IBPP::SQLException& e, const std::string& server,
+                            const std::string& databaseFile);
+// The caption of those boxes.
+extern const char DATABASE_FAILURE_CAPTION[];
+
+// Shows the failure's box unless the same failure on the same database was told in this action
+// already; other failures are not shown (false). True when it was one of those above.
+bool TellDatabaseFailure(const IBPP::SQLException& e, const std::string& server,
+                         const std::string& databaseFile);
+// Notes that the failure was told in this action (a lost connection's own box counts as the
+// server's: the steps after it that find the server not answering say nothing more).
+void NoteDatabaseFailureTold(DatabaseFailure failure, const std::string& server,
+                             const std::string& databaseFile);
+// True when a clear box of a database failure was shown in the present action: what the action
+// then fails to do needs no box of its own.
+bool DatabaseFailureToldInThisAction();
+
+} // namespace QuorvelUniDLL

@@ -1,0 +1,147 @@
+// Database errors told in one clear box.
+#include "store/DatabaseFailure.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <mutex>
+
+#include "plat/files.h"
+#include "plat/ui.h"
+#include "store/EnginePath.h"
+#include "store/QuorvelDw.h"
+
+namespace QuorvelUniDLL {
+
+const char DATABASE_FAILURE_CAPTION[] = "Chyba databáze";
+
+namespace {
+
+const int kIscIoError = 335544344;       // I/O error on the database file
+const int kIscSysRequest = 335544373;    // an operating system call failed
+const int kIscNetLookupErr = 335544706;  // the server's name was not found
+const int kIscNoPriv = 335544352;        // no permission for an access
+const int kIscNetConnectErr = 335544722; // no connection could be made (refused, no answer)
+
+// The last failure told and the action in which it was.
+struct Told {
+    std::mutex mutex;
+    bool any = false;
+    unsigned long action = 0;
+    DatabaseFailure failure = DatabaseFailure::other;
+    std::string server, databaseFile;
+};
+
+Told& TheTold() {
+    static auto* told = new Told;
+    return *told;
+}
+
+bool Has(const std::vector<int>& codes, int code) {
+    return std::find(codes.begin(), codes.end(), code) != codes.end();
+}
+
+// The folder that holds the embedded engine's file, as the user finds it.
+CString FolderOf(const CString& shownPath) {
+    const int slash = shownPath.ReverseFind('/');
+    return slash > 0 ? shownPath.Left(slash) : CString("/");
+}
+
+} // namespace
+
+DatabaseFailure ClassifyDatabaseFailure(const IBPP::SQLException& e, const std::string& server) {
+    const int os = e.SystemError();
+    if (os == ENOSPC || os == EDQUOT)
+        return DatabaseFailure::diskFull;
+    const std::vector<int>& codes = e.EngineCodes();
+    if ((os == EACCES || os == EPERM) && (Has(codes, kIscIoError) || Has(codes, kIscSysRequest)))
+        return DatabaseFailure::noPermission;
+    // A file that may be read but not written: the engine refuses it as a whole.
+    if (Has(codes, kIscNoPriv) &&
+        std::string(e.EngineMessage()).find("access to database") != std::string::npos)
+        return DatabaseFailure::noPermission;
+    if (!server.empty() && IsLostConnection(codes))
+        return DatabaseFailure::unreachable;
+    return DatabaseFailure::other;
+}
+
+CString DatabaseFailureText(DatabaseFailure failure, const IBPP::SQLException& e, const std::string& server,
+                            const std::string& databaseFile) {
+    const CString shown = ShownDatabasePath(server.c_str(), databaseFile.c_str());
+    CString text;
+    switch (failure) {
+    case DatabaseFailure::unreachable: {
+        const char* reason =
+            Has(e.EngineCodes(), kIscNetLookupErr) ? "počítač tohoto názvu nebyl v síti nalezen"
+            : Has(e.EngineCodes(), kIscNetConnectErr)
+                ? "spojení se nepodařilo navázat (na počítači neběží databázový server Firebird, "
+                  "nebo počítač v síti neodpovídá)"
+                : "spojení s ním bylo přerušeno";
+        text.Format(
+            "Server %s není dostupný: %s.\n\nAkce nebyla provedena, nic nebylo uloženo. Zkontrolujte, "
+            "zda server běží a zda je tento počítač připojen k síti, a akci opakujte.",
+            server.c_str(), reason);
+        break;
+    }
+    case DatabaseFailure::diskFull:
+        if (server.empty())
+            text.Format(
+                "Databázi %s nelze zapsat: na disku se složkou %s není volné místo (disk je plný).\n\n"
+                "Akce nebyla dokončena, nic z ní nebylo uloženo. Uvolněte místo na disku a akci "
+                "opakujte.",
+                shown.GetString(), FolderOf(shown).GetString());
+        else
+            text.Format("Databázi %s nelze zapsat: na disku serveru %s není volné místo (disk je plný).\n\n"
+                        "Akce nebyla dokončena, nic z ní nebylo uloženo. Uvolněte místo na disku serveru a "
+                        "akci opakujte.",
+                        shown.GetString(), server.c_str());
+        break;
+    case DatabaseFailure::noPermission:
+        text.Format("Soubor databáze %s nelze otevřít: %s nemá oprávnění soubor číst a zapisovat.\n\n"
+                    "Nic nebylo zapsáno. Nastavte souboru oprávnění ke čtení a zápisu (nebo vlastníka) pro "
+                    "uživatele, pod kterým %s běží.",
+                    shown.GetString(), server.empty() ? "program" : "databázový server",
+                    server.empty() ? "program" : "databázový server");
+        break;
+    case DatabaseFailure::other:
+        text = e.ErrorMessage();
+        break;
+    }
+    return text;
+}
+
+void NoteDatabaseFailureTold(DatabaseFailure failure, const std::string& server,
+                             const std::string& databaseFile) {
+    Told& told = TheTold();
+    std::lock_guard<std::mutex> lock(told.mutex);
+    told.any = true;
+    told.action = plat::UserActionSerial();
+    told.failure = failure;
+    told.server = server;
+    told.databaseFile = databaseFile;
+}
+
+bool TellDatabaseFailure(const IBPP::SQLException& e, const std::string& server,
+                         const std::string& databaseFile) {
+    const DatabaseFailure failure = ClassifyDatabaseFailure(e, server);
+    if (failure == DatabaseFailure::other)
+        return false;
+    {
+        Told& told = TheTold();
+        std::lock_guard<std::mutex> lock(told.mutex);
+        if (told.any && told.action == plat::UserActionSerial() && told.failure == failure &&
+            told.server == server && told.databaseFile == databaseFile)
+            return true;
+    }
+    NoteDatabaseFailureTold(failure, server, databaseFile);
+    MessageBox(nullptr, DatabaseFailureText(failure, e, server, databaseFile), DATABASE_FAILURE_CAPTION,
+               MB_OK | MB_ICONEXCLAMATION);
+    return true;
+}
+
+bool DatabaseFailureToldInThisAction() {
+    Told& told = TheTold();
+    std::lock_guard<std::mutex> lock(told.mutex);
+    return told.any && told.action == plat::UserActionSerial();
+}
+
+} // namespace QuorvelUniDLL
