@@ -1,16 +1,9 @@
 #include "document/KmxHeadLine.h"
 
-#include <hpdf.h>
-
+#include "document/KmxPdfWriter.h"
+#include "document/KmxTextModel.h"
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <string>
-#include <unistd.h>
-
-#include "plat/fonts.h"
-
-#include "document/KmxPdfWriter.h"
 
 namespace {
 
@@ -22,49 +15,6 @@ constexpr int HEAD_GAP = 40;
 constexpr double POINTS_PER_UNIT = 0.294;
 constexpr double PDF_POINTS_PER_UNIT_DOWN = 0.291;
 
-void IgnoreErrors(HPDF_STATUS, HPDF_STATUS, void*) {}
-
-// One libharu document that holds the fonts for measuring, loaded on first use.
-class Measurer {
-public:
-    ~Measurer() {
-        if (doc_)
-            HPDF_Free(doc_);
-    }
-    HPDF_Font Font(const KmxFont& f) {
-        if (!doc_)
-            doc_ = HPDF_New(IgnoreErrors, nullptr);
-        if (!doc_)
-            return nullptr;
-        const int key = (f.arial ? 2 : 0) + (f.bold ? 1 : 0);
-        auto it = fonts_.find(key);
-        if (it != fonts_.end())
-            return it->second;
-        HPDF_Font font = nullptr;
-        const std::string file = plat::FontFile(f.arial ? "Arial CE" : "Times New Roman CE", f.bold, false);
-        if (!file.empty() && access(file.c_str(), R_OK) == 0)
-            if (const char* name = HPDF_LoadTTFontFromFile(doc_, file.c_str(), HPDF_FALSE))
-                font = HPDF_GetFont(doc_, name, "CP1250");
-        if (!font) {
-            HPDF_ResetError(doc_);
-            const char* base =
-                f.arial ? (f.bold ? "Helvetica-Bold" : "Helvetica") : (f.bold ? "Times-Bold" : "Times-Roman");
-            font = HPDF_GetFont(doc_, base, "CP1250");
-        }
-        fonts_[key] = font;
-        return font;
-    }
-
-private:
-    HPDF_Doc doc_ = nullptr;
-    std::map<int, HPDF_Font> fonts_;
-};
-
-Measurer& TheMeasurer() {
-    static Measurer measurer;
-    return measurer;
-}
-
 } // namespace
 
 int KmxTextWidth(const CString& text, const KmxFont& font) {
@@ -74,15 +24,7 @@ int KmxTextWidth(const CString& text, const KmxFont& font) {
 int KmxTextWidthAtEm(const CString& text, const KmxFont& font, double em) {
     if (text.IsEmpty())
         return 0;
-    HPDF_Font f = TheMeasurer().Font(font);
-    double units = 0;
-    if (f) {
-        const HPDF_TextWidth tw =
-            HPDF_Font_TextWidth(f, reinterpret_cast<const HPDF_BYTE*>(text.GetString()), text.GetLength());
-        units = tw.width * em / 1000.0;
-    } else {
-        units = 0.6 * em * text.GetLength();
-    }
+    const double units = KmxEmWidth(text, KmxTextFace{font.arial, font.bold, false}) * em / 1000.0;
     // Five per cent for the screen's hinting and the PDF's whole-millimetre placing.
     return static_cast<int>(std::ceil(units * 1.05));
 }

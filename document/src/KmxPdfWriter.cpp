@@ -16,6 +16,7 @@
 #include "store/TextHelpers.h"
 
 #include "document/KmxDocument.h"
+#include "document/KmxTextModel.h"
 
 CString gPdfAuthor = "QuorvelDocument Utility";
 CString gPdfFolderRoot = "C:\\";
@@ -153,6 +154,19 @@ void KmxPdfWriter::ReportRunFailure() {
 
 bool KmxPdfWriter::CreatePdf(const KmxPdfSource& source, CString rootFolder, CString subFolder,
                              CString fileName) {
+    return RenderSource(source) && SavePdf(rootFolder, subFolder, fileName);
+}
+
+bool KmxPdfWriter::CreatePdfFile(const KmxPdfSource& source, const std::string& nativePath) {
+    if (!RenderSource(source))
+        return false;
+    ClearError();
+    const bool saved = HPDF_SaveToFile(document, nativePath.c_str()) == HPDF_OK && errorNo_ == 0;
+    FreeDocument();
+    return saved;
+}
+
+bool KmxPdfWriter::RenderSource(const KmxPdfSource& source) {
     FreeDocument();
     owner = source.owner;
     path.Empty();
@@ -206,7 +220,7 @@ bool KmxPdfWriter::CreatePdf(const KmxPdfSource& source, CString rootFolder, CSt
         FreeDocument();
         return false;
     }
-    return SavePdf(rootFolder, subFolder, fileName);
+    return true;
 }
 
 int KmxPdfWriter::RenderPdfDocument() {
@@ -350,6 +364,8 @@ void KmxPdfWriter::Execute(int slot, const CString& arguments) {
         if (font)
             HPDF_Page_SetFontAndSize(page, font, size);
         HPDF_Page_SetLineWidth(page, lineWidth);
+        // Every page spaces the current family's characters alike, as the texts were placed.
+        HPDF_Page_SetCharSpace(page, KmxCharSpace(KmxTextFace{family == "Helvetica"}));
         HPDF_Page_SetRGBFill(page, textColor[0], textColor[1], textColor[2]);
         HPDF_Page_SetRGBStroke(page, outlineColor[0], outlineColor[1], outlineColor[2]);
         return;
@@ -498,78 +514,34 @@ void KmxPdfWriter::DrawRect(const RectArgs& a) {
         HPDF_Page_FillStroke(page);
 }
 
-float KmxPdfWriter::BoxFontSize(const CString& text, float width, float height) const {
-    if (!font || width <= 0)
-        return size;
-    // A run's width in the current size, with the page's character spacing.
-    const auto widthOf = [&](const char* p, size_t n) {
-        const HPDF_TextWidth tw =
-            HPDF_Font_TextWidth(font, reinterpret_cast<const HPDF_BYTE*>(p), static_cast<HPDF_UINT>(n));
-        return tw.width * size / 1000.0f + tw.numchars * HPDF_Page_GetCharSpace(page);
-    };
-    float widest = 0;
-    const char* p = text.GetString();
-    const char* end = p + text.GetLength();
-    if (height < 2 * size && std::find(p, end, '\n') == end)
-        widest = widthOf(p, end - p);
-    while (p < end) {
-        const char* wordEnd = p;
-        while (wordEnd < end && *wordEnd != ' ' && *wordEnd != '\n' && *wordEnd != '\r')
-            ++wordEnd;
-        if (wordEnd > p)
-            widest = std::max(widest, widthOf(p, wordEnd - p));
-        p = wordEnd + 1;
-    }
-    if (widest <= width)
-        return size;
-    // A little below the exact fit: libharu's own measuring rounds.
-    return std::max(size * 0.5f, size * width / widest * 0.98f);
-}
-
 void KmxPdfWriter::DrawText(const RectArgs& a) {
     const int m = a.values[4];
     if (m != 0 && m != 1)
         return;
-    const char* text = currentText.GetString();
     HPDF_Page_SetRGBFill(page, textColor[0], textColor[1], textColor[2]);
     HPDF_Page_SetTextRenderingMode(page, HPDF_FILL);
-    const float x = KmxToPdfX(a.values[0]);
-    const float y = KmxToPdfY(page, a.values[1]) - size;
-    const int align = Alignment();
-    if (m == 1) {
-        // libharu leaves out the whole text of a box from a word on that is wider than the box,
-        // and the lines that do not fit its height. Such a box is written in a smaller size that
-        // fits its widest word, or its whole text when the box is one line high.
-        const float right = KmxToPdfX(a.values[2]);
-        const float bottom = KmxToPdfY(page, a.values[3]);
-        const float boxSize = BoxFontSize(currentText, right - x, y + size - bottom);
-        if (boxSize != size)
-            HPDF_Page_SetFontAndSize(page, font, boxSize);
+    // The lines where the viewer's screen and printer set them too: a box's text broken into
+    // lines, set smaller or cut with "…" where it does not fit (libharu's own box would leave
+    // out the words that do not fit).
+    const KmxTextFace face{family == "Helvetica", !boldPart.IsEmpty(), !italicPart.IsEmpty()};
+    const KmxPlacedText placed = KmxPlaceText(currentText, face, size, Alignment(), a);
+    const float height = HPDF_Page_GetHeight(page);
+    if (placed.size != size)
+        HPDF_Page_SetFontAndSize(page, font, placed.size);
+    for (const KmxPlacedLine& line : placed.lines) {
         HPDF_Page_BeginText(page);
-        HPDF_Page_SetTextLeading(page, size);
-        const HPDF_TextAlignment how =
-            align == 1 ? HPDF_TALIGN_CENTER : (align == 2 ? HPDF_TALIGN_RIGHT : HPDF_TALIGN_LEFT);
-        HPDF_Page_TextRect(page, x, y + size, right, bottom, text, how, nullptr);
+        HPDF_Page_TextOut(page, line.x, height - line.baseline, line.text);
         HPDF_Page_EndText(page);
-        if (boxSize != size)
-            HPDF_Page_SetFontAndSize(page, font, size);
-        return;
     }
-    // One line is placed and underlined by its width in the embedded font, with the page's
-    // character spacing (Helvetica's -0.45 points a character included).
-    const HPDF_TextWidth tw =
-        HPDF_Font_TextWidth(font, reinterpret_cast<const HPDF_BYTE*>(text), currentText.GetLength());
-    const float w = tw.width * size / 1000.0f + tw.numchars * HPDF_Page_GetCharSpace(page);
-    const float left = align == 1 ? x - w / 2 : (align == 2 ? x - w : x);
-    HPDF_Page_BeginText(page);
-    HPDF_Page_TextOut(page, left, y, text);
-    HPDF_Page_EndText(page);
-    if (!underline)
+    if (placed.size != size)
+        HPDF_Page_SetFontAndSize(page, font, size);
+    if (!underline || m != 0 || placed.lines.empty())
         return;
-    const float uy = static_cast<float>(y - underlineOffset);
+    const KmxPlacedLine& line = placed.lines.front();
+    const float uy = static_cast<float>(height - line.baseline - underlineOffset);
     HPDF_Page_SetLineWidth(page, 0.1f);
-    HPDF_Page_MoveTo(page, left, uy);
-    HPDF_Page_LineTo(page, left + w, uy);
+    HPDF_Page_MoveTo(page, line.x, uy);
+    HPDF_Page_LineTo(page, line.x + line.width, uy);
     HPDF_Page_Stroke(page);
 }
 

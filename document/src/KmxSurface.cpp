@@ -43,6 +43,9 @@ void KmxDcSurface::SetBkMode(int mode) {
 void KmxDcSurface::SetTextAlign(UINT flags) {
     dc_->SetTextAlign(flags);
 }
+int KmxDcSurface::GetDeviceCaps(int index) const {
+    return dc_->GetDeviceCaps(index);
+}
 void KmxDcSurface::MoveTo(int x, int y) {
     dc_->MoveTo(x, y);
 }

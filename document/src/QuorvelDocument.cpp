@@ -195,9 +195,14 @@ void QuorvelDocument::OnPrint() {
         dialog.SetPdfProposal(folder + "\\" + KmxPdfFileName(definition.title));
     if (dialog.DoModal() != IDOK)
         return;
+    const CString pdf = dialog.GetPdfPath();
     CDC dc;
     bool printed = false;
-    if (dc.Attach(dialog.CreatePrinterDC())) {
+    if (!pdf.IsEmpty()) {
+        // A print job to a file is the document's PDF, as its "PDF" button writes it.
+        const KmxPdfSource source = PdfSource();
+        printed = pdfWriter.CreatePdfFile(source, plat::Cp1250ToUtf8(pdf.GetString()));
+    } else if (dc.Attach(dialog.CreatePrinterDC())) {
         KmxDcSurface surface(&dc, gdi->logPixelsX, gdi->logPixelsY);
         printed = PrintPages(surface);
         dc.DeleteDC();
@@ -209,7 +214,6 @@ void QuorvelDocument::OnPrint() {
         return;
     }
     // The file's name first, then the owner's own questions: one box after the other.
-    const CString pdf = dialog.GetPdfPath();
     if (!pdf.IsEmpty()) {
         CString message;
         message.Format("Dokument byl uložen do souboru %s", plat::ShownPath(pdf).GetString());
@@ -221,6 +225,11 @@ void QuorvelDocument::OnPrint() {
 
 bool QuorvelDocument::CreatePdf(CString rootFolder, CString subFolder, CString fileName) {
     CWaitCursor wait;
+    const KmxPdfSource source = PdfSource();
+    return pdfWriter.CreatePdf(source, rootFolder, subFolder, fileName);
+}
+
+KmxPdfSource QuorvelDocument::PdfSource() {
     KmxPdfSource source;
     source.text = definition.text;
     source.title = definition.title;
@@ -230,7 +239,7 @@ bool QuorvelDocument::CreatePdf(CString rootFolder, CString subFolder, CString f
     // not as the last switch of the screen's pass left them.
     alignment = 0;
     source.alignment = &alignment;
-    return pdfWriter.CreatePdf(source, rootFolder, subFolder, fileName);
+    return source;
 }
 
 void QuorvelDocument::OnUniChar(UINT ch, UINT repCnt, UINT flags) {

@@ -6,7 +6,9 @@
 
 #include "store/TextHelpers.h"
 
+#include "document/KmxPdfWriter.h"
 #include "document/KmxScanner.h"
+#include "document/KmxTextModel.h"
 #include "document/QuorvelDocument.h"
 
 namespace {
@@ -32,6 +34,20 @@ void ResetDescription(LOGFONT& lf) {
     lf.lfUnderline = 0;
     lf.lfHeight = 200;
     lf.lfWeight = FW_NORMAL;
+}
+
+// The printer's logical units: hundredths of the PDF writer's points, so paper carries every
+// word where the PDF has it.
+constexpr double PRINT_UNITS_PER_POINT = 100.0;
+// The screen's: document units, the PDF writer's 0.294 points across and 0.291 down.
+constexpr double SCREEN_UNITS_PER_POINT_X = 1 / 0.294;
+constexpr double SCREEN_UNITS_PER_POINT_Y = 1 / 0.291;
+
+int PrintX(int x) {
+    return static_cast<int>(std::lround(KmxToPdfX(x) * PRINT_UNITS_PER_POINT));
+}
+int PrintY(int negatedY) {
+    return -static_cast<int>(std::lround(KmxPdfTop(negatedY) * PRINT_UNITS_PER_POINT));
 }
 
 int SlotOfMarker(const KmxMarkerTable& markers, const CString& marker) {
@@ -109,6 +125,7 @@ void QuorvelDocument::PaintScreen(KmxSurface& dc) {
     // shows them where its PDF has them, not as the previous pass's last switch left it.
     alignment = 0;
     ResetDescription(fontDescription);
+    textSize = 10.0f;
     textColor = RGB(0, 0, 0);
     dc.SetTextColor(textColor);
     ApplyFont(dc);
@@ -160,14 +177,16 @@ bool QuorvelDocument::PrintPages(KmxSurface& dc) {
     // The font description starts afresh, but text before the first font switch uses the shared
     // 28-point font, as on the screen.
     ResetDescription(fontDescription);
+    textSize = 10.0f;
     alignment = 0;
     textColor = RGB(0, 0, 0);
     dc.SetTextColor(textColor);
     ApplyFont(dc);
     dc.SelectFont(&gdi->printFonts[8]);
-    dc.SelectPen(&gdi->pens[0]);
     dc.SetBkMode(TRANSPARENT);
-    dc.SetMapMode(MM_LOMETRIC);
+    ApplyPrintMapping(dc);
+    // A tenth of a millimetre, the pen the document's rules had in millimetre units.
+    ReplacePen(dc, PrintPenWidth(1), RGB(0, 0, 0));
     bool ok = dc.StartDoc(definition.title) > 0;
     if (ok) {
         // A page the printer refuses makes the job a failure, so nobody is told it was printed.
@@ -204,7 +223,7 @@ void QuorvelDocument::Execute(KmxSurface& dc, const CString& marker, const CStri
         if (printer) {
             if (dc.StartPage() <= 0)
                 ++pagesRefused_;
-            dc.SetMapMode(MM_LOMETRIC);
+            ApplyPrintMapping(dc);
         } else {
             // A replacement text may hold more pages than were counted: those stay where the
             // last counted page is.
@@ -218,29 +237,32 @@ void QuorvelDocument::Execute(KmxSurface& dc, const CString& marker, const CStri
             ++pagesRefused_;
         break;
     case KMX_LINE:
-        dc.MoveTo(v[0] + ox, v[1] + oy);
-        dc.LineTo(v[2] + ox, v[3] + oy);
-        break;
-    case KMX_RECT:
-        if (v[4] == 0)
-            dc.Rectangle(v[0] + ox, v[1] + oy, v[2] + ox, v[3] + oy);
-        else if (v[4] > 0)
-            dc.RoundRect(v[0] + ox, v[1] + oy, v[2] + ox, v[3] + oy, v[4], v[4]);
-        break;
-    case KMX_TEXT: {
-        static const UINT kLineAlign[] = {TA_LEFT | TA_TOP, TA_CENTER | TA_TOP, TA_RIGHT | TA_TOP};
-        static const UINT kBoxAlign[] = {DT_LEFT, DT_CENTER, DT_RIGHT};
-        const int align = alignment >= 0 && alignment <= 2 ? alignment : 0;
-        if (v[4] == 0) {
-            dc.SetTextAlign(kLineAlign[align]);
-            dc.TextOut(v[0] + ox, v[1] + oy, currentText);
-            dc.SetTextAlign(TA_LEFT | TA_TOP);
-        } else if (v[4] == 1) {
-            const RECT r{v[0] + ox, v[1] + oy, v[2] + ox, v[3] + oy};
-            dc.DrawText(currentText, r, DT_WORDBREAK | DT_NOPREFIX | kBoxAlign[align]);
+        if (printer) {
+            dc.MoveTo(PrintX(v[0]), PrintY(v[1]));
+            dc.LineTo(PrintX(v[2]), PrintY(v[3]));
+        } else {
+            dc.MoveTo(v[0] + ox, v[1] + oy);
+            dc.LineTo(v[2] + ox, v[3] + oy);
         }
         break;
-    }
+    case KMX_RECT:
+        if (v[4] < 0)
+            break;
+        if (printer) {
+            const int r = static_cast<int>(v[4] * PRINT_UNITS_PER_POINT / 10);
+            if (v[4] == 0)
+                dc.Rectangle(PrintX(v[0]), PrintY(v[1]), PrintX(v[2]), PrintY(v[3]));
+            else
+                dc.RoundRect(PrintX(v[0]), PrintY(v[1]), PrintX(v[2]), PrintY(v[3]), r, r);
+        } else if (v[4] == 0) {
+            dc.Rectangle(v[0] + ox, v[1] + oy, v[2] + ox, v[3] + oy);
+        } else {
+            dc.RoundRect(v[0] + ox, v[1] + oy, v[2] + ox, v[3] + oy, v[4], v[4]);
+        }
+        break;
+    case KMX_TEXT:
+        DrawPlacedText(dc, a, printer);
+        break;
     case KMX_ALIGN_LEFT:
         alignment = 0;
         break;
@@ -272,6 +294,7 @@ void QuorvelDocument::Execute(KmxSurface& dc, const CString& marker, const CStri
     case KMX_SIZE4:
     case KMX_SIZE5:
     case KMX_SIZE6:
+        textSize = KmxPointSize(slot);
         fontDescription.lfHeight = kSizes[slot - KMX_SIZE0].height;
         fontDescription.lfWidth = kSizes[slot - KMX_SIZE0].width;
         ApplyFont(dc);
@@ -285,7 +308,9 @@ void QuorvelDocument::Execute(KmxSurface& dc, const CString& marker, const CStri
         ApplyFont(dc);
         break;
     case KMX_DEFAULT:
-        ResetFont(dc);
+        // As in the PDF: the default face, the rest of the font kept.
+        SetFace(fontDescription, "Times New Roman CE");
+        ApplyFont(dc);
         break;
     case KMX_FONTCOLOR:
         // The colour commands use the numbers as written: the parser negated the second.
@@ -302,21 +327,92 @@ void QuorvelDocument::Execute(KmxSurface& dc, const CString& marker, const CStri
         int width = -v[3];
         if (width < 0)
             width = printer ? 1 : 0;
+        if (printer)
+            width = PrintPenWidth(width);
         ReplacePen(dc, width, RGB(v[0] & 0xFF, (-v[1]) & 0xFF, v[2] & 0xFF));
         break;
     }
     case KMX_PICTURE: {
         const int eq = arguments.Find('=');
         const CString path = eq >= 0 ? arguments.Mid(eq + 1) : CString();
-        if (printer)
-            dc.DrawPicture(path, v[0], static_cast<int>(v[1] * 1.04));
-        else
+        if (printer) {
+            // Pictures keep their millimetre size on paper, their corner where the PDF has it.
+            dc.SetMapMode(MM_LOMETRIC);
+            ApplyPrintOrigin(dc, 254);
+            dc.DrawPicture(path, static_cast<int>(std::lround(KmxToPdfX(v[0]) * 254 / 72)),
+                           -static_cast<int>(std::lround(KmxPdfTop(v[1]) * 254 / 72)));
+            ApplyPrintMapping(dc);
+        } else {
             dc.DrawPicture(path, v[0] + ox, v[1] + oy);
+        }
         break;
     }
     default:
         break;
     }
+}
+
+int QuorvelDocument::PrintPenWidth(int lometricWidth) {
+    return static_cast<int>(std::lround(lometricWidth * 72 / 254.0 * PRINT_UNITS_PER_POINT));
+}
+
+void QuorvelDocument::ApplyPrintOrigin(KmxSurface& dc, int unitsPerInch) {
+    // The printer's origin is its printable area's corner; the document's is the paper's.
+    const int dpiX = std::max(1, dc.GetDeviceCaps(LOGPIXELSX)),
+              dpiY = std::max(1, dc.GetDeviceCaps(LOGPIXELSY));
+    dc.SetWindowOrg(
+        static_cast<int>(std::lround(dc.GetDeviceCaps(PHYSICALOFFSETX) * double(unitsPerInch) / dpiX)),
+        -static_cast<int>(std::lround(dc.GetDeviceCaps(PHYSICALOFFSETY) * double(unitsPerInch) / dpiY)));
+}
+
+void QuorvelDocument::ApplyPrintMapping(KmxSurface& dc) {
+    // The PDF writer's page: 2.94 points a millimetre across, 2.91 down.
+    const int dpiX = std::max(1, dc.GetDeviceCaps(LOGPIXELSX)),
+              dpiY = std::max(1, dc.GetDeviceCaps(LOGPIXELSY));
+    const int perInch = static_cast<int>(72 * PRINT_UNITS_PER_POINT);
+    dc.SetMapMode(MM_ANISOTROPIC);
+    dc.SetWindowExt(perInch, perInch);
+    dc.SetViewportExt(dpiX, -dpiY);
+    ApplyPrintOrigin(dc, perInch);
+}
+
+void QuorvelDocument::DrawPlacedText(KmxSurface& dc, const RectArgs& a, bool printer) {
+    const KmxTextFace face{std::strcmp(fontDescription.lfFaceName, "Arial CE") == 0,
+                           fontDescription.lfWeight >= FW_BOLD, fontDescription.lfItalic != 0};
+    const KmxPlacedText placed = KmxPlaceText(currentText, face, textSize, alignment, a);
+    if (placed.lines.empty())
+        return;
+    const double ux = printer ? PRINT_UNITS_PER_POINT : SCREEN_UNITS_PER_POINT_X;
+    const double uy = printer ? PRINT_UNITS_PER_POINT : SCREEN_UNITS_PER_POINT_Y;
+    const int ox = printer ? 0 : definition.leftMargin;
+    const int oy = printer ? 0 : definition.pageTop;
+    // The font at the size the PDF sets the text in, its natural width; every word at its place,
+    // and in a face the PDF spaces closer (Arial) every character.
+    dc.SelectFont(&gdi->screenFonts[9]);
+    font.DeleteObject();
+    LOGFONT lf = fontDescription;
+    lf.lfHeight = -static_cast<LONG>(std::lround(placed.size * uy));
+    lf.lfWidth = 0;
+    font.CreateFontIndirect(&lf);
+    dc.SelectFont(&font);
+    dc.SetTextAlign(TA_LEFT | TA_BASELINE);
+    const bool spaced = KmxCharSpace(face) != 0;
+    for (const KmxPlacedLine& line : placed.lines) {
+        const int y = oy - static_cast<int>(std::lround(line.baseline * uy));
+        if (!spaced) {
+            for (const KmxPlacedWord& word : line.words)
+                dc.TextOut(ox + static_cast<int>(std::lround(word.x * ux)), y, word.text);
+            continue;
+        }
+        // Character by character, the blanks too, so a reader still sees the words apart.
+        double x = line.x;
+        for (int i = 0; i < line.text.GetLength(); ++i) {
+            const CString c = line.text.Mid(i, 1);
+            dc.TextOut(ox + static_cast<int>(std::lround(x * ux)), y, c);
+            x += KmxPointWidth(c, face, placed.size);
+        }
+    }
+    dc.SetTextAlign(TA_LEFT | TA_TOP);
 }
 
 void QuorvelDocument::ApplyFont(KmxSurface& dc) {

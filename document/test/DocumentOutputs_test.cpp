@@ -16,6 +16,8 @@
 #include "document/KmxPdfWriter.h"
 #include "document/QuorvelDocument.h"
 
+#include "OutputPaths.h"
+#include "PageCollisions.h"
 #include "PdfPages.h"
 #include "TestPictures.h"
 
@@ -90,8 +92,9 @@ protected:
     QuorvelDocument* viewer = nullptr;
 };
 
-// Texts at the size's own average width (size 3: 1.4 mm, as Times and Helvetica at 10 points
-// in the PDF) and a picture of 240 x 120 pixels at 96 dpi, 84.6 mm wide everywhere.
+// Texts as wide on paper as in the PDF, and on the screen as wide against the page's millimetres
+// as the PDF sets them against its own (2.94 points a millimetre across); a picture of 240 x 120
+// pixels at 96 dpi, 84.6 mm wide everywhere.
 TEST_F(OutputsTest, ScreenPaperAndPdfShowTextsAndPicturesAtOneSize) {
     CreateDirectory("C:\\Obrazky");
     PngSpec spec;
@@ -112,11 +115,12 @@ TEST_F(OutputsTest, ScreenPaperAndPdfShowTextsAndPicturesAtOneSize) {
     // The PDF: word boxes and the picture's ink in points.
     const std::string pdf = Pdf(text, "velikosti.pdf");
     const std::string pdfBoxes = plat::RunToolOutput({"pdftotext", "-bbox", pdf, "-"});
-    double pdfWidth[2];
+    double pdfWidth[2], pdfDocumentWidth[2];
     for (int i = 0; i < 2; ++i) {
         double left = 0, right = 0;
         ASSERT_TRUE(LineEnds(pdfBoxes, lines[i].first, lines[i].last, left, right)) << pdfBoxes;
         pdfWidth[i] = (right - left) * kMmPerPoint;
+        pdfDocumentWidth[i] = (right - left) / 2.94;
     }
     const PageImage pdfPage = RenderPage(pdf, 1);
     int left = 0, right = 0;
@@ -130,8 +134,8 @@ TEST_F(OutputsTest, ScreenPaperAndPdfShowTextsAndPicturesAtOneSize) {
         const RECT band{40, top, 840, top + 14};        // inside the page, which ends at 846
         const RECT ink = px.InkBounds(band, RGB(255, 255, 255));
         const double mm = (ink.right - ink.left) * kMmPerScreenPixel;
-        EXPECT_NEAR(mm / pdfWidth[i], 1.0, 0.03)
-            << lines[i].first << ": screen " << mm << " mm, PDF " << pdfWidth[i] << " mm";
+        EXPECT_NEAR(mm / pdfDocumentWidth[i], 1.0, 0.03)
+            << lines[i].first << ": screen " << mm << " mm, PDF " << pdfDocumentWidth[i] << " mm";
     }
     const RECT pictureBand{40, 360, 840, 400}; // the picture's rows begin at 900 / 2.6 = 346
     const RECT picture = px.InkBounds(pictureBand, RGB(255, 255, 255));
@@ -144,12 +148,36 @@ TEST_F(OutputsTest, ScreenPaperAndPdfShowTextsAndPicturesAtOneSize) {
         double l = 0, r = 0;
         ASSERT_TRUE(LineEnds(paperBoxes, lines[i].first, lines[i].last, l, r)) << paperBoxes;
         const double mm = (r - l) * kMmPerPoint;
-        EXPECT_NEAR(mm / pdfWidth[i], 1.0, 0.03)
+        EXPECT_NEAR(mm / pdfWidth[i], 1.0, 0.01)
             << lines[i].first << ": paper " << mm << " mm, PDF " << pdfWidth[i] << " mm";
     }
     const PageImage paperPage = RenderPage(paper, 1);
     InkColumns(paperPage, 270, 300, left, right); // 5 mm margin + 83.2 mm down
     EXPECT_NEAR((right - left + 1) * kMmPerPoint, 84.6, 0.5) << "paper";
+}
+
+// Texts that libharu's box and the printer's word break each treated their own way: a name
+// wider than its one-line box, a unit wider than its column, a box's line ends, centred and
+// right-aligned lines in Arial and Times, on two pages. The viewer's PDF, the printed one and the
+// paper show the same words as the writer's PDF, each within 2 points of it; none is lost.
+TEST_F(OutputsTest, EveryOutputShowsEveryWordWhereThePdfWriterPutsIt) {
+    const CString kmx =
+        "<đDOCĐ><đPAGEĐ><đARIALĐ><đSIZE4Đ><đBĐ><đTEXT(100,80,0,0)FAKTURA - daňový doklad<đBNĐ>"
+        "<đSIZE3Đ><đTEXT(1230,523,1900,573,1)Městská správa nemovitostí a bytového fondu Dobříš, p.o. Říp"
+        "<đTEXT(1230,600,1900,800,1)DIČ: CZ12345678\nNábřeží Kapitána Jaroše 1024/8\n591 01 Žďár nad "
+        "Sázavou\n"
+        "Česká republika"
+        "<đTIMESĐ><đSIZE2Đ><đTEXT(1500,900,1600,935,1)balení12ks<đALIGNRIGHTĐ><đTEXT(1950,900,0,0)12 345,50 "
+        "Kč"
+        "<đALIGNCENTERĐ><đTEXT(1000,1000,0,0)Převzal dne 12. 3. 2025, razítko a podpis"
+        "<đALIGNLEFTĐ><đLINE(100,1100,1950,1100)<đENDPAGEĐ>"
+        "<đPAGEĐ><đARIALĐ><đSIZE2Đ><đTEXT(100,100,1950,400,1)Fakturujeme Vám za dodávku materiálu na stavbu "
+        "kanalizační přípojky podle smlouvy o dílo číslo 2025/0042 ze dne 3. března, dodací podmínky a "
+        "záruka podle obchodních podmínek dodavatele platných ke dni uzavření smlouvy"
+        "<đENDPAGEĐ><đDOCENDĐ>";
+    for (const std::string& fault :
+         OutputPathFaults(kmx, std::string(QV_TEST_OUTPUT_DIR) + "/document", "tri-vystupy"))
+        ADD_FAILURE() << fault;
 }
 
 // PNG files of every kind, a BMP and a GIF through a writer that no viewer made: each is drawn

@@ -112,9 +112,10 @@ TEST_F(RenderTest, ScreenPassOffsetsByMarginAndPageTopAndNegatesY) {
     EXPECT_EQ(moves[1].v, V({200, -3410})) << "page 2 begins at -3170";
     EXPECT_EQ(lines[1].v, V({2070, -3410}));
 
+    // A line's words stand on its baseline, one size (10 points, 0.291 a unit) below its top.
     const DrawCall* first = s.TextCall(u8"Začátek");
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->v, V({200, -200}));
+    EXPECT_EQ(first->v, V({200, -234}));
     const std::vector<DrawCall> pictures = s.Calls("DrawPicture");
     ASSERT_EQ(pictures.size(), 1u);
     EXPECT_EQ(pictures[0].v, V({192, -496}));
@@ -125,10 +126,15 @@ TEST_F(RenderTest, ScreenPassOffsetsByMarginAndPageTopAndNegatesY) {
     EXPECT_EQ(round[0].v, V({200, -600, 700, -800, 100, 100}));
     EXPECT_EQ(round[0].brush, -2) << "BRUSHCOLOR -1 selects the hollow brush";
 
-    const DrawCall* box = s.TextCall("A & B");
-    ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->op, "DrawText");
-    EXPECT_EQ(box->v, V({200, -3428, 680, -3463, DT_WORDBREAK | DT_NOPREFIX | DT_CENTER}));
+    // The box's line centred between its edges (x 200 to 680 on the screen), word by word.
+    const DrawCall *a = s.TextCall("A"), *b = s.TextCall("B");
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    // Size 6 (18.5 points) is still set: the line is 49 points wide, A at 256 units, B at 382.
+    EXPECT_EQ(a->v[0], 356);
+    EXPECT_EQ(b->v[0], 482);
+    EXPECT_EQ(a->v[1], b->v[1]);
+    EXPECT_LT(a->v[1], -3428) << "below the box's top";
 }
 
 TEST_F(RenderTest, FontStateFollowsTheSwitches) {
@@ -139,33 +145,36 @@ TEST_F(RenderTest, FontStateFollowsTheSwitches) {
         const char* face;
         int height, width, weight;
     };
+    // Texts in the PDF's sizes (0.291 points a unit), at their natural width.
     const Case cases[] = {
-        {u8"Začátek", "Arial CE", 0, 0, 0},                // the shared 28-point print font
-        {u8"Popis", "Times New Roman CE", -27, 10, 400},   // size 2 at 96 dpi
-        {u8"Výchozí", "Times New Roman CE", -27, 26, 400}, // DEFAULT keeps the width of size 6
-        {u8"Vpravo", "Times New Roman CE", -27, 26, 700},
+        {u8"Začátek", "Times New Roman CE", -34, 0, 400}, // 10 points before any switch, as in the PDF
+        {u8"Popis", "Times New Roman CE", -27, 0, 400},   // size 2: 8 points
+        {u8"Výchozí", "Times New Roman CE", -64, 0, 400}, // DEFAULT keeps size 6, 18.5 points
+        {u8"Vpravo", "Times New Roman CE", -64, 0, 700},
     };
     for (const Case& c : cases) {
         const DrawCall* call = s.TextCall(c.text);
         ASSERT_NE(call, nullptr) << c.text;
         EXPECT_STREQ(call->font.lfFaceName, c.face) << c.text;
-        if (c.height != 0) {
-            EXPECT_EQ(call->font.lfHeight, c.height) << c.text;
-            EXPECT_EQ(call->font.lfWidth, c.width) << c.text;
-            EXPECT_EQ(call->font.lfWeight, c.weight) << c.text;
-        }
+        EXPECT_EQ(call->font.lfHeight, c.height) << c.text;
+        EXPECT_EQ(call->font.lfWidth, c.width) << c.text;
+        EXPECT_EQ(call->font.lfWeight, c.weight) << c.text;
     }
-    // The right-aligned line: alignment set for the text and reset after it.
+    // The right-aligned line ends at x 1970 (2070 with the margin): its left edge before it, on
+    // the baseline; the alignment reset after it.
     const std::vector<DrawCall>& all = s.calls;
-    for (size_t i = 0; i < all.size(); ++i)
-        if (all[i].op == "TextOut" && all[i].v == V({2070, -500})) {
+    const DrawCall* right = s.TextCall(u8"Vpravo");
+    EXPECT_GT(right->v[0], 1700);
+    EXPECT_LT(right->v[0], 2070);
+    for (size_t i = 0; i + 1 < all.size(); ++i)
+        if (&all[i] == right) {
             ASSERT_GT(i, 0u);
-            EXPECT_EQ(all[i - 1].v, V({TA_RIGHT | TA_TOP}));
+            EXPECT_EQ(all[i - 1].v, V({TA_LEFT | TA_BASELINE}));
             EXPECT_EQ(all[i + 1].v, V({TA_LEFT | TA_TOP}));
         }
 }
 
-TEST_F(RenderTest, PrinterPassUsesMetricPagesWithoutOffsets) {
+TEST_F(RenderTest, PrinterPassDrawsInThePdfWritersPointsFromThePapersCorner) {
     RecordingSurface screen;
     viewer->PaintScreen(screen); // ends in bold Arial
     RecordingSurface s;
@@ -177,27 +186,27 @@ TEST_F(RenderTest, PrinterPassUsesMetricPagesWithoutOffsets) {
     EXPECT_EQ(jobOps, (std::vector<std::string>{"StartDoc", "StartPage", "EndPage", "StartPage", "EndPage",
                                                 "EndDoc"}));
     EXPECT_EQ(s.Calls("StartDoc")[0].text, "Dokument");
-    // The metric mapping before the job and again on every page.
+    // Hundredths of a point (72 points an inch on 600 dpi), before the job and on every page.
     for (size_t i = 0; i + 1 < s.calls.size(); ++i) {
         if (s.calls[i].op == "StartPage") {
             EXPECT_EQ(s.calls[i + 1].op, "MapMode");
+            EXPECT_EQ(s.calls[i + 1].v, V({MM_ANISOTROPIC}));
         }
     }
-    for (const DrawCall& c : s.Calls("MapMode"))
-        EXPECT_EQ(c.v, V({MM_LOMETRIC}));
+    EXPECT_EQ(s.Calls("WindowExt")[0].v, V({7200, 7200}));
+    EXPECT_EQ(s.Calls("ViewportExt")[0].v, V({600, -600}));
 
+    // Whole millimetres, 2.94 points across and 2.91 down, as the PDF writer places them.
     const std::vector<DrawCall> moves = s.Calls("MoveTo");
     ASSERT_EQ(moves.size(), 2u);
-    EXPECT_EQ(moves[0].v, V({100, -150}));
-    EXPECT_EQ(moves[1].v, V({100, -240}));
-    EXPECT_EQ(s.TextCall(u8"Začátek")->v, V({100, -100}));
-    // Before the first font switch the paper shows the shared 28-point Arial, as the screen does.
-    for (const RecordingSurface* pass : {&screen, &s}) {
-        const LOGFONT& first = pass->TextCall(u8"Začátek")->font;
-        EXPECT_STREQ(first.lfFaceName, "Arial CE");
-        EXPECT_EQ(first.lfHeight, -37) << "28 points at 96 dpi";
-    }
-    EXPECT_EQ(s.Calls("DrawPicture")[0].v, V({92, -411})) << "y times 1.04 on paper";
+    EXPECT_EQ(moves[0].v, V({2940, -4365}));
+    EXPECT_EQ(moves[1].v, V({2940, -6984}));
+    EXPECT_EQ(s.TextCall(u8"Začátek")->v, V({2940, -3910})) << "the baseline 10 points below the top";
+    for (const RecordingSurface* pass : {&screen, &s})
+        EXPECT_STREQ(pass->TextCall(u8"Začátek")->font.lfFaceName, "Times New Roman CE");
+    EXPECT_EQ(s.TextCall(u8"Začátek")->font.lfHeight, -1000) << "10 points";
+    // A picture keeps its millimetre size, its corner where the PDF has it.
+    EXPECT_EQ(s.Calls("DrawPicture")[0].v, V({93, -400}));
     EXPECT_TRUE(s.Calls("Rectangle").empty()) << "no page frames on paper";
 
     // The print starts again from Times New Roman CE in normal weight.
@@ -205,7 +214,7 @@ TEST_F(RenderTest, PrinterPassUsesMetricPagesWithoutOffsets) {
     ASSERT_NE(popis, nullptr);
     EXPECT_STREQ(popis->font.lfFaceName, "Times New Roman CE");
     EXPECT_EQ(popis->font.lfWeight, 400);
-    EXPECT_EQ(popis->font.lfHeight, -27) << "2.7 mm on paper as on the screen";
+    EXPECT_EQ(popis->font.lfHeight, -800) << "8 points, as in the PDF";
 }
 
 TEST_F(RenderTest, PenWidthsDifferBetweenScreenAndPaperOnlyForNegativeWidths) {
@@ -217,9 +226,9 @@ TEST_F(RenderTest, PenWidthsDifferBetweenScreenAndPaperOnlyForNegativeWidths) {
     ASSERT_EQ(onScreen.size(), 2u);
     ASSERT_EQ(onPaper.size(), 2u);
     EXPECT_EQ(onScreen[0].penWidth, 0) << "one pixel";
-    EXPECT_EQ(onPaper[0].penWidth, 1) << "0.1 mm";
+    EXPECT_EQ(onPaper[0].penWidth, 28) << "0.1 mm in hundredths of a point";
     EXPECT_EQ(onScreen[1].penWidth, 4);
-    EXPECT_EQ(onPaper[1].penWidth, 4);
+    EXPECT_EQ(onPaper[1].penWidth, 113) << "0.4 mm";
     EXPECT_EQ(onPaper[1].penColor, RGB(170, 169, 169));
 }
 
@@ -237,7 +246,7 @@ TEST_F(RenderTest, TextBeforeTheFirstPageSitsAboveThePagesOnScreen) {
     viewer->PaintScreen(s);
     const DrawCall* call = s.TextCall(u8"Nahoře");
     ASSERT_NE(call, nullptr);
-    EXPECT_EQ(call->v, V({200, -100}));
+    EXPECT_EQ(call->v, V({200, -134}));
 }
 
 TEST_F(RenderTest, ColourCommandsUseTheNumbersAsWritten) {

@@ -36,6 +36,9 @@ public:
     }
     void SetBkMode(int mode) override { Add("BkMode", {mode}); }
     void SetTextAlign(UINT flags) override { Add("TextAlign", {static_cast<int>(flags)}); }
+    int GetDeviceCaps(int index) const override {
+        return index == LOGPIXELSX || index == LOGPIXELSY ? 600 : 0;
+    }
     void MoveTo(int x, int y) override { Add("MoveTo", {x, y}); }
     void LineTo(int x, int y) override { Add("LineTo", {x, y}); }
     void Rectangle(int l, int t, int r, int b) override { Add("Rectangle", {l, t, r, b}); }

@@ -2,6 +2,8 @@
 #include "OverviewReportParts.h"
 #include "store/VatRate.h"
 
+#include "document/KmxHeadLine.h"
+
 namespace QuorvelUniDLL::overview {
 
 namespace {
@@ -113,7 +115,17 @@ CString BuildVatBookText(const OverviewRequest& request, QuorvelDw& rows) {
     CString company;
     company.Format("%s, %s, %s", request.companyName.GetString(), request.companyStreet.GetString(),
                    request.companyTown.GetString());
-    b.AddText(100, top + 60, company);
+    // One line where it fits, set smaller where that is enough; else two lines above the stamp.
+    const KmxFittedLine line = KmxFitLine(company, KmxFont{KMX_SIZE3, false, true}, 1880);
+    if (line.text == company && line.size == KMX_SIZE3) {
+        b.AddText(100, top + 60, company);
+    } else if (line.text == company) {
+        b.Text += m[line.size];
+        b.AddText(100, top + 60, company);
+        b.Text += m[KMX_SIZE3];
+    } else {
+        b.AddTextBox(100, top + 60, 1980, top + 118, company);
+    }
     for (int slot : {KMX_ALIGN_LEFT, KMX_SIZE2, KMX_ITALIC})
         b.Text += m[slot];
     b.AddText(100, top + 120, request.stamp);

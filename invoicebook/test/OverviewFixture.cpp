@@ -117,8 +117,8 @@ OverviewRequest OverviewTest::Request(int kind, DateInt from, DateInt to) const 
     request.from = from;
     request.to = to;
     request.companyName = companyName;
-    request.companyStreet = "Hlavni 10";
-    request.companyTown = "Olomouc";
+    request.companyStreet = companyStreet;
+    request.companyTown = companyTown;
     request.companyVatNumber = "CZ12345678";
     request.today = TodayInt();
     request.stamp = OverviewPrintStamp(request.today, TimeText());

@@ -44,6 +44,8 @@ protected:
 
     std::unique_ptr<QuorvelDw> rates;
     CString companyName = "Vlastni firma s.r.o.";
+    CString companyStreet = "Hlavni 10";
+    CString companyTown = "Olomouc";
     plat::LocalTime clock{2026, 12, 14, 9, 5, 7, 1};
 };
 

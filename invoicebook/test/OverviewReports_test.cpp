@@ -347,21 +347,6 @@ TEST_F(OverviewTest, ALongCompanyNameKeepsClearOfEveryTitle) {
         -1, Run(OVERVIEW_RECEIVABLES_VAT_DATE, MARCH_1, MARCH_31).text.Find("TEXT(1980,80,0,0)Firma s.r.o."));
 }
 
-// Every overview with a company and customers of 60 characters: each PDF shows every word of
-// its text, each on its page, none over another word or a rule.
-TEST_F(OverviewTest, EveryOverviewWithLongNamesShowsEveryWordOnItsPage) {
-    companyName = "Stavební a obchodní společnost Morvanika Brno, spol. s r.o.";
-    fbtest::Exec(Db(), "UPDATE ADRESY SET NAZEVFIRMY = 'Městská správa nemovitostí a bytového fondu Dobříš, "
-                       "p. o. a' WHERE INDEXZAZNAMU IN (1, 2)");
-    const std::string outDir = std::string(QV_TEST_OUTPUT_DIR) + "/invoicebook";
-    for (int kind = 0; kind < OVERVIEW_REPORT_COUNT; ++kind) {
-        const CString text = Run(kind, MARCH_1, MARCH_31).text;
-        const std::string pdf = WriteKmxPdf(text, outDir, "long_names" + std::to_string(kind) + ".pdf");
-        for (const std::string& fault : PrintoutFaults(text, pdf))
-            ADD_FAILURE() << "overview " << kind << ", " << fault;
-    }
-}
-
 TEST(OverviewNetworkTest, ReceivablesByVatDateOnTheLoopbackServer) {
     invoicetest::LoopbackCompany company("overview");
     if (company.server.empty())

@@ -4,6 +4,11 @@
 // the differences its Style holds.
 #include "invoiceprint/InvoiceLayouts.h"
 
+#include <algorithm>
+#include <cstdlib>
+
+#include "document/KmxHeadLine.h"
+
 #include "LayoutCommon.h"
 
 namespace QuorvelUniDLL {
@@ -96,22 +101,38 @@ int Header(LayoutWriter& w, const PrintSources& src, const Style& st) {
     const CString bank = st.framed ? src.own[7] : src.bank[1];
     const CString account = st.framed ? src.own[8] : src.bank[2];
     const CString iban = st.framed ? src.own[9] : src.bank[3];
+    // Each value right of the labels beside it: set smaller where it would reach them, cut
+    // with "…" where even that is too long.
+    const auto rightValue = [&](int y, KmxMarkerSlot size, bool bold, const CString& text) {
+        int labelEnd = 1150;
+        for (int i = 0; i < 7; ++i)
+            if (st.rightLabelY[i] && std::abs(st.rightLabelY[i] - y) < 40)
+                labelEnd =
+                    std::max(labelEnd, 1150 + KmxTextWidth(i < 6 ? src.T(4 + i) : CString("BIC (SWIFT):"),
+                                                           KmxFont{KMX_SIZE3, false, true}));
+        const KmxFittedLine fitted = KmxFitLine(text, KmxFont{size, bold, true}, 1950 - labelEnd - 30);
+        if (fitted.size != size)
+            w.M({fitted.size});
+        w.Txt(1950, y, fitted.text);
+        if (fitted.size != size)
+            w.M({size});
+    };
     w.M({KMX_ALIGN_RIGHT, KMX_SIZE4});
     if (st.framed)
         w.M({KMX_BOLD});
-    w.Txt(1950, st.rightValueY[0], NumberText(inv.number));
+    rightValue(st.rightValueY[0], KMX_SIZE4, st.framed, NumberText(inv.number));
     if (st.framed)
         w.M({KMX_BOLD_OFF});
     w.M({KMX_SIZE3});
-    w.Txt(1950, st.rightValueY[1], inv.constantSymbol.text);
-    w.Txt(1950, st.rightValueY[2], inv.orderNumber.text);
-    w.Txt(1950, st.rightValueY[3], bank);
+    rightValue(st.rightValueY[1], KMX_SIZE3, false, inv.constantSymbol.text);
+    rightValue(st.rightValueY[2], KMX_SIZE3, false, inv.orderNumber.text);
+    rightValue(st.rightValueY[3], KMX_SIZE3, false, bank);
     w.M({KMX_SIZE4});
-    w.Txt(1950, st.rightValueY[4], account);
+    rightValue(st.rightValueY[4], KMX_SIZE4, false, account);
     w.M({KMX_SIZE3});
-    w.Txt(1950, st.rightValueY[5], iban);
+    rightValue(st.rightValueY[5], KMX_SIZE3, false, iban);
     if (st.rightValueY[6])
-        w.Txt(1950, st.rightValueY[6], src.bank[4]);
+        rightValue(st.rightValueY[6], KMX_SIZE3, false, src.bank[4]);
     w.Pen(255, 255, 255, 0);
     w.Brush(255);
     w.Rect(st.maskRect[0], st.maskRect[1], st.maskRect[2], st.maskRect[3]);

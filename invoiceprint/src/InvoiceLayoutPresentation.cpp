@@ -37,10 +37,18 @@ void Header(LayoutWriter& w, const PrintSources& src, int& q) {
     w.Pen(0, 0, 0, 1);
     w.Line(0, 1050, 70, 1050);
     w.Line(2000, 1050, 2100, 1050);
-    w.M({KMX_SIZE4});
-    w.Txt(90, 173, src.T(44) + " - " + Labelled(src.T(45), ": ") + src.bank[1] + "  " + src.bank[2]);
+    // The bank line keeps clear of the number right of it: set smaller, else cut with "…".
+    const CString numberLine = src.T(4) + " " + number;
+    const KmxFont head{KMX_SIZE4, false, true};
+    const KmxFittedLine bankLine =
+        KmxFitLine(src.T(44) + " - " + Labelled(src.T(45), ": ") + src.bank[1] + "  " + src.bank[2], head,
+                   1950 - KmxTextWidth(numberLine, head) - 40 - 90);
+    w.M({bankLine.size});
+    w.Txt(90, 173, bankLine.text);
+    if (bankLine.size != KMX_SIZE4)
+        w.M({KMX_SIZE4});
     w.M({KMX_ALIGN_RIGHT});
-    w.Txt(1950, 173, src.T(4) + " " + number);
+    w.Txt(1950, 173, numberLine);
     w.M({KMX_ALIGN_LEFT});
     w.Pen(170, 169, 169, 5);
     w.Line(90, 226, 1950, 226);

@@ -7,26 +7,53 @@
 #include <fstream>
 
 #include "InvoicePrintFixture.h"
-#include "PageCollisions.h"
+#include "OutputPaths.h"
 
 namespace printtest {
 
 namespace {
 
-const char kCompany[] = "Stavební a obchodní společnost Morvanika Brno, spol. s r.o.";
-const char kCustomer[] = "Městská správa nemovitostí a bytového fondu Dobříš, p. o. a";
+// Each text at the length its field takes: names, streets and goods 60, the bank's name 55, the
+// texts 1 and 2 349, an item's name 180, a unit of 10.
+const char kCompany[] = "Stavební a obchodní společnost Morvanika Brno, spol. s r. o.";
+const char kStreet[] = "Nábřeží Kapitána Jaroše u Nové Vídeňské brány 1024/8, dvůr B";
+const char kTown[] = "Bystřice nad Pernštejnem, okres Žďár";
+const char kBank[] = "Československá obchodní banka, pobočka Žďár nad Sázavou";
+const char kCustomer[] = "Městská správa nemovitostí a bytového fondu Dobříš, p.o. Říp";
+const char kContact[] = "Ing. arch. Jaroslava Novotná-Procházková, vedoucí odboru";
 const char kItem[] =
     "Trubka PVC KG 125x2000 mm, hrdlo s těsněním, stavební řada pro venkovní kanalizaci, "
     "dodávka podle objednávky 2025/1187, převzato na stavbě Vídeňská, doprava hrazena odběratelem tam";
+const char kUnit[] = "balení12ks";
+const char kSentence[] =
+    "Fakturujeme Vám za dodávku materiálu na stavbu kanalizační přípojky podle smlouvy o dílo "
+    "číslo 2025/0042 ze dne 3. března. ";
+
+// The sentence repeated to the length, its last word whole.
+CString Repeated(const char* sentence, int length) {
+    CString text;
+    while (text.GetLength() < length)
+        text += sentence;
+    text = text.Left(length);
+    return text.Left(text.ReverseFind(' '));
+}
 
 class LongTextPrintoutsTest : public InvoicePrintTest {};
 
 TEST_F(LongTextPrintoutsTest, EveryPrintoutKindShowsEveryWordOnItsPage) {
-    ASSERT_EQ(59, CString(kCompany).GetLength());
+    ASSERT_EQ(60, CString(kCompany).GetLength());
+    ASSERT_EQ(55, CString(kBank).GetLength());
     ASSERT_EQ(180, CString(kItem).GetLength());
-    Sql(std::string("UPDATE PARAMFIRMA SET NAZEVFIRMY = '") + kCompany +
-        "', ULICECP = 'Vídeňská 1024/87', OBEC = 'Brno', PSC = '602 00', IC = '12345678'");
-    Sql(std::string("UPDATE ADRESY SET NAZEVFIRMY = '") + kCustomer + "' WHERE INDEXZAZNAMU IN (501, 502)");
+    Sql(std::string("UPDATE PARAMFIRMA SET NAZEVFIRMY = '") + kCompany + "', ULICECP = '" + kStreet +
+        "', OBEC = '" + kTown + "', PSC = '591 01', IC = '12345678', DIC = 'CZ12345678', BANKAFIRMY = '" +
+        kBank + "', UCETFIRMY = '123456-1234567890/0300', IBANFIRMY = 'CZ65 0300 1234 5612 3456 7890'");
+    Sql(std::string("UPDATE BANKOVNIUCTY SET BANKA = '") + kBank +
+        "', CISLOUCTU = '123456-1234567890/0300', IBAN = 'CZ65 0300 1234 5612 3456 7890', BIC = "
+        "'CEKOCZPPXXX'");
+    Sql(std::string("UPDATE ADRESY SET NAZEVFIRMY = '") + kCustomer + "', JMENOPRIJMENI = '" + kContact +
+        "', ULICECISLODOMU = '" + kStreet + "', OBEC = '" + kTown +
+        "', PSCODB = '591 01', ICO = '87654321', DICO = 'CZ87654321', STAT = 'Česká republika' "
+        "WHERE INDEXZAZNAMU IN (501, 502)");
     WriteObdobi(RECIPIENT);
     // The quick print joins one copy of every kind.
     std::vector<std::pair<int, int>> quick;
@@ -39,23 +66,25 @@ TEST_F(LongTextPrintoutsTest, EveryPrintoutKindShowsEveryWordOnItsPage) {
     OpenStores();
     ManyItemInvoice(12);
     for (InvoiceItemRecord& item : invoice.items)
-        if (item.flags & ITEM_SELECTED)
+        if (item.flags & ITEM_SELECTED) {
             item.name = MakeStoredText(kItem);
-    invoice.headerText1 = MakeStoredText("Fakturujeme Vám za dodávku materiálu na stavbu kanalizační "
-                                         "přípojky podle smlouvy o dílo číslo 2025/0042 ze dne 3. března");
+            item.unit = MakeStoredText(kUnit);
+        }
+    invoice.headerText1 = MakeStoredText(Repeated(kSentence, 349));
+    invoice.headerText2 = MakeStoredText(Repeated(kSentence, 349));
+    invoice.orderNumber = MakeStoredText("OBJ-2025-001187-STAVBA-VIDENSKA");
     Recap();
     // 4-6 the three invoice styles, 7-9 and 15-17 the delivery notes, 10-12 the receipts, 13 the
     // quick print of them all, 14 the currency clause.
     for (int kind = 4; kind <= 17; ++kind) {
         const CString text = BuildInvoiceDocumentText(kind, in, state).text;
-        const std::string name = "long-text-k" + std::to_string(kind) + ".pdf";
-        const std::string pdf =
-            WriteKmxPdf(text, std::string(QV_TEST_OUTPUT_DIR) + "/invoiceprint/longtext", name);
-        ASSERT_FALSE(pdf.empty()) << name;
-        // The document itself beside it, for a look in the viewer (document_demo --kmx).
-        std::ofstream(pdf.substr(0, pdf.size() - 4) + ".kmx", std::ios::binary) << text.str();
-        for (const std::string& fault : PrintoutFaults(text, pdf))
+        const std::string name = "long-text-k" + std::to_string(kind);
+        const std::string folder = std::string(QV_TEST_OUTPUT_DIR) + "/invoiceprint/longtext";
+        // The writer's PDF, the viewer's, the printed one and the paper, each read word by word.
+        for (const std::string& fault : OutputPathFaults(text, folder, name))
             ADD_FAILURE() << "kind " << kind << ", " << fault;
+        // The document itself beside them, for a look in the viewer (document_demo --kmx).
+        std::ofstream(folder + "/" + name + ".kmx", std::ios::binary) << text.str();
     }
 }
 

@@ -76,20 +76,26 @@ CString PriceListText(int kind, const std::vector<StockRow>& cards, const StockR
     w.BeginRows(settings.layout.top + 122);
     const CString& currency = settings.currencyText;
     for (const StockRow& card : cards) {
-        w.NextRow();
+        // A row as high as its longest name, code or unit needs: their lines never run together.
+        const CString &name = card.Text(SKL_NAZEV), &code = card.Text(SKL_KODPOLOZKY),
+                      &unit = card.Text(SKL_MERNAJEDNOTKA);
+        if (complete)
+            w.NextRow(w.RowHeightFor({{&name, 530 - left}, {&code, 230}, {&unit, 130}}));
+        else
+            w.NextRow(w.RowHeightFor({{&name, 680 - left}, {&code, 380}, {&unit, 280}}));
         w.M({KMX_SIZE2});
         if (complete) {
-            w.Cell(left, 530, card.Text(SKL_NAZEV));
-            w.Cell(550, 780, card.Text(SKL_KODPOLOZKY));
-            w.Cell(800, 930, card.Text(SKL_MERNAJEDNOTKA));
+            w.Cell(left, 530, name);
+            w.Cell(550, 780, code);
+            w.Cell(800, 930, unit);
             w.M({KMX_ALIGN_RIGHT});
             w.AmountCell(950, 1130, card.Number(SKL_PRODCENA1), currency);
             w.AmountCell(1150, 1330, card.Number(SKL_PRODCENA2), currency);
             w.AmountCell(1350, 1530, card.Number(SKL_PRODCENA3), currency);
         } else {
-            w.Cell(left, 680, card.Text(SKL_NAZEV));
-            w.Cell(700, 1080, card.Text(SKL_KODPOLOZKY));
-            w.Cell(1100, 1380, card.Text(SKL_MERNAJEDNOTKA));
+            w.Cell(left, 680, name);
+            w.Cell(700, 1080, code);
+            w.Cell(1100, 1380, unit);
             w.M({KMX_ALIGN_RIGHT});
             w.AmountCell(1400, 1580, card.Number(Definition(kind).priceColumn), currency);
         }

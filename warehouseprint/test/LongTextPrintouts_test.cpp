@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "PageCollisions.h"
+#include "OutputPaths.h"
 #include "ReportTestSupport.h"
 #include "warehouseprint/LogisticsPrintouts.h"
 #include "warehouseprint/PeriodReportTexts.h"
@@ -184,14 +184,14 @@ TEST(LongTextPrintoutsTest, EveryWarehousePrintoutShowsEveryWordOnItsPage) {
         {"logistics-inventory",
          BuildLogisticsInventory(2, 20251231, LONG_COMPANY_NAME, "31.12.2025 23:59", inventory, false)},
     };
+    const std::string folder = std::string(QV_TEST_OUTPUT_DIR) + "/warehouseprint";
     for (const auto& printout : printouts) {
-        const std::string pdf = WriteKmxPdf(printout.text, std::string(QV_TEST_OUTPUT_DIR) + "/warehouseprint",
-                                            std::string("long-text-") + printout.name + ".pdf");
-        ASSERT_FALSE(pdf.empty()) << printout.name;
-        // The document itself beside its PDF, for a look in the viewer (document_demo --kmx).
-        std::ofstream(pdf.substr(0, pdf.size() - 4) + ".kmx", std::ios::binary) << printout.text.str();
-        for (const std::string& fault : PrintoutFaults(printout.text, pdf))
+        const std::string name = std::string("long-text-") + printout.name;
+        // The writer's PDF, the viewer's, the printed one and the paper, each read word by word.
+        for (const std::string& fault : OutputPathFaults(printout.text, folder, name))
             ADD_FAILURE() << printout.name << ", " << fault;
+        // The document itself beside them, for a look in the viewer (document_demo --kmx).
+        std::ofstream(folder + "/" + name + ".kmx", std::ios::binary) << printout.text.str();
     }
 }
 

@@ -53,6 +53,9 @@ public:
     // when libharu cannot make a document, a folder cannot be created, the run fails outside a
     // drawing command or the file cannot be saved; nothing is written then.
     bool CreatePdf(const KmxPdfSource& source, CString rootFolder, CString subFolder, CString fileName);
+    // The same into a file named by its path on disk (UTF-8), as a print job to a file writes it;
+    // a file that cannot be saved gives false without a message (the job reports it).
+    bool CreatePdfFile(const KmxPdfSource& source, const std::string& nativePath);
     // Reads the source document once and executes its markers; always 0.
     int RenderPdfDocument();
     // Executes one marker (a switch as written, "<đPAGEĐ>", or a command name, "<đRECT", with
@@ -106,16 +109,14 @@ private:
                    const CString& run) override;
     void OnUnfinishedCommand(KmxMarkerSlot slot, const CString& marker) override;
 
+    // Makes the document of the source in memory; false after a message when it fails.
+    bool RenderSource(const KmxPdfSource& source);
     void Execute(int slot, const CString& arguments);
     void ApplyFont();
     void SetFamily(const char* newFamily);
     void DrawLine(const RectArgs& a);
     void DrawRect(const RectArgs& a);
     void DrawText(const RectArgs& a);
-    // The size a box's text is written in: the current size, or a smaller one (down to half)
-    // in which the widest word fits the box's width in points, and the whole text when the
-    // box's height holds one line only.
-    float BoxFontSize(const CString& text, float width, float height) const;
     void DrawPicture(const CString& arguments);
     int& Alignment() { return alignment_ ? *alignment_ : alignment; }
     // Shows the message of a command's group in a box owned by the viewer.

@@ -25,6 +25,8 @@ public:
     virtual void SetBkColor(COLORREF color) = 0;
     virtual void SetBkMode(int mode) = 0;
     virtual void SetTextAlign(UINT flags) = 0;
+    // A device capability (LOGPIXELSX, PHYSICALOFFSETX ...); 0 when the surface has none.
+    virtual int GetDeviceCaps(int index) const = 0;
 
     virtual void MoveTo(int x, int y) = 0;
     virtual void LineTo(int x, int y) = 0;
@@ -64,6 +66,7 @@ public:
     void SetBkColor(COLORREF color) override;
     void SetBkMode(int mode) override;
     void SetTextAlign(UINT flags) override;
+    int GetDeviceCaps(int index) const override;
     void MoveTo(int x, int y) override;
     void LineTo(int x, int y) override;
     void Rectangle(int left, int top, int right, int bottom) override;

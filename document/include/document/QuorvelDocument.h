@@ -79,9 +79,18 @@ public:
     void ExecutePrintCommand(KmxSurface& dc, const CString& marker, const CString& arguments);
     void ApplyFont(KmxSurface& dc);
     void ResetFont(KmxSurface& dc);
+    // The printer's mapping: hundredths of the PDF writer's points from the paper's corner.
+    void ApplyPrintMapping(KmxSurface& dc);
+    // The printer's window origin for a mapping of that many units an inch.
+    void ApplyPrintOrigin(KmxSurface& dc, int unitsPerInch);
+    static int PrintPenWidth(int lometricWidth);
+    // The current text where KmxPlaceText puts it, word by word.
+    void DrawPlacedText(KmxSurface& dc, const RectArgs& a, bool printer);
 
     // PDF output of the shown document into rootFolder\subFolder\fileName.
     bool CreatePdf(CString rootFolder, CString subFolder, CString fileName);
+    // What the PDF writer takes of the shown document.
+    KmxPdfSource PdfSource();
 
     // Totals and limits from the definition and the screen.
     void ComputeTotals();
@@ -105,6 +114,7 @@ public:
     CBrush brush;
     COLORREF textColor = RGB(0, 0, 0);
     int alignment = 0;
+    float textSize = 10.0f; // the PDF writer's size of the texts, points
     CString currentText;
     std::vector<int> pageTops;
 
