@@ -111,9 +111,16 @@ start_server() {
     [ -f "$system_security" ] || die "$system_security missing"
     command -v isql-fb >/dev/null || die "isql-fb missing: run scripts/setup.sh"
 
+    # Starts that run at once (tests that start a server of their own) choose their ports one at a
+    # time, and a port stays reserved while a server folder names it, also while its server is
+    # halted: otherwise two servers chose one free port, or a halted server's port went to another.
+    exec 9> /tmp/qv-fbtest.ports.lock
+    flock 9
+    local reserved
+    reserved=$(sed -n 's/^RemoteServicePort = //p' /tmp/qv-fbtest-*/firebird.conf 2>/dev/null || true)
     local port=""
     for p in $(seq 3050 3099); do
-        if ! port_busy "$p"; then
+        if ! port_busy "$p" && ! grep -qx "$p" <<< "$reserved"; then
             port=$p
             break
         fi
@@ -139,6 +146,8 @@ RemoteServicePort = $port
 SecurityDatabase = $root/security3.fdb
 UdfAccess = None
 EOF
+    # The folder now reserves its port: the next start may choose.
+    exec 9>&-
     cat > "$root/databases.conf" <<EOF
 security.db = $root/security3.fdb
 {

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "plat/ui.h"
+
 #include "AppFixture.h"
 #include "BookingStation.h"
 #include "CommitCut.h"
@@ -376,12 +378,13 @@ TEST_F(InvoiceBookTest, SettledAdvancesLeaveTheRegisterWithTheBookingOrNotAtAll)
 // While the server cannot be reached, the look-ups that tell whether a number is booked and whether
 // a take or booking committed fail after one box each: nothing counts as "not booked".
 TEST_F(InvoiceBookTest, LookUpsOnAServerThatCannotBeReachedFailAfterOneBoxEach) {
-    responder.Answer("network request", IDOK); // the store's own first read
+    responder.Answer(u8"není dostupný", IDOK); // the store's own first read
     auto unreachable = Open("KnihaFaktur", "SELECT * FROM KNIHAFAKTUR", "SYSDBA", "", "127.0.0.1/1", file);
     for (int step = 0; step < 2; ++step) {
         SCOPED_TRACE(step);
+        plat::NoteUserAction(); // each look-up is an action of its own
         responder.Clear();
-        responder.Answer("network request", IDOK);
+        responder.Answer(u8"není dostupný", IDOK);
         if (step == 0) {
             const BookedInvoice booked = LookUpBookedInvoice(*unreachable, 7, "FA");
             EXPECT_TRUE(booked.failed);
