@@ -360,14 +360,21 @@ TEST_F(AddressBookFieldsTest, CommandTakesTheTypedTextFirstOrTheFieldRefusesIt) 
                 }
                 EXPECT_TRUE(responder.PendingAnswers().empty());
                 EXPECT_TRUE(responder.Unexpected().empty());
-                // Destroyed with the refused text, the window says once more that it is not stored.
-                if (::IsWindow(window)) {
-                    if (!f.stored)
-                        responder.Answer(u8"není celé číslo", IDOK);
+                // Destroyed with the refused text (its owner closing): no box from inside the
+                // destruction, the text is not stored, and a new record with nothing else typed
+                // goes as an untouched one does.
+                if (::IsWindow(window))
                     book->DestroyWindow();
-                }
                 Pump();
+                if (!f.stored) {
+                    EXPECT_EQ(
+                        "14",
+                        Value(("SELECT SPLATNOSTDNI FROM ADRESY WHERE INDEXZAZNAMU = " + beta).c_str()));
+                    EXPECT_EQ("2", Value("SELECT COUNT(*) FROM ADRESY"));
+                }
                 EXPECT_TRUE(responder.PendingAnswers().empty());
+                for (const plat::MessageBoxRecord& box : responder.Unexpected())
+                    ADD_FAILURE() << "unexpected box: " << box.textUtf8;
                 responder.Clear();
             }
         }

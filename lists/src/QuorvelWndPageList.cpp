@@ -504,12 +504,17 @@ void QuorvelWndPageList::ShowCurrentRecord() {
     chosenBox.SetCheck((record.flags & DW_REC_SELECTED) ? 1 : 0);
     const std::vector<CString> texts = store->GetCurrentRecord();
     for (int i = 0; i < rowCount; ++i) {
-        const CString text = i < static_cast<int>(texts.size()) ? texts[i] : CString();
-        const long long integer = detailKinds_[i] == QLK_DATE ? GridCellInteger(*store, record, i) : 0;
-        valueFields[i].SetWindowText(PageListFieldText(detailKinds_[i], text, integer));
+        valueFields[i].SetWindowText(CurrentRecordFieldText(texts, i));
         valueFields[i].changed = 0;
     }
     OnCurrentRecordShown();
+}
+
+CString QuorvelWndPageList::CurrentRecordFieldText(const std::vector<CString>& texts, int row) const {
+    const QuorvelDwRecord& record = *store->viewOrder[store->currentPosition];
+    const CString text = row < static_cast<int>(texts.size()) ? texts[row] : CString();
+    const long long integer = detailKinds_[row] == QLK_DATE ? GridCellInteger(*store, record, row) : 0;
+    return PageListFieldText(detailKinds_[row], text, integer);
 }
 
 void QuorvelWndPageList::StoreDetailPanel() {

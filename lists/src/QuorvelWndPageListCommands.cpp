@@ -194,12 +194,27 @@ LRESULT QuorvelWndPageList::WindowProc(UINT message, WPARAM wParam, LPARAM lPara
         return TakePanelEdit() ? 0 : 1;
     if (message == WM_DESTROY) {
         // Destroyed by another way than its close commands (its owner closing, the program
-        // ending): a pending edit is stored all the same, a refused one gets its box.
+        // ending): the window cannot stay open, so a refused text is dropped without a box, as
+        // leaving the field without a valid text leaves it unstored; the other pending edits are
+        // stored, and a new record without any input goes as an untouched one does.
         bool taken = false;
-        for (int i = 0; i < rowCount; ++i)
-            taken = valueFields[i].TakeEdit(false, false) == QuorvelCLabel::EditTaken::Changed || taken;
+        const bool newShown =
+            untouchedNewIndex_ >= 0 && static_cast<int>(untouchedFields_.size()) >= rowCount;
+        const bool recordShown = store && PageListHoldsRecords(*store) && store->currentPosition >= 0 &&
+                                 store->currentPosition < static_cast<int>(store->viewOrder.size());
+        const std::vector<CString> texts = recordShown ? store->GetCurrentRecord() : std::vector<CString>();
+        for (int i = 0; i < rowCount; ++i) {
+            QuorvelCLabel& field = valueFields[i];
+            // The field shows what the record holds again (a new record's untouched text: the
+            // refusal is no input), so that storing the other fields leaves its column as it was.
+            field.DropRefusedEdit(newShown      ? untouchedFields_[i]
+                                  : recordShown ? CurrentRecordFieldText(texts, i)
+                                                : CString());
+            taken = field.TakeEdit(false, false) == QuorvelCLabel::EditTaken::Changed || taken;
+        }
         if (taken)
             StoreDetailPanel();
+        LeaveNewRecordOnClose();
     }
     return CFrameWnd::WindowProc(message, wParam, lParam);
 }

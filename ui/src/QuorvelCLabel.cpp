@@ -339,6 +339,16 @@ bool QuorvelCLabel::EditPending() const {
     return edited != 0 && readOnly != 1 && !IsReadOnly();
 }
 
+void QuorvelCLabel::DropRefusedEdit(const CString& shown) {
+    if (!EditPending() || !LeaveResult(GetText()).refused)
+        return;
+    edited = 0;
+    changed = 0;
+    SetWindowText(shown);
+    edited = 0;
+    changed = 0;
+}
+
 QuorvelCLabel::EditTaken QuorvelCLabel::TakeEdit(bool postNotices, bool refocus) {
     if (!EditPending())
         return EditTaken::Unchanged;

@@ -597,10 +597,13 @@ TEST_F(CardWindowTest, RefusedPriceLeftForAnotherCardChangesNoCardAndSaysSo) {
         "89.90",
         U(Scalar("SELECT CAST(PRODCENA1 AS NUMERIC(12, 2)) FROM SKLADI WHERE INDEXZAZNAMU = 22").c_str()));
     EXPECT_EQ(1u, responder.Boxes().size());
-    // Closed with the text still refused, the window says once more that it is not stored.
-    responder.Answer(u8"Text \"1-2\" není částka", IDOK);
+    // Destroyed with the text still refused: no box from inside the destruction, nothing stored.
     cards->DestroyWindow();
     Pump();
+    EXPECT_EQ(1u, responder.Boxes().size());
+    EXPECT_EQ(
+        "89.90",
+        U(Scalar("SELECT CAST(PRODCENA1 AS NUMERIC(12, 2)) FROM SKLADI WHERE INDEXZAZNAMU = 22").c_str()));
     EXPECT_TRUE(responder.PendingAnswers().empty());
 }
 

@@ -473,4 +473,52 @@ TEST_F(MovementWindowTest, CommandTakesTheTypedTextFirstOrTheFieldRefusesIt) {
     }
 }
 
+// The window destroyed by another way than its commands (its owner closing, the program ending)
+// while a field of a new or an existing receipt holds a refused text: no box from inside the
+// destruction, the refused text is not stored, a new receipt with nothing else typed goes as an
+// untouched one does, and the next new receipt is written under a key of its own.
+TEST_F(MovementWindowTest, DestroyedWindowDropsARefusedTextWithoutABox) {
+    struct {
+        bool newRecord;
+        int row;
+        const char* column;
+        const char* typed;
+    } const cases[] = {
+        {false, POH_DATUMPOHYBU, "DATUMPOHYBU", "31.4.2026"},
+        {false, POH_MNOZSTVIMJ, "CAST(MNOZSTVIMJ * 100 AS INTEGER)", "1-2"},
+        {true, POH_DATUMPOHYBU, "DATUMPOHYBU", "31.4.2026"},
+        {true, POH_MNOZSTVIMJ, "CAST(MNOZSTVIMJ * 100 AS INTEGER)", "1-2"},
+    };
+    responder.AnswerInsideModalLoop();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.newRecord ? "new " : "existing ") + c.typed);
+        const std::string rows = Scalar("SELECT COUNT(*) FROM SKLADPRIJEM");
+        ASSERT_NE(nullptr, Open(CARD_RECEIPTS));
+        ASSERT_GE(window->list.GetCount(), 2);
+        const auto* second = static_cast<const QuorvelDwRecord*>(window->list.GetItemDataPtr(1));
+        ASSERT_TRUE(window->SelectRecordByIndex(second->index));
+        const int key = c.newRecord ? NewRow() : second->index;
+        const std::string before = Db(c.column, key);
+        ASSERT_TRUE(formtest::TypeIntoPanelField(*window, window->valueFields[c.row], c.typed));
+        plat::DestroyWindowsWhere([](CWnd* w) { return dynamic_cast<WndSkladPohybyPolozek*>(w); });
+        Pump();
+        EXPECT_EQ(c.newRecord ? "<none>" : before, Db(c.column, key));
+        EXPECT_EQ(rows, Scalar("SELECT COUNT(*) FROM SKLADPRIJEM"));
+        // The next new receipt, typed into and left: one more row under a key of its own, no box.
+        ASSERT_NE(nullptr, Open(CARD_RECEIPTS));
+        NewRow();
+        const std::string next = std::to_string(window->store->lastAddedIndex);
+        ASSERT_TRUE(formtest::TypeIntoPanelField(*window, window->valueFields[POH_FAKTURA], "Dalsi"));
+        plat::DestroyWindowsWhere([](CWnd* w) { return dynamic_cast<WndSkladPohybyPolozek*>(w); });
+        Pump();
+        EXPECT_EQ("Dalsi", Scalar("SELECT FAKTURA FROM SKLADPRIJEM WHERE INDEXZAZNAMU = " + next));
+        EXPECT_EQ(std::to_string(std::stoi(rows) + 1), Scalar("SELECT COUNT(*) FROM SKLADPRIJEM"));
+        Sql("DELETE FROM SKLADPRIJEM WHERE INDEXZAZNAMU = " + next);
+        EXPECT_TRUE(responder.PendingAnswers().empty());
+        for (const plat::MessageBoxRecord& box : responder.Unexpected())
+            ADD_FAILURE() << "unexpected box: " << box.textUtf8;
+        responder.Clear();
+    }
+}
+
 } // namespace

@@ -106,6 +106,8 @@ public:
     void NaplnListFound();
     void RefreshCurrentLine();
     void ShowCurrentRecord();
+    // What row's field shows of the current record (texts: its GetCurrentRecord texts).
+    CString CurrentRecordFieldText(const std::vector<CString>& texts, int row) const;
     void ShowRecordPosition();
     void StoreDetailPanel();
     // Before a command acts on the shown record or leaves it: the panel's pending edit is taken as

@@ -88,6 +88,9 @@ public:
     EditTaken TakeEdit(bool postNotices, bool refocus = true);
     // True while the field holds typed text that was neither left nor taken.
     bool EditPending() const;
+    // Where no box can be shown (the field's window being destroyed): a pending text that leaving
+    // would refuse is dropped unreported, the field showing the text given.
+    void DropRefusedEdit(const CString& shown);
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
