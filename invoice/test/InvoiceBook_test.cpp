@@ -488,9 +488,6 @@ TEST(InvoiceBookNetworkTest, TwoStationsBookingOneNumberAtOnceBookItOnce) {
     EXPECT_TRUE(responder.Boxes().empty());
 }
 
-// Two stations book the numbers their forms show while a third takes numbers from the series and
-// books them, all at the same time on connections of their own: nothing is refused, nothing asks
-// to overwrite, and every invoice keeps its own rows.
 // Two stations on the server: the connection of the first is cut while it takes or books the
 // number its form shows, before the server commits or after it committed unheard; the second then
 // books the number its form shows (the next one when the first one's commit went through). The first
@@ -544,6 +541,9 @@ TEST(InvoiceBookNetworkTest, ACutTakeOrBookingIsFoundByItsMarkOnTheServer) {
     remote.Connect()->Drop();
 }
 
+// Two stations book the numbers their forms show while a third takes numbers from the series and
+// books them, all at the same time on connections of their own: nothing is refused, nothing asks
+// to overwrite, and every invoice keeps its own rows.
 TEST(InvoiceBookNetworkTest, StationsBookingShownNumbersWhileAnotherTakesNumbersRefuseNothing) {
     const LoopbackCompany remote("shown_");
     if (remote.server.empty())
