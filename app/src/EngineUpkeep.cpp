@@ -23,6 +23,18 @@ CString UnmendedDatabaseText(const CString& file, const CString& found) {
     return text;
 }
 
+CString UncheckedDatabaseText(const CString& file, const CString& reason) {
+    CString text;
+    text.Format("Kontrolu databáze %s po nečekaném ukončení programu se nepodařilo dokončit:\n\n%s\n\n"
+                "Program poběží dál, ale není ověřeno, že data v databázi nejsou poškozená. Ukončete "
+                "program a spusťte jej znovu; kontrola se při každém spuštění opakuje a do té doby "
+                "program nic neuklízí. Nepodaří-li se ani potom, soubor databáze si zkopírujte jinam a na "
+                "jeho místo obnovte poslední zálohu databáze (soubor Zaloha_Fakt_*.FBK) nástrojem gbak "
+                "(gbak -c záloha soubor).",
+                file.GetString(), reason.GetString());
+    return text;
+}
+
 bool LookAfterEmbeddedDatabases(const CString& databaseFolder, const CString& databaseFile,
                                 const std::function<void(const CString&)>& progress) {
     for (const std::string& path : BeginEngineSession()) {
@@ -35,13 +47,13 @@ bool LookAfterEmbeddedDatabases(const CString& databaseFolder, const CString& da
         progress(VALIDATION_PROGRESS_TEXT);
         CString error;
         bool inUse = false;
-        bool valid = ValidateEmbeddedDatabase(path, error, &inUse);
+        ValidationOutcome outcome = ValidateEmbeddedDatabase(path, error, &inUse);
         // What the validation cannot mend in place may be damaged indexes (a program killed while
         // it wrote): they are built again from their tables, and the database is checked again.
         CString rebuildError;
-        if (!valid && !inUse && RebuildDamagedIndexes(path, rebuildError) > 0)
-            valid = ValidateEmbeddedDatabase(path, error, &inUse);
-        if (valid) {
+        if (outcome == ValidationOutcome::damaged && RebuildDamagedIndexes(path, rebuildError) > 0)
+            outcome = ValidateEmbeddedDatabase(path, error, &inUse);
+        if (outcome == ValidationOutcome::whole) {
             EngineDatabaseValidated(path);
             continue;
         }
@@ -49,8 +61,12 @@ bool LookAfterEmbeddedDatabases(const CString& databaseFolder, const CString& da
         // did not reach (another mount of the folder), and the marker is its own.
         if (inUse)
             return false;
-        MessageBox(nullptr, UnmendedDatabaseText(plat::FromUtf8(path), error), plat::ApplicationTitle(),
-                   MB_OK | MB_ICONEXCLAMATION);
+        // A check without a whole answer is no check: it is said so, and it stays owed.
+        const CString file = plat::FromUtf8(path);
+        MessageBox(nullptr,
+                   outcome == ValidationOutcome::damaged ? UnmendedDatabaseText(file, error)
+                                                         : UncheckedDatabaseText(file, error),
+                   plat::ApplicationTitle(), MB_OK | MB_ICONEXCLAMATION);
     }
     // An engine that did not answer (its box shown) is asked nothing more.
     if (IBPP::AnAttachHangs())

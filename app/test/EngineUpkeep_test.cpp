@@ -91,95 +91,89 @@ TEST_F(EngineUpkeepTest, ADatabaseOpenInAnotherProgramMakesTheFolderInUseAndKeep
     EXPECT_EQ(listed, Read(Marker()));
 }
 
-// Waits until this process holds the file open no more (the engine closes a database a moment
-// after its last attachment went); false when it still does after ten seconds.
-bool WaitUntilClosedHere(const std::string& path) {
-    std::error_code ec;
-    const auto target = std::filesystem::canonical(path, ec);
-    for (int i = 0; i < 200; ++i) {
-        bool open = false;
-        for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
-            std::error_code linkError;
-            if (std::filesystem::read_symlink(fd.path(), linkError) == target)
-                open = true;
-        }
-        if (!open)
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-}
-
-// Damages the first leaf page of an index of the relation that holds more than a few entries:
-// eight bytes in the middle of its entries turned over, as a write torn by a kill leaves it.
-// False when no such page was found.
-bool DamageIndexPage(const std::string& path, int relationId) {
-    std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
-    unsigned char head[18] = {};
-    f.read(reinterpret_cast<char*>(head), sizeof head);
-    const long pageSize = head[16] | head[17] << 8; // the header page's page size
-    const long pages = static_cast<long>(std::filesystem::file_size(path)) / pageSize;
-    for (long p = 1; p < pages; ++p) {
-        unsigned char page[40] = {};
-        f.seekg(p * pageSize);
-        f.read(reinterpret_cast<char*>(page), sizeof page);
-        // A b-tree page: its relation at 28, its used length at 30, its level at 33.
-        const int relation = page[28] | page[29] << 8, length = page[30] | page[31] << 8;
-        if (page[0] != 7 || relation != relationId || page[33] != 0 || length < 900)
-            continue;
-        char bytes[8];
-        f.seekg(p * pageSize + 800);
-        f.read(bytes, sizeof bytes);
-        for (char& b : bytes)
-            b ^= 0x5a;
-        f.seekp(p * pageSize + 800);
-        f.write(bytes, sizeof bytes);
-        return static_cast<bool>(f);
-    }
-    return false;
+// A validation counts as whole only by a whole answer: nothing told, or a summary whose counts
+// are all of what the engine mended in place. A summary cut short before its counts (the engine
+// hands it out in parts while it writes it), a refusal and a call whose end was not seen are no
+// answer, and the check stays owed.
+TEST(ValidationOutcomeTest, OnlyAWholeAnswerCountsAsWhole) {
+    const int summaryCode = 335740952;
+    const IBPP::SQLException warnings("Service::Validate", -999, {summaryCode, summaryCode},
+                                      "Summary of validation errors\n\tNumber of pointer page warnings\t: 2");
+    const IBPP::SQLException errors("Service::Validate", -999, {summaryCode, summaryCode, summaryCode},
+                                    "Summary of validation errors\n\tNumber of index page errors\t: 1\n"
+                                    "\tNumber of record level warnings\t: 3");
+    const IBPP::SQLException cutShort("Service::Validate", -999, {summaryCode},
+                                      "Summary of validation errors");
+    const IBPP::SQLException inUse("Service::Validate", -902, {335544344, 335545107},
+                                   "I/O error during \"open\" operation for file \"/data/firma.fdb\"\n"
+                                   "Database already opened with engine instance, incompatible with current");
+    const IBPP::LogicException noEnd("Service::Validate", "the service action did not finish");
+    const IBPP::NoAnswer noAnswer("Service::Connect", "Databázový stroj neodpovídá.");
+    const struct {
+        const char* what;
+        const IBPP::Exception* thrown;
+        ValidationOutcome outcome;
+    } cases[] = {
+        {"nothing told", nullptr, ValidationOutcome::whole},
+        {"only what was mended in place", &warnings, ValidationOutcome::whole},
+        {"errors beside mended warnings", &errors, ValidationOutcome::damaged},
+        {"a summary cut short before its counts", &cutShort, ValidationOutcome::unchecked},
+        {"a refusal: another program has the file", &inUse, ValidationOutcome::unchecked},
+        {"an action whose end was not seen", &noEnd, ValidationOutcome::unchecked},
+        {"a service that did not answer", &noAnswer, ValidationOutcome::unchecked},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.outcome, ValidationOutcomeOf(c.thrown)) << c.what;
 }
 
 // A program killed while it wrote left damaged index pages: the check that the next start runs
 // builds damaged indexes of the company's tables again and checks again, with no box; damage it
 // cannot mend (an index of the engine's own tables) is told in one box that says what to do, and
-// the check stays owed.
-// Disabled: the damage that the in-process engine sees after its own attachments went is not the
-// same from run to run (sometimes none is found, sometimes errors remain after the rebuild), so the
-// test does not yet tell a fault from chance. Run it with --gtest_also_run_disabled_tests.
-TEST_F(EngineUpkeepTest, DISABLED_DamagedIndexesOfTheTablesAreBuiltAgainAndWhatRemainsIsTold) {
+// the check stays owed; so does a check that gets no whole answer (a file the engine cannot read
+// as a database), with a box that says the check was not done.
+TEST_F(EngineUpkeepTest, DamagedIndexesOfTheTablesAreBuiltAgainAndWhatRemainsIsTold) {
+    enum Expected { mended, unmended, unchecked };
     const struct {
         const char* what;
-        const char* relation; // whose index is damaged
-        bool mended;
+        const char* relation; // whose index is damaged; none: the marker lists a file of no database
+        Expected expected;
     } cases[] = {
-        {"the addresses' index", "ADRESY", true},
-        {"an index of the engine's own table of fields", "RDB$RELATION_FIELDS", false},
+        {"the addresses' index", "ADRESY", mended},
+        {"an index of the engine's own table of fields", "RDB$RELATION_FIELDS", unmended},
+        {"a file that is no database", nullptr, unchecked},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        fbtest::Exec(Db(), "DELETE FROM ADRESY");
-        fbtest::Exec(Db(),
-                     "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 1500) DO BEGIN INSERT INTO "
-                     "ADRESY (NAZEVFIRMY, INDEXZAZNAMU) VALUES ('Firma ' || :I, :I); I = I + 1; END END");
-        const int relation =
-            std::stoi(fbtest::Scalar(Db(), std::string("SELECT RDB$RELATION_ID FROM RDB$RELATIONS WHERE "
-                                                       "RDB$RELATION_NAME = '") +
-                                               c.relation + "'"));
-        db->Disconnect();
-        db.reset();
-        EndEngineSession();
-        ASSERT_TRUE(WaitUntilClosedHere(file));
-        ASSERT_TRUE(DamageIndexPage(file, relation));
-        CString found;
-        ASSERT_FALSE(ValidateEmbeddedDatabase(file, found));
-        ASSERT_NE(std::string::npos, found.str().find("index page errors")) << found.str();
+        std::string listed = folder.File("poskozena.fdb");
+        if (c.relation) {
+            listed = file;
+            fbtest::Exec(Db(), "DELETE FROM ADRESY");
+            fbtest::Exec(Db(), "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 1500) DO BEGIN "
+                               "INSERT INTO ADRESY (NAZEVFIRMY, INDEXZAZNAMU) VALUES ('Firma ' || :I, :I); "
+                               "I = I + 1; END END");
+            const int relation = std::stoi(fbtest::Scalar(
+                Db(), std::string("SELECT RDB$RELATION_ID FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = '") +
+                          c.relation + "'"));
+            db->Disconnect();
+            db.reset();
+            EndEngineSession();
+            // The damage goes to the file once the engine no longer holds its pages.
+            ASSERT_TRUE(fbtest::WaitUntilClosedHere(file));
+            ASSERT_TRUE(fbtest::DamageIndexPage(file, relation));
+            CString found;
+            ASSERT_EQ(ValidationOutcome::damaged, ValidateEmbeddedDatabase(file, found));
+            ASSERT_NE(std::string::npos, found.str().find("index page errors")) << found.str();
+        } else {
+            Write(listed, std::string(8192, 'x'));
+        }
 
-        Write(Marker(), file + "\n");
+        Write(Marker(), listed + "\n");
         EXPECT_EQ(std::vector<std::string>{VALIDATION_PROGRESS_TEXT}, LookAfter());
-        EXPECT_EQ(!c.mended, EngineDatabaseOwesValidation(file));
-        if (c.mended) {
+        EXPECT_EQ(c.expected != mended, EngineDatabaseOwesValidation(listed));
+        if (c.expected == mended) {
             EXPECT_TRUE(responder.Boxes().empty());
-            EXPECT_TRUE(ValidateEmbeddedDatabase(file, found)) << found.str();
+            CString found;
+            EXPECT_EQ(ValidationOutcome::whole, ValidateEmbeddedDatabase(file, found)) << found.str();
             // Every row is found through the rebuilt key index.
             EXPECT_EQ("1500", fbtest::Scalar(Db(), "SELECT COUNT(*) FROM ADRESY WHERE INDEXZAZNAMU > 0"));
             EXPECT_EQ("Firma 700",
@@ -187,9 +181,13 @@ TEST_F(EngineUpkeepTest, DISABLED_DamagedIndexesOfTheTablesAreBuiltAgainAndWhatR
         } else {
             ASSERT_EQ(1u, responder.Boxes().size());
             const std::string text = responder.Boxes()[0].textUtf8;
-            EXPECT_NE(std::string::npos, text.find(file)) << text;
-            EXPECT_NE(std::string::npos, text.find("index page errors")) << text;
-            EXPECT_NE(std::string::npos, text.find(u8"nedokázal opravit")) << text;
+            EXPECT_NE(std::string::npos, text.find(listed)) << text;
+            EXPECT_NE(std::string::npos,
+                      text.find(c.expected == unmended ? u8"nedokázal opravit" : u8"nepodařilo dokončit"))
+                << text;
+            if (c.expected == unmended) {
+                EXPECT_NE(std::string::npos, text.find("index page errors")) << text;
+            }
             EXPECT_NE(std::string::npos, text.find(u8"obnovte poslední zálohu")) << text;
             responder.Clear();
         }

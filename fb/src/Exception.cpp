@@ -56,23 +56,46 @@ std::string InterpretStatus(const ISC_STATUS* status) {
     return IsUtf8(text) ? plat::Utf8ToCp1250(text) : text;
 }
 
-void Check(const ISC_STATUS* status, const char* context) {
+EngineStatus ReadStatus(const ISC_STATUS* status) {
+    EngineStatus read;
     if (status[0] != 1 || status[1] == 0)
-        return;
+        return read;
     // isc_sqlcode takes a non-const vector in older headers.
-    int sqlCode = static_cast<int>(isc_sqlcode(const_cast<ISC_STATUS*>(status)));
+    read.sqlCode = static_cast<int>(isc_sqlcode(const_cast<ISC_STATUS*>(status)));
     // The vector holds clusters: isc_arg_gds code, then arguments (strings, numbers) of it.
-    std::vector<int> codes;
-    int systemError = 0;
     for (const ISC_STATUS* p = status; *p != isc_arg_end;) {
         ISC_STATUS kind = *p++;
         if (kind == isc_arg_gds)
-            codes.push_back(static_cast<int>(*p));
-        if (kind == isc_arg_unix && systemError == 0)
-            systemError = static_cast<int>(*p);
+            read.codes.push_back(static_cast<int>(*p));
+        if (kind == isc_arg_unix && read.systemError == 0)
+            read.systemError = static_cast<int>(*p);
         p += kind == isc_arg_cstring ? 2 : 1;
     }
-    throw SQLException(context, sqlCode, std::move(codes), InterpretStatus(status), systemError);
+    read.message = InterpretStatus(status);
+    return read;
+}
+
+void EngineStatus::Append(const EngineStatus& later) {
+    if (!later.Failed())
+        return;
+    if (!Failed()) {
+        *this = later;
+        return;
+    }
+    codes.insert(codes.end(), later.codes.begin(), later.codes.end());
+    message += "\n" + later.message;
+    if (systemError == 0)
+        systemError = later.systemError;
+}
+
+void ThrowStatus(const EngineStatus& status, const char* context) {
+    throw SQLException(context, status.sqlCode, status.codes, status.message, status.systemError);
+}
+
+void Check(const ISC_STATUS* status, const char* context) {
+    const EngineStatus read = ReadStatus(status);
+    if (read.Failed())
+        ThrowStatus(read, context);
 }
 
 void ThrowLogic(const std::string& context, const std::string& message) {

@@ -16,6 +16,22 @@
 namespace IBPP {
 namespace detail {
 
+// An engine status vector read into values of its own at once (the vector's texts live only
+// until the next call of the client library).
+struct EngineStatus {
+    int sqlCode = 0;
+    std::vector<int> codes; // empty: no error
+    std::string message;
+    int systemError = 0;
+
+    bool Failed() const { return !codes.empty(); }
+    // Adds what a later vector told (one error told in parts by successive calls).
+    void Append(const EngineStatus& later);
+};
+// The status vector's error; an empty EngineStatus when it holds none (warnings are no error).
+EngineStatus ReadStatus(const ISC_STATUS* status);
+// Throws the error as SQLException.
+[[noreturn]] void ThrowStatus(const EngineStatus& status, const char* context);
 // Throws SQLException when the status vector holds an error.
 void Check(const ISC_STATUS* status, const char* context);
 // The engine's message of a status vector, one line per fb_interpret call.

@@ -199,14 +199,31 @@ private:
         Run(request, context);
     }
 
-    // Starts a service action and reads its output until it has finished; the action's own
-    // failure arrives in the status of the query that ends it. Either way the action is waited
-    // out before returning or throwing: the engine refuses the next action on this attachment
-    // as busy while the previous one still winds down.
+    // Starts a service action and reads its output until it has finished. The engine hands what
+    // the action tells (its errors, a validation's summary) to the first call on this attachment
+    // that comes after the action wrote it; the start itself may copy a part of it while the
+    // action still writes the rest, and keeps it for the next call. So the action's status is
+    // gathered from every call until a query has seen the action's end (see Finish). The action
+    // is always waited out before returning or throwing: the engine refuses the next action on
+    // this attachment as busy, and keeps the database open, while the previous one winds down.
     void Run(const ParamBuffer& request, const char* context) {
+        Start(request, context);
+        std::vector<char> buffer(16384);
+        while (Query({}, {isc_info_svc_line}, buffer)) {
+            const auto length = static_cast<unsigned short>(isc_vax_integer(buffer.data() + 1, 2));
+            if (length == 0)
+                break; // the action has ended
+            EmitLine(std::string(buffer.data() + 3, length));
+        }
+        Finish(context);
+    }
+
+    // Starts the action; a start refused as busy is tried again for a while.
+    void Start(const ParamBuffer& request, const char* context) {
         if (!handle_)
             ThrowLogic(context, "the service is not connected");
         output_.clear();
+        started_ = told_ = unanswered_ = EngineStatus();
         ISC_STATUS_ARRAY status;
         for (int attempt = 0;; ++attempt) {
             isc_service_start(status, &handle_, nullptr, static_cast<unsigned short>(request.Size()),
@@ -216,27 +233,34 @@ private:
                 break;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
-        Check(status, context);
-        char item = isc_info_svc_line;
-        std::vector<char> buffer(16384);
-        try {
-            for (;;) {
-                isc_service_query(status, &handle_, nullptr, 0, nullptr, 1, &item,
-                                  static_cast<unsigned short>(buffer.size()), buffer.data());
-                Check(status, context);
-                const char* p = buffer.data();
-                if (*p != isc_info_svc_line)
-                    break;
-                unsigned short length = static_cast<unsigned short>(isc_vax_integer(p + 1, 2));
-                if (length == 0)
-                    break;
-                EmitLine(std::string(p + 3, length));
-            }
-        } catch (const Exception&) {
-            WaitUntilFinished();
-            throw;
-        }
-        if (!WaitUntilFinished())
+        started_ = ReadStatus(status);
+        // Still busy: what the queries would bring belongs to the action that runs.
+        if (started_.Failed() && started_.codes.front() == isc_svc_in_use)
+            ThrowStatus(started_, context);
+    }
+
+    // One query of the attachment; what the action told that comes with the answer is gathered.
+    // False when the call was not answered (nothing for its first item), its error kept apart.
+    bool Query(const std::vector<char>& send, const std::vector<char>& items, std::vector<char>& buffer) {
+        ISC_STATUS_ARRAY status;
+        buffer[0] = isc_info_end;
+        isc_service_query(status, &handle_, nullptr, static_cast<unsigned short>(send.size()), send.data(),
+                          static_cast<unsigned short>(items.size()), items.data(),
+                          static_cast<unsigned short>(buffer.size()), buffer.data());
+        const bool answered = buffer[0] == items.front();
+        (answered ? told_ : unanswered_).Append(ReadStatus(status));
+        return answered;
+    }
+
+    // Waits the action out, then throws what it told: the queries' whole status (the start's
+    // copy is a part of it), else the start's own refusal, else a query that was not answered.
+    // An end that no query saw counts as a failure: nothing then says what the action found.
+    void Finish(const char* context) {
+        const bool ended = WaitUntilFinished();
+        for (const EngineStatus* status : {&told_, &started_, &unanswered_})
+            if (status->Failed())
+                ThrowStatus(*status, context);
+        if (!ended)
             ThrowLogic(context, "the service action did not finish");
     }
 
@@ -270,13 +294,7 @@ private:
     // written into out, or the engine's requests for data ("stdin") are answered from in. The
     // engine's text lines go to the line callback. Waits the action out like Run.
     void RunStreamed(const ParamBuffer& request, const char* context, std::FILE* out, std::FILE* in) {
-        if (!handle_)
-            ThrowLogic(context, "the service is not connected");
-        output_.clear();
-        ISC_STATUS_ARRAY status;
-        isc_service_start(status, &handle_, nullptr, static_cast<unsigned short>(request.Size()),
-                          request.Data());
-        Check(status, context);
+        Start(request, context);
         std::vector<char> items;
         if (out) {
             items.push_back(isc_info_svc_to_eof);
@@ -288,89 +306,74 @@ private:
         std::vector<char> send;
         uint32_t requested = 0;
         bool writeFailed = false;
-        try {
-            for (bool more = true; more;) {
-                send.assign({static_cast<char>(isc_info_svc_timeout), 4, 0, 1, 0, 0, 0});
-                if (requested > 0) {
-                    const uint32_t room = 65000;
-                    std::vector<char> data(std::min(requested, room));
-                    size_t got = std::fread(data.data(), 1, data.size(), in);
-                    // The engine takes the client's data as a "line" item of the query's send part.
-                    send.push_back(isc_info_svc_line);
-                    send.push_back(static_cast<char>(got & 0xff));
-                    send.push_back(static_cast<char>((got >> 8) & 0xff));
-                    send.insert(send.end(), data.begin(), data.begin() + static_cast<long>(got));
-                    requested = 0;
-                }
-                send.push_back(isc_info_end);
-                isc_service_query(status, &handle_, nullptr, static_cast<unsigned short>(send.size()),
-                                  send.data(), static_cast<unsigned short>(items.size()), items.data(),
-                                  static_cast<unsigned short>(buffer.size()), buffer.data());
-                Check(status, context);
-                more = false;
-                const char* p = buffer.data();
-                const char* end = p + buffer.size();
-                while (p < end && *p != isc_info_end) {
-                    const char tag = *p++;
-                    if (tag == isc_info_svc_line || tag == isc_info_svc_to_eof) {
-                        unsigned short length = static_cast<unsigned short>(isc_vax_integer(p, 2));
-                        p += 2;
-                        // An empty answer may only mean that no data was ready yet.
-                        if (length == 0 && tag == isc_info_svc_to_eof && Running())
-                            more = true;
-                        if (length > 0) {
-                            more = true;
-                            if (tag == isc_info_svc_line)
-                                EmitLine(std::string(p, length));
-                            else if (std::fwrite(p, 1, length, out) != length)
-                                writeFailed = true;
-                        }
-                        p += length;
-                    } else if (tag == isc_info_svc_stdin) {
-                        requested = static_cast<uint32_t>(isc_vax_integer(p, 4));
-                        p += 4;
-                        if (requested > 0)
-                            more = true;
-                    } else if (tag == isc_info_truncated || tag == isc_info_svc_timeout ||
-                               tag == isc_info_data_not_ready) {
+        for (bool more = true; more;) {
+            send.assign({static_cast<char>(isc_info_svc_timeout), 4, 0, 1, 0, 0, 0});
+            if (requested > 0) {
+                const uint32_t room = 65000;
+                std::vector<char> data(std::min(requested, room));
+                size_t got = std::fread(data.data(), 1, data.size(), in);
+                // The engine takes the client's data as a "line" item of the query's send part.
+                send.push_back(isc_info_svc_line);
+                send.push_back(static_cast<char>(got & 0xff));
+                send.push_back(static_cast<char>((got >> 8) & 0xff));
+                send.insert(send.end(), data.begin(), data.begin() + static_cast<long>(got));
+                requested = 0;
+            }
+            send.push_back(isc_info_end);
+            if (!Query(send, items, buffer))
+                break;
+            more = false;
+            const char* p = buffer.data();
+            const char* end = p + buffer.size();
+            while (p < end && *p != isc_info_end) {
+                const char tag = *p++;
+                if (tag == isc_info_svc_line || tag == isc_info_svc_to_eof) {
+                    unsigned short length = static_cast<unsigned short>(isc_vax_integer(p, 2));
+                    p += 2;
+                    // An empty answer may only mean that no data was ready yet.
+                    if (length == 0 && tag == isc_info_svc_to_eof && RunningState() > 0)
                         more = true;
-                    } else {
-                        break;
+                    if (length > 0) {
+                        more = true;
+                        if (tag == isc_info_svc_line)
+                            EmitLine(std::string(p, length));
+                        else if (std::fwrite(p, 1, length, out) != length)
+                            writeFailed = true;
                     }
+                    p += length;
+                } else if (tag == isc_info_svc_stdin) {
+                    requested = static_cast<uint32_t>(isc_vax_integer(p, 4));
+                    p += 4;
+                    if (requested > 0)
+                        more = true;
+                } else if (tag == isc_info_truncated || tag == isc_info_svc_timeout ||
+                           tag == isc_info_data_not_ready) {
+                    more = true;
+                } else {
+                    break;
                 }
             }
-        } catch (const Exception&) {
-            WaitUntilFinished();
-            throw;
         }
-        if (!WaitUntilFinished())
-            ThrowLogic(context, "the service action did not finish");
+        Finish(context);
         if (writeFailed)
             ThrowLogic(context, "cannot write the backup file");
     }
 
-    // True while the attachment's action still runs.
-    bool Running() {
-        ISC_STATUS_ARRAY status;
-        char item = isc_info_svc_running;
-        char buffer[64];
-        isc_service_query(status, &handle_, nullptr, 0, nullptr, 1, &item, sizeof buffer, buffer);
-        if (status[0] == 1 && status[1])
-            return false;
-        return buffer[0] == isc_info_svc_running && isc_vax_integer(buffer + 1, 4) != 0;
+    // 1 while the attachment's action still runs, 0 once it has ended, -1 when not answered.
+    int RunningState() {
+        std::vector<char> buffer(64);
+        if (!Query({}, {isc_info_svc_running}, buffer))
+            return -1;
+        return isc_vax_integer(buffer.data() + 1, 4) != 0 ? 1 : 0;
     }
 
-    // Polls until the attachment runs no action (at most a minute); false when it still runs.
+    // Polls until a query sees that the attachment runs no action (at most a minute); false when
+    // none saw it: the action still runs, or the attachment no longer answers.
     bool WaitUntilFinished() {
-        ISC_STATUS_ARRAY status;
-        char item = isc_info_svc_running;
-        char buffer[64];
         for (int wait = 0; wait < 3000; ++wait) {
-            isc_service_query(status, &handle_, nullptr, 0, nullptr, 1, &item, sizeof buffer, buffer);
-            if (status[0] == 1 && status[1])
-                return true; // the attachment answers nothing more; the next start reports its state
-            if (buffer[0] != isc_info_svc_running || isc_vax_integer(buffer + 1, 4) == 0)
-                return true;
+            const int state = RunningState();
+            if (state <= 0)
+                return state == 0;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         return false;
@@ -379,6 +382,9 @@ private:
     std::string server_, user_, password_;
     isc_svc_handle handle_ = 0;
     std::vector<std::string> output_;
+    // What the running action told: the copy its start gave, what answered queries brought, and
+    // the errors of queries that were not answered.
+    EngineStatus started_, told_, unanswered_;
     std::function<void(const std::string&)> onLine_;
 };
 

@@ -7,11 +7,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "fb/ibpp.h"
 
@@ -142,6 +144,55 @@ inline std::string Scalar(const IBPP::Database& db, const std::string& sql) {
     if (st->Get(1, value))
         return "<null>";
     return value;
+}
+
+// Waits until this process holds the file open no more (the engine closes a database a moment
+// after its last attachment went, and only then is its page cache gone); false when it still does
+// after ten seconds.
+inline bool WaitUntilClosedHere(const std::string& path) {
+    std::error_code ec;
+    const auto target = std::filesystem::canonical(path, ec);
+    for (int i = 0; i < 200; ++i) {
+        bool open = false;
+        for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
+            std::error_code linkError;
+            if (std::filesystem::read_symlink(fd.path(), linkError) == target)
+                open = true;
+        }
+        if (!open)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+// Damages the first leaf page of an index of the relation that holds more than a few entries
+// (the database closed): eight bytes in the middle of its entries turned over, as a write torn by
+// a kill leaves it. False when no such page was found.
+inline bool DamageIndexPage(const std::string& path, int relationId) {
+    std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+    unsigned char head[18] = {};
+    f.read(reinterpret_cast<char*>(head), sizeof head);
+    const long pageSize = head[16] | head[17] << 8; // the header page's page size
+    const long pages = static_cast<long>(std::filesystem::file_size(path)) / pageSize;
+    for (long p = 1; p < pages; ++p) {
+        unsigned char page[40] = {};
+        f.seekg(p * pageSize);
+        f.read(reinterpret_cast<char*>(page), sizeof page);
+        // A b-tree page: its relation at 28, its used length at 30, its level at 33.
+        const int relation = page[28] | page[29] << 8, length = page[30] | page[31] << 8;
+        if (page[0] != 7 || relation != relationId || page[33] != 0 || length < 900)
+            continue;
+        char bytes[8];
+        f.seekg(p * pageSize + 800);
+        f.read(bytes, sizeof bytes);
+        for (char& b : bytes)
+            b ^= 0x5a;
+        f.seekp(p * pageSize + 800);
+        f.write(bytes, sizeof bytes);
+        return static_cast<bool>(f);
+    }
+    return false;
 }
 
 // Another process holding an embedded database: isql-fb attached and waiting on its input.

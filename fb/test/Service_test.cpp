@@ -115,6 +115,34 @@ TEST_F(ServiceTest, SweepIntervalValidationAndSweep) {
     EXPECT_LE(next - oldest, 3);
 }
 
+// A validation that finds damage tells its whole summary every time: the engine hands the
+// summary out while it still writes it, the start of the action may get only its first line, and
+// the rest comes with the queries until the action's end. The next action on the attachment finds
+// it free.
+TEST_F(ServiceTest, AValidationTellsItsWholeSummaryEveryTime) {
+    Exec(db, "CREATE TABLE R (ID INTEGER NOT NULL PRIMARY KEY, NAZEV VARCHAR(40))");
+    Exec(db, "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 1500) DO BEGIN "
+             "INSERT INTO R VALUES (:I, 'Řádek ' || :I); I = I + 1; END END");
+    const int relation =
+        std::stoi(Scalar(db, "SELECT RDB$RELATION_ID FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'R'"));
+    db->Disconnect();
+    ASSERT_TRUE(fbtest::WaitUntilClosedHere(source));
+    ASSERT_TRUE(fbtest::DamageIndexPage(source, relation));
+    for (int round = 0; round < 30; ++round) {
+        try {
+            service->Validate(source);
+            FAIL() << "round " << round << ": the damage was not told";
+        } catch (const IBPP::SQLException& e) {
+            const std::string told = e.EngineMessage();
+            EXPECT_NE(std::string::npos, told.find("Summary of validation errors")) << "round " << round;
+            EXPECT_NE(std::string::npos, told.find("Number of index page errors"))
+                << "round " << round << "\n"
+                << told;
+        }
+    }
+    service->SetSweepInterval(source, 0);
+}
+
 TEST_F(ServiceTest, ActionsNeedAConnectedService) {
     service->Disconnect();
     EXPECT_FALSE(service->Connected());

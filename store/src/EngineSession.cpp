@@ -226,7 +226,34 @@ bool IsDatabaseInUseError(const std::vector<int>& engineCodes) {
     return false;
 }
 
-bool ValidateEmbeddedDatabase(const std::string& nativePath, CString& error, bool* inUse) {
+ValidationOutcome ValidationOutcomeOf(const IBPP::Exception* thrown) {
+    if (!thrown)
+        return ValidationOutcome::whole;
+    const auto* engine = dynamic_cast<const IBPP::SQLException*>(thrown);
+    if (!engine)
+        return ValidationOutcome::unchecked; // the call failed on this side: nothing was told
+    // The engine ends a validation that found anything with its summary: a heading, then one line
+    // per kind with its count ("Number of pointer page warnings : 2"). Warnings are what it mended
+    // (after a crash: pages whose flags were wrong); errors are damage it could not mend. Anything
+    // else is a refusal or a failure of the check.
+    std::istringstream lines(engine->EngineMessage());
+    bool summary = false, counts = false, errors = false;
+    for (std::string line; std::getline(lines, line);) {
+        summary = summary || line.find("Summary of validation errors") != std::string::npos;
+        if (line.find("Number of") != std::string::npos) {
+            counts = true;
+            errors = errors || line.find(" errors") != std::string::npos;
+        }
+    }
+    if (!summary)
+        return ValidationOutcome::unchecked;
+    if (errors)
+        return ValidationOutcome::damaged;
+    // A heading without a count was cut short: what followed it is unknown.
+    return counts ? ValidationOutcome::whole : ValidationOutcome::unchecked;
+}
+
+ValidationOutcome ValidateEmbeddedDatabase(const std::string& nativePath, CString& error, bool* inUse) {
     if (inUse)
         *inUse = false;
     try {
@@ -234,27 +261,15 @@ bool ValidateEmbeddedDatabase(const std::string& nativePath, CString& error, boo
         service->Connect();
         service->Validate(plat::FromUtf8(nativePath).str());
         service->Disconnect();
-        return true;
-    } catch (const IBPP::SQLException& e) {
-        // The engine ends a validation that found anything with its summary, one line per kind
-        // ("Number of pointer page warnings : 2"). Warnings are what it mended (after a crash:
-        // pages whose flags were wrong); only errors mean damage it could not mend.
-        std::istringstream lines(e.EngineMessage());
-        bool summary = false, errors = false;
-        for (std::string line; std::getline(lines, line);) {
-            summary = summary || line.find("Summary of validation errors") != std::string::npos;
-            errors = errors || (line.find("Number of") != std::string::npos &&
-                                line.find(" errors") != std::string::npos);
-        }
-        if (summary && !errors)
-            return true;
-        error = e.ErrorMessage();
-        if (inUse)
-            *inUse = IsDatabaseInUseError(e.EngineCodes());
-        return false;
+        return ValidationOutcome::whole;
     } catch (const IBPP::Exception& e) {
-        error = e.ErrorMessage();
-        return false;
+        const ValidationOutcome outcome = ValidationOutcomeOf(&e);
+        if (outcome != ValidationOutcome::whole)
+            error = e.ErrorMessage();
+        const auto* engine = dynamic_cast<const IBPP::SQLException*>(&e);
+        if (inUse && engine)
+            *inUse = IsDatabaseInUseError(engine->EngineCodes());
+        return outcome;
     }
 }
 

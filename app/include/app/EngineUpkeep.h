@@ -19,10 +19,14 @@ constexpr char SWEEP_PROGRESS_TEXT[] = "Údržba databáze";
 // The box text of a database whose check after an unexpected end still finds errors: what was
 // found and what the user should do.
 CString UnmendedDatabaseText(const CString& file, const CString& found);
+// The box text of a database whose check gave no whole answer (the engine refused or failed, or
+// its report was cut short): the reason and what the user should do. Such a check stays owed.
+CString UncheckedDatabaseText(const CString& file, const CString& reason);
 
 // Runs both steps for the company database (program paths of the settings file, records 2 and 1)
 // and begins this program's engine session. progress shows a step's line; a validation that
-// still finds errors after the mending is shown in a box, and that database is not swept; nor is a database
+// still finds errors after the mending, or gives no whole answer, is shown in a box, and that
+// database stays owed and is not swept; nor is a database
 // that is not one of the program's (CompanyCheck.h). False, with nothing shown, when the engine refused a
 // validation because another program has the database open: the folder is in use.
 bool LookAfterEmbeddedDatabases(const CString& databaseFolder, const CString& databaseFile,

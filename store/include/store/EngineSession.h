@@ -19,6 +19,10 @@
 
 #include "plat/cstring.h"
 
+namespace IBPP {
+class Exception;
+}
+
 namespace QuorvelUniDLL {
 
 constexpr char ENGINE_SESSION_MARKER[] = "quorvel-engine.open";
@@ -46,10 +50,17 @@ void AbandonEngineSession();
 // True when the engine codes of a refusal say that another program has the database open (the
 // engine's "already opened" by another engine instance) or holds its locks (a lock conflict).
 bool IsDatabaseInUseError(const std::vector<int>& engineCodes);
+// What a validation found: nothing, or only what the engine mended in place (whole); damage it
+// could not mend (damaged); or no whole answer (unchecked: the engine refused or failed, or its
+// report was cut short), which never counts as whole.
+enum class ValidationOutcome { whole, damaged, unchecked };
+// The outcome by what the validation call threw; nullptr: it ended and told nothing.
+ValidationOutcome ValidationOutcomeOf(const IBPP::Exception* thrown);
 // Validates the database with repair through the embedded engine's services in this process (the
-// database must not be open); false with the engine's text in error, and with inUse set when the
+// database must not be open); the engine's text in error unless whole, and inUse set when the
 // engine refused because another program has the database open.
-bool ValidateEmbeddedDatabase(const std::string& nativePath, CString& error, bool* inUse = nullptr);
+ValidationOutcome ValidateEmbeddedDatabase(const std::string& nativePath, CString& error,
+                                           bool* inUse = nullptr);
 // Rebuilds the indexes that the engine's online validation finds damaged (an index holds nothing
 // but what its table's rows give it, so a rebuild loses nothing; the database must be one that no
 // other program holds, as after a validation with repair). The number rebuilt, 0 when none was
