@@ -249,17 +249,23 @@ std::vector<std::string> BookedBoxes(int number) {
 // its form shows. A repeats as the box tells: not committed, the number B booked gives way to the
 // next free one, told in the booking's box, and B's invoice stays as it was; committed, A is told
 // the invoice is booked, asked nothing, and nothing is written again. Each invoice is in the book
-// once with its items, and the advance A's invoice settles left the register with it.
+// once with its items, and the advance A's invoice settles left the register with it. The same when
+// A's program ends before the repeat and starts again.
 TEST_F(TwoStationsTest, ABookingCutByAServerRestartIsRepeatedWithoutOverwriting) {
     RestartAtCommit restart(server);
     struct Case {
         const char* what;
         FbCommitPoint point;
-        int mine, theirs; // the numbers A and B get
-        const char* book; // afterwards
+        bool startedAgain; // A's program ends and starts again before the repeat
+        int mine, theirs;  // the numbers A and B get
+        const char* book;  // afterwards
     } const cases[] = {
-        {"before the commit", FB_BEFORE_COMMIT, 2, 1, "1 Cihla B1, 2 Cihla A1"},
-        {"after the commit", FB_AFTER_COMMIT, 3, 4, "1 Cihla B1, 2 Cihla A1, 3 Cihla A2, 4 Cihla B2"},
+        {"before the commit", FB_BEFORE_COMMIT, false, 2, 1, "1 Cihla B1, 2 Cihla A1"},
+        {"after the commit", FB_AFTER_COMMIT, false, 3, 4, "1 Cihla B1, 2 Cihla A1, 3 Cihla A2, 4 Cihla B2"},
+        {"before the commit, A started again", FB_BEFORE_COMMIT, true, 6, 5,
+         "1 Cihla B1, 2 Cihla A1, 3 Cihla A2, 4 Cihla B2, 5 Cihla B3, 6 Cihla A3"},
+        {"after the commit, A started again", FB_AFTER_COMMIT, true, 7, 8,
+         "1 Cihla B1, 2 Cihla A1, 3 Cihla A2, 4 Cihla B2, 5 Cihla B3, 6 Cihla A3, 7 Cihla A4, 8 Cihla B4"},
     };
     int round = 0;
     for (const Case& c : cases) {
@@ -294,7 +300,14 @@ TEST_F(TwoStationsTest, ABookingCutByAServerRestartIsRepeatedWithoutOverwriting)
         EXPECT_EQ(BookedBoxes(c.theirs), b.boxes) << b.output;
         EXPECT_EQ(c.theirs, b.number);
 
-        // A repeats.
+        // A repeats, in the same run or after its program ended and started again: the try waits in
+        // the station's working file.
+        if (c.startedAgain) {
+            ASSERT_NE(nullptr, Start().gMainWindow);
+            EXPECT_EQ(shown, Invoice().number);
+            EXPECT_TRUE(Invoice().numberShown);
+            EXPECT_EQ(TRY_BOOKING, Invoice().pendingKind);
+        }
         const std::string mine = "FA/" + std::to_string(c.mine);
         responder.Clear();
         responder.Answer("Zapsat fakturu FA/" + std::to_string(shown) + " do knihy faktur?", IDYES);
