@@ -26,9 +26,11 @@
 #include "app/StationTemplates.h"
 #include "app/UserRights.h"
 #include "app/WorkingInvoiceFile.h"
+#include "codelists/AdresyLumoWnd.h"
 #include "invoice/CHlavniOkno.h"
 #include "invoice/InvoiceNumber.h"
 #include "invoicebook/WndZalohyMenu.h"
+#include "lists/QuorvelDataComboWnd.h"
 #include "store/QuorvelFbTransaction.h"
 
 namespace apptest {
@@ -64,7 +66,9 @@ void ShowNewInvoice(CFakturaAplikace& app, const std::string& item, double price
     app.gMainWindow->ShowInvoiceRecord();
 }
 
+// A key the user presses: an action of its own.
 void Press(CWnd* window, UINT key) {
+    plat::NoteUserAction();
     window->SendMessage(WM_KEYDOWN, key, 0);
     plat::PumpMessages();
 }
@@ -426,6 +430,59 @@ TEST_F(TwoStationsTest, ATakeCutByAServerRestartAfterItsCommitKeepsItsNumber) {
     EXPECT_EQ(n + " Cihla A, " + std::to_string(shown + 1) + " Cihla B", Book());
     EXPECT_EQ(std::to_string(shown + 2),
               Value("SELECT CISLODOKLADU FROM CISELNIKDOKLADU WHERE KODDOKLADU = 'FA'"));
+}
+
+// A's booking committed and the server restarted before A heard so; then the server stops. The
+// user starts a new invoice: the booking's look-up cannot reach the server, says so in one box, and
+// the form keeps its invoice and the try (no wizard). With the server up again, the new invoice
+// first tells that the booking was booked, then the wizard gives the series' next number.
+TEST_F(TwoStationsTest, ANewInvoiceWhileTheServerIsDownKeepsTheInvoiceAndItsTry) {
+    RestartAtCommit restart(server);
+    ASSERT_NO_FATAL_FAILURE(ShowNewInvoice(*app, "Cihla A", 100));
+    const int shown = Invoice().number;
+    const std::string n = std::to_string(shown);
+    restart.Arm(FB_AFTER_COMMIT);
+    responder.Answer("Zapsat fakturu FA/" + n + " do knihy faktur?", IDYES);
+    responder.Answer(kLost, IDOK);
+    Press(&Form(), VK_F5);
+    ASSERT_TRUE(RestartAtCommit::Restarted());
+    ASSERT_TRUE(server.Halt());
+
+    const auto newInvoice = [&] {
+        responder.Clear();
+        responder.Answer(U("Spustit průvodce pro vytvoření nové faktury ?"), IDYES);
+        Press(&Form(), VK_F2);
+        auto* series = plat::FindWindowOfType<QuorvelDataComboWnd>();
+        if (!series)
+            return false;
+        series->list.SetCurSel(0);
+        // The wizard ends where it asks whether to clear the items, and the address book it opened
+        // is closed here.
+        responder.Answer(U("Smazat všechny položky faktury ?"), IDNO);
+        series->SendMessage(WM_COMMAND, 361, 0); // "Použít": FA
+        plat::PumpMessages();
+        while (CWnd* open = plat::FindWindowOfType<AdresyLumoWnd>())
+            Press(open, VK_ESCAPE);
+        return true;
+    };
+    EXPECT_FALSE(newInvoice());
+    ASSERT_EQ(2u, responder.Boxes().size());
+    const std::string told = responder.Boxes()[1].textUtf8;
+    EXPECT_TRUE(told == kLost || told.find(U(" není dostupný")) != std::string::npos) << told;
+    EXPECT_EQ(shown, Invoice().number);
+    EXPECT_EQ(TRY_BOOKING, Invoice().pendingKind);
+    EXPECT_FALSE(Form().InModalState());
+
+    ASSERT_TRUE(server.Restart());
+    responder.Answer(U("Faktura FA/") + n + U(" byla zaúčtována do knihy faktur."), IDOK);
+    EXPECT_TRUE(newInvoice());
+    EXPECT_TRUE(responder.PendingAnswers().empty());
+    EXPECT_TRUE(responder.Unexpected().empty());
+    EXPECT_EQ(shown + 1, Invoice().number);
+    EXPECT_FALSE(Invoice().numberShown);
+    EXPECT_EQ(TRY_NONE, Invoice().pendingKind);
+    EXPECT_FALSE(Form().InModalState());
+    EXPECT_EQ(n + " Cihla A", Book());
 }
 
 // --- Station B: one run of the program in its data folder, the steps of its environment
