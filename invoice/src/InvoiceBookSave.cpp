@@ -115,6 +115,11 @@ bool CHlavniOkno::SettlePendingTry(int& committed) {
     return true;
 }
 
+bool CHlavniOkno::SettleBeforeLeavingInvoice() {
+    int committed = TRY_NONE;
+    return SettlePendingTry(committed);
+}
+
 void CHlavniOkno::TellBooked(const CString& shownLabel) {
     const CString label = InvoiceLabel(CurrentInvoice());
     const CString booked = "Faktura " + label + " byla zaúčtována do knihy faktur.";

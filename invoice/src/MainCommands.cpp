@@ -208,6 +208,8 @@ void CHlavniOkno::OnNewInvoice() {
     if (MessageBox(m_hWnd, "Spustit průvodce pro vytvoření nové faktury ?", "Nová faktura",
                    MB_YESNO | MB_ICONQUESTION) == IDNO)
         return;
+    if (!SettleBeforeLeavingInvoice())
+        return;
     if (CFakturaAplikace* app = TheApp())
         app->data.gNewInvoiceWizard = 1;
     PostMessage(WM_UNICHAR, EV_WIZARD_BEGIN, 0);

@@ -190,7 +190,7 @@ void CHlavniOkno::OnVatRateChosen(int field) {
 
 void CHlavniOkno::OnInvoiceSeriesChosen() {
     GlobalTables* tables = Tables();
-    if (!tables || !tables->gStoreCiselnikDokladu)
+    if (!tables || !tables->gStoreCiselnikDokladu || !SettleBeforeLeavingInvoice())
         return;
     const int number = TakeInvoiceNumberFromSeries(CurrentInvoice(), *tables->gStoreCiselnikDokladu);
     if (number < 0)

@@ -294,6 +294,8 @@ void knihaVzoru::OpenSelectedForm() {
                    "Otevřít tento uložený formulář ?\nPOZOR ! Data v hlavním formuláři budou přepsána !",
                    "Použití vzoru", MB_YESNO) != IDYES)
         return;
+    if (CHlavniOkno* main = MainWindow(); main && !main->SettleBeforeLeavingInvoice())
+        return;
     const OpenedForm opened = ReadSavedForm(*forms, SelectedKey(), app->data.gCurrentInvoice);
     if (opened.opened) {
         gCurrentCustomerIndex = opened.customerIndex;

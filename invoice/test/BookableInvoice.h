@@ -21,4 +21,13 @@ inline void PrepareBookableInvoice(InvoiceFormRecord& invoice, int number, doubl
     invoice.total = price;
 }
 
+// Row 2 copies row 1 as "Záloha" of -10 that settles the advance of the register with the key.
+inline void SettleAdvanceInSecondRow(InvoiceFormRecord& invoice, int advanceKey) {
+    InvoiceItemRecord& settling = invoice.items[1];
+    settling = invoice.items[0];
+    settling.name = MakeStoredText("Záloha");
+    settling.unitPrice = settling.total = -10;
+    settling.settledAdvance = advanceKey;
+}
+
 } // namespace formtest

@@ -2,10 +2,13 @@
 
 #include "DwFixture.h"
 #include "FbTestSupport.h"
+#include "app/GlobalTables.h"
+#include "app/WorkingInvoiceFile.h"
 #include "plat/files.h"
 #include "plat/testing.h"
 #include "store/QuorvelConf.h"
 #include "store/QuorvelFbTransaction.h"
+#include "ui/QuorvelInputBox.h"
 
 namespace formtest {
 
@@ -21,6 +24,24 @@ void Enter(const fs::path& path) {
     plat::SetDataFolder(path.string());
     fs::current_path(path);
     LoadQuorvelConfText(kConf);
+}
+
+void AcceptInputBox(const char* textUtf8) {
+    auto* box = plat::FindWindowOfType<QuorvelInputBox>();
+    ASSERT_NE(nullptr, box);
+    box->field.SetWindowText("");
+    plat::TypeText(&box->field, textUtf8);
+    plat::KeyPress(&box->field, VK_RETURN);
+    plat::PumpMessages();
+}
+
+bool ShowNewFormInvoice(CFakturaAplikace& app) {
+    InvoiceFormRecord& invoice = app.data.gCurrentInvoice;
+    invoice = NewCompanyInvoice();
+    if (ReloadStoreCiselnikDokladu(app.tables) != 0 || !app.gMainWindow)
+        return false;
+    app.gMainWindow->ShowReloadedInvoice();
+    return invoice.numberShown;
 }
 
 const fs::path& PreparedFolder() {

@@ -17,6 +17,11 @@ extern const char kConf[];
 
 // Makes the folder the data folder and the current folder, with kConf loaded.
 void Enter(const std::filesystem::path& path);
+// Accepts the open input box with the text typed into it.
+void AcceptInputBox(const char* textUtf8);
+// A new invoice in the running form as a start shows one: the series' next number, only shown.
+// False when the series could not be read or the form shows no number.
+bool ShowNewFormInvoice(QuorvelUniDLL::CFakturaAplikace& app);
 
 // The data folder after one first start, made once per process.
 const std::filesystem::path& PreparedFolder();

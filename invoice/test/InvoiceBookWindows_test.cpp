@@ -55,15 +55,7 @@ protected:
         Form().SendMessage(WM_COMMAND, id, 0);
         plat::PumpMessages();
     }
-    // Accepts the open input box with the text.
-    void Accept(const char* textUtf8) {
-        auto* box = plat::FindWindowOfType<QuorvelInputBox>();
-        ASSERT_NE(nullptr, box);
-        box->field.SetWindowText("");
-        plat::TypeText(&box->field, textUtf8);
-        plat::KeyPress(&box->field, VK_RETURN);
-        plat::PumpMessages();
-    }
+    void Accept(const char* textUtf8) { formtest::AcceptInputBox(textUtf8); }
 };
 
 TEST_F(BookWindowsTest, TheSaveCommandsBookTheInvoiceAndAskBeforeOverwriting) {
@@ -373,21 +365,14 @@ TEST_F(BookWindowsTest, ARepeatAfterACutFindsItsOwnBookingByItsMarkAndNeverOverw
     InvoiceFormRecord& invoice = app->data.gCurrentInvoice;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        invoice = NewCompanyInvoice();
-        ASSERT_EQ(0, ReloadStoreCiselnikDokladu(app->tables));
-        Form().ShowReloadedInvoice();
-        ASSERT_TRUE(invoice.numberShown);
+        ASSERT_TRUE(formtest::ShowNewFormInvoice(*app));
         const int next = invoice.number;
         const int shown = c.typed ? c.typed : next;
         const std::string advance = std::to_string(900 + shown);
         Exec("INSERT INTO EVIDENCEZALOH (DOKLADZALOHY, CASTKAZALOHY, INDEXZAZNAMU) VALUES ('Z', 10, " +
              advance + ")");
         PrepareInvoice(shown, 100 + shown);
-        InvoiceItemRecord& settling = invoice.items[1];
-        settling = invoice.items[0];
-        settling.name = MakeStoredText("Záloha");
-        settling.unitPrice = settling.total = -10;
-        settling.settledAdvance = 900 + shown;
+        formtest::SettleAdvanceInSecondRow(invoice, 900 + shown);
         Form().ShowInvoiceRecord();
 
         responder.Clear();

@@ -206,6 +206,7 @@ void WndKnihaFaktur::LoadInvoiceIntoForm() {
         return;
     const CString numberText = ReceivableText(*store, *receivable, RECEIVABLE_NUMBER);
     const CString series = ReceivableText(*store, *receivable, RECEIVABLE_SERIES);
+    const int number = static_cast<int>(ReceivableAmount(*store, *receivable, RECEIVABLE_NUMBER));
     CString question;
     question.Format(
         "NAČTENÍ ZODEDEV ČÍSLO %s DO HLAVNÍHO FORMULÁŘE.\n\nVšechny stávající údaje ve formuláři budou "
@@ -214,11 +215,12 @@ void WndKnihaFaktur::LoadInvoiceIntoForm() {
         numberText.GetString());
     if (::MessageBox(m_hWnd, question, "Otevření faktury", MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
+    // The settling may read the book again: the row is not used after it.
+    if (app->gMainWindow && !app->gMainWindow->SettleBeforeLeavingInvoice())
+        return;
     InvoiceFormRecord& invoice = app->data.gCurrentInvoice;
     LoadedInvoice loaded;
-    const BookLoadResult result = LoadInvoiceFromBook(
-        *store, static_cast<int>(ReceivableAmount(*store, *receivable, RECEIVABLE_NUMBER)), series, invoice,
-        loaded);
+    const BookLoadResult result = LoadInvoiceFromBook(*store, number, series, invoice, loaded);
     if (result == BOOK_LOAD_MISSING) {
         ::MessageBox(m_hWnd, "Faktura číslo " + numberText + " nebyla v knize nalezena", "", MB_OK);
         return;

@@ -71,14 +71,7 @@ protected:
         book.store->currentPosition = position;
     }
     // Accepts the open input box with the text.
-    void Accept(const char* textUtf8) {
-        auto* box = plat::FindWindowOfType<QuorvelInputBox>();
-        ASSERT_NE(nullptr, box);
-        box->field.SetWindowText("");
-        plat::TypeText(&box->field, textUtf8);
-        plat::KeyPress(&box->field, VK_RETURN);
-        plat::PumpMessages();
-    }
+    void Accept(const char* textUtf8) { formtest::AcceptInputBox(textUtf8); }
     std::string LastBoxText() const {
         const auto boxes = responder.Boxes();
         return boxes.empty() ? std::string() : boxes.back().textUtf8;

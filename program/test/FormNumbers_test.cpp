@@ -1,6 +1,7 @@
 // The invoice form's number and lists across the subsystems that take them: a number the form
 // only shows, taken before a stock issue, an advance, a printout or an e-mail names it; lists that
-// a cut connection could not read open no window.
+// a cut connection could not read open no window; a try of the number whose commit the station did
+// not hear is settled before another invoice comes into the form.
 #include <algorithm>
 #include <functional>
 
@@ -15,11 +16,14 @@
 #include "codelists/AdresyLumoWnd.h"
 #include "codelists/CiselnikDokladuLumo.h"
 #include "invoice/InvoiceFormFields.h"
+#include "invoice/knihaVzoru.h"
 #include "invoicebook/WndKnihaFaktur.h"
 #include "invoicebook/WndZalohyMenu.h"
 #include "lists/QuorvelDataComboWnd.h"
 #include "plat/testing.h"
 #include "store/QuorvelFbTransaction.h"
+#include "ui/QuorvelInputBox.h"
+#include "ui/QuorvelNotifyCode.h"
 
 namespace QuorvelUniDLL {
 // From invoiceprint/InvoicePrintForm.h, whose event codes clash with the stock pick list's.
@@ -42,11 +46,7 @@ protected:
     // number, 0 when the form does not show one.
     int ShowNewInvoice() {
         InvoiceFormRecord& invoice = app->data.gCurrentInvoice;
-        invoice = NewCompanyInvoice();
-        if (ReloadStoreCiselnikDokladu(app->tables) != 0)
-            return 0;
-        Form().ShowReloadedInvoice();
-        if (!invoice.numberShown)
+        if (!formtest::ShowNewFormInvoice(*app))
             return 0;
         const int shown = invoice.number;
         formtest::PrepareBookableInvoice(invoice, shown, 100);
@@ -251,13 +251,20 @@ protected:
         window->SendMessage(WM_KEYDOWN, key, 0);
         plat::PumpMessages();
     }
+    // Another attachment cuts every other one, as a stopping server does.
+    void CutConnections() {
+        const QuorvelDw::FbSql& sql = *app->tables.gStoreKnihaFaktur->fbSql;
+        QuorvelFbTransaction cut(3, sql.GetUser(), sql.GetPassword(), sql.GetServer(), sql.GetDatabaseFile());
+        ASSERT_GE(cut.Execute("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION"),
+                  1);
+        ASSERT_TRUE(cut.Commit());
+    }
 };
 
 // A server restart cut the station's connections while it stood idle: the action whose list
 // meets the cut says so in one box and opens no window on the rows it could not read; repeated,
 // it opens its window on the rows the database holds.
 TEST_F(CutListTest, AnActionWhoseListCannotBeReadStopsAfterTheOneBox) {
-    const QuorvelDw::FbSql& sql = *app->tables.gStoreKnihaFaktur->fbSql;
     formtest::PrepareBookableInvoice(app->data.gCurrentInvoice, 706, 100);
     Form().ShowInvoiceRecord();
     responder.Answer(U("Zapsat fakturu FA/706"), IDYES);
@@ -291,13 +298,7 @@ TEST_F(CutListTest, AnActionWhoseListCannotBeReadStopsAfterTheOneBox) {
         if (!attached) {
             ASSERT_EQ("1", Query("SELECT 1 FROM RDB$DATABASE"));
         }
-        {
-            QuorvelFbTransaction cut(3, sql.GetUser(), sql.GetPassword(), sql.GetServer(),
-                                     sql.GetDatabaseFile());
-            ASSERT_GE(
-                cut.Execute("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION"), 1);
-            ASSERT_TRUE(cut.Commit());
-        }
+        ASSERT_NO_FATAL_FAILURE(CutConnections());
         responder.Clear();
         if (!attached)
             responder.Answer(U("Spojení se serverem databáze bylo přerušeno. Opakujte prosím akci."), IDOK);
@@ -326,6 +327,206 @@ TEST_F(CutListTest, AnActionWhoseListCannotBeReadStopsAfterTheOneBox) {
     }
     // The book that opened showed the invoice with its customer's row read.
     EXPECT_EQ(1, app->tables.gStoreOdberatele_311->recordCount);
+}
+
+class LeaveInvoiceTest : public CutListTest {
+protected:
+    // An invoice the date checks pass, with its first row selected.
+    void PrepareInvoice(int number, double price) {
+        formtest::PrepareBookableInvoice(app->data.gCurrentInvoice, number, price);
+        Form().ShowInvoiceRecord();
+    }
+};
+
+// A take or booking of the form's number whose commit the station did not hear is settled before
+// another invoice comes into the form, whichever way it comes (a new invoice, a series chosen, an
+// invoice of the book, a saved form), the boxes answered inside their own modal loops: committed,
+// the form holds the number it wrote (a booking is told as booked, once in the book) and the other
+// invoice comes in; not committed, the try is forgotten. When the connection was cut meanwhile,
+// the look-up says so in its one box and the form keeps its invoice and its try; the next time
+// the other invoice comes in.
+TEST_F(LeaveInvoiceTest, LeavingTheInvoiceSettlesATryWhoseCommitWasNotHeard) {
+    const std::string kLost = U("Spojení se serverem databáze bylo přerušeno. Opakujte prosím akci.");
+    InvoiceFormRecord& invoice = app->data.gCurrentInvoice;
+    responder.AnswerInsideModalLoop();
+    // An invoice in the book and a saved form to load.
+    PrepareInvoice(705, 100);
+    responder.Answer(U("Zapsat fakturu FA/705"), IDYES);
+    responder.Answer(U("byla zaúčtována"), IDOK);
+    Key(&Form(), VK_F5);
+    Key(&Form(), VK_F9);
+    auto* forms = plat::FindWindowOfType<knihaVzoru>();
+    ASSERT_NE(nullptr, forms);
+    PrepareInvoice(810, 10);
+    responder.Answer(U("Převzít aktuální formulář faktury do knihy vzorů ?"), IDYES);
+    Key(forms, VK_F2);
+    formtest::AcceptInputBox("Vzor");
+    Key(forms, VK_ESCAPE);
+    ASSERT_EQ(nullptr, plat::FindWindowOfType<knihaVzoru>());
+
+    // The station's connections attached again after a cut: the statements that meet the cut say
+    // so in their box, answered here.
+    const auto reattach = [&] {
+        for (int round = 0; round < 2; ++round) {
+            ReloadStoreCiselnikDokladu(app->tables);
+            ReloadStoreOdberatele_311(app->tables);
+            Query("SELECT 1 FROM RDB$DATABASE");
+        }
+        ASSERT_EQ("1", Query("SELECT 1 FROM RDB$DATABASE"));
+        responder.Clear();
+    };
+    // The station's connections cut while it stands idle.
+    const auto cutNow = [&] {
+        ASSERT_NO_FATAL_FAILURE(reattach());
+        ASSERT_NO_FATAL_FAILURE(CutConnections());
+        responder.Answer(kLost, IDOK);
+    };
+    enum Way { NEW_INVOICE, SERIES_CHOSEN, BOOKED_INVOICE, SAVED_FORM };
+    // Leaves the invoice that way, the connection cut first when `cut`: the number of the invoice
+    // that came in, 0 when none came, -1 when the way did not open.
+    const auto leave = [&](Way way, bool cut) {
+        switch (way) {
+        case NEW_INVOICE: {
+            if (cut)
+                cutNow();
+            responder.Answer(U("Spustit průvodce pro vytvoření nové faktury ?"), IDYES);
+            Key(&Form(), VK_F2);
+            auto* series = plat::FindWindowOfType<QuorvelDataComboWnd>();
+            if (!series)
+                return 0;
+            series->list.SetCurSel(0);
+            // The wizard ends where it asks whether to clear the items,
+            responder.Answer(U("Smazat všechny položky faktury ?"), IDNO);
+            series->SendMessage(WM_COMMAND, 361, 0); // "Použít": FA
+            plat::PumpMessages();
+            // and the address book it opened is closed here.
+            while (CWnd* open = plat::FindWindowOfType<AdresyLumoWnd>()) {
+                open->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+                plat::PumpMessages();
+            }
+            return invoice.number;
+        }
+        case SERIES_CHOSEN: {
+            if (cut)
+                cutNow();
+            app->tables.gStoreCiselnikDokladu->currentPosition = 0;
+            Form().OnInvoiceSeriesChosen();
+            return invoice.numberShown ? 0 : invoice.number;
+        }
+        case BOOKED_INVOICE: {
+            Key(&Form(), VK_F8);
+            auto* book = plat::FindWindowOfType<WndKnihaFaktur>();
+            if (!book)
+                return -1;
+            if (cut)
+                cutNow();
+            book->store->currentPosition = book->store->FindInColumn("705", RECEIVABLE_NUMBER);
+            responder.Answer(U("NAČTENÍ ZODEDEV ČÍSLO 705"), IDYES);
+            Key(book, VK_F8);
+            if (auto* still = plat::FindWindowOfType<WndKnihaFaktur>()) {
+                Key(still, VK_ESCAPE);
+                return 0;
+            }
+            return invoice.number;
+        }
+        case SAVED_FORM: {
+            Key(&Form(), VK_F9);
+            auto* book = plat::FindWindowOfType<knihaVzoru>();
+            if (!book)
+                return -1;
+            if (cut)
+                cutNow();
+            book->list.SetCurSel(0);
+            responder.Answer(U("Otevřít tento uložený formulář ?"), IDYES);
+            book->PostMessage(WM_UNICHAR, QN_LIST_CHOOSE, 0);
+            plat::PumpMessages();
+            if (auto* still = plat::FindWindowOfType<knihaVzoru>()) {
+                Key(still, VK_ESCAPE);
+                return 0;
+            }
+            return invoice.number;
+        }
+        }
+        return -1;
+    };
+    const QuorvelDw::FbSql& sql = *app->tables.gStoreKnihaFaktur->fbSql;
+    invoicetest::CommitCut cut(sql);
+    struct Case {
+        const char* what;
+        Way way;
+        bool booking; // else a take
+        FbCommitPoint point;
+        bool cutMeanwhile; // the connection is cut again before the invoice is left
+    } const cases[] = {
+        {"a new invoice, a booking committed", NEW_INVOICE, true, FB_AFTER_COMMIT, false},
+        {"a new invoice, cut meanwhile", NEW_INVOICE, false, FB_AFTER_COMMIT, true},
+        {"a series chosen, a take committed", SERIES_CHOSEN, false, FB_AFTER_COMMIT, false},
+        {"a series chosen, cut meanwhile", SERIES_CHOSEN, true, FB_BEFORE_COMMIT, true},
+        {"an invoice of the book, a take not committed", BOOKED_INVOICE, false, FB_BEFORE_COMMIT, false},
+        {"an invoice of the book, cut meanwhile", BOOKED_INVOICE, true, FB_AFTER_COMMIT, true},
+        {"a saved form, a booking not committed", SAVED_FORM, true, FB_BEFORE_COMMIT, false},
+        {"a saved form, cut meanwhile", SAVED_FORM, false, FB_AFTER_COMMIT, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(formtest::ShowNewFormInvoice(*app));
+        const int shown = invoice.number;
+        const std::string number = std::to_string(shown);
+        PrepareInvoice(shown, 100);
+        responder.Clear();
+        cut.Arm(c.point);
+        responder.Answer(kLost, IDOK);
+        if (c.booking) {
+            responder.Answer(U("Zapsat fakturu FA/") + number + " do knihy faktur?", IDYES);
+            Key(&Form(), VK_F5);
+        } else {
+            EXPECT_FALSE(Form().TakeShownNumber());
+        }
+        ASSERT_FALSE(cut.Armed());
+        ASSERT_EQ(c.booking ? TRY_BOOKING : TRY_TAKE, invoice.pendingKind);
+        const bool committed = c.point == FB_AFTER_COMMIT;
+        ASSERT_NO_FATAL_FAILURE(reattach());
+
+        if (c.cutMeanwhile) {
+            EXPECT_EQ(0, leave(c.way, true));
+            const std::vector<plat::MessageBoxRecord> boxes = responder.Boxes();
+            EXPECT_EQ(1, std::count_if(boxes.begin(), boxes.end(), [&](const plat::MessageBoxRecord& box) {
+                          return box.textUtf8 == kLost;
+                      }));
+            EXPECT_EQ(shown, invoice.number);
+            EXPECT_EQ(c.booking ? TRY_BOOKING : TRY_TAKE, invoice.pendingKind);
+            Form().LoadInvoiceForm(); // kept in the working file too
+            EXPECT_EQ(c.booking ? TRY_BOOKING : TRY_TAKE, invoice.pendingKind);
+            EXPECT_EQ(shown, invoice.number);
+            EXPECT_EQ(nullptr, plat::FindWindowOfType<QuorvelDataComboWnd>());
+            EXPECT_FALSE(Form().InModalState());
+            ASSERT_NO_FATAL_FAILURE(reattach());
+        }
+        responder.Clear();
+        if (committed && c.booking)
+            responder.Answer(U("Faktura FA/") + number + U(" byla zaúčtována do knihy faktur."), IDOK);
+        const int cameIn = leave(c.way, false);
+        // A new number from the series comes after the one a committed try took.
+        EXPECT_EQ(c.way == BOOKED_INVOICE ? 705
+                  : c.way == SAVED_FORM   ? 810
+                  : committed             ? shown + 1
+                                          : shown,
+                  cameIn);
+        EXPECT_EQ(TRY_NONE, invoice.pendingKind);
+        EXPECT_TRUE(responder.PendingAnswers().empty());
+        for (const plat::MessageBoxRecord& box : responder.Unexpected())
+            ADD_FAILURE() << box.textUtf8;
+        for (const plat::MessageBoxRecord& box : responder.Boxes())
+            EXPECT_NE(kLost, box.textUtf8);
+        EXPECT_EQ(committed && c.booking ? "1" : "0",
+                  Query("SELECT COUNT(*) FROM KNIHAFAKTUR WHERE CISLOFA = " + number));
+        EXPECT_EQ(committed ? "1" : "0",
+                  Query("SELECT COUNT(*) FROM ZNACKYFAKTUR WHERE CISLOFA = " + number));
+        EXPECT_FALSE(Form().InModalState());
+        Form().LoadInvoiceForm();
+        EXPECT_EQ(TRY_NONE, invoice.pendingKind);
+        EXPECT_EQ(cameIn, invoice.number);
+    }
 }
 
 } // namespace

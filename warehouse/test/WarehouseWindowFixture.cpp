@@ -14,6 +14,11 @@ using namespace QuorvelUniDLL;
 void SeedWarehouse(const std::string& databaseFile) {
     IBPP::Database db = IBPP::DatabaseFactory("", databaseFile, "SYSDBA", "", "", "WIN1250", "");
     db->Connect();
+    SeedWarehouse(db);
+    db->Disconnect();
+}
+
+void SeedWarehouse(IBPP::Database& db) {
     const char* statements[] = {
         "INSERT INTO VYROBCI (NAZEVVYROBCE, OBEC, INDEXZAZNAMU) VALUES ('Cihelna Brno', 'Brno', 11)",
         "INSERT INTO VYROBCI (NAZEVVYROBCE, OBEC, INDEXZAZNAMU) VALUES ('Maltárna Zlín', 'Zlín', 12)",
@@ -42,7 +47,6 @@ void SeedWarehouse(const std::string& databaseFile) {
     };
     for (const char* statement : statements)
         fbtest::Exec(db, statement);
-    db->Disconnect();
 }
 
 WndMalySeznamCenikSklad* OpenStockPickList(CWnd* owner, QuorvelDw* cards, StockPickResult* result,
@@ -82,25 +86,39 @@ void WarehouseWindowTest::PrepareStockIssues() {
     Sql("UPDATE CISELNIKDOKLADUSKLAD SET CISLODOKLADU = 41 WHERE TYPUHRADY = 'NSV'");
 }
 
-void WarehouseWindowTest::PickCard(int key) {
-    Form().OnRowPickButton(0);
-    Pump();
+void PickCardFor(CHlavniOkno& form, int key) {
+    form.OnRowPickButton(0);
+    plat::PumpMessages();
     auto* pick = plat::FindWindowOfType<WndMalySeznamCenikSklad>();
     ASSERT_NE(nullptr, pick);
     CString caption;
     pick->GetWindowText(caption);
-    EXPECT_EQ("Sklad", U(caption));
+    EXPECT_EQ("Sklad", plat::Cp1250ToUtf8(caption));
     ASSERT_TRUE(pick->SelectRecordByIndex(key));
     plat::KeyPress(&pick->list, VK_RETURN);
-    Pump();
+    plat::PumpMessages();
 }
 
-void WarehouseWindowTest::Answer(const char* text, bool use) {
+void AnswerInputBox(const char* text, bool use) {
     auto* box = plat::FindWindowOfType<QuorvelInputBox>();
     ASSERT_NE(nullptr, box) << text;
     box->field.SetWindowText(text);
     box->SendMessage(WM_COMMAND, MAKEWPARAM(use ? 3 : 2, BN_CLICKED), 0);
-    Pump();
+    plat::PumpMessages();
+}
+
+void BarcodeReaderOffIn(QuorvelDw* station) {
+    ASSERT_NE(nullptr, WarehouseStationRecordOf(station, STATION_BARCODE_READER));
+    station->currentPosition = STATION_BARCODE_READER;
+    station->SetCurrentRecordTexts({"0"}, {1});
+}
+
+void WarehouseWindowTest::PickCard(int key) {
+    PickCardFor(Form(), key);
+}
+
+void WarehouseWindowTest::Answer(const char* text, bool use) {
+    AnswerInputBox(text, use);
 }
 
 void WarehouseWindowTest::Sql(const std::string& statement) {
@@ -126,11 +144,7 @@ void WarehouseWindowTest::SetWarehousePeriod(int first, int last) {
 }
 
 void WarehouseWindowTest::BarcodeReaderOff() {
-    QuorvelUniDLL::QuorvelDw* station = app->tables.gStoreObdobiSklad;
-    ASSERT_NE(nullptr,
-              QuorvelUniDLL::WarehouseStationRecordOf(station, QuorvelUniDLL::STATION_BARCODE_READER));
-    station->currentPosition = QuorvelUniDLL::STATION_BARCODE_READER;
-    station->SetCurrentRecordTexts({"0"}, {1});
+    BarcodeReaderOffIn(app->tables.gStoreObdobiSklad);
 }
 
 void WarehouseWindowTest::Command(UINT id) {

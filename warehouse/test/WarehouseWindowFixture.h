@@ -18,6 +18,17 @@ namespace whgui {
 // "Cihla" (supplier 11, code "8594001"), 22 "Malta" (supplier 12, code "8594002"), 23 "Písek"
 // (supplier 11) and 24 "Vrtačka" (supplier 99, whose row is gone); receipts and an issue of 21.
 void SeedWarehouse(const std::string& databaseFile);
+// The same through a connected database.
+void SeedWarehouse(IBPP::Database& db);
+
+// The stock issue of an invoiced item from a form: the row button of the form's first row, then
+// the card chosen by Enter in the list.
+void PickCardFor(QuorvelUniDLL::CHlavniOkno& form, int key);
+// Types into the open input box and presses "Použít" (or "Storno").
+void AnswerInputBox(const char* text, bool use = true);
+// Barcode-reader support off in the station's warehouse store: Enter in a list chooses the
+// selected line.
+void BarcodeReaderOffIn(QuorvelUniDLL::QuorvelDw* station);
 
 // The stock pick list as the invoice form opens it: its labels, kinds and list layout, caption
 // "Sklad", closing on a choice, shown.

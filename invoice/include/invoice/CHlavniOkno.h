@@ -199,6 +199,11 @@ public:
     // of the committed try (TRY_NONE for none) is in `committed`. False when the look-up failed
     // (its one box shown): the action stops.
     bool SettlePendingTry(int& committed);
+    // Before another invoice comes into the form (a new invoice, one of the book, a saved form):
+    // a take or booking of this one whose commit the station did not hear is settled first, as
+    // its repeat would settle it. False when the look-up could not run (its one box shown): the
+    // form keeps its invoice and the try, and the other invoice does not come in.
+    bool SettleBeforeLeavingInvoice();
     // Starts a take or booking: a new mark, pending in the working file until its outcome is known.
     void BeginNumberTry(int kind, bool overwrite, const CString& base);
     // Ends it: a cut connection keeps it pending, any other outcome forgets it.
