@@ -628,9 +628,10 @@ TEST_F(CardWindowTest, CommandTakesTheTypedTextFirstOrTheFieldRefusesIt) {
         {SKL_PRODCENA1, "CAST(PRODCENA1 * 100 AS INTEGER)", "1-2", REFUSED, nullptr, u8"není částka"},
         {SKL_VYROBCE, "INDEXVYROBCE", "Nikdo", SEARCHED, nullptr, nullptr},
     };
+    // New cards take keys from the table's sequence: above the seeded cards' keys.
+    Sql("ALTER SEQUENCE SI_SKLADI RESTART WITH 100");
     responder.AnswerInsideModalLoop();
-    // New records are the address book's cases (the windows share the paged list).
-    for (const bool newRecord : {false}) {
+    for (const bool newRecord : {false, true}) {
         for (const Field& f : fields) {
             for (const formtest::PageListCommand& w : ways) {
                 SCOPED_TRACE(std::string(newRecord ? "new " : "existing ") + f.typed + " " + w.what);
@@ -648,7 +649,7 @@ TEST_F(CardWindowTest, CommandTakesTheTypedTextFirstOrTheFieldRefusesIt) {
                     plat::KeyPress(&cards->list, VK_F2);
                     Pump();
                 }
-                const std::string key = newRecord ? "(SELECT MAX(INDEXZAZNAMU) FROM SKLADI)" : "22";
+                const std::string key = newRecord ? std::to_string(cards->store->lastAddedIndex) : "22";
                 auto stored = [&] {
                     return U(
                         Scalar("SELECT " + std::string(f.column) + " FROM SKLADI WHERE INDEXZAZNAMU = " + key)
@@ -691,7 +692,8 @@ TEST_F(CardWindowTest, CommandTakesTheTypedTextFirstOrTheFieldRefusesIt) {
                     cards->list.SetFocus();
                     Pump();
                 }
-                if (::IsWindow(handle) && newRecord)
+                // A new card, and a search left waiting, start again in a new window.
+                if (::IsWindow(handle) && (newRecord || f.outcome == SEARCHED))
                     cards->DestroyWindow();
                 Pump();
                 responder.Clear();

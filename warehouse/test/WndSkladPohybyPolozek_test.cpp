@@ -417,12 +417,15 @@ TEST_F(MovementWindowTest, CommandTakesTheTypedTextFirstOrTheFieldRefusesIt) {
         {POH_MNOZSTVIMJ, "MNOZSTVIMJ", "1-2", nullptr, u8"není částka"},
         {POH_DATUMPOHYBU, "DATUMPOHYBU", "31.2.2026", nullptr, u8"není platné datum"},
     };
+    // New receipts take keys from the table's sequence: above the seeded rows' keys.
+    Sql("ALTER SEQUENCE SI_SKLADPRIJEM RESTART WITH 100");
     responder.AnswerInsideModalLoop();
-    // New records are the address book's cases (the windows share the paged list).
-    for (const bool newRecord : {false}) {
+    for (const bool newRecord : {false, true}) {
         for (const Field& f : fields) {
             for (const formtest::PageListCommand& w : ways) {
                 SCOPED_TRACE(std::string(newRecord ? "new " : "existing ") + f.typed + " " + w.what);
+                // A new receipt copies the invoice of the line it is made on: another than the one typed.
+                Sql("UPDATE SKLADPRIJEM SET FAKTURA = 'F0'");
                 ASSERT_NE(nullptr, Open(CARD_RECEIPTS));
                 const HWND handle = window->m_hWnd;
                 ASSERT_GE(window->list.GetCount(), 2);
@@ -432,7 +435,7 @@ TEST_F(MovementWindowTest, CommandTakesTheTypedTextFirstOrTheFieldRefusesIt) {
                 if (newRecord)
                     NewRow();
                 const std::string key =
-                    newRecord ? "(SELECT MAX(INDEXZAZNAMU) FROM SKLADPRIJEM)" : std::to_string(second->index);
+                    std::to_string(newRecord ? window->store->lastAddedIndex : second->index);
                 auto stored = [&] {
                     return Scalar("SELECT " + std::string(f.column) +
                                   " FROM SKLADPRIJEM WHERE INDEXZAZNAMU = " + key);
