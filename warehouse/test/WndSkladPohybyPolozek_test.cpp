@@ -424,8 +424,10 @@ TEST_F(MovementWindowTest, CommandTakesTheTypedTextFirstOrTheFieldRefusesIt) {
         for (const Field& f : fields) {
             for (const formtest::PageListCommand& w : ways) {
                 SCOPED_TRACE(std::string(newRecord ? "new " : "existing ") + f.typed + " " + w.what);
-                // A new receipt copies the invoice of the line it is made on: another than the one typed.
-                Sql("UPDATE SKLADPRIJEM SET FAKTURA = 'F0'");
+                // Each case starts from other values than those typed (a new receipt copies the
+                // invoice of the line it is made on).
+                Sql("UPDATE SKLADPRIJEM SET FAKTURA = 'F0', MNOZSTVIMJ = 1, CENAZAMJNAKUP = 1");
+                Sql("UPDATE SKLADPRIJEM SET DATUMPOHYBU = 20260120 WHERE DATUMPOHYBU = 20260115");
                 ASSERT_NE(nullptr, Open(CARD_RECEIPTS));
                 const HWND handle = window->m_hWnd;
                 ASSERT_GE(window->list.GetCount(), 2);
@@ -448,6 +450,9 @@ TEST_F(MovementWindowTest, CommandTakesTheTypedTextFirstOrTheFieldRefusesIt) {
                     responder.Answer(f.box, IDOK);
                 else if (w.box)
                     responder.Answer(w.box, IDOK);
+                if (f.stored) {
+                    ASSERT_NE(f.stored, before);
+                }
                 formtest::RunPageListCommand(w, *window, field);
                 if (f.stored) {
                     EXPECT_EQ(f.stored, stored());
