@@ -28,8 +28,9 @@ void Redraw(CWnd& control) {
     control.UpdateWindow();
 }
 
-// A field bound to a text column of a SQL table takes no more characters than the column holds:
-// the field cuts a longer text (typed or pasted) with its length message, so the table never
+// A field bound to a column of a SQL table takes no more than the column holds: a text field no
+// more characters (it cuts a longer text, typed or pasted, with its length message), an amount or
+// whole-number field no value beyond the column's range (refused with its box), so the table never
 // refuses it.
 void LimitFieldsToColumns(QuorvelCLabel* fields, int rows, const QuorvelDw* store) {
     if (!store || !store->fbSql)
@@ -42,6 +43,11 @@ void LimitFieldsToColumns(QuorvelCLabel* fields, int rows, const QuorvelDw* stor
         const int length = store->fbSql->TextLength(i);
         if (typedAsStored && length > 0)
             fields[i].maxLength = length;
+        if (kind == QLK_AMOUNT || kind == QLK_AMOUNT_3 || kind == QLK_WHOLE_NUMBER) {
+            const QuorvelDwValueRange range = store->fbSql->ValueRange(i);
+            fields[i].valueRange.lowest = range.lowest;
+            fields[i].valueRange.highest = range.highest;
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 // bound to parameter markers. A failure is shown in a box and reported by the operation's result;
 // memory changes only after the statement committed.
 #include <algorithm>
+#include <cmath>
 #include <list>
 #include <utility>
 
@@ -203,6 +204,47 @@ int ColumnTypeOf(IBPP::SDT type, int scale) {
     default:
         return DW_EMPTY;
     }
+}
+
+// The values an exact number column of the type and scale (0, or -n for n decimals) stores: a
+// declared precision (NUMERIC(p,s), DECIMAL(p,s); 0 when not known) bounds it below 10^(p-s),
+// else the width of its storage does.
+QuorvelDwValueRange ExactValueRange(IBPP::SDT type, int scale, int precision) {
+    QuorvelDwValueRange range;
+    double widest = 0;
+    switch (type) {
+    case IBPP::sdSmallint:
+        widest = 32767;
+        break;
+    case IBPP::sdInteger:
+        widest = 2147483647.0;
+        break;
+    case IBPP::sdLargeint:
+        widest = 9223372036854775807.0;
+        break;
+    default:
+        return range;
+    }
+    const double unit = std::pow(10.0, scale);
+    range.highest = precision > 0 ? std::pow(10.0, precision + scale) - unit : widest * unit;
+    range.lowest = precision > 0 || scale != 0 ? -range.highest : -widest - 1;
+    return range;
+}
+
+// The declared precision of a table's or view's column, 0 when the catalogue does not give one.
+int DeclaredPrecision(const IBPP::Database& database, const IBPP::Transaction& tr, const char* table,
+                      const char* column) {
+    IBPP::Statement query = IBPP::StatementFactory(database, tr);
+    query->Prepare("SELECT F.RDB$FIELD_PRECISION FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON "
+                   "F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE WHERE RF.RDB$RELATION_NAME = ? AND "
+                   "RF.RDB$FIELD_NAME = ?");
+    query->Set(1, table);
+    query->Set(2, column);
+    query->Execute();
+    int16_t precision = 0;
+    if (query->Fetch())
+        query->Get(1, precision);
+    return precision;
 }
 
 } // namespace
@@ -464,6 +506,7 @@ int QuorvelDw::FbSql::SQLReadData() {
         owner->columnTypes.assign(owner->columnCount, DW_EMPTY);
         sqlTypes.assign(owner->columnCount, IBPP::sdString);
         textLengths.assign(owner->columnCount, 0);
+        valueRanges.assign(owner->columnCount, QuorvelDwValueRange());
         owner->texts.assign(owner->columnCount, CString());
         if (columns < 1) {
             CString text;
@@ -502,6 +545,12 @@ int QuorvelDw::FbSql::SQLReadData() {
             sqlTypes[i - 1] = select->ColumnType(i);
             if (sqlTypes[i - 1] == IBPP::sdString)
                 textLengths[i - 1] = select->ColumnSize(i);
+            const int scale = select->ColumnScale(i);
+            const int precision = scale != 0 && *select->ColumnTable(i)
+                                      ? DeclaredPrecision(connection->database, tr, select->ColumnTable(i),
+                                                          select->ColumnName(i))
+                                      : 0;
+            valueRanges[i - 1] = ExactValueRange(select->ColumnType(i), scale, precision);
             owner->columnTypes[i - 1] = ColumnTypeOf(select->ColumnType(i), select->ColumnScale(i));
         }
         PackColumnTypes();
@@ -871,6 +920,11 @@ int QuorvelDw::FbSql::UpdateRecord(int index) {
 
 int QuorvelDw::FbSql::TextLength(int column) const {
     return column >= 0 && column < static_cast<int>(textLengths.size()) ? textLengths[column] : 0;
+}
+
+QuorvelDwValueRange QuorvelDw::FbSql::ValueRange(int column) const {
+    return column >= 0 && column < static_cast<int>(valueRanges.size()) ? valueRanges[column]
+                                                                        : QuorvelDwValueRange();
 }
 
 CString QuorvelDw::FbSql::GetUser() const {

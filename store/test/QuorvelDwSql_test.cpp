@@ -53,6 +53,23 @@ TEST_F(SqlStoreTest, EveryColumnTypeLoadsIntoItsCellAndNullGivesZeroOrEmptyText)
         EXPECT_EQ(types[c], store->columnTypes[c]) << "column " << c;
         EXPECT_EQ(types[c], store->GetColumnType(c)) << "column " << c;
     }
+    // The values each column holds by its declared type; texts, dates and floating numbers unbounded.
+    const double ranges[12][2] = {{-HUGE_VAL, HUGE_VAL},
+                                  {-HUGE_VAL, HUGE_VAL},
+                                  {-2147483648.0, 2147483647.0},
+                                  {-32768, 32767},
+                                  {-9223372036854775808.0, 9223372036854775807.0},
+                                  {-9999999999999.99, 9999999999999.99},
+                                  {-9999.9, 9999.9},
+                                  {-HUGE_VAL, HUGE_VAL},
+                                  {-HUGE_VAL, HUGE_VAL},
+                                  {-HUGE_VAL, HUGE_VAL},
+                                  {-HUGE_VAL, HUGE_VAL},
+                                  {-HUGE_VAL, HUGE_VAL}};
+    for (int c = 0; c < 12; ++c) {
+        EXPECT_DOUBLE_EQ(ranges[c][0], store->fbSql->ValueRange(c).lowest) << "column " << c;
+        EXPECT_DOUBLE_EQ(ranges[c][1], store->fbSql->ValueRange(c).highest) << "column " << c;
+    }
     EXPECT_EQ(CString("VELKE"), store->columnNames[4].name);
     EXPECT_EQ(5, store->columnNames[4].length);
     EXPECT_EQ(2, store->recordCount);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 
 #include "store/DateInt.h"
@@ -355,7 +356,25 @@ LabelLeaveResult Shown(const CString& text) {
     return r;
 }
 
-LabelLeaveResult LeaveAmount(const CString& text, RoundingMode mode, int decimals) {
+// A value beyond the range of its column: the refusal names the range, its bounds shown with the
+// field's decimals as far as they stay inside it.
+bool OutOfRange(double value, const LabelValueRange& range, int decimals, const CString& text,
+                LabelLeaveResult* refusal) {
+    if (value >= range.lowest && value <= range.highest)
+        return false;
+    const double unit = std::pow(10.0, decimals);
+    const char* format = decimals == 3 ? "%.3f" : decimals == 2 ? "%.2f" : "%.0f";
+    CString message;
+    message.Format("Číslo %s je mimo rozsah, který lze uložit (od %s do %s). Zadejte číslo z tohoto rozsahu.",
+                   static_cast<const char*>(Quoted(Trimmed(text))),
+                   static_cast<const char*>(FormatWith(format, std::ceil(range.lowest * unit) / unit)),
+                   static_cast<const char*>(FormatWith(format, std::floor(range.highest * unit) / unit)));
+    *refusal = Refused(text, message);
+    return true;
+}
+
+LabelLeaveResult LeaveAmount(const CString& text, RoundingMode mode, int decimals,
+                             const LabelValueRange& range) {
     double value = 0;
     CString message;
     if (!ReadDecimal(text, &value)) {
@@ -371,6 +390,9 @@ LabelLeaveResult LeaveAmount(const CString& text, RoundingMode mode, int decimal
             static_cast<const char*>(Quoted(Trimmed(text))));
         return Refused(text, message);
     }
+    LabelLeaveResult refusal;
+    if (OutOfRange(rounded, range, decimals, text, &refusal))
+        return refusal;
     if (value != 0 && rounded == 0) {
         message.Format("Číslo %s by bylo na %d desetinná místa uloženo jako %s. Zadejte ho znovu.",
                        static_cast<const char*>(Quoted(Trimmed(text))), decimals,
@@ -380,11 +402,12 @@ LabelLeaveResult LeaveAmount(const CString& text, RoundingMode mode, int decimal
     return Shown(shown);
 }
 
-LabelLeaveResult LeaveWholeNumber(const CString& text) {
+// A whole number is shown as an int: beyond the int range as beyond its column's.
+LabelLeaveResult LeaveWholeNumber(const CString& text, const LabelValueRange& range) {
     double value = 0;
     const CString t = Trimmed(text);
     const int dot = std::max(t.Find('.'), t.Find(','));
-    bool whole = ReadDecimal(t, &value) && value >= INT_MIN && value <= INT_MAX;
+    bool whole = ReadDecimal(t, &value);
     // "12." and "12.0" are whole numbers; "12.7" is not.
     for (int i = dot + 1; whole && dot >= 0 && i < t.GetLength(); ++i)
         whole = t[i] == '0';
@@ -394,6 +417,12 @@ LabelLeaveResult LeaveWholeNumber(const CString& text) {
                        static_cast<const char*>(Quoted(text)));
         return Refused(text, message);
     }
+    LabelValueRange stored;
+    stored.lowest = std::max<double>(range.lowest, INT_MIN);
+    stored.highest = std::min<double>(range.highest, INT_MAX);
+    LabelLeaveResult refusal;
+    if (OutOfRange(value, stored, 0, text, &refusal))
+        return refusal;
     return Shown(FormatInt(static_cast<int>(value)));
 }
 
@@ -439,16 +468,17 @@ LabelLeaveResult LeaveDate(const CString& text) {
 
 } // namespace
 
-LabelLeaveResult CheckLabelOnLeave(QuorvelLabelKind kind, const CString& text, bool todaySwitch) {
+LabelLeaveResult CheckLabelOnLeave(QuorvelLabelKind kind, const CString& text, bool todaySwitch,
+                                   const LabelValueRange& range) {
     if (text.IsEmpty())
         return Shown(ReformatLabelOnLeave(kind, text, todaySwitch));
     switch (kind) {
     case QLK_AMOUNT:
-        return LeaveAmount(text, ROUND_2_DECIMALS, 2);
+        return LeaveAmount(text, ROUND_2_DECIMALS, 2, range);
     case QLK_AMOUNT_3:
-        return LeaveAmount(text, ROUND_3_DECIMALS, 3);
+        return LeaveAmount(text, ROUND_3_DECIMALS, 3, range);
     case QLK_WHOLE_NUMBER:
-        return LeaveWholeNumber(text);
+        return LeaveWholeNumber(text, range);
     case QLK_DATE:
         return LeaveDate(text);
     default:

@@ -87,6 +87,7 @@ QuorvelCLabel& QuorvelCLabel::InitDefaults() {
     savedLayout = nullptr;
     extraLeaveCode = 0;
     maxLength = 0;
+    valueRange = LabelValueRange();
     typedSearch = 0;
     group = nullptr;
     return *this;
@@ -198,7 +199,7 @@ LabelLeaveResult QuorvelCLabel::LeaveResult(const CString& t) const {
         unchanged.text = ReformatLabelOnLeave(kind, t, todaySwitch == 1);
         return unchanged;
     }
-    return CheckLabelOnLeave(kind, t, todaySwitch == 1);
+    return CheckLabelOnLeave(kind, t, todaySwitch == 1, valueRange);
 }
 
 bool QuorvelCLabel::AcceptBeforeLeaving() {

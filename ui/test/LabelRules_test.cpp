@@ -101,64 +101,79 @@ TEST(LabelRulesTest, EmptyDateGetsTodayOnlyWithTodaySwitch) {
 
 // Leaving a field the user edited: the text it shows is the value stored, or the text is
 // refused (null) when it is no value of the kind as a whole, when a non-zero number would be
-// stored as zero, or when a date part typed would be corrected.
+// stored as zero or beyond its column's range, or when a date part typed would be corrected.
 TEST(LabelRulesTest, LeavingShowsTheStoredValueOrRefusesTheText) {
+    const LabelValueRange NUMERIC_13_5{-99999999.99999, 99999999.99999};
+    const LabelValueRange SMALLINT{-32768, 32767};
     struct Case {
         QuorvelLabelKind kind;
         const char* text;
-        const char* shown; // nullptr: refused
+        const char* shown;     // nullptr: refused
+        LabelValueRange range; // of the field's column
     } const cases[] = {
-        {QLK_AMOUNT, "120", "120.00"},
-        {QLK_AMOUNT, "12,5", "12.50"},
-        {QLK_AMOUNT, " -3 ", "-3.00"},
-        {QLK_AMOUNT, "2.345", "2.35"},
-        {QLK_AMOUNT, "0", "0.00"},
-        {QLK_AMOUNT, "-0.001", nullptr}, // non-zero stored as zero (not "-0.00")
-        {QLK_AMOUNT, "0.00120", nullptr},
-        {QLK_AMOUNT, "0.005", "0.01"},
-        {QLK_AMOUNT, "1-2", nullptr}, // the old reading stopped at '-' and gave 1.00
-        {QLK_AMOUNT, "-", nullptr},
-        {QLK_AMOUNT, ".", nullptr},
-        {QLK_AMOUNT, "1.2.3", nullptr},
-        {QLK_AMOUNT, "12 500", nullptr},
-        {QLK_AMOUNT, "abc", nullptr},
-        {QLK_AMOUNT, "", ""},
-        {QLK_AMOUNT, "9999999999999.99", "9999999999999.99"}, // 15 significant digits
-        {QLK_AMOUNT, "-0012345678901234", nullptr},           // 16 with the decimals
-        {QLK_AMOUNT, "123456789012345678901234567890", nullptr},
-        {QLK_AMOUNT_3, "999999999999.999", "999999999999.999"},
-        {QLK_AMOUNT_3, "1000000000000", nullptr},
-        {QLK_AMOUNT_3, "2.1234", "2.123"},
-        {QLK_AMOUNT_3, "0.0004", nullptr},
-        {QLK_WHOLE_NUMBER, "14", "14"},
-        {QLK_WHOLE_NUMBER, "-7", "-7"},
-        {QLK_WHOLE_NUMBER, "12.", "12"},
-        {QLK_WHOLE_NUMBER, "12.00", "12"},
-        {QLK_WHOLE_NUMBER, "12.7", nullptr},
-        {QLK_WHOLE_NUMBER, "2147483647", "2147483647"},
-        {QLK_WHOLE_NUMBER, "3000000000", nullptr},
-        {QLK_DATE, "1.2.24", "01.02.2024"},
-        {QLK_DATE, "29.2.2024", "29.02.2024"},
-        {QLK_DATE, "5", "05.06.2025"},    // month and year of today
-        {QLK_DATE, "5.3", "05.03.2025"},  // the year of today
-        {QLK_DATE, "5.3.", "05.03.2025"}, // the year of today
-        {QLK_DATE, "29.2.2025", nullptr},
-        {QLK_DATE, "31.4.2024", nullptr},
-        {QLK_DATE, "0.4.2024", nullptr},
-        {QLK_DATE, "1.13.2024", nullptr},
-        {QLK_DATE, "123.4.2024", nullptr},
-        {QLK_DATE, ".5", nullptr},
-        {QLK_DATE, "1..2", nullptr},
-        {QLK_DATE, "1.2.3.4", nullptr},
-        {QLK_DATE, "zítra", nullptr},
-        {QLK_TEXT, "1-2", "1-2"},
-        {QLK_VAT_CODE, "S", "S"},
+        {QLK_AMOUNT, "120", "120.00", {}},
+        {QLK_AMOUNT, "12,5", "12.50", {}},
+        {QLK_AMOUNT, " -3 ", "-3.00", {}},
+        {QLK_AMOUNT, "2.345", "2.35", {}},
+        {QLK_AMOUNT, "0", "0.00", {}},
+        {QLK_AMOUNT, "-0.001", nullptr, {}}, // non-zero stored as zero (not "-0.00")
+        {QLK_AMOUNT, "0.00120", nullptr, {}},
+        {QLK_AMOUNT, "0.005", "0.01", {}},
+        {QLK_AMOUNT, "1-2", nullptr, {}}, // the old reading stopped at '-' and gave 1.00
+        {QLK_AMOUNT, "-", nullptr, {}},
+        {QLK_AMOUNT, ".", nullptr, {}},
+        {QLK_AMOUNT, "1.2.3", nullptr, {}},
+        {QLK_AMOUNT, "12 500", nullptr, {}},
+        {QLK_AMOUNT, "abc", nullptr, {}},
+        {QLK_AMOUNT, "", "", {}},
+        {QLK_AMOUNT, "9999999999999.99", "9999999999999.99", {}}, // 15 significant digits
+        {QLK_AMOUNT, "-0012345678901234", nullptr, {}},           // 16 with the decimals
+        {QLK_AMOUNT, "123456789012345678901234567890", nullptr, {}},
+        {QLK_AMOUNT_3, "999999999999.999", "999999999999.999", {}},
+        {QLK_AMOUNT_3, "1000000000000", nullptr, {}},
+        {QLK_AMOUNT_3, "2.1234", "2.123", {}},
+        {QLK_AMOUNT_3, "0.0004", nullptr, {}},
+        {QLK_WHOLE_NUMBER, "14", "14", {}},
+        {QLK_WHOLE_NUMBER, "-7", "-7", {}},
+        {QLK_WHOLE_NUMBER, "12.", "12", {}},
+        {QLK_WHOLE_NUMBER, "12.00", "12", {}},
+        {QLK_WHOLE_NUMBER, "12.7", nullptr, {}},
+        {QLK_WHOLE_NUMBER, "2147483647", "2147483647", {}},
+        {QLK_WHOLE_NUMBER, "3000000000", nullptr, {}},
+        {QLK_WHOLE_NUMBER, "-2147483648", "-2147483648", {}},
+        {QLK_WHOLE_NUMBER, "-2147483649", nullptr, {}},
+        // NUMERIC(13,5) stores less than 10^8 in magnitude; SMALLINT -32768 to 32767.
+        {QLK_AMOUNT, "99999999.99", "99999999.99", NUMERIC_13_5},
+        {QLK_AMOUNT, "-99999999.996", nullptr, NUMERIC_13_5}, // shown as -100000000.00
+        {QLK_AMOUNT_3, "100000000", nullptr, NUMERIC_13_5},
+        {QLK_AMOUNT_3, "-99999999.999", "-99999999.999", NUMERIC_13_5},
+        {QLK_WHOLE_NUMBER, "32767", "32767", SMALLINT},
+        {QLK_WHOLE_NUMBER, "-32768", "-32768", SMALLINT},
+        {QLK_WHOLE_NUMBER, "32768", nullptr, SMALLINT},
+        {QLK_WHOLE_NUMBER, "-32769.0", nullptr, SMALLINT},
+        {QLK_DATE, "1.2.24", "01.02.2024", SMALLINT}, // a date is no number of its column
+        {QLK_DATE, "1.2.24", "01.02.2024", {}},
+        {QLK_DATE, "29.2.2024", "29.02.2024", {}},
+        {QLK_DATE, "5", "05.06.2025", {}},    // month and year of today
+        {QLK_DATE, "5.3", "05.03.2025", {}},  // the year of today
+        {QLK_DATE, "5.3.", "05.03.2025", {}}, // the year of today
+        {QLK_DATE, "29.2.2025", nullptr, {}},
+        {QLK_DATE, "31.4.2024", nullptr, {}},
+        {QLK_DATE, "0.4.2024", nullptr, {}},
+        {QLK_DATE, "1.13.2024", nullptr, {}},
+        {QLK_DATE, "123.4.2024", nullptr, {}},
+        {QLK_DATE, ".5", nullptr, {}},
+        {QLK_DATE, "1..2", nullptr, {}},
+        {QLK_DATE, "1.2.3.4", nullptr, {}},
+        {QLK_DATE, "zítra", nullptr, {}},
+        {QLK_TEXT, "1-2", "1-2", {}},
+        {QLK_VAT_CODE, "S", "S", {}},
     };
     const plat::LocalTime now{2025, 6, 5, 10, 0, 0, 4};
     plat::SetFixedLocalTimeForTesting(&now);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "kind " << c.kind << " text \"" << c.text << "\"");
-        const LabelLeaveResult r = CheckLabelOnLeave(c.kind, CString(c.text), false);
+        const LabelLeaveResult r = CheckLabelOnLeave(c.kind, CString(c.text), false, c.range);
         EXPECT_EQ(c.shown == nullptr, r.refused);
         if (c.shown)
             EXPECT_EQ(CString(c.shown), r.text);
@@ -168,6 +183,12 @@ TEST(LabelRulesTest, LeavingShowsTheStoredValueOrRefusesTheText) {
     EXPECT_EQ(plat::FromUtf8(
                   u8"Číslo \"0.00120\" by bylo na 2 desetinná místa uloženo jako 0.00. Zadejte ho znovu."),
               CheckLabelOnLeave(QLK_AMOUNT, "0.00120", false).message);
+    EXPECT_EQ(plat::FromUtf8(u8"Číslo \"100000000\" je mimo rozsah, který lze uložit (od -99999999.99 do "
+                             u8"99999999.99). Zadejte číslo z tohoto rozsahu."),
+              CheckLabelOnLeave(QLK_AMOUNT, " 100000000", false, NUMERIC_13_5).message);
+    EXPECT_EQ(plat::FromUtf8(u8"Číslo \"3000000000\" je mimo rozsah, který lze uložit (od -2147483648 do "
+                             u8"2147483647). Zadejte číslo z tohoto rozsahu."),
+              CheckLabelOnLeave(QLK_WHOLE_NUMBER, "3000000000", false).message);
     plat::SetFixedLocalTimeForTesting(nullptr);
 }
 

@@ -199,14 +199,18 @@ TEST_F(LabelTest, CommandKeyTakesThePendingEditFirstOrIsRefused) {
         const char* typed;
         const char* shown; // nullptr: refused
         const char* box;
+        LabelValueRange range; // of the field's column
     } const cases[] = {
-        {QLK_TEXT, "Klik test", "Klik test", nullptr},
-        {QLK_AMOUNT, "250", "250.00", nullptr},
-        {QLK_AMOUNT, "1-2", nullptr, u8"není částka"},
-        {QLK_AMOUNT, "1234567890123456", nullptr, u8"více než 15 platných číslic"},
-        {QLK_DATE, "1.2.24", "01.02.2024", nullptr},
-        {QLK_DATE, "1.13.2024", nullptr, u8"není platné datum"},
-        {QLK_WHOLE_NUMBER, "12.7", nullptr, u8"není celé číslo"},
+        {QLK_TEXT, "Klik test", "Klik test", nullptr, {}},
+        {QLK_AMOUNT, "250", "250.00", nullptr, {}},
+        {QLK_AMOUNT, "1-2", nullptr, u8"není částka", {}},
+        {QLK_AMOUNT, "1234567890123456", nullptr, u8"více než 15 platných číslic", {}},
+        {QLK_AMOUNT_3, "99999999.999", "99999999.999", nullptr, {-99999999.99999, 99999999.99999}},
+        {QLK_AMOUNT_3, "100000000", nullptr, u8"mimo rozsah", {-99999999.99999, 99999999.99999}},
+        {QLK_DATE, "1.2.24", "01.02.2024", nullptr, {}},
+        {QLK_DATE, "1.13.2024", nullptr, u8"není platné datum", {}},
+        {QLK_WHOLE_NUMBER, "12.7", nullptr, u8"není celé číslo", {}},
+        {QLK_WHOLE_NUMBER, "-32769", nullptr, u8"mimo rozsah", {-32768, 32767}},
     };
     const UINT keys[] = {VK_F2, VK_F5, VK_F6, VK_F8, VK_F9, VK_NEXT, VK_PRIOR, VK_ESCAPE};
     responder.AnswerInsideModalLoop();
@@ -217,6 +221,7 @@ TEST_F(LabelTest, CommandKeyTakesThePendingEditFirstOrIsRefused) {
         for (UINT key : keys) {
             SCOPED_TRACE(std::string(c.typed) + " key " + std::to_string(key));
             f.kind = c.kind;
+            f.valueRange = c.range;
             f.SetWindowText("");
             Focus(2);
             Focus(1);
@@ -387,7 +392,7 @@ TEST_F(LabelTest, TypedNumberIsShownAsItWillBeStoredOrRefusedWithItsBox) {
         {QLK_AMOUNT_3, ENTER, "0.0004", nullptr, u8"uloženo jako 0.000", "5.000"},
         {QLK_WHOLE_NUMBER, ENTER, "14", "14", nullptr, nullptr},
         {QLK_WHOLE_NUMBER, CLICK, "12.7", nullptr, u8"není celé číslo", "5"},
-        {QLK_WHOLE_NUMBER, TAB, "3000000000", nullptr, u8"není celé číslo", "5"},
+        {QLK_WHOLE_NUMBER, TAB, "3000000000", nullptr, u8"je mimo rozsah", "5"},
         {QLK_DATE, CLICK, "1.2.24", "01.02.2024", nullptr, nullptr},
         {QLK_DATE, TAB, "31.4.2024", nullptr, u8"není platné datum", "05.06.2025"},
         {QLK_DATE, ENTER, "1.13.2024", nullptr, u8"není platné datum", "05.06.2025"},

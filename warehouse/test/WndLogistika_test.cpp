@@ -6,8 +6,10 @@
 #include <functional>
 #include <iterator>
 
+#include "PageListCommands.h"
 #include "WarehouseWindowFixture.h"
 #include "plat/testing.h"
+#include "ui/PageListRules.h"
 #include "warehouse/WndLogistikaMenu.h"
 #include "warehouse/WndLogistikaSkladPolozky.h"
 
@@ -319,6 +321,61 @@ TEST_F(LogisticsWindowTest, RecomputationFiltersPromptsAndPeriodChange) {
     ASSERT_NE(nullptr, again);
     EXPECT_EQ(0, again->registerKind);
     EXPECT_EQ((std::vector<int>{2, 3}), ListedKeys(again));
+}
+
+// Quantities and prices are stored in NUMERIC(13,5) columns, which hold less than 10^8 in
+// magnitude: a typed amount beyond that is refused with the field's box on every command, which
+// then does not run, and one inside it is stored.
+TEST_F(LogisticsWindowTest, AmountBeyondItsColumnsRangeIsRefusedBeforeEveryCommand) {
+    struct Field {
+        int row;
+        const char* column;
+        const char* typed;
+        const char* stored; // nullptr: refused
+    } const fields[] = {
+        {LG_MNOZSTVI_ODESL, "MNOZSTVI_ODESL", "99999999.999", "99999999.99900"},
+        {LG_MNOZSTVI_ODESL, "MNOZSTVI_ODESL", "100000000", nullptr},
+        {LG_CENAMJ_ODESL, "CENAMJ_ODESL", "-123456789", nullptr},
+    };
+    // Keys above those the table's sequence gives to new records.
+    Add("LOGIST_KOMISE_P", 901, "PK 1", 20250110);
+    Add("LOGIST_KOMISE_P", 902, "PK 2", 20250111);
+    responder.AnswerInsideModalLoop();
+    for (const Field& f : fields) {
+        for (const formtest::PageListCommand& w : formtest::PageListCommands(false)) {
+            SCOPED_TRACE(std::string(f.typed) + " " + w.what);
+            Sql("UPDATE LOGIST_KOMISE_P SET MNOZSTVI_ODESL = 1, CENAMJ_ODESL = 1");
+            WndLogistikaSkladPolozky* window = Register(7);
+            ASSERT_NE(nullptr, window);
+            const HWND handle = window->m_hWnd;
+            ASSERT_TRUE(window->SelectRecordByIndex(902)); // the list's second line
+            QuorvelCLabel& field = window->valueFields[f.row];
+            ASSERT_TRUE(formtest::TypeIntoPanelField(*window, field, f.typed));
+            const std::string stored =
+                "SELECT " + std::string(f.column) + " FROM LOGIST_KOMISE_P WHERE INDEXZAZNAMU = 902";
+            if (!f.stored)
+                responder.Answer(u8"je mimo rozsah, který lze uložit (od -99999999", IDOK);
+            else if (w.box)
+                responder.Answer(w.box, IDOK);
+            formtest::RunPageListCommand(w, *window, field);
+            if (f.stored) {
+                EXPECT_EQ(f.stored, Scalar(stored));
+            } else {
+                ASSERT_TRUE(::IsWindow(handle));
+                EXPECT_EQ(&field, CWnd::GetFocus());
+                EXPECT_EQ(f.typed, U(field.GetText()));
+                EXPECT_EQ(902, PageListCurrentIndex(*window->store));
+                EXPECT_EQ("1.00000", Scalar(stored));
+                field.SetWindowText("1");
+            }
+            EXPECT_TRUE(responder.PendingAnswers().empty());
+            for (const plat::MessageBoxRecord& box : responder.Unexpected())
+                ADD_FAILURE() << "unexpected box: " << box.textUtf8;
+            plat::DestroyWindowsWhere([](CWnd* c) { return dynamic_cast<WndLogistikaSkladPolozky*>(c); });
+            Pump();
+            responder.Clear();
+        }
+    }
 }
 
 } // namespace

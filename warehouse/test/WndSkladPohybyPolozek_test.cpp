@@ -417,12 +417,17 @@ TEST_F(MovementWindowTest, CommandTakesTheTypedTextFirstOrTheFieldRefusesIt) {
         {POH_MNOZSTVIMJ, "MNOZSTVIMJ", "1-2", nullptr, u8"není částka"},
         {POH_DATUMPOHYBU, "DATUMPOHYBU", "31.2.2026", nullptr, u8"není platné datum"},
     };
+    // New receipts take keys from the table's sequence: above the seeded rows' keys.
+    Sql("ALTER SEQUENCE SI_SKLADPRIJEM RESTART WITH 100");
     responder.AnswerInsideModalLoop();
-    // New records are the address book's cases (the windows share the paged list).
-    for (const bool newRecord : {false}) {
+    for (const bool newRecord : {false, true}) {
         for (const Field& f : fields) {
             for (const formtest::PageListCommand& w : ways) {
                 SCOPED_TRACE(std::string(newRecord ? "new " : "existing ") + f.typed + " " + w.what);
+                // Each case starts from other values than those typed (a new receipt copies the
+                // invoice of the line it is made on).
+                Sql("UPDATE SKLADPRIJEM SET FAKTURA = 'F0', MNOZSTVIMJ = 1, CENAZAMJNAKUP = 1");
+                Sql("UPDATE SKLADPRIJEM SET DATUMPOHYBU = 20260120 WHERE DATUMPOHYBU = 20260115");
                 ASSERT_NE(nullptr, Open(CARD_RECEIPTS));
                 const HWND handle = window->m_hWnd;
                 ASSERT_GE(window->list.GetCount(), 2);
@@ -432,7 +437,7 @@ TEST_F(MovementWindowTest, CommandTakesTheTypedTextFirstOrTheFieldRefusesIt) {
                 if (newRecord)
                     NewRow();
                 const std::string key =
-                    newRecord ? "(SELECT MAX(INDEXZAZNAMU) FROM SKLADPRIJEM)" : std::to_string(second->index);
+                    std::to_string(newRecord ? window->store->lastAddedIndex : second->index);
                 auto stored = [&] {
                     return Scalar("SELECT " + std::string(f.column) +
                                   " FROM SKLADPRIJEM WHERE INDEXZAZNAMU = " + key);
@@ -445,6 +450,9 @@ TEST_F(MovementWindowTest, CommandTakesTheTypedTextFirstOrTheFieldRefusesIt) {
                     responder.Answer(f.box, IDOK);
                 else if (w.box)
                     responder.Answer(w.box, IDOK);
+                if (f.stored) {
+                    ASSERT_NE(f.stored, before);
+                }
                 formtest::RunPageListCommand(w, *window, field);
                 if (f.stored) {
                     EXPECT_EQ(f.stored, stored());

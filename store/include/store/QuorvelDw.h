@@ -8,6 +8,7 @@
 // save runs.
 
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -82,6 +83,12 @@ struct QuorvelDwRecord {
     int32_t index = -1;
     uint32_t flags = 0;
     std::vector<COleVariant> cells;
+};
+
+// The lowest and highest value a number column stores.
+struct QuorvelDwValueRange {
+    double lowest = -HUGE_VAL;
+    double highest = HUGE_VAL;
 };
 
 struct QuorvelDwColumnName {
@@ -467,6 +474,10 @@ public:
     bool ReloadCurrentRecord();
     // The most characters a CHAR or VARCHAR column holds; 0 for other columns and in file mode.
     int TextLength(int column) const;
+    // The values an exact number column holds by its declared type: SMALLINT, INTEGER and BIGINT
+    // their whole ranges, NUMERIC(p,s) and DECIMAL(p,s) less than 10^(p-s) in magnitude. Other
+    // columns, and every column in file mode, are unbounded (-HUGE_VAL to HUGE_VAL).
+    QuorvelDwValueRange ValueRange(int column) const;
     // Next value of the table's sequence, or -1.
     int NextSequenceValue();
     // Inserts an empty row with a new key and sets the owner's lastIndex below it: the key, or
@@ -524,6 +535,8 @@ public:
     std::vector<int> sqlTypes;
     // The declared length of every CHAR and VARCHAR column, 0 for the others.
     std::vector<int> textLengths;
+    // The values of every column by its declared type (ValueRange).
+    std::vector<QuorvelDwValueRange> valueRanges;
     // Keys of new records whose rows the table does not hold yet (NewRecordInsertedOnWrite).
     std::vector<int> unwrittenKeys;
 

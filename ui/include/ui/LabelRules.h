@@ -3,6 +3,7 @@
 // what a typed character does to the text, the maximum length, the reformatting on leaving and
 // the focus moves inside a group of fields. The fields apply the results to their controls.
 
+#include <cmath>
 #include <functional>
 
 #include "plat/cstring.h"
@@ -53,12 +54,20 @@ CString ReformatLabelOnLeave(QuorvelLabelKind kind, const CString& text, bool to
 // field's box. An amount, whole number or date is refused when the text is not a value of that
 // kind as a whole (a reading that would stop early, a date part out of range or corrected), and
 // a non-zero number that would be stored as zero; other kinds take every text as it is.
+// An amount or whole number outside the range of the column the field is stored in (the value
+// as shown, after rounding) is refused too.
 struct LabelLeaveResult {
     bool refused = false;
     CString text;    // the text shown after leaving (the input when refused)
     CString message; // the box's text when refused
 };
-LabelLeaveResult CheckLabelOnLeave(QuorvelLabelKind kind, const CString& text, bool todaySwitch);
+// The values an amount or whole-number field's column stores; unbounded by default.
+struct LabelValueRange {
+    double lowest = -HUGE_VAL;
+    double highest = HUGE_VAL;
+};
+LabelLeaveResult CheckLabelOnLeave(QuorvelLabelKind kind, const CString& text, bool todaySwitch,
+                                   const LabelValueRange& range = LabelValueRange());
 // The same for QuorvelCLabelV1: amounts and whole numbers only, an empty text included.
 CString ReformatLabelV1OnLeave(QuorvelLabelKind kind, const CString& text);
 

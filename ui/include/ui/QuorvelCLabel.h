@@ -61,6 +61,8 @@ public:
     HKL savedLayout;
     int extraLeaveCode;
     int maxLength;
+    // The values the column of an amount or whole-number field stores: leaving refuses others.
+    LabelValueRange valueRange;
     // 1: what is typed is a search of the field's look-up, which its leave code opens on it; a
     // command waits for the choice.
     int typedSearch;
