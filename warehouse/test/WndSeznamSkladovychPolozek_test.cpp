@@ -647,6 +647,10 @@ TEST_F(CardWindowTest, CommandTakesTheTypedTextFirstOrTheFieldRefusesIt) {
                 ASSERT_NE(nullptr, cards);
                 const HWND handle = cards->m_hWnd;
                 ASSERT_TRUE(cards->SelectRecordByIndex(22)); // line 1: line 0 is another card
+                // The cards in memory outlive the window: the card is read again, so that the
+                // field shows the reset values and the typed text is an edit.
+                ASSERT_TRUE(cards->store->fbSql->ReloadCurrentRecord());
+                cards->ShowCurrentRecord();
                 if (newRecord) {
                     plat::KeyPress(&cards->list, VK_F2);
                     Pump();
@@ -658,6 +662,9 @@ TEST_F(CardWindowTest, CommandTakesTheTypedTextFirstOrTheFieldRefusesIt) {
                             .c_str());
                 };
                 QuorvelCLabel& field = cards->valueFields[f.row];
+                if (f.outcome == STORED) {
+                    ASSERT_NE(f.typed, U(field.GetText()));
+                }
                 ASSERT_TRUE(formtest::TypeIntoPanelField(*cards, field, f.typed));
                 const int line = cards->list.GetCurSel();
                 const std::string before = stored();
@@ -669,11 +676,7 @@ TEST_F(CardWindowTest, CommandTakesTheTypedTextFirstOrTheFieldRefusesIt) {
                     ASSERT_NE(f.stored, before);
                 }
                 formtest::RunPageListCommand(w, *cards, field);
-                // F8 on an existing card leaves the typed text in the card's record in memory but
-                // its row unwritten, also when the window goes afterwards: not checked here.
-                const bool unwrittenF8 =
-                    !newRecord && w.kind == formtest::PageListCommand::KEY && w.key == VK_F8;
-                if (f.outcome == STORED && !unwrittenF8) {
+                if (f.outcome == STORED) {
                     EXPECT_EQ(f.stored, stored());
                 } else if (f.outcome != STORED) {
                     ASSERT_TRUE(::IsWindow(handle));
