@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -95,6 +96,8 @@ struct OwnCut {
         file = databaseFile;
         user = Env("QV_RACE_ADMIN");
         password = Env("QV_RACE_ADMIN_PASSWORD");
+        login = sql.GetUser().str();
+        loginPassword = sql.GetPassword().str();
         SetFbCommitHookForTesting(&Hook);
     }
     // The commit'th commit from now is cut at the point.
@@ -108,9 +111,27 @@ struct OwnCut {
         afterPending = false;
     }
 
+    // Waits until the server takes the station's login again (it restarts); false when it does not
+    // within a minute.
+    static bool WaitForServer() {
+        for (int i = 0; i < 600; ++i) {
+            try {
+                IBPP::Database db =
+                    IBPP::DatabaseFactory(server, file, login, loginPassword, "", "WIN1250", "");
+                db->Connect();
+                db->Disconnect();
+                return true;
+            } catch (const IBPP::Exception&) {
+                usleep(100 * 1000);
+            }
+        }
+        return false;
+    }
+
     static inline int cuts = 0;        // cuts made
     static inline int emptyCuts = 0;   // cuts that found no attachment of the station's
-    static inline std::string failure; // a cut that could not be made
+    static inline int failedCuts = 0;  // cuts that could not be made
+    static inline std::string failure; // the last refusal of the cutter
 
 private:
     static bool Hook(FbCommitPoint at) {
@@ -128,26 +149,32 @@ private:
         Cut();
         return true;
     }
+    // A server starting again may refuse the cutter's login for a moment: it tries again.
     static void Cut() {
-        try {
-            IBPP::Database db = IBPP::DatabaseFactory(server, file, user, password, "", "WIN1250", "");
-            db->Connect();
-            IBPP::Transaction tr = IBPP::TransactionFactory(db);
-            tr->Start();
-            IBPP::Statement st = IBPP::StatementFactory(db, tr);
-            st->Execute("DELETE FROM MON$ATTACHMENTS WHERE MON$REMOTE_PID = " + std::to_string(getpid()) +
-                        " AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION");
-            const int cut = st->AffectedRows();
-            tr->Commit();
-            db->Disconnect();
-            ++cuts;
-            emptyCuts += cut < 1;
-        } catch (const IBPP::Exception& e) {
-            failure = e.what();
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            try {
+                IBPP::Database db = IBPP::DatabaseFactory(server, file, user, password, "", "WIN1250", "");
+                db->Connect();
+                IBPP::Transaction tr = IBPP::TransactionFactory(db);
+                tr->Start();
+                IBPP::Statement st = IBPP::StatementFactory(db, tr);
+                st->Execute("DELETE FROM MON$ATTACHMENTS WHERE MON$REMOTE_PID = " + std::to_string(getpid()) +
+                            " AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION");
+                const int cut = st->AffectedRows();
+                tr->Commit();
+                db->Disconnect();
+                ++cuts;
+                emptyCuts += cut < 1;
+                return;
+            } catch (const IBPP::Exception& e) {
+                failure = e.what();
+                usleep(100 * 1000);
+            }
         }
+        ++failedCuts;
     }
 
-    static inline std::string server, file, user, password;
+    static inline std::string server, file, user, password, login, loginPassword;
     static inline int commitsLeft = 0;
     static inline FbCommitPoint point = FB_BEFORE_COMMIT;
     static inline bool afterPending = false;
@@ -219,10 +246,13 @@ private:
         action();
         OwnCut::Disarm();
         CloseLeftWindows();
+        bool lost = false;
         for (const std::string& text : responder.Take()) {
             const auto has = [&](const char* fragment) { return text.find(fragment) != std::string::npos; };
-            if (has(u8"Spojení se serverem databáze bylo přerušeno."))
-                ++lostBoxes;
+            // The server cut the connection, is down, or is starting again and refuses logins yet.
+            if (has(u8"Spojení se serverem databáze bylo přerušeno.") || has(u8"není dostupný:") ||
+                has("Error occurred during login"))
+                ++lostBoxes, lost = true;
             else if (has(u8"byla zaúčtována do knihy faktur."))
                 booked = true;
             else if (!(has(u8"bylo mezitím použito, faktura dostala další volné číslo") ||
@@ -231,6 +261,9 @@ private:
                        has(u8"ZAÚČTOVAT TENTO VÝDEJ ZE SKLADU?")))
                 Fail(text);
         }
+        // The user waits for the server before the next action.
+        if (lost && !OwnCut::WaitForServer())
+            Fail("the server did not come back");
     }
 
     // A stock issue of card 21 ("Cihla") into the next free row: <tag> pieces at 1.
@@ -370,13 +403,15 @@ TEST(RaceStation, DrivesTheFormRoundByRound) {
             if (!driver.Round(round, out))
                 break;
         SetFbCommitHookForTesting(nullptr);
-        for (const std::string& failure : driver.failures)
-            out << "F " << failure << '\n';
-        if (!OwnCut::failure.empty())
-            out << "F a cut failed: " << OwnCut::failure << '\n';
+        for (std::string failure : driver.failures)
+            out << "F " << (std::replace(failure.begin(), failure.end(), '\n', ' '), failure) << '\n';
+        if (OwnCut::failedCuts > 0)
+            out << "F " << OwnCut::failedCuts << " cuts failed, the last: "
+                << (std::replace(OwnCut::failure.begin(), OwnCut::failure.end(), '\n', ' '), OwnCut::failure)
+                << '\n';
         out << "C " << OwnCut::cuts << ' ' << OwnCut::emptyCuts << ' ' << driver.lostBoxes << '\n';
         EXPECT_TRUE(driver.failures.empty());
-        EXPECT_TRUE(OwnCut::failure.empty()) << OwnCut::failure;
+        EXPECT_EQ(0, OwnCut::failedCuts) << OwnCut::failure;
         app.gMainWindow->DestroyWindow();
         Pump();
     }

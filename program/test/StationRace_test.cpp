@@ -2,8 +2,9 @@
 // FB_TEST_PASSWORD, FB_TEST_DIR; skipped without it): two processes of race_station, each a run of
 // the program driven through its invoice form, issue stock, write advances, show printouts and
 // book invoices round by round in a random order while their connections are cut at random
-// commits. Afterwards every stock issue and advance names the invoice its form booked, each number
-// is booked once, the series has no hole and every invoice holds the rows its form had.
+// commits, and the server is stopped and started again a few times under them (on a server of
+// the test's own, as root). Afterwards every stock issue and advance names the invoice its form booked, each
+// number is booked once, the series has no hole and every invoice holds the rows its form had.
 //
 // The rounds follow a seed, printed with any failure: QV_RACE_SEED=<seed> repeats the stations'
 // choices (the two processes' timing is the machine's); QV_RACE_ROUNDS sets the rounds per station.
@@ -28,6 +29,7 @@
 #include "app/StationTemplates.h"
 #include "app/WorkingInvoiceFile.h"
 #include "fb/ibpp.h"
+#include "plat/testtools.h"
 
 extern char** environ;
 
@@ -38,6 +40,46 @@ using apptest::Rows;
 namespace fs = std::filesystem;
 
 constexpr int kRounds = 200;
+// Restarts of the server during the race (on a server of the test's own only).
+constexpr int kRestarts = 3;
+
+const char kServerScript[] = QV_SOURCE_DIR "/scripts/fb-test-server.sh";
+
+// A loopback server of the test alone, started by the test servers' script: its restarts cut no
+// other test's connections. Its settings are the script's exports.
+class OwnServer {
+public:
+    bool Start() {
+        bool started = false;
+        std::istringstream lines(plat::RunToolOutput({"/bin/bash", kServerScript, "start"}, &started));
+        for (std::string line; started && std::getline(lines, line);) {
+            const size_t equals = line.find('=');
+            if (line.rfind("export ", 0) == 0 && equals != std::string::npos)
+                exports[line.substr(7, equals - 7)] = line.substr(equals + 1);
+        }
+        return started && !exports["QV_FB_TEST_ROOT"].empty();
+    }
+    bool Restart() {
+        bool restarted = false;
+        plat::RunToolOutput({"/bin/bash", kServerScript, "restart", exports["QV_FB_TEST_ROOT"]}, &restarted);
+        return restarted;
+    }
+    ~OwnServer() {
+        if (!exports["QV_FB_TEST_ROOT"].empty())
+            plat::RunToolOutput({"/bin/bash", kServerScript, "stop", exports["QV_FB_TEST_ROOT"]});
+    }
+
+    std::map<std::string, std::string> exports;
+};
+
+// The invoices a station reported so far.
+int Reported(const fs::path& station) {
+    std::ifstream in(station / "race.txt");
+    int invoices = 0;
+    for (std::string line; std::getline(in, line);)
+        invoices += line.rfind("I ", 0) == 0;
+    return invoices;
+}
 
 // What a station reported of one invoice it booked.
 struct Booked {
@@ -63,7 +105,14 @@ protected:
         StartTest::SetUp();
         admin = dwtest::Env("FB_TEST_USER");
         password = dwtest::Env("FB_TEST_PASSWORD");
-        const std::string top = dwtest::Env("FB_TEST_DIR");
+        std::string top = dwtest::Env("FB_TEST_DIR");
+        if (geteuid() == 0) {
+            ASSERT_TRUE(own.Start()) << "the test's own server did not start";
+            server = own.exports["FB_TEST_SERVER"];
+            admin = own.exports["FB_TEST_USER"];
+            password = own.exports["FB_TEST_PASSWORD"];
+            top = own.exports["FB_TEST_DIR"];
+        }
         const std::string suffix = std::to_string(getpid() % 100000);
         dir = top + "/race_" + suffix;
         fs::create_directory(dir);
@@ -175,6 +224,7 @@ protected:
         return pid;
     }
 
+    OwnServer own;
     std::string server, admin, password, dir, conf;
     std::vector<std::string> logins;
     fbtest::TempFolder stationB;
@@ -203,6 +253,21 @@ TEST_F(StationRaceTest, StationsWithCutConnectionsBookEachInvoiceOnceWithItsOwnR
     std::vector<pid_t> pids;
     for (size_t s = 0; s < stations.size(); ++s)
         pids.push_back(Launch(stations[s], static_cast<int>(s), seed, rounds));
+    // The server stops and starts again under the stations, spread over the first station's rounds.
+    const auto ended = [&] {
+        siginfo_t info{};
+        return waitid(P_PID, static_cast<id_t>(pids[0]), &info, WEXITED | WNOHANG | WNOWAIT) != 0 ||
+               info.si_pid != 0;
+    };
+    int restarts = 0;
+    for (int r = 1; r <= kRestarts && !own.exports.empty(); ++r) {
+        while (Reported(stations[0]) < rounds * r / (kRestarts + 1) && !ended())
+            usleep(100 * 1000);
+        if (ended())
+            break; // the station ended early: its failure is told below
+        EXPECT_TRUE(own.Restart());
+        ++restarts;
+    }
     for (size_t s = 0; s < stations.size(); ++s) {
         int status = -1;
         ASSERT_EQ(pids[s], waitpid(pids[s], &status, 0));
@@ -253,7 +318,7 @@ TEST_F(StationRaceTest, StationsWithCutConnectionsBookEachInvoiceOnceWithItsOwnR
     EXPECT_EQ(0, emptyCuts);
     EXPECT_GE(lostBoxes, cuts);
     std::cout << "[ race ] seed " << seed << ": " << numbers.size() << " invoices, " << cuts << " cuts, "
-              << lostBoxes << " lost-connection boxes\n";
+              << restarts << " server restarts, " << lostBoxes << " lost-connection boxes\n";
 
     IBPP::Database db = Company();
     // Every number once, the series without a hole and standing after the last.
