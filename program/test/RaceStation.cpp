@@ -3,9 +3,10 @@
 // with its own connections cut now and then at a commit. Started by that test only, which gives
 // its settings in the environment; without them the test here is skipped.
 //
-// Each round is one new invoice, told by its tag: stock issues, advances and printouts in a
-// random order, then the booking, repeated (as the lost-connection box asks) until the form says
-// it is booked. The station writes into its result file, per advance tried and per invoice:
+// Each round is one new invoice, told by its tag: stock issues, advances (the invoice booked from
+// the advances menu at times) and printouts in a random order, then the booking, repeated (as the
+// lost-connection box asks) until the form says it is booked. The station writes into its result file, per
+// advance tried and per invoice:
 //   A <tag> <the invoice's total in hundredths, the advance's amount>
 //   I <tag> <number> <stock-issue keys> <advance keys> <items>
 // keys as "k,k," ("-" for none), items as "name|unit price|quantity;..." of the rows booked
@@ -228,6 +229,8 @@ public:
 
     std::vector<std::string> failures;
     int lostBoxes = 0;
+    // Actions that repeated a cut take or booking; numbers that moved to the next free one.
+    int repeatedTakes = 0, repeatedBookings = 0, movedNumbers = 0;
 
 private:
     CHlavniOkno& Form() { return *app.gMainWindow; }
@@ -242,6 +245,10 @@ private:
             OwnCut::Arm(std::uniform_int_distribution<int>(1, 3)(random),
                         std::uniform_int_distribution<int>(0, 1)(random) ? FB_AFTER_COMMIT
                                                                          : FB_BEFORE_COMMIT);
+        // A take or booking cut before: the action repeats it.
+        const int pending = app.data.gCurrentInvoice.pendingKind;
+        repeatedTakes += pending == TRY_TAKE;
+        repeatedBookings += pending == TRY_BOOKING;
         plat::NoteUserAction();
         action();
         OwnCut::Disarm();
@@ -253,12 +260,13 @@ private:
             if (has(u8"Spojení se serverem databáze bylo přerušeno.") || has(u8"není dostupný:") ||
                 has("Error occurred during login"))
                 ++lostBoxes, lost = true;
-            else if (has(u8"byla zaúčtována do knihy faktur."))
-                booked = true;
-            else if (!(has(u8"bylo mezitím použito, faktura dostala další volné číslo") ||
-                       has(u8"byla zařazena do evidence přijatých záloh.") ||
-                       has(u8"nebyla uložena do knihy faktur.") || has(u8"Zapsat fakturu") ||
-                       has(u8"ZAÚČTOVAT TENTO VÝDEJ ZE SKLADU?")))
+            else if (has(u8"bylo mezitím použito, faktura dostala další volné číslo") ||
+                     has(u8"byla zaúčtována do knihy faktur.")) {
+                movedNumbers += has(u8"bylo mezitím použito");
+                booked = booked || has(u8"byla zaúčtována do knihy faktur.");
+            } else if (!(has(u8"byla zařazena do evidence přijatých záloh.") ||
+                         has(u8"nebyla uložena do knihy faktur.") || has(u8"Zapsat fakturu") ||
+                         has(u8"ZAÚČTOVAT TENTO VÝDEJ ZE SKLADU?")))
                 Fail(text);
         }
         // The user waits for the server before the next action.
@@ -291,17 +299,19 @@ private:
         Pump();
         return true;
     }
-    // An advance of the invoice into the register, not booked there ("Ne").
+    // An advance of the invoice into the register; the invoice booked there at times ("Ano"), else
+    // not ("Ne").
     void Advance(int tag, std::ostream& out) {
         Form().SendMessage(WM_COMMAND, CMD_ADVANCES_BUTTON, 0);
         Pump();
         auto* menu = plat::FindWindowOfType<WndZalohyMenu>();
         if (!menu)
             return;
-        responder.book = false;
+        responder.book = std::uniform_int_distribution<int>(0, 3)(random) == 0;
         out << "A " << tag << ' ' << std::llround(app.data.gCurrentInvoice.total * 100) << '\n';
         menu->SendMessage(WM_CHAR, 'z', 0);
         Pump();
+        responder.book = false;
         if ((menu = plat::FindWindowOfType<WndZalohyMenu>()))
             menu->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
         Pump();
@@ -409,7 +419,8 @@ TEST(RaceStation, DrivesTheFormRoundByRound) {
             out << "F " << OwnCut::failedCuts << " cuts failed, the last: "
                 << (std::replace(OwnCut::failure.begin(), OwnCut::failure.end(), '\n', ' '), OwnCut::failure)
                 << '\n';
-        out << "C " << OwnCut::cuts << ' ' << OwnCut::emptyCuts << ' ' << driver.lostBoxes << '\n';
+        out << "C " << OwnCut::cuts << ' ' << OwnCut::emptyCuts << ' ' << driver.lostBoxes << ' '
+            << driver.repeatedTakes << ' ' << driver.repeatedBookings << ' ' << driver.movedNumbers << '\n';
         EXPECT_TRUE(driver.failures.empty());
         EXPECT_EQ(0, OwnCut::failedCuts) << OwnCut::failure;
         app.gMainWindow->DestroyWindow();

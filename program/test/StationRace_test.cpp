@@ -280,7 +280,7 @@ TEST_F(StationRaceTest, StationsWithCutConnectionsBookEachInvoiceOnceWithItsOwnR
     std::map<int, Booked> booked;
     std::map<std::string, int> advanceTags; // by the amount in hundredths
     std::multiset<int> numbers;
-    int cuts = 0, emptyCuts = 0, lostBoxes = 0;
+    int cuts = 0, emptyCuts = 0, lostBoxes = 0, repeatedTakes = 0, repeatedBookings = 0, movedNumbers = 0;
     for (size_t s = 0; s < stations.size(); ++s) {
         std::ifstream in(stations[s] / "race.txt");
         int invoices = 0;
@@ -304,9 +304,10 @@ TEST_F(StationRaceTest, StationsWithCutConnectionsBookEachInvoiceOnceWithItsOwnR
                 fields >> tag >> amount;
                 advanceTags[amount] = tag;
             } else if (kind == "C") {
-                int c = 0, e = 0, l = 0;
-                fields >> c >> e >> l;
-                cuts += c, emptyCuts += e, lostBoxes += l;
+                int c = 0, e = 0, l = 0, t = 0, b = 0, m = 0;
+                fields >> c >> e >> l >> t >> b >> m;
+                cuts += c, emptyCuts += e, lostBoxes += l, repeatedTakes += t, repeatedBookings += b,
+                    movedNumbers += m;
             } else {
                 ADD_FAILURE() << "station " << s << ": " << line;
             }
@@ -318,7 +319,9 @@ TEST_F(StationRaceTest, StationsWithCutConnectionsBookEachInvoiceOnceWithItsOwnR
     EXPECT_EQ(0, emptyCuts);
     EXPECT_GE(lostBoxes, cuts);
     std::cout << "[ race ] seed " << seed << ": " << numbers.size() << " invoices, " << cuts << " cuts, "
-              << restarts << " server restarts, " << lostBoxes << " lost-connection boxes\n";
+              << restarts << " server restarts, " << lostBoxes << " lost-connection boxes; " << repeatedTakes
+              << " repeated takes, " << repeatedBookings << " repeated bookings, " << movedNumbers
+              << " numbers moved to the next free one\n";
 
     IBPP::Database db = Company();
     // Every number once, the series without a hole and standing after the last.
