@@ -73,14 +73,18 @@ public:
             return IDYES;
         if (has(u8"do knihy faktur?"))
             return book ? IDYES : IDNO;
+        // The invoice booked before it changed is overwritten; else "Přepsat ?" fails the round.
+        if (has(u8"Přepsat ?"))
+            return overwrite ? IDYES : IDNO;
         if ((type & 0xF) == MB_YESNO)
-            return IDNO; // "Přepsat ?" among them: never overwrite (and the round fails on it)
+            return IDNO;
         return IDOK;
     }
     // The texts since the last call.
     std::vector<std::string> Take() { return std::exchange(texts, {}); }
 
-    bool book = false; // the answer to "Zapsat fakturu FA/n do knihy faktur?"
+    bool book = false;      // the answer to "Zapsat fakturu FA/n do knihy faktur?"
+    bool overwrite = false; // the answer to "Přepsat ?"
 
 private:
     std::vector<std::string> texts;
@@ -131,6 +135,7 @@ struct OwnCut {
 
     static inline int cuts = 0;        // cuts made
     static inline int emptyCuts = 0;   // cuts that found no attachment of the station's
+    static inline int afterCuts = 0;   // cuts after a commit: the station did not hear it
     static inline int failedCuts = 0;  // cuts that could not be made
     static inline std::string failure; // the last refusal of the cutter
 
@@ -147,6 +152,7 @@ private:
             return false;
         }
         afterPending = false;
+        afterCuts += at == FB_AFTER_COMMIT;
         Cut();
         return true;
     }
@@ -188,12 +194,12 @@ public:
 
     // One invoice from its new form to its booking; false when the round could not finish.
     bool Round(int round, std::ostream& out) {
-        const int tag = tagBase + round;
+        tag = tagBase + round;
         InvoiceFormRecord& invoice = app.data.gCurrentInvoice;
         // A new invoice showing the series' next number (read again after a cut met the read).
         bool shown = false;
         for (int attempt = 0; attempt < 3 && !shown; ++attempt)
-            Act(false, [&] {
+            Act("new invoice", false, false, [&] {
                 invoice = NewCompanyInvoice();
                 shown = ReloadStoreCiselnikDokladu(app.tables) == 0;
             });
@@ -207,20 +213,24 @@ public:
         std::uniform_int_distribution<int> uses(0, 3), kind(0, 2);
         for (int n = uses(random); n > 0 && !booked; --n) {
             const int use = kind(random);
-            Act(true, [&] {
-                if (use == 0)
-                    StockIssue(tag);
-                else if (use == 1)
-                    Advance(tag, out);
-                else
-                    Printout();
-            });
+            const bool bookThere = use == 1 && std::uniform_int_distribution<int>(0, 3)(random) == 0;
+            Act(use == 0   ? "stock issue"
+                : use == 1 ? "advance"
+                           : "printout",
+                true, bookThere, [&] {
+                    if (use == 0)
+                        StockIssue(tag);
+                    else if (use == 1)
+                        Advance(tag, out, bookThere);
+                    else
+                        Printout();
+                });
         }
         for (int attempt = 0; attempt < 20 && !booked; ++attempt)
-            Act(true, [&] { Book(); });
+            Act("booking", true, true, [&] { Book(); });
         if (!booked)
             return Fail("the invoice was not booked after 20 attempts");
-        booked = false;
+        booked = toldBooked = false;
         out << "I " << tag << ' ' << invoice.number << ' ' << Keys(invoice.issueKeys) << ' '
             << Keys(invoice.advanceKeys) << ' ' << Items(invoice) << '\n';
         out.flush();
@@ -239,16 +249,25 @@ private:
         return false;
     }
 
-    // One action of the user, perhaps cut at one of its first commits; its boxes are checked.
-    template <class F> void Act(bool mayCut, F action) {
+    // One action of the user, perhaps cut at one of its first commits; its boxes are checked. A
+    // saving action books the form as it is: its "booked" box ends the round. Told by another action
+    // (a cut booking found committed), the form was booked before it changed: saved again, it is
+    // overwritten after the question.
+    template <class F> void Act(const char* what, bool mayCut, bool saving, F action) {
         if (mayCut && std::uniform_int_distribution<int>(0, 3)(random) == 0)
             OwnCut::Arm(std::uniform_int_distribution<int>(1, 3)(random),
                         std::uniform_int_distribution<int>(0, 1)(random) ? FB_AFTER_COMMIT
                                                                          : FB_BEFORE_COMMIT);
         // A take or booking cut before: the action repeats it.
-        const int pending = app.data.gCurrentInvoice.pendingKind;
+        const InvoiceFormRecord& invoice = app.data.gCurrentInvoice;
+        const int pending = invoice.pendingKind;
+        // What a failure names: the round's tag, the action and the form before it.
+        context = "tag " + std::to_string(tag) + ", " + what + " on FA/" + std::to_string(invoice.number) +
+                  (invoice.numberShown ? " (shown)" : "") + ", pending try " + std::to_string(pending) +
+                  (toldBooked ? ", told booked" : "") + ": ";
         repeatedTakes += pending == TRY_TAKE;
         repeatedBookings += pending == TRY_BOOKING;
+        responder.overwrite = toldBooked;
         plat::NoteUserAction();
         action();
         OwnCut::Disarm();
@@ -263,15 +282,17 @@ private:
             else if (has(u8"bylo mezitím použito, faktura dostala další volné číslo") ||
                      has(u8"byla zaúčtována do knihy faktur.")) {
                 movedNumbers += has(u8"bylo mezitím použito");
-                booked = booked || has(u8"byla zaúčtována do knihy faktur.");
+                if (has(u8"byla zaúčtována do knihy faktur."))
+                    (saving ? booked : toldBooked) = true;
             } else if (!(has(u8"byla zařazena do evidence přijatých záloh.") ||
+                         (responder.overwrite && has(u8"Přepsat ?")) ||
                          has(u8"nebyla uložena do knihy faktur.") || has(u8"Zapsat fakturu") ||
                          has(u8"ZAÚČTOVAT TENTO VÝDEJ ZE SKLADU?")))
-                Fail(text);
+                Fail(context + text);
         }
         // The user waits for the server before the next action.
         if (lost && !OwnCut::WaitForServer())
-            Fail("the server did not come back");
+            Fail(context + "the server did not come back");
     }
 
     // A stock issue of card 21 ("Cihla") into the next free row: <tag> pieces at 1.
@@ -301,13 +322,13 @@ private:
     }
     // An advance of the invoice into the register; the invoice booked there at times ("Ano"), else
     // not ("Ne").
-    void Advance(int tag, std::ostream& out) {
+    void Advance(int tag, std::ostream& out, bool book) {
         Form().SendMessage(WM_COMMAND, CMD_ADVANCES_BUTTON, 0);
         Pump();
         auto* menu = plat::FindWindowOfType<WndZalohyMenu>();
         if (!menu)
             return;
-        responder.book = std::uniform_int_distribution<int>(0, 3)(random) == 0;
+        responder.book = book;
         out << "A " << tag << ' ' << std::llround(app.data.gCurrentInvoice.total * 100) << '\n';
         menu->SendMessage(WM_CHAR, 'z', 0);
         Pump();
@@ -370,7 +391,9 @@ private:
     std::mt19937 random;
     int tagBase;
     int nextRow = 1;
-    bool booked = false;
+    bool booked = false, toldBooked = false;
+    int tag = 0;
+    std::string context;
 };
 
 TEST(RaceStation, DrivesTheFormRoundByRound) {
@@ -420,7 +443,8 @@ TEST(RaceStation, DrivesTheFormRoundByRound) {
                 << (std::replace(OwnCut::failure.begin(), OwnCut::failure.end(), '\n', ' '), OwnCut::failure)
                 << '\n';
         out << "C " << OwnCut::cuts << ' ' << OwnCut::emptyCuts << ' ' << driver.lostBoxes << ' '
-            << driver.repeatedTakes << ' ' << driver.repeatedBookings << ' ' << driver.movedNumbers << '\n';
+            << driver.repeatedTakes << ' ' << driver.repeatedBookings << ' ' << driver.movedNumbers << ' '
+            << OwnCut::afterCuts << '\n';
         EXPECT_TRUE(driver.failures.empty());
         EXPECT_EQ(0, OwnCut::failedCuts) << OwnCut::failure;
         app.gMainWindow->DestroyWindow();

@@ -281,6 +281,7 @@ TEST_F(StationRaceTest, StationsWithCutConnectionsBookEachInvoiceOnceWithItsOwnR
     std::map<std::string, int> advanceTags; // by the amount in hundredths
     std::multiset<int> numbers;
     int cuts = 0, emptyCuts = 0, lostBoxes = 0, repeatedTakes = 0, repeatedBookings = 0, movedNumbers = 0;
+    int afterCuts = 0; // cuts after a commit, which the station did not hear
     for (size_t s = 0; s < stations.size(); ++s) {
         std::ifstream in(stations[s] / "race.txt");
         int invoices = 0;
@@ -304,8 +305,9 @@ TEST_F(StationRaceTest, StationsWithCutConnectionsBookEachInvoiceOnceWithItsOwnR
                 fields >> tag >> amount;
                 advanceTags[amount] = tag;
             } else if (kind == "C") {
-                int c = 0, e = 0, l = 0, t = 0, b = 0, m = 0;
-                fields >> c >> e >> l >> t >> b >> m;
+                int c = 0, e = 0, l = 0, t = 0, b = 0, m = 0, a = 0;
+                fields >> c >> e >> l >> t >> b >> m >> a;
+                afterCuts += a;
                 cuts += c, emptyCuts += e, lostBoxes += l, repeatedTakes += t, repeatedBookings += b,
                     movedNumbers += m;
             } else {
@@ -316,7 +318,8 @@ TEST_F(StationRaceTest, StationsWithCutConnectionsBookEachInvoiceOnceWithItsOwnR
     }
     // The cuts cut: each one the station's own attachments, each told in a box.
     EXPECT_GT(cuts, rounds / 10);
-    EXPECT_EQ(0, emptyCuts);
+    // (A cut finds nothing of the station's only when a restart cut its attachments just before.)
+    EXPECT_LE(emptyCuts, 2 * restarts);
     EXPECT_GE(lostBoxes, cuts);
     std::cout << "[ race ] seed " << seed << ": " << numbers.size() << " invoices, " << cuts << " cuts, "
               << restarts << " server restarts, " << lostBoxes << " lost-connection boxes; " << repeatedTakes
@@ -365,6 +368,7 @@ TEST_F(StationRaceTest, StationsWithCutConnectionsBookEachInvoiceOnceWithItsOwnR
          "SELECT INDEXZAZNAMU, DOKLADZALOHY, CAST(CASTKAZALOHY * 100 AS BIGINT) FROM EVIDENCEZALOH",
          &Booked::advanceKeys, "", true},
     };
+    int unknownToForms = 0;
     for (const Records& r : records) {
         std::map<int, std::string> named;
         int unknown = 0;
@@ -389,7 +393,11 @@ TEST_F(StationRaceTest, StationsWithCutConnectionsBookEachInvoiceOnceWithItsOwnR
                     << r.what << " " << key << " that the form of tag " << tag << " wrote";
         std::cout << "[ race ] " << named.size() << " " << r.what << "s, " << unknown
                   << " written by a commit the station did not hear\n";
+        unknownToForms += unknown;
     }
+    // A form knows each row it wrote, but for a commit it did not hear (a cut after the commit, or
+    // a restart between the commit and its answer).
+    EXPECT_LE(unknownToForms, afterCuts + 2 * restarts);
     EXPECT_EQ("0", Rows(db, "SELECT COUNT(*) FROM VYUCTOVANEZALOHY").at(0).at(0));
     db->Disconnect();
 }

@@ -197,8 +197,9 @@ public:
     // number is used again: committed, the form holds the number it wrote (a booking is told as
     // booked, its advances leave the register's store); not committed, it is forgotten. The kind
     // of the committed try (TRY_NONE for none) is in `committed`. False when the look-up failed
-    // (its one box shown): the action stops.
-    bool SettlePendingTry(int& committed);
+    // (its one box shown): the action stops. Without tellBooked a committed booking is not told
+    // (the save that goes on tells it).
+    bool SettlePendingTry(int& committed, bool tellBooked = true);
     // Starts a take or booking: a new mark, pending in the working file until its outcome is known.
     void BeginNumberTry(int kind, bool overwrite, const CString& base);
     // Ends it: a cut connection keeps it pending, any other outcome forgets it.
