@@ -73,7 +73,8 @@ public:
             return IDYES;
         if (has(u8"do knihy faktur?"))
             return book ? IDYES : IDNO;
-        // The invoice booked before it changed is overwritten; else "Přepsat ?" fails the round.
+        // The invoice told booked before it changed is overwritten; else "Přepsat ?" fails the round.
+        overwrite = overwrite || has(u8"byla zaúčtována do knihy faktur.");
         if (has(u8"Přepsat ?"))
             return overwrite ? IDYES : IDNO;
         if ((type & 0xF) == MB_YESNO)
@@ -250,9 +251,9 @@ private:
     }
 
     // One action of the user, perhaps cut at one of its first commits; its boxes are checked. A
-    // saving action books the form as it is: its "booked" box ends the round. Told by another action
-    // (a cut booking found committed), the form was booked before it changed: saved again, it is
-    // overwritten after the question.
+    // saving action books the form as it is: its "booked" box, the last, ends the round. Told
+    // before (a cut booking found committed by a later take), the form was booked before it
+    // changed: saved again, it is overwritten after the question.
     template <class F> void Act(const char* what, bool mayCut, bool saving, F action) {
         if (mayCut && std::uniform_int_distribution<int>(0, 3)(random) == 0)
             OwnCut::Arm(std::uniform_int_distribution<int>(1, 3)(random),
@@ -272,8 +273,9 @@ private:
         action();
         OwnCut::Disarm();
         CloseLeftWindows();
-        bool lost = false;
-        for (const std::string& text : responder.Take()) {
+        bool lost = false, mayOverwrite = toldBooked;
+        const std::vector<std::string> texts = responder.Take();
+        for (const std::string& text : texts) {
             const auto has = [&](const char* fragment) { return text.find(fragment) != std::string::npos; };
             // The server cut the connection, is down, or is starting again and refuses logins yet.
             if (has(u8"Spojení se serverem databáze bylo přerušeno.") || has(u8"není dostupný:") ||
@@ -282,14 +284,16 @@ private:
             else if (has(u8"bylo mezitím použito, faktura dostala další volné číslo") ||
                      has(u8"byla zaúčtována do knihy faktur.")) {
                 movedNumbers += has(u8"bylo mezitím použito");
-                if (has(u8"byla zaúčtována do knihy faktur."))
-                    (saving ? booked : toldBooked) = true;
+                mayOverwrite = mayOverwrite || has(u8"byla zaúčtována do knihy faktur.");
             } else if (!(has(u8"byla zařazena do evidence přijatých záloh.") ||
-                         (responder.overwrite && has(u8"Přepsat ?")) ||
-                         has(u8"nebyla uložena do knihy faktur.") || has(u8"Zapsat fakturu") ||
-                         has(u8"ZAÚČTOVAT TENTO VÝDEJ ZE SKLADU?")))
+                         (mayOverwrite && (has(u8"Přepsat ?"))) || has(u8"nebyla uložena do knihy faktur.") ||
+                         has(u8"Zapsat fakturu") || has(u8"ZAÚČTOVAT TENTO VÝDEJ ZE SKLADU?")))
                 Fail(context + text);
         }
+        // The save's own box comes last.
+        booked = saving && !texts.empty() &&
+                 texts.back().find(u8"byla zaúčtována do knihy faktur.") != std::string::npos;
+        toldBooked = mayOverwrite;
         // The user waits for the server before the next action.
         if (lost && !OwnCut::WaitForServer())
             Fail(context + "the server did not come back");
