@@ -5,13 +5,15 @@
 //
 // Each round is one new invoice, told by its tag: stock issues, advances (the invoice booked from
 // the advances menu at times) and printouts in a random order, then the booking, repeated (as the
-// lost-connection box asks) until the form says it is booked. The station writes into its result file, per
+// lost-connection box asks) until the form says it is booked. "Přepsat ?" is answered "Ano" only
+// for an invoice the form told booked before. The station writes into its result file, per
 // advance tried and per invoice:
 //   A <tag> <the invoice's total in hundredths, the advance's amount>
 //   I <tag> <number> <stock-issue keys> <advance keys> <items>
 // keys as "k,k," ("-" for none), items as "name|unit price|quantity;..." of the rows booked
-// (price and quantity in hundredths). Each stock issue issues <tag> pieces.
-// A box that no step of the round explains is written as "F <text>" and fails the run.
+// (price and quantity in hundredths). Each stock issue issues <tag> pieces. A box that no step of
+// the round explains is written as "F <the round, the action and the form: the text>" and fails
+// the run; last "C <counts>" (see StationRace_test.cpp).
 #include <sys/stat.h>
 #include <unistd.h>
 

@@ -251,8 +251,10 @@ TEST_F(StationRaceTest, StationsWithCutConnectionsBookEachInvoiceOnceWithItsOwnR
 
     const std::vector<fs::path> stations = {folder.Path(), stationB.Path()};
     std::vector<pid_t> pids;
-    for (size_t s = 0; s < stations.size(); ++s)
+    for (size_t s = 0; s < stations.size(); ++s) {
         pids.push_back(Launch(stations[s], static_cast<int>(s), seed, rounds));
+        ASSERT_GT(pids.back(), 0);
+    }
     // The server stops and starts again under the stations, spread over the first station's rounds.
     const auto ended = [&] {
         siginfo_t info{};
