@@ -82,7 +82,7 @@ void CHlavniOkno::EndNumberTry(bool connectionLost) {
     SaveWorkingFile();
 }
 
-bool CHlavniOkno::SettlePendingTry(int& committed) {
+bool CHlavniOkno::SettlePendingTry(int& committed, bool tellBooked) {
     CFakturaAplikace* app = TheApp();
     InvoiceFormRecord& invoice = CurrentInvoice();
     committed = TRY_NONE;
@@ -106,7 +106,8 @@ bool CHlavniOkno::SettlePendingTry(int& committed) {
         // The book as the database holds it, with the invoice.
         ReloadStoreOdberatele_311(tables);
         ReloadGlobalStore(tables, tables.gStoreKnihaFaktur);
-        TellBooked(shownLabel);
+        if (tellBooked)
+            TellBooked(shownLabel);
     } else if (InvoiceLabel(invoice) != shownLabel) {
         MessageBox(m_hWnd, NumberMovedText(shownLabel, InvoiceLabel(invoice)), kSaveCaption,
                    MB_OK | MB_ICONINFORMATION);
@@ -227,14 +228,21 @@ void CHlavniOkno::SaveInvoiceToBook() {
     }
     CWaitCursor wait;
     const int recipient = invoicecore::CellInt(tables.gStoreObdobi, STATION_RECORD_ADDRESSES, 2);
-    // A booking repeated after a cut connection: found committed, it is told and done; not
-    // committed, it is written again without the question it was asked before.
+    // A booking repeated after a cut connection is written again without the question it was
+    // asked before: not committed, as it was tried; found committed, over that booking, for the
+    // form may have changed since (a row added, a price changed) and the book is to hold it as it
+    // is now; either way only while no other station wrote the invoice since.
     const bool repeat = invoice.pendingKind == TRY_BOOKING;
-    const bool repeatOverwrite = repeat && invoice.pendingOverwrite;
-    const CString repeatBase = invoice.pendingBase;
+    bool repeatOverwrite = repeat && invoice.pendingOverwrite;
+    CString repeatBase = invoice.pendingBase;
+    const CString tried = invoice.pendingMark;
     int committed = TRY_NONE;
-    if (!SettlePendingTry(committed) || committed == TRY_BOOKING)
+    if (!SettlePendingTry(committed, false))
         return;
+    if (committed == TRY_BOOKING) {
+        repeatOverwrite = true;
+        repeatBase = tried;
+    }
     // A number the form only shows is taken now; nobody booked it from this form before.
     if (invoice.numberShown && BookShownInvoiceNumber(recipient))
         return;
@@ -272,7 +280,9 @@ void CHlavniOkno::SaveInvoiceToBook() {
     if (result == BOOK_SAVED) {
         if (TakeBookedAdvancesOut(invoice, tables.gStoreEvidenceZaloh))
             SaveWorkingFile();
-        MessageBox(m_hWnd, "Faktura " + label + " byla zaúčtována do knihy faktur.", kSaveCaption, MB_OK);
+        // The number asked about is the one booked, but for a shown one whose committed booking
+        // got another.
+        TellBooked(asked);
     } else
         ShowNotBooked(m_hWnd, tables, result, label);
 }

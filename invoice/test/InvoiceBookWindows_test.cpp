@@ -435,6 +435,67 @@ TEST_F(BookWindowsTest, ARepeatAfterACutFindsItsOwnBookingByItsMarkAndNeverOverw
     EXPECT_EQ("6", Query("SELECT COUNT(*) FROM KNIHAFAKTUR"));
 }
 
+// A booking commits, but the connection is cut before the station hears so; the user changes the
+// invoice (a price, a row) before saving again. The repeat finds its booking by its mark and
+// writes the form as it is now over it, without the question: the book holds the changed invoice
+// once, told in one box. Had another station written the invoice since, it stays as that station
+// wrote it.
+TEST_F(BookWindowsTest, ARepeatThatFindsItsBookingCommittedBooksTheFormAsItIsNow) {
+    const QuorvelDw::FbSql& sql = *app->tables.gStoreKnihaFaktur->fbSql;
+    invoicetest::CommitCut cut(sql);
+    InvoiceFormRecord& invoice = app->data.gCurrentInvoice;
+    for (const bool otherWrites : {false, true}) {
+        SCOPED_TRACE(otherWrites ? "another station wrote the invoice since" : "the form changed");
+        invoice = NewCompanyInvoice();
+        ASSERT_EQ(0, ReloadStoreCiselnikDokladu(app->tables));
+        Form().ShowReloadedInvoice();
+        ASSERT_TRUE(invoice.numberShown);
+        const std::string number = std::to_string(invoice.number), label = "FA/" + number;
+        const std::string items =
+            "SELECT CAST(LIST(NAZEVPOLOZKY || ' ' || CAST(CENAZAMJ AS INTEGER), ', ') AS "
+            "VARCHAR(100)) FROM (SELECT * FROM KNIHAFAKTURPOLOZKY WHERE CISLOZODEDEV = " +
+            number + " ORDER BY CISLORADKU)";
+        PrepareInvoice(invoice.number, 100);
+        responder.Clear();
+        cut.Arm(FB_AFTER_COMMIT);
+        responder.Answer(U("Zapsat fakturu ") + label + " do knihy faktur?", IDYES);
+        responder.Answer(U("Spojení se serverem databáze bylo přerušeno. Opakujte prosím akci."), IDOK);
+        Key(&Form(), VK_F5);
+        ASSERT_EQ(TRY_BOOKING, invoice.pendingKind);
+        ASSERT_EQ("Cihla 100", Query(items));
+
+        if (otherWrites) {
+            invoicetest::BookingStation other(sql.GetUser().str(), sql.GetPassword().str(),
+                                              sql.GetServer().str(), sql.GetDatabaseFile().str(),
+                                              DB_KIND_UNITS);
+            InvoiceFormRecord theirs = other.NewForm(false, "Tvárnice");
+            theirs.number = invoice.number;
+            theirs.numberShown = false;
+            theirs.pendingMark = NewNumberMark();
+            ASSERT_EQ(BOOK_SAVED, SaveInvoiceIntoBook(*other.book, *other.receivables, theirs, 1, -1, true));
+        }
+        // A new price and a second row.
+        invoice.items[0].unitPrice = invoice.items[0].total = 150;
+        invoice.items[1] = invoice.items[0];
+        invoice.items[1].name = MakeStoredText("Malta");
+        invoice.items[1].unitPrice = invoice.items[1].total = 20;
+        invoice.total = 170;
+        Form().ShowInvoiceRecord();
+        responder.Clear();
+        responder.Answer(U("Zapsat fakturu ") + label + " do knihy faktur?", IDYES);
+        responder.Answer(otherWrites ? U("V tuto chvíli fakturu ukládá jiný uživatel.")
+                                     : U("Faktura ") + label + U(" byla zaúčtována do knihy faktur."),
+                         IDOK);
+        Key(&Form(), VK_F5);
+        EXPECT_EQ(2u, responder.Boxes().size());
+        EXPECT_TRUE(responder.PendingAnswers().empty());
+        EXPECT_FALSE(invoice.numberShown);
+        EXPECT_EQ(otherWrites ? U("Tvárnice 100") : "Cihla 150, Malta 20", U(Query(items).c_str()));
+        EXPECT_EQ("1", Query("SELECT COUNT(*) FROM KNIHAFAKTUR WHERE CISLOFA = " + number));
+        EXPECT_EQ("1", Query("SELECT COUNT(*) FROM ODBERATELE_311 WHERE CISLODOKLADU = " + number));
+    }
+}
+
 // A number the form only shows follows its series whenever the form is shown again (a start,
 // a company switch): other stations moved the series since. A number of the form's own stays.
 TEST_F(BookWindowsTest, AShownNumberFollowsItsSeriesWhenTheFormIsShownAgain) {

@@ -93,7 +93,8 @@ int FindInvoiceIssueNumber(const StockDataSource& source, const CString& referen
 bool HasIssueSeries(const StockDataSource& source) {
     std::unique_ptr<QuorvelFbTransaction> t = source.Begin();
     std::vector<std::vector<QuorvelFbValue>> rows;
-    return t->Query("SELECT INDEXZAZNAMU FROM CISELNIKDOKLADUSKLAD WHERE TYPUHRADY = ?", {"NSV"}, rows) > 0;
+    // A read that failed (its box shown) finds no missing series.
+    return t->Query("SELECT INDEXZAZNAMU FROM CISELNIKDOKLADUSKLAD WHERE TYPUHRADY = ?", {"NSV"}, rows) != 0;
 }
 
 StockIssueBooking BookStockIssue(const StockDataSource& source, const GlobalSettings& settings,

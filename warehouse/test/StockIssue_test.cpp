@@ -142,5 +142,17 @@ TEST_F(StockIssueTest, WithoutSeriesTheNumberIsZeroAndAMissingCardKeepsTheRow) {
     EXPECT_EQ(-1, FindInvoiceIssueNumber(source, "FA/2"));
 }
 
+// A series that could not be read, the server being down, is not told missing: the server's box
+// is the only one (the booking reads the series again).
+TEST_F(StockIssueTest, ASeriesThatCouldNotBeReadIsNotToldMissing) {
+    StockDataSource down = source;
+    down.server = "127.0.0.1/1"; // nothing listens there
+    responder.Answer(u8"Server 127.0.0.1/1 není dostupný", IDOK);
+    EXPECT_TRUE(HasIssueSeries(down));
+    EXPECT_EQ(1u, responder.Boxes().size());
+    Sql("DELETE FROM CISELNIKDOKLADUSKLAD WHERE TYPUHRADY = 'NSV'");
+    EXPECT_FALSE(HasIssueSeries(source));
+}
+
 } // namespace
 } // namespace whtest

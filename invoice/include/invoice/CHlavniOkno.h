@@ -197,8 +197,9 @@ public:
     // number is used again: committed, the form holds the number it wrote (a booking is told as
     // booked, its advances leave the register's store); not committed, it is forgotten. The kind
     // of the committed try (TRY_NONE for none) is in `committed`. False when the look-up failed
-    // (its one box shown): the action stops.
-    bool SettlePendingTry(int& committed);
+    // (its one box shown): the action stops. Without tellBooked a committed booking is not told
+    // (the save that goes on tells it).
+    bool SettlePendingTry(int& committed, bool tellBooked = true);
     // Before another invoice comes into the form (a new invoice, one of the book, a saved form):
     // a take or booking of this one whose commit the station did not hear is settled first, as
     // its repeat would settle it. False when the look-up could not run (its one box shown): the

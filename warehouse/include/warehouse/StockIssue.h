@@ -53,7 +53,8 @@ CString InvoiceIssueReference(const CString& seriesCode, int number);
 // The issue-note number the invoice's earlier issues carry; -1 when it has none (or the read
 // failed, shown).
 int FindInvoiceIssueNumber(const StockDataSource& source, const CString& reference);
-// True when CISELNIKDOKLADUSKLAD has an "NSV" series.
+// True when CISELNIKDOKLADUSKLAD has an "NSV" series, or when it could not be read (the failure's
+// box shown): only a series found missing is told as missing.
 bool HasIssueSeries(const StockDataSource& source);
 
 // What the booking did.
