@@ -7,9 +7,13 @@
 namespace invoicetest {
 
 struct CommitCut {
-    // Cuts through a connection of its own to the database of `sql`.
-    explicit CommitCut(const QuorvelUniDLL::QuorvelDw::FbSql& cutSql) {
-        sql = &cutSql;
+    // Cuts through a connection of its own to the database of `sql`. Its parameters are kept, for
+    // the store may be read anew (another object) before the cut.
+    explicit CommitCut(const QuorvelUniDLL::QuorvelDw::FbSql& sql) {
+        user = sql.GetUser();
+        password = sql.GetPassword();
+        server = sql.GetServer();
+        file = sql.GetDatabaseFile();
         armed = false;
         QuorvelUniDLL::SetFbCommitHookForTesting(&Hook);
     }
@@ -29,8 +33,7 @@ private:
         if (!armed || at != point)
             return false;
         armed = false; // the cut's own commit passes
-        QuorvelUniDLL::QuorvelFbTransaction cut(3, sql->GetUser(), sql->GetPassword(), sql->GetServer(),
-                                                sql->GetDatabaseFile());
+        QuorvelUniDLL::QuorvelFbTransaction cut(3, user, password, server, file);
         cut.Execute("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION");
         cut.Commit();
         return true;
@@ -38,7 +41,7 @@ private:
 
     static inline QuorvelUniDLL::FbCommitPoint point = QuorvelUniDLL::FB_BEFORE_COMMIT;
     static inline bool armed = false;
-    static inline const QuorvelUniDLL::QuorvelDw::FbSql* sql = nullptr;
+    static inline CString user, password, server, file;
 };
 
 } // namespace invoicetest
