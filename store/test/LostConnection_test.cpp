@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "PrivateServer.h"
 #include "SqlFixture.h"
 #include "fb/ibpp.h"
 #include "plat/testtools.h"
@@ -184,58 +185,6 @@ TEST_F(LostConnectionTest, ATransactionCutInTheMiddleLeavesNothingAndTheNextOneW
 }
 
 // --- A server stopped and started again under an open store
-
-const char kServerScript[] = QV_SOURCE_DIR "/scripts/fb-test-server.sh";
-
-// A loopback server of this test alone, started by the test servers' script with a folder and a
-// port of its own: restarting it cuts no other test's connections.
-class PrivateServer {
-public:
-    bool Start() {
-        bool started = false;
-        const std::string out = plat::RunToolOutput({"/bin/bash", kServerScript, "start"}, &started);
-        if (!started)
-            return false;
-        std::istringstream lines(out);
-        for (std::string line; std::getline(lines, line);) {
-            const std::string prefix = "export ";
-            const size_t equals = line.find('=');
-            if (line.compare(0, prefix.size(), prefix) != 0 || equals == std::string::npos)
-                continue;
-            const std::string name = line.substr(prefix.size(), equals - prefix.size());
-            const std::string value = line.substr(equals + 1); // the script's values need no quoting
-            if (name == "FB_TEST_SERVER")
-                server = value;
-            else if (name == "FB_TEST_USER")
-                user = value;
-            else if (name == "FB_TEST_PASSWORD")
-                password = value;
-            else if (name == "FB_TEST_DIR")
-                dir = value;
-            else if (name == "QV_FB_TEST_ROOT")
-                root = value;
-        }
-        return !root.empty() && !server.empty() && !password.empty();
-    }
-    bool Restart() {
-        bool restarted = false;
-        plat::RunToolOutput({"/bin/bash", kServerScript, "restart", root}, &restarted);
-        return restarted;
-    }
-    // Stops the server until Restart.
-    bool Halt() {
-        bool halted = false;
-        plat::RunToolOutput({"/bin/bash", kServerScript, "halt", root}, &halted);
-        return halted;
-    }
-    ~PrivateServer() {
-        if (root.empty())
-            return;
-        plat::RunToolOutput({"/bin/bash", kServerScript, "stop", root});
-    }
-
-    std::string server, user, password, dir, root;
-};
 
 class ServerRestartTest : public StoreTest {
 protected:
