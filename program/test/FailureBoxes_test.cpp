@@ -221,6 +221,20 @@ TEST_F(FailureBoxTest, AListThatCouldNotBeReadAfterACutOpensNoWindowAndTheRepeat
         EXPECT_FALSE(Main().InModalState());
     }
     EXPECT_EQ(rows, Rows());
+
+    // F2 (a new record) in the address book after a cut: one box, no record added to the list.
+    ClickOn(Main().addressBookButton);
+    auto* book = plat::FindWindowOfType<QuorvelWndPageList>();
+    ASSERT_NE(nullptr, book);
+    const int listed = app->tables.gStoreAdresy->recordCount;
+    ASSERT_NO_FATAL_FAILURE(CutConnections());
+    responder.Answer(lost, IDOK);
+    Key(book, VK_F2);
+    ASSERT_NO_FATAL_FAILURE(ExpectOneBox(0, {lost}));
+    EXPECT_EQ(listed, app->tables.gStoreAdresy->recordCount);
+    EXPECT_EQ(listed, book->list.GetCount());
+    book->DestroyWindow();
+    plat::PumpMessages();
 }
 
 } // namespace
