@@ -202,7 +202,8 @@ TEST_F(FailureBoxTest, AListThatCouldNotBeReadAfterACutOpensNoWindowAndTheRepeat
         ASSERT_NO_FATAL_FAILURE(CutConnections());
         responder.Answer(lost, IDOK);
         CFrameWnd* actedIn = row.open();
-        ASSERT_NO_FATAL_FAILURE(ExpectOneBox(0, {lost}));
+        ASSERT_NO_FATAL_FAILURE(
+            ExpectOneBox(0, {lost, U("Databáze: ") + folder.File("DataQuorvel/DATAQUORVEL.FDB")}));
         EXPECT_EQ(0, ListWindows(row.title));
         // Nothing waits for a window that did not open: the window acted in takes keys again.
         ASSERT_NE(nullptr, actedIn);
@@ -356,8 +357,9 @@ protected:
 };
 
 // The first action after the stop meets the cut connection and says so; every later action says
-// in its one box that the server does not answer, naming it. Nothing is written, no window opens
-// on a list that could not be read, and once the server runs again the lists show what it holds.
+// in its one box that the server does not answer. Each box names the server. Nothing is written,
+// no window opens on a list that could not be read, and once the server runs again the lists show
+// what it holds.
 TEST_F(ServerDownTest, EveryActionTellsTheStoppedServerOnceAndWritesNothing) {
     responder.AnswerInsideModalLoop();
     Start();
@@ -400,7 +402,7 @@ TEST_F(ServerDownTest, EveryActionTellsTheStoppedServerOnceAndWritesNothing) {
         SCOPED_TRACE(action.what);
         responder.Answer(action.box, IDOK);
         action.act();
-        ASSERT_NO_FATAL_FAILURE(ExpectOneBox(action.questions, {action.box}));
+        ASSERT_NO_FATAL_FAILURE(ExpectOneBox(action.questions, {action.box, server.server}));
         EXPECT_EQ(0, ListWindows("Evidence záloh"));
         EXPECT_EQ(0, ListWindows("Adresář odběratelů"));
         EXPECT_EQ(nullptr, plat::FindWindowOfType<PolozkyCFrameWnd>());
