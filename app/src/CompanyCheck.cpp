@@ -2,6 +2,7 @@
 #include "app/CompanyCheck.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -86,6 +87,10 @@ CompanyDatabaseCheck CheckEmbeddedCompanyFile(const std::string& nativePath) {
     CompanyDatabaseCheck check;
     struct stat st;
     if (::stat(nativePath.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return check;
+    // A file the program may not read and write has no header to judge here: the engine's attach
+    // refuses it, and its box names the rights the file lacks.
+    if (::access(nativePath.c_str(), R_OK | W_OK) != 0)
         return check;
     const HeaderFacts header = ReadHeaderPage(nativePath);
     if (!header.readable) {

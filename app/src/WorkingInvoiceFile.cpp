@@ -1,11 +1,13 @@
 #include "app/WorkingInvoiceFile.h"
 
 #include <array>
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
 #include "plat/files.h"
 #include "plat/ui.h"
+#include "store/DatabaseFailure.h"
 
 namespace {
 
@@ -187,11 +189,23 @@ bool ReadFields(FileFields& in, InvoiceFormRecord& invoice) {
     return true;
 }
 
-// One box per failed write: the system's message, then the file where it lies and the reason.
+// One box per failed write: the system's message, then the file where it lies and the reason. A
+// full disk is told once in an action: a box of this action that told it already (the form saved
+// before a booking, the database on the same disk) is enough.
 void ShowNotSaved(HWND owner, CFileException error, const CString& path) {
+    const bool full =
+        error.m_cause == CFileException::diskFull || error.m_lOsError == ENOSPC || error.m_lOsError == EDQUOT;
+    if (full && QuorvelUniDLL::DiskFullToldInThisAction(path))
+        return;
     error.m_strFileName = plat::ShownPath(path);
-    MessageBox(owner, "Hlavní formulář nelze uložit. Chyba číslo 578412.\n\n" + error.GetErrorMessage(),
-               plat::ApplicationTitle(), MB_OK | MB_ICONEXCLAMATION);
+    CString text = "Hlavní formulář nelze uložit. Chyba číslo 578412.\n\n" + error.GetErrorMessage();
+    if (full)
+        text +=
+            "\n\nNa disku není volné místo: co se na něj nevešlo, nebylo uloženo. Uvolněte místo na disku a "
+            "akci opakujte.";
+    MessageBox(owner, text, plat::ApplicationTitle(), MB_OK | MB_ICONEXCLAMATION);
+    if (full)
+        QuorvelUniDLL::NoteDiskFullTold(path);
 }
 
 // Writes the invoice to the path; without `create` only over an existing file.

@@ -141,7 +141,16 @@ void WndZalohyMenu::SettleAdvance() {
     tools.OpenAdvanceItems(this);
     app->data.gAdvanceSettlementRunning = 1;
     CWnd* items = tools.advanceItems;
+    CWnd* const earlierRegister = tools.advancesRegister;
     tools.OpenAdvancesRegister(items);
+    if (!tools.advancesRegister || tools.advancesRegister == earlierRegister) {
+        // The register could not be read (its box said why): there is nothing to settle from, so
+        // the pages close and this menu takes keys as before.
+        if (items && ::IsWindow(items->m_hWnd))
+            items->DestroyWindow();
+        app->data.gAdvanceSettlementRunning = 0;
+        return;
+    }
     if (auto* itemsFrame = dynamic_cast<CFrameWnd*>(items); itemsFrame && ::IsWindow(itemsFrame->m_hWnd))
         itemsFrame->BeginModalState();
     BeginModalState();

@@ -402,24 +402,7 @@ protected:
         ASSERT_EQ(0, chown(dir.c_str(), owner.st_uid, owner.st_gid));
         appUser = "QVA" + suffix;
         secondUser = "QVB" + suffix;
-        CString error;
-        ASSERT_TRUE(CreateTemplateDatabase(server.c_str(), admin.c_str(), password.c_str(),
-                                           (dir + "/DATAQUORVEL.FDB").c_str(), error))
-            << error.str();
-        ASSERT_TRUE(CreateCompanyList(server.c_str(), admin.c_str(), password.c_str(),
-                                      (dir + "/SEZNAMUCETNICHJEDNOTEK.FDB").c_str(), FIRST_COMPANY_NAME,
-                                      FIRST_DATABASE_FILE, error))
-            << error.str();
-        ASSERT_TRUE(WriteStationTemplates(STATION_TEMPLATE_FOLDER, error));
-        ASSERT_TRUE(WriteWorkingInvoiceTemplate(nullptr)); // the form reads the company's copy
-        ASSERT_TRUE(WriteFirstSettingsFile(GLOB_PARAM_FILE, error));
-        {
-            QuorvelDw settings(GLOB_PARAM_FILE, -1);
-            settings.currentPosition = 2;
-            settings.SetCurrentRecordTexts({dir.c_str()}, {0});
-            ASSERT_EQ(0u, QuorvelDw::SaveThreadProc(settings.PrepareSave()));
-        }
-        std::ofstream(folder.File("IPAdress.cfg")) << server;
+        ASSERT_NO_FATAL_FAILURE(PrepareServerStation(folder, server, admin, password, dir));
         UseAdminPassword(password);
     }
     void TearDown() override {
@@ -440,13 +423,7 @@ protected:
         fs::remove_all(dir, ignored);
     }
     void UseAdminPassword(const std::string& adminPassword) {
-        LoadQuorvelConfText(("admin_user=" + admin + "\nadmin_password=" + adminPassword +
-                             "\ninitial_admin_password=" + adminPassword + "\napp_user=" + appUser +
-                             "\napp_password=aplikace1\nsecond_user=" + secondUser +
-                             "\nsecond_password=ctenar1\n")
-                                .c_str());
-        gDbUserName = appUser.c_str();
-        gDbPassword = "aplikace1";
+        UseServerLogins(admin, adminPassword, appUser, secondUser);
     }
 
     std::string server, admin, password, suffix, dir, appUser, secondUser;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -12,7 +13,11 @@
 #include "FbTestSupport.h"
 #include "app/AppGlobals.h"
 #include "app/CFakturaAplikace.h"
+#include "app/CompanyDatabase.h"
 #include "app/QuorvelFBManager.h"
+#include "app/StartupRules.h"
+#include "app/StationTemplates.h"
+#include "app/WorkingInvoiceFile.h"
 #include "invoice/CHlavniOkno.h"
 #include "plat/files.h"
 #include "plat/testing.h"
@@ -43,6 +48,45 @@ inline std::map<std::string, std::string> StationFiles(const fs::path& root) {
 
 // A data folder after one first start, made once per process; tests work on copies.
 const std::filesystem::path& PreparedFolder();
+
+// The station in the data folder works on the server: its company database and list of companies
+// lie in the server's folder `dir`, made there by the administrator's login; the application's
+// logins do not exist yet (the start makes them).
+inline void PrepareServerStation(const fbtest::TempFolder& station, const std::string& server,
+                                 const std::string& admin, const std::string& password,
+                                 const std::string& dir) {
+    CString error;
+    ASSERT_TRUE(CreateTemplateDatabase(server.c_str(), admin.c_str(), password.c_str(),
+                                       (dir + "/DATAQUORVEL.FDB").c_str(), error))
+        << error.str();
+    ASSERT_TRUE(CreateCompanyList(server.c_str(), admin.c_str(), password.c_str(),
+                                  (dir + "/SEZNAMUCETNICHJEDNOTEK.FDB").c_str(), FIRST_COMPANY_NAME,
+                                  FIRST_DATABASE_FILE, error))
+        << error.str();
+    ASSERT_TRUE(WriteStationTemplates(STATION_TEMPLATE_FOLDER, error));
+    ASSERT_TRUE(WriteWorkingInvoiceTemplate(nullptr)); // the form reads the company's copy
+    ASSERT_TRUE(WriteFirstSettingsFile(GLOB_PARAM_FILE, error));
+    {
+        QuorvelDw settings(GLOB_PARAM_FILE, -1);
+        settings.currentPosition = 2;
+        settings.SetCurrentRecordTexts({dir.c_str()}, {0});
+        ASSERT_EQ(0u, QuorvelDw::SaveThreadProc(settings.PrepareSave()));
+    }
+    std::ofstream(station.File("IPAdress.cfg")) << server;
+}
+
+// The installation's logins of a station on the server: the administrator's and the two the
+// start makes.
+inline void UseServerLogins(const std::string& admin, const std::string& adminPassword,
+                            const std::string& appUser, const std::string& secondUser) {
+    LoadQuorvelConfText(("admin_user=" + admin + "\nadmin_password=" + adminPassword +
+                         "\ninitial_admin_password=" + adminPassword + "\napp_user=" + appUser +
+                         "\napp_password=aplikace1\nsecond_user=" + secondUser +
+                         "\nsecond_password=ctenar1\n")
+                            .c_str());
+    gDbUserName = appUser.c_str();
+    gDbPassword = "aplikace1";
+}
 
 class StartTest : public DataFolderTest {
 protected:

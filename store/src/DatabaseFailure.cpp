@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <mutex>
+#include <vector>
+
+#include <sys/stat.h>
 
 #include "plat/files.h"
 #include "plat/ui.h"
@@ -29,6 +32,9 @@ struct Told {
     unsigned long action = 0;
     DatabaseFailure failure = DatabaseFailure::other;
     std::string server, databaseFile;
+    // The disks (by device) told full in the action diskAction.
+    unsigned long diskAction = 0;
+    std::vector<dev_t> fullDisks;
 };
 
 Told& TheTold() {
@@ -46,7 +52,43 @@ CString FolderOf(const CString& shownPath) {
     return slash > 0 ? shownPath.Left(slash) : CString("/");
 }
 
+// The device of the disk that holds the file (a program path), by its folder; false when the
+// folder cannot be found.
+bool DiskOf(const char* file, dev_t& device) {
+    const std::string native = plat::NativePath(file);
+    const size_t slash = native.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : native.substr(0, slash + 1);
+    struct stat st;
+    if (::stat(folder.c_str(), &st) != 0)
+        return false;
+    device = st.st_dev;
+    return true;
+}
+
 } // namespace
+
+void NoteDiskFullTold(const char* file) {
+    dev_t device;
+    if (!DiskOf(file, device))
+        return;
+    Told& told = TheTold();
+    std::lock_guard<std::mutex> lock(told.mutex);
+    if (told.diskAction != plat::UserActionSerial()) {
+        told.diskAction = plat::UserActionSerial();
+        told.fullDisks.clear();
+    }
+    told.fullDisks.push_back(device);
+}
+
+bool DiskFullToldInThisAction(const char* file) {
+    dev_t device;
+    if (!DiskOf(file, device))
+        return false;
+    Told& told = TheTold();
+    std::lock_guard<std::mutex> lock(told.mutex);
+    return told.diskAction == plat::UserActionSerial() &&
+           std::find(told.fullDisks.begin(), told.fullDisks.end(), device) != told.fullDisks.end();
+}
 
 DatabaseFailure ClassifyDatabaseFailure(const IBPP::SQLException& e, const std::string& server) {
     const int os = e.SystemError();
@@ -133,6 +175,11 @@ bool TellDatabaseFailure(const IBPP::SQLException& e, const std::string& server,
             return true;
     }
     NoteDatabaseFailureTold(failure, server, databaseFile);
+    if (failure == DatabaseFailure::diskFull && server.empty()) {
+        if (DiskFullToldInThisAction(databaseFile.c_str()))
+            return true;
+        NoteDiskFullTold(databaseFile.c_str());
+    }
     MessageBox(nullptr, DatabaseFailureText(failure, e, server, databaseFile), DATABASE_FAILURE_CAPTION,
                MB_OK | MB_ICONEXCLAMATION);
     return true;

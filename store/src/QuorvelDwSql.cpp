@@ -27,7 +27,7 @@ int32_t gDwInstanceCounter = -1;
 
 namespace {
 
-// The box of an operation that found its connection gone.
+// The box of an operation that found its connection gone (the database it names follows).
 const char kLostConnectionText[] = "Spojení se serverem databáze bylo přerušeno. Opakujte prosím akci.";
 const char kLostConnectionCaption[] = "Chyba spojení";
 
@@ -71,7 +71,11 @@ bool ShowError(const IBPP::Exception& e, QuorvelFbConnection& connection, const 
     }
     connection.MarkLost();
     NoteDatabaseFailureTold(DatabaseFailure::unreachable, connection.server, connection.databaseFile);
-    MessageBox(nullptr, kLostConnectionText, kLostConnectionCaption, MB_OK);
+    CString text = CString(kLostConnectionText) + "\n\nDatabáze: " +
+                   ShownDatabasePath(connection.server.c_str(), connection.databaseFile.c_str());
+    if (!connection.server.empty())
+        text += CString(", server ") + connection.server.c_str();
+    MessageBox(nullptr, text, kLostConnectionCaption, MB_OK);
     return true;
 }
 

@@ -78,7 +78,7 @@ void ExpectOneLostBox(plat::ScriptedResponder& responder, const char* where) {
     for (const auto& box : boxes)
         texts.push_back(box.textUtf8);
     ASSERT_EQ(1u, boxes.size()) << where << ": " << ::testing::PrintToString(texts);
-    EXPECT_EQ(kLostText, boxes[0].textUtf8) << where;
+    EXPECT_EQ(0u, boxes[0].textUtf8.rfind(std::string(kLostText) + u8"\n\nDatabáze: ", 0)) << where;
     EXPECT_EQ(kLostCaption, boxes[0].captionUtf8) << where;
     responder.Clear();
 }
@@ -274,7 +274,7 @@ TEST_F(ServerRestartTest, AStoppedServerIsToldOnceInEveryActionAndNothingIsWritt
         const auto boxes = responder.Boxes();
         ASSERT_EQ(1u, boxes.size()) << ::testing::PrintToString(BoxTexts());
         if (action == 1)
-            EXPECT_EQ(kLostText, boxes[0].textUtf8);
+            EXPECT_EQ(0u, boxes[0].textUtf8.rfind(std::string(kLostText) + u8"\n\nDatabáze: ", 0));
         else
             EXPECT_NE(std::string::npos,
                       boxes[0].textUtf8.find(u8"Server " + server.server + u8" není dostupný"))

@@ -36,7 +36,7 @@ CompanyDatabaseCheck CheckCompanyDatabase(const CString& server, const CString& 
 // switched off) goes on to the engine, and any other is checked as a copy, so a database of
 // another program is never written to. unreadable with the reason for a file that is no database
 // of this engine, foreign for one without the program's tables, ours otherwise (also for a file
-// that is not there: the connection check reports it).
+// that is not there or that the program may not read and write: the connection check reports it).
 CompanyDatabaseCheck CheckEmbeddedCompanyFile(const std::string& nativePath);
 
 // The check above for the company file of the settings (database folder and file, records 2 and

@@ -22,11 +22,20 @@ int TemporaryFilesBeside(const char* path);
 // mount otherwise). False when the system allows neither.
 bool MountSmallTmpfs(const std::string& folder, size_t bytes);
 // Runs `body` in a child process (fork) in which the folder (a program path, relative to the
-// current folder or absolute, not the current folder itself) lies on a full disk: a small file
-// system of its own (tmpfs in a private mount namespace) that holds copies of the folder's files
-// and is then filled to its last byte. Returns body's result (0-125), which the child exits with;
-// -1 when the system allows no private mount (the caller skips); 126 when the child ended
-// otherwise. The file system's size must take the folder's files.
+// current folder or absolute; the current folder too) lies on a small disk of its own that holds
+// the folder's tree: a tmpfs in a private mount namespace, or, where the system allows no private
+// mount and `filterWithoutMount` is true, the folder itself with a system call filter that gives
+// ENOSPC for what would grow its files beyond the disk's size (the folder is put back as it was
+// afterwards). Returns body's result (0-125), which the child exits with; -1 when the system
+// allows neither (the caller skips); 126 when the child ended otherwise. The disk's size must
+// take the tree. QV_TEST_DISK_WITHOUT_MOUNT in the environment asks for the filter.
+int RunWithFolderOnOwnDisk(const char* folder, const std::function<int()>& body, size_t diskBytes,
+                           bool filterWithoutMount = true);
+// Fills the disk that holds the folder to its last byte (a file ".full" in the folder; under the
+// filter, every later write that grows a file of the folder fails); false when the last write
+// failed for another reason than a full disk.
+bool FillDisk(const char* folder);
+// RunWithFolderOnOwnDisk with the disk filled before `body` runs.
 int RunWithFolderOnFullDisk(const char* folder, const std::function<int()>& body,
                             size_t diskBytes = 256 * 1024);
 

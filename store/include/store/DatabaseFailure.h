@@ -40,4 +40,12 @@ void NoteDatabaseFailureTold(DatabaseFailure failure, const std::string& server,
 // then fails to do needs no box of its own.
 bool DatabaseFailureToldInThisAction();
 
+// A full disk is told once per action: the first write of the action that finds no room on a
+// disk says so, and the action's later writes to the same disk (the database, the working file)
+// add no box. Notes that a box of this action told that the disk of the file (a program path)
+// is full.
+void NoteDiskFullTold(const char* file);
+// True when a box of this action told that the disk of the file (a program path) is full.
+bool DiskFullToldInThisAction(const char* file);
+
 } // namespace QuorvelUniDLL
