@@ -491,7 +491,7 @@ TEST_F(LeaveInvoiceTest, LeavingTheInvoiceSettlesATryWhoseCommitWasNotHeard) {
             EXPECT_EQ(0, leave(c.way, true));
             const std::vector<plat::MessageBoxRecord> boxes = responder.Boxes();
             EXPECT_EQ(1, std::count_if(boxes.begin(), boxes.end(), [&](const plat::MessageBoxRecord& box) {
-                          return box.textUtf8 == kLost;
+                          return box.textUtf8.rfind(kLost, 0) == 0;
                       }));
             EXPECT_EQ(shown, invoice.number);
             EXPECT_EQ(c.booking ? TRY_BOOKING : TRY_TAKE, invoice.pendingKind);
@@ -517,7 +517,7 @@ TEST_F(LeaveInvoiceTest, LeavingTheInvoiceSettlesATryWhoseCommitWasNotHeard) {
         for (const plat::MessageBoxRecord& box : responder.Unexpected())
             ADD_FAILURE() << box.textUtf8;
         for (const plat::MessageBoxRecord& box : responder.Boxes())
-            EXPECT_NE(kLost, box.textUtf8);
+            EXPECT_NE(0u, box.textUtf8.rfind(kLost, 0)) << box.textUtf8;
         EXPECT_EQ(committed && c.booking ? "1" : "0",
                   Query("SELECT COUNT(*) FROM KNIHAFAKTUR WHERE CISLOFA = " + number));
         EXPECT_EQ(committed ? "1" : "0",

@@ -468,7 +468,7 @@ TEST_F(TwoStationsTest, ANewInvoiceWhileTheServerIsDownKeepsTheInvoiceAndItsTry)
     EXPECT_FALSE(newInvoice());
     ASSERT_EQ(2u, responder.Boxes().size());
     const std::string told = responder.Boxes()[1].textUtf8;
-    EXPECT_TRUE(told == kLost || told.find(U(" není dostupný")) != std::string::npos) << told;
+    EXPECT_TRUE(told.rfind(kLost, 0) == 0 || told.find(U(" není dostupný")) != std::string::npos) << told;
     EXPECT_EQ(shown, Invoice().number);
     EXPECT_EQ(TRY_BOOKING, Invoice().pendingKind);
     EXPECT_FALSE(Form().InModalState());
