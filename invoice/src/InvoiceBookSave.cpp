@@ -101,7 +101,10 @@ bool CHlavniOkno::SettlePendingTry(int& committed, bool tellBooked) {
     committed = kind;
     HoldInvoiceNumber(number, true);
     if (kind == TRY_BOOKING) {
-        TakeBookedAdvancesOut(invoice, tables.gStoreEvidenceZaloh);
+        if (tables.gStoreEvidenceZaloh)
+            TakeCommittedAdvancesOut(invoice, *tables.gStoreEvidenceZaloh);
+        else
+            TakeBookedAdvancesOut(invoice, nullptr);
         SaveWorkingFile();
         // The book as the database holds it, with the invoice.
         ReloadStoreOdberatele_311(tables);

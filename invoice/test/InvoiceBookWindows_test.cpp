@@ -436,10 +436,11 @@ TEST_F(BookWindowsTest, ARepeatAfterACutFindsItsOwnBookingByItsMarkAndNeverOverw
 }
 
 // A booking commits, but the connection is cut before the station hears so; the user changes the
-// invoice (a price, a row) before saving again. The repeat finds its booking by its mark and
-// writes the form as it is now over it, without the question: the book holds the changed invoice
-// once, told in one box. Had another station written the invoice since, it stays as that station
-// wrote it.
+// invoice (a price, a row settling another advance) before saving again. The repeat finds its
+// booking by its mark and writes the form as it is now over it, without the question: the book
+// holds the changed invoice once, told in one box, and both advances are settled by it, none left
+// in the register. Had another station written the invoice since, it stays as that station wrote
+// it, and the advance settled since stays in the register.
 TEST_F(BookWindowsTest, ARepeatThatFindsItsBookingCommittedBooksTheFormAsItIsNow) {
     const QuorvelDw::FbSql& sql = *app->tables.gStoreKnihaFaktur->fbSql;
     invoicetest::CommitCut cut(sql);
@@ -455,14 +456,23 @@ TEST_F(BookWindowsTest, ARepeatThatFindsItsBookingCommittedBooksTheFormAsItIsNow
             "SELECT CAST(LIST(NAZEVPOLOZKY || ' ' || CAST(CENAZAMJ AS INTEGER), ', ') AS "
             "VARCHAR(100)) FROM (SELECT * FROM KNIHAFAKTURPOLOZKY WHERE CISLOZODEDEV = " +
             number + " ORDER BY CISLORADKU)";
+        const std::string first = std::to_string(700 + invoice.number),
+                          second = std::to_string(750 + invoice.number);
+        Exec("INSERT INTO EVIDENCEZALOH (DOKLADZALOHY, CASTKAZALOHY, INDEXZAZNAMU) VALUES ('Z', 10, " +
+             first + ")");
+        Exec("INSERT INTO EVIDENCEZALOH (DOKLADZALOHY, CASTKAZALOHY, INDEXZAZNAMU) VALUES ('Z', 20, " +
+             second + ")");
+        ASSERT_EQ(0, ReloadGlobalStore(app->tables, app->tables.gStoreEvidenceZaloh));
         PrepareInvoice(invoice.number, 100);
+        formtest::SettleAdvanceInSecondRow(invoice, 700 + invoice.number);
+        Form().ShowInvoiceRecord();
         responder.Clear();
         cut.Arm(FB_AFTER_COMMIT);
         responder.Answer(U("Zapsat fakturu ") + label + " do knihy faktur?", IDYES);
         responder.Answer(U("Spojení se serverem databáze bylo přerušeno. Opakujte prosím akci."), IDOK);
         Key(&Form(), VK_F5);
         ASSERT_EQ(TRY_BOOKING, invoice.pendingKind);
-        ASSERT_EQ("Cihla 100", Query(items));
+        ASSERT_EQ(U("Cihla 100, Záloha -10"), U(Query(items).c_str()));
 
         if (otherWrites) {
             invoicetest::BookingStation other(sql.GetUser().str(), sql.GetPassword().str(),
@@ -474,12 +484,12 @@ TEST_F(BookWindowsTest, ARepeatThatFindsItsBookingCommittedBooksTheFormAsItIsNow
             theirs.pendingMark = NewNumberMark();
             ASSERT_EQ(BOOK_SAVED, SaveInvoiceIntoBook(*other.book, *other.receivables, theirs, 1, -1, true));
         }
-        // A new price and a second row.
+        // A new price and a third row, settling the second advance.
         invoice.items[0].unitPrice = invoice.items[0].total = 150;
-        invoice.items[1] = invoice.items[0];
-        invoice.items[1].name = MakeStoredText("Malta");
-        invoice.items[1].unitPrice = invoice.items[1].total = 20;
-        invoice.total = 170;
+        invoice.items[2] = invoice.items[1];
+        invoice.items[2].unitPrice = invoice.items[2].total = -20;
+        invoice.items[2].settledAdvance = 750 + invoice.number;
+        invoice.total = 120;
         Form().ShowInvoiceRecord();
         responder.Clear();
         responder.Answer(U("Zapsat fakturu ") + label + " do knihy faktur?", IDYES);
@@ -490,9 +500,21 @@ TEST_F(BookWindowsTest, ARepeatThatFindsItsBookingCommittedBooksTheFormAsItIsNow
         EXPECT_EQ(2u, responder.Boxes().size());
         EXPECT_TRUE(responder.PendingAnswers().empty());
         EXPECT_FALSE(invoice.numberShown);
-        EXPECT_EQ(otherWrites ? U("Tvárnice 100") : "Cihla 150, Malta 20", U(Query(items).c_str()));
+        EXPECT_EQ(otherWrites ? U("Tvárnice 100") : U("Cihla 150, Záloha -10, Záloha -20"),
+                  U(Query(items).c_str()));
         EXPECT_EQ("1", Query("SELECT COUNT(*) FROM KNIHAFAKTUR WHERE CISLOFA = " + number));
         EXPECT_EQ("1", Query("SELECT COUNT(*) FROM ODBERATELE_311 WHERE CISLODOKLADU = " + number));
+        // Each advance once: settled by the invoice, or (the second, when nothing was written) still
+        // in the register.
+        const std::string advances = "(" + first + ", " + second + ")";
+        EXPECT_EQ(otherWrites ? second : "",
+                  Query("SELECT COALESCE(CAST(LIST(INDEXZAZNAMU) AS VARCHAR(100)), '') FROM EVIDENCEZALOH "
+                        "WHERE INDEXZAZNAMU IN " +
+                        advances));
+        EXPECT_EQ(otherWrites ? first : first + "," + second,
+                  Query("SELECT CAST(LIST(INDEXZAZNAMU) AS VARCHAR(100)) FROM (SELECT INDEXZAZNAMU FROM "
+                        "VYUCTOVANEZALOHY WHERE CISLOFA = " +
+                        number + " AND INDEXZAZNAMU IN " + advances + " ORDER BY INDEXZAZNAMU)"));
     }
 }
 

@@ -59,3 +59,7 @@ bool FormSettlesAdvance(const InvoiceFormRecord& invoice, int index);
 // booking, so their records leave the store (when given) and the rows no longer name them. True
 // when a row changed.
 bool TakeBookedAdvancesOut(InvoiceFormRecord& invoice, QuorvelUniDLL::QuorvelDw* advances);
+// After a booking that committed unheard was found: only the advances it took out are gone from
+// EVIDENCEZALOH; a row that settles one still there (ticked or filled since) keeps it, for the
+// next save to take it out. A failed look-up keeps the row's advance too. True when a row changed.
+bool TakeCommittedAdvancesOut(InvoiceFormRecord& invoice, QuorvelUniDLL::QuorvelDw& advances);
