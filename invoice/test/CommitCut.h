@@ -6,6 +6,19 @@
 
 namespace invoicetest {
 
+// Cuts every other attachment of the database through a connection of its own, as a stopping
+// server does: how many were cut, -1 when the cut itself failed.
+inline int CutOtherAttachments(const CString& user, const CString& password, const CString& server,
+                               const CString& file) {
+    QuorvelUniDLL::QuorvelFbTransaction cut(3, user, password, server, file);
+    const int cutCount =
+        cut.Execute("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION");
+    return cut.Commit() ? cutCount : -1;
+}
+inline int CutOtherAttachments(const QuorvelUniDLL::QuorvelDw::FbSql& sql) {
+    return CutOtherAttachments(sql.GetUser(), sql.GetPassword(), sql.GetServer(), sql.GetDatabaseFile());
+}
+
 struct CommitCut {
     // Cuts through a connection of its own to the database of `sql`. Its parameters are kept, for
     // the store may be read anew (another object) before the cut.
@@ -33,9 +46,7 @@ private:
         if (!armed || at != point)
             return false;
         armed = false; // the cut's own commit passes
-        QuorvelUniDLL::QuorvelFbTransaction cut(3, user, password, server, file);
-        cut.Execute("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION");
-        cut.Commit();
+        CutOtherAttachments(user, password, server, file);
         return true;
     }
 

@@ -314,14 +314,7 @@ TEST_F(BookWindowsTest, ASaveThatFindsTheConnectionCutSaysSoOnceAndTheNextSaveBo
     PrepareInvoice(705, 250);
     const double total = app->data.gCurrentInvoice.total;
     const std::string working = apptest::Read(WORKING_INVOICE_FILE_NAME);
-    {
-        // Another attachment cuts every other one, as a stopping server does.
-        const QuorvelDw::FbSql& sql = *app->tables.gStoreKnihaFaktur->fbSql;
-        QuorvelFbTransaction cut(3, sql.GetUser(), sql.GetPassword(), sql.GetServer(), sql.GetDatabaseFile());
-        ASSERT_GE(cut.Execute("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION"),
-                  1);
-        ASSERT_TRUE(cut.Commit());
-    }
+    ASSERT_GE(invoicetest::CutOtherAttachments(*app->tables.gStoreKnihaFaktur->fbSql), 1);
     responder.Clear();
     responder.Answer(U("Zapsat fakturu FA/705"), IDYES);
     responder.Answer(U("Spojení se serverem databáze bylo přerušeno. Opakujte prosím akci."), IDOK);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "BookableInvoice.h"
+#include "CommitCut.h"
 #include "DwFixture.h"
 #include "PrivateServer.h"
 #include "SqlFixture.h"
@@ -128,11 +129,7 @@ protected:
     }
     // Another attachment cuts every other one, as a stopping server does.
     void CutConnections() {
-        const QuorvelDw::FbSql& sql = *app->tables.gStoreKnihaFaktur->fbSql;
-        QuorvelFbTransaction cut(3, sql.GetUser(), sql.GetPassword(), sql.GetServer(), sql.GetDatabaseFile());
-        ASSERT_GE(cut.Execute("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION"),
-                  1);
-        ASSERT_TRUE(cut.Commit());
+        ASSERT_GE(invoicetest::CutOtherAttachments(*app->tables.gStoreKnihaFaktur->fbSql), 1);
     }
     // The boxes shown since `from`: exactly one, with every fragment (UTF-8), none of the engine's
     // raw boxes; the record is cleared.

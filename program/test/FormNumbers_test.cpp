@@ -253,11 +253,7 @@ protected:
     }
     // Another attachment cuts every other one, as a stopping server does.
     void CutConnections() {
-        const QuorvelDw::FbSql& sql = *app->tables.gStoreKnihaFaktur->fbSql;
-        QuorvelFbTransaction cut(3, sql.GetUser(), sql.GetPassword(), sql.GetServer(), sql.GetDatabaseFile());
-        ASSERT_GE(cut.Execute("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION"),
-                  1);
-        ASSERT_TRUE(cut.Commit());
+        ASSERT_GE(invoicetest::CutOtherAttachments(*app->tables.gStoreKnihaFaktur->fbSql), 1);
     }
 };
 

@@ -49,12 +49,10 @@ inline std::map<std::string, std::string> StationFiles(const fs::path& root) {
 // A data folder after one first start, made once per process; tests work on copies.
 const std::filesystem::path& PreparedFolder();
 
-// The station in the data folder works on the server: its company database and list of companies
-// lie in the server's folder `dir`, made there by the administrator's login; the application's
-// logins do not exist yet (the start makes them).
-inline void PrepareServerStation(const fbtest::TempFolder& station, const std::string& server,
-                                 const std::string& admin, const std::string& password,
-                                 const std::string& dir) {
+// The company database and the list of companies made in the server's folder `dir` by the
+// administrator's login.
+inline void MakeServerDatabases(const std::string& server, const std::string& admin,
+                                const std::string& password, const std::string& dir) {
     CString error;
     ASSERT_TRUE(CreateTemplateDatabase(server.c_str(), admin.c_str(), password.c_str(),
                                        (dir + "/DATAQUORVEL.FDB").c_str(), error))
@@ -63,16 +61,33 @@ inline void PrepareServerStation(const fbtest::TempFolder& station, const std::s
                                   (dir + "/SEZNAMUCETNICHJEDNOTEK.FDB").c_str(), FIRST_COMPANY_NAME,
                                   FIRST_DATABASE_FILE, error))
         << error.str();
-    ASSERT_TRUE(WriteStationTemplates(STATION_TEMPLATE_FOLDER, error));
+}
+
+// The station in the data folder `station` (the current folder) names the server and the
+// company's folder `dir` on it.
+inline void PrepareServerStationFolder(const fs::path& station, const std::string& server,
+                                       const std::string& dir) {
+    CString error;
+    ASSERT_TRUE(WriteStationTemplates(STATION_TEMPLATE_FOLDER, error)) << error.str();
     ASSERT_TRUE(WriteWorkingInvoiceTemplate(nullptr)); // the form reads the company's copy
-    ASSERT_TRUE(WriteFirstSettingsFile(GLOB_PARAM_FILE, error));
+    ASSERT_TRUE(WriteFirstSettingsFile(GLOB_PARAM_FILE, error)) << error.str();
     {
         QuorvelDw settings(GLOB_PARAM_FILE, -1);
         settings.currentPosition = 2;
         settings.SetCurrentRecordTexts({dir.c_str()}, {0});
         ASSERT_EQ(0u, QuorvelDw::SaveThreadProc(settings.PrepareSave()));
     }
-    std::ofstream(station.File("IPAdress.cfg")) << server;
+    std::ofstream(station / "IPAdress.cfg") << server;
+}
+
+// The station in the data folder works on the server: its company database and list of companies
+// lie in the server's folder `dir`, made there by the administrator's login; the application's
+// logins do not exist yet (the start makes them).
+inline void PrepareServerStation(const fbtest::TempFolder& station, const std::string& server,
+                                 const std::string& admin, const std::string& password,
+                                 const std::string& dir) {
+    ASSERT_NO_FATAL_FAILURE(MakeServerDatabases(server, admin, password, dir));
+    ASSERT_NO_FATAL_FAILURE(PrepareServerStationFolder(station.Path(), server, dir));
 }
 
 // The installation's logins of a station on the server: the administrator's and the two the

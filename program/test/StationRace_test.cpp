@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "PrivateServer.h"
 #include "StartFixture.h"
 #include "app/CompanyDatabase.h"
 #include "app/StartupRules.h"
@@ -42,35 +43,6 @@ namespace fs = std::filesystem;
 constexpr int kRounds = 200;
 // Restarts of the server during the race (on a server of the test's own only).
 constexpr int kRestarts = 3;
-
-const char kServerScript[] = QV_SOURCE_DIR "/scripts/fb-test-server.sh";
-
-// A loopback server of the test alone, started by the test servers' script: its restarts cut no
-// other test's connections. Its settings are the script's exports.
-class OwnServer {
-public:
-    bool Start() {
-        bool started = false;
-        std::istringstream lines(plat::RunToolOutput({"/bin/bash", kServerScript, "start"}, &started));
-        for (std::string line; started && std::getline(lines, line);) {
-            const size_t equals = line.find('=');
-            if (line.rfind("export ", 0) == 0 && equals != std::string::npos)
-                exports[line.substr(7, equals - 7)] = line.substr(equals + 1);
-        }
-        return started && !exports["QV_FB_TEST_ROOT"].empty();
-    }
-    bool Restart() {
-        bool restarted = false;
-        plat::RunToolOutput({"/bin/bash", kServerScript, "restart", exports["QV_FB_TEST_ROOT"]}, &restarted);
-        return restarted;
-    }
-    ~OwnServer() {
-        if (!exports["QV_FB_TEST_ROOT"].empty())
-            plat::RunToolOutput({"/bin/bash", kServerScript, "stop", exports["QV_FB_TEST_ROOT"]});
-    }
-
-    std::map<std::string, std::string> exports;
-};
 
 // The invoices a station reported so far.
 int Reported(const fs::path& station) {
@@ -108,10 +80,10 @@ protected:
         std::string top = dwtest::Env("FB_TEST_DIR");
         if (geteuid() == 0) {
             ASSERT_TRUE(own.Start()) << "the test's own server did not start";
-            server = own.exports["FB_TEST_SERVER"];
-            admin = own.exports["FB_TEST_USER"];
-            password = own.exports["FB_TEST_PASSWORD"];
-            top = own.exports["FB_TEST_DIR"];
+            server = own.server;
+            admin = own.user;
+            password = own.password;
+            top = own.dir;
         }
         const std::string suffix = std::to_string(getpid() % 100000);
         dir = top + "/race_" + suffix;
@@ -120,25 +92,7 @@ protected:
         stat(top.c_str(), &owner);
         ASSERT_EQ(0, chown(dir.c_str(), owner.st_uid, owner.st_gid));
         logins = {"QVR" + suffix, "QVS" + suffix};
-        CString error;
-        ASSERT_TRUE(CreateTemplateDatabase(server.c_str(), admin.c_str(), password.c_str(),
-                                           (dir + "/DATAQUORVEL.FDB").c_str(), error))
-            << error.str();
-        ASSERT_TRUE(CreateCompanyList(server.c_str(), admin.c_str(), password.c_str(),
-                                      (dir + "/SEZNAMUCETNICHJEDNOTEK.FDB").c_str(), FIRST_COMPANY_NAME,
-                                      FIRST_DATABASE_FILE, error))
-            << error.str();
-        // A station folder naming the server and the company's folder on it.
-        ASSERT_TRUE(WriteStationTemplates(STATION_TEMPLATE_FOLDER, error)) << error.str();
-        ASSERT_TRUE(WriteWorkingInvoiceTemplate(nullptr));
-        ASSERT_TRUE(WriteFirstSettingsFile(GLOB_PARAM_FILE, error)) << error.str();
-        {
-            QuorvelDw settings(GLOB_PARAM_FILE, -1);
-            settings.currentPosition = 2;
-            settings.SetCurrentRecordTexts({dir.c_str()}, {0});
-            ASSERT_EQ(0u, QuorvelDw::SaveThreadProc(settings.PrepareSave()));
-        }
-        std::ofstream(folder.File("IPAdress.cfg")) << server;
+        ASSERT_NO_FATAL_FAILURE(apptest::PrepareServerStation(folder, server, admin, password, dir));
         conf = "admin_user=" + admin + "\nadmin_password=" + password +
                "\ninitial_admin_password=" + password + "\napp_user=" + logins[0] +
                "\napp_password=zavod-1\nsecond_user=" + logins[1] + "\nsecond_password=zavod-2\n";
@@ -224,7 +178,7 @@ protected:
         return pid;
     }
 
-    OwnServer own;
+    dwtest::PrivateServer own; // root only: its restarts cut no other test's connections
     std::string server, admin, password, dir, conf;
     std::vector<std::string> logins;
     fbtest::TempFolder stationB;
@@ -262,7 +216,7 @@ TEST_F(StationRaceTest, StationsWithCutConnectionsBookEachInvoiceOnceWithItsOwnR
                info.si_pid != 0;
     };
     int restarts = 0;
-    for (int r = 1; r <= kRestarts && !own.exports.empty(); ++r) {
+    for (int r = 1; r <= kRestarts && !own.root.empty(); ++r) {
         while (Reported(stations[0]) < rounds * r / (kRestarts + 1) && !ended())
             usleep(100 * 1000);
         if (ended())

@@ -93,15 +93,7 @@ void WriteAdvance(CFakturaAplikace& app, plat::ScriptedResponder& responder) {
 // naming the database folder on the server, and the server's name.
 void PrepareStation(const fs::path& path, const std::string& server, const std::string& databaseFolder) {
     StartTest::Enter(path);
-    CString error;
-    ASSERT_TRUE(WriteStationTemplates(STATION_TEMPLATE_FOLDER, error)) << error.str();
-    ASSERT_TRUE(WriteWorkingInvoiceTemplate(nullptr));
-    ASSERT_TRUE(WriteFirstSettingsFile(GLOB_PARAM_FILE, error)) << error.str();
-    QuorvelDw settings(GLOB_PARAM_FILE, -1);
-    settings.currentPosition = 2;
-    settings.SetCurrentRecordTexts({databaseFolder.c_str()}, {0});
-    ASSERT_EQ(0u, QuorvelDw::SaveThreadProc(settings.PrepareSave()));
-    std::ofstream(path / "IPAdress.cfg") << server;
+    PrepareServerStationFolder(path, server, databaseFolder);
 }
 
 // A restart of the server at the next commit of this process, before the server commits or
@@ -160,14 +152,7 @@ protected:
         setUp = true;
         ASSERT_TRUE(server.Start()) << "the test server did not start";
         file = server.dir + "/" + FIRST_DATABASE_FILE;
-        CString error;
-        ASSERT_TRUE(CreateTemplateDatabase(server.server.c_str(), server.user.c_str(),
-                                           server.password.c_str(), file.c_str(), error))
-            << error.str();
-        ASSERT_TRUE(CreateCompanyList(server.server.c_str(), server.user.c_str(), server.password.c_str(),
-                                      (server.dir + "/SEZNAMUCETNICHJEDNOTEK.FDB").c_str(),
-                                      FIRST_COMPANY_NAME, FIRST_DATABASE_FILE, error))
-            << error.str();
+        ASSERT_NO_FATAL_FAILURE(MakeServerDatabases(server.server, server.user, server.password, server.dir));
         {
             IBPP::Database db = Connect();
             whgui::SeedWarehouse(db);
