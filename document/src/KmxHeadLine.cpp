@@ -46,16 +46,24 @@ CString TextCutToWidth(const CString& text, int width, const std::function<int(c
     return CString();
 }
 
+KmxMarkerSlot KmxSmallestSize(KmxMarkerSlot size) {
+    if (size < KMX_SIZE0 || size > KMX_SIZE6)
+        return size;
+    int slot = size;
+    while (slot > KMX_SIZE0 && KmxPointSize(slot - 1) >= KmxPointSize(size) / 2)
+        --slot;
+    return static_cast<KmxMarkerSlot>(slot);
+}
+
 KmxFittedLine KmxFitLine(const CString& text, const KmxFont& font, int width) {
     KmxFont smaller = font;
-    for (int slot = font.size; slot >= KMX_SMALLEST_READABLE; --slot) {
+    const KmxMarkerSlot smallest = KmxSmallestSize(font.size);
+    for (int slot = font.size; slot >= smallest; --slot) {
         smaller.size = static_cast<KmxMarkerSlot>(slot);
         if (KmxTextWidth(text, smaller) <= width)
             return {smaller.size, text};
     }
-    if (font.size < KMX_SMALLEST_READABLE)
-        return {font.size, KmxTextCutToWidth(text, font, width)};
-    smaller.size = KMX_SMALLEST_READABLE;
+    smaller.size = smallest;
     return {smaller.size, KmxTextCutToWidth(text, smaller, width)};
 }
 

@@ -16,7 +16,8 @@ int ScreenRowsTop(int page) {
 }
 
 // Reads the cells of one row's content into the row, in column order.
-void ParseRow(const std::string& text, size_t begin, size_t end, std::vector<ReportCell>& row, int& ignored) {
+void ParseRow(const std::string& text, size_t begin, size_t end, std::vector<ReportCell>& row, int& ignored,
+              int columnLimit) {
     size_t finds[REPORT_COLUMNS];
     int count = 0;
     size_t at = begin;
@@ -27,8 +28,7 @@ void ParseRow(const std::string& text, size_t begin, size_t end, std::vector<Rep
         finds[count++] = p;
         at = p + 1;
     }
-    int slot[REPORT_COLUMNS];
-    std::fill(slot, slot + REPORT_COLUMNS, -1);
+    std::vector<int> slot(static_cast<size_t>(std::max(0, columnLimit)), -1);
     for (int i = 0; i < count; ++i) {
         const size_t p = finds[i];
         char digits[3] = {0, 0, 0};
@@ -37,7 +37,7 @@ void ParseRow(const std::string& text, size_t begin, size_t end, std::vector<Rep
         const int column = std::atoi(digits);
         const size_t start = p + 5;
         const size_t stop = i + 1 < count ? finds[i + 1] : end;
-        if (column < 0 || column >= REPORT_COLUMNS) {
+        if (column < 0 || column >= columnLimit) {
             ++ignored;
             continue;
         }
@@ -65,7 +65,7 @@ CString ReportTable::Cell(int column, int row) const {
     return CString();
 }
 
-bool ParseReportMarkup(const CString& markup, ReportTable& table) {
+bool ParseReportMarkup(const CString& markup, ReportTable& table, int columnLimit) {
     table = ReportTable();
     try {
         const std::string& text = markup.str();
@@ -85,7 +85,8 @@ bool ParseReportMarkup(const CString& markup, ReportTable& table) {
                     end = text.size();
             }
             table.rows.emplace_back();
-            ParseRow(text, begin, std::min(end, text.size()), table.rows.back(), table.ignoredCells);
+            ParseRow(text, begin, std::min(end, text.size()), table.rows.back(), table.ignoredCells,
+                     columnLimit);
         }
     } catch (const std::bad_alloc&) {
         table.rowCount = static_cast<int>(table.rows.size());

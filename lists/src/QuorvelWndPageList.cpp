@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "document/QuorvelDocument.h"
-#include "document/QuorvelSestava.h"
+#include "document/ReportDocument.h"
 #include "plat/ui.h"
 #include "ui/GdiAccess.h"
 #include "ui/QuorvelNotifyCode.h"
@@ -656,7 +656,14 @@ void QuorvelWndPageList::OnButSestava() {
     CWaitCursor wait;
     GetWindowText(reportWindowTitle);
     const CString markup = BuildSestavaText();
-    reportWindow = new QuorvelSestava(reportWindowTitle, reportTitle, markup, this);
+    // The report as a document: its viewer shows, prints and writes it through the one text
+    // model, every column of the definition and every word of each cell.
+    QuorvelDocument::DefiniceDokumentu definition;
+    definition.title = reportTitle;
+    definition.pageFormat = 4;
+    definition.text = ReportMarkupDocument(markup, reportTitle);
+    reportWindow = new QuorvelDocument(definition.text, this, definition);
+    reportWindow->closeCode = QN_REPORT_CLOSED;
     reportWindow->ShowWindow(SW_SHOWNORMAL);
     reportWindow->UpdateWindow();
     reportWindow->SetIcon(GetIcon(TRUE), TRUE);

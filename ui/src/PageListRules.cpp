@@ -338,7 +338,7 @@ CString PageListReportMarkup(QuorvelDw& store, const PageListReport& report,
         spec.titles[j] = report.titles[j];
         spec.fields[j] = report.fields[j];
         const int position = report.Position(j);
-        spec.positions.push_back(position < 50 ? position : -1);
+        spec.positions.push_back(position < 100 ? position : -1);
         const int row = report.fields[j] - 1;
         spec.kinds.push_back(
             j > 0 && row >= 0 && row < static_cast<int>(detailKinds.size()) ? detailKinds[row] : QLK_TEXT);

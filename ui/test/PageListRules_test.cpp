@@ -189,13 +189,20 @@ TEST_F(PageListRulesTest, ReportMarkupGoldenTexts) {
               "1 <S45></P>",
               PageListReportMarkup(*store, undefined, kinds, false).str());
 
-    // A column standing at 50 or beyond is left out.
-    PageListReport wide;
-    wide.Define("W", {"A", "B"}, {1, 3}, 30);
-    const std::string w = PageListReportMarkup(*store, wide, kinds, false).str();
-    EXPECT_NE(std::string::npos, w.find("<S26>A<S45>"));
-    EXPECT_EQ(std::string::npos, w.find("B"));
-    EXPECT_EQ(std::string::npos, w.find("1234"));
+    // Every column with a two-digit position is written, those at 50 and beyond too; one at 100
+    // or beyond cannot be written and is left out.
+    const struct {
+        int spacing;
+        const char* kept;
+        bool secondKept;
+    } wide[] = {{30, "<S26>A<S56>B<S45>", true}, {60, "<S56>A<S45>", false}};
+    for (const auto& c : wide) {
+        PageListReport report;
+        report.Define("W", {"A", "B"}, {1, 3}, c.spacing);
+        const std::string w = PageListReportMarkup(*store, report, kinds, false).str();
+        EXPECT_NE(std::string::npos, w.find(c.kept)) << c.spacing;
+        EXPECT_EQ(c.secondKept, w.find("1234") != std::string::npos) << c.spacing;
+    }
 }
 
 TEST_F(PageListRulesTest, WaitForSavePhases) {

@@ -27,12 +27,13 @@ CString KmxTextCutToWidth(const CString& text, const KmxFont& font, int width);
 // The same with any measure of a text's width.
 CString TextCutToWidth(const CString& text, int width, const std::function<int(const CString&)>& measure);
 
-// The smallest size a text is shrunk to before it is cut.
-constexpr KmxMarkerSlot KMX_SMALLEST_READABLE = KMX_SIZE2;
+// The smallest size a text of the size is set in before it is cut: half its own size, or the
+// smallest size slot above half where no slot is half of it.
+KmxMarkerSlot KmxSmallestSize(KmxMarkerSlot size);
 
 // A text for a line or a box one line high: in the font's own size where it fits the width, else
-// in the largest smaller size down to the smallest readable one where it fits, else in that size
-// cut with "…".
+// in the largest smaller size down to its smallest one (KmxSmallestSize) where it fits, else in
+// that size cut with "…".
 struct KmxFittedLine {
     KmxMarkerSlot size = KMX_SIZE3;
     CString text;
@@ -56,8 +57,8 @@ int KmxRowHeight(std::initializer_list<KmxRowCell> cells, const KmxFont& font, i
 // name right-aligned at nameRight. The name stands beside the title when both fit with a gap;
 // else on the line under the title at lowerY (0: the head has no such line) right of whatever
 // the lower line holds at its left up to lowerLeftEnd, cut with "…" where it does not fit there
-// either. A head without that line shrinks the name beside the title, down to the smallest
-// readable size, and only then cuts it; the writer sets the name's size before the name.
+// either. A head without that line shrinks the name beside the title, down to its smallest
+// size, and only then cuts it; the writer sets the name's size before the name.
 struct KmxHeadName {
     int y = 0;
     CString text;

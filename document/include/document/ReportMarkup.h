@@ -31,7 +31,7 @@ struct ReportTable {
     int rowCount = 0;
     std::vector<int> rowStarts;
     std::vector<std::vector<ReportCell>> rows;
-    // Cells whose column lies outside 0 to 49; they are not drawn.
+    // Cells whose column lies outside the columns read; they are not drawn.
     int ignoredCells = 0;
 
     // The text of a cell; empty when the row does not name the column.
@@ -40,9 +40,9 @@ struct ReportTable {
 
 // Parses the mark-up: every "<P>" begins a row; the first 50 "<S" of a row begin its cells, the
 // two bytes after "<S" read as atoi reads them, the text from 5 bytes after the "<S" to the next
-// one. A column named twice keeps the later text. False when parsing failed (memory); the rows
-// parsed until then stay in the table.
-bool ParseReportMarkup(const CString& markup, ReportTable& table);
+// one. A column named twice keeps the later text; a column outside 0 to columnLimit - 1 is
+// ignored. False when parsing failed (memory); the rows parsed until then stay in the table.
+bool ParseReportMarkup(const CString& markup, ReportTable& table, int columnLimit = REPORT_COLUMNS);
 
 // Page count, desk height and scroll range of a table with rowCount rows (appended row counted).
 inline int ReportPageCount(int rowCount, int rowsPerPage = REPORT_ROWS_PER_PAGE) {

@@ -27,8 +27,6 @@ class QuorvelDocument;
 
 namespace QuorvelUniDLL {
 
-class QuorvelSestava;
-
 // Five texts; the paged list keeps its toggle captions in strings 2 to 5.
 struct CaptionStrings {
     CString string1;
@@ -160,7 +158,8 @@ public:
     int rowCount = 0;
     QuorvelGDI* gdi = nullptr;
     CButton chosenBox;
-    QuorvelSestava* reportWindow = nullptr;
+    // The generic report's viewer while it is open.
+    QuorvelDocument* reportWindow = nullptr;
     QuorvelDocument* documentViewer = nullptr;
     QuorvelCLabel statusLine;
     QuorvelDw* store = nullptr;

@@ -87,7 +87,7 @@ struct PageListReport {
 // The report's heading: the base title, and in search mode " - výběr dle 'text' ".
 CString PageListReportHeading(const PageListReport& report, bool searchMode, const CString& searchText);
 // The mark-up of the shown records (in search mode the found ones): the detail kinds format the
-// cells. Columns standing at 50 or beyond are left out (the report reads two digits).
+// cells. Columns standing at 100 or beyond are left out (the mark-up writes two digits).
 CString PageListReportMarkup(QuorvelDw& store, const PageListReport& report,
                              const std::vector<int>& detailKinds, bool searchMode);
 
