@@ -4,10 +4,12 @@
 // over another word or a rule.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "InvoicePrintFixture.h"
 #include "OutputPaths.h"
+#include "PageCollisions.h"
 
 namespace printtest {
 
@@ -85,6 +87,19 @@ TEST_F(LongTextPrintoutsTest, EveryPrintoutKindShowsEveryWordOnItsPage) {
             ADD_FAILURE() << "kind " << kind << ", " << fault;
         // The document itself beside them, for a look in the viewer (document_demo --kmx).
         std::ofstream(folder + "/" + name + ".kmx", std::ios::binary) << text.str();
+        // The framed and the compact invoice keep every word of the bank's name: beside its label
+        // it is set down to half its size before anything is cut.
+        if (kind == 5 || kind == 6) {
+            const std::vector<PageMark> words = PdfWords(folder + "/" + name + ".pdf");
+            std::string bank = plat::Cp1250ToUtf8(kBank) + " ";
+            for (size_t at = bank.find(' '), from = 0; at != std::string::npos;
+                 from = at + 1, at = bank.find(' ', from)) {
+                const std::string word = bank.substr(from, at - from);
+                EXPECT_TRUE(std::any_of(words.begin(), words.end(),
+                                        [&](const PageMark& w) { return w.text == word; }))
+                    << "kind " << kind << ": " << word;
+            }
+        }
     }
 }
 
