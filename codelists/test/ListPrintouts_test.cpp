@@ -179,9 +179,10 @@ TEST_F(ListPrintoutsTest, EveryPriceListReportShowsEveryPriceTheUnitAndEveryWord
                          ", Bystřice nad Pernštejnem, okres Žďár, 591 01, IČ: "
                          "12345678"},
                         1, l.file);
-        if (l.prices.size() == 3)
+        if (l.prices.size() == 3) {
             for (const char* category : {"Velkoobchod", "Maloobchod", "Stálý"})
                 EXPECT_LE(1, Count(words, plat::Cp1250ToUtf8(category))) << category;
+        }
         list->OnButZavrit();
         Pump();
     }
