@@ -65,8 +65,8 @@ void CPrintOknoDodL::PrepareData() {
     for (const InvoiceItemRecord& item : invoice.items)
         SelectedItemCount += (item.flags & ITEM_SELECTED) ? 1 : 0;
     RowsPerPage = 54;
-    PageStep = -(PAGE_HEIGHT + PAGE_GAP);
-    BottomMargin = -PAGE_GAP;
+    PageStep = -3600;
+    BottomMargin = -200;
     // The screen shows the pages the paper gets, one below the other.
     PageCount = std::max(1, GetPocetStranek(BuildNote()));
     DocumentHeight = PageCount * (PAGE_HEIGHT + PAGE_GAP);
