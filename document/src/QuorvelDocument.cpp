@@ -12,6 +12,7 @@
 #include "ui/QuorvelNotifyCode.h"
 
 #include "document/KmxDocument.h"
+#include "document/KmxScanner.h"
 #include "document/QuorvelDocumentPanel.h"
 
 namespace {
@@ -25,6 +26,9 @@ enum {
     CMD_OWNER_FIRST = 100,
     CMD_OWNER_LAST = 105
 };
+
+// Document units per screen pixel.
+constexpr double kUnitsPerPixel = 2.6;
 
 // Posted by the viewer to itself: show the tool panel now that the viewer is on the screen.
 constexpr UINT kShowPanelMessage = WM_APP + 0x1C0;
@@ -187,39 +191,12 @@ void QuorvelDocument::PostToOwner(int code) {
 }
 
 void QuorvelDocument::OnPrint() {
-    CPrintDialog dialog(
-        FALSE, PD_ALLPAGES | PD_USEDEVMODECOPIES | PD_NOPAGENUMS | PD_HIDEPRINTTOFILE | PD_NOSELECTION, this);
-    // Printing to a file proposes the job's name in the folder of the viewer's PDF files.
-    CString folder;
-    if (EnsureDocumentFolder(gPdfFolderRoot, gPdfFolderName, folder))
-        dialog.SetPdfProposal(folder + "\\" + KmxPdfFileName(definition.title));
-    if (dialog.DoModal() != IDOK)
-        return;
-    const CString pdf = dialog.GetPdfPath();
-    CDC dc;
-    bool printed = false;
-    if (!pdf.IsEmpty()) {
-        // A print job to a file is the document's PDF, as its "PDF" button writes it.
-        const KmxPdfSource source = PdfSource();
-        printed = pdfWriter.CreatePdfFile(source, plat::Cp1250ToUtf8(pdf.GetString()));
-    } else if (dc.Attach(dialog.CreatePrinterDC())) {
-        KmxDcSurface surface(&dc, gdi->logPixelsX, gdi->logPixelsY);
-        printed = PrintPages(surface);
-        dc.DeleteDC();
-    }
+    boxOwner = m_hWnd;
+    const bool printed = PrintKmxDocument(
+        this, PD_ALLPAGES | PD_USEDEVMODECOPIES | PD_NOPAGENUMS | PD_HIDEPRINTTOFILE | PD_NOSELECTION, *this,
+        pdfWriter, PdfSource());
     // The owner books the printing (invoice printed, payment booked) only for a finished job.
-    if (!printed) {
-        MessageBox(m_hWnd, "Dokument se nepodařilo vytisknout.", plat::ApplicationTitle(),
-                   MB_OK | MB_ICONWARNING);
-        return;
-    }
-    // The file's name first, then the owner's own questions: one box after the other.
-    if (!pdf.IsEmpty()) {
-        CString message;
-        message.Format("Dokument byl uložen do souboru %s", plat::ShownPath(pdf).GetString());
-        MessageBox(m_hWnd, message, plat::ApplicationTitle(), MB_OK | MB_ICONINFORMATION);
-    }
-    if (printCode > 0)
+    if (printed && printCode > 0)
         PostToOwner(printCode);
 }
 
@@ -465,4 +442,72 @@ void QuorvelDocument::OnRButtonDown(UINT flags, CPoint point) {
         p->MoveWindow(point.x, point.y, r.right - r.left, panelHeight + 40);
     }
     CFrameWnd::OnRButtonDown(flags, point);
+}
+
+void QuorvelDocument::PaintScreen(KmxSurface& dc) {
+    const int w = definition.pageWidth;
+    const int h = definition.pageHeight;
+    dc.SetWindowOrg(hPos, -vPos);
+    dc.SetMapMode(MM_ANISOTROPIC);
+    dc.SetWindowExt(static_cast<int>(w * kUnitsPerPixel), static_cast<int>(-h * kUnitsPerPixel));
+    dc.SetViewportExt(w, h);
+    ComputeTotals();
+    PaintPageFrames(dc);
+    PaintPages(dc);
+}
+
+void QuorvelDocument::PaintPageFrames(KmxSurface& dc) {
+    const DefiniceDokumentu& d = definition;
+    const int n = static_cast<int>(pageTops.size());
+    const COLORREF background = dc.GetBkColor();
+    dc.SelectBrush(&gdi->brushes[3]);
+    dc.SetBkColor(RGB(150, 150, 150));
+    dc.Rectangle(0, 0, 10000, -(d.gap * n + (d.pageHeight + d.gap) * n + d.pageHeight));
+    dc.SetBkColor(background);
+
+    const int left = d.leftMargin;
+    const int right = left + d.pageWidth;
+    int top = -d.gap;
+    int bottom = top - d.pageHeight;
+    const int s = d.shadowOffset;
+    for (int i = 0; i < n; ++i) {
+        dc.SelectBrush(&gdi->brushes[13]);
+        dc.Rectangle(left + s, top - s, right + s, bottom - s);
+        dc.SelectBrush(&gdi->brushes[5]);
+        dc.Rectangle(left, top, right, bottom);
+        pageTops[i] = top;
+        top = bottom - d.gap;
+        bottom = top - d.pageHeight;
+    }
+}
+
+void QuorvelDocument::PaintPages(KmxSurface& dc) {
+    screenLeft = definition.leftMargin;
+    DrawScreenPages(dc, definition.text);
+}
+
+bool QuorvelDocument::PrintPages(KmxSurface& dc) {
+    boxOwner = m_hWnd;
+    return PrintDocument(dc, definition.text, definition.title);
+}
+
+namespace {
+
+// Finds the command whose argument list is still open at the end of a text.
+class UnfinishedFinder : public KmxReader {
+public:
+    bool OnSwitch(KmxMarkerSlot, const CString&) override { return true; }
+    bool OnCommand(KmxMarkerSlot, const CString&, const CString&, const CString&) override { return true; }
+    void OnUnfinishedCommand(KmxMarkerSlot s, const CString&) override { slot = s; }
+    int slot = -1;
+};
+
+} // namespace
+
+void QuorvelDocument::CheckDocumentText() {
+    UnfinishedFinder finder;
+    ScanKmxDocument(definition.text, markers, finder);
+    unfinishedMessage = finder.slot >= 0 ? KmxUnfinishedCommandMessage(finder.slot) : CString();
+    if (!unfinishedMessage.IsEmpty())
+        MessageBox(m_hWnd, unfinishedMessage, plat::ApplicationTitle(), MB_OK);
 }

@@ -32,6 +32,7 @@ protected:
     std::vector<std::string> PrintedPages(CPrintOknoDodL* note) {
         const std::string pdf = folder.File("dodaci.pdf");
         responder.PrintTo(pdf);
+        responder.Answer("Dokument byl ulo", IDOK);
         note->SendMessage(WM_KEYDOWN, VK_F6, 0);
         plat::PumpMessages();
         std::vector<std::string> pages;
@@ -95,6 +96,7 @@ TEST_F(DeliveryNoteTest, IdentificationLineKeepsEachValueApartFromTheNextLabel) 
     ASSERT_NE(nullptr, note);
     const std::string pdf = folder.File("ids.pdf");
     responder.PrintTo(pdf);
+    responder.Answer("Dokument byl ulo", IDOK);
     note->SendMessage(WM_KEYDOWN, VK_F6, 0);
     plat::PumpMessages();
     const std::vector<PageMark> words = PdfWords(pdf);

@@ -1,8 +1,9 @@
 // The six delivery notes: golden texts, row numbering and sums, VAT cells and dates, the table's
-// place under the customer and recipient blocks, and page breaks.
+// place under the customer and recipient blocks, and page breaks; the directly drawn note's pages.
 #include <gtest/gtest.h>
 
 #include "InvoicePrintFixture.h"
+#include "invoiceprint/DeliveryNotePlan.h"
 
 namespace printtest {
 
@@ -63,7 +64,7 @@ TEST_F(DeliveryNotesTest, NumbersAndSumsCountPricedRowsOnly) {
             EXPECT_EQ(1u, doc.Texts(n.presentation ? "[Suma: 7.00]" : "[ SUMA = 7.00 ]").size()) << n.name;
             EXPECT_TRUE(doc.Texts("1000.00").empty()) << n.name;
         } else {
-            EXPECT_EQ(1u, doc.Texts("-").size()) << n.name; // the "N" item's VAT cell
+            EXPECT_EQ(1u, doc.Texts("-").size()) << n.name;   // the "N" item's VAT cell
             EXPECT_EQ(2u, doc.Texts("12%").size()) << n.name; // both reduced rates of 2026
         }
     }
@@ -121,6 +122,42 @@ TEST_F(DeliveryNotesTest, LongNotesBreakWithPageNumbersFromPageTwo) {
         EXPECT_EQ(doc.pages, static_cast<int>(doc.Texts(in.creditText.str()).size())) << n.name;
         EXPECT_EQ(doc.Count(KMX_PAGE), doc.Count(KMX_ENDPAGE)) << n.name;
     }
+}
+
+// One-line rows fill the first page with 40 items and later pages with 50; the signature lines
+// follow the last row or, where they no longer fit under it, open a page of their own. A name that
+// wraps makes its row taller, so fewer rows share its page.
+TEST_F(DeliveryNotesTest, DirectNoteRowsBreakWhereTheirHeightsNeed) {
+    const CString wrapping =
+        "Položka dlouhá: trubka PVC KG 125x2000 mm s hrdlem, stavební řada venkovní kanalizace";
+    struct Case {
+        int items;
+        int wrapped; // the first items with the long name
+        int pages, lastItemPage, closingPage;
+    } const cases[] = {
+        {1, 0, 1, 1, 1},   {33, 0, 1, 1, 1}, // the signature lines still fit
+        {34, 0, 2, 1, 2},                    // no longer: a page of their own
+        {40, 0, 2, 1, 2},  {41, 0, 2, 2, 2}, // the 41st row opens page 2
+        {84, 0, 3, 2, 3},  {90, 0, 3, 2, 3}, {91, 0, 3, 3, 3},
+        {32, 10, 2, 1, 2}, // ten rows of two lines (9 mm) each: 32 rows fill the first page
+        {33, 10, 2, 2, 2},
+    };
+    for (const Case& c : cases) {
+        ManyItemInvoice(c.items);
+        for (int i = 0; i < c.wrapped; ++i)
+            invoice.items[i].name = MakeStoredText(wrapping + CString(" ") + std::to_string(i + 1).c_str());
+        const ScannedKmx doc = Scan(LayoutDirectDeliveryNote(in));
+        const std::string last = "Položka " + std::to_string(c.items);
+        ASSERT_EQ(c.pages, doc.pages) << c.items << "/" << c.wrapped;
+        ASSERT_NE(nullptr, doc.FindText(last)) << c.items;
+        EXPECT_EQ(c.lastItemPage, doc.FindText(last)->page) << c.items << "/" << c.wrapped;
+        EXPECT_EQ(c.closingPage, doc.FindText("Čt40  ___")->page) << c.items << "/" << c.wrapped;
+        for (int page = 2; page <= c.pages; ++page)
+            EXPECT_EQ(1u, doc.Texts("Strana " + std::to_string(page)).size()) << c.items;
+        EXPECT_TRUE(doc.Texts("Strana 1").empty());
+    }
+    invoice = InvoiceFormRecord();
+    EXPECT_TRUE(LayoutDirectDeliveryNote(in).IsEmpty()); // nothing selected, no note
 }
 
 } // namespace

@@ -1,9 +1,8 @@
 // The invoice by e-mail without windows: the mail link, HTML escaping, the HTML page over the seeded
-// company, and where the drawn delivery note puts its items on paper.
+// company.
 #include <gtest/gtest.h>
 
 #include "InvoicePrintFixture.h"
-#include "invoiceprint/DeliveryNotePlan.h"
 #include "invoiceprint/InvoiceMail.h"
 #include "store/TextHelpers.h"
 
@@ -29,43 +28,6 @@ TEST(InvoiceMailLinkTest, EveryPartIsEncodedSoNothingAddsARecipient) {
 TEST(EscapeHtmlTest, TheFiveMarkupCharactersBecomeEntities) {
     EXPECT_EQ("&lt;b&gt;&amp;&quot;&#39; ok", EscapeHtmlText("<b>&\"' ok").str());
     EXPECT_EQ("", EscapeHtmlText("").str());
-}
-
-TEST(DeliveryNotePlanTest, PagesOfItemsAndTheClosingLines) {
-    struct Case {
-        int items;
-        int lastPage, lastRow;
-        int closingPage, closingRow;
-    } const cases[] = {
-        {1, 1, 12, 1, 13}, {33, 1, 44, 1, 45}, // k = 45 still fits below the items
-        {34, 1, 45, 2, 0}, // the last item on row 45: the closing lines on a page of their own
-        {40, 1, 51, 2, 0}, // the first page holds 40 items
-        {41, 2, 2, 2, 3},  // the 41st opens page 2 at row 2
-        {84, 2, 45, 3, 0}, // the 44th item of a later page
-        {90, 2, 51, 3, 0}, // 50 items on page 2
-        {91, 3, 2, 3, 3},
-    };
-    for (const Case& c : cases) {
-        InvoiceFormRecord invoice;
-        for (int i = 0; i < c.items; ++i)
-            invoice.items[2 * i].flags = ITEM_SELECTED; // unselected rows between take no row
-        const DeliveryNotePlan plan = PlanDeliveryNotePages(invoice);
-        ASSERT_EQ(static_cast<size_t>(c.items), plan.lines.size());
-        EXPECT_EQ(2 * (c.items - 1), plan.lines.back().item);
-        EXPECT_EQ(c.lastPage, plan.lines.back().page) << c.items;
-        EXPECT_EQ(c.lastRow, plan.lines.back().row) << c.items;
-        EXPECT_EQ(c.closingPage, plan.closingPage) << c.items;
-        EXPECT_EQ(c.closingRow, plan.closingRow) << c.items;
-    }
-}
-
-TEST(DeliveryNotePlanTest, RowsAndRightAlignment) {
-    EXPECT_EQ(-55, DeliveryNoteRowY(0));
-    EXPECT_EQ(-115, DeliveryNoteRowY(1));
-    EXPECT_EQ(-655, DeliveryNoteRowY(12));
-    EXPECT_EQ(1120 - 18 * 6, RightAlignedX(1120, "100.00"));
-    EXPECT_EQ(1120 - 18 * 49, RightAlignedX(1120, CString(std::string(49, '1'))));
-    EXPECT_EQ(0, RightAlignedX(1120, CString(std::string(50, '1'))));
 }
 
 using InvoiceHtmlTest = InvoicePrintTest;

@@ -10,6 +10,8 @@
 #include "InvoicePrintFixture.h"
 #include "OutputPaths.h"
 #include "PageCollisions.h"
+#include "document/KmxDocument.h"
+#include "invoiceprint/DeliveryNotePlan.h"
 
 namespace printtest {
 
@@ -101,6 +103,47 @@ TEST_F(LongTextPrintoutsTest, EveryPrintoutKindShowsEveryWordOnItsPage) {
             }
         }
     }
+}
+
+// The directly drawn delivery note with every name, street and town at 60 characters and forty
+// rows of 60-character products: the supplier and the customer each keep to their half, every
+// word of theirs and of every row is on the page, none over another, and the rows run onto a
+// second page. The same through the viewer, a print job to a file and paper.
+TEST_F(LongTextPrintoutsTest, TheDirectDeliveryNoteShowsEveryWordOnItsPage) {
+    const char name[] = "Mňoukání a vrčení, Ďáblova dílna Úžasný Příliš žluťoučký kůň";
+    const char street[] = "Náměstí Růženky Ďáblové u Kamenného mostu 1024/8, dvůr Růžen";
+    const char town[] = "Horní Dolní Čmelákov nad Orlicí u Ústí, okres Jablonec čmelá";
+    const char product[] = "Výrobek01 úpěl Ďáblova Úžasný Příliš Růženka kůň řeřicha ŽŮŠ";
+    for (const char* text : {name, street, town, product})
+        ASSERT_EQ(60, CString(text).GetLength()) << text;
+    Sql(std::string("UPDATE PARAMFIRMA SET NAZEVFIRMY = '") + name + "', ULICECP = '" + street +
+        "', OBEC = '" + town + "', PSC = '591 01', IC = '12345678', DIC = 'CZ12345678'");
+    Sql(std::string("UPDATE ADRESY SET NAZEVFIRMY = 'Odběratel: ") + CString(name).Mid(11).str() +
+        "', ULICECISLODOMU = '" + street + "', OBEC = '" + town +
+        "', PSCODB = '602 00', ICO = '87654321', DICO = 'CZ87654321' WHERE INDEXZAZNAMU = 501");
+    OpenStores();
+    ManyItemInvoice(40);
+    for (int i = 0; i < 40; ++i) {
+        CString text = product;
+        text.SetAt(7, static_cast<char>('0' + (i + 1) / 10));
+        text.SetAt(8, static_cast<char>('0' + (i + 1) % 10));
+        invoice.items[i].name = MakeStoredText(text);
+        invoice.items[i].unit = MakeStoredText("balení12ks");
+    }
+    const CString text = LayoutDirectDeliveryNote(in);
+    EXPECT_GE(GetPocetStranek(text), 2);
+    const std::string folder = std::string(QV_TEST_OUTPUT_DIR) + "/invoiceprint/longtext";
+    for (const std::string& fault : OutputPathFaults(text, folder, "long-text-direct-delivery-note"))
+        ADD_FAILURE() << fault;
+    // The supplier's boxes end left of the divider, the customer's begin right of it.
+    const ScannedKmx doc = Scan(text);
+    for (const KmxItem& item : doc.items) {
+        if (item.slot != KMX_TEXT || item.page != 1 || item.args.size() < 5 || item.args[1] < 200 ||
+            item.args[1] > 500)
+            continue;
+        EXPECT_TRUE(item.args[2] <= 960 || item.args[0] >= 960) << item.run;
+    }
+    std::ofstream(folder + "/long-text-direct-delivery-note.kmx", std::ios::binary) << text.str();
 }
 
 } // namespace

@@ -9,32 +9,10 @@ selection='^Tisk dokladů$'
 
 step "first start; the new-invoice wizard with a new customer"
 start_program "$work/data" "$main"
-keys F2
-wait_active '^Nová faktura$'
-keys Return
-wait_active '^Adresář odběratelů$'
-keys F2
-type_text 'Vzorová odběratelská s.r.o.'; keys Return
-type_text '87654321'; keys Return Return
-type_text 'Eva Malá'; keys Return
-type_text 'Dlouhá 12'; keys Return
-type_text '60200'; keys Return
-type_text 'Brno'; keys Return Return Return Return Return
-wait_active 'Pořízení nového záznamu'
-keys Escape
-wait_active '^Adresář odběratelů$'
-keys Return
-wait_window '^Číselník dokladů$' >/dev/null
-wizard_to_form "$main"
+wizard_new_customer "$main" 'Vzorová odběratelská s.r.o.' 87654321 'Eva Malá' 'Dlouhá 12' 60200 Brno
 
 step "one row, ticked into the invoice, and the invoice booked"
-keys Return Return Return Return Return
-type_text 'Kladivo ocelové'; keys Return
-type_text 350; keys Return
-type_text 2; keys Return
-type_text ks; keys Return
-type_text Z; keys Return
-click_in "$main" 734 $((20 + 210 + 9))
+first_invoice_row "$main" 'Kladivo ocelové' 350 2 ks Z
 keys F5
 question=$(wait_window '^Uložení faktury$')
 wait_active '^Uložení faktury$'

@@ -392,3 +392,39 @@ expect_contains() {
     grep -Fq -- "$3" <<<"$2" || fail "$1: \"$3\" missing in: $(head -c 2000 <<<"$2")"
     log "ok: $1 has \"$3\""
 }
+
+# The new-invoice wizard (F2) in the main window (title pattern) with a new customer: name, IČ,
+# contact, street, postcode and town typed into a new record of the address book, which the
+# wizard then takes; ends in the main window (wizard_to_form).
+wizard_new_customer() {
+    local main=$1
+    keys F2
+    wait_active '^Nová faktura$'
+    keys Return
+    wait_active '^Adresář odběratelů$'
+    keys F2
+    type_text "$2"; keys Return
+    type_text "$3"; keys Return Return
+    type_text "$4"; keys Return
+    type_text "$5"; keys Return
+    type_text "$6"; keys Return
+    type_text "$7"; keys Return Return Return Return Return
+    wait_active 'Pořízení nového záznamu'
+    keys Escape
+    wait_active '^Adresář odběratelů$'
+    keys Return
+    wait_window '^Číselník dokladů$' >/dev/null
+    wizard_to_form "$main"
+}
+
+# The first item row of the form typed (name, price, quantity, unit, VAT letter) and ticked.
+first_invoice_row() {
+    local main=$1
+    keys Return Return Return Return Return
+    type_text "$2"; keys Return
+    type_text "$3"; keys Return
+    type_text "$4"; keys Return
+    type_text "$5"; keys Return
+    type_text "$6"; keys Return
+    click_in "$main" 734 $((20 + 210 + 9))
+}

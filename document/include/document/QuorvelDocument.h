@@ -14,10 +14,11 @@
 #include "ui/QuorvelGDI.h"
 
 #include "document/KmxMarkerTable.h"
+#include "document/KmxPageRenderer.h"
 #include "document/KmxPdfWriter.h"
 #include "document/KmxSurface.h"
 
-class QuorvelDocument : public CFrameWnd {
+class QuorvelDocument : public CFrameWnd, public KmxPageRenderer {
 public:
     // What the viewer shows: the page geometry, the text and its title.
     struct DefiniceDokumentu {
@@ -69,23 +70,13 @@ public:
     // is shown after it.
     void ShowToolbar();
 
-    // Rendering. Each pass reads the document once and executes every marker on the surface.
+    // Rendering (KmxPageRenderer). Each pass reads the document once and executes every marker
+    // on the surface.
     void PaintScreen(KmxSurface& dc);
     void PaintPageFrames(KmxSurface& dc);
     void PaintPages(KmxSurface& dc);
     // The printer pass; true when the job began and ended and every page was accepted.
     bool PrintPages(KmxSurface& dc);
-    void ExecuteScreenCommand(KmxSurface& dc, const CString& marker, const CString& arguments);
-    void ExecutePrintCommand(KmxSurface& dc, const CString& marker, const CString& arguments);
-    void ApplyFont(KmxSurface& dc);
-    void ResetFont(KmxSurface& dc);
-    // The printer's mapping: hundredths of the PDF writer's points from the paper's corner.
-    void ApplyPrintMapping(KmxSurface& dc);
-    // The printer's window origin for a mapping of that many units an inch.
-    void ApplyPrintOrigin(KmxSurface& dc, int unitsPerInch);
-    static int PrintPenWidth(int lometricWidth);
-    // The current text where KmxPlaceText puts it, word by word.
-    void DrawPlacedText(KmxSurface& dc, const RectArgs& a, bool printer);
 
     // PDF output of the shown document into rootFolder\subFolder\fileName.
     bool CreatePdf(CString rootFolder, CString subFolder, CString fileName);
@@ -103,22 +94,9 @@ public:
     int commandCodes[6] = {0, 0, 0, 0, 0, 0}; // menu commands 100 to 105
 
     DefiniceDokumentu definition;
-    KmxMarkerTable markers;
     KmxPdfWriter pdfWriter;
     CString pdfFileName = "qv_dokument.pdf";
 
-    // Drawing state shared by the passes.
-    LOGFONT fontDescription{};
-    CFont font;
-    CPen pen;
-    CBrush brush;
-    COLORREF textColor = RGB(0, 0, 0);
-    int alignment = 0;
-    float textSize = 10.0f; // the PDF writer's size of the texts, points
-    CString currentText;
-    std::vector<int> pageTops;
-
-    std::unique_ptr<QuorvelUniDLL::QuorvelGDI> gdi;
     CWnd* owner = nullptr;
     HWND ownerHwnd = nullptr;
 
@@ -158,17 +136,11 @@ protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    class Pass;
-    void Execute(KmxSurface& dc, const CString& marker, const CString& arguments, bool printer);
     // Checks a newly set text once: an argument list left open at its end is reported here, so
     // that repaints draw what comes before it without a box each time.
     void CheckDocumentText();
-    void ReplacePen(KmxSurface& dc, int width, COLORREF color);
-    void ReplaceBrush(KmxSurface& dc, COLORREF color);
     void ApplyScrollBars();
     void PostToOwner(int code);
-
-    int pagesRefused_ = 0;
 };
 
 // Name of an unfinished command in the viewer's messages ("RECT", "COLOR" ...).

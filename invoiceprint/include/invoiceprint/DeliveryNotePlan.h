@@ -1,33 +1,20 @@
 #pragma once
-// Where the directly drawn delivery note puts its selected items on paper: the first page from row
-// 12, later pages from row 2, at most row 51; the closing lines at rows k + 5 and k + 9 after the
-// row k that follows the last item, on a page of their own when k is above 45.
-#include <vector>
-
-#include "app/InvoiceFormRecord.h"
+// The directly drawn delivery note as a KMX document, which its window shows, prints and writes
+// to a file: a framed A4 page with the title and number, the date and order number, the supplier
+// and the customer side by side, and the selected items one row each, every text in a box of its
+// own (wrapped, then smaller, only then cut). A row is as tall as its wrapped name; the first page
+// holds one-line rows 12 to 51 of 5 mm, later pages rows 2 to 51; the signature lines follow the
+// last row, on a page of their own where they no longer fit. Later pages carry "Strana %d".
+#include "invoiceprint/InvoicePrintInput.h"
 #include "plat/cstring.h"
+#include "store/DateInt.h"
 
 namespace QuorvelUniDLL {
 
-struct DeliveryNoteLine {
-    int item = 0; // index in the invoice's items
-    int page = 1; // 1 = the first page
-    int row = 0;
-};
+// The note's date: the VAT date, or the issue date when the VAT date is empty.
+DateInt DirectDeliveryNoteDate(const InvoiceFormRecord& invoice);
 
-struct DeliveryNotePlan {
-    std::vector<DeliveryNoteLine> lines;
-    int closingPage = 1;
-    int closingRow = 0; // k: the signature lines stand at k + 5 and k + 9
-    int pageCount = 1;
-};
-
-DeliveryNotePlan PlanDeliveryNotePages(const InvoiceFormRecord& invoice);
-
-// The x at which a text ends at `edge` with 18 units a character; 0 for a text of 50 or more.
-int RightAlignedX(int edge, const CString& text);
-
-// Row n of the note: -55, -115, then -55 - 50 n.
-int DeliveryNoteRowY(int n);
+// The whole note ("" when no item is selected).
+CString LayoutDirectDeliveryNote(const InvoicePrintInput& in);
 
 } // namespace QuorvelUniDLL

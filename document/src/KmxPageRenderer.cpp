@@ -1,20 +1,23 @@
-// The screen and printer passes of the document viewer.
+#include "document/KmxPageRenderer.h"
+
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
+#include "plat/files.h"
+#include "plat/print.h"
 #include "plat/ui.h"
+#include "plat/wnd.h"
 
 #include "store/TextHelpers.h"
 
+#include "document/KmxDocument.h"
 #include "document/KmxPdfWriter.h"
 #include "document/KmxScanner.h"
 #include "document/KmxTextModel.h"
-#include "document/QuorvelDocument.h"
+#include "document/QuorvelDocument.h" // KmxUnfinishedCommandMessage
 
 namespace {
-
-// Document units per screen pixel.
-const double kUnitsPerPixel = 2.6;
 
 struct FontSize {
     int height; // tenths of a point
@@ -83,10 +86,10 @@ CString KmxUnfinishedCommandMessage(int slot) {
 }
 
 // Hands the markers of one pass to the screen or the printer executor.
-class QuorvelDocument::Pass : public KmxReader {
+class KmxPageRenderer::Pass : public KmxReader {
 public:
-    Pass(QuorvelDocument& viewer, KmxSurface& dc, bool printer)
-        : viewer_(viewer), dc_(dc), printer_(printer) {}
+    Pass(KmxPageRenderer& renderer, KmxSurface& dc, bool printer)
+        : renderer_(renderer), dc_(dc), printer_(printer) {}
 
     bool OnSwitch(KmxMarkerSlot, const CString& marker) override {
         Dispatch(marker, CString());
@@ -95,32 +98,33 @@ public:
     bool OnCommand(KmxMarkerSlot slot, const CString& marker, const CString& arguments,
                    const CString& run) override {
         if (slot == KMX_TEXT)
-            viewer_.currentText = run;
+            renderer_.currentText = run;
         Dispatch(marker, arguments);
         return true;
     }
     void OnUnfinishedCommand(KmxMarkerSlot slot, const CString&) override {
         // On the screen the box was shown once when the text was set; a repaint stays silent.
         if (printer_)
-            MessageBox(viewer_.m_hWnd, KmxUnfinishedCommandMessage(slot), plat::ApplicationTitle(), MB_OK);
+            MessageBox(renderer_.boxOwner, KmxUnfinishedCommandMessage(slot), plat::ApplicationTitle(),
+                       MB_OK);
     }
 
 private:
     void Dispatch(const CString& marker, const CString& arguments) {
         if (printer_)
-            viewer_.ExecutePrintCommand(dc_, marker, arguments);
+            renderer_.ExecutePrintCommand(dc_, marker, arguments);
         else
-            viewer_.ExecuteScreenCommand(dc_, marker, arguments);
+            renderer_.ExecuteScreenCommand(dc_, marker, arguments);
     }
 
-    QuorvelDocument& viewer_;
+    KmxPageRenderer& renderer_;
     KmxSurface& dc_;
     bool printer_;
 };
 
-void QuorvelDocument::PaintScreen(KmxSurface& dc) {
-    definition.pageIndex = 0;
-    definition.pageTop = 0;
+void KmxPageRenderer::DrawScreenPages(KmxSurface& dc, const CString& text) {
+    screenPageIndex = 0;
+    screenPageTop = 0;
     // Every pass starts left-aligned: a document that sets no alignment before its first texts
     // shows them where its PDF has them, not as the previous pass's last switch left it.
     alignment = 0;
@@ -129,51 +133,14 @@ void QuorvelDocument::PaintScreen(KmxSurface& dc) {
     textColor = RGB(0, 0, 0);
     dc.SetTextColor(textColor);
     ApplyFont(dc);
-    const int w = definition.pageWidth;
-    const int h = definition.pageHeight;
-    dc.SetWindowOrg(hPos, -vPos);
-    dc.SetMapMode(MM_ANISOTROPIC);
-    dc.SetWindowExt(static_cast<int>(w * kUnitsPerPixel), static_cast<int>(-h * kUnitsPerPixel));
-    dc.SetViewportExt(w, h);
-    ComputeTotals();
-    PaintPageFrames(dc);
-    PaintPages(dc);
-}
-
-void QuorvelDocument::PaintPageFrames(KmxSurface& dc) {
-    const DefiniceDokumentu& d = definition;
-    const int n = static_cast<int>(pageTops.size());
-    const COLORREF background = dc.GetBkColor();
-    dc.SelectBrush(&gdi->brushes[3]);
-    dc.SetBkColor(RGB(150, 150, 150));
-    dc.Rectangle(0, 0, 10000, -(d.gap * n + (d.pageHeight + d.gap) * n + d.pageHeight));
-    dc.SetBkColor(background);
-
-    const int left = d.leftMargin;
-    const int right = left + d.pageWidth;
-    int top = -d.gap;
-    int bottom = top - d.pageHeight;
-    const int s = d.shadowOffset;
-    for (int i = 0; i < n; ++i) {
-        dc.SelectBrush(&gdi->brushes[13]);
-        dc.Rectangle(left + s, top - s, right + s, bottom - s);
-        dc.SelectBrush(&gdi->brushes[5]);
-        dc.Rectangle(left, top, right, bottom);
-        pageTops[i] = top;
-        top = bottom - d.gap;
-        bottom = top - d.pageHeight;
-    }
-}
-
-void QuorvelDocument::PaintPages(KmxSurface& dc) {
     dc.SelectFont(&gdi->printFonts[8]);
     dc.SelectPen(&gdi->pens[0]);
     dc.SetBkMode(TRANSPARENT);
     Pass pass(*this, dc, false);
-    ScanKmxDocument(definition.text, markers, pass);
+    ScanKmxDocument(text, markers, pass);
 }
 
-bool QuorvelDocument::PrintPages(KmxSurface& dc) {
+bool KmxPageRenderer::PrintDocument(KmxSurface& dc, const CString& text, const CString& title) {
     // The font description starts afresh, but text before the first font switch uses the shared
     // 28-point font, as on the screen.
     ResetDescription(fontDescription);
@@ -187,12 +154,12 @@ bool QuorvelDocument::PrintPages(KmxSurface& dc) {
     ApplyPrintMapping(dc);
     // A tenth of a millimetre, the pen the document's rules had in millimetre units.
     ReplacePen(dc, PrintPenWidth(1), RGB(0, 0, 0));
-    bool ok = dc.StartDoc(definition.title) > 0;
+    bool ok = dc.StartDoc(title) > 0;
     if (ok) {
         // A page the printer refuses makes the job a failure, so nobody is told it was printed.
         Pass pass(*this, dc, true);
         pagesRefused_ = 0;
-        ScanKmxDocument(definition.text, markers, pass);
+        ScanKmxDocument(text, markers, pass);
         ok = pagesRefused_ == 0;
         if (dc.EndDoc() <= 0)
             ok = false;
@@ -200,23 +167,23 @@ bool QuorvelDocument::PrintPages(KmxSurface& dc) {
     return ok;
 }
 
-void QuorvelDocument::ExecuteScreenCommand(KmxSurface& dc, const CString& marker, const CString& arguments) {
+void KmxPageRenderer::ExecuteScreenCommand(KmxSurface& dc, const CString& marker, const CString& arguments) {
     Execute(dc, marker, arguments, false);
 }
 
-void QuorvelDocument::ExecutePrintCommand(KmxSurface& dc, const CString& marker, const CString& arguments) {
+void KmxPageRenderer::ExecutePrintCommand(KmxSurface& dc, const CString& marker, const CString& arguments) {
     Execute(dc, marker, arguments, true);
 }
 
-void QuorvelDocument::Execute(KmxSurface& dc, const CString& marker, const CString& arguments, bool printer) {
+void KmxPageRenderer::Execute(KmxSurface& dc, const CString& marker, const CString& arguments, bool printer) {
     const int slot = SlotOfMarker(markers, marker);
     if (slot < 0)
         return;
     const bool command = KmxMarkerTable::IsCommand(slot);
     const RectArgs a = command ? ParseRectText(arguments) : RectArgs();
     const int* v = a.values;
-    const int ox = printer ? 0 : definition.leftMargin;
-    const int oy = printer ? 0 : definition.pageTop;
+    const int ox = printer ? 0 : screenLeft;
+    const int oy = printer ? 0 : screenPageTop;
 
     switch (slot) {
     case KMX_PAGE:
@@ -227,9 +194,9 @@ void QuorvelDocument::Execute(KmxSurface& dc, const CString& marker, const CStri
         } else {
             // A replacement text may hold more pages than were counted: those stay where the
             // last counted page is.
-            if (definition.pageIndex < static_cast<int>(pageTops.size()))
-                definition.pageTop = pageTops[definition.pageIndex];
-            ++definition.pageIndex;
+            if (screenPageIndex < static_cast<int>(pageTops.size()))
+                screenPageTop = pageTops[screenPageIndex];
+            ++screenPageIndex;
         }
         break;
     case KMX_ENDPAGE:
@@ -352,11 +319,11 @@ void QuorvelDocument::Execute(KmxSurface& dc, const CString& marker, const CStri
     }
 }
 
-int QuorvelDocument::PrintPenWidth(int lometricWidth) {
+int KmxPageRenderer::PrintPenWidth(int lometricWidth) {
     return static_cast<int>(std::lround(lometricWidth * 72 / 254.0 * PRINT_UNITS_PER_POINT));
 }
 
-void QuorvelDocument::ApplyPrintOrigin(KmxSurface& dc, int unitsPerInch) {
+void KmxPageRenderer::ApplyPrintOrigin(KmxSurface& dc, int unitsPerInch) {
     // The printer's origin is its printable area's corner; the document's is the paper's.
     const int dpiX = std::max(1, dc.GetDeviceCaps(LOGPIXELSX)),
               dpiY = std::max(1, dc.GetDeviceCaps(LOGPIXELSY));
@@ -365,7 +332,7 @@ void QuorvelDocument::ApplyPrintOrigin(KmxSurface& dc, int unitsPerInch) {
         -static_cast<int>(std::lround(dc.GetDeviceCaps(PHYSICALOFFSETY) * double(unitsPerInch) / dpiY)));
 }
 
-void QuorvelDocument::ApplyPrintMapping(KmxSurface& dc) {
+void KmxPageRenderer::ApplyPrintMapping(KmxSurface& dc) {
     // The PDF writer's page: 2.94 points a millimetre across, 2.91 down.
     const int dpiX = std::max(1, dc.GetDeviceCaps(LOGPIXELSX)),
               dpiY = std::max(1, dc.GetDeviceCaps(LOGPIXELSY));
@@ -376,7 +343,7 @@ void QuorvelDocument::ApplyPrintMapping(KmxSurface& dc) {
     ApplyPrintOrigin(dc, perInch);
 }
 
-void QuorvelDocument::DrawPlacedText(KmxSurface& dc, const RectArgs& a, bool printer) {
+void KmxPageRenderer::DrawPlacedText(KmxSurface& dc, const RectArgs& a, bool printer) {
     const KmxTextFace face{std::strcmp(fontDescription.lfFaceName, "Arial CE") == 0,
                            fontDescription.lfWeight >= FW_BOLD, fontDescription.lfItalic != 0};
     const KmxPlacedText placed = KmxPlaceText(currentText, face, textSize, alignment, a);
@@ -384,8 +351,8 @@ void QuorvelDocument::DrawPlacedText(KmxSurface& dc, const RectArgs& a, bool pri
         return;
     const double ux = printer ? PRINT_UNITS_PER_POINT : SCREEN_UNITS_PER_POINT_X;
     const double uy = printer ? PRINT_UNITS_PER_POINT : SCREEN_UNITS_PER_POINT_Y;
-    const int ox = printer ? 0 : definition.leftMargin;
-    const int oy = printer ? 0 : definition.pageTop;
+    const int ox = printer ? 0 : screenLeft;
+    const int oy = printer ? 0 : screenPageTop;
     // The font at the size the PDF sets the text in, its natural width; every word at its place,
     // and in a face the PDF spaces closer (Arial) every character.
     dc.SelectFont(&gdi->screenFonts[9]);
@@ -415,7 +382,7 @@ void QuorvelDocument::DrawPlacedText(KmxSurface& dc, const RectArgs& a, bool pri
     dc.SetTextAlign(TA_LEFT | TA_TOP);
 }
 
-void QuorvelDocument::ApplyFont(KmxSurface& dc) {
+void KmxPageRenderer::ApplyFont(KmxSurface& dc) {
     dc.SelectFont(&gdi->screenFonts[9]);
     font.DeleteObject();
     LOGFONT lf = fontDescription;
@@ -425,44 +392,56 @@ void QuorvelDocument::ApplyFont(KmxSurface& dc) {
     dc.SelectFont(&font);
 }
 
-void QuorvelDocument::ResetFont(KmxSurface& dc) {
+void KmxPageRenderer::ResetFont(KmxSurface& dc) {
     ResetDescription(fontDescription);
     textColor = RGB(0, 0, 0);
     dc.SetTextColor(textColor);
     ApplyFont(dc);
 }
 
-void QuorvelDocument::ReplacePen(KmxSurface& dc, int width, COLORREF color) {
+void KmxPageRenderer::ReplacePen(KmxSurface& dc, int width, COLORREF color) {
     dc.SelectPen(&gdi->pens[0]);
     pen.DeleteObject();
     pen.CreatePen(PS_SOLID, width, color);
     dc.SelectPen(&pen);
 }
 
-void QuorvelDocument::ReplaceBrush(KmxSurface& dc, COLORREF color) {
+void KmxPageRenderer::ReplaceBrush(KmxSurface& dc, COLORREF color) {
     dc.SelectBrush(&gdi->brushes[0]);
     brush.DeleteObject();
     brush.CreateSolidBrush(color);
     dc.SelectBrush(&brush);
 }
 
-namespace {
-
-// Finds the command whose argument list is still open at the end of a text.
-class UnfinishedFinder : public KmxReader {
-public:
-    bool OnSwitch(KmxMarkerSlot, const CString&) override { return true; }
-    bool OnCommand(KmxMarkerSlot, const CString&, const CString&, const CString&) override { return true; }
-    void OnUnfinishedCommand(KmxMarkerSlot s, const CString&) override { slot = s; }
-    int slot = -1;
-};
-
-} // namespace
-
-void QuorvelDocument::CheckDocumentText() {
-    UnfinishedFinder finder;
-    ScanKmxDocument(definition.text, markers, finder);
-    unfinishedMessage = finder.slot >= 0 ? KmxUnfinishedCommandMessage(finder.slot) : CString();
-    if (!unfinishedMessage.IsEmpty())
-        MessageBox(m_hWnd, unfinishedMessage, plat::ApplicationTitle(), MB_OK);
+bool PrintKmxDocument(CWnd* parent, DWORD flags, KmxPageRenderer& renderer, KmxPdfWriter& writer,
+                      const KmxPdfSource& source) {
+    CPrintDialog dialog(FALSE, flags, parent);
+    // Printing to a file proposes the job's name in the folder of the PDF files.
+    CString folder;
+    if (EnsureDocumentFolder(gPdfFolderRoot, gPdfFolderName, folder))
+        dialog.SetPdfProposal(folder + "\\" + KmxPdfFileName(source.title));
+    if (dialog.DoModal() != IDOK)
+        return false;
+    const CString pdf = dialog.GetPdfPath();
+    CDC dc;
+    bool printed = false;
+    if (!pdf.IsEmpty()) {
+        // A print job to a file is the document's PDF, as the viewer's "PDF" button writes it.
+        printed = writer.CreatePdfFile(source, plat::Cp1250ToUtf8(pdf.GetString()));
+    } else if (dc.Attach(dialog.CreatePrinterDC())) {
+        KmxDcSurface surface(&dc, renderer.gdi->logPixelsX, renderer.gdi->logPixelsY);
+        printed = renderer.PrintDocument(surface, source.text, source.title);
+        dc.DeleteDC();
+    }
+    if (!printed) {
+        MessageBox(source.owner, "Dokument se nepodařilo vytisknout.", plat::ApplicationTitle(),
+                   MB_OK | MB_ICONWARNING);
+        return false;
+    }
+    if (!pdf.IsEmpty()) {
+        CString message;
+        message.Format("Dokument byl uložen do souboru %s", plat::ShownPath(pdf).GetString());
+        MessageBox(source.owner, message, plat::ApplicationTitle(), MB_OK | MB_ICONINFORMATION);
+    }
+    return true;
 }
