@@ -570,8 +570,18 @@ private:
 // again with their next statement); returns how many were connected.
 int DisconnectSharedDatabases(const CString& server, const CString& databaseFile);
 
-// True when an error with these engine codes (any of them) says that the connection itself is
-// gone: the server went away, restarted or shut the attachment down. A new attachment may work.
+// What the engine codes of a failed operation (any of them) say about the connection to a server.
+enum class ConnectionCodes {
+    other,    // nothing about the connection
+    lost,     // the connection broke: the server went away, restarted or shut the attachment down
+    notThere, // no connection could be made: the server is stopped, unknown, starting or stopping
+};
+// loginAccepted: the codes come from an attachment whose login the server accepted before; then
+// the server's failure to check that login ("Error occurred during login") is the server not
+// being there (it says so while it stops and starts), else it is a login problem (other).
+ConnectionCodes ClassifyConnectionCodes(const std::vector<int>& engineCodes, bool loginAccepted);
+// True when an error with these engine codes says that the connection is gone or could not be
+// made (lost or notThere, without a login accepted before). A new attachment may work later.
 bool IsLostConnection(const std::vector<int>& engineCodes);
 
 // Shared connection bookkeeping of SQL mode.
