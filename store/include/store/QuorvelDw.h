@@ -421,11 +421,13 @@ public:
     QuorvelFbConnection& operator=(const QuorvelFbConnection&) = delete;
 
     // Connects the shared database when it is not connected: true when it is connected
-    // afterwards. A failure is shown: a server that does not answer or a file the program may not
-    // open in its clear box, once per user action (store/DatabaseFailure.h), any other in
-    // "FB ERR". The store's operations then stop without a box of their own.
+    // afterwards. A failure is shown: a server that does not answer (stopped, or stopping or
+    // starting: a refused connection, or a login it accepted before and cannot check now) or a
+    // file the program may not open in its clear box, once per user action
+    // (store/DatabaseFailure.h), any other in "FB ERR". The store's operations then stop without a
+    // box of their own.
     bool EnsureConnected();
-    // True when the last connect failed because the server did not answer.
+    // True when the last connect failed because the server was not there (see EnsureConnected).
     bool Unreachable() const { return unreachable_; }
     // Marks the shared database gone after the server went away or restarted under it: every
     // store on it attaches again with its next EnsureConnected.
