@@ -20,6 +20,7 @@
 #include "SqlFixture.h"
 #include "StartFixture.h"
 #include "app/CFakturaAplikace.h"
+#include "app/WorkingInvoiceFile.h"
 #include "invoice/CHlavniOkno.h"
 #include "invoice/PolozkyCFrameWnd.h"
 #include "invoicebook/WndZalohyMenu.h"
@@ -28,6 +29,7 @@
 #include "plat/files.h"
 #include "plat/testing.h"
 #include "plat/testtools.h"
+#include "plat/thread.h"
 #include "store/QuorvelFbTransaction.h"
 
 namespace {
@@ -415,6 +417,83 @@ TEST_F(ServerDownTest, EveryActionTellsTheStoppedServerOnceAndWritesNothing) {
     EXPECT_EQ(1, ListWindows("Evidence záloh"));
     EXPECT_GE(app->tables.gStoreEvidenceZaloh->FindPosition(900007), 0);
     EXPECT_TRUE(responder.Boxes().empty());
+}
+
+// The server restarts a dozen times while the user books invoices: F5 again and again all
+// through each restart, each invoice until the form says it is booked, then the next one. Whatever
+// the engine answers while the server stops and starts (the cut connection, a refused connection, a
+// login it cannot check, no answer), each F5 shows the booking's question and then one box of the
+// program's own: the cut connection or the server not there (the booking cut so keeps its try and
+// the number stays only shown), or the booking done. The repeat books each invoice once, under
+// the number it showed, with its own item.
+TEST_F(ServerDownTest, BookingsWhileTheServerRestartsShowOnlyOwnBoxesAndRepeatAsALostConnection) {
+    responder.AnswerInsideModalLoop();
+    Start();
+    ASSERT_NE(nullptr, app->gMainWindow);
+    InvoiceFormRecord& invoice = app->data.gCurrentInvoice;
+    const int first = invoice.number;
+    int number = first;
+    // The next invoice with the next number shown, its item named after it; nothing is read.
+    auto showInvoice = [&] {
+        invoice = NewCompanyInvoice();
+        invoice.number = number;
+        invoice.numberShown = true;
+        formtest::PrepareBookableInvoice(invoice, number, 100);
+        invoice.items[0].name = MakeStoredText(("Cihla " + std::to_string(number)).c_str());
+        Main().ShowInvoiceRecord();
+    };
+    showInvoice();
+    const std::string lost = U("Spojení se serverem databáze bylo přerušeno");
+    const std::string down = "Server " + server.server + U(" není dostupný");
+    int cut = 0;
+    for (int restart = 1; restart <= 12; ++restart) {
+        SCOPED_TRACE("restart " + std::to_string(restart));
+        dwtest::BackgroundRestart restarting(server);
+        // F5 all through the restart, and after it until an invoice is booked.
+        for (int presses = 0, after = 0; presses < 10000; ++presses) {
+            const bool during = !restarting.Done();
+            const std::string label = "FA/" + std::to_string(number);
+            responder.Answer("Zapsat fakturu " + label + " do knihy faktur?", IDYES);
+            Key(&Main(), VK_F5);
+            const auto boxes = responder.Boxes();
+            std::string shown;
+            for (const auto& box : boxes)
+                shown += "[" + box.captionUtf8 + "] " + box.textUtf8 + "\n";
+            ASSERT_EQ(2u, boxes.size()) << shown;
+            EXPECT_TRUE(boxes[0].expected) << shown;
+            const std::string& outcome = boxes[1].textUtf8;
+            const bool booked = outcome == "Faktura " + label + U(" byla zaúčtována do knihy faktur.");
+            if (booked) {
+                EXPECT_EQ(number, invoice.number);
+                EXPECT_FALSE(invoice.numberShown);
+                EXPECT_EQ(TRY_NONE, invoice.pendingKind);
+                ++number;
+                showInvoice();
+            } else {
+                ASSERT_TRUE(outcome.rfind(lost, 0) == 0 || outcome.find(down) != std::string::npos) << shown;
+                ++cut;
+                EXPECT_EQ(number, invoice.number);
+                EXPECT_TRUE(invoice.numberShown);
+                EXPECT_EQ(TRY_BOOKING, invoice.pendingKind);
+            }
+            responder.Clear();
+            if (!during && (booked || ++after >= 10))
+                break;
+            if (during)
+                Sleep(20);
+        }
+        ASSERT_TRUE(restarting.Join());
+    }
+    EXPECT_GT(cut, 0);
+    // Every invoice once, under its number, with its own item.
+    const int count = number - first;
+    EXPECT_EQ(std::to_string(count), Query("SELECT COUNT(*) FROM KNIHAFAKTUR"));
+    EXPECT_EQ(std::to_string(count), Query("SELECT COUNT(*) FROM ODBERATELE_311"));
+    EXPECT_EQ(std::to_string(count),
+              Query("SELECT COUNT(*) FROM KNIHAFAKTUR K JOIN KNIHAFAKTURPOLOZKY P ON P.CISLOZODEDEV = "
+                    "K.CISLOFA AND P.CISLORADKU = 0 WHERE K.CISLOFA BETWEEN " +
+                    std::to_string(first) + " AND " + std::to_string(number - 1) +
+                    " AND P.NAZEVPOLOZKY = 'Cihla ' || K.CISLOFA"));
 }
 
 // A company database the program may not read and write (another user's file, or one it may only

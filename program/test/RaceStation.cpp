@@ -279,9 +279,8 @@ private:
         const std::vector<std::string> texts = responder.Take();
         for (const std::string& text : texts) {
             const auto has = [&](const char* fragment) { return text.find(fragment) != std::string::npos; };
-            // The server cut the connection, is down, or is starting again and refuses logins yet.
-            if (has(u8"Spojení se serverem databáze bylo přerušeno.") || has(u8"není dostupný:") ||
-                has("Error occurred during login"))
+            // The server cut the connection, is down, or is stopping or starting.
+            if (has(u8"Spojení se serverem databáze bylo přerušeno.") || has(u8"není dostupný:"))
                 ++lostBoxes, lost = true;
             else if (has(u8"bylo mezitím použito, faktura dostala další volné číslo") ||
                      has(u8"byla zaúčtována do knihy faktur.")) {

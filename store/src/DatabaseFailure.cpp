@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <mutex>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include <sys/stat.h>
@@ -19,11 +21,15 @@ const char DATABASE_FAILURE_CAPTION[] = "Chyba databáze";
 
 namespace {
 
-const int kIscIoError = 335544344;       // I/O error on the database file
-const int kIscSysRequest = 335544373;    // an operating system call failed
-const int kIscNetLookupErr = 335544706;  // the server's name was not found
-const int kIscNoPriv = 335544352;        // no permission for an access
-const int kIscNetConnectErr = 335544722; // no connection could be made (refused, no answer)
+const int kIscIoError = 335544344;           // I/O error on the database file
+const int kIscSysRequest = 335544373;        // an operating system call failed
+const int kIscNetLookupErr = 335544706;      // the server's name was not found
+const int kIscNoPriv = 335544352;            // no permission for an access
+const int kIscNetConnectErr = 335544722;     // no connection could be made (refused, no answer)
+const int kIscConnectReject = 335544421;     // the server refused the connection
+const int kIscNetServerShutdown = 335544971; // the server is shutting down
+const int kIscLoginError = 335545106;        // the server could not check the login
+const int kIscAttShutdown = 335544856;       // the server ended the attachment as it stopped
 
 // The last failure told and the action in which it was.
 struct Told {
@@ -90,7 +96,8 @@ bool DiskFullToldInThisAction(const char* file) {
            std::find(told.fullDisks.begin(), told.fullDisks.end(), device) != told.fullDisks.end();
 }
 
-DatabaseFailure ClassifyDatabaseFailure(const IBPP::SQLException& e, const std::string& server) {
+DatabaseFailure ClassifyDatabaseFailure(const IBPP::SQLException& e, const std::string& server,
+                                        bool loginAccepted) {
     const int os = e.SystemError();
     if (os == ENOSPC || os == EDQUOT)
         return DatabaseFailure::diskFull;
@@ -101,7 +108,7 @@ DatabaseFailure ClassifyDatabaseFailure(const IBPP::SQLException& e, const std::
     if (Has(codes, kIscNoPriv) &&
         std::string(e.EngineMessage()).find("access to database") != std::string::npos)
         return DatabaseFailure::noPermission;
-    if (!server.empty() && IsLostConnection(codes))
+    if (!server.empty() && ClassifyConnectionCodes(codes, loginAccepted) != ConnectionCodes::other)
         return DatabaseFailure::unreachable;
     return DatabaseFailure::other;
 }
@@ -112,12 +119,16 @@ CString DatabaseFailureText(DatabaseFailure failure, const IBPP::SQLException& e
     CString text;
     switch (failure) {
     case DatabaseFailure::unreachable: {
+        const std::vector<int>& codes = e.EngineCodes();
+        const bool goingDownOrUp = Has(codes, kIscConnectReject) || Has(codes, kIscNetServerShutdown) ||
+                                   Has(codes, kIscLoginError) || Has(codes, kIscAttShutdown);
         const char* reason =
-            Has(e.EngineCodes(), kIscNetLookupErr) ? "počítač tohoto názvu nebyl v síti nalezen"
-            : Has(e.EngineCodes(), kIscNetConnectErr)
+            Has(codes, kIscNetLookupErr) ? "počítač tohoto názvu nebyl v síti nalezen"
+            : Has(codes, kIscNetConnectErr)
                 ? "spojení se nepodařilo navázat (na počítači neběží databázový server Firebird, "
                   "nebo počítač v síti neodpovídá)"
-                : "spojení s ním bylo přerušeno";
+            : goingDownOrUp ? "server právě nepřijímá spojení (zastavuje se, nebo se teprve spouští)"
+                            : "spojení s ním bylo přerušeno";
         text.Format(
             "Server %s není dostupný: %s.\n\nAkce nebyla provedena, nic nebylo uloženo. Zkontrolujte, "
             "zda server běží a zda je tento počítač připojen k síti, a akci opakujte.",
@@ -163,8 +174,8 @@ void NoteDatabaseFailureTold(DatabaseFailure failure, const std::string& server,
 }
 
 bool TellDatabaseFailure(const IBPP::SQLException& e, const std::string& server,
-                         const std::string& databaseFile) {
-    const DatabaseFailure failure = ClassifyDatabaseFailure(e, server);
+                         const std::string& databaseFile, bool loginAccepted) {
+    const DatabaseFailure failure = ClassifyDatabaseFailure(e, server, loginAccepted);
     if (failure == DatabaseFailure::other)
         return false;
     {
@@ -183,6 +194,32 @@ bool TellDatabaseFailure(const IBPP::SQLException& e, const std::string& server,
     MessageBox(nullptr, DatabaseFailureText(failure, e, server, databaseFile), DATABASE_FAILURE_CAPTION,
                MB_OK | MB_ICONEXCLAMATION);
     return true;
+}
+
+namespace {
+
+struct AcceptedLogins {
+    std::mutex mutex;
+    std::set<std::pair<std::string, std::string>> logins; // server, user
+};
+
+AcceptedLogins& TheAcceptedLogins() {
+    static auto* accepted = new AcceptedLogins;
+    return *accepted;
+}
+
+} // namespace
+
+void NoteLoginAccepted(const std::string& server, const std::string& user) {
+    AcceptedLogins& accepted = TheAcceptedLogins();
+    std::lock_guard<std::mutex> lock(accepted.mutex);
+    accepted.logins.emplace(server, user);
+}
+
+bool LoginAcceptedBefore(const std::string& server, const std::string& user) {
+    AcceptedLogins& accepted = TheAcceptedLogins();
+    std::lock_guard<std::mutex> lock(accepted.mutex);
+    return accepted.logins.count({server, user}) > 0;
 }
 
 bool DatabaseFailureToldInThisAction() {

@@ -33,20 +33,42 @@ const char kLostConnectionCaption[] = "Chyba spojení";
 
 } // namespace
 
-bool IsLostConnection(const std::vector<int>& engineCodes) {
+ConnectionCodes ClassifyConnectionCodes(const std::vector<int>& engineCodes, bool loginAccepted) {
+    // No connection could be made: the server is stopped, unknown, starting or stopping.
+    static const int kNotThere[] = {
+        335544722, // isc_net_connect_err: failed to establish a connection
+        335544704, // isc_net_lookup_err: failed to locate the server's machine
+        335544706, // isc_host_unknown: the server's name was not found
+        335544421, // isc_connect_reject: the server refused the connection (it is going down)
+        335544971, // isc_net_server_shutdown: the server is shutting down
+    };
+    // The connection broke under a statement or the server ended it.
     static const int kLost[] = {
         335544721, // isc_network_error: unable to complete network request to host
-        335544722, // isc_net_connect_err: failed to establish a connection
         335544726, // isc_net_read_err: error reading data from the connection
         335544727, // isc_net_write_err: error writing data to the connection
         335544741, // isc_lost_db_connection: connection lost to database
         335544648, // isc_conn_lost: connection lost to pipe server
         335544856, // isc_att_shutdown: the server shut the attachment down (it stopped)
     };
-    for (int code : engineCodes)
-        if (std::find(std::begin(kLost), std::end(kLost), code) != std::end(kLost))
-            return true;
-    return false;
+    // The server could not check a login it accepted before: it is stopping or not started yet.
+    const int kIscLoginError = 335545106;
+    auto has = [&engineCodes](int code) {
+        return std::find(engineCodes.begin(), engineCodes.end(), code) != engineCodes.end();
+    };
+    for (int code : kNotThere)
+        if (has(code))
+            return ConnectionCodes::notThere;
+    if (loginAccepted && has(kIscLoginError))
+        return ConnectionCodes::notThere;
+    for (int code : kLost)
+        if (has(code))
+            return ConnectionCodes::lost;
+    return ConnectionCodes::other;
+}
+
+bool IsLostConnection(const std::vector<int>& engineCodes) {
+    return ClassifyConnectionCodes(engineCodes, false) != ConnectionCodes::other;
 }
 
 namespace fbsql {
@@ -373,14 +395,19 @@ bool QuorvelFbConnection::EnsureConnected() {
     if (database->Connected())
         return true;
     unreachable_ = false;
+    // A server that accepted this login before and now cannot check it is stopping or starting.
+    // (The shared database attaches with the login of the store that made it.)
+    const std::string login = database->Username();
+    const bool loginAccepted = LoginAcceptedBefore(server, login);
     try {
         database->Connect();
+        NoteLoginAccepted(server, login);
         return true;
     } catch (const IBPP::SQLException& e) {
         // A server that does not answer, a file the program may not open: told once per action
         // with the reason.
-        if (TellDatabaseFailure(e, server, databaseFile)) {
-            unreachable_ = ClassifyDatabaseFailure(e, server) == DatabaseFailure::unreachable;
+        if (TellDatabaseFailure(e, server, databaseFile, loginAccepted)) {
+            unreachable_ = ClassifyDatabaseFailure(e, server, loginAccepted) == DatabaseFailure::unreachable;
             return false;
         }
         // Only a file that could not be opened is "not found"; one held by another process or

@@ -9,6 +9,7 @@
 
 #include "FbSqlInternal.h"
 #include "plat/files.h"
+#include "plat/thread.h"
 #include "plat/ui.h"
 #include "store/DatabaseFailure.h"
 #include "store/EnginePath.h"
@@ -48,6 +49,9 @@ const int kIscIoError = 335544344;       // I/O error, the cause follows
 const int kIscIoOpenError = 335544734;   // ... while opening the file
 const int kIscIoReadError = 335544736;   // ... while reading it
 const int kIscAlreadyOpened = 335545107; // ... held by another process
+const int kIscLoginError = 335545106;    // the server could not check the login
+// The pause before a login the server could not check is tried again, in milliseconds.
+const int kLoginRetryMs = 500;
 
 const char kCaption[] = "Problém s připojením k serveru";
 
@@ -114,6 +118,10 @@ ConnectionFailure ClassifyEngineCode(int code) {
     case 335544726: // isc_net_read_err
     case 335544727: // isc_net_write_err
     case 335544741: // isc_lost_db_connection
+    case 335544648: // isc_conn_lost
+    case 335544421: // isc_connect_reject: the server refused the connection (it is going down)
+    case 335544971: // isc_net_server_shutdown
+    case 335544856: // isc_att_shutdown: the server ended the attachment as it stopped
         return ConnectionFailure::unreachable;
     // The server answers but has no database at that path: a missing file or folder, a path of
     // another system ("C:\..." on a Linux server), a file that is no database, a path outside the
@@ -399,6 +407,7 @@ bool QuorvelFBManagerCore::TestUserLogin(const CString& user, const CString& pas
     try {
         Tester().Attach(settings->server.str(), settings->GetDatabaseFile().str(), user.str(),
                         password.str());
+        NoteLoginAccepted(settings->server.str(), user.str());
         return true;
     } catch (const IBPP::Exception&) {
         return false;
@@ -412,6 +421,7 @@ int QuorvelFBManagerCore::TestAdminLogin(const CString& password) {
     try {
         Tester().Attach(settings->server.str(), settings->GetDatabaseFile().str(),
                         credentials->adminUser.str(), password.str());
+        NoteLoginAccepted(settings->server.str(), credentials->adminUser.str());
         return 0;
     } catch (const IBPP::SQLException& e) {
         attachCodes_ = e.EngineCodes();
@@ -435,7 +445,13 @@ int QuorvelFBManagerCore::TestConnection() {
     LoadServerName();
     LoadRemoteUserName();
     LoadRemotePassword();
-    const int code = TestAdminLogin(credentials->adminPassword);
+    int code = TestAdminLogin(credentials->adminPassword);
+    // A server that cannot check the login says so also while it stops or starts: asked once more
+    // after a pause, its second answer decides.
+    if (code == kIscLoginError) {
+        Sleep(kLoginRetryMs);
+        code = TestAdminLogin(credentials->adminPassword);
+    }
     if (code == kNoAnswer) {
         MessageBox(boxOwner, attachReason_, kCaption, MB_OK | MB_ICONEXCLAMATION);
         return FB_CONNECTION_NO_ANSWER;

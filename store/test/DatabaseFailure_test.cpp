@@ -32,6 +32,7 @@ TEST(DatabaseFailureTest, EachFailureIsToldWithTheThingAndTheReason) {
         const char* server;
         DatabaseFailure failure;
         std::vector<std::string> fragments; // UTF-8, each in the box text
+        bool loginAccepted = false;         // the server accepted the attachment's login before
     } cases[] = {
         {"a full disk under the embedded engine's file",
          Refusal({335544344, 335544737}, ENOSPC),
@@ -73,7 +74,23 @@ TEST(DatabaseFailureTest, EachFailureIsToldWithTheThingAndTheReason) {
          "qvserver",
          DatabaseFailure::unreachable,
          {u8"nebyl v síti nalezen"}},
+        {"a server that refuses the connection as it stops",
+         Refusal({335544421}, 0),
+         "qvserver",
+         DatabaseFailure::unreachable,
+         {u8"Server qvserver není dostupný", u8"nepřijímá spojení"}},
+        {"a server that cannot check a login it accepted before",
+         Refusal({335545106}, 0),
+         "qvserver",
+         DatabaseFailure::unreachable,
+         {u8"Server qvserver není dostupný", u8"nepřijímá spojení"},
+         true},
         // No clearer meaning: the engine's text.
+        {"a server that cannot check a login never accepted",
+         Refusal({335545106}, 0, "Error occurred during login"),
+         "qvserver",
+         DatabaseFailure::other,
+         {"Error occurred during login"}},
         {"a privilege on a table",
          Refusal({335544352}, 0, "no permission for INSERT access to TABLE ADRESY"),
          "",
@@ -84,7 +101,7 @@ TEST(DatabaseFailureTest, EachFailureIsToldWithTheThingAndTheReason) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(c.failure, ClassifyDatabaseFailure(c.error, c.server));
+        EXPECT_EQ(c.failure, ClassifyDatabaseFailure(c.error, c.server, c.loginAccepted));
         const std::string text =
             plat::Cp1250ToUtf8(DatabaseFailureText(c.failure, c.error, c.server, file).str());
         for (const std::string& fragment : c.fragments)

@@ -15,6 +15,7 @@
 #include "SqlFixture.h"
 #include "fb/ibpp.h"
 #include "plat/testtools.h"
+#include "plat/thread.h"
 #include "store/QuorvelFbTransaction.h"
 
 namespace {
@@ -26,37 +27,56 @@ using fbtest::Scalar;
 const char kLostText[] = u8"Spojení se serverem databáze bylo přerušeno. Opakujte prosím akci.";
 const char kLostCaption[] = u8"Chyba spojení";
 
-TEST(LostConnectionCodesTest, OnlyTheCodesOfAGoneConnectionCount) {
+// Which engine codes say the connection broke (lost), that none could be made (not there: the
+// server stopped, unknown, stopping or starting), or neither. The login error counts as the server
+// not being there only for a login the server accepted before; IsLostConnection, which knows no
+// login, counts lost and not there alike.
+TEST(LostConnectionCodesTest, EngineCodesTellALostConnectionAServerNotThereOrNeither) {
+    const auto lost = ConnectionCodes::lost, notThere = ConnectionCodes::notThere,
+               other = ConnectionCodes::other;
     const struct {
         std::vector<int> codes;
-        bool lost;
+        ConnectionCodes meaning;         // of an attachment whose login is not known
+        ConnectionCodes acceptedMeaning; // of one whose login the server accepted before
         const char* what;
     } cases[] = {
-        {{335544721}, true, "network error (the server does not answer)"},
-        {{335544722}, true, "failed to establish a connection"},
-        {{335544726}, true, "reading from the connection failed (a restarted server)"},
-        {{335544727}, true, "writing to the connection failed (a restarted server)"},
-        {{335544741}, true, "connection lost to database"},
-        {{335544648}, true, "connection lost to pipe server"},
-        {{335544856}, true, "the server shut the attachment down as it stopped"},
+        {{335544721}, lost, lost, "network error (the server does not answer)"},
+        {{335544726}, lost, lost, "reading from the connection failed (a restarted server)"},
+        {{335544727}, lost, lost, "writing to the connection failed (a restarted server)"},
+        {{335544741}, lost, lost, "connection lost to database"},
+        {{335544648}, lost, lost, "connection lost to pipe server"},
+        {{335544856}, lost, lost, "the server shut the attachment down as it stopped"},
         // The client puts the network code first and the reason after it; any place counts.
-        {{335544721, 335544726}, true, "network error with its reason"},
-        {{335544569, 335544727}, true, "a lost connection behind a statement error"},
-        {{}, false, "no engine code (a usage error of the client layer)"},
-        {{335544349}, false, "duplicate value in a unique index"},
-        {{335544665}, false, "primary key violation"},
-        {{335544344}, false, "database file not found"},
-        {{335544472}, false, "wrong login"},
-        {{335544451}, false, "update conflict"},
-        {{335544569}, false, "a statement naming a table that does not exist"},
-        {{335544336}, false, "deadlock"},
+        {{335544721, 335544726}, lost, lost, "network error with its reason"},
+        {{335544569, 335544727}, lost, lost, "a lost connection behind a statement error"},
+        {{335544721, 335544722}, notThere, notThere, "a stopped server: no connection could be made"},
+        {{335544722}, notThere, notThere, "failed to establish a connection"},
+        {{335544721, 335544706}, notThere, notThere, "a server name nobody knows"},
+        {{335544704}, notThere, notThere, "the server's machine was not found"},
+        {{335544421}, notThere, notThere, "connection rejected by remote interface (a restart)"},
+        {{335544971}, notThere, notThere, "the server is shutting down"},
+        // "Error occurred during login": a stopping or starting server says it, and so may a
+        // server that cannot check logins at all; a login it took before is no wrong login.
+        {{335545106}, other, notThere, "login error"},
+        {{}, other, other, "no engine code (a usage error of the client layer)"},
+        {{335544349}, other, other, "duplicate value in a unique index"},
+        {{335544665}, other, other, "primary key violation"},
+        {{335544344}, other, other, "database file not found"},
+        {{335544472}, other, other, "wrong login, whatever was accepted before"},
+        {{335544451}, other, other, "update conflict"},
+        {{335544569}, other, other, "a statement naming a table that does not exist"},
+        {{335544336}, other, other, "deadlock"},
         // A database shut down by its administrator refuses a new attachment as well.
-        {{335544528}, false, "database shut down"},
+        {{335544528}, other, other, "database shut down"},
         // The follow-up of a transaction whose attachment died is met only after the cause.
-        {{335544332}, false, "invalid transaction handle"},
+        {{335544332}, other, other, "invalid transaction handle"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(c.lost, IsLostConnection(c.codes)) << c.what;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.meaning, ClassifyConnectionCodes(c.codes, false));
+        EXPECT_EQ(c.acceptedMeaning, ClassifyConnectionCodes(c.codes, true));
+        EXPECT_EQ(c.meaning != other, IsLostConnection(c.codes));
+    }
 }
 
 // Cuts every other attachment to the database, as a server that went away does to a station.
@@ -284,6 +304,53 @@ TEST_F(ServerRestartTest, AStoppedServerIsToldOnceInEveryActionAndNothingIsWritt
     ASSERT_TRUE(server.Restart());
     EXPECT_EQ("1", Column("SELECT POCET FROM ADRESY WHERE INDEXZAZNAMU = 1"));
     store.reset();
+}
+
+// The server restarts six times while the station attaches again and again, each time a
+// store read and a write in a transaction as an action of its own. Whatever the engine answers
+// while the server stops and starts (the cut connection, a refused connection, a login it cannot
+// check, no answer), the station shows only its own boxes, one at most in an action, and a write
+// that did not commit counts as a lost connection: the task that tried it may repeat it.
+TEST_F(ServerRestartTest, AttachesWhileTheServerRestartsShowOnlyItsOwnBoxAndCountAsLost) {
+    ASSERT_FALSE(Addresses()->fbSql->readFailed); // the server knows the login
+    db.reset();
+    const std::string down = u8"Server " + server.server + u8" není dostupný";
+    int actions = 0, failed = 0;
+    for (int restart = 1; restart <= 6; ++restart) {
+        SCOPED_TRACE("restart " + std::to_string(restart));
+        dwtest::BackgroundRestart restarting(server);
+        // Actions all through the restart, and two after it.
+        for (int after = 0; !restarting.Done() || after < 2; after += restarting.Done() ? 1 : 0) {
+            plat::NoteUserAction();
+            ++actions;
+            bool committed = false, lost = false;
+            {
+                auto store = Addresses();
+                QuorvelFbTransaction tr(*store);
+                tr.Execute("UPDATE ADRESY SET POCET = POCET + 1 WHERE INDEXZAZNAMU = 1");
+                committed = tr.Commit();
+                lost = tr.ConnectionLost();
+            }
+            const auto boxes = responder.Boxes();
+            EXPECT_LE(boxes.size(), 1u) << ::testing::PrintToString(BoxTexts());
+            for (const auto& box : boxes) {
+                const bool lostBox = box.textUtf8.rfind(std::string(kLostText) + u8"\n\nDatabáze: ", 0) == 0;
+                const bool downBox = box.textUtf8.find(down) != std::string::npos;
+                EXPECT_TRUE(lostBox || downBox) << box.captionUtf8 << ": " << box.textUtf8;
+            }
+            if (!committed) {
+                ++failed;
+                EXPECT_TRUE(lost);
+                EXPECT_EQ(1u, boxes.size());
+            }
+            responder.Clear();
+            if (!restarting.Done())
+                Sleep(10);
+        }
+        ASSERT_TRUE(restarting.Join());
+    }
+    EXPECT_GT(failed, 0) << actions << " actions";
+    EXPECT_LT(failed, actions);
 }
 
 } // namespace

@@ -2,8 +2,10 @@
 // A loopback Firebird server of one test alone, started by the test servers' script
 // (scripts/fb-test-server.sh, as root) with a folder and a port of its own: restarting or halting
 // it cuts no other test's connections.
+#include <atomic>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "plat/testtools.h"
 
@@ -57,6 +59,34 @@ public:
     }
 
     std::string server, user, password, dir, root;
+};
+
+// A restart of the server on a thread of its own while the test goes on (connects, books).
+class BackgroundRestart {
+public:
+    explicit BackgroundRestart(PrivateServer& server)
+        : thread_([this, &server] {
+              restarted_ = server.Restart();
+              done_ = true;
+          }) {}
+    ~BackgroundRestart() {
+        if (thread_.joinable())
+            thread_.join();
+    }
+    BackgroundRestart(const BackgroundRestart&) = delete;
+    BackgroundRestart& operator=(const BackgroundRestart&) = delete;
+
+    bool Done() const { return done_; }
+    // Waits for the restart's end: true when the server runs again.
+    bool Join() {
+        thread_.join();
+        return restarted_;
+    }
+
+private:
+    std::atomic<bool> done_{false};
+    bool restarted_ = false;
+    std::thread thread_;
 };
 
 } // namespace dwtest

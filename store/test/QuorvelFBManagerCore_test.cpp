@@ -342,8 +342,11 @@ public:
         if (user == "SYSDBA" && !adminCodes.empty() && password == adminPassword)
             throw IBPP::SQLException("Database::Connect", -902, adminCodes, "engine reason",
                                      adminSystemError);
-        if (user == "SYSDBA" && adminCode != 0 && password == adminPassword)
-            throw IBPP::SQLException("Database::Connect", -902, {adminCode}, "engine error");
+        if (user == "SYSDBA" && adminCode != 0 && password == adminPassword) {
+            const bool again = adminTries++ > 0;
+            throw IBPP::SQLException("Database::Connect", -902,
+                                     {again && adminRetryCode ? adminRetryCode : adminCode}, "engine error");
+        }
         if (user == "SYSDBA" && otherCode != 0 && password != adminPassword)
             throw IBPP::SQLException("Database::Connect", -902, {otherCode}, "engine error");
         if (logins.count(user) && logins[user] == password)
@@ -378,6 +381,9 @@ public:
         return kept[login];
     }
     int adminCode = 0;
+    // The code of the administrator's attachments after the first, when given (in place of adminCode).
+    int adminRetryCode = 0;
+    int adminTries = 0;
     // Every engine code of the administrator's failed attachment, when given (in place of adminCode).
     std::vector<int> adminCodes;
     int adminSystemError = 0; // the operating system's error behind adminCodes
@@ -564,6 +570,7 @@ TEST_F(ManagerTest, EngineCodesOfPathServerAndLoginLeadToTheirBoxes) {
         int otherCode; // of the candidate passwords after an unknown code
         std::vector<std::string> boxes;
         int result;
+        int retryCode = 0; // of the administrator's attachments after the first
     };
     const char* const notFound = u8"Databáze /srv/quorvel/FIRMA.FDB na serveru kancelar nebyla nalezena.";
     const char* const unreachable = u8"Server kancelar není dostupný";
@@ -583,7 +590,13 @@ TEST_F(ManagerTest, EngineCodesOfPathServerAndLoginLeadToTheirBoxes) {
         {"isc_unavailable: a Windows path on a Linux server", 335544375, 0, {notFound}, 34},
         {"isc_conf_access_denied: outside the allowed folders", 335544831, 0, {notFound}, 34},
         {"isc_login: wrong password", 335544472, 0, {refused}, 36},
-        {"isc_login_error", 335545106, 0, {refused}, 36},
+        {"isc_connect_reject: a server that stops or starts", 335544421, 0, {unreachable}, 37},
+        {"isc_net_server_shutdown", 335544971, 0, {unreachable}, 37},
+        {"isc_att_shutdown", 335544856, 0, {unreachable}, 37},
+        // A login error is asked about once more: a server that still cannot check the login
+        // refuses it; one that stopped meanwhile is not there.
+        {"isc_login_error twice", 335545106, 0, {refused}, 36},
+        {"isc_login_error, then the server has stopped", 335545106, 0, {unreachable}, 37, 335544721},
         {"unknown code, then the server goes away", 123, 335544721, {u8"Číslo chyby: 123", unreachable}, 37},
         {"unknown code, then the path fails", 123, 335544375, {u8"Číslo chyby: 123", notFound}, 34},
         {"unknown code twice: the server name again", 123, 123, {u8"Číslo chyby: 123"}, 34},
@@ -594,6 +607,7 @@ TEST_F(ManagerTest, EngineCodesOfPathServerAndLoginLeadToTheirBoxes) {
         ScriptedEngine engine;
         engine.adminCode = c.adminCode;
         engine.otherCode = c.otherCode;
+        engine.adminRetryCode = c.retryCode;
         for (const std::string& box : c.boxes)
             responder.Answer(box, IDOK);
         LoadQuorvelConfText(std::string(kTestConf) + "default_server=kancelar\n");

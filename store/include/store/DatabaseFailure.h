@@ -21,7 +21,10 @@ enum class DatabaseFailure {
     noPermission, // the database file may not be opened
 };
 
-DatabaseFailure ClassifyDatabaseFailure(const IBPP::SQLException& e, const std::string& server);
+// loginAccepted: the error is an attachment's whose login the server accepted before in this run
+// (LoginAcceptedBefore), so the server's failure to check the login means it is not there.
+DatabaseFailure ClassifyDatabaseFailure(const IBPP::SQLException& e, const std::string& server,
+                                        bool loginAccepted = false);
 // The box text of the failure on the database (server empty: the embedded engine's file).
 CString DatabaseFailureText(DatabaseFailure failure, const IBPP::SQLException& e, const std::string& server,
                             const std::string& databaseFile);
@@ -31,7 +34,11 @@ extern const char DATABASE_FAILURE_CAPTION[];
 // Shows the failure's box unless the same failure on the same database was told in this action
 // already; other failures are not shown (false). True when it was one of those above.
 bool TellDatabaseFailure(const IBPP::SQLException& e, const std::string& server,
-                         const std::string& databaseFile);
+                         const std::string& databaseFile, bool loginAccepted = false);
+// Notes that the server accepted the login (an attachment was made with it) in this run.
+void NoteLoginAccepted(const std::string& server, const std::string& user);
+// True when the server accepted the login before in this run.
+bool LoginAcceptedBefore(const std::string& server, const std::string& user);
 // Notes that the failure was told in this action (a lost connection's own box counts as the
 // server's: the steps after it that find the server not answering say nothing more).
 void NoteDatabaseFailureTold(DatabaseFailure failure, const std::string& server,

@@ -421,11 +421,13 @@ public:
     QuorvelFbConnection& operator=(const QuorvelFbConnection&) = delete;
 
     // Connects the shared database when it is not connected: true when it is connected
-    // afterwards. A failure is shown: a server that does not answer or a file the program may not
-    // open in its clear box, once per user action (store/DatabaseFailure.h), any other in
-    // "FB ERR". The store's operations then stop without a box of their own.
+    // afterwards. A failure is shown: a server that does not answer (stopped, or stopping or
+    // starting: a refused connection, or a login it accepted before and cannot check now) or a
+    // file the program may not open in its clear box, once per user action
+    // (store/DatabaseFailure.h), any other in "FB ERR". The store's operations then stop without a
+    // box of their own.
     bool EnsureConnected();
-    // True when the last connect failed because the server did not answer.
+    // True when the last connect failed because the server was not there (see EnsureConnected).
     bool Unreachable() const { return unreachable_; }
     // Marks the shared database gone after the server went away or restarted under it: every
     // store on it attaches again with its next EnsureConnected.
@@ -570,8 +572,18 @@ private:
 // again with their next statement); returns how many were connected.
 int DisconnectSharedDatabases(const CString& server, const CString& databaseFile);
 
-// True when an error with these engine codes (any of them) says that the connection itself is
-// gone: the server went away, restarted or shut the attachment down. A new attachment may work.
+// What the engine codes of a failed operation (any of them) say about the connection to a server.
+enum class ConnectionCodes {
+    other,    // nothing about the connection
+    lost,     // the connection broke: the server went away, restarted or shut the attachment down
+    notThere, // no connection could be made: the server is stopped, unknown, starting or stopping
+};
+// loginAccepted: the codes come from an attachment whose login the server accepted before; then
+// the server's failure to check that login ("Error occurred during login") is the server not
+// being there (it says so while it stops and starts), else it is a login problem (other).
+ConnectionCodes ClassifyConnectionCodes(const std::vector<int>& engineCodes, bool loginAccepted);
+// True when an error with these engine codes says that the connection is gone or could not be
+// made (lost or notThere, without a login accepted before). A new attachment may work later.
 bool IsLostConnection(const std::vector<int>& engineCodes);
 
 // Shared connection bookkeeping of SQL mode.

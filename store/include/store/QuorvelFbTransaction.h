@@ -69,7 +69,8 @@ public:
     // True after ExecuteUnique met a unique key or index.
     bool Refused() const { return refused_; }
     // True when the failure was a connection the server cut (the lost-connection box shown), or
-    // a server that did not answer when the transaction began (its box shown).
+    // a server that was not there when the transaction began: stopped, stopping or starting (its
+    // box shown, once per action).
     bool ConnectionLost() const { return lost_; }
 
 private:
