@@ -241,6 +241,8 @@ void CFakturaAplikace::FollowConnectionResult(int result) {
             EndOnUnusableDatabase();
             return;
         }
+        // The session marker that the check after a crash relies on, when it could not be written.
+        TellMarkerNotWritten();
         if (result == FB_CONNECTION_USERS_CREATED)
             GrantTableRights();
         OpenMainWindow();

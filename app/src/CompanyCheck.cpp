@@ -1,18 +1,19 @@
 // The check that a company database is one of the program's.
 #include "app/CompanyCheck.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cstdint>
-#include <filesystem>
-#include <fstream>
+#include <cerrno>
 #include <string>
 
+#include "app/StartupRules.h"
 #include "fb/ibpp.h"
 #include "plat/files.h"
 #include "plat/ui.h"
+#include "store/DatabaseFailure.h"
+#include "store/EngineSession.h"
 #include "store/QuorvelFBManagerCore.h"
 
 namespace QuorvelUniDLL {
@@ -36,49 +37,32 @@ std::string TemplateTablesQuery() {
     return query + ")";
 }
 
-// What the header page of an embedded database file tells without the engine.
-struct HeaderFacts {
-    bool readable = false; // a header page of this engine's on-disk structure
-    bool sweepOff = false; // the automatic sweep switched off: the program's company database
-    CString reason;
-};
-
-uint32_t Little(const unsigned char* p, int bytes) {
-    uint32_t value = 0;
-    for (int i = bytes - 1; i >= 0; --i)
-        value = value << 8 | p[i];
-    return value;
+// Copies the file for the check: 0, or the errno of what failed.
+int CopyForTheCheck(const std::string& from, const std::string& to) {
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return errno;
+    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (out < 0) {
+        const int error = errno;
+        ::close(in);
+        return error;
+    }
+    const int error = plat::CopyDescriptorBytes(in, out);
+    ::close(in);
+    return ::close(out) != 0 && error == 0 ? errno : error;
 }
 
-HeaderFacts ReadHeaderPage(const std::string& nativePath) {
-    // The header page of the engine's on-disk structure 12 (Firebird 3): page type 1, the page
-    // size at 16, the structure's version at 18 (its top bit marks Firebird), the end of the
-    // header's tagged entries at 66, the entries from 132 (tag, length, value).
-    const int kHeaderPageType = 1, kOds = 12, kEntriesStart = 132, kSweepIntervalTag = 4, kEndTag = 0;
-    HeaderFacts facts;
-    unsigned char page[1024] = {};
-    std::ifstream in(nativePath, std::ios::binary);
-    in.read(reinterpret_cast<char*>(page), sizeof page);
-    const uint32_t pageSize = Little(page + 16, 2);
-    const uint32_t ods = Little(page + 18, 2) & 0x7fff;
-    if (in.gcount() < static_cast<std::streamsize>(sizeof page) || page[0] != kHeaderPageType ||
-        (pageSize != 1024 && pageSize != 2048 && pageSize != 4096 && pageSize != 8192 && pageSize != 16384 &&
-         pageSize != 32768)) {
-        facts.reason = "soubor nezačíná hlavičkou databáze Firebird";
-        return facts;
-    }
-    if (ods != kOds) {
-        facts.reason.Format("databáze má strukturu verze %u, tento program otevírá jen verzi %d (Firebird 3)",
-                            ods, kOds);
-        return facts;
-    }
-    facts.readable = true;
-    const uint32_t end = std::min<uint32_t>(Little(page + 66, 2), sizeof page);
-    for (uint32_t p = kEntriesStart; p + 2 <= end && page[p] != kEndTag; p += 2u + page[p + 1]) {
-        if (page[p] == kSweepIntervalTag && page[p + 1] == 4 && p + 6 <= end)
-            facts.sweepOff = Little(page + p + 2, 4) == 0;
-    }
-    return facts;
+// A file without the program's mark whose copy for the check could not be made.
+CompanyDatabaseCheck UncheckedFile(const std::string& nativePath, int error) {
+    CompanyDatabaseCheck check;
+    check.state = CompanyDatabaseState::unchecked;
+    check.systemError = error;
+    if (IsDiskFullError(error))
+        check.reason = NoRoomOnDiskText(plat::FromUtf8(nativePath), "pro jeho kopii");
+    else
+        check.reason = CString("jeho kopii nelze vytvořit: ") + FileErrorReason(error);
+    return check;
 }
 
 } // namespace
@@ -92,26 +76,29 @@ CompanyDatabaseCheck CheckEmbeddedCompanyFile(const std::string& nativePath) {
     // refuses it, and its box names the rights the file lacks.
     if (::access(nativePath.c_str(), R_OK | W_OK) != 0)
         return check;
-    const HeaderFacts header = ReadHeaderPage(nativePath);
+    const EngineFileHeader header = ReadEngineFileHeader(nativePath);
     if (!header.readable) {
         check.state = CompanyDatabaseState::unreadable;
         check.reason = header.reason;
         return check;
     }
-    if (header.sweepOff)
+    if (header.programsMark)
         return check;
     // No mark: a database of another program, or one of the program's own from before its
     // databases were marked. The engine reads a copy, which takes the writes of its attach.
     const std::string copy = nativePath + ".kontrola.tmp";
-    std::error_code ec;
-    std::filesystem::remove(copy, ec);
-    if (!std::filesystem::copy_file(nativePath, copy, ec)) {
-        // No room for a copy: the engine checks the file itself, as it checks a server's.
-        std::filesystem::remove(copy, ec);
-        return CheckCompanyDatabase("", "", "", plat::FromUtf8(nativePath));
+    ::unlink(copy.c_str());
+    const int error = CopyForTheCheck(nativePath, copy);
+    if (error != 0) {
+        // The file itself is never attached instead: the engine writes into its header page.
+        ::unlink(copy.c_str());
+        return UncheckedFile(nativePath, error);
     }
     check = CheckCompanyDatabase("", "", "", plat::FromUtf8(copy));
-    std::filesystem::remove(copy, ec);
+    ::unlink(copy.c_str());
+    // The engine found no room for what its attach writes into the copy.
+    if (check.state == CompanyDatabaseState::unreadable && IsDiskFullError(check.systemError))
+        return UncheckedFile(nativePath, check.systemError);
     return check;
 }
 
@@ -152,6 +139,7 @@ CompanyDatabaseCheck CheckCompanyDatabase(const CString& server, const CString& 
     } catch (const IBPP::SQLException& e) {
         check.state = CompanyDatabaseState::unreadable;
         check.reason = e.EngineMessage();
+        check.systemError = e.SystemError();
     } catch (const IBPP::Exception& e) {
         check.state = CompanyDatabaseState::unreadable;
         check.reason = e.ErrorMessage();
@@ -164,6 +152,19 @@ CString ForeignDatabaseText(const CString& file, const CString& outcome) {
     text.Format("Soubor %s není databáze firmy tohoto programu: chybí v něm tabulky, které má každá databáze "
                 "firmy.\n\n%s",
                 file.GetString(), outcome.GetString());
+    return text;
+}
+
+CString UncheckedDatabaseFileText(const CString& file, const CompanyDatabaseCheck& check, const CString& outcome,
+                                  const CString& repeat) {
+    CString text;
+    text.Format("Soubor %s nelze zkontrolovat, zda je databází firmy tohoto programu: %s.\n\nSoubor nemá "
+                "značku databází tohoto programu, a tak jej program nejdříve zkoumá na jeho kopii, aby do "
+                "něj nic nezapsal, kdyby patřil jinému programu. %s %s a %s.",
+                file.GetString(), check.reason.GetString(), outcome.GetString(),
+                IsDiskFullError(check.systemError) ? "Uvolněte na disku místo alespoň pro kopii souboru"
+                                                   : "Odstraňte příčinu",
+                repeat.GetString());
     return text;
 }
 
@@ -183,6 +184,9 @@ void ShowRefusedDatabase(const CString& file, const CompanyDatabaseCheck& check)
                   file, "Program se nyní ukončí a do souboru nic nezapíše. Je-li to databáze jiného "
                         "programu, vraťte na její místo databázi firmy (nebo ji obnovte ze zálohy "
                         "databáze nástrojem gbak). Potom program spusťte znovu.")
+        : check.state == CompanyDatabaseState::unchecked
+            ? UncheckedDatabaseFileText(file, check, "Program se nyní ukončí a do souboru nic nezapíše.",
+                                        "program spusťte znovu")
             : DamagedDatabaseText(file, check.reason);
     MessageBox(nullptr, text, plat::ApplicationTitle(), MB_OK | MB_ICONEXCLAMATION);
 }

@@ -271,27 +271,8 @@ bool CopyTemplateToCompany(const CString& templateFile, const CString& companyFi
         ::close(in);
         return false;
     }
-    bool ok = true;
-    char buffer[65536];
-    for (;;) {
-        ssize_t got = ::read(in, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0) {
-            ok = got == 0;
-            break;
-        }
-        for (ssize_t done = 0; ok && done < got;) {
-            ssize_t put = ::write(out, buffer + done, static_cast<size_t>(got - done));
-            if (put < 0 && errno == EINTR)
-                continue;
-            ok = put > 0;
-            done += put > 0 ? put : 0;
-        }
-        if (!ok)
-            break;
-    }
-    int failure = ok ? 0 : errno;
+    int failure = plat::CopyDescriptorBytes(in, out);
+    bool ok = failure == 0;
     ::close(in);
     if (ok && ::fsync(out) != 0) {
         ok = false;

@@ -133,11 +133,15 @@ SwitchOutcome SwitchToListedCompany(QuorvelDw& list, HWND owner) {
         ServerName().IsEmpty()
             ? CheckEmbeddedCompanyFile(plat::NativePath(targetPath))
             : CheckCompanyDatabase(ServerName(), GetDbUserName(), GetDbPassword(), targetPath);
-    if (check.state == CompanyDatabaseState::foreign) {
+    if (check.state == CompanyDatabaseState::foreign || check.state == CompanyDatabaseState::unchecked) {
         CString outcome;
         outcome.Format("Do souboru program nic nezapíše; pracujete dál s firmou %s.",
                        Cell(&settings, 0, 0).GetString());
-        ::MessageBox(owner, ForeignDatabaseText(ShownDatabasePath(ServerName(), targetPath), outcome),
+        const CString shown = ShownDatabasePath(ServerName(), targetPath);
+        ::MessageBox(owner,
+                     check.state == CompanyDatabaseState::foreign
+                         ? ForeignDatabaseText(shown, outcome)
+                         : UncheckedDatabaseFileText(shown, check, outcome, "přepnutí opakujte"),
                      "Poradce", MB_OK | MB_ICONEXCLAMATION);
         return SwitchOutcome::stopped;
     }

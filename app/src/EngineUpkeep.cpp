@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 
 #include "app/CompanyCheck.h"
+#include "app/StartupRules.h"
 #include "fb/ibpp.h"
 #include "plat/files.h"
 #include "plat/ui.h"
+#include "store/DatabaseFailure.h"
 #include "store/EngineSession.h"
 #include "store/QuorvelFBManagerCore.h"
 
@@ -35,8 +37,48 @@ CString UncheckedDatabaseText(const CString& file, const CString& reason) {
     return text;
 }
 
+CString MarkerNotWrittenText(const CString& marker, int error) {
+    const CString reason =
+        IsDiskFullError(error) ? NoRoomOnDiskText(marker) : FileErrorReason(error);
+    CString text;
+    text.Format("Soubor %s nelze zapsat: %s.\n\nDo tohoto souboru si program poznamenává databáze, které "
+                "otevřel, aby je po nečekaném ukončení programu (pád, výpadek proudu) při příštím spuštění "
+                "zkontroloval. Bez něj se tato kontrola nemusí provést. Program poběží dál. %s, potom "
+                "program ukončete a spusťte znovu.",
+                marker.GetString(), reason.GetString(),
+                IsDiskFullError(error) ? "Uvolněte místo na disku" : "Odstraňte příčinu");
+    return text;
+}
+
+void TellMarkerNotWritten() {
+    static bool told = false;
+    const int error = EngineSessionWriteError();
+    if (told || error == 0)
+        return;
+    told = true;
+    const CString marker = plat::FromUtf8(EngineSessionMarkerPath());
+    MessageBox(nullptr, MarkerNotWrittenText(marker, error), plat::ApplicationTitle(), MB_OK | MB_ICONEXCLAMATION);
+    // The full disk is told: the start's later writes to it add no box of their own.
+    if (IsDiskFullError(error))
+        NoteDiskFullTold(marker);
+}
+
 bool LookAfterEmbeddedDatabases(const CString& databaseFolder, const CString& databaseFile,
                                 const std::function<void(const CString&)>& progress) {
+    BeginEngineSession();
+    QuorvelFBManagerCore probe(databaseFolder, databaseFile);
+    probe.LoadServerName();
+    const bool embedded = probe.settings->GetServer().IsEmpty();
+    // A marker that lost its list may have named any database of the program: the company's of the
+    // settings and the list of companies beside it are the program's even where they lie elsewhere
+    // or carry no mark yet.
+    if (embedded && EngineSessionLostItsList())
+        for (const CString& file : {probe.settings->GetDatabaseFile(), probe.settings->GetCompanyListFile()}) {
+            struct stat st;
+            const std::string native = plat::NativePath(file);
+            if (::stat(native.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+                EngineDatabaseLeftUnchecked(native);
+        }
     for (const std::string& path : BeginEngineSession()) {
         // A file gone since (one a killed first start left under its temporary name) owes nothing.
         struct stat st;
@@ -69,11 +111,7 @@ bool LookAfterEmbeddedDatabases(const CString& databaseFolder, const CString& da
                    plat::ApplicationTitle(), MB_OK | MB_ICONEXCLAMATION);
     }
     // An engine that did not answer (its box shown) is asked nothing more.
-    if (IBPP::AnAttachHangs())
-        return true;
-    QuorvelFBManagerCore probe(databaseFolder, databaseFile);
-    probe.LoadServerName();
-    if (!probe.settings->GetServer().IsEmpty())
+    if (IBPP::AnAttachHangs() || !embedded)
         return true;
     const CString file = probe.settings->GetDatabaseFile();
     CString error;

@@ -81,31 +81,30 @@ CString LocalDataFolderFor(const CString& companyName) {
     return "Data\\" + SafeFolderName(companyName) + "\\";
 }
 
-namespace {
-
-// The reason of a failed file operation as the user reads it.
-CString ReasonText(int error) {
+CString FileErrorReason(int error) {
     switch (error) {
     case EACCES:
     case EPERM:
-        return "přístup byl odepřen.";
+        return "přístup byl odepřen";
     case EROFS:
-        return "systém souborů je jen pro čtení.";
+        return "systém souborů je jen pro čtení";
     case ENOTDIR:
-        return "část cesty není složka.";
+        return "část cesty není složka";
     case ENOENT:
-        return "cesta neexistuje.";
+        return "cesta neexistuje";
     case ENOSPC:
     case EDQUOT:
-        return "na disku není místo.";
+        return "na disku není místo";
     default:
-        return CString(std::strerror(error)) + ".";
+        return CString(std::strerror(error));
     }
 }
 
+namespace {
+
 StartProblem FolderProblem(const char* format, const std::string& folder, int error) {
     StartProblem problem{1, CString()};
-    problem.text.Format(format, plat::FromUtf8(folder).GetString(), ReasonText(error).GetString());
+    problem.text.Format(format, plat::FromUtf8(folder).GetString(), (FileErrorReason(error) + ".").GetString());
     return problem;
 }
 

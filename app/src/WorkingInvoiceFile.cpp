@@ -194,15 +194,20 @@ bool ReadFields(FileFields& in, InvoiceFormRecord& invoice) {
 // before a booking, the database on the same disk) is enough.
 void ShowNotSaved(HWND owner, CFileException error, const CString& path) {
     const bool full =
-        error.m_cause == CFileException::diskFull || error.m_lOsError == ENOSPC || error.m_lOsError == EDQUOT;
+        error.m_cause == CFileException::diskFull || QuorvelUniDLL::IsDiskFullError(error.m_lOsError);
     if (full && QuorvelUniDLL::DiskFullToldInThisAction(path))
         return;
-    error.m_strFileName = plat::ShownPath(path);
-    CString text = "Hlavní formulář nelze uložit. Chyba číslo 578412.\n\n" + error.GetErrorMessage();
+    const CString shown = plat::ShownPath(path);
+    error.m_strFileName = shown;
+    CString text;
+    // A full disk is a cause the user acts on: the box names the file, the disk and what to do.
     if (full)
-        text +=
-            "\n\nNa disku není volné místo: co se na něj nevešlo, nebylo uloženo. Uvolněte místo na disku a "
-            "akci opakujte.";
+        text.Format("Hlavní formulář nelze uložit do souboru %s: %s.\n\nCo se na disk nevešlo, nebylo "
+                    "uloženo; formulář zůstává v okně. %s",
+                    shown.GetString(), QuorvelUniDLL::NoRoomOnDiskText(shown).GetString(),
+                    QuorvelUniDLL::FREE_THE_DISK_TEXT);
+    else
+        text = "Hlavní formulář nelze uložit. Chyba číslo 578412.\n\n" + error.GetErrorMessage();
     MessageBox(owner, text, plat::ApplicationTitle(), MB_OK | MB_ICONEXCLAMATION);
     if (full)
         QuorvelUniDLL::NoteDiskFullTold(path);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -89,6 +91,73 @@ TEST_F(EngineUpkeepTest, ADatabaseOpenInAnotherProgramMakesTheFolderInUseAndKeep
     EXPECT_TRUE(responder.Boxes().empty());
     AbandonEngineSession();
     EXPECT_EQ(listed, Read(Marker()));
+}
+
+// A marker that lost its list (empty: its program could not write it; ending inside a line: killed
+// while it wrote; a folder in its place: it cannot be read) tells nothing of what its program
+// opened: the start checks every database of the program, those with the program's mark in the
+// data folder and the company database of the settings wherever it lies, and mends an index
+// damaged meanwhile, with no box. A database of another program in the data folder is never
+// touched.
+TEST_F(EngineUpkeepTest, AMarkerThatLostItsListMakesTheStartCheckEveryDatabaseOfTheProgram) {
+    const std::string databases = plat::DataFolder() + "/DataQuorvel";
+    const std::string other = databases + "/DATAQUORVEL2.FDB";
+    const std::string foreign = databases + "/CIZI.FDB";
+    std::filesystem::create_directories(databases);
+    std::filesystem::copy_file(TemplateFile(), other);
+    fbtest::CreateEmbedded(foreign)->Disconnect();
+    ASSERT_TRUE(fbtest::WaitUntilClosedHere(foreign));
+    const std::string foreignBytes = Read(foreign);
+    const struct {
+        const char* what;
+        std::string marker;
+        bool folder;
+    } cases[] = {
+        {"an empty marker", "", false},
+        {"a marker ending inside its line", file.substr(0, file.size() / 2), false},
+        {"a folder in the marker's place", "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fbtest::Exec(Db(), "DELETE FROM ADRESY");
+        fbtest::Exec(Db(), "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 1500) DO BEGIN "
+                           "INSERT INTO ADRESY (NAZEVFIRMY, INDEXZAZNAMU) VALUES ('Firma ' || :I, :I); "
+                           "I = I + 1; END END");
+        const int relation = std::stoi(
+            fbtest::Scalar(Db(), "SELECT RDB$RELATION_ID FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'ADRESY'"));
+        db->Disconnect();
+        db.reset();
+        EndEngineSession();
+        ASSERT_TRUE(fbtest::WaitUntilClosedHere(file));
+        ASSERT_TRUE(fbtest::DamageIndexPage(file, relation));
+        if (c.folder)
+            std::filesystem::create_directory(Marker());
+        else
+            Write(Marker(), c.marker);
+
+        const std::vector<std::string> owed = BeginEngineSession();
+        EXPECT_TRUE(EngineSessionLostItsList());
+        EXPECT_NE(owed.end(), std::find(owed.begin(), owed.end(), other));
+        EXPECT_EQ(owed.end(), std::find(owed.begin(), owed.end(), foreign));
+        const std::vector<std::string> lines = LookAfter();
+        EXPECT_GE(lines.size(), 2u);
+        for (const std::string& database : {file, other})
+            EXPECT_FALSE(EngineDatabaseOwesValidation(database)) << database;
+        CString found;
+        EXPECT_EQ(ValidationOutcome::whole, ValidateEmbeddedDatabase(file, found)) << found.str();
+        EXPECT_EQ("Firma 700", fbtest::Scalar(Db(), "SELECT NAZEVFIRMY FROM ADRESY WHERE INDEXZAZNAMU = 700"));
+        EXPECT_TRUE(foreignBytes == Read(foreign));
+        EXPECT_TRUE(responder.Boxes().empty()) << responder.Boxes()[0].textUtf8;
+        // A folder cannot be written as the marker: the start says so (the program's box).
+        EXPECT_EQ(c.folder ? EISDIR : 0, EngineSessionWriteError());
+        db->Disconnect();
+        db.reset();
+        EndEngineSession();
+        // Every database checked: the clean end takes the marker away.
+        EXPECT_EQ(c.folder, std::filesystem::exists(Marker()));
+        std::filesystem::remove(Marker());
+    }
+    std::filesystem::remove_all(databases);
 }
 
 // A validation counts as whole only by a whole answer: nothing told, or a summary whose counts

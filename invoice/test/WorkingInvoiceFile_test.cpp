@@ -254,7 +254,8 @@ TEST_F(WorkingFileTest, AFailedWriteShowsOneBoxWithFileAndReasonAndLeavesTheOldF
     EXPECT_TRUE(Written() == golden);
 }
 
-// A full disk: the one box says so, and the file keeps the invoice last written.
+// A full disk: the one box names the file, its disk (by the folder) and what to do, with no
+// number, and the file keeps the invoice last written.
 TEST_F(WorkingFileTest, AFullDiskSaysSoInOneBoxAndKeepsTheOldFile) {
     const std::string golden = Golden();
     WriteFile(kFile, golden);
@@ -262,12 +263,19 @@ TEST_F(WorkingFileTest, AFullDiskSaysSoInOneBoxAndKeepsTheOldFile) {
     const int result = plat::RunWithFolderOnFullDisk("data", [&] {
         plat::ScriptedResponder child;
         plat::ScopedResponder use(child);
-        child.Answer("578412", IDOK);
+        child.Answer(u8"Hlavní formulář nelze uložit", IDOK);
         if (SaveWorkingInvoiceFile(invoice, kFolder, nullptr))
             return 1;
         if (child.Boxes().size() != 1)
             return 2;
-        ExpectNotSavedBox(child.Boxes()[0].textUtf8, u8"Disk je plný");
+        const std::string text = child.Boxes()[0].textUtf8;
+        const std::string folder = plat::ShownPath("data").str();
+        for (const std::string& fragment :
+             {u8"Hlavní formulář nelze uložit do souboru " + folder + "/zodedev.dtw",
+              u8"na disku se složkou " + folder + u8" není volné místo (disk je plný)",
+              std::string(u8"Uvolněte místo na disku a akci opakujte")})
+            EXPECT_NE(std::string::npos, text.find(fragment)) << text;
+        EXPECT_EQ(std::string::npos, text.find("578412")) << text;
         if (::testing::Test::HasFailure())
             return 3;
         if (Written() != golden || plat::TemporaryFilesBeside("data\\zodedev.dtw") != 0)

@@ -814,6 +814,27 @@ BOOL RemoveDirectory(LPCSTR path) {
     return ::rmdir(plat::NativePath(path).c_str()) == 0;
 }
 
+int plat::CopyDescriptorBytes(int in, int out) {
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(in, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return errno;
+        if (got == 0)
+            return 0;
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t put = ::write(out, buffer + done, static_cast<size_t>(got - done));
+            if (put < 0 && errno == EINTR)
+                continue;
+            if (put <= 0)
+                return put < 0 ? errno : ENOSPC;
+            done += put;
+        }
+    }
+}
+
 BOOL CopyFile(LPCSTR from, LPCSTR to, BOOL failIfExists) {
     const std::string src = plat::NativePath(from), dst = plat::NativePath(to);
     if (!Exists(src) || IsDir(src))

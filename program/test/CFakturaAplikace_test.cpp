@@ -33,6 +33,7 @@
 #include "plat/files.h"
 #include "plat/folderlock.h"
 #include "plat/testing.h"
+#include "plat/testtools.h"
 #include "plat/ui.h"
 #include "store/EngineSession.h"
 #include "store/QuorvelConf.h"
@@ -217,6 +218,71 @@ TEST_F(StartTest, ADatabaseLeftByAKilledProgramIsValidatedBeforeTheTablesAreRead
     EXPECT_NE(std::string::npos, FileBytes(folder.File(ENGINE_SESSION_MARKER)).find(company));
     Stop();
     EXPECT_FALSE(fs::exists(folder.File(ENGINE_SESSION_MARKER)));
+}
+
+// A start on a full disk cannot write the session marker: it says so once, in a box that names the
+// marker, its disk and what to do, and goes on to the main window; the marker stays empty. Ended
+// then as a killed program ends (the child process goes without the program's end), it leaves
+// that empty marker, and the next start checks every database of the data folder: an index that
+// was damaged meanwhile is built again, with no box.
+TEST_F(StartTest, AMarkerThatCannotBeWrittenIsToldOnceAndItsEmptyFileMakesTheNextStartCheck) {
+    CopyPrepared();
+    const std::string company = folder.File("DataQuorvel/DATAQUORVEL.FDB");
+    const std::string marker = folder.File(ENGINE_SESSION_MARKER);
+    int addresses = 0;
+    {
+        IBPP::Database db = fbtest::AttachEmbedded(company);
+        fbtest::Exec(db, "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 1500) DO BEGIN "
+                         "INSERT INTO ADRESY (NAZEVFIRMY, INDEXZAZNAMU) VALUES ('Firma ' || :I, 1000 + :I); "
+                         "I = I + 1; END END");
+        addresses = std::stoi(
+            fbtest::Scalar(db, "SELECT RDB$RELATION_ID FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'ADRESY'"));
+        db->Disconnect();
+    }
+    ASSERT_TRUE(fbtest::WaitUntilClosedHere(company));
+    const int child = plat::RunWithFolderOnOwnDisk(
+        folder.Path().c_str(),
+        [&] {
+            const int failedBefore = FailedParts();
+            if (!plat::FillDisk(folder.Path().c_str()))
+                return 3;
+            responder.Answer(u8"nelze zapsat", IDOK);
+            CFakturaAplikace& started = Start();
+            EXPECT_NE(nullptr, started.gMainWindow);
+            std::string shown;
+            for (const auto& box : responder.Boxes())
+                shown += box.textUtf8 + "\n";
+            EXPECT_EQ(1u, responder.Boxes().size()) << shown;
+            for (const std::string& fragment :
+                 {u8"Soubor " + marker + u8" nelze zapsat",
+                  u8"na disku se složkou " + folder.Path() + u8" není volné místo (disk je plný)",
+                  std::string(u8"Uvolněte místo na disku")})
+                EXPECT_NE(std::string::npos, shown.find(fragment)) << shown;
+            EXPECT_TRUE(fs::exists(marker));
+            EXPECT_EQ("", FileBytes(marker));
+            responder.Clear();
+            std::fflush(nullptr);
+            return FailedParts() > failedBefore ? 1 : 0;
+        },
+        FolderSize(folder.Path()) + (2u << 20));
+    if (child == -1)
+        GTEST_SKIP() << "no private mount and no write filter on this system";
+    ASSERT_EQ(0, child) << "the child's failures are above";
+
+    // The killed program's marker as it left it, and an index damaged since.
+    std::ofstream(marker, std::ios::trunc).close();
+    ASSERT_TRUE(fbtest::DamageIndexPage(company, addresses));
+    CString found;
+    ASSERT_EQ(ValidationOutcome::damaged, ValidateEmbeddedDatabase(company, found));
+    CFakturaAplikace& started = Start();
+    ASSERT_NE(nullptr, started.gMainWindow);
+    EXPECT_FALSE(EngineDatabaseOwesValidation(company));
+    Stop();
+    EXPECT_FALSE(fs::exists(marker));
+    EXPECT_EQ(ValidationOutcome::whole, ValidateEmbeddedDatabase(company, found)) << found.str();
+    IBPP::Database db = fbtest::AttachEmbedded(company);
+    EXPECT_EQ("Firma 700", fbtest::Scalar(db, "SELECT NAZEVFIRMY FROM ADRESY WHERE INDEXZAZNAMU = 1700"));
+    db->Disconnect();
 }
 
 TEST_F(StartTest, AProblemBeforeTheStartIsShownInABoxAndEndsWithItsStatus) {

@@ -51,14 +51,6 @@ std::map<std::string, std::string> FolderFiles(const fs::path& root, bool databa
     return files;
 }
 
-std::uintmax_t FolderSize(const fs::path& root) {
-    std::uintmax_t size = 0;
-    for (const auto& entry : fs::recursive_directory_iterator(root))
-        if (entry.is_regular_file())
-            size += entry.file_size();
-    return size;
-}
-
 // The company database takes new rows until no page of it has room: what the engine still needs
 // then is room on the disk. A hundred rows a transaction while they fit, then one, then smaller
 // ones for what is left in the pages: few commits, each written through.
@@ -239,19 +231,10 @@ TEST_F(FailureBoxTest, AListThatCouldNotBeReadAfterACutOpensNoWindowAndTheRepeat
 
 } // namespace
 
-// The failures the running test has recorded so far.
-int FailedParts() {
-    const ::testing::TestResult& result = *::testing::UnitTest::GetInstance()->current_test_info()->result();
-    int failed = 0;
-    for (int i = 0; i < result.total_part_count(); ++i)
-        failed += result.GetTestPartResult(i).failed();
-    return failed;
-}
-
 // The data folder on a disk that fills up under the running program: a booking through the
 // invoice form (F5) and a list's export through the export window each give one box that names
-// the file, its folder and the full disk; the book, the database's rows and the folder's files
-// stay as they were.
+// the file, its disk (by its folder) and what to do, with no internal number; the book, the
+// database's rows and the folder's files stay as they were.
 TEST_F(FailureBoxTest, AFullDiskWhileBookingOrExportingIsToldOnceAndWritesNothing) {
     CopyPrepared();
     const std::string company = folder.File("DataQuorvel/DATAQUORVEL.FDB");
@@ -277,12 +260,13 @@ TEST_F(FailureBoxTest, AFullDiskWhileBookingOrExportingIsToldOnceAndWritesNothin
          [this] {
              const int number = app->data.gCurrentInvoice.number;
              responder.Answer(U("Zapsat fakturu FA/") + std::to_string(number) + " do knihy faktur?", IDYES);
-             responder.Answer(U("Disk je plný"), IDOK);
+             responder.Answer(U("disk je plný"), IDOK);
              Key(&Main(), VK_F5);
          },
          // The form is saved before the booking: its working file on the same disk is the first
          // write that finds no room, and the booking's own writes say nothing more.
-         {folder.File(U("Data/Hlavní firma/zodedev.dtw")), U("Disk je plný"),
+         {folder.File(U("Data/Hlavní firma/zodedev.dtw")),
+          U("na disku se složkou ") + folder.File(U("Data/Hlavní firma")) + U(" není volné místo (disk je plný)"),
           U("Uvolněte místo na disku a akci opakujte")}},
         {"CSV export of the address book",
          false,
@@ -298,15 +282,17 @@ TEST_F(FailureBoxTest, AFullDiskWhileBookingOrExportingIsToldOnceAndWritesNothin
              responder.Answer(U("se nepodařilo uložit"), IDOK);
              ClickOn(exporter->csvButton);
          },
-         {U("Soubor ") + folder.File("Adresy.csv") + U(" se nepodařilo uložit"), U("Disk je plný")}},
+         {U("Soubor ") + folder.File("Adresy.csv") + U(" se nepodařilo uložit"),
+          U("na disku se složkou ") + folder.Path() + U(" není volné místo (disk je plný)"),
+          U("Uvolněte místo na disku a akci opakujte")}},
     };
-    const std::uintmax_t disk = FolderSize(folder.Path()) + (2 << 20);
+    const std::uintmax_t disk = apptest::FolderSize(folder.Path()) + (2 << 20);
     for (const Row& row : table) {
         SCOPED_TRACE(row.what);
         const int result = plat::RunWithFolderOnOwnDisk(
             folder.Path().c_str(),
             [&] {
-                const int failedBefore = FailedParts();
+                const int failedBefore = apptest::FailedParts();
                 responder.AnswerInsideModalLoop();
                 Start();
                 if (!app->gMainWindow)
@@ -319,12 +305,17 @@ TEST_F(FailureBoxTest, AFullDiskWhileBookingOrExportingIsToldOnceAndWritesNothin
                 const auto files = FolderFiles(folder.Path());
                 responder.Clear();
                 row.act();
+                // The box tells the user what to do, not an internal number.
+                for (const auto& box : responder.Boxes()) {
+                    EXPECT_EQ(std::string::npos, box.textUtf8.find("578412")) << box.textUtf8;
+                    EXPECT_EQ(std::string::npos, box.textUtf8.find(U("Chyba číslo"))) << box.textUtf8;
+                }
                 ExpectOneBox(row.questions, row.fragments);
                 EXPECT_EQ(rows, Rows());
                 EXPECT_EQ(files, FolderFiles(folder.Path()));
                 EXPECT_TRUE(responder.Unexpected().empty());
                 std::fflush(nullptr);
-                return FailedParts() > failedBefore ? 1 : 0;
+                return apptest::FailedParts() > failedBefore ? 1 : 0;
             },
             disk, !row.mountOnly);
         if (result == -1) {

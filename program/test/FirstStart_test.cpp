@@ -20,6 +20,7 @@
 #include "StartFixture.h"
 #include "app/CFakturaAplikace.h"
 #include "app/StationTemplates.h"
+#include "plat/testtools.h"
 #include "store/EngineSession.h"
 
 namespace apptest {
@@ -55,6 +56,23 @@ Content DatabaseContent(const std::string& file) {
     return content;
 }
 
+// The bytes of a database of another program: two tables of its own (one of them named as one of
+// the program's) with the rows given.
+std::string ForeignDatabaseBytes(int books) {
+    fbtest::TempFolder other;
+    const std::string file = other.File("jiny.fdb");
+    IBPP::Database db = fbtest::CreateEmbedded(file);
+    fbtest::Exec(db, "CREATE TABLE PARAMETRY (NAZEV VARCHAR(40), HODNOTA VARCHAR(40))");
+    fbtest::Exec(db, "CREATE TABLE KNIHY (NAZEV VARCHAR(80), ROK INTEGER)");
+    fbtest::Exec(db, "INSERT INTO PARAMETRY VALUES ('verze', '7')");
+    fbtest::Exec(db, "INSERT INTO KNIHY VALUES ('Babička', 1855)");
+    if (books > 1)
+        fbtest::Exec(db, "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I < " + std::to_string(books) +
+                             ") DO BEGIN INSERT INTO KNIHY VALUES (LPAD(:I, 80, 'k'), :I); I = I + 1; END END");
+    db->Disconnect();
+    return FileBytes(file);
+}
+
 class CompanyFileTest : public StartTest {
 protected:
     // A fresh copy of the prepared folder with the company file replaced by the bytes, or by a
@@ -85,18 +103,7 @@ TEST_F(CompanyFileTest, ACompanyFileThatIsNotOursGetsOneBoxAndNothingIsWritten) 
     std::mt19937 generator(50);
     for (char& c : random)
         c = static_cast<char>(generator());
-    std::string foreign;
-    {
-        fbtest::TempFolder other;
-        const std::string file = other.File("jiny.fdb");
-        IBPP::Database db = fbtest::CreateEmbedded(file);
-        fbtest::Exec(db, "CREATE TABLE PARAMETRY (NAZEV VARCHAR(40), HODNOTA VARCHAR(40))");
-        fbtest::Exec(db, "CREATE TABLE KNIHY (NAZEV VARCHAR(80), ROK INTEGER)");
-        fbtest::Exec(db, "INSERT INTO PARAMETRY VALUES ('verze', '7')");
-        fbtest::Exec(db, "INSERT INTO KNIHY VALUES ('Babička', 1855)");
-        db->Disconnect();
-        foreign = FileBytes(file);
-    }
+    const std::string foreign = ForeignDatabaseBytes(1);
     struct Case {
         const char* name;
         std::string bytes;
@@ -135,6 +142,60 @@ TEST_F(CompanyFileTest, ACompanyFileThatIsNotOursGetsOneBoxAndNothingIsWritten) 
         if (database) {
             EXPECT_EQ(content, DatabaseContent(Company()));
         }
+    }
+}
+
+// A database of another program in the company file's place, on a disk without room for the copy
+// that the check reads (full, or with less room than the file takes): the start refuses it
+// without an attach, in one box that names the file and why it could not be checked (the disk
+// and its free space); no window opens, the status is 1, and every byte of the folder stays as it
+// was, the file's header page too.
+TEST_F(CompanyFileTest, AForeignFileWithoutRoomForItsCopyIsRefusedWithoutAnAttach) {
+    const std::string foreign = ForeignDatabaseBytes(20000);
+    ASSERT_GT(foreign.size(), 2u << 20);
+    const struct {
+        const char* name;
+        bool fill;           // the disk is filled before the start
+        std::uintmax_t room; // the bytes the disk has beyond the folder's files
+    } cases[] = {{"a full disk", true, 2u << 20}, {"1 MB left", false, 1u << 20}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PrepareWith(foreign);
+        const int result = plat::RunWithFolderOnOwnDisk(
+            folder.Path().c_str(),
+            [&] {
+                const int failedBefore = FailedParts();
+                if (c.fill && !plat::FillDisk(folder.Path().c_str()))
+                    return 3;
+                auto files = FolderFiles(folder.Path());
+                files.erase(".full");
+                responder.Answer(u8"nelze zkontrolovat", IDOK);
+                CFakturaAplikace& started = Start();
+                EXPECT_EQ(nullptr, started.gMainWindow);
+                EXPECT_EQ(nullptr, started.m_pMainWnd);
+                EXPECT_EQ(1, started.endStatus);
+                EXPECT_EQ(1u, responder.Boxes().size());
+                if (!responder.Boxes().empty()) {
+                    const std::string box = responder.Boxes()[0].textUtf8;
+                    for (const std::string& fragment :
+                         {u8"Soubor " + Company() + u8" nelze zkontrolovat",
+                          u8"na disku se složkou " + folder.File("DataQuorvel") +
+                              u8" není volné místo pro jeho kopii (disk je plný)",
+                          std::string(u8"do souboru nic nezapíše"), std::string(u8"Uvolněte na disku místo")})
+                        EXPECT_NE(std::string::npos, box.find(fragment)) << box;
+                }
+                responder.Clear();
+                Stop();
+                auto after = FolderFiles(folder.Path());
+                after.erase(".full");
+                EXPECT_TRUE(files == after) << "the folder's files changed";
+                std::fflush(nullptr);
+                return FailedParts() > failedBefore ? 1 : 0;
+            },
+            FolderSize(folder.Path()) + c.room);
+        if (result == -1)
+            GTEST_SKIP() << "no private mount and no write filter on this system";
+        EXPECT_EQ(0, result) << "the child's failures are above";
     }
 }
 

@@ -46,6 +46,25 @@ inline std::map<std::string, std::string> StationFiles(const fs::path& root) {
     return files;
 }
 
+// The failures the running test has recorded so far (a child process of the test tells its own
+// by its exit status).
+inline int FailedParts() {
+    const ::testing::TestResult& result = *::testing::UnitTest::GetInstance()->current_test_info()->result();
+    int failed = 0;
+    for (int i = 0; i < result.total_part_count(); ++i)
+        failed += result.GetTestPartResult(i).failed();
+    return failed;
+}
+
+// The bytes of the regular files under the folder.
+inline std::uintmax_t FolderSize(const fs::path& root) {
+    std::uintmax_t size = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+        if (entry.is_regular_file())
+            size += entry.file_size();
+    return size;
+}
+
 // A data folder after one first start, made once per process; tests work on copies.
 const std::filesystem::path& PreparedFolder();
 

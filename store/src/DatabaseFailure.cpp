@@ -73,6 +73,27 @@ bool DiskOf(const char* file, dev_t& device) {
 
 } // namespace
 
+bool IsDiskFullError(int error) {
+    return error == ENOSPC || error == EDQUOT;
+}
+
+CString NoRoomOnDiskText(const CString& shownFile, const char* forWhat) {
+    CString text;
+    text.Format("na disku se složkou %s není volné místo%s%s (disk je plný)", FolderOf(shownFile).GetString(),
+                forWhat ? " " : "", forWhat ? forWhat : "");
+    return text;
+}
+
+CString FileWriteFailureText(CFileException error, const CString& shownFile) {
+    error.m_strFileName = shownFile;
+    if (error.m_cause != CFileException::diskFull)
+        return error.GetErrorMessage();
+    CString text;
+    text.Format("Soubor %s nelze zapsat: %s. %s", shownFile.GetString(), NoRoomOnDiskText(shownFile).GetString(),
+                FREE_THE_DISK_TEXT);
+    return text;
+}
+
 void NoteDiskFullTold(const char* file) {
     dev_t device;
     if (!DiskOf(file, device))
@@ -99,7 +120,7 @@ bool DiskFullToldInThisAction(const char* file) {
 DatabaseFailure ClassifyDatabaseFailure(const IBPP::SQLException& e, const std::string& server,
                                         bool loginAccepted) {
     const int os = e.SystemError();
-    if (os == ENOSPC || os == EDQUOT)
+    if (IsDiskFullError(os))
         return DatabaseFailure::diskFull;
     const std::vector<int>& codes = e.EngineCodes();
     if ((os == EACCES || os == EPERM) && (Has(codes, kIscIoError) || Has(codes, kIscSysRequest)))
@@ -137,11 +158,8 @@ CString DatabaseFailureText(DatabaseFailure failure, const IBPP::SQLException& e
     }
     case DatabaseFailure::diskFull:
         if (server.empty())
-            text.Format(
-                "Databázi %s nelze zapsat: na disku se složkou %s není volné místo (disk je plný).\n\n"
-                "Akce nebyla dokončena, nic z ní nebylo uloženo. Uvolněte místo na disku a akci "
-                "opakujte.",
-                shown.GetString(), FolderOf(shown).GetString());
+            text.Format("Databázi %s nelze zapsat: %s.\n\nAkce nebyla dokončena, nic z ní nebylo uloženo. %s",
+                        shown.GetString(), NoRoomOnDiskText(shown).GetString(), FREE_THE_DISK_TEXT);
         else
             text.Format("Databázi %s nelze zapsat: na disku serveru %s není volné místo (disk je plný).\n\n"
                         "Akce nebyla dokončena, nic z ní nebylo uloženo. Uvolněte místo na disku serveru a "

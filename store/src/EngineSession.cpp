@@ -6,8 +6,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cctype>
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <mutex>
 #include <set>
@@ -26,12 +29,15 @@ namespace fs = std::filesystem;
 
 struct Session {
     std::mutex mutex;
+    bool begun = false; // this process holds the folder's marker (it may lack the file)
     int fd = -1;
     bool tookFolderLock = false; // taken by the session (no start took it), released at its end
     std::string path;
     std::set<std::string> left;     // listed by an earlier program, validation owed
     std::set<std::string> unknown;  // listed, but no file here: kept as they were listed
     bool created = false;           // the marker was made by this session
+    bool lostList = false;          // the marker found had lost its list
+    int writeError = 0;             // the first failed write (or making) of the marker
     std::set<std::string> attached; // opened by this process
 };
 
@@ -59,12 +65,24 @@ std::string ListText(const Session& s) {
 }
 
 // Writes the marker's whole list in place and makes it durable before the engine opens anything.
+// A list that does not go whole onto the disk (a full disk) leaves the marker empty: an empty
+// marker makes a start after a crash check every database of the folder, where a part of the
+// list would hide the others.
 void WriteList(Session& s) {
-    const std::string text = ListText(s);
-    if (::pwrite(s.fd, text.data(), text.size(), 0) != static_cast<ssize_t>(text.size()))
+    if (s.fd < 0)
         return;
-    if (::ftruncate(s.fd, static_cast<off_t>(text.size())) == 0)
+    const std::string text = ListText(s);
+    const ssize_t written = ::pwrite(s.fd, text.data(), text.size(), 0);
+    int error = written < 0 ? errno : ENOSPC;
+    if (written == static_cast<ssize_t>(text.size())) {
+        if (::ftruncate(s.fd, static_cast<off_t>(text.size())) == 0 && ::fdatasync(s.fd) == 0)
+            return;
+        error = errno;
+    }
+    if (::ftruncate(s.fd, 0) == 0)
         ::fdatasync(s.fd);
+    if (s.writeError == 0)
+        s.writeError = error;
 }
 
 void NoteAttach(const std::string& utf8Path) {
@@ -97,7 +115,7 @@ bool RunService(const CString& server, const CString& user, const CString& passw
 std::vector<std::string> BeginEngineSession() {
     Session& s = TheSession();
     std::lock_guard<std::mutex> lock(s.mutex);
-    if (s.fd >= 0)
+    if (s.begun)
         return {s.left.begin(), s.left.end()};
     // The marker is this program's while it holds the data folder: the start took the folder's
     // lock, or the session takes it now. A folder that another program holds leaves its marker to it.
@@ -107,28 +125,37 @@ std::vector<std::string> BeginEngineSession() {
         !folderLock.Holds(folder) && folderLock.Take(folder) == plat::FolderLock::Result::held;
     if (!folderLock.Holds(folder) && !tookFolderLock)
         return {};
+    s.begun = true;
+    s.tookFolderLock = tookFolderLock;
+    s.lostList = false;
+    s.writeError = 0;
     s.path = folder + "/" + ENGINE_SESSION_MARKER;
     int fd = ::open(s.path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     s.created = fd >= 0;
-    if (fd < 0)
+    const bool there = fd >= 0 || errno == EEXIST;
+    if (fd < 0 && there)
         fd = ::open(s.path.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0) {
-        if (tookFolderLock)
-            folderLock.Release();
-        return {};
-    }
     s.fd = fd;
-    s.tookFolderLock = tookFolderLock;
     std::string text;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
-        text.append(buffer, static_cast<size_t>(n));
+    bool readWhole = fd >= 0;
+    if (fd < 0) {
+        s.writeError = errno;
+    } else {
+        char buffer[4096];
+        ssize_t n;
+        while ((n = ::read(fd, buffer, sizeof buffer)) > 0)
+            text.append(buffer, static_cast<size_t>(n));
+        readWhole = n == 0;
+    }
+    // A marker found without its whole list: its program could not write it, or was killed while
+    // it wrote. Whatever it opened may be any database of the folder.
+    s.lostList = there && !s.created && (!readWhole || text.empty() || text.back() != '\n');
     std::error_code ec;
     const std::string canonical = fs::weakly_canonical(fs::path(folder), ec).string();
     const auto inFolder = [&](const std::string& line) {
         return line.rfind(folder + "/", 0) == 0 || (!ec && line.rfind(canonical + "/", 0) == 0);
     };
-    std::istringstream lines(text);
+    std::istringstream lines(s.lostList ? std::string() : text);
     bool forgot = false;
     for (std::string line; std::getline(lines, line);) {
         struct stat st;
@@ -143,22 +170,51 @@ std::vector<std::string> BeginEngineSession() {
         else
             s.unknown.insert(line);
     }
+    if (s.lostList)
+        for (const std::string& database : MarkedDatabasesUnder(folder))
+            s.left.insert(database);
     s.attached.clear();
     // Nothing else is written until an attachment is noted, and no line of another folder is
     // dropped: the marker may be that of a program running on this folder through another mount,
     // which the folder's lock does not reach (its files are not found under this mount's paths).
     // A file of this folder that is gone was renamed or removed by the program that listed it (a
     // killed first start's database under its temporary name, ".FDB.new"), never while open.
-    if (forgot)
+    // A lost list is written anew as the databases now owed.
+    if (forgot || s.lostList)
         WriteList(s);
     IBPP::SetEmbeddedAttachObserver(NoteAttach);
     return {s.left.begin(), s.left.end()};
 }
 
+bool EngineSessionLostItsList() {
+    Session& s = TheSession();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return s.begun && s.lostList;
+}
+
+void EngineDatabaseLeftUnchecked(const std::string& nativePath) {
+    Session& s = TheSession();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (s.begun && s.left.insert(Absolute(nativePath)).second)
+        WriteList(s);
+}
+
+int EngineSessionWriteError() {
+    Session& s = TheSession();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return s.begun ? s.writeError : 0;
+}
+
+std::string EngineSessionMarkerPath() {
+    Session& s = TheSession();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return s.begun ? s.path : std::string();
+}
+
 void EngineDatabaseValidated(const std::string& nativePath) {
     Session& s = TheSession();
     std::lock_guard<std::mutex> lock(s.mutex);
-    if (s.fd >= 0 && s.left.erase(Absolute(nativePath)))
+    if (s.begun && s.left.erase(Absolute(nativePath)))
         WriteList(s);
 }
 
@@ -172,8 +228,10 @@ namespace {
 
 // Closes the marker and gives up the folder's lock when the session took it.
 void CloseSession(Session& s) {
-    ::close(s.fd);
+    if (s.fd >= 0)
+        ::close(s.fd);
     s.fd = -1;
+    s.begun = false;
     s.left.clear();
     s.attached.clear();
     s.unknown.clear();
@@ -188,13 +246,14 @@ void EndEngineSession() {
     IBPP::SetEmbeddedAttachObserver(nullptr);
     Session& s = TheSession();
     std::lock_guard<std::mutex> lock(s.mutex);
-    if (s.fd < 0)
+    if (!s.begun)
         return;
     // A database whose validation is still owed stays listed for the next start, and so do the
     // lines of databases this program could not find (another mount's program may own them).
-    if (s.left.empty() && s.unknown.empty())
-        ::unlink(s.path.c_str());
-    else {
+    if (s.left.empty() && s.unknown.empty()) {
+        if (s.fd >= 0)
+            ::unlink(s.path.c_str());
+    } else {
         s.attached.clear();
         WriteList(s);
     }
@@ -205,12 +264,74 @@ void AbandonEngineSession() {
     IBPP::SetEmbeddedAttachObserver(nullptr);
     Session& s = TheSession();
     std::lock_guard<std::mutex> lock(s.mutex);
-    if (s.fd < 0)
+    if (!s.begun)
         return;
     // A marker that this session made lists only its own attempts.
-    if (s.created)
+    if (s.created && s.fd >= 0)
         ::unlink(s.path.c_str());
     CloseSession(s);
+}
+
+namespace {
+
+uint32_t Little(const unsigned char* p, int bytes) {
+    uint32_t value = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        value = value << 8 | p[i];
+    return value;
+}
+
+} // namespace
+
+EngineFileHeader ReadEngineFileHeader(const std::string& nativePath) {
+    // The header page of the engine's on-disk structure 12 (Firebird 3): page type 1, the page
+    // size at 16, the structure's version at 18 (its top bit marks Firebird), the end of the
+    // header's tagged entries at 66, the entries from 132 (tag, length, value).
+    const int kHeaderPageType = 1, kOds = 12, kEntriesStart = 132, kSweepIntervalTag = 4, kEndTag = 0;
+    EngineFileHeader header;
+    unsigned char page[1024] = {};
+    std::ifstream in(nativePath, std::ios::binary);
+    in.read(reinterpret_cast<char*>(page), sizeof page);
+    const uint32_t pageSize = Little(page + 16, 2);
+    const uint32_t ods = Little(page + 18, 2) & 0x7fff;
+    if (in.gcount() < static_cast<std::streamsize>(sizeof page) || page[0] != kHeaderPageType ||
+        (pageSize != 1024 && pageSize != 2048 && pageSize != 4096 && pageSize != 8192 && pageSize != 16384 &&
+         pageSize != 32768)) {
+        header.reason = "soubor nezačíná hlavičkou databáze Firebird";
+        return header;
+    }
+    if (ods != kOds) {
+        header.reason.Format("databáze má strukturu verze %u, tento program otevírá jen verzi %d (Firebird 3)",
+                             ods, kOds);
+        return header;
+    }
+    header.readable = true;
+    const uint32_t end = std::min<uint32_t>(Little(page + 66, 2), sizeof page);
+    for (uint32_t p = kEntriesStart; p + 2 <= end && page[p] != kEndTag; p += 2u + page[p + 1]) {
+        if (page[p] == kSweepIntervalTag && page[p + 1] == 4 && p + 6 <= end)
+            header.programsMark = Little(page + p + 2, 4) == 0;
+    }
+    return header;
+}
+
+std::vector<std::string> MarkedDatabasesUnder(const std::string& folder) {
+    std::vector<std::string> found;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(folder, fs::directory_options::skip_permission_denied, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        // The program names its databases "*.FDB"; a file of another name is a copy or a file
+        // being made, never attached under that name.
+        std::string extension = it->path().extension().string();
+        for (char& c : extension)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (extension != ".FDB" || it->is_symlink(ec) || !it->is_regular_file(ec))
+            continue;
+        const std::string path = Absolute(it->path().string());
+        const EngineFileHeader header = ReadEngineFileHeader(path);
+        if (header.readable && header.programsMark)
+            found.push_back(path);
+    }
+    return found;
 }
 
 bool IsDatabaseInUseError(const std::vector<int>& engineCodes) {

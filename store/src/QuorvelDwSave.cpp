@@ -12,6 +12,7 @@
 #include "plat/thread.h"
 #include "plat/ui.h"
 #include "plat/uithread.h"
+#include "store/DatabaseFailure.h"
 #include "store/QuorvelDw.h"
 
 DwSaveRunningFlag gDwSaveRunning;
@@ -117,10 +118,8 @@ bool WriteDwImage(const CString& path, const std::string& image, CString* reason
                 out.WriteStartingFlush(image.data(), static_cast<UINT>(image.size()));
         },
         beforeRename, &error);
-    if (!written && reason) {
-        error.m_strFileName = plat::ShownPath(path);
-        *reason = error.GetErrorMessage();
-    }
+    if (!written && reason)
+        *reason = FileWriteFailureText(error, plat::ShownPath(path));
     return written;
 }
 
@@ -276,10 +275,8 @@ UINT QuorvelDw::SaveThreadProc(LPVOID parameter) {
             // The image stays the newest unwritten one: the next save tries again.
             result = 1;
             failedName = snapshot->fileName;
-            if (error.m_cause != CFileException::none) {
-                error.m_strFileName = plat::ShownPath(snapshot->path);
-                failedReason = error.GetErrorMessage();
-            }
+            if (error.m_cause != CFileException::none)
+                failedReason = FileWriteFailureText(error, plat::ShownPath(snapshot->path));
             state.saveBusy = 0;
             break;
         }

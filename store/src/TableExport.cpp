@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "plat/files.h"
+#include "store/DatabaseFailure.h"
 #include "store/DateInt.h"
 #include "store/QuorvelDw.h"
 #include "store/TextHelpers.h"
@@ -121,11 +122,9 @@ int WriteExport(const CString& fileName, const std::string& bytes, CString* fail
             },
             {}, &error, 0600))
         return 0;
-    if (failure) {
-        // The reason names the export's file, not the temporary file it was written into.
-        error.m_strFileName = plat::ShownPath(fileName);
-        *failure = error.GetErrorMessage();
-    }
+    // The reason names the export's file, not the temporary file it was written into.
+    if (failure)
+        *failure = FileWriteFailureText(error, plat::ShownPath(fileName));
     return -1;
 }
 

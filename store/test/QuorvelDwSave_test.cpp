@@ -106,7 +106,7 @@ TEST_F(DwSaveTest, AFailedWriteLeavesTheOldFileWholeAndIsReported) {
     EXPECT_EQ(2, Count("data\\S.dw"));
 }
 
-// A full disk: the box names the file, where it lies and that the disk is full; the file keeps
+// A full disk: the box names the file, its disk (by the folder) and what to do; the file keeps
 // every record it held.
 TEST_F(DwSaveTest, AFullDiskIsNamedInTheBoxAndTheFileKeepsItsRecords) {
     const std::string before = ReadFile("data\\S.dw");
@@ -121,9 +121,14 @@ TEST_F(DwSaveTest, AFullDiskIsNamedInTheBoxAndTheFileKeepsItsRecords) {
             return 1;
         plat::RunQueuedUiTasks();
         const auto boxes = child.Boxes();
-        if (boxes.size() != 1 || boxes[0].textUtf8.find(u8"Disk je plný") == std::string::npos ||
-            boxes[0].textUtf8.find("/data/S.dw") == std::string::npos)
+        if (boxes.size() != 1)
             return 2;
+        const std::string folder = plat::ShownPath("data").str();
+        for (const std::string& fragment :
+             {std::string("/data/S.dw"), u8"na disku se složkou " + folder + u8" není volné místo (disk je plný)",
+              std::string(u8"Uvolněte místo na disku a akci opakujte")})
+            if (boxes[0].textUtf8.find(fragment) == std::string::npos)
+                return 4;
         if (ReadFile("data\\S.dw") != before || plat::TemporaryFilesBeside("data\\S.dw") != 0)
             return 3;
         return 0;

@@ -190,8 +190,8 @@ TEST_F(ExportTest, WriteFailureIsReported) {
     EXPECT_EQ(-1, QuorvelDw::ExportXml(store.get(), "data\\nenizde\\x.xml"));
 }
 
-// A full disk: each writer fails, says why and names the export's file, and an old export of the
-// name stays as it was.
+// A full disk: each writer fails and says why, naming the export's file, its disk and what to do
+// (no number), and an old export of the name stays as it was.
 TEST_F(ExportTest, AFullDiskIsTheReasonGivenAndTheOldExportStays) {
     CreateDirectory("data\\vystup");
     WriteFile("data\\vystup\\obdobi.csv", "stary");
@@ -219,8 +219,11 @@ TEST_F(ExportTest, AFullDiskIsTheReasonGivenAndTheOldExportStays) {
             CString failure;
             if (w.write(&failure) != -1)
                 return code;
-            const std::string expected =
-                "Disk je plný, soubor " + plat::ShownPath(w.file).str() + " nelze zapsat.";
+            const std::string shown = plat::ShownPath(w.file).str();
+            const std::string expected = "Soubor " + shown + " nelze zapsat: na disku se složkou " +
+                                         shown.substr(0, shown.rfind('/')) +
+                                         " není volné místo (disk je plný). Uvolněte místo na disku a akci "
+                                         "opakujte.";
             if (failure.str() != expected || plat::TemporaryFilesBeside(w.file) != 0)
                 return 10 + code;
         }

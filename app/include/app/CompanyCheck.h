@@ -17,11 +17,14 @@ enum class CompanyDatabaseState {
     ours,       // every table of the check is there
     foreign,    // a database without the program's tables
     unreadable, // the engine could not read it (the reason given)
+    unchecked,  // a file without the program's mark that could not be checked (the reason given):
+                // no room on its disk for the copy that the check reads
 };
 
 struct CompanyDatabaseCheck {
     CompanyDatabaseState state = CompanyDatabaseState::ours;
-    CString reason; // the engine's text when unreadable
+    CString reason;      // the engine's text when unreadable; why the check could not run
+    int systemError = 0; // the system's error number behind it, 0 when none was given
 };
 
 // Attaches with the login (server empty: the embedded engine) and reads from the system tables
@@ -35,8 +38,9 @@ CompanyDatabaseCheck CheckCompanyDatabase(const CString& server, const CString& 
 // this engine; one that carries the mark of the program's company databases (the automatic sweep
 // switched off) goes on to the engine, and any other is checked as a copy, so a database of
 // another program is never written to. unreadable with the reason for a file that is no database
-// of this engine, foreign for one without the program's tables, ours otherwise (also for a file
-// that is not there or that the program may not read and write: the connection check reports it).
+// of this engine, foreign for one without the program's tables, unchecked when the copy cannot be
+// made (the file itself is never attached instead), ours otherwise (also for a file that is not
+// there or that the program may not read and write: the connection check reports it).
 CompanyDatabaseCheck CheckEmbeddedCompanyFile(const std::string& nativePath);
 
 // The check above for the company file of the settings (database folder and file, records 2 and
@@ -47,6 +51,11 @@ bool EmbeddedCompanyFileMayBeOpened(const CString& databaseFolder, const CString
 // The box text of a database of another program in the company file's place; outcome says what
 // the program does next.
 CString ForeignDatabaseText(const CString& file, const CString& outcome);
+// The box text of a company file that could not be checked (unchecked: the check's reason says
+// why), with what the user can do before `repeat` (the step to take again); outcome says what the
+// program does next.
+CString UncheckedDatabaseFileText(const CString& file, const CompanyDatabaseCheck& check, const CString& outcome,
+                                  const CString& repeat);
 
 // The check of the manager's company database with the application login; a database that is
 // not one of ours gets its box (no owner). True when it is one of ours.

@@ -23,8 +23,16 @@ CString UnmendedDatabaseText(const CString& file, const CString& found);
 // its report was cut short): the reason and what the user should do. Such a check stays owed.
 CString UncheckedDatabaseText(const CString& file, const CString& reason);
 
+// The box text of a session marker (a shown path) that could not be written (errno): the reason,
+// what the marker is for and what to do.
+CString MarkerNotWrittenText(const CString& marker, int error);
+// Shows that box once in the program's run when a write of the marker failed so far.
+void TellMarkerNotWritten();
+
 // Runs both steps for the company database (program paths of the settings file, records 2 and 1)
-// and begins this program's engine session. progress shows a step's line; a validation that
+// and begins this program's engine session; after a marker that lost its list, every database of
+// the data folder with the program's mark, the company database and the list of companies are
+// checked. progress shows a step's line; a validation that
 // still finds errors after the mending, or gives no whole answer, is shown in a box, and that
 // database stays owed and is not swept; nor is a database
 // that is not one of the program's (CompanyCheck.h). False, with nothing shown, when the engine refused a

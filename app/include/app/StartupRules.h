@@ -55,6 +55,8 @@ struct StartProblem {
 // gets its own lock folder (store/EngineLockFolder.h). A folder whose lock the system cannot take
 // is used without it: the notice says so.
 StartProblem PrepareProgramStart(const std::string& dataFolder, const std::string& programFolder);
+// The reason of a failed file operation (errno) as the user reads it, without a full stop.
+CString FileErrorReason(int error);
 // The problem of a data folder (UTF-8) that another running program uses: status 1, "Poradce".
 StartProblem FolderInUseProblem(const std::string& folder);
 

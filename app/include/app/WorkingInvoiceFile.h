@@ -45,7 +45,8 @@ int LoadWorkingInvoiceFile(InvoiceFormRecord& invoice, const CString& localDataF
 // Writes the invoice over the working file of the folder through a flushed temporary file, so
 // the old file stays whole until the new one replaces it. The file must exist: a missing one is
 // never created. False after one box: "Hlavní formulář nelze uložit. Chyba číslo 578412." with
-// the file and the reason (the file error's description); the old file is then unchanged.
+// the file and the reason (the file error's description), or on a full disk one that names the
+// file, the disk and what to do; the old file is then unchanged.
 bool SaveWorkingInvoiceFile(const InvoiceFormRecord& invoice, const CString& localDataFolder, HWND owner);
 
 // Writes NewCompanyInvoice as the station template WORKING_INVOICE_TEMPLATE when there is none

@@ -203,6 +203,10 @@ std::string NativePath(const char* path);
 // as the user finds it on this system.
 CString ShownPath(const CString& path);
 
+// Copies the bytes from the descriptor `in` to `out`, each from its position to the end of `in`:
+// 0, or the errno of the read or write that failed (ENOSPC on a full disk).
+int CopyDescriptorBytes(int in, int out);
+
 } // namespace plat
 
 // Win32-style file functions over NativePath; TRUE on success.

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "fb/ibpp.h"
+#include "plat/files.h"
 #include "plat/cstring.h"
 
 namespace QuorvelUniDLL {
@@ -46,6 +47,18 @@ void NoteDatabaseFailureTold(DatabaseFailure failure, const std::string& server,
 // True when a clear box of a database failure was shown in the present action: what the action
 // then fails to do needs no box of its own.
 bool DatabaseFailureToldInThisAction();
+
+// True for the system's errors of a write that found no room (ENOSPC, EDQUOT).
+bool IsDiskFullError(int error);
+// The reason of a write that found no room, naming the disk by the folder of the file (a shown
+// path): "na disku se složkou … není volné místo (disk je plný)"; forWhat, when given, follows
+// "místo" ("pro jeho kopii").
+CString NoRoomOnDiskText(const CString& shownFile, const char* forWhat = nullptr);
+// What the user does about a full disk before the action is repeated.
+constexpr char FREE_THE_DISK_TEXT[] = "Uvolněte místo na disku a akci opakujte.";
+// The reason of a failed write of the file (a shown path) as a box gives it: the file error's
+// description; for a full disk the file, its disk and what to do.
+CString FileWriteFailureText(CFileException error, const CString& shownFile);
 
 // A full disk is told once per action: the first write of the action that finds no room on a
 // disk says so, and the action's later writes to the same disk (the database, the working file)

@@ -32,11 +32,25 @@ constexpr long ENGINE_SWEEP_GAP = 20000;
 
 // Takes the marker for this process and returns the database files (native UTF-8 paths, absolute)
 // that an earlier program left without a clean end and that still exist; from now on every
-// embedded attachment of this process is noted in the marker first. Relies on the process's
-// folder lock, which it takes itself (and gives up at the session's end) when the start did not.
-// Returns nothing, and notes nothing, when another running program holds the folder: that
-// program looks after them.
+// embedded attachment of this process is noted in the marker first. A marker that is there but
+// lists nothing, ends inside a line or cannot be read lost its list (a program that could not
+// write it, or was killed while it wrote): then every database under the data folder that carries
+// the program's mark counts as left. Relies on the process's folder lock, which it takes itself
+// (and gives up at the session's end) when the start did not. Returns nothing, and notes nothing,
+// when another running program holds the folder: that program looks after them.
 std::vector<std::string> BeginEngineSession();
+// True when the session found a marker that had lost its list (see BeginEngineSession).
+bool EngineSessionLostItsList();
+// The database counts as left by a crash: its validation is owed (a database of the program that
+// the lost list may have named).
+void EngineDatabaseLeftUnchecked(const std::string& nativePath);
+// The error (errno) of the first write of the marker that failed in this session, or of its
+// making; 0 when every write went through. A failed write leaves the marker empty, so a start
+// after a crash checks every database of the folder; a marker that could not be made at all
+// tells the next start nothing.
+int EngineSessionWriteError();
+// The marker's path (native, UTF-8) of the running session; empty without one.
+std::string EngineSessionMarkerPath();
 // The database was validated: it no longer counts as left by a crash.
 void EngineDatabaseValidated(const std::string& nativePath);
 // True while a validation of the database is owed (it is listed as left by a crash).
@@ -46,6 +60,18 @@ void EndEngineSession();
 // The end of a start that found the folder in use after all (the engine said another program has
 // the database open): the marker is left exactly as it is, for the program that uses it.
 void AbandonEngineSession();
+
+// What the header page of an embedded database file tells without the engine.
+struct EngineFileHeader {
+    bool readable = false;     // the header page of a database of the engine's on-disk structure 12
+    bool programsMark = false; // the automatic sweep switched off: a database the program made or
+                               // brought up to date
+    CString reason;            // why it is not readable
+};
+EngineFileHeader ReadEngineFileHeader(const std::string& nativePath);
+// The regular files "*.FDB" (any case) under the folder, links not followed, that are databases
+// with the program's mark, absolute.
+std::vector<std::string> MarkedDatabasesUnder(const std::string& folder);
 
 // True when the engine codes of a refusal say that another program has the database open (the
 // engine's "already opened" by another engine instance) or holds its locks (a lock conflict).
