@@ -139,12 +139,7 @@ TEST_F(BookWindowTest, LoadingReplacesEveryRowAndAMissingBookRowLeavesTheFormAlo
     ReloadGlobalStore(app->tables, app->tables.gStoreKnihaFaktur);
 
     for (int number : {1, 2}) {
-        WndKnihaFaktur* book = OpenBook();
-        ASSERT_NE(nullptr, book);
-        SelectReceivable(*book, number);
-        responder.Answer(U("Načíst fakturu do hlavního formuláře?"), IDYES);
-        book->SendMessage(WM_KEYDOWN, VK_F8, 0);
-        plat::PumpMessages();
+        ASSERT_NO_FATAL_FAILURE(LoadFromBook(number));
         EXPECT_EQ(nullptr, plat::FindWindowOfType<WndKnihaFaktur>());
     }
     const InvoiceFormRecord& invoice = app->data.gCurrentInvoice;
@@ -197,12 +192,7 @@ TEST_F(BookWindowTest, ABookingOverAnInvoicePutsTheAdvanceOfADeletedRowBackIntoT
 
         if (opened) {
             formtest::PrepareBookableInvoice(invoice, 99, 5); // the form holds another invoice
-            WndKnihaFaktur* book = OpenBook();
-            ASSERT_NE(nullptr, book);
-            SelectReceivable(*book, number);
-            responder.Answer(U("Načíst fakturu do hlavního formuláře?"), IDYES);
-            book->SendMessage(WM_KEYDOWN, VK_F8, 0);
-            plat::PumpMessages();
+            ASSERT_NO_FATAL_FAILURE(LoadFromBook(number));
             ASSERT_EQ(number, invoice.number);
         }
         EmptyItem(invoice.items[1], 'Z');
