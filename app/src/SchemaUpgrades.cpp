@@ -441,9 +441,10 @@ void CreateBookingTables(GlobalTables& tables) {
 
 void AddSettledAdvanceRows(GlobalTables& tables) {
     Upgrade u(tables);
-    if (u.admin.RelationExists("VYUCTOVANEZALOHY"))
+    if (u.admin.RelationExists("VYUCTOVANEZALOHY") &&
         u.Ddl(u.admin.ColumnPosition("VYUCTOVANEZALOHY", "CISLORADKU") >= 0,
-              "ALTER TABLE VYUCTOVANEZALOHY ADD CISLORADKU INTEGER");
+              "ALTER TABLE VYUCTOVANEZALOHY ADD CISLORADKU INTEGER"))
+        u.Position("VYUCTOVANEZALOHY", "CISLORADKU", 8); // before the chosen flag and the key
 }
 
 // A store's highest key is then an index look-up. A table another station holds in use refuses
