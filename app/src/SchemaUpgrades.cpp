@@ -439,6 +439,14 @@ void CreateBookingTables(GlobalTables& tables) {
         u.Commit({}, guard);
 }
 
+void AddSettledAdvanceRows(GlobalTables& tables) {
+    Upgrade u(tables);
+    if (u.admin.RelationExists("VYUCTOVANEZALOHY") &&
+        u.Ddl(u.admin.ColumnPosition("VYUCTOVANEZALOHY", "CISLORADKU") >= 0,
+              "ALTER TABLE VYUCTOVANEZALOHY ADD CISLORADKU INTEGER"))
+        u.Position("VYUCTOVANEZALOHY", "CISLORADKU", 8); // before the chosen flag and the key
+}
+
 // A store's highest key is then an index look-up. A table another station holds in use refuses
 // the index: it is tried again at the next start, without a box.
 void CreateKeyIndexes(GlobalTables& tables) {
@@ -467,6 +475,7 @@ void RunSchemaUpgrades(GlobalTables& tables) {
     UpgradeVatRates2024(tables);
     UpgradeAutomaticSweepOff(tables);
     CreateBookingTables(tables);
+    AddSettledAdvanceRows(tables);
     CreateKeyIndexes(tables);
 }
 

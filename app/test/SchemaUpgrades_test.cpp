@@ -168,6 +168,23 @@ TEST_F(UpgradeTest, TheTemplateItselfIsLeftAsItIs) {
                          "COUNT(*) FROM USERS_QV) FROM RDB$DATABASE"));
 }
 
+// A database whose booking tables came before the settled advances kept their rows: the column is
+// added, the settled advances keep their values, and the schema is the template's.
+TEST_F(UpgradeTest, SettledAdvancesWithoutTheirRowsGetTheRowColumn) {
+    const std::vector<std::string> current = Metadata(Db());
+    fbtest::Exec(Db(), "ALTER TABLE VYUCTOVANEZALOHY DROP CISLORADKU");
+    fbtest::Exec(Db(), "INSERT INTO VYUCTOVANEZALOHY (CASTKAZALOHY, RADAFA, CISLOFA, INDEXZAZNAMU) VALUES "
+                       "(10, 'FA', 7, 31)");
+    Detach();
+    OpenStores();
+    RunSchemaUpgrades(tables);
+    EXPECT_TRUE(responder.Boxes().empty());
+    EXPECT_EQ("", SchemaDifference(current, Metadata(Db())));
+    Detach();
+    EXPECT_EQ(Query("SELECT CISLOFA, COALESCE(CISLORADKU, -1) FROM VYUCTOVANEZALOHY"),
+              (std::vector<std::vector<std::string>>{{"7", "-1"}}));
+}
+
 TEST_F(UpgradeTest, AGuardSetToAnoOrAnotherValueByHandSkipsItsStep) {
     for (const char* value : {"Ano", "Jiné"}) {
         Downgrade();

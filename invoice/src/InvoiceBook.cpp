@@ -1,13 +1,17 @@
 // The invoice book rows of an invoice and their writing in one transaction.
 #include "invoice/InvoiceBook.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <random>
 
+#include "store/DatabaseFailure.h"
 #include "store/DateInt.h"
 #include "store/QuorvelFbTransaction.h"
 
+using QuorvelUniDLL::DatabaseFailure;
+using QuorvelUniDLL::NoteDatabaseFailureTold;
 using QuorvelUniDLL::QuorvelDw;
 using QuorvelUniDLL::QuorvelDwRecord;
 using QuorvelUniDLL::QuorvelFbTransaction;
@@ -91,16 +95,16 @@ bool PutCommittedRows(QuorvelDw& book, QuorvelDw& receivables, const InvoiceBook
     return true;
 }
 
-// Moves the advance the item row settles from the register to the invoice's settled advances:
-// false when a statement failed or the advance is gone (another invoice settling it was booked
-// first), the transaction failed.
+// Moves the advance the item row settles from the register to the invoice's settled advances,
+// with the row: false when a statement failed or the advance is gone (settled by another invoice),
+// the transaction failed.
 bool TakeAdvanceOutOfRegister(QuorvelFbTransaction& tr, const InvoiceBookItemRecord& item) {
     const int kept = tr.Execute(
         "INSERT INTO VYUCTOVANEZALOHY (DATUMVYSTAVENI, DATUMSPLATNOSTIZAL, DATUMUHRADYZAL, DOKLADZALOHY, "
-        "POZNAMKAZALOHY, CASTKAZALOHY, RADAFA, CISLOFA, INDEXZAZNAMU) SELECT DATUMVYSTAVENI, "
-        "DATUMSPLATNOSTIZAL, DATUMUHRADYZAL, DOKLADZALOHY, POZNAMKAZALOHY, CASTKAZALOHY, ?, ?, INDEXZAZNAMU "
-        "FROM EVIDENCEZALOH WHERE INDEXZAZNAMU = ?",
-        {item.cells[8], item.cells[7], item.settledAdvance});
+        "POZNAMKAZALOHY, CASTKAZALOHY, RADAFA, CISLOFA, CISLORADKU, INDEXZAZNAMU) SELECT DATUMVYSTAVENI, "
+        "DATUMSPLATNOSTIZAL, DATUMUHRADYZAL, DOKLADZALOHY, POZNAMKAZALOHY, CASTKAZALOHY, ?, ?, ?, "
+        "INDEXZAZNAMU FROM EVIDENCEZALOH WHERE INDEXZAZNAMU = ?",
+        {item.cells[8], item.cells[7], item.cells[0], item.settledAdvance});
     const int deleted =
         kept < 0 ? -1 : tr.Execute("DELETE FROM EVIDENCEZALOH WHERE INDEXZAZNAMU = ?", {item.settledAdvance});
     if (deleted == 1)
@@ -111,8 +115,56 @@ bool TakeAdvanceOutOfRegister(QuorvelFbTransaction& tr, const InvoiceBookItemRec
                     "Odstraňte řádek zálohy z faktury a fakturu uložte znovu.",
                     static_cast<int>(item.cells[0].number) + 1, item.cells[1].text.GetString());
         tr.Fail(text);
+        // The box tells why the invoice was not booked: the save adds none of its own.
+        NoteDatabaseFailureTold(DatabaseFailure::other, std::string(), std::string());
     }
     return false;
+}
+
+// The advance the item row settles, by its key: one the invoice's series and number settle already
+// (the booking written over) stays with the invoice, on the row that names it now; any other is
+// taken out of the register, and one settled elsewhere fails the transaction with its box.
+// `settled` holds the advances of the rows before it: a second row naming one of them is refused
+// as one settled elsewhere. False when the transaction failed.
+bool SettleRowAdvance(QuorvelFbTransaction& tr, const InvoiceBookItemRecord& item, std::vector<int>& settled) {
+    const int key = item.settledAdvance;
+    if (std::find(settled.begin(), settled.end(), key) == settled.end()) {
+        const int own = tr.Execute(
+            "UPDATE VYUCTOVANEZALOHY SET CISLORADKU = ? WHERE INDEXZAZNAMU = ? AND CISLOFA = ? AND RADAFA = ?",
+            {item.cells[0], key, item.cells[7], item.cells[8]});
+        if (own < 0)
+            return false;
+        if (own == 0 && !TakeAdvanceOutOfRegister(tr, item))
+            return false;
+    } else if (!TakeAdvanceOutOfRegister(tr, item)) {
+        return false;
+    }
+    settled.push_back(key);
+    return true;
+}
+
+// The advances the invoice's series and number settled on a row that no row of the booking now
+// settles (deleted, unticked, or naming another advance) go back into the register under their
+// keys. Those settled before their rows were kept (no row) stay with the invoice.
+void ReturnUnsettledAdvances(QuorvelFbTransaction& tr, const std::vector<QuorvelFbValue>& key,
+                             const std::vector<int>& settled) {
+    std::vector<std::vector<QuorvelFbValue>> rows;
+    if (tr.Query("SELECT INDEXZAZNAMU FROM VYUCTOVANEZALOHY WHERE CISLOFA = ? AND RADAFA = ? AND CISLORADKU "
+                 "IS NOT NULL",
+                 key, rows) < 0)
+        return;
+    for (const std::vector<QuorvelFbValue>& row : rows) {
+        const int advance = static_cast<int>(row[0].number);
+        if (std::find(settled.begin(), settled.end(), advance) != settled.end())
+            continue;
+        if (tr.Execute("INSERT INTO EVIDENCEZALOH (DATUMVYSTAVENI, DATUMSPLATNOSTIZAL, DATUMUHRADYZAL, "
+                       "DOKLADZALOHY, POZNAMKAZALOHY, CASTKAZALOHY, INDEXZAZNAMU) SELECT DATUMVYSTAVENI, "
+                       "DATUMSPLATNOSTIZAL, DATUMUHRADYZAL, DOKLADZALOHY, POZNAMKAZALOHY, CASTKAZALOHY, "
+                       "INDEXZAZNAMU FROM VYUCTOVANEZALOHY WHERE INDEXZAZNAMU = ?",
+                       {advance}) < 0 ||
+            tr.Execute("DELETE FROM VYUCTOVANEZALOHY WHERE INDEXZAZNAMU = ?", {advance}) < 0)
+            return;
+    }
 }
 
 // The result of TakeFreeInvoiceNumber when the series has no issued-invoice row.
@@ -346,12 +398,16 @@ InvoiceBookWrite WriteInvoiceToBook(QuorvelFbTransaction& tr, const InvoiceBookR
     WriteNumberMark(tr, book.mark, book.cells[28], book.cells[0]);
     static const CString itemInsert = InsertStatement("KNIHAFAKTURPOLOZKY", INVOICE_BOOK_ITEM_COLUMN_NAMES,
                                                       INVOICE_BOOK_ITEM_COLUMNS, "SI_KNIHAFAKTURPOLOZKY");
+    std::vector<int> settled;
+    bool rowsWritten = true;
     for (const InvoiceBookItemRecord& item : items) {
-        if (tr.Execute(itemInsert, item.cells) < 0)
-            break;
-        if (item.settledAdvance > 0 && !TakeAdvanceOutOfRegister(tr, item))
+        rowsWritten = tr.Execute(itemInsert, item.cells) >= 0 &&
+                      (item.settledAdvance <= 0 || SettleRowAdvance(tr, item, settled));
+        if (!rowsWritten)
             break;
     }
+    if (rowsWritten)
+        ReturnUnsettledAdvances(tr, key, settled);
     if (receivableExists) {
         // Only the cells saving owns: a payment booked meanwhile stays.
         static const CString update = "UPDATE ODBERATELE_311 SET " + Assignments(kReceivableColumnNames, 8) +

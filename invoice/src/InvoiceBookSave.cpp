@@ -101,12 +101,8 @@ bool CHlavniOkno::SettlePendingTry(int& committed, bool tellBooked) {
     committed = kind;
     HoldInvoiceNumber(number, true);
     if (kind == TRY_BOOKING) {
-        if (tables.gStoreEvidenceZaloh)
-            TakeCommittedAdvancesOut(invoice, *tables.gStoreEvidenceZaloh);
-        else
-            TakeBookedAdvancesOut(invoice, nullptr);
-        SaveWorkingFile();
-        // The book as the database holds it, with the invoice.
+        // The rows keep their advances: by their keys the next booking over the invoice tells
+        // those the committed one settled. The book as the database holds it, with the invoice.
         ReloadStoreOdberatele_311(tables);
         ReloadGlobalStore(tables, tables.gStoreKnihaFaktur);
         if (tellBooked)
@@ -207,7 +203,7 @@ bool CHlavniOkno::BookShownInvoiceNumber(int recipient) {
         return true;
     }
     // The form holds the invoice as booked, under the number it got.
-    TakeBookedAdvancesOut(invoice, tables.gStoreEvidenceZaloh);
+    DropBookedAdvances(invoice, tables.gStoreEvidenceZaloh);
     HoldInvoiceNumber(number, true);
     TellBooked(shownLabel);
     TellStayingRecords(from);
@@ -281,8 +277,7 @@ void CHlavniOkno::SaveInvoiceToBook() {
                             gCurrentCustomerIndex, recipient, booked.Booked());
     EndNumberTry(result == BOOK_CONNECTION_LOST);
     if (result == BOOK_SAVED) {
-        if (TakeBookedAdvancesOut(invoice, tables.gStoreEvidenceZaloh))
-            SaveWorkingFile();
+        DropBookedAdvances(invoice, tables.gStoreEvidenceZaloh);
         // The number asked about is the one booked, but for a shown one whose committed booking
         // got another.
         TellBooked(asked);

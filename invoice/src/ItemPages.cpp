@@ -101,28 +101,10 @@ bool FormSettlesAdvance(const InvoiceFormRecord& invoice, int index) {
     return false;
 }
 
-bool TakeCommittedAdvancesOut(InvoiceFormRecord& invoice, QuorvelUniDLL::QuorvelDw& advances) {
-    bool taken = false;
-    for (InvoiceItemRecord& item : invoice.items) {
-        if (item.settledAdvance <= 0 || !(item.flags & ITEM_SELECTED))
-            continue;
-        if (AdvanceInRegister(advances, item.settledAdvance) != 0)
-            continue;
-        item.settledAdvance = 0;
-        taken = true;
-    }
-    return taken;
-}
-
-bool TakeBookedAdvancesOut(InvoiceFormRecord& invoice, QuorvelUniDLL::QuorvelDw* advances) {
-    bool taken = false;
-    for (InvoiceItemRecord& item : invoice.items) {
-        if (item.settledAdvance <= 0 || !(item.flags & ITEM_SELECTED))
-            continue;
-        if (advances)
+void DropBookedAdvances(const InvoiceFormRecord& invoice, QuorvelUniDLL::QuorvelDw* advances) {
+    if (!advances)
+        return;
+    for (const InvoiceItemRecord& item : invoice.items)
+        if (item.settledAdvance > 0 && (item.flags & ITEM_SELECTED))
             advances->RemoveRecord(item.settledAdvance);
-        item.settledAdvance = 0;
-        taken = true;
-    }
-    return taken;
 }

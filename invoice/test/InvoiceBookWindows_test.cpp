@@ -18,6 +18,7 @@
 #include "invoice/InvoiceBook.h"
 #include "invoice/InvoiceFormFields.h"
 #include "invoice/InvoiceNumber.h"
+#include "invoice/ItemOperations.h"
 #include "invoice/datNameZodedev.h"
 #include "invoice/knihaVzoru.h"
 #include "plat/testing.h"
@@ -409,7 +410,7 @@ TEST_F(BookWindowsTest, ARepeatAfterACutFindsItsOwnBookingByItsMarkAndNeverOverw
         EXPECT_EQ(booked, invoice.number);
         EXPECT_FALSE(invoice.numberShown);
         EXPECT_EQ(TRY_NONE, invoice.pendingKind);
-        EXPECT_EQ(0, invoice.items[1].settledAdvance);
+        EXPECT_EQ(900 + shown, invoice.items[1].settledAdvance); // settled by the invoice now
         EXPECT_EQ(U("Cihla, Záloha"),
                   U(Query("SELECT CAST(LIST(NAZEVPOLOZKY, ', ') AS VARCHAR(100)) FROM (SELECT * FROM "
                           "KNIHAFAKTURPOLOZKY WHERE CISLOZODEDEV = " +
@@ -433,7 +434,7 @@ TEST_F(BookWindowsTest, ARepeatAfterACutFindsItsOwnBookingByItsMarkAndNeverOverw
 // booking by its mark and writes the form as it is now over it, without the question: the book
 // holds the changed invoice once, told in one box, and both advances are settled by it, none left
 // in the register. Had another station written the invoice since, it stays as that station wrote
-// it, and the advance settled since stays in the register.
+// it, and both advances are in the register: that invoice deducts neither.
 TEST_F(BookWindowsTest, ARepeatThatFindsItsBookingCommittedBooksTheFormAsItIsNow) {
     const QuorvelDw::FbSql& sql = *app->tables.gStoreKnihaFaktur->fbSql;
     invoicetest::CommitCut cut(sql);
@@ -497,17 +498,113 @@ TEST_F(BookWindowsTest, ARepeatThatFindsItsBookingCommittedBooksTheFormAsItIsNow
                   U(Query(items).c_str()));
         EXPECT_EQ("1", Query("SELECT COUNT(*) FROM KNIHAFAKTUR WHERE CISLOFA = " + number));
         EXPECT_EQ("1", Query("SELECT COUNT(*) FROM ODBERATELE_311 WHERE CISLODOKLADU = " + number));
-        // Each advance once: settled by the invoice, or (the second, when nothing was written) still
-        // in the register.
+        // Each advance once: settled by the invoice as it is in the book, or in the register.
         const std::string advances = "(" + first + ", " + second + ")";
-        EXPECT_EQ(otherWrites ? second : "",
-                  Query("SELECT COALESCE(CAST(LIST(INDEXZAZNAMU) AS VARCHAR(100)), '') FROM EVIDENCEZALOH "
-                        "WHERE INDEXZAZNAMU IN " +
-                        advances));
-        EXPECT_EQ(otherWrites ? first : first + "," + second,
-                  Query("SELECT CAST(LIST(INDEXZAZNAMU) AS VARCHAR(100)) FROM (SELECT INDEXZAZNAMU FROM "
-                        "VYUCTOVANEZALOHY WHERE CISLOFA = " +
+        EXPECT_EQ(otherWrites ? first + "," + second : "",
+                  Query("SELECT COALESCE(CAST(LIST(INDEXZAZNAMU) AS VARCHAR(100)), '') FROM (SELECT "
+                        "INDEXZAZNAMU FROM EVIDENCEZALOH WHERE INDEXZAZNAMU IN " +
+                        advances + " ORDER BY INDEXZAZNAMU)"));
+        EXPECT_EQ(otherWrites ? "" : first + "," + second,
+                  Query("SELECT COALESCE(CAST(LIST(INDEXZAZNAMU) AS VARCHAR(100)), '') FROM (SELECT "
+                        "INDEXZAZNAMU FROM VYUCTOVANEZALOHY WHERE CISLOFA = " +
                         number + " AND INDEXZAZNAMU IN " + advances + " ORDER BY INDEXZAZNAMU)"));
+    }
+}
+
+// A booking whose second row settles an advance commits, but the connection is cut before the
+// station hears so. The repeat writes over that booking and tells each advance by its key: the
+// advance of a row deleted since goes back to the register, and one that another station's
+// invoice settled meanwhile (on a row added since) refuses the repeat in one box: it stays
+// deducted by that invoice only, and the committed booking stays as it was.
+TEST_F(BookWindowsTest, ARepeatAfterAnUnheardCommitSettlesEachAdvanceByItsKey) {
+    const QuorvelDw::FbSql& sql = *app->tables.gStoreKnihaFaktur->fbSql;
+    invoicetest::CommitCut cut(sql);
+    InvoiceFormRecord& invoice = app->data.gCurrentInvoice;
+    struct Case {
+        const char* what;
+        bool deleteRow;        // the row settling the first advance is deleted since
+        bool otherSettlesNext; // a row settling the next advance is added, and another station's
+                               // invoice settles that advance first
+        const char* items;     // of the invoice afterwards
+        const char* register_; // the two advances still in the register
+        const char* settled;   // the advances under the invoice
+    } const cases[] = {
+        {"a row deleted", true, false, "Cihla 100", "first", ""},
+        {"an advance settled elsewhere", false, true, "Cihla 100, Záloha -10", "", "first"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        invoice = NewCompanyInvoice();
+        ASSERT_EQ(0, ReloadStoreCiselnikDokladu(app->tables));
+        Form().ShowReloadedInvoice();
+        const std::string number = std::to_string(invoice.number), label = "FA/" + number;
+        const int first = 600 + invoice.number, next = 650 + invoice.number;
+        const auto named = [&](const std::string& text) {
+            return text == "first" ? std::to_string(first) : text == "next" ? std::to_string(next) : text;
+        };
+        for (int key : {first, next})
+            Exec("INSERT INTO EVIDENCEZALOH (DOKLADZALOHY, CASTKAZALOHY, INDEXZAZNAMU) VALUES ('Z', 10, " +
+                 std::to_string(key) + ")");
+        PrepareInvoice(invoice.number, 100);
+        formtest::SettleAdvanceInSecondRow(invoice, first);
+        Form().ShowInvoiceRecord();
+        responder.Clear();
+        plat::NoteUserAction();
+        cut.Arm(FB_AFTER_COMMIT);
+        responder.Answer(U("Zapsat fakturu ") + label + " do knihy faktur?", IDYES);
+        responder.Answer(U("Spojení se serverem databáze bylo přerušeno. Opakujte prosím akci."), IDOK);
+        Key(&Form(), VK_F5);
+        ASSERT_EQ(TRY_BOOKING, invoice.pendingKind);
+
+        if (c.deleteRow)
+            EmptyItem(invoice.items[1], 'Z');
+        if (c.otherSettlesNext) {
+            invoice.items[2] = invoice.items[1];
+            invoice.items[2].settledAdvance = next;
+            invoicetest::BookingStation other(sql.GetUser().str(), sql.GetPassword().str(),
+                                              sql.GetServer().str(), sql.GetDatabaseFile().str(),
+                                              DB_KIND_UNITS);
+            InvoiceFormRecord theirs = other.NewForm(false, "Tvárnice");
+            theirs.number = invoice.number + 100;
+            theirs.numberShown = false;
+            formtest::SettleAdvanceInSecondRow(theirs, next);
+            ASSERT_EQ(invoice.number + 100, other.Book(theirs));
+        }
+        Form().ShowInvoiceRecord();
+        responder.Clear();
+        plat::NoteUserAction();
+        responder.Answer(U("Zapsat fakturu ") + label + " do knihy faktur?", IDYES);
+        responder.Answer(c.otherSettlesNext
+                             ? U("Zálohu z řádku 3 (Záloha) již evidence záloh neobsahuje, byla vyúčtována "
+                                 "jinou fakturou.")
+                             : U("Faktura ") + label + U(" byla zaúčtována do knihy faktur."),
+                         IDOK);
+        Key(&Form(), VK_F5);
+        EXPECT_EQ(2u, responder.Boxes().size());
+        EXPECT_TRUE(responder.PendingAnswers().empty());
+        EXPECT_EQ(U(c.items), U(Query("SELECT CAST(LIST(NAZEVPOLOZKY || ' ' || CAST(CENAZAMJ AS INTEGER), ', ') "
+                                      "AS VARCHAR(100)) FROM (SELECT * FROM KNIHAFAKTURPOLOZKY WHERE "
+                                      "CISLOZODEDEV = " +
+                                      number + " ORDER BY CISLORADKU)")
+                                    .c_str()));
+        EXPECT_EQ(named(c.register_),
+                  Query("SELECT COALESCE(CAST(LIST(INDEXZAZNAMU) AS VARCHAR(100)), '') FROM EVIDENCEZALOH "
+                        "WHERE INDEXZAZNAMU = " +
+                        std::to_string(first)));
+        EXPECT_EQ(named(c.settled), Query("SELECT COALESCE(CAST(LIST(INDEXZAZNAMU) AS VARCHAR(100)), '') FROM "
+                                          "VYUCTOVANEZALOHY WHERE CISLOFA = " +
+                                          number));
+        // The next advance is deducted once at most: by the other station's invoice, or still in
+        // the register.
+        EXPECT_EQ(c.otherSettlesNext ? "1" : "0",
+                  Query("SELECT COUNT(*) FROM KNIHAFAKTURPOLOZKY WHERE CENAZAMJ < 0 AND CISLOZODEDEV = " +
+                        std::to_string(invoice.number + 100)));
+        EXPECT_EQ(c.otherSettlesNext ? std::to_string(invoice.number + 100) : "",
+                  Query("SELECT COALESCE(CAST(LIST(CISLOFA) AS VARCHAR(100)), '') FROM VYUCTOVANEZALOHY "
+                        "WHERE INDEXZAZNAMU = " +
+                        std::to_string(next)));
+        EXPECT_EQ(c.otherSettlesNext ? "0" : "1",
+                  Query("SELECT COUNT(*) FROM EVIDENCEZALOH WHERE INDEXZAZNAMU = " + std::to_string(next)));
     }
 }
 

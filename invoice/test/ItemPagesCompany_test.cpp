@@ -226,7 +226,8 @@ TEST_F(ItemPagesCompanyTest, AdvancesSettleIntoFreeRowsOnceAndStayInTheRegisterU
 }
 
 // Settled, then not saved: the advance is still in the register. Booked: it leaves the register
-// with the booking, and the form no longer names it, so the invoice books again as it is.
+// with the booking; the row still names it, settled by the invoice now, so the invoice books
+// again as it is.
 TEST_F(ItemPagesCompanyTest, AnAdvanceLeavesTheRegisterOnlyWhenItsInvoiceIsBooked) {
     Exec("INSERT INTO EVIDENCEZALOH (DATUMVYSTAVENI, DATUMSPLATNOSTIZAL, DATUMUHRADYZAL, DOKLADZALOHY, "
          "CASTKAZALOHY, INDEXZAZNAMU) VALUES (20261201, 20261215, 0, 'ZF9', 400, 901)");
@@ -260,10 +261,10 @@ TEST_F(ItemPagesCompanyTest, AnAdvanceLeavesTheRegisterOnlyWhenItsInvoiceIsBooke
               Rows("SELECT CISLORADKU, CAST(CENAPOLOZKY AS NUMERIC(12, 2)) FROM KNIHAFAKTURPOLOZKY WHERE "
                    "CISLOZODEDEV = 905 AND CISLORADKU = 310"));
     EXPECT_LT(advances->FindPosition(901), 0);
-    EXPECT_EQ(0, Item(311).settledAdvance);
+    EXPECT_EQ(901, Item(311).settledAdvance);
     InvoiceFormRecord restarted;
     ASSERT_EQ(0, LoadWorkingInvoiceFile(restarted, app->data.gLocalDataFolder));
-    EXPECT_EQ(0, restarted.items[310].settledAdvance);
+    EXPECT_EQ(901, restarted.items[310].settledAdvance);
 
     // Booking the same invoice again overwrites it; the advance row stays in it.
     responder->Answer(U("Zapsat fakturu FA/905 do knihy faktur?"), IDYES);
@@ -271,6 +272,9 @@ TEST_F(ItemPagesCompanyTest, AnAdvanceLeavesTheRegisterOnlyWhenItsInvoiceIsBooke
     responder->Answer(U("Faktura FA/905 byla zaúčtována do knihy faktur."), IDOK);
     Form().SaveInvoiceToBook();
     EXPECT_EQ("2", Rows("SELECT COUNT(*) FROM KNIHAFAKTURPOLOZKY WHERE CISLOZODEDEV = 905")[0][0]);
+    EXPECT_EQ("0", Rows("SELECT COUNT(*) FROM EVIDENCEZALOH")[0][0]);
+    EXPECT_EQ((std::vector<std::vector<std::string>>{{"905", "310"}}),
+              Rows("SELECT CISLOFA, CISLORADKU FROM VYUCTOVANEZALOHY WHERE INDEXZAZNAMU = 901"));
 }
 
 } // namespace

@@ -271,6 +271,13 @@ BookLoadResult LoadInvoiceFromBook(const QuorvelDw& login, int number, const CSt
         "SELECT * FROM KNIHAFAKTURPOLOZKY WHERE CISLOZODEDEV = ? AND RADAZODEDEV = ? ORDER BY CISLORADKU");
     if (items->fbSql && items->fbSql->readFailed)
         return BOOK_LOAD_FAILED;
+    // The advances the invoice settles, each with its row: a booking over the invoice puts back
+    // those its rows no longer settle.
+    std::unique_ptr<QuorvelDw> advances =
+        open("VyuctovaneZalohy", "SELECT CISLORADKU, VYBERZAZNAMU, INDEXZAZNAMU FROM VYUCTOVANEZALOHY WHERE "
+                                 "CISLOFA = ? AND RADAFA = ? AND CISLORADKU IS NOT NULL");
+    if (advances->fbSql && advances->fbSql->readFailed)
+        return BOOK_LOAD_FAILED;
 
     for (InvoiceItemRecord& item : invoice.items) {
         item.name = MakeStoredText("");
@@ -278,7 +285,7 @@ BookLoadResult LoadInvoiceFromBook(const QuorvelDw& login, int number, const CSt
         item.unitPrice = item.quantity = item.total = 0;
         item.flags &= ~(ITEM_SELECTED | ITEM_FOUND | ITEM_MOVED);
         item.vatCode = 'Z';
-        item.settledAdvance = 0; // a booked invoice's advances left the register with it
+        item.settledAdvance = 0;
     }
     const QuorvelDwRecord& row = *book->viewOrder[0];
     auto integer = [&](int column) { return static_cast<int>(ReceivableAmount(*book, row, column)); };
@@ -315,6 +322,11 @@ BookLoadResult LoadInvoiceFromBook(const QuorvelDw& login, int number, const CSt
         item.vatCode = vat.IsEmpty() ? 'Z' : vat.GetString()[0];
         // Only ticked rows are booked, so every row read back counts again.
         item.flags |= ITEM_SELECTED;
+    }
+    for (const QuorvelDwRecord* settled : advances->viewOrder) {
+        const int n = static_cast<int>(ReceivableAmount(*advances, *settled, 0));
+        if (n >= 0 && n < INVOICE_ITEM_COUNT && (invoice.items[n].flags & ITEM_SELECTED))
+            invoice.items[n].settledAdvance = settled->index;
     }
     return BOOK_LOAD_DONE;
 }

@@ -70,6 +70,16 @@ protected:
         ASSERT_GE(position, 0);
         book.store->currentPosition = position;
     }
+    // Opens the book and loads the invoice of the number into the form (F8, the question answered
+    // Yes).
+    void LoadFromBook(int number) {
+        WndKnihaFaktur* book = OpenBook();
+        ASSERT_NE(nullptr, book);
+        SelectReceivable(*book, number);
+        responder.Answer(U("Načíst fakturu do hlavního formuláře?"), IDYES);
+        book->SendMessage(WM_KEYDOWN, VK_F8, 0);
+        plat::PumpMessages();
+    }
     // Accepts the open input box with the text.
     void Accept(const char* textUtf8) { formtest::AcceptInputBox(textUtf8); }
     std::string LastBoxText() const {

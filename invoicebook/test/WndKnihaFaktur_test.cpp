@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "BookWindowFixture.h"
+#include "BookableInvoice.h"
 #include "app/UserRights.h"
+#include "invoice/ItemOperations.h"
 #include "invoicebook/WndKnihaFakturMistniMenu.h"
 #include "invoicebook/WndPaletkaKnihaFaktur.h"
 #include "invoicebook/WndPlatba.h"
@@ -137,12 +139,7 @@ TEST_F(BookWindowTest, LoadingReplacesEveryRowAndAMissingBookRowLeavesTheFormAlo
     ReloadGlobalStore(app->tables, app->tables.gStoreKnihaFaktur);
 
     for (int number : {1, 2}) {
-        WndKnihaFaktur* book = OpenBook();
-        ASSERT_NE(nullptr, book);
-        SelectReceivable(*book, number);
-        responder.Answer(U("Načíst fakturu do hlavního formuláře?"), IDYES);
-        book->SendMessage(WM_KEYDOWN, VK_F8, 0);
-        plat::PumpMessages();
+        ASSERT_NO_FATAL_FAILURE(LoadFromBook(number));
         EXPECT_EQ(nullptr, plat::FindWindowOfType<WndKnihaFaktur>());
     }
     const InvoiceFormRecord& invoice = app->data.gCurrentInvoice;
@@ -166,6 +163,58 @@ TEST_F(BookWindowTest, LoadingReplacesEveryRowAndAMissingBookRowLeavesTheFormAlo
     EXPECT_EQ(book, plat::FindWindowOfType<WndKnihaFaktur>());
     book->DestroyWindow();
     plat::PumpMessages();
+}
+
+// A booked invoice whose rows settle two advances is booked again over its booking, by the form
+// that booked it or after it was opened from the book, with one advance row deleted ("Přepsat ?"
+// Ano): that advance is back in the register, nothing under the invoice keeps it, and the other
+// stays settled by the invoice, on the row it is on now.
+TEST_F(BookWindowTest, ABookingOverAnInvoicePutsTheAdvanceOfADeletedRowBackIntoTheRegister) {
+    InvoiceFormRecord& invoice = app->data.gCurrentInvoice;
+    for (const bool opened : {false, true}) {
+        SCOPED_TRACE(opened ? "opened from the book" : "the form that booked it");
+        const int number = opened ? 42 : 41, deleted = 800 + number, kept = 850 + number;
+        const std::string n = std::to_string(number);
+        for (int key : {deleted, kept})
+            Sql({"INSERT INTO EVIDENCEZALOH (DOKLADZALOHY, CASTKAZALOHY, INDEXZAZNAMU) VALUES ('Z', 10, " +
+                 std::to_string(key) + ")"});
+        formtest::PrepareBookableInvoice(invoice, number, 100);
+        formtest::SettleAdvanceInSecondRow(invoice, deleted);
+        invoice.items[2] = invoice.items[1];
+        invoice.items[2].settledAdvance = kept;
+        Form().ShowInvoiceRecord();
+        responder.Clear();
+        responder.Answer("Zapsat fakturu FA/" + n + " do knihy faktur?", IDYES);
+        responder.Answer(U("Faktura FA/") + n + U(" byla zaúčtována do knihy faktur."), IDOK);
+        Form().SendMessage(WM_KEYDOWN, VK_F5, 0);
+        plat::PumpMessages();
+        ASSERT_EQ("2", Query("SELECT COUNT(*) FROM VYUCTOVANEZALOHY WHERE CISLOFA = " + n));
+
+        if (opened) {
+            formtest::PrepareBookableInvoice(invoice, 99, 5); // the form holds another invoice
+            ASSERT_NO_FATAL_FAILURE(LoadFromBook(number));
+            ASSERT_EQ(number, invoice.number);
+        }
+        EmptyItem(invoice.items[1], 'Z');
+        Form().ShowInvoiceRecord();
+        responder.Clear();
+        responder.Answer("Zapsat fakturu FA/" + n + " do knihy faktur?", IDYES);
+        responder.Answer(U("Tato faktura je již v  knize faktur. Přepsat ?"), IDYES);
+        responder.Answer(U("Faktura FA/") + n + U(" byla zaúčtována do knihy faktur."), IDOK);
+        Form().SendMessage(WM_KEYDOWN, VK_F5, 0);
+        plat::PumpMessages();
+        EXPECT_EQ(3u, responder.Boxes().size());
+        EXPECT_TRUE(responder.PendingAnswers().empty());
+        EXPECT_EQ("2", Query("SELECT COUNT(*) FROM KNIHAFAKTURPOLOZKY WHERE CISLOZODEDEV = " + n));
+        EXPECT_EQ(std::to_string(deleted),
+                  Query("SELECT CAST(LIST(INDEXZAZNAMU) AS VARCHAR(100)) FROM EVIDENCEZALOH WHERE "
+                        "INDEXZAZNAMU IN (" +
+                        std::to_string(deleted) + ", " + std::to_string(kept) + ")"));
+        EXPECT_EQ(std::to_string(kept) + " 2",
+                  Query("SELECT CAST(LIST(INDEXZAZNAMU || ' ' || CISLORADKU) AS VARCHAR(100)) FROM "
+                        "VYUCTOVANEZALOHY WHERE CISLOFA = " +
+                        n));
+    }
 }
 
 TEST_F(BookWindowTest, DeletingFromTheGridRemovesOnlyThatSeriesInvoice) {

@@ -40,6 +40,7 @@ namespace {
 const char kFolderVar[] = "QV_STATION_FOLDER";
 const char kStepsVar[] = "QV_STATION_STEPS";
 const char kItemVar[] = "QV_STATION_ITEM";
+const char kAdvanceVar[] = "QV_STATION_ADVANCE";
 const char kServerVar[] = "QV_STATION_SERVER";
 const char kAdminVar[] = "QV_STATION_ADMIN";
 const char kPasswordVar[] = "QV_STATION_PASSWORD";
@@ -191,12 +192,14 @@ protected:
             "FROM (SELECT * FROM KNIHAFAKTUR ORDER BY CISLOFA) K LEFT JOIN KNIHAFAKTURPOLOZKY P ON "
             "P.CISLOZODEDEV = K.CISLOFA AND P.CISLORADKU = 0");
     }
-    // Runs station B's steps ("new", "issue", "advance", "book", in the order given) in a process
-    // of its own, its new invoice's first item named `item`.
-    StationRun RunStationB(const std::string& steps, const std::string& item = "") {
+    // Runs station B's steps ("new", "issue", "advance", "settle", "book", in the order given) in a
+    // process of its own, its new invoice's first item named `item`, its second row settling the
+    // advance of the key `advance`.
+    StationRun RunStationB(const std::string& steps, const std::string& item = "", int advance = 0) {
         const std::pair<const char*, std::string> vars[] = {
-            {kFolderVar, stationB.Path()}, {kStepsVar, steps},       {kItemVar, item},
-            {kServerVar, server.server},   {kAdminVar, server.user}, {kPasswordVar, server.password}};
+            {kFolderVar, stationB.Path()},     {kStepsVar, steps},       {kItemVar, item},
+            {kAdvanceVar, std::to_string(advance)}, {kServerVar, server.server}, {kAdminVar, server.user},
+            {kPasswordVar, server.password}};
         for (const auto& var : vars)
             setenv(var.first, var.second.c_str(), 1);
         StationRun run;
@@ -327,6 +330,62 @@ TEST_F(TwoStationsTest, ABookingCutByAServerRestartIsRepeatedWithoutOverwriting)
     }
     for (const plat::MessageBoxRecord& box : responder.Boxes())
         EXPECT_EQ(std::string::npos, box.textUtf8.find(U("Přepsat"))) << box.textUtf8;
+}
+
+// A's booking, whose second row settles advance X, commits, and the server restarts before A
+// hears so. A adds a row settling advance Y; B then books an invoice that settles Y. A's repeat
+// writes over its booking, X settled by it already, and is refused in one box for Y: Y is deducted
+// by B's invoice only, and A's booking stays as it committed.
+TEST_F(TwoStationsTest, AnAdvanceAnotherStationSettledAfterAnUnheardCommitIsDeductedOnce) {
+    RestartAtCommit restart(server);
+    const int x = 931, y = 932;
+    {
+        IBPP::Database db = Connect();
+        for (int key : {x, y})
+            fbtest::Exec(db, "INSERT INTO EVIDENCEZALOH (DOKLADZALOHY, CASTKAZALOHY, INDEXZAZNAMU) VALUES ('Z', "
+                             "10, " +
+                                 std::to_string(key) + ")");
+        db->Disconnect();
+    }
+    ASSERT_NO_FATAL_FAILURE(ShowNewInvoice(*app, "Cihla A", 100));
+    const int shown = Invoice().number;
+    const std::string n = std::to_string(shown), theirs = std::to_string(shown + 1);
+    formtest::SettleAdvanceInSecondRow(Invoice(), x);
+    Form().ShowInvoiceRecord();
+    restart.Arm(FB_AFTER_COMMIT);
+    responder.Answer("Zapsat fakturu FA/" + n + " do knihy faktur?", IDYES);
+    responder.Answer(kLost, IDOK);
+    Press(&Form(), VK_F5);
+    ASSERT_TRUE(RestartAtCommit::Restarted());
+    EXPECT_EQ(2u, responder.Boxes().size());
+
+    Invoice().items[2] = Invoice().items[1];
+    Invoice().items[2].settledAdvance = y;
+    Form().ShowInvoiceRecord();
+    const StationRun b = RunStationB("new settle book", "Cihla B", y);
+    ASSERT_TRUE(b.ran) << b.output;
+    EXPECT_EQ(BookedBoxes(shown + 1), b.boxes) << b.output;
+
+    responder.Clear();
+    responder.Answer("Zapsat fakturu FA/" + n + " do knihy faktur?", IDYES);
+    responder.Answer(U("Zálohu z řádku 3 (Záloha) již evidence záloh neobsahuje, byla vyúčtována jinou "
+                       "fakturou."),
+                     IDOK);
+    Press(&Form(), VK_F5);
+    EXPECT_EQ(2u, responder.Boxes().size());
+    EXPECT_TRUE(responder.PendingAnswers().empty());
+    EXPECT_TRUE(responder.Unexpected().empty());
+    EXPECT_EQ(n + " Cihla A, " + theirs + " Cihla B", Book());
+    EXPECT_EQ(U("Cihla A, Záloha"),
+              U(Value("SELECT CAST(LIST(NAZEVPOLOZKY, ', ') AS VARCHAR(100)) FROM (SELECT * FROM "
+                      "KNIHAFAKTURPOLOZKY WHERE CISLOZODEDEV = " +
+                      n + " ORDER BY CISLORADKU)")
+                    .c_str()));
+    // Each advance deducted by one invoice's row.
+    EXPECT_EQ("2", Value("SELECT COUNT(*) FROM KNIHAFAKTURPOLOZKY WHERE CENAZAMJ < 0"));
+    EXPECT_EQ(n, Value("SELECT CISLOFA FROM VYUCTOVANEZALOHY WHERE INDEXZAZNAMU = " + std::to_string(x)));
+    EXPECT_EQ(theirs, Value("SELECT CISLOFA FROM VYUCTOVANEZALOHY WHERE INDEXZAZNAMU = " + std::to_string(y)));
+    EXPECT_EQ("0", Value("SELECT COUNT(*) FROM EVIDENCEZALOH"));
 }
 
 // Both forms show the same number on the same day for the same customer. B writes a stock issue
@@ -497,6 +556,9 @@ TEST_F(StationStep, DISABLED_RunsTheStepsOfItsEnvironment) {
             responder.Answer(" do knihy faktur?", IDYES);
             responder.Answer(U(" byla zaúčtována do knihy faktur."), IDOK);
             Press(station.gMainWindow, VK_F5);
+        } else if (step == "settle") {
+            formtest::SettleAdvanceInSecondRow(station.data.gCurrentInvoice, std::stoi(dwtest::Env(kAdvanceVar)));
+            station.gMainWindow->ShowInvoiceRecord();
         } else if (step == "advance") {
             ASSERT_NO_FATAL_FAILURE(WriteAdvance(station, responder));
         } else if (step == "issue") {

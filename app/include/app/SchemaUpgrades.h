@@ -39,6 +39,9 @@ void UpgradeAutomaticSweepOff(GlobalTables& tables);
 // advances booked invoices settled) with their number indexes, guarded by "Upgrade znacky cisel a
 // vyuctovane zalohy".
 void CreateBookingTables(GlobalTables& tables);
+// The item row of each settled advance (VYUCTOVANEZALOHY.CISLORADKU) where the table was made
+// without it (no guard: one look-up when it is there; a table in use is tried at the next start).
+void AddSettledAdvanceRows(GlobalTables& tables);
 // A descending index on the key of every table that has none (no guard: one query when all have
 // it).
 void CreateKeyIndexes(GlobalTables& tables);

@@ -23,8 +23,9 @@ struct InvoiceBookRecord {
     std::vector<QuorvelUniDLL::QuorvelFbValue> cells;
     CString mark;
 };
-// The cells of an item row (KNIHAFAKTURPOLOZKY 0-7, the series at 8), and the EVIDENCEZALOH
-// advance the row settles (0 for none): booking takes it out of the register.
+// The cells of an item row (KNIHAFAKTURPOLOZKY 0-7, the series at 8), and the key of the advance
+// the row settles (0 for none): booking takes it out of the register EVIDENCEZALOH, unless the
+// invoice's series and number settle it already.
 struct InvoiceBookItemRecord {
     std::vector<QuorvelUniDLL::QuorvelFbValue> cells;
     int settledAdvance = 0;
@@ -88,9 +89,11 @@ struct InvoiceBookWrite {
 // refuses a new row, another station booked the number (BOOK_TAKEN_MEANWHILE). Otherwise the book
 // row is inserted or updated, the booking's mark is written into ZNACKYFAKTUR, the item rows are
 // replaced, the advances the rows settle move from EVIDENCEZALOH to VYUCTOVANEZALOHY under the
-// invoice's series and number (one no longer in the register, settled by another booking, fails
-// the whole booking with a box naming the row), and the receivable is inserted or only its written
-// cells are updated; both rows are then read back. A new invoice whose number its series would
+// invoice's series and number and the row, by their keys (one settled under them already stays;
+// one neither there nor in the register, settled by another invoice, fails the whole booking with
+// a box naming the row), the advances settled under them that no row settles now go back to the
+// register, and the receivable is inserted or only its written cells are updated; both rows are
+// then read back. A new invoice whose number its series would
 // give next moves the series past it first.
 InvoiceBookWrite WriteInvoiceToBook(QuorvelUniDLL::QuorvelFbTransaction& transaction,
                                     const InvoiceBookRecord& book,

@@ -56,10 +56,6 @@ int AdvanceInRegister(QuorvelUniDLL::QuorvelDw& advances, int index);
 // True when a row of the invoice settles the advance with the key.
 bool FormSettlesAdvance(const InvoiceFormRecord& invoice, int index);
 // After the invoice was booked: the advances its ticked rows settle left EVIDENCEZALOH with the
-// booking, so their records leave the store (when given) and the rows no longer name them. True
-// when a row changed.
-bool TakeBookedAdvancesOut(InvoiceFormRecord& invoice, QuorvelUniDLL::QuorvelDw* advances);
-// After a booking that committed unheard was found: only the advances it took out are gone from
-// EVIDENCEZALOH; a row that settles one still there (ticked or filled since) keeps it, for the
-// next save to take it out. A failed look-up keeps the row's advance too. True when a row changed.
-bool TakeCommittedAdvancesOut(InvoiceFormRecord& invoice, QuorvelUniDLL::QuorvelDw& advances);
+// booking (or were settled by it already), so their records leave the register's store. The rows
+// keep naming them: a booking over the invoice knows by those keys which advances it still settles.
+void DropBookedAdvances(const InvoiceFormRecord& invoice, QuorvelUniDLL::QuorvelDw* advances);
