@@ -118,14 +118,15 @@ start_server() {
     flock 9
     local reserved
     reserved=$(sed -n 's/^RemoteServicePort = //p' /tmp/qv-fbtest-*/firebird.conf 2>/dev/null || true)
+    # 3050 is the port of the machine's own Firebird service, which may come up at any time.
     local port=""
-    for p in $(seq 3050 3099); do
+    for p in $(seq 3051 3099); do
         if ! port_busy "$p" && ! grep -qx "$p" <<< "$reserved"; then
             port=$p
             break
         fi
     done
-    [ -n "$port" ] || die "no free port in 3050-3099"
+    [ -n "$port" ] || die "no free port in 3051-3099"
 
     local root
     root=$(mktemp -d /tmp/qv-fbtest-XXXXXX)
@@ -177,8 +178,7 @@ EOF
     launch_server "$root"
     cleanup_root=""
 
-    local server=127.0.0.1
-    [ "$port" = 3050 ] || server="127.0.0.1/$port"
+    local server="127.0.0.1/$port"
     printf 'export FB_TEST_SERVER=%q\n' "$server"
     printf 'export FB_TEST_USER=SYSDBA\n'
     printf 'export FB_TEST_PASSWORD=%q\n' "$password"

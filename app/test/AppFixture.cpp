@@ -181,8 +181,11 @@ void DataFolderTest::SetUp() {
 }
 
 void DataFolderTest::TearDown() {
-    std::filesystem::current_path(before);
-    plat::SetDataFolder("");
+    // A test skipped before this fixture's set-up ran has no folder to leave.
+    if (!before.empty()) {
+        std::filesystem::current_path(before);
+        plat::SetDataFolder("");
+    }
     for (const auto& box : responder.Unexpected())
         ADD_FAILURE() << "unexpected box: " << box.textUtf8;
     EXPECT_TRUE(responder.PendingAnswers().empty());

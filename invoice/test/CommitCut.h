@@ -1,6 +1,8 @@
 #pragma once
 // Cuts every other attachment of a database at one point of the next commit, as a stopping server
 // does: installed for a test's scope, armed for one commit.
+#include <string>
+
 #include "store/QuorvelDw.h"
 #include "store/QuorvelFbTransaction.h"
 
@@ -19,14 +21,24 @@ inline int CutOtherAttachments(const QuorvelUniDLL::QuorvelDw::FbSql& sql) {
     return CutOtherAttachments(sql.GetUser(), sql.GetPassword(), sql.GetServer(), sql.GetDatabaseFile());
 }
 
+// The connection parameters of a store, copied: the code under test may read the store anew
+// (another object) while the test still needs them.
+struct StoreConnection {
+    explicit StoreConnection(const QuorvelUniDLL::QuorvelDw::FbSql& sql)
+        : user(sql.GetUser().str()), password(sql.GetPassword().str()), server(sql.GetServer().str()),
+          file(sql.GetDatabaseFile().str()) {}
+    std::string user, password, server, file;
+};
+
 struct CommitCut {
-    // Cuts through a connection of its own to the database of `sql`. Its parameters are kept, for
-    // the store may be read anew (another object) before the cut.
-    explicit CommitCut(const QuorvelUniDLL::QuorvelDw::FbSql& sql) {
-        user = sql.GetUser();
-        password = sql.GetPassword();
-        server = sql.GetServer();
-        file = sql.GetDatabaseFile();
+    // Cuts through a connection of its own to the database. Its parameters are kept, for the store
+    // may be read anew (another object) before the cut.
+    explicit CommitCut(const QuorvelUniDLL::QuorvelDw::FbSql& sql) : CommitCut(StoreConnection(sql)) {}
+    explicit CommitCut(const StoreConnection& db) {
+        user = db.user.c_str();
+        password = db.password.c_str();
+        server = db.server.c_str();
+        file = db.file.c_str();
         armed = false;
         QuorvelUniDLL::SetFbCommitHookForTesting(&Hook);
     }

@@ -344,8 +344,9 @@ TEST_F(BookWindowsTest, ASaveThatFindsTheConnectionCutSaysSoOnceAndTheNextSaveBo
 // left the register.
 TEST_F(BookWindowsTest, ARepeatAfterACutFindsItsOwnBookingByItsMarkAndNeverOverwrites) {
     const char kSeries[] = "SELECT CISLODOKLADU FROM CISELNIKDOKLADU WHERE KODDOKLADU = 'FA'";
-    const QuorvelDw::FbSql& sql = *app->tables.gStoreKnihaFaktur->fbSql;
-    invoicetest::CommitCut cut(sql);
+    // Copied: a repeat may read the book's store anew.
+    const invoicetest::StoreConnection db(*app->tables.gStoreKnihaFaktur->fbSql);
+    invoicetest::CommitCut cut(db);
     struct Case {
         const char* what;
         FbCommitPoint point;
@@ -385,9 +386,7 @@ TEST_F(BookWindowsTest, ARepeatAfterACutFindsItsOwnBookingByItsMarkAndNeverOverw
         EXPECT_EQ(shown, invoice.number);
 
         if (c.otherBooks) {
-            invoicetest::BookingStation other(sql.GetUser().str(), sql.GetPassword().str(),
-                                              sql.GetServer().str(), sql.GetDatabaseFile().str(),
-                                              DB_KIND_UNITS);
+            invoicetest::BookingStation other(db.user, db.password, db.server, db.file, DB_KIND_UNITS);
             InvoiceFormRecord theirs = other.NewForm(false, "Tvárnice");
             theirs.number = shown;
             theirs.numberShown = !c.typed;
@@ -436,8 +435,9 @@ TEST_F(BookWindowsTest, ARepeatAfterACutFindsItsOwnBookingByItsMarkAndNeverOverw
 // in the register. Had another station written the invoice since, it stays as that station wrote
 // it, and both advances are in the register: that invoice deducts neither.
 TEST_F(BookWindowsTest, ARepeatThatFindsItsBookingCommittedBooksTheFormAsItIsNow) {
-    const QuorvelDw::FbSql& sql = *app->tables.gStoreKnihaFaktur->fbSql;
-    invoicetest::CommitCut cut(sql);
+    // Copied: a repeat may read the book's store anew.
+    const invoicetest::StoreConnection db(*app->tables.gStoreKnihaFaktur->fbSql);
+    invoicetest::CommitCut cut(db);
     InvoiceFormRecord& invoice = app->data.gCurrentInvoice;
     for (const bool otherWrites : {false, true}) {
         SCOPED_TRACE(otherWrites ? "another station wrote the invoice since" : "the form changed");
@@ -469,9 +469,7 @@ TEST_F(BookWindowsTest, ARepeatThatFindsItsBookingCommittedBooksTheFormAsItIsNow
         ASSERT_EQ(U("Cihla 100, Záloha -10"), U(Query(items).c_str()));
 
         if (otherWrites) {
-            invoicetest::BookingStation other(sql.GetUser().str(), sql.GetPassword().str(),
-                                              sql.GetServer().str(), sql.GetDatabaseFile().str(),
-                                              DB_KIND_UNITS);
+            invoicetest::BookingStation other(db.user, db.password, db.server, db.file, DB_KIND_UNITS);
             InvoiceFormRecord theirs = other.NewForm(false, "Tvárnice");
             theirs.number = invoice.number;
             theirs.numberShown = false;
@@ -647,7 +645,8 @@ TEST_F(BookWindowsTest, OnlyTheFormsOwnRecordsFollowAMovedNumber) {
                                 "SKLADVYDEJ WHERE FAKTURA LIKE 'FA/%' ORDER BY INDEXZAZNAMU)";
     const std::string kAdvances = "SELECT CAST(LIST(DOKLADZALOHY, ' ') AS VARCHAR(200)) FROM (SELECT * FROM "
                                   "EVIDENCEZALOH ORDER BY INDEXZAZNAMU)";
-    const QuorvelDw::FbSql& sql = *app->tables.gStoreKnihaFaktur->fbSql;
+    // Copied: a repeat may read the book's store anew.
+    const invoicetest::StoreConnection db(*app->tables.gStoreKnihaFaktur->fbSql);
     // A stock issue and an advance under the number, both of the form's day and customer.
     const auto write = [&](int number, int key) {
         const std::string n = std::to_string(number), k = std::to_string(key);
@@ -694,8 +693,7 @@ TEST_F(BookWindowsTest, OnlyTheFormsOwnRecordsFollowAMovedNumber) {
         EXPECT_EQ(!c.olderFile, invoice.recordKeysKnown);
         EXPECT_EQ(c.olderFile ? std::vector<int32_t>() : std::vector<int32_t>{key - 1}, invoice.issueKeys);
 
-        invoicetest::BookingStation other(sql.GetUser().str(), sql.GetPassword().str(), sql.GetServer().str(),
-                                          sql.GetDatabaseFile().str(), DB_KIND_UNITS);
+        invoicetest::BookingStation other(db.user, db.password, db.server, db.file, DB_KIND_UNITS);
         InvoiceFormRecord theirs = other.NewForm(false, "Tvárnice");
         int taken = 0;
         if (c.otherTakes) {

@@ -501,8 +501,13 @@ void QuorvelWndPageList::ShowRecordPosition() {
 }
 
 void QuorvelWndPageList::ShowCurrentRecord() {
-    for (int i = 0; i < rowCount; ++i)
+    // What a field shows of the record is what its next edit is told against, also in a field that
+    // keeps the focus while another record comes in (F2 in a field): a key that reaches it then
+    // (Esc) finds nothing typed.
+    for (int i = 0; i < rowCount; ++i) {
         valueFields[i].SetWindowText("");
+        valueFields[i].entryText.Empty();
+    }
     if (!store || !PageListHoldsRecords(*store) || store->currentPosition < 0 ||
         store->currentPosition >= static_cast<int>(store->viewOrder.size()))
         return;
@@ -511,6 +516,7 @@ void QuorvelWndPageList::ShowCurrentRecord() {
     const std::vector<CString> texts = store->GetCurrentRecord();
     for (int i = 0; i < rowCount; ++i) {
         valueFields[i].SetWindowText(CurrentRecordFieldText(texts, i));
+        valueFields[i].entryText = valueFields[i].GetText();
         valueFields[i].changed = 0;
     }
     OnCurrentRecordShown();

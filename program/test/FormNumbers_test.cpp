@@ -62,7 +62,8 @@ protected:
 TEST_F(ShownNumberUseTest, EachUseTakesTheNumberFromTheSeriesFirst) {
     InvoiceFormRecord& invoice = app->data.gCurrentInvoice;
     QuorvelDocument* viewer = nullptr;
-    const QuorvelDw::FbSql& sql = *app->tables.gStoreKnihaFaktur->fbSql;
+    // Copied: a save may read the book's store anew.
+    const invoicetest::StoreConnection db(*app->tables.gStoreKnihaFaktur->fbSql);
     // The number in the subject of the last mail link.
     const auto mailNumber = [&](int) {
         const std::vector<plat::ShellRecord> calls = responder.ShellCalls();
@@ -151,8 +152,7 @@ TEST_F(ShownNumberUseTest, EachUseTakesTheNumberFromTheSeriesFirst) {
         ASSERT_GT(shown, 0);
 
         // Another station books that number meanwhile.
-        invoicetest::BookingStation other(sql.GetUser().str(), sql.GetPassword().str(), sql.GetServer().str(),
-                                          sql.GetDatabaseFile().str(), DB_KIND_UNITS);
+        invoicetest::BookingStation other(db.user, db.password, db.server, db.file, DB_KIND_UNITS);
         ASSERT_EQ(shown, other.Book(other.NewForm(false, "Tvárnice")));
 
         const int taken = shown + 1;

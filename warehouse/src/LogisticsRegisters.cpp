@@ -1,6 +1,9 @@
 #include "warehouse/LogisticsRegisters.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <iterator>
 
 #include "store/QuorvelFbTransaction.h"
 #include "ui/PageListRules.h"
@@ -259,6 +262,44 @@ LogisticsDerivedCells RecomputeLogisticsRecord(const QuorvelDw& store, int posit
     auto n = [&](int column) { return PageListCellNumber(store, r, column); };
     return RecomputeLogisticsCells(n(LG_MNOZSTVI_ODESL), n(LG_CENAMJ_ODESL), n(LG_MNOZSTVI_VRAC),
                                    n(LG_CENAMJ_VRAC), n(LG_MNOZSTVI_VYDEJ), n(LG_CENAMJ_VYDEJ));
+}
+
+QuorvelDwValueRange LogisticsTypedCellRange(const QuorvelDw& store, int position, int column) {
+    const QuorvelDwValueRange own = store.fbSql ? store.fbSql->ValueRange(column) : QuorvelDwValueRange();
+    const int slot = static_cast<int>(std::find(std::begin(kLogisticsTypedColumns), std::end(kLogisticsTypedColumns),
+                                                column) -
+                                      std::begin(kLogisticsTypedColumns));
+    if (slot == 6 || position < 0 || position >= static_cast<int>(store.viewOrder.size()))
+        return own;
+    const QuorvelDwRecord& r = *store.viewOrder[position];
+    double typed[6];
+    for (int i = 0; i < 6; ++i)
+        typed[i] = PageListCellNumber(store, r, kLogisticsTypedColumns[i]);
+    // Each derived cell is a·x + b in any one typed cell x: read a and b at x = 0 and x = 1.
+    const auto derivedAt = [&](double x) {
+        typed[slot] = x;
+        const LogisticsDerivedCells c =
+            RecomputeLogisticsCells(typed[0], typed[1], typed[2], typed[3], typed[4], typed[5]);
+        return std::array<double, 5>{c.deliveredTotal, c.returnedTotal, c.soldTotal, c.remaining,
+                                     c.remainingValue};
+    };
+    const std::array<double, 5> at0 = derivedAt(0), at1 = derivedAt(1);
+    const int derivedColumns[5] = {LG_CENACELK_ODESL, LG_CENACELK_VRAC, LG_CENACELK_VYDEJ, LG_MNOZSTVI_ZUST,
+                                   LG_CENACELK_ZUST};
+    QuorvelDwValueRange range = own;
+    for (int d = 0; d < 5; ++d) {
+        const double a = at1[d] - at0[d], b = at0[d];
+        if (a == 0)
+            continue;
+        const QuorvelDwValueRange stored =
+            store.fbSql ? store.fbSql->ValueRange(derivedColumns[d]) : QuorvelDwValueRange();
+        double low = (stored.lowest - b) / a, high = (stored.highest - b) / a;
+        if (a < 0)
+            std::swap(low, high);
+        range.lowest = std::max(range.lowest, low);
+        range.highest = std::min(range.highest, high);
+    }
+    return range.lowest <= range.highest ? range : own;
 }
 
 CString LogisticsDerivedUpdate(int kind) {

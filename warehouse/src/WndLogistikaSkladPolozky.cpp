@@ -630,6 +630,22 @@ void WndLogistikaSkladPolozky::Recompute() {
         ShowRecordCell(columns[i], Number(columns[i] == LG_MNOZSTVI_ZUST ? "%.3f" : "%.2f", values[i]));
     }
     RefreshCurrentLine();
+    LimitTypedFieldsToTotals();
+}
+
+void WndLogistikaSkladPolozky::OnCurrentRecordShown() {
+    LimitTypedFieldsToTotals();
+}
+
+void WndLogistikaSkladPolozky::LimitTypedFieldsToTotals() {
+    if (!store || rowCount < LG_CELL_COUNT)
+        return;
+    const int position = store->currentPosition < store->recordCount ? store->currentPosition : -1;
+    for (int column : kLogisticsTypedColumns) {
+        const QuorvelDwValueRange range = LogisticsTypedCellRange(*store, position, column);
+        valueFields[column].valueRange.lowest = range.lowest;
+        valueFields[column].valueRange.highest = range.highest;
+    }
 }
 
 // --- Filters

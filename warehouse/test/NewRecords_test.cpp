@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "PageListCommands.h"
 #include "WarehouseWindowFixture.h"
 #include "codelists/AdresyLumoWnd.h"
 #include "codelists/AdresyMorvanikaWndModul.h"
@@ -152,6 +153,51 @@ TEST_F(NewRecordsTest, ANewRecordLeftWithoutInputLeavesTheTableAsItWas) {
             CloseChildren();
             EXPECT_TRUE(responder.Unexpected().empty());
         }
+    }
+}
+
+// A name typed into an existing record, then F2 in its field: the name is the existing record's;
+// the new record F2 made has no input of its own, so Esc leaves no record behind.
+TEST_F(NewRecordsTest, ANewRecordMadeAfterAnEditOfAnotherGoesOnEsc) {
+    const struct {
+        const char* what;
+        const char* table;
+        const char* name; // the name column
+        int key;          // the existing record typed into
+        std::function<QuorvelWndPageList*()> open;
+    } windows[] = {
+        {"stock cards", "SKLADI", "NAZEV", 22, [&] { return Cards(); }},
+        {"warehouse customer address book", "ADRESY", "NAZEVFIRMY", 71,
+         [&]() -> QuorvelWndPageList* {
+             auto* issues = Child<WndSkladPohybyPolozek>(CARD_ISSUES);
+             return issues ? Editor(issues, MOVE_PICK_FIRM) : nullptr;
+         }},
+        {"invoice customer address book", "ADRESY", "NAZEVFIRMY", 71,
+         [&]() -> QuorvelWndPageList* {
+             Form().OpenCustomerAddressBook();
+             Pump();
+             return dynamic_cast<QuorvelWndPageList*>(Form().AddressBookWindow());
+         }},
+    };
+    int round = 0;
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.what);
+        const std::string typed = "Novy nazev " + std::to_string(++round);
+        const std::string before = Rows(w.table);
+        QuorvelWndPageList* window = w.open();
+        ASSERT_NE(nullptr, window);
+        ASSERT_TRUE(window->SelectRecordByIndex(w.key));
+        QuorvelCLabel& name = window->valueFields[0];
+        ASSERT_TRUE(formtest::TypeIntoPanelField(*window, name, typed.c_str()));
+        plat::KeyPress(&name, VK_F2);
+        Pump();
+        EXPECT_EQ(1, window->newRecordEntry);
+        KeyInFocus(VK_ESCAPE, &window->list);
+        EXPECT_EQ(before, Rows(w.table));
+        EXPECT_EQ(typed, Scalar(std::string("SELECT ") + w.name + " FROM " + w.table +
+                                " WHERE INDEXZAZNAMU = " + std::to_string(w.key)));
+        CloseChildren();
+        EXPECT_TRUE(responder.Unexpected().empty());
     }
 }
 

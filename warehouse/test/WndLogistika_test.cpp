@@ -378,4 +378,74 @@ TEST_F(LogisticsWindowTest, AmountBeyondItsColumnsRangeIsRefusedBeforeEveryComma
     }
 }
 
+// A total is the quantity times the unit price, and what remains at the partner and its value
+// follow from the quantities: all stored in NUMERIC(13,5) columns. A typed quantity or price that
+// would take one of them beyond its column is refused on leaving with the field's box, which names
+// the values the field may take; nothing is written. One within is stored with its totals.
+TEST_F(LogisticsWindowTest, AValueThatWouldTakeATotalBeyondItsColumnIsRefusedBeforeAnythingIsWritten) {
+    const std::string kRow =
+        "SELECT MNOZSTVI_ODESL || ' ' || CENAMJ_ODESL || ' ' || CENACELK_ODESL || ' ' || MNOZSTVI_VRAC || ' ' "
+        "|| CENAMJ_VRAC || ' ' || CENACELK_VRAC || ' ' || MNOZSTVI_VYDEJ || ' ' || CENAMJ_VYDEJ || ' ' || "
+        "CENACELK_VYDEJ || ' ' || MNOZSTVI_ZUST || ' ' || CENACELK_ZUST FROM LOGIST_KOMISE_P WHERE "
+        "INDEXZAZNAMU = 902";
+    struct Case {
+        const char* what;
+        const char* record; // the typed cells set, the others 0
+        int row;
+        const char* typed;
+        const char* range;  // the refusal's range; nullptr: stored
+        const char* stored; // the row after a value stored
+    } const cases[] = {
+        {"a delivered quantity at 10000", "MNOZSTVI_ODESL = 10, CENAMJ_ODESL = 10000", LG_MNOZSTVI_ODESL, "100000",
+         "(od -9999.999 do 9999.999)", nullptr},
+        {"a delivered quantity within", "MNOZSTVI_ODESL = 10, CENAMJ_ODESL = 10000", LG_MNOZSTVI_ODESL, "9999", nullptr,
+         "9999.00000 10000.00000 99990000.00000 0.00000 0.00000 0.00000 0.00000 0.00000 0.00000 9999.00000 "
+         "99990000.00000"},
+        {"a unit price for 99999999 delivered", "MNOZSTVI_ODESL = 99999999, CENAMJ_ODESL = 1", LG_CENAMJ_ODESL, "99999999",
+         "(od -1.00 do 1.00)", nullptr},
+        {"a return taking the remaining value beyond", "MNOZSTVI_ODESL = 10000000, CENAMJ_ODESL = 5", LG_MNOZSTVI_VRAC,
+         "30000000", "(od -9999999.999 do 29999999.999)", nullptr},
+        {"a sale price for 1000 sold", "MNOZSTVI_ODESL = 5000, CENAMJ_ODESL = 1, MNOZSTVI_VYDEJ = 1000", LG_CENAMJ_VYDEJ, "100001",
+         "(od -99999.99 do 99999.99)", nullptr},
+    };
+    Add("LOGIST_KOMISE_P", 901, "PK 1", 20250110);
+    Add("LOGIST_KOMISE_P", 902, "PK 2", 20250111);
+    responder.AnswerInsideModalLoop();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Sql("UPDATE LOGIST_KOMISE_P SET MNOZSTVI_ODESL = 0, CENAMJ_ODESL = 0, MNOZSTVI_VRAC = 0, CENAMJ_VRAC = 0, "
+            "MNOZSTVI_VYDEJ = 0, CENAMJ_VYDEJ = 0");
+        Sql(std::string("UPDATE LOGIST_KOMISE_P SET ") + c.record);
+        Sql("UPDATE LOGIST_KOMISE_P SET CENACELK_ODESL = MNOZSTVI_ODESL * CENAMJ_ODESL, CENACELK_VRAC = "
+            "MNOZSTVI_VRAC * CENAMJ_VRAC, CENACELK_VYDEJ = MNOZSTVI_VYDEJ * CENAMJ_VYDEJ, MNOZSTVI_ZUST = "
+            "MNOZSTVI_ODESL - MNOZSTVI_VRAC - MNOZSTVI_VYDEJ");
+        Sql("UPDATE LOGIST_KOMISE_P SET CENACELK_ZUST = MNOZSTVI_ZUST * CENAMJ_ODESL");
+        const std::string before = Scalar(kRow);
+        WndLogistikaSkladPolozky* window = Register(7);
+        ASSERT_NE(nullptr, window);
+        ASSERT_TRUE(window->SelectRecordByIndex(902));
+        QuorvelCLabel& field = window->valueFields[c.row];
+        ASSERT_TRUE(formtest::TypeIntoPanelField(*window, field, c.typed));
+        if (c.range)
+            responder.Answer(std::string(u8"Číslo \"") + c.typed + u8"\" je mimo rozsah, který lze uložit " +
+                                 c.range,
+                             IDOK);
+        plat::KeyPress(&field, VK_TAB);
+        Pump();
+        EXPECT_TRUE(responder.PendingAnswers().empty());
+        for (const plat::MessageBoxRecord& box : responder.Unexpected())
+            ADD_FAILURE() << "unexpected box: " << box.textUtf8;
+        if (c.range) {
+            EXPECT_EQ(&field, CWnd::GetFocus());
+            EXPECT_EQ(before, Scalar(kRow));
+        } else {
+            EXPECT_EQ(c.stored, Scalar(kRow));
+        }
+        plat::DestroyWindowsWhere([](CWnd* w) { return dynamic_cast<WndLogistikaSkladPolozky*>(w); });
+        Pump();
+        EXPECT_EQ(c.range ? before : c.stored, Scalar(kRow));
+        responder.Clear();
+    }
+}
+
 } // namespace

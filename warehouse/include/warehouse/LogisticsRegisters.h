@@ -140,6 +140,14 @@ LogisticsDerivedCells RecomputeLogisticsCells(double delivered, double delivered
                                               double returnedPrice, double sold, double soldPrice);
 // The derived cells of the store's record at a view position.
 LogisticsDerivedCells RecomputeLogisticsRecord(const QuorvelDw& store, int position);
+// The values the typed cell at `column` (a quantity or unit price: 4, 6, 11, 13, 19, 21) of the
+// record may take so that it and every cell derived from it stay within their columns' ranges,
+// the record's other typed cells as they are. Other columns, and a record whose derived cells
+// are beyond their columns whatever the cell holds, get the column's own range.
+QuorvelDwValueRange LogisticsTypedCellRange(const QuorvelDw& store, int position, int column);
+// The columns the user types that the derived cells are computed from.
+inline constexpr int kLogisticsTypedColumns[6] = {LG_MNOZSTVI_ODESL, LG_CENAMJ_ODESL, LG_MNOZSTVI_VRAC,
+                                                  LG_CENAMJ_VRAC,    LG_MNOZSTVI_VYDEJ, LG_CENAMJ_VYDEJ};
 // The UPDATE of only the five derived columns of a record by key, values in order (the key
 // last).
 CString LogisticsDerivedUpdate(int kind);

@@ -78,6 +78,7 @@ public:
     ~WndLogistikaSkladPolozky() override;
 
     void OnNewRecord() override;
+    void OnCurrentRecordShown() override;
 
     // --- Look-ups and the values they give.
     void PickItem();
@@ -87,6 +88,9 @@ public:
     void TakeNumber();
     void TakePartner(int column);
     void Recompute();
+    // Narrows each quantity and unit-price field to the values that keep the totals computed from
+    // it within their columns, the record's other values as they are.
+    void LimitTypedFieldsToTotals();
 
     // --- Filters; each shows exactly the passing records of the period.
     void FilterByItem();
