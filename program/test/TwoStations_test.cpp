@@ -28,6 +28,7 @@
 #include "app/WorkingInvoiceFile.h"
 #include "codelists/AdresyLumoWnd.h"
 #include "invoice/CHlavniOkno.h"
+#include "invoice/InvoiceFormFields.h"
 #include "invoice/InvoiceNumber.h"
 #include "invoicebook/WndZalohyMenu.h"
 #include "lists/QuorvelDataComboWnd.h"
@@ -87,6 +88,21 @@ void WriteAdvance(CFakturaAplikace& app, plat::ScriptedResponder& responder) {
     plat::PumpMessages();
     if ((menu = plat::FindWindowOfType<WndZalohyMenu>()))
         Press(menu, VK_ESCAPE);
+}
+
+// The new-invoice wizard (F2) with the first issued-invoice series chosen: the form takes the
+// series' next number; the items stay, and the address book the wizard opens is closed.
+void TakeNumberInWizard(CFakturaAplikace& app, plat::ScriptedResponder& responder) {
+    responder.Answer(U("Spustit průvodce pro vytvoření nové faktury ?"), IDYES);
+    Press(app.gMainWindow, VK_F2);
+    auto* series = plat::FindWindowOfType<QuorvelDataComboWnd>();
+    ASSERT_NE(nullptr, series);
+    series->list.SetCurSel(0);
+    responder.Answer(U("Smazat všechny položky faktury ?"), IDNO);
+    series->SendMessage(WM_COMMAND, 361, 0); // "Použít"
+    plat::PumpMessages();
+    while (CWnd* open = plat::FindWindowOfType<AdresyLumoWnd>())
+        Press(open, VK_ESCAPE);
 }
 
 // The station's data folder as the office's step sets it up: the station files, the settings
@@ -470,6 +486,52 @@ TEST_F(TwoStationsTest, ANewInvoiceWhileTheServerIsDownKeepsTheInvoiceAndItsTry)
     EXPECT_EQ(n + " Cihla A", Book());
 }
 
+// B takes a number in the new-invoice wizard. A types that number over its own: A is asked first
+// (No preselected), and No books nothing; Yes books A's invoice under it. B's save then finds the
+// number the series gave it booked by A: B's invoice takes the series' next free number, told in
+// the booking's box, asked nothing; A's invoice stays. Each invoice is in the book once.
+TEST_F(TwoStationsTest, ANumberTheWizardTookIsAskedAboutAndGivesWayWhenBookedElsewhere) {
+    const StationRun took = RunStationB("new wizard", "Cihla B");
+    ASSERT_TRUE(took.ran) << took.output;
+    EXPECT_TRUE(took.boxes.empty()) << took.output;
+    EXPECT_FALSE(took.shown);
+    const std::string n = std::to_string(took.number), label = "FA/" + n;
+
+    ASSERT_NO_FATAL_FAILURE(ShowNewInvoice(*app, "Cihla A", 100));
+    Form().SetFieldText(INVOICE_FIELD_NUMBER, n.c_str());
+    Form().OnFieldChanged();
+    ASSERT_EQ(took.number, Invoice().number);
+    const std::string question =
+        U("Číslo ") + label + U(" si už vzala jiná stanice pro fakturu, kterou dosud nezaúčtovala. Použít je přesto?");
+    for (const int answer : {IDNO, IDYES}) {
+        SCOPED_TRACE(answer == IDYES ? "Yes" : "No");
+        responder.Clear();
+        responder.Answer("Zapsat fakturu " + label + " do knihy faktur?", IDYES);
+        responder.Answer(question, answer);
+        responder.Answer(answer == IDYES ? U("Faktura ") + label + U(" byla zaúčtována do knihy faktur.")
+                                         : U("Faktura ") + label + U(" nebyla uložena do knihy faktur."),
+                         IDOK);
+        Press(&Form(), VK_F5);
+        EXPECT_EQ(3u, responder.Boxes().size());
+        EXPECT_TRUE(responder.PendingAnswers().empty());
+        EXPECT_TRUE(responder.Unexpected().empty());
+        ASSERT_GE(responder.Boxes().size(), 2u);
+        EXPECT_EQ(MB_DEFBUTTON2, responder.Boxes()[1].type & MB_DEFMASK);
+        EXPECT_EQ(answer == IDYES ? n + " Cihla A" : "", Book());
+    }
+
+    const std::string next = std::to_string(took.number + 1);
+    const StationRun booked = RunStationB("book");
+    ASSERT_TRUE(booked.ran) << booked.output;
+    const std::vector<std::string> boxes = {
+        "Zapsat fakturu " + label + " do knihy faktur?",
+        U("Číslo faktury ") + label + U(" bylo mezitím použito, faktura dostala další volné číslo FA/") + next +
+            U(".|Faktura FA/") + next + U(" byla zaúčtována do knihy faktur.")};
+    EXPECT_EQ(boxes, booked.boxes) << booked.output;
+    EXPECT_EQ(took.number + 1, booked.number);
+    EXPECT_EQ(n + " Cihla A, " + next + " Cihla B", Book());
+}
+
 // --- Station B: one run of the program in its data folder, the steps of its environment
 
 class StationStep : public StartTest {
@@ -497,6 +559,8 @@ TEST_F(StationStep, DISABLED_RunsTheStepsOfItsEnvironment) {
             responder.Answer(" do knihy faktur?", IDYES);
             responder.Answer(U(" byla zaúčtována do knihy faktur."), IDOK);
             Press(station.gMainWindow, VK_F5);
+        } else if (step == "wizard") {
+            ASSERT_NO_FATAL_FAILURE(TakeNumberInWizard(station, responder));
         } else if (step == "advance") {
             ASSERT_NO_FATAL_FAILURE(WriteAdvance(station, responder));
         } else if (step == "issue") {
