@@ -207,7 +207,7 @@ protected:
             "FROM (SELECT * FROM KNIHAFAKTUR ORDER BY CISLOFA) K LEFT JOIN KNIHAFAKTURPOLOZKY P ON "
             "P.CISLOZODEDEV = K.CISLOFA AND P.CISLORADKU = 0");
     }
-    // Runs station B's steps ("new", "issue", "advance", "book", in the order given) in a process
+    // Runs station B's steps ("new", "wizard", "moved", "issue", "advance", "book", in the order given) in a process
     // of its own, its new invoice's first item named `item`.
     StationRun RunStationB(const std::string& steps, const std::string& item = "") {
         const std::pair<const char*, std::string> vars[] = {
@@ -487,13 +487,14 @@ TEST_F(TwoStationsTest, ANewInvoiceWhileTheServerIsDownKeepsTheInvoiceAndItsTry)
 }
 
 // B takes a number in the new-invoice wizard. A types that number over its own: A is asked first
-// (No preselected), and No books nothing; Yes books A's invoice under it. B's save then finds the
-// number the series gave it booked by A: B's invoice takes the series' next free number, told in
-// the booking's box, asked nothing; A's invoice stays. Each invoice is in the book once.
+// (No preselected), and No books nothing; Yes books A's invoice under it. B's stock issue then finds
+// the number the series gave it booked by A: the form takes the series' next free number, told in
+// one box, and the issue and B's booking go under it, asked nothing; A's invoice stays. Each
+// invoice is in the book once.
 TEST_F(TwoStationsTest, ANumberTheWizardTookIsAskedAboutAndGivesWayWhenBookedElsewhere) {
     const StationRun took = RunStationB("new wizard", "Cihla B");
     ASSERT_TRUE(took.ran) << took.output;
-    EXPECT_TRUE(took.boxes.empty()) << took.output;
+    EXPECT_EQ(2u, took.boxes.size()) << took.output; // the wizard's own questions
     EXPECT_FALSE(took.shown);
     const std::string n = std::to_string(took.number), label = "FA/" + n;
 
@@ -520,16 +521,25 @@ TEST_F(TwoStationsTest, ANumberTheWizardTookIsAskedAboutAndGivesWayWhenBookedEls
         EXPECT_EQ(answer == IDYES ? n + " Cihla A" : "", Book());
     }
 
+    // B issues stock for its invoice, then books it: the issue already follows the series' free
+    // number, and so does the booking, asked nothing.
     const std::string next = std::to_string(took.number + 1);
-    const StationRun booked = RunStationB("book");
+    const StationRun booked = RunStationB("moved issue book");
     ASSERT_TRUE(booked.ran) << booked.output;
-    const std::vector<std::string> boxes = {
-        "Zapsat fakturu " + label + " do knihy faktur?",
-        U("Číslo faktury ") + label + U(" bylo mezitím použito, faktura dostala další volné číslo FA/") + next +
-            U(".|Faktura FA/") + next + U(" byla zaúčtována do knihy faktur.")};
-    EXPECT_EQ(boxes, booked.boxes) << booked.output;
+    const auto told = [&](const std::string& text) {
+        return std::find(booked.boxes.begin(), booked.boxes.end(), text) != booked.boxes.end();
+    };
+    EXPECT_TRUE(told(U("Číslo faktury ") + label + U(" bylo mezitím použito, faktura dostala další volné číslo FA/") +
+                     next + "."))
+        << booked.output;
+    EXPECT_TRUE(told("Zapsat fakturu FA/" + next + " do knihy faktur?")) << booked.output;
+    EXPECT_TRUE(told(U("Faktura FA/") + next + U(" byla zaúčtována do knihy faktur."))) << booked.output;
+    for (const std::string& box : booked.boxes)
+        EXPECT_EQ(std::string::npos, box.find(U("Přepsat"))) << box;
     EXPECT_EQ(took.number + 1, booked.number);
-    EXPECT_EQ(n + " Cihla A, " + next + " Cihla B", Book());
+    EXPECT_EQ(n + " Cihla A, " + next + " Cihla", Book()); // B's first row is the card issued
+    EXPECT_EQ("FA/" + next, Value("SELECT CAST(LIST(FAKTURA) AS VARCHAR(100)) FROM SKLADVYDEJ WHERE FAKTURA "
+                                  "LIKE 'FA/%'"));
 }
 
 // --- Station B: one run of the program in its data folder, the steps of its environment
@@ -559,6 +569,8 @@ TEST_F(StationStep, DISABLED_RunsTheStepsOfItsEnvironment) {
             responder.Answer(" do knihy faktur?", IDYES);
             responder.Answer(U(" byla zaúčtována do knihy faktur."), IDOK);
             Press(station.gMainWindow, VK_F5);
+        } else if (step == "moved") { // the next action finds the form's number booked elsewhere
+            responder.Answer(U(" bylo mezitím použito, faktura dostala další volné číslo "), IDOK);
         } else if (step == "wizard") {
             ASSERT_NO_FATAL_FAILURE(TakeNumberInWizard(station, responder));
         } else if (step == "advance") {
