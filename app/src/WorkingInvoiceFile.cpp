@@ -14,12 +14,14 @@ namespace {
 // The optional blocks after the items, each begun by its four bytes: an int32 1 while the form's
 // number is only shown; the rows that settle an advance as a count and (item index, advance key)
 // pairs; a pending take or booking as its kind, overwrite flag, mark and base mark; the form's
-// records as their number and two counted lists of keys (issues, advances). Older files end after
+// records as their number and two counted lists of keys (issues, advances); how the form came by
+// its number, the mark it knows on it and the number of its pending try. Older files end after
 // the items, and older readers stop at a block they do not know.
 const char kShownNumberMark[4] = {'Q', 'V', 'N', 'S'};
 const char kSettledAdvancesMark[4] = {'Q', 'V', 'Z', 'A'};
 const char kPendingTryMark[4] = {'Q', 'V', 'P', 'T'};
 const char kFormRecordsMark[4] = {'Q', 'V', 'R', 'K'};
+const char kNumberOwnerMark[4] = {'Q', 'V', 'K', 'M'};
 // The most keys a list of the form's records holds in the file.
 constexpr int32_t kMaxRecordKeys = 100000;
 
@@ -134,6 +136,17 @@ bool ReadFormRecords(FileFields& in, InvoiceFormRecord& invoice) {
     return true;
 }
 
+bool ReadNumberOwner(FileFields& in, InvoiceFormRecord& invoice) {
+    int32_t origin = 0, tried = 0;
+    StoredText mark;
+    if (!in.Int(origin) || !in.Text(mark) || !in.Int(tried) || origin < NUMBER_TYPED || origin > NUMBER_OPENED)
+        return false;
+    invoice.numberOrigin = origin;
+    invoice.knownMark = mark.text;
+    invoice.pendingNumber = tried;
+    return true;
+}
+
 // The pairs of the settled-advances block; the keys count only when the whole block is sound.
 bool ReadSettledAdvances(FileFields& in, InvoiceFormRecord& invoice) {
     int32_t count = 0;
@@ -181,6 +194,9 @@ bool ReadFields(FileFields& in, InvoiceFormRecord& invoice) {
                 break;
         } else if (std::memcmp(mark, kPendingTryMark, 4) == 0) {
             if (!ReadPendingTry(in, invoice))
+                break;
+        } else if (std::memcmp(mark, kNumberOwnerMark, 4) == 0) {
+            if (!ReadNumberOwner(in, invoice))
                 break;
         } else if (std::memcmp(mark, kFormRecordsMark, 4) != 0 || !ReadFormRecords(in, invoice)) {
             break;
@@ -308,6 +324,12 @@ std::string WorkingInvoiceFileBytes(const InvoiceFormRecord& invoice) {
         out.Int(invoice.recordsNumber);
         out.Keys(invoice.issueKeys);
         out.Keys(invoice.advanceKeys);
+    }
+    if (invoice.numberOrigin != NUMBER_TYPED || !invoice.knownMark.IsEmpty() || invoice.pendingNumber) {
+        out.Raw(kNumberOwnerMark, sizeof kNumberOwnerMark);
+        out.Int(invoice.numberOrigin);
+        out.Text(invoice.knownMark);
+        out.Int(invoice.pendingNumber);
     }
     return bytes;
 }

@@ -201,15 +201,6 @@ int TakeFreeInvoiceNumber(QuorvelFbTransaction& tr, const CString& series) {
     }
 }
 
-// Writes the mark of a take or booking with the number; nothing without a mark.
-void WriteNumberMark(QuorvelFbTransaction& tr, const CString& mark, const QuorvelFbValue& series,
-                     const QuorvelFbValue& number) {
-    if (!mark.IsEmpty())
-        tr.Execute("INSERT INTO ZNACKYFAKTUR (RADAFA, CISLOFA, ZNACKA, INDEXZAZNAMU) VALUES (?, ?, ?, NEXT "
-                   "VALUE FOR SI_ZNACKYFAKTUR)",
-                   {series, number, mark});
-}
-
 // The stock issues and advances the form wrote under its number, known by their keys, follow the
 // number when it moves; a row that no longer names the old number stays.
 void FollowMovedNumber(QuorvelFbTransaction& tr, const InvoiceFormRecord& invoice, int from, int to) {
@@ -327,11 +318,15 @@ ReceivableRecord MakeReceivableRecord(const InvoiceFormRecord& invoice, int cust
 }
 
 BookedInvoice LookUpBookedInvoice(QuorvelDw& loginStore, int number, const CString& series) {
-    BookedInvoice found;
     if (!loginStore.fbSql)
-        return found;
+        return BookedInvoice();
     // A read-only look-up on the store's connection, rolled back when it goes.
     QuorvelFbTransaction tr(loginStore);
+    return LookUpBookedInvoice(tr, number, series);
+}
+
+BookedInvoice LookUpBookedInvoice(QuorvelFbTransaction& tr, int number, const CString& series) {
+    BookedInvoice found;
     const std::vector<QuorvelFbValue> key = {number, series};
     std::vector<QuorvelFbValue> row;
     if (QueryRow(tr, "SELECT INDEXZAZNAMU FROM ODBERATELE_311 WHERE CISLODOKLADU = ? AND RADADOKLADU = ?",
@@ -479,12 +474,24 @@ int LookUpNumberMark(QuorvelDw& loginStore, const CString& mark) {
     return row.empty() ? 0 : static_cast<int>(row[0].number);
 }
 
-CString NewNumberMark() {
+CString NewNumberMark(bool take) {
     static std::random_device device;
     CString mark;
     for (int i = 0; i < 4; ++i)
         mark.AppendFormat("%08x", static_cast<unsigned>(device()));
-    return mark;
+    return take ? "T" + mark.Mid(1) : mark;
+}
+
+bool IsTakeMark(const CString& mark) {
+    return !mark.IsEmpty() && mark.GetAt(0) == 'T';
+}
+
+void WriteNumberMark(QuorvelFbTransaction& tr, const CString& mark, const QuorvelFbValue& series,
+                     const QuorvelFbValue& number) {
+    if (!mark.IsEmpty())
+        tr.Execute("INSERT INTO ZNACKYFAKTUR (RADAFA, CISLOFA, ZNACKA, INDEXZAZNAMU) VALUES (?, ?, ?, NEXT "
+                   "VALUE FOR SI_ZNACKYFAKTUR)",
+                   {series, number, mark});
 }
 
 CString StayingRecordsText(QuorvelDw& loginStore, const InvoiceFormRecord& invoice, int from) {

@@ -8,6 +8,7 @@
 #include "invoice/InvoiceCustomer.h"
 #include "invoice/InvoiceNumber.h"
 #include "invoice/ItemPages.h"
+#include "invoice/SaveDecision.h"
 #include "plat/ui.h"
 #include "store/DatabaseFailure.h"
 
@@ -67,7 +68,8 @@ void CHlavniOkno::HoldInvoiceNumber(int number, bool taken) {
 
 void CHlavniOkno::BeginNumberTry(int kind, bool overwrite, const CString& base) {
     InvoiceFormRecord& invoice = CurrentInvoice();
-    invoice.pendingMark = NewNumberMark();
+    invoice.pendingMark = NewNumberMark(kind == TRY_TAKE);
+    invoice.pendingNumber = invoice.number;
     invoice.pendingKind = kind;
     invoice.pendingOverwrite = overwrite;
     invoice.pendingBase = base;
@@ -94,11 +96,17 @@ bool CHlavniOkno::SettlePendingTry(int& committed, bool tellBooked) {
         return false;
     const int kind = invoice.pendingKind;
     const CString shownLabel = InvoiceLabel(invoice);
+    const CString mark = invoice.pendingMark;
     const int from = invoice.number;
     EndNumberTry(false);
     if (number == 0)
         return true;
     committed = kind;
+    // The number the try wrote is the form's, known by the try's mark; a shown one came from the
+    // series.
+    invoice.knownMark = mark;
+    if (kind == TRY_TAKE || invoice.numberShown)
+        invoice.numberOrigin = NUMBER_TAKEN;
     HoldInvoiceNumber(number, true);
     if (kind == TRY_BOOKING) {
         // The rows keep their advances: by their keys the next booking over the invoice tells
@@ -150,12 +158,25 @@ bool CHlavniOkno::TakeShownNumber() {
     int committed = TRY_NONE;
     if (!SettlePendingTry(committed))
         return false;
-    if (!invoice.numberShown || !app || !app->tables.gStoreKnihaFaktur)
+    if (!app || !app->tables.gStoreKnihaFaktur)
+        return true;
+    if (FormNumberKindOf(invoice) == FORM_NUMBER_TAKEN) {
+        const BookedInvoice booked =
+            LookUpBookedInvoice(*app->tables.gStoreKnihaFaktur, invoice.number, invoice.seriesCode.text);
+        if (booked.failed)
+            return false;
+        // Another station booked the number the series gave this form: what the form writes goes
+        // under the series' free number, as its booking would go.
+        if (ClassifyBookRow(booked, invoice) == ROW_OTHER)
+            invoice.numberShown = true;
+    }
+    if (!invoice.numberShown)
         return true;
     const CString shownLabel = InvoiceLabel(invoice);
     const int from = invoice.number;
     int number = invoice.number;
     BeginNumberTry(TRY_TAKE, false, CString());
+    const CString mark = invoice.pendingMark;
     const InvoiceBookSaveResult result =
         TakeShownInvoiceNumber(*app->tables.gStoreKnihaFaktur, invoice, number);
     EndNumberTry(result == BOOK_CONNECTION_LOST);
@@ -170,6 +191,8 @@ bool CHlavniOkno::TakeShownNumber() {
     default:
         return false; // told in the failure's box; the number stays only shown
     }
+    invoice.knownMark = mark;
+    invoice.numberOrigin = NUMBER_TAKEN;
     HoldInvoiceNumber(number, true);
     const CString label = InvoiceLabel(invoice);
     if (label != shownLabel)
@@ -186,6 +209,7 @@ bool CHlavniOkno::BookShownInvoiceNumber(int recipient) {
     const int from = invoice.number;
     int number = invoice.number;
     BeginNumberTry(TRY_BOOKING, false, CString());
+    const CString mark = invoice.pendingMark;
     const InvoiceBookSaveResult result =
         SaveShownInvoiceIntoBook(*tables.gStoreKnihaFaktur, *tables.gStoreOdberatele_311, invoice,
                                  gCurrentCustomerIndex, recipient, number);
@@ -202,8 +226,10 @@ bool CHlavniOkno::BookShownInvoiceNumber(int recipient) {
         ShowNotBooked(m_hWnd, tables, result, shownLabel);
         return true;
     }
-    // The form holds the invoice as booked, under the number it got.
+    // The form holds the invoice as booked, under the number it got, which the series gave it.
     DropBookedAdvances(invoice, tables.gStoreEvidenceZaloh);
+    invoice.knownMark = mark;
+    invoice.numberOrigin = NUMBER_TAKEN;
     HoldInvoiceNumber(number, true);
     TellBooked(shownLabel);
     TellStayingRecords(from);
@@ -227,62 +253,105 @@ void CHlavniOkno::SaveInvoiceToBook() {
     }
     CWaitCursor wait;
     const int recipient = invoicecore::CellInt(tables.gStoreObdobi, STATION_RECORD_ADDRESSES, 2);
-    // A booking repeated after a cut connection is written again without the question it was
-    // asked before: not committed, as it was tried; found committed, over that booking, for the
-    // form may have changed since (a row added, a price changed) and the book is to hold it as it
-    // is now; either way only while no other station wrote the invoice since.
-    const bool repeat = invoice.pendingKind == TRY_BOOKING;
-    bool repeatOverwrite = repeat && invoice.pendingOverwrite;
-    CString repeatBase = invoice.pendingBase;
+    // The pending try, as it stood: a repeat counts only for the number it tried.
+    const bool repeat = invoice.pendingKind != TRY_NONE &&
+                        (invoice.pendingNumber == 0 || invoice.pendingNumber == invoice.number);
     const CString tried = invoice.pendingMark;
     int committed = TRY_NONE;
+    PendingTryState pending = PENDING_NONE;
     if (!SettlePendingTry(committed, false))
+        pending = PENDING_UNKNOWN;
+    else if (committed != TRY_NONE)
+        pending = PENDING_COMMITTED;
+    else if (repeat)
+        pending = PENDING_NOT_COMMITTED;
+    // A booking found committed and not told stays pending until this save wrote over it or told
+    // it, so that a save that stops before either finds it again.
+    const auto keepCommittedBooking = [&] {
+        if (committed != TRY_BOOKING)
+            return;
+        invoice.pendingKind = TRY_BOOKING;
+        invoice.pendingMark = tried;
+        invoice.pendingNumber = invoice.number;
+        invoice.pendingOverwrite = true;
+        invoice.pendingBase = tried;
+        SaveWorkingFile();
+    };
+    SaveAction action = DecideSave(FormNumberKindOf(invoice), pending, ROW_NONE);
+    // A number the form only shows is taken now, whoever booked it: nobody booked it from this form.
+    if (action == SAVE_BOOK_SHOWN && BookShownInvoiceNumber(recipient))
         return;
-    if (committed == TRY_BOOKING) {
-        repeatOverwrite = true;
-        repeatBase = tried;
+    BookedInvoice booked;
+    if (action != SAVE_STOP) {
+        booked = LookUpBookedInvoice(*tables.gStoreKnihaFaktur, invoice.number, invoice.seriesCode.text);
+        // Not knowing whether the invoice is booked (the look-up's box shown), nothing is saved.
+        if (booked.failed)
+            pending = PENDING_UNKNOWN;
+        action = DecideSave(FormNumberKindOf(invoice), pending, ClassifyBookRow(booked, invoice));
     }
-    // A number the form only shows is taken now; nobody booked it from this form before.
-    if (invoice.numberShown && BookShownInvoiceNumber(recipient))
+    bool overwrite = false;
+    switch (action) {
+    case SAVE_STOP:
+        keepCommittedBooking();
         return;
-    const BookedInvoice booked =
-        LookUpBookedInvoice(*tables.gStoreKnihaFaktur, invoice.number, invoice.seriesCode.text);
-    // The look-up could not run (its box shown): not knowing whether the invoice is booked, it is
-    // not saved now (the form stays as it is).
-    if (booked.failed)
-        return;
-    if (repeat && !repeatOverwrite && booked.Booked()) {
-        // Another station booked the number meanwhile: the invoice takes the series' free number,
-        // as a shown number does; nothing is overwritten.
+    case SAVE_BOOK_SHOWN: // a shown number without its series: the form's own, typed
+    case SAVE_BOOK_NEW:
+        break;
+    case SAVE_ASK_TAKEN:
+        if (MessageBox(m_hWnd,
+                       "Číslo " + InvoiceLabel(invoice) +
+                           " si už vzala jiná stanice pro fakturu, kterou dosud nezaúčtovala. Použít je přesto?",
+                       kSaveCaption, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) {
+            MessageBox(m_hWnd, "Faktura " + asked + " nebyla uložena do knihy faktur.", kSaveCaption,
+                       MB_OK | MB_ICONQUESTION);
+            return;
+        }
+        // The user took the number over: its take is known to this form from now on.
+        invoice.knownMark = booked.lastMark;
+        break;
+    case SAVE_ASK_OVERWRITE:
+        if (MessageBox(m_hWnd, "Tato faktura je již v  knize faktur. Přepsat ?", kSaveCaption,
+                       MB_YESNO | MB_ICONQUESTION) != IDYES) {
+            MessageBox(m_hWnd, "Faktura nebyla přepsána", "Uložení faktury zrušeno", MB_OK);
+            return;
+        }
+        // The user chose to write over the booking seen now: a repeat writes over it again unasked.
+        invoice.knownMark = booked.lastMark;
+        overwrite = true;
+        break;
+    case SAVE_OVERWRITE_OWN:
+        overwrite = true;
+        break;
+    case SAVE_MOVE_TO_FREE:
+        // Another station booked the number: the invoice takes the series' free number, as a shown
+        // number does, and nothing is overwritten.
         invoice.numberShown = true;
         if (!BookShownInvoiceNumber(recipient))
             ShowNotBooked(m_hWnd, tables, BOOK_TAKEN_MEANWHILE, asked);
         return;
-    }
-    if (repeatOverwrite && (!booked.Booked() || booked.lastMark != repeatBase)) {
-        // The invoice this form overwrote was written or deleted by another station meanwhile.
+    case SAVE_REFUSE:
         ShowNotBooked(m_hWnd, tables, BOOK_TAKEN_MEANWHILE, asked);
         return;
     }
-    if (!repeat && booked.Booked() &&
-        MessageBox(m_hWnd, "Tato faktura je již v  knize faktur. Přepsat ?", kSaveCaption,
-                   MB_YESNO | MB_ICONQUESTION) != IDYES) {
-        MessageBox(m_hWnd, "Faktura nebyla přepsána", "Uložení faktury zrušeno", MB_OK);
-        return;
-    }
     const CString label = InvoiceLabel(invoice);
-    BeginNumberTry(TRY_BOOKING, booked.Booked(), booked.lastMark);
+    BeginNumberTry(TRY_BOOKING, overwrite, booked.lastMark);
+    const CString mark = invoice.pendingMark;
     const InvoiceBookSaveResult result =
         SaveInvoiceIntoBook(*tables.gStoreKnihaFaktur, *tables.gStoreOdberatele_311, invoice,
-                            gCurrentCustomerIndex, recipient, booked.Booked());
+                            gCurrentCustomerIndex, recipient, overwrite);
     EndNumberTry(result == BOOK_CONNECTION_LOST);
     if (result == BOOK_SAVED) {
+        invoice.knownMark = mark;
         DropBookedAdvances(invoice, tables.gStoreEvidenceZaloh);
+        SaveWorkingFile();
         // The number asked about is the one booked, but for a shown one whose committed booking
         // got another.
         TellBooked(asked);
-    } else
-        ShowNotBooked(m_hWnd, tables, result, label);
+        return;
+    }
+    if (result != BOOK_CONNECTION_LOST)
+        keepCommittedBooking();
+    ShowNotBooked(m_hWnd, tables, result, label);
 }
 
 } // namespace QuorvelUniDLL

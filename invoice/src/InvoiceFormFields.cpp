@@ -17,10 +17,14 @@ void ReadInvoiceFromFormTexts(InvoiceFormRecord& invoice, const InvoiceFormTexts
     invoice.issueDate = ParseDateInt(2, f[INVOICE_FIELD_ISSUE_DATE]);
     invoice.vatDate = ParseDateInt(2, f[INVOICE_FIELD_VAT_DATE]);
     invoice.dueDate = ParseDateInt(2, f[INVOICE_FIELD_DUE_DATE]);
-    // Another number typed over a shown one is the user's own.
+    // Another number typed over the form's is the user's own: shown by no series, and no mark on it
+    // is the form's.
     const int number = std::atoi(f[INVOICE_FIELD_NUMBER]);
-    if (number != invoice.number)
+    if (number != invoice.number) {
         invoice.numberShown = false;
+        invoice.numberOrigin = NUMBER_TYPED;
+        invoice.knownMark = CString();
+    }
     invoice.number = number;
     invoice.customerText = MakeStoredText(f[INVOICE_FIELD_CUSTOMER]);
     invoice.recipientText = MakeStoredText(f[INVOICE_FIELD_RECIPIENT]);

@@ -1,6 +1,7 @@
 #include "invoice/InvoiceNumber.h"
 
 #include "StationCells.h"
+#include "invoice/InvoiceBook.h"
 #include "store/QuorvelFbTransaction.h"
 
 using namespace QuorvelUniDLL;
@@ -20,11 +21,13 @@ int InvoiceSeriesPosition(QuorvelDw& series, const CString* code) {
 
 } // namespace
 
-int TakeSeriesNumber(QuorvelDw& series) {
+int TakeSeriesNumber(QuorvelDw& series, const CString& mark) {
     const int position = series.currentPosition;
     const int key = series.GetCurrentIndex();
     QuorvelFbTransaction transaction(series);
     const int number = TakeDocumentNumber(transaction, "CISELNIKDOKLADU", key);
+    if (number >= 0)
+        WriteNumberMark(transaction, mark, invoicecore::CellText(&series, position, SERIES_CODE_COLUMN), number);
     if (number < 0 || !transaction.Commit())
         return -1;
     CString next;
@@ -35,12 +38,16 @@ int TakeSeriesNumber(QuorvelDw& series) {
 
 int TakeInvoiceNumberFromSeries(InvoiceFormRecord& invoice, QuorvelDw& series) {
     const CString code = invoicecore::CellText(&series, series.currentPosition, SERIES_CODE_COLUMN);
-    const int number = TakeSeriesNumber(series);
+    // The take's mark holds the number for this form: a booking of it typed elsewhere asks first.
+    const CString mark = NewNumberMark(true);
+    const int number = TakeSeriesNumber(series, mark);
     if (number < 0)
         return -1;
     invoice.number = number;
     invoice.seriesCode = MakeStoredText(code);
     invoice.numberShown = false;
+    invoice.numberOrigin = NUMBER_TAKEN;
+    invoice.knownMark = mark;
     return number;
 }
 

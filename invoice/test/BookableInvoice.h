@@ -6,8 +6,11 @@ namespace formtest {
 
 // Another number than the one the form shows is one the user typed.
 inline void PrepareBookableInvoice(InvoiceFormRecord& invoice, int number, double price) {
-    if (number != invoice.number)
+    if (number != invoice.number) {
         invoice.numberShown = false;
+        invoice.numberOrigin = NUMBER_TYPED;
+        invoice.knownMark = CString();
+    }
     invoice.number = number;
     invoice.seriesCode = MakeStoredText("FA");
     invoice.issueDate = invoice.vatDate = 20261214;

@@ -433,7 +433,8 @@ TEST_F(BookWindowsTest, ARepeatAfterACutFindsItsOwnBookingByItsMarkAndNeverOverw
 // booking by its mark and writes the form as it is now over it, without the question: the book
 // holds the changed invoice once, told in one box, and both advances are settled by it, none left
 // in the register. Had another station written the invoice since, it stays as that station wrote
-// it, and both advances are in the register: that invoice deducts neither.
+// it, and the form's invoice, whose number its series gave, takes the series' next free number:
+// the other's invoice deducts neither advance, the form's invoice both.
 TEST_F(BookWindowsTest, ARepeatThatFindsItsBookingCommittedBooksTheFormAsItIsNow) {
     // Copied: a repeat may read the book's store anew.
     const invoicetest::StoreConnection db(*app->tables.gStoreKnihaFaktur->fbSql);
@@ -483,9 +484,16 @@ TEST_F(BookWindowsTest, ARepeatThatFindsItsBookingCommittedBooksTheFormAsItIsNow
         invoice.items[2].settledAdvance = 750 + invoice.number;
         invoice.total = 120;
         Form().ShowInvoiceRecord();
+        // Written over by the other, the number the series gave the form is the other's: the form's
+        // invoice takes the series' next free number.
+        const std::string next = Query("SELECT CISLODOKLADU FROM CISELNIKDOKLADU WHERE KODDOKLADU = 'FA'");
+        const std::string moved = "FA/" + next;
         responder.Clear();
         responder.Answer(U("Zapsat fakturu ") + label + " do knihy faktur?", IDYES);
-        responder.Answer(otherWrites ? U("V tuto chvíli fakturu ukládá jiný uživatel.")
+        responder.Answer(otherWrites ? U("Číslo faktury ") + label +
+                                           U(" bylo mezitím použito, faktura dostala další volné číslo ") +
+                                           moved + U(".\nFaktura ") + moved +
+                                           U(" byla zaúčtována do knihy faktur.")
                                      : U("Faktura ") + label + U(" byla zaúčtována do knihy faktur."),
                          IDOK);
         Key(&Form(), VK_F5);
@@ -496,16 +504,128 @@ TEST_F(BookWindowsTest, ARepeatThatFindsItsBookingCommittedBooksTheFormAsItIsNow
                   U(Query(items).c_str()));
         EXPECT_EQ("1", Query("SELECT COUNT(*) FROM KNIHAFAKTUR WHERE CISLOFA = " + number));
         EXPECT_EQ("1", Query("SELECT COUNT(*) FROM ODBERATELE_311 WHERE CISLODOKLADU = " + number));
-        // Each advance once: settled by the invoice as it is in the book, or in the register.
+        const std::string booked = otherWrites ? next : number;
+        EXPECT_EQ(std::stoi(booked), invoice.number);
+        EXPECT_EQ("1", Query("SELECT COUNT(*) FROM KNIHAFAKTUR WHERE CISLOFA = " + booked));
+        // Each advance once, settled by the invoice as the form holds it; none by the other's.
         const std::string advances = "(" + first + ", " + second + ")";
-        EXPECT_EQ(otherWrites ? first + "," + second : "",
-                  Query("SELECT COALESCE(CAST(LIST(INDEXZAZNAMU) AS VARCHAR(100)), '') FROM (SELECT "
-                        "INDEXZAZNAMU FROM EVIDENCEZALOH WHERE INDEXZAZNAMU IN " +
-                        advances + " ORDER BY INDEXZAZNAMU)"));
-        EXPECT_EQ(otherWrites ? "" : first + "," + second,
-                  Query("SELECT COALESCE(CAST(LIST(INDEXZAZNAMU) AS VARCHAR(100)), '') FROM (SELECT "
-                        "INDEXZAZNAMU FROM VYUCTOVANEZALOHY WHERE CISLOFA = " +
-                        number + " AND INDEXZAZNAMU IN " + advances + " ORDER BY INDEXZAZNAMU)"));
+        const std::string settledNow = first + "," + second;
+        EXPECT_EQ("", Query("SELECT COALESCE(CAST(LIST(INDEXZAZNAMU) AS VARCHAR(100)), '') FROM EVIDENCEZALOH "
+                            "WHERE INDEXZAZNAMU IN " + advances));
+        if (otherWrites)
+            EXPECT_EQ("0", Query("SELECT COUNT(*) FROM VYUCTOVANEZALOHY WHERE CISLOFA = " + number));
+        EXPECT_EQ(settledNow,
+                  Query("SELECT CAST(LIST(INDEXZAZNAMU) AS VARCHAR(100)) FROM (SELECT INDEXZAZNAMU FROM "
+                        "VYUCTOVANEZALOHY WHERE CISLOFA = " +
+                        booked + " AND INDEXZAZNAMU IN " + advances + " ORDER BY INDEXZAZNAMU)"));
+    }
+}
+
+// Whose book row it is, by its mark, through the form beside another station: a number the series
+// gave the form (the new-invoice wizard's) that the other booked gives way to the series' next free
+// one without a question, the other's invoice staying; a number typed over the other's take is asked
+// about first, No preselected, and No books nothing; a booked number typed after a cut is asked
+// "Přepsat ?" and never moved. One box each step; the form's invoice is booked once or not at all.
+TEST_F(BookWindowsTest, TheSaveWritesOverABookRowOnlyWhenTheFormKnowsItsMarkOrTheUserSaysSo) {
+    const char kSeries[] = "SELECT CISLODOKLADU FROM CISELNIKDOKLADU WHERE KODDOKLADU = 'FA'";
+    // Copied: a save may read the book's store anew.
+    const invoicetest::StoreConnection db(*app->tables.gStoreKnihaFaktur->fbSql);
+    invoicetest::CommitCut cut(db);
+    enum How { WIZARD_TAKE_BOOKED_ELSEWHERE, TYPED_OVER_TAKE, BOOKED_TYPED_AFTER_CUT };
+    struct Case {
+        const char* what;
+        How how;
+        int answer;           // to the question asked, 0 when none is
+        const char* question; // fragment of the question
+        bool booked;          // the form's invoice is booked
+    } const cases[] = {
+        {"the wizard's number, booked by the other", WIZARD_TAKE_BOOKED_ELSEWHERE, 0, nullptr, true},
+        {"typed over the other's take, No", TYPED_OVER_TAKE, IDNO,
+         " si už vzala jiná stanice pro fakturu, kterou dosud nezaúčtovala. Použít je přesto?", false},
+        {"typed over the other's take, Yes", TYPED_OVER_TAKE, IDYES, " si už vzala jiná stanice", true},
+        {"a booked number typed after a cut, No", BOOKED_TYPED_AFTER_CUT, IDNO,
+         "Tato faktura je již v  knize faktur. Přepsat ?", false},
+        {"a booked number typed after a cut, Yes", BOOKED_TYPED_AFTER_CUT, IDYES, "Přepsat ?", true},
+    };
+    InvoiceFormRecord& invoice = app->data.gCurrentInvoice;
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ++round;
+        const std::string mine = "Cihla " + std::to_string(round), theirs = "Tvárnice " + std::to_string(round);
+        // The other station (connected afresh: a cut ends its connections too), its invoice or take,
+        // and the number the form saves.
+        invoicetest::BookingStation other(db.user, db.password, db.server, db.file, DB_KIND_UNITS);
+        InvoiceFormRecord otherForm = other.NewForm(c.how == TYPED_OVER_TAKE, theirs);
+        ASSERT_TRUE(formtest::ShowNewFormInvoice(*app));
+        int number = 0;
+        const auto otherBooks = [&](int n) {
+            otherForm.number = n;
+            otherForm.numberShown = false;
+            otherForm.pendingMark = NewNumberMark();
+            return SaveInvoiceIntoBook(*other.book, *other.receivables, otherForm, 1, -1, false);
+        };
+        if (c.how == WIZARD_TAKE_BOOKED_ELSEWHERE) {
+            app->tables.gStoreCiselnikDokladu->currentPosition = 0;
+            Form().OnInvoiceSeriesChosen();
+            number = invoice.number;
+            ASSERT_EQ(BOOK_SAVED, otherBooks(number));
+        } else if (c.how == TYPED_OVER_TAKE) {
+            number = otherForm.number;
+        } else {
+            number = 600 + round;
+            ASSERT_EQ(BOOK_SAVED, otherBooks(number));
+            // The form's own booking is cut before its commit.
+            PrepareInvoice(invoice.number, 100);
+            responder.Clear();
+            cut.Arm(FB_BEFORE_COMMIT);
+            responder.Answer(U("Zapsat fakturu FA/") + std::to_string(invoice.number) + " do knihy faktur?", IDYES);
+            responder.Answer(U("Spojení se serverem databáze bylo přerušeno. Opakujte prosím akci."), IDOK);
+            Key(&Form(), VK_F5);
+            ASSERT_EQ(TRY_BOOKING, invoice.pendingKind);
+        }
+        PrepareInvoice(number, 100);
+        invoice.items[0].name = MakeStoredText(mine.c_str());
+        Form().ShowInvoiceRecord();
+        const std::string label = "FA/" + std::to_string(number);
+        const std::string next = Query(kSeries), moved = "FA/" + next;
+        responder.Clear();
+        responder.Answer(U("Zapsat fakturu ") + label + " do knihy faktur?", IDYES);
+        if (c.question)
+            responder.Answer(U(c.question), c.answer);
+        if (c.how == WIZARD_TAKE_BOOKED_ELSEWHERE)
+            responder.Answer(U("Číslo faktury ") + label +
+                                 U(" bylo mezitím použito, faktura dostala další volné číslo ") + moved +
+                                 U(".\nFaktura ") + moved + U(" byla zaúčtována do knihy faktur."),
+                             IDOK);
+        else if (c.booked)
+            responder.Answer(U("Faktura ") + label + U(" byla zaúčtována do knihy faktur."), IDOK);
+        else if (c.how == TYPED_OVER_TAKE)
+            responder.Answer(U("Faktura ") + label + U(" nebyla uložena do knihy faktur."), IDOK);
+        else
+            responder.Answer(U("Faktura nebyla přepsána"), IDOK);
+        Key(&Form(), VK_F5);
+        EXPECT_TRUE(responder.PendingAnswers().empty());
+        EXPECT_EQ(c.question ? 3u : 2u, responder.Boxes().size());
+        if (c.how == TYPED_OVER_TAKE && responder.Boxes().size() > 1) {
+            EXPECT_NE(std::string::npos, responder.Boxes()[1].textUtf8.find(U("Číslo ") + label + " si"));
+            EXPECT_EQ(MB_DEFBUTTON2, responder.Boxes()[1].type & MB_DEFMASK);
+        }
+        // The form's invoice once or not at all, under the number it holds; the other's stays
+        // unless the user chose to write over it.
+        const std::string where =
+            Query("SELECT COALESCE(CAST(LIST(CISLOZODEDEV) AS VARCHAR(100)), '') FROM KNIHAFAKTURPOLOZKY "
+                  "WHERE NAZEVPOLOZKY = '" + mine + "'");
+        const int at = c.how == WIZARD_TAKE_BOOKED_ELSEWHERE ? std::stoi(next) : number;
+        EXPECT_EQ(c.booked ? std::to_string(at) : "", where);
+        EXPECT_EQ(at, invoice.number);
+        const bool overwritten = c.how == BOOKED_TYPED_AFTER_CUT && c.booked;
+        EXPECT_EQ(c.how == TYPED_OVER_TAKE || overwritten ? "" : std::to_string(number),
+                  Query("SELECT COALESCE(CAST(LIST(CISLOZODEDEV) AS VARCHAR(100)), '') FROM "
+                        "KNIHAFAKTURPOLOZKY WHERE NAZEVPOLOZKY = '" + theirs + "'"));
+        EXPECT_EQ(c.booked || c.how != TYPED_OVER_TAKE ? "1" : "0",
+                  Query("SELECT COUNT(*) FROM KNIHAFAKTUR WHERE CISLOFA = " + std::to_string(number)));
+        EXPECT_EQ(TRY_NONE, invoice.pendingKind);
     }
 }
 
@@ -515,8 +635,9 @@ TEST_F(BookWindowsTest, ARepeatThatFindsItsBookingCommittedBooksTheFormAsItIsNow
 // invoice settled meanwhile (on a row added since) refuses the repeat in one box: it stays
 // deducted by that invoice only, and the committed booking stays as it was.
 TEST_F(BookWindowsTest, ARepeatAfterAnUnheardCommitSettlesEachAdvanceByItsKey) {
-    const QuorvelDw::FbSql& sql = *app->tables.gStoreKnihaFaktur->fbSql;
-    invoicetest::CommitCut cut(sql);
+    // Copied: a repeat may read the book's store anew.
+    const invoicetest::StoreConnection db(*app->tables.gStoreKnihaFaktur->fbSql);
+    invoicetest::CommitCut cut(db);
     InvoiceFormRecord& invoice = app->data.gCurrentInvoice;
     struct Case {
         const char* what;
@@ -559,9 +680,7 @@ TEST_F(BookWindowsTest, ARepeatAfterAnUnheardCommitSettlesEachAdvanceByItsKey) {
         if (c.otherSettlesNext) {
             invoice.items[2] = invoice.items[1];
             invoice.items[2].settledAdvance = next;
-            invoicetest::BookingStation other(sql.GetUser().str(), sql.GetPassword().str(),
-                                              sql.GetServer().str(), sql.GetDatabaseFile().str(),
-                                              DB_KIND_UNITS);
+            invoicetest::BookingStation other(db.user, db.password, db.server, db.file, DB_KIND_UNITS);
             InvoiceFormRecord theirs = other.NewForm(false, "Tvárnice");
             theirs.number = invoice.number + 100;
             theirs.numberShown = false;

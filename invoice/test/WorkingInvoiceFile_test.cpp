@@ -470,6 +470,40 @@ TEST_F(WorkingFileTest, APendingTryAndTheFormsRecordsAreKeptAfterTheItems) {
     EXPECT_TRUE(responder.Boxes().empty());
 }
 
+// How the form came by its number, the mark it knows on it and the number its pending try tried
+// are kept in a block after the items; a file without it (or with a block not whole) holds a
+// typed number with no mark.
+TEST_F(WorkingFileTest, TheOriginOfTheNumberAndItsKnownMarkAreKeptAfterTheItems) {
+    const std::string golden = Golden();
+    const std::string owner = "QVKM" + Ints({NUMBER_TAKEN, 3}) + "Tab" + Ints({41});
+    struct Case {
+        const char* what;
+        std::string bytes;
+        int origin;
+        const char* mark;
+        int tried;
+    } const cases[] = {
+        {"the block", golden + owner, NUMBER_TAKEN, "Tab", 41},
+        {"an older file", golden, NUMBER_TYPED, "", 0},
+        {"the block cut short", golden + owner.substr(0, owner.size() - 2), NUMBER_TYPED, "", 0},
+        {"an unknown origin", golden + "QVKM" + Ints({7, 0, 0}), NUMBER_TYPED, "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(kFile, c.bytes);
+        InvoiceFormRecord read = Previous();
+        read.numberOrigin = NUMBER_OPENED; // the previous form's are never kept
+        read.knownMark = "x";
+        EXPECT_EQ(0, LoadWorkingInvoiceFile(read, kFolder));
+        EXPECT_EQ(c.origin, read.numberOrigin);
+        EXPECT_EQ(c.mark, read.knownMark.str());
+        EXPECT_EQ(c.tried, read.pendingNumber);
+        ASSERT_TRUE(SaveWorkingInvoiceFile(read, kFolder, nullptr));
+        EXPECT_EQ(c.origin == NUMBER_TAKEN, Written().find(owner) != std::string::npos);
+    }
+    EXPECT_TRUE(responder.Boxes().empty());
+}
+
 TEST(InvoiceRecordTest, ResetEmptiesEveryFieldAndAssignmentCopiesAll) {
     InvoiceFormRecord invoice = Previous();
     invoice.formName = MakeStoredText("Vzor");

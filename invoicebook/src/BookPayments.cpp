@@ -260,6 +260,14 @@ BookLoadResult LoadInvoiceFromBook(const QuorvelDw& login, int number, const CSt
                                            sql.GetUser(), sql.GetPassword(), sql.GetServer(),
                                            sql.GetDatabaseFile(), sql.kind, true);
     };
+    // The latest mark on the number, read before the row: a write since then leaves a later one,
+    // and the form knows the row as its own only while this one stays the latest.
+    std::unique_ptr<QuorvelDw> marks =
+        open("ZnackyFaktur", "SELECT FIRST 1 ZNACKA, 0 AS VYBERZAZNAMU, INDEXZAZNAMU FROM ZNACKYFAKTUR WHERE CISLOFA = ? "
+                             "AND RADAFA = ? ORDER BY INDEXZAZNAMU DESC");
+    if (marks->fbSql && marks->fbSql->readFailed)
+        return BOOK_LOAD_FAILED;
+    const CString mark = marks->recordCount > 0 ? ReceivableText(*marks, *marks->viewOrder[0], 0) : CString();
     std::unique_ptr<QuorvelDw> book =
         open("KnihaFaktur", "SELECT * FROM KNIHAFAKTUR WHERE CISLOFA = ? AND RADAFA = ?");
     if (book->fbSql && book->fbSql->readFailed)
@@ -293,6 +301,8 @@ BookLoadResult LoadInvoiceFromBook(const QuorvelDw& login, int number, const CSt
     invoice.number = integer(0);
     invoice.numberShown = false; // a booked number is the invoice's own
     ForgetNumberUse(invoice);
+    invoice.numberOrigin = NUMBER_OPENED;
+    invoice.knownMark = mark;
     invoice.issueDate = integer(1);
     invoice.vatDate = integer(2);
     invoice.dueDate = integer(3);

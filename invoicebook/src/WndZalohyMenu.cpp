@@ -5,6 +5,7 @@
 #include "app/CFakturaAplikace.h"
 #include "invoice/CHlavniOkno.h"
 #include "invoice/InvoiceBook.h"
+#include "invoice/SaveDecision.h"
 #include "plat/ui.h"
 #include "store/QuorvelFbTransaction.h"
 #include "ui/SharedGdi.h"
@@ -98,16 +99,22 @@ void WndZalohyMenu::WriteAdvance() {
     if (!advances ||
         ::MessageBox(m_hWnd, "Zapsat fakturu do evidence záloh ?", kRegisterCaption, MB_YESNO) != IDYES)
         return;
-    // The register names the invoice's number: a number the form only shows is taken first.
-    if (app->gMainWindow && !app->gMainWindow->TakeShownNumber())
-        return;
+    // The register names the invoice's number: a number the form only shows is taken first, and so
+    // is the series' free one for a number its series gave the form that another station booked.
     const InvoiceFormRecord& invoice = app->data.gCurrentInvoice;
     CString number;
-    number.Format("%d", invoice.number);
     std::vector<QuorvelFbValue> row;
-    {
+    for (int attempt = 0;; ++attempt) {
+        if (app->gMainWindow && !app->gMainWindow->TakeShownNumber())
+            return;
+        number.Format("%d", invoice.number);
         // One INSERT with every cell: a failure leaves no empty row behind.
         QuorvelFbTransaction transaction(*advances);
+        if (!NumberStillFormsOwn(transaction, invoice)) {
+            if (attempt < 2)
+                continue;
+            return;
+        }
         if (transaction.ExecuteReturning("INSERT INTO EVIDENCEZALOH (DATUMVYSTAVENI, DATUMSPLATNOSTIZAL, "
                                          "DATUMUHRADYZAL, DOKLADZALOHY, "
                                          "CASTKAZALOHY, INDEXZAZNAMU) VALUES (?, ?, -1, ?, ?, NEXT VALUE FOR "
@@ -120,6 +127,7 @@ void WndZalohyMenu::WriteAdvance() {
                                          row) != 1 ||
             !transaction.Commit())
             return;
+        break;
     }
     PutWrittenRow(*advances, row);
     // The form knows its own advances by key: they follow its number should it move.

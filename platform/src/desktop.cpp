@@ -133,7 +133,9 @@ int ShowBox(HWND owner, const CString& text, const CString& caption, UINT type,
     box.setStandardButtons(buttons);
     for (const Choice& c : choices)
         box.button(c.button)->setText(ToQt(c.label));
-    box.setDefaultButton(choices.front().button);
+    // The first button is the default, the second when the box asks for it.
+    const bool second = (type & MB_DEFMASK) == MB_DEFBUTTON2 && choices.size() > 1;
+    box.setDefaultButton(second ? choices[1].button : choices.front().button);
     box.setEscapeButton(choices.back().button);
     // After the box the keyboard goes back, as in Win32, to the box's owner, or else to the window
     // the user was in, with the control that had the focus; a window opened meanwhile keeps it.

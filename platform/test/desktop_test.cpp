@@ -101,6 +101,35 @@ TEST(DesktopMessageBox, OutlivesTheActiveWindowGoingWhileItIsOpen) {
     EXPECT_EQ(answer, IDOK);
 }
 
+// Return answers a question with its default button: the first, or the second when the box asks
+// for it (a question whose safe answer is No).
+TEST(DesktopMessageBox, ReturnPressesTheDefaultButtonTheBoxAsksFor) {
+    const struct {
+        UINT type;
+        int answer;
+    } cases[] = {{MB_YESNO, IDYES}, {MB_YESNO | MB_DEFBUTTON2, IDNO}, {MB_OKCANCEL | MB_DEFBUTTON2, IDCANCEL}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        QTimer::singleShot(50, [&]() {
+            QWidget* box = QApplication::activeModalWidget();
+            if (!box)
+                return;
+            QWidget* target = box->focusWidget() ? box->focusWidget() : box;
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+            QApplication::sendEvent(target, &press);
+        });
+        QTimer::singleShot(1500, [&]() {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                box->done(0);
+        });
+        plat::InstallDesktopResponder();
+        const int answer = MessageBox(nullptr, "Použít je přesto?", "Uložení faktury", c.type);
+        plat::SetResponder(nullptr);
+        plat::PumpMessages(20);
+        EXPECT_EQ(c.answer, answer);
+    }
+}
+
 // A request to end (SIGTERM) while a box waits for its answer closes the box as Esc would; the
 // request's handler (which destroys the windows) runs only after the code that asked the box has
 // gone on, never under it.

@@ -28,6 +28,7 @@
 #include "app/WorkingInvoiceFile.h"
 #include "codelists/AdresyLumoWnd.h"
 #include "invoice/CHlavniOkno.h"
+#include "invoice/InvoiceFormFields.h"
 #include "invoice/InvoiceNumber.h"
 #include "invoicebook/WndZalohyMenu.h"
 #include "lists/QuorvelDataComboWnd.h"
@@ -88,6 +89,21 @@ void WriteAdvance(CFakturaAplikace& app, plat::ScriptedResponder& responder) {
     plat::PumpMessages();
     if ((menu = plat::FindWindowOfType<WndZalohyMenu>()))
         Press(menu, VK_ESCAPE);
+}
+
+// The new-invoice wizard (F2) with the first issued-invoice series chosen: the form takes the
+// series' next number; the items stay, and the address book the wizard opens is closed.
+void TakeNumberInWizard(CFakturaAplikace& app, plat::ScriptedResponder& responder) {
+    responder.Answer(U("Spustit průvodce pro vytvoření nové faktury ?"), IDYES);
+    Press(app.gMainWindow, VK_F2);
+    auto* series = plat::FindWindowOfType<QuorvelDataComboWnd>();
+    ASSERT_NE(nullptr, series);
+    series->list.SetCurSel(0);
+    responder.Answer(U("Smazat všechny položky faktury ?"), IDNO);
+    series->SendMessage(WM_COMMAND, 361, 0); // "Použít"
+    plat::PumpMessages();
+    while (CWnd* open = plat::FindWindowOfType<AdresyLumoWnd>())
+        Press(open, VK_ESCAPE);
 }
 
 // The station's data folder as the office's step sets it up: the station files, the settings
@@ -192,9 +208,9 @@ protected:
             "FROM (SELECT * FROM KNIHAFAKTUR ORDER BY CISLOFA) K LEFT JOIN KNIHAFAKTURPOLOZKY P ON "
             "P.CISLOZODEDEV = K.CISLOFA AND P.CISLORADKU = 0");
     }
-    // Runs station B's steps ("new", "issue", "advance", "settle", "book", in the order given) in a
-    // process of its own, its new invoice's first item named `item`, its second row settling the
-    // advance of the key `advance`.
+    // Runs station B's steps ("new", "wizard", "moved", "issue", "advance", "settle", "book", in
+    // the order given) in a process of its own, its new invoice's first item named `item`, its
+    // second row settling the advance of the key `advance`.
     StationRun RunStationB(const std::string& steps, const std::string& item = "", int advance = 0) {
         const std::pair<const char*, std::string> vars[] = {
             {kFolderVar, stationB.Path()},     {kStepsVar, steps},       {kItemVar, item},
@@ -529,6 +545,62 @@ TEST_F(TwoStationsTest, ANewInvoiceWhileTheServerIsDownKeepsTheInvoiceAndItsTry)
     EXPECT_EQ(n + " Cihla A", Book());
 }
 
+// B takes a number in the new-invoice wizard. A types that number over its own: A is asked first
+// (No preselected), and No books nothing; Yes books A's invoice under it. B's stock issue then finds
+// the number the series gave it booked by A: the form takes the series' next free number, told in
+// one box, and the issue and B's booking go under it, asked nothing; A's invoice stays. Each
+// invoice is in the book once.
+TEST_F(TwoStationsTest, ANumberTheWizardTookIsAskedAboutAndGivesWayWhenBookedElsewhere) {
+    const StationRun took = RunStationB("new wizard", "Cihla B");
+    ASSERT_TRUE(took.ran) << took.output;
+    EXPECT_EQ(2u, took.boxes.size()) << took.output; // the wizard's own questions
+    EXPECT_FALSE(took.shown);
+    const std::string n = std::to_string(took.number), label = "FA/" + n;
+
+    ASSERT_NO_FATAL_FAILURE(ShowNewInvoice(*app, "Cihla A", 100));
+    Form().SetFieldText(INVOICE_FIELD_NUMBER, n.c_str());
+    Form().OnFieldChanged();
+    ASSERT_EQ(took.number, Invoice().number);
+    const std::string question =
+        U("Číslo ") + label + U(" si už vzala jiná stanice pro fakturu, kterou dosud nezaúčtovala. Použít je přesto?");
+    for (const int answer : {IDNO, IDYES}) {
+        SCOPED_TRACE(answer == IDYES ? "Yes" : "No");
+        responder.Clear();
+        responder.Answer("Zapsat fakturu " + label + " do knihy faktur?", IDYES);
+        responder.Answer(question, answer);
+        responder.Answer(answer == IDYES ? U("Faktura ") + label + U(" byla zaúčtována do knihy faktur.")
+                                         : U("Faktura ") + label + U(" nebyla uložena do knihy faktur."),
+                         IDOK);
+        Press(&Form(), VK_F5);
+        EXPECT_EQ(3u, responder.Boxes().size());
+        EXPECT_TRUE(responder.PendingAnswers().empty());
+        EXPECT_TRUE(responder.Unexpected().empty());
+        ASSERT_GE(responder.Boxes().size(), 2u);
+        EXPECT_EQ(MB_DEFBUTTON2, responder.Boxes()[1].type & MB_DEFMASK);
+        EXPECT_EQ(answer == IDYES ? n + " Cihla A" : "", Book());
+    }
+
+    // B issues stock for its invoice, then books it: the issue already follows the series' free
+    // number, and so does the booking, asked nothing.
+    const std::string next = std::to_string(took.number + 1);
+    const StationRun booked = RunStationB("moved issue book");
+    ASSERT_TRUE(booked.ran) << booked.output;
+    const auto told = [&](const std::string& text) {
+        return std::find(booked.boxes.begin(), booked.boxes.end(), text) != booked.boxes.end();
+    };
+    EXPECT_TRUE(told(U("Číslo faktury ") + label + U(" bylo mezitím použito, faktura dostala další volné číslo FA/") +
+                     next + "."))
+        << booked.output;
+    EXPECT_TRUE(told("Zapsat fakturu FA/" + next + " do knihy faktur?")) << booked.output;
+    EXPECT_TRUE(told(U("Faktura FA/") + next + U(" byla zaúčtována do knihy faktur."))) << booked.output;
+    for (const std::string& box : booked.boxes)
+        EXPECT_EQ(std::string::npos, box.find(U("Přepsat"))) << box;
+    EXPECT_EQ(took.number + 1, booked.number);
+    EXPECT_EQ(n + " Cihla A, " + next + " Cihla", Book()); // B's first row is the card issued
+    EXPECT_EQ("FA/" + next, Value("SELECT CAST(LIST(FAKTURA) AS VARCHAR(100)) FROM SKLADVYDEJ WHERE FAKTURA "
+                                  "LIKE 'FA/%'"));
+}
+
 // --- Station B: one run of the program in its data folder, the steps of its environment
 
 class StationStep : public StartTest {
@@ -559,6 +631,10 @@ TEST_F(StationStep, DISABLED_RunsTheStepsOfItsEnvironment) {
         } else if (step == "settle") {
             formtest::SettleAdvanceInSecondRow(station.data.gCurrentInvoice, std::stoi(dwtest::Env(kAdvanceVar)));
             station.gMainWindow->ShowInvoiceRecord();
+        } else if (step == "moved") { // the next action finds the form's number booked elsewhere
+            responder.Answer(U(" bylo mezitím použito, faktura dostala další volné číslo "), IDOK);
+        } else if (step == "wizard") {
+            ASSERT_NO_FATAL_FAILURE(TakeNumberInWizard(station, responder));
         } else if (step == "advance") {
             ASSERT_NO_FATAL_FAILURE(WriteAdvance(station, responder));
         } else if (step == "issue") {

@@ -7,6 +7,8 @@
 #include "invoice/CHlavniOkno.h"
 #include "invoice/InvoiceCustomer.h"
 #include "invoice/PolozkyCFrameWnd.h"
+#include "invoice/SaveDecision.h"
+#include "store/QuorvelFbTransaction.h"
 #include "plat/ui.h"
 #include "ui/FrameworkIcons.h"
 #include "ui/QuorvelNotifyCode.h"
@@ -212,14 +214,23 @@ void StockIssueContext::ConfirmIssue() {
     if (!yes || !app)
         return;
     link->Connect();
-    // The issue names the invoice's number: a number the form only shows is taken first.
+    // The issue names the invoice's number: a number the form only shows is taken first, and so is
+    // the series' free one for a number its series gave the form that another station booked.
     auto* main = dynamic_cast<CHlavniOkno*>(owner);
-    if (main && app->data.gCurrentInvoice.numberShown) {
-        if (!main->TakeShownNumber())
-            return;
-        NumberIssueByInvoice(true);
+    const auto ownNumber = [app](QuorvelFbTransaction& tr) {
+        return NumberStillFormsOwn(tr, app->data.gCurrentInvoice);
+    };
+    StockIssueBooking booking;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (main) {
+            if (!main->TakeShownNumber())
+                return;
+            NumberIssueByInvoice(true);
+        }
+        booking = BookStockIssue(link->source, app->settings, link->cardStore, issue, ownNumber);
+        if (!booking.notOwnNumber)
+            break;
     }
-    const StockIssueBooking booking = BookStockIssue(link->source, app->settings, link->cardStore, issue);
     // The form knows its own issues by key: they follow its number should it move.
     if (booking.written &&
         issue.invoiceReference == InvoiceIssueReference(app->data.gCurrentInvoice.seriesCode.text,

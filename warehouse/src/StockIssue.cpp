@@ -98,12 +98,17 @@ bool HasIssueSeries(const StockDataSource& source) {
 }
 
 StockIssueBooking BookStockIssue(const StockDataSource& source, const GlobalSettings& settings,
-                                 QuorvelDw* cardStore, StockIssueRecord& issue) {
+                                 QuorvelDw* cardStore, StockIssueRecord& issue,
+                                 const std::function<bool(QuorvelFbTransaction&)>& ownNumber) {
     StockIssueBooking booking;
     std::unique_ptr<QuorvelDw> valuation(source.OpenParamSkladCen());
     std::unique_ptr<QuorvelDw> prices(source.OpenParamProdejCen());
     std::unique_ptr<QuorvelFbTransaction> t = source.Begin();
     std::vector<std::vector<QuorvelFbValue>> rows;
+    if (ownNumber && !ownNumber(*t)) {
+        booking.notOwnNumber = true;
+        return booking;
+    }
 
     // All issues of one invoice share one number; the first takes it from the series.
     if (t->Query("SELECT CISLODOKLADU FROM SKLADVYDEJ WHERE FAKTURA = ? ORDER BY INDEXZAZNAMU",

@@ -85,6 +85,23 @@ struct InvoiceFormRecord {
     std::vector<int32_t> issueKeys;
     std::vector<int32_t> advanceKeys;
     bool recordKeysKnown = true;
+    // How the form came by its own number (a NumberOrigin); a shown number is numberShown.
+    int32_t numberOrigin = 0;
+    // The mark the form wrote with its number (its take or booking) or saw on it (opening the
+    // invoice from the book, agreeing to write over another's row): a book row whose latest mark
+    // is this one is the form's own. "" for none.
+    CString knownMark;
+    // The number a pending take or booking tried (0: not known, a try of an older working file).
+    int32_t pendingNumber = 0;
+};
+
+// How the form came by its number: typed by the user (a saved form's and an older working file's
+// count so too), given to this form by its series (the new-invoice wizard, a first use, a booking
+// of a shown number), or opened with its invoice from the book.
+enum NumberOrigin : int32_t {
+    NUMBER_TYPED = 0,
+    NUMBER_TAKEN = 1,
+    NUMBER_OPENED = 2,
 };
 
 enum PendingTry : int32_t {
@@ -99,6 +116,7 @@ inline void ForgetPendingTry(InvoiceFormRecord& invoice) {
     invoice.pendingOverwrite = false;
     invoice.pendingMark = CString();
     invoice.pendingBase = CString();
+    invoice.pendingNumber = 0;
 }
 // Forgets a pending try and the form's records: another invoice came into the form.
 inline void ForgetNumberUse(InvoiceFormRecord& invoice) {
@@ -107,6 +125,8 @@ inline void ForgetNumberUse(InvoiceFormRecord& invoice) {
     invoice.issueKeys.clear();
     invoice.advanceKeys.clear();
     invoice.recordKeysKnown = true;
+    invoice.numberOrigin = NUMBER_TYPED;
+    invoice.knownMark = CString();
 }
 
 // Notes a stock-issue or advance row the form wrote under its number.

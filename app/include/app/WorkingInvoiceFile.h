@@ -13,7 +13,9 @@
 // whose commit was not heard follows as "QVPT", its kind, an int32 1 for an overwrite, its mark
 // and the base mark as texts. The form's own stock-issue and advance rows follow as "QVRK", the
 // number they were written under and two lists (issues, advances) of an int32 count and that
-// many keys; a file without them (an older release's) knows none of its records.
+// many keys; a file without them (an older release's) knows none of its records. How the form came
+// by its number follows as "QVKM", an int32 NumberOrigin, the mark it knows on the number as a text
+// and the number its pending try tried; without them the number counts as typed.
 //
 // GUI thread. Failures are shown here in boxes owned by the given window.
 

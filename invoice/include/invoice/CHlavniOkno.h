@@ -178,7 +178,8 @@ public:
 
     // --- The invoice book and the saved forms (InvoiceBookSave.cpp, SavedFormsCommands.cpp)
     // Button 62, menu 40006, F5: after the date and VAT checks and the question, books the
-    // invoice into the invoice book in one transaction; every outcome is told in a box.
+    // invoice into the invoice book in one transaction, as the save's table (DecideSave) says for
+    // the form's number, its pending try and whose the book row is; every outcome is told in a box.
     void SaveInvoiceToBook();
     // The save of an invoice whose number the form only shows: booked under the series' free
     // number, which the form then holds (the user is told when it is not the one shown). False,
@@ -186,7 +187,9 @@ public:
     bool BookShownInvoiceNumber(int recipient);
     // Before the invoice's number leaves the form (a stock issue, an advance, a printout, an
     // e-mail): a number the form only shows is taken from its series as booking takes it, and
-    // the form holds it from then on; the user is told when it is not the one shown. False, after
+    // the form holds it from then on; the user is told when it is not the one shown. So is the
+    // series' free number taken for a number the series gave this form that another station
+    // booked since. False, after
     // the failure's one box and with the number still only shown, when it could not be taken:
     // the action stops. True at once for a number the form holds.
     bool TakeShownNumber();

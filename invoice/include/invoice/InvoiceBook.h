@@ -65,6 +65,9 @@ struct BookedInvoice {
 // of `loginStore`. A failure (a server that cannot be reached, a cut connection, a refused
 // statement) is shown in one box and told by failed: nothing is known then.
 BookedInvoice LookUpBookedInvoice(QuorvelUniDLL::QuorvelDw& loginStore, int number, const CString& series);
+// The same look-up inside a transaction of the caller's.
+BookedInvoice LookUpBookedInvoice(QuorvelUniDLL::QuorvelFbTransaction& transaction, int number,
+                                  const CString& series);
 
 enum InvoiceBookSaveResult {
     BOOK_SAVED,           // committed
@@ -108,8 +111,14 @@ InvoiceBookSaveResult SaveInvoiceIntoBook(QuorvelUniDLL::QuorvelDw& book,
                                           const InvoiceFormRecord& invoice, int customerIndex,
                                           int recipientIndex, bool overwrite);
 
-// A new mark for one take or booking: 32 random hexadecimal digits.
-CString NewNumberMark();
+// A new mark for one take or booking: 32 random hexadecimal digits, the first replaced by "T" in a
+// take's mark (a take that no booking followed holds the number for its form).
+CString NewNumberMark(bool take = false);
+bool IsTakeMark(const CString& mark);
+
+// Writes the mark of a take or booking with the series and number; nothing without a mark.
+void WriteNumberMark(QuorvelUniDLL::QuorvelFbTransaction& tr, const CString& mark,
+                     const QuorvelUniDLL::QuorvelFbValue& series, const QuorvelUniDLL::QuorvelFbValue& number);
 
 // The number a take or booking wrote with the mark: 0 when no row has it (the try did not commit),
 // -1 when the look-up failed (its box shown).

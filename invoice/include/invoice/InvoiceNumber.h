@@ -17,10 +17,12 @@ constexpr int SERIES_KIND_COLUMN = 3;
 // Takes the next number of the series at the store's current record in one statement on the
 // database: the number taken, the record's next-number cell then the database's (number + 1).
 // -1 after the "FB ERR" box (no current record counts as a failure too), the store unchanged.
-int TakeSeriesNumber(QuorvelUniDLL::QuorvelDw& series);
+// A mark given is written with the series code and the number in the same transaction.
+int TakeSeriesNumber(QuorvelUniDLL::QuorvelDw& series, const CString& mark = CString());
 
-// The invoice takes the next number and the code of the chosen (current) series: the number, or
-// -1 after the failure's box with invoice and store unchanged.
+// The invoice takes the next number and the code of the chosen (current) series, with a take's
+// mark the form then knows: the number, or -1 after the failure's box with invoice and store
+// unchanged.
 int TakeInvoiceNumberFromSeries(InvoiceFormRecord& invoice, QuorvelUniDLL::QuorvelDw& series);
 
 // A form that has never taken a number (number 0 and no series: a new company's working file)

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // The stock issue of an invoiced item, window-free: the issue record the invoice form fills step
 // by step, the default date, the date check, the summary text and the booking. The booking runs
 // in one transaction: the issue-note number (the invoice's earlier one, else the next of the
@@ -62,10 +63,13 @@ struct StockIssueBooking {
     bool written = false;     // the row and everything with it were committed
     bool cardMissing = false; // the row was booked without a card to update
     int rowKey = 0;           // INDEXZAZNAMU of the SKLADVYDEJ row written
+    bool notOwnNumber = false; // the invoice's number was not the form's own: nothing written
 };
 // Books the issue in one transaction and fills its number; the card store (the invoice side's)
-// takes the new cells after the commit.
+// takes the new cells after the commit. `ownNumber`, when given, is asked first in the same
+// transaction whether the invoice's number is still the form's own; false writes nothing.
 StockIssueBooking BookStockIssue(const StockDataSource& source, const GlobalSettings& settings,
-                                 QuorvelDw* cardStore, StockIssueRecord& issue);
+                                 QuorvelDw* cardStore, StockIssueRecord& issue,
+                                 const std::function<bool(QuorvelFbTransaction&)>& ownNumber = nullptr);
 
 } // namespace QuorvelUniDLL

@@ -1,0 +1,59 @@
+#include "invoice/SaveDecision.h"
+
+namespace {
+
+constexpr SaveAction STOP = SAVE_STOP, SHOWN = SAVE_BOOK_SHOWN, NEW = SAVE_BOOK_NEW, TAKEN = SAVE_ASK_TAKEN,
+                     ASK = SAVE_ASK_OVERWRITE, OWN = SAVE_OVERWRITE_OWN, MOVE = SAVE_MOVE_TO_FREE,
+                     REFUSE = SAVE_REFUSE;
+
+// [number kind][pending try][book row: none, another's take, own, another's].
+// A shown number always books the series' free number. A repeat (a try pending) writes over the
+// form's own row without asking again, and never over another's: a number the series gave or the
+// user's repeated try gives way to the series' free number, an opened invoice is refused. Without a
+// try the user is asked before writing over a booked invoice or using another form's take; only a
+// number the series gave this form, booked by another station, gives way without a question.
+constexpr SaveAction kSaveTable[FORM_NUMBER_KINDS][PENDING_TRY_STATES][BOOK_ROW_STATES] = {
+    // shown
+    {{SHOWN, SHOWN, SHOWN, SHOWN}, {SHOWN, SHOWN, SHOWN, SHOWN}, {SHOWN, SHOWN, SHOWN, SHOWN},
+     {STOP, STOP, STOP, STOP}},
+    // taken
+    {{NEW, NEW, ASK, MOVE}, {NEW, NEW, OWN, MOVE}, {NEW, NEW, OWN, MOVE}, {STOP, STOP, STOP, STOP}},
+    // typed
+    {{NEW, TAKEN, ASK, ASK}, {NEW, TAKEN, OWN, MOVE}, {NEW, TAKEN, OWN, MOVE}, {STOP, STOP, STOP, STOP}},
+    // opened
+    {{NEW, TAKEN, ASK, REFUSE}, {NEW, TAKEN, OWN, REFUSE}, {NEW, TAKEN, OWN, REFUSE}, {STOP, STOP, STOP, STOP}},
+};
+
+} // namespace
+
+FormNumberKind FormNumberKindOf(const InvoiceFormRecord& invoice) {
+    if (invoice.numberShown)
+        return FORM_NUMBER_SHOWN;
+    switch (invoice.numberOrigin) {
+    case NUMBER_TAKEN:
+        return FORM_NUMBER_TAKEN;
+    case NUMBER_OPENED:
+        return FORM_NUMBER_OPENED;
+    default:
+        return FORM_NUMBER_TYPED;
+    }
+}
+
+BookRowState ClassifyBookRow(const BookedInvoice& booked, const InvoiceFormRecord& invoice) {
+    const bool known = booked.lastMark == invoice.knownMark &&
+                       (!invoice.knownMark.IsEmpty() || invoice.numberOrigin == NUMBER_OPENED);
+    if (!booked.Booked())
+        return IsTakeMark(booked.lastMark) && booked.lastMark != invoice.knownMark ? ROW_OTHERS_TAKE : ROW_NONE;
+    return known ? ROW_OWN : ROW_OTHER;
+}
+
+SaveAction DecideSave(FormNumberKind number, PendingTryState pending, BookRowState row) {
+    return kSaveTable[number][pending][row];
+}
+
+bool NumberStillFormsOwn(QuorvelUniDLL::QuorvelFbTransaction& transaction, const InvoiceFormRecord& invoice) {
+    if (FormNumberKindOf(invoice) != FORM_NUMBER_TAKEN)
+        return true;
+    const BookedInvoice booked = LookUpBookedInvoice(transaction, invoice.number, invoice.seriesCode.text);
+    return booked.failed || ClassifyBookRow(booked, invoice) != ROW_OTHER;
+}

@@ -1,0 +1,93 @@
+// The save's one table: what the save does for how the form came by its number, its pending take
+// or booking and whose the book row of the number is.
+#include <gtest/gtest.h>
+
+#include "invoice/SaveDecision.h"
+
+namespace {
+
+TEST(SaveDecision, EachCaseOfTheSaveGivesOneAction) {
+    const struct {
+        FormNumberKind number;
+        PendingTryState pending;
+        BookRowState row;
+        SaveAction action;
+    } cases[] = {
+        // A shown number books the series' free number whatever the book holds; a try whose
+        // look-up failed stops every save, the try kept.
+        {FORM_NUMBER_SHOWN, PENDING_NONE, ROW_OTHER, SAVE_BOOK_SHOWN},
+        {FORM_NUMBER_SHOWN, PENDING_NOT_COMMITTED, ROW_NONE, SAVE_BOOK_SHOWN},
+        {FORM_NUMBER_SHOWN, PENDING_UNKNOWN, ROW_NONE, SAVE_STOP},
+        {FORM_NUMBER_TAKEN, PENDING_UNKNOWN, ROW_OWN, SAVE_STOP},
+        {FORM_NUMBER_TYPED, PENDING_UNKNOWN, ROW_OTHER, SAVE_STOP},
+        {FORM_NUMBER_OPENED, PENDING_UNKNOWN, ROW_NONE, SAVE_STOP},
+        // A free number is booked as a new invoice.
+        {FORM_NUMBER_TAKEN, PENDING_NONE, ROW_NONE, SAVE_BOOK_NEW},
+        {FORM_NUMBER_TYPED, PENDING_NONE, ROW_NONE, SAVE_BOOK_NEW},
+        {FORM_NUMBER_OPENED, PENDING_COMMITTED, ROW_NONE, SAVE_BOOK_NEW},
+        // Another form's take: the user is asked before using it; the form's own take is its own.
+        {FORM_NUMBER_TYPED, PENDING_NONE, ROW_OTHERS_TAKE, SAVE_ASK_TAKEN},
+        {FORM_NUMBER_OPENED, PENDING_NONE, ROW_OTHERS_TAKE, SAVE_ASK_TAKEN},
+        {FORM_NUMBER_TAKEN, PENDING_NONE, ROW_OTHERS_TAKE, SAVE_BOOK_NEW},
+        // The form's own booking: a new save asks "Přepsat ?", a repeat writes over it unasked.
+        {FORM_NUMBER_TAKEN, PENDING_NONE, ROW_OWN, SAVE_ASK_OVERWRITE},
+        {FORM_NUMBER_OPENED, PENDING_NONE, ROW_OWN, SAVE_ASK_OVERWRITE},
+        {FORM_NUMBER_TAKEN, PENDING_COMMITTED, ROW_OWN, SAVE_OVERWRITE_OWN},
+        {FORM_NUMBER_TYPED, PENDING_NOT_COMMITTED, ROW_OWN, SAVE_OVERWRITE_OWN},
+        {FORM_NUMBER_OPENED, PENDING_NOT_COMMITTED, ROW_OWN, SAVE_OVERWRITE_OWN},
+        // Another station's booking: asked about only for a number the user typed afresh; a number
+        // the series gave, or the user's repeated try, gives way; an opened invoice is refused.
+        {FORM_NUMBER_TYPED, PENDING_NONE, ROW_OTHER, SAVE_ASK_OVERWRITE},
+        {FORM_NUMBER_TAKEN, PENDING_NONE, ROW_OTHER, SAVE_MOVE_TO_FREE},
+        {FORM_NUMBER_TAKEN, PENDING_COMMITTED, ROW_OTHER, SAVE_MOVE_TO_FREE},
+        {FORM_NUMBER_TYPED, PENDING_NOT_COMMITTED, ROW_OTHER, SAVE_MOVE_TO_FREE},
+        {FORM_NUMBER_OPENED, PENDING_NONE, ROW_OTHER, SAVE_REFUSE},
+        {FORM_NUMBER_OPENED, PENDING_COMMITTED, ROW_OTHER, SAVE_REFUSE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "number " << c.number << ", try " << c.pending << ", row " << c.row);
+        EXPECT_EQ(c.action, DecideSave(c.number, c.pending, c.row));
+    }
+    // No question about its own booking ever comes after a try: a pending try never asks to
+    // overwrite, whatever the number and the row.
+    for (int number = 0; number < FORM_NUMBER_KINDS; ++number)
+        for (PendingTryState pending : {PENDING_COMMITTED, PENDING_NOT_COMMITTED})
+            for (int row = 0; row < BOOK_ROW_STATES; ++row)
+                EXPECT_NE(SAVE_ASK_OVERWRITE, DecideSave(static_cast<FormNumberKind>(number), pending,
+                                                         static_cast<BookRowState>(row)));
+}
+
+TEST(SaveDecision, ABookRowIsTheFormsOwnByTheLatestMarkTheFormKnows) {
+    const CString mine = "0123456789abcdef0123456789abcdef", theirs = "fedcba9876543210fedcba9876543210";
+    const CString myTake = "T" + mine.Mid(1), theirTake = "T" + theirs.Mid(1);
+    const struct {
+        const char* what;
+        int origin;
+        CString known;
+        bool booked;
+        CString latest;
+        BookRowState row;
+    } cases[] = {
+        {"free", NUMBER_TYPED, "", false, "", ROW_NONE},
+        {"a deleted invoice's booking mark", NUMBER_TYPED, "", false, theirs, ROW_NONE},
+        {"another form's take", NUMBER_TYPED, "", false, theirTake, ROW_OTHERS_TAKE},
+        {"the form's own take", NUMBER_TAKEN, myTake, false, myTake, ROW_NONE},
+        {"the form's booking", NUMBER_TAKEN, mine, true, mine, ROW_OWN},
+        {"another's booking over the form's", NUMBER_TAKEN, mine, true, theirs, ROW_OTHER},
+        {"a booking without a mark, typed", NUMBER_TYPED, "", true, "", ROW_OTHER},
+        {"a booking without a mark, opened", NUMBER_OPENED, "", true, "", ROW_OWN},
+        {"opened, written by another since", NUMBER_OPENED, "", true, theirs, ROW_OTHER},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        InvoiceFormRecord invoice;
+        invoice.numberOrigin = c.origin;
+        invoice.knownMark = c.known;
+        BookedInvoice booked;
+        booked.bookIndex = c.booked ? 7 : -1;
+        booked.lastMark = c.latest;
+        EXPECT_EQ(c.row, ClassifyBookRow(booked, invoice));
+    }
+}
+
+} // namespace
