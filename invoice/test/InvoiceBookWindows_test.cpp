@@ -512,8 +512,9 @@ TEST_F(BookWindowsTest, ARepeatThatFindsItsBookingCommittedBooksTheFormAsItIsNow
         const std::string settledNow = first + "," + second;
         EXPECT_EQ("", Query("SELECT COALESCE(CAST(LIST(INDEXZAZNAMU) AS VARCHAR(100)), '') FROM EVIDENCEZALOH "
                             "WHERE INDEXZAZNAMU IN " + advances));
-        if (otherWrites)
+        if (otherWrites) {
             EXPECT_EQ("0", Query("SELECT COUNT(*) FROM VYUCTOVANEZALOHY WHERE CISLOFA = " + number));
+        }
         EXPECT_EQ(settledNow,
                   Query("SELECT CAST(LIST(INDEXZAZNAMU) AS VARCHAR(100)) FROM (SELECT INDEXZAZNAMU FROM "
                         "VYUCTOVANEZALOHY WHERE CISLOFA = " +
