@@ -516,7 +516,8 @@ TEST_F(LeaveInvoiceTest, LeavingTheInvoiceSettlesATryWhoseCommitWasNotHeard) {
             EXPECT_NE(0u, box.textUtf8.rfind(kLost, 0)) << box.textUtf8;
         EXPECT_EQ(committed && c.booking ? "1" : "0",
                   Query("SELECT COUNT(*) FROM KNIHAFAKTUR WHERE CISLOFA = " + number));
-        EXPECT_EQ(committed ? "1" : "0",
+        // The wizard's take leaves its mark too: on the same number when the try did not commit.
+        EXPECT_EQ(committed || c.way == SERIES_CHOSEN ? "1" : "0",
                   Query("SELECT COUNT(*) FROM ZNACKYFAKTUR WHERE CISLOFA = " + number));
         EXPECT_FALSE(Form().InModalState());
         Form().LoadInvoiceForm();
