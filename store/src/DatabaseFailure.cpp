@@ -30,6 +30,7 @@ const int kIscConnectReject = 335544421;     // the server refused the connectio
 const int kIscNetServerShutdown = 335544971; // the server is shutting down
 const int kIscLoginError = 335545106;        // the server could not check the login
 const int kIscAttShutdown = 335544856;       // the server ended the attachment as it stopped
+const int kIscCharsetNotFound = 335544509;   // a starting server has no character sets yet
 
 // The last failure told and the action in which it was.
 struct Told {
@@ -142,7 +143,8 @@ CString DatabaseFailureText(DatabaseFailure failure, const IBPP::SQLException& e
     case DatabaseFailure::unreachable: {
         const std::vector<int>& codes = e.EngineCodes();
         const bool goingDownOrUp = Has(codes, kIscConnectReject) || Has(codes, kIscNetServerShutdown) ||
-                                   Has(codes, kIscLoginError) || Has(codes, kIscAttShutdown);
+                                   Has(codes, kIscLoginError) || Has(codes, kIscAttShutdown) ||
+                                   Has(codes, kIscCharsetNotFound);
         const char* reason =
             Has(codes, kIscNetLookupErr) ? "počítač tohoto názvu nebyl v síti nalezen"
             : Has(codes, kIscNetConnectErr)

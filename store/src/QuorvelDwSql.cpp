@@ -51,15 +51,18 @@ ConnectionCodes ClassifyConnectionCodes(const std::vector<int>& engineCodes, boo
         335544648, // isc_conn_lost: connection lost to pipe server
         335544856, // isc_att_shutdown: the server shut the attachment down (it stopped)
     };
-    // The server could not check a login it accepted before: it is stopping or not started yet.
+    // The server could not check a login it accepted before, or lacks the character set it
+    // attached with before: it is stopping or not started yet.
     const int kIscLoginError = 335545106;
+    const int kIscBadDpbContent = 335544325;   // bad parameters on attach
+    const int kIscCharsetNotFound = 335544509; // ... CHARACTER SET x is not defined
     auto has = [&engineCodes](int code) {
         return std::find(engineCodes.begin(), engineCodes.end(), code) != engineCodes.end();
     };
     for (int code : kNotThere)
         if (has(code))
             return ConnectionCodes::notThere;
-    if (loginAccepted && has(kIscLoginError))
+    if (loginAccepted && (has(kIscLoginError) || (has(kIscBadDpbContent) && has(kIscCharsetNotFound))))
         return ConnectionCodes::notThere;
     for (int code : kLost)
         if (has(code))

@@ -58,6 +58,9 @@ TEST(LostConnectionCodesTest, EngineCodesTellALostConnectionAServerNotThereOrNei
         // "Error occurred during login": a stopping or starting server says it, and so may a
         // server that cannot check logins at all; a login it took before is no wrong login.
         {{335545106}, other, notThere, "login error"},
+        // A server stopping or starting may lack the character set a station attached with before.
+        {{335544325, 335544509}, other, notThere, "CHARACTER SET WIN1250 is not defined"},
+        {{335544325}, other, other, "other bad parameters on attach"},
         {{}, other, other, "no engine code (a usage error of the client layer)"},
         {{335544349}, other, other, "duplicate value in a unique index"},
         {{335544665}, other, other, "primary key violation"},
