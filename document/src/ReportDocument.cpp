@@ -23,7 +23,6 @@ constexpr int CELL_GAP = 15;
 constexpr int LAST_COLUMN_ROOM = 12 * COLUMN_STEP;
 // The space between a rule and the texts beside it.
 constexpr int RULE_GAP = 5;
-constexpr float ROW_POINTS = 10.0f;
 
 bool Filled(const CString& text) {
     for (int i = 0; i < text.GetLength(); ++i)
@@ -155,6 +154,8 @@ private:
 } // namespace
 
 ReportDocumentScale ReportScale(const ReportTable& table) {
+    ReportDocumentScale scale;
+    const KmxMarkerSlot ownSize = scale.rowSize;
     int last = 0;
     for (const std::vector<ReportCell>& row : table.rows)
         for (const ReportCell& cell : row)
@@ -164,16 +165,15 @@ ReportDocumentScale ReportScale(const ReportTable& table) {
     for (size_t r = 0; r < table.rows.size(); ++r)
         for (const ReportCell& cell : table.rows[r])
             if (cell.column == last)
-                lastRoom = std::max(lastRoom, KmxTextWidth(cell.text, KmxFont{KMX_SIZE3, r == 0, false}));
+                lastRoom = std::max(lastRoom, KmxTextWidth(cell.text, KmxFont{ownSize, r == 0, false}));
     const int needed = COLUMN_STEP * last + std::min(lastRoom, LAST_COLUMN_ROOM);
-    ReportDocumentScale scale;
     if (needed <= RIGHT - LEFT)
         return scale;
     scale.factor = static_cast<double>(RIGHT - LEFT) / needed;
     // The largest size no bigger than the rows' own size set smaller by the same factor.
     scale.rowSize = KMX_SIZE0;
-    for (int slot = KMX_SIZE3; slot > KMX_SIZE0; --slot)
-        if (KmxPointSize(slot) <= ROW_POINTS * scale.factor + 0.001) {
+    for (int slot = ownSize; slot > KMX_SIZE0; --slot)
+        if (KmxPointSize(slot) <= KmxPointSize(ownSize) * scale.factor + 0.001) {
             scale.rowSize = static_cast<KmxMarkerSlot>(slot);
             break;
         }

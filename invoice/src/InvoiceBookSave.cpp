@@ -18,13 +18,6 @@ namespace {
 
 const char kSaveCaption[] = "Uložení faktury";
 
-// "series/number" of the invoice.
-CString InvoiceLabel(const InvoiceFormRecord& invoice) {
-    CString text;
-    text.Format("%s/%d", invoice.seriesCode.text.GetString(), invoice.number);
-    return text;
-}
-
 // "Číslo faktury <shown> bylo mezitím použito, faktura dostala další volné číslo <taken>."
 CString NumberMovedText(const CString& shownLabel, const CString& label) {
     return "Číslo faktury " + shownLabel + " bylo mezitím použito, faktura dostala další volné číslo " +
@@ -245,10 +238,14 @@ void CHlavniOkno::SaveInvoiceToBook() {
     if (!CheckInvoiceDates() || !ConfirmReverseChargeMix(invoice, m_hWnd))
         return;
     const CString asked = InvoiceLabel(invoice);
-    if (MessageBox(m_hWnd, "Zapsat fakturu " + asked + " do knihy faktur?", kSaveCaption,
-                   MB_YESNO | MB_ICONQUESTION) != IDYES) {
+    // The user said No to a question of the save: nothing booked.
+    const auto tellNotSaved = [&] {
         MessageBox(m_hWnd, "Faktura " + asked + " nebyla uložena do knihy faktur.", kSaveCaption,
                    MB_OK | MB_ICONQUESTION);
+    };
+    if (MessageBox(m_hWnd, "Zapsat fakturu " + asked + " do knihy faktur?", kSaveCaption,
+                   MB_YESNO | MB_ICONQUESTION) != IDYES) {
+        tellNotSaved();
         return;
     }
     CWaitCursor wait;
@@ -302,8 +299,7 @@ void CHlavniOkno::SaveInvoiceToBook() {
                        "Číslo " + InvoiceLabel(invoice) +
                            " si už vzala jiná stanice pro fakturu, kterou dosud nezaúčtovala. Použít je přesto?",
                        kSaveCaption, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) {
-            MessageBox(m_hWnd, "Faktura " + asked + " nebyla uložena do knihy faktur.", kSaveCaption,
-                       MB_OK | MB_ICONQUESTION);
+            tellNotSaved();
             return;
         }
         // The user took the number over: its take is known to this form from now on.

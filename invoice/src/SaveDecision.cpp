@@ -51,9 +51,20 @@ SaveAction DecideSave(FormNumberKind number, PendingTryState pending, BookRowSta
     return kSaveTable[number][pending][row];
 }
 
+CString InvoiceLabel(const InvoiceFormRecord& invoice) {
+    CString text;
+    text.Format("%s/%d", invoice.seriesCode.text.GetString(), invoice.number);
+    return text;
+}
+
 bool NumberStillFormsOwn(QuorvelUniDLL::QuorvelFbTransaction& transaction, const InvoiceFormRecord& invoice) {
     if (FormNumberKindOf(invoice) != FORM_NUMBER_TAKEN)
         return true;
     const BookedInvoice booked = LookUpBookedInvoice(transaction, invoice.number, invoice.seriesCode.text);
     return booked.failed || ClassifyBookRow(booked, invoice) != ROW_OTHER;
+}
+
+CString NumberBookedElsewhereText(const InvoiceFormRecord& invoice, const char* notWritten) {
+    return "Číslo faktury " + InvoiceLabel(invoice) + " mezitím zaúčtovala jiná stanice. " + notWritten +
+           ".\n\nAkci opakujte.";
 }

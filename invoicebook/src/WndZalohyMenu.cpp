@@ -104,15 +104,17 @@ void WndZalohyMenu::WriteAdvance() {
     const InvoiceFormRecord& invoice = app->data.gCurrentInvoice;
     CString number;
     std::vector<QuorvelFbValue> row;
-    for (int attempt = 0;; ++attempt) {
+    for (int attempt = 1;; ++attempt) {
         if (app->gMainWindow && !app->gMainWindow->TakeShownNumber())
             return;
         number.Format("%d", invoice.number);
         // One INSERT with every cell: a failure leaves no empty row behind.
         QuorvelFbTransaction transaction(*advances);
         if (!NumberStillFormsOwn(transaction, invoice)) {
-            if (attempt < 2)
+            if (attempt < OWN_NUMBER_ATTEMPTS)
                 continue;
+            ::MessageBox(m_hWnd, NumberBookedElsewhereText(invoice, "Záloha nebyla zapsána do evidence záloh"),
+                         kRegisterCaption, MB_OK | MB_ICONEXCLAMATION);
             return;
         }
         if (transaction.ExecuteReturning("INSERT INTO EVIDENCEZALOH (DATUMVYSTAVENI, DATUMSPLATNOSTIZAL, "

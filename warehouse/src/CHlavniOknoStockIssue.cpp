@@ -221,7 +221,7 @@ void StockIssueContext::ConfirmIssue() {
         return NumberStillFormsOwn(tr, app->data.gCurrentInvoice);
     };
     StockIssueBooking booking;
-    for (int attempt = 0; attempt < 3; ++attempt) {
+    for (int attempt = 0; attempt < OWN_NUMBER_ATTEMPTS; ++attempt) {
         if (main) {
             if (!main->TakeShownNumber())
                 return;
@@ -230,6 +230,12 @@ void StockIssueContext::ConfirmIssue() {
         booking = BookStockIssue(link->source, app->settings, link->cardStore, issue, ownNumber);
         if (!booking.notOwnNumber)
             break;
+    }
+    if (booking.notOwnNumber) {
+        ::MessageBox(owner->m_hWnd,
+                     NumberBookedElsewhereText(app->data.gCurrentInvoice, "Výdej ze skladu nebyl zapsán"),
+                     "Odepsat ze skladu", MB_OK | MB_ICONEXCLAMATION);
+        return;
     }
     // The form knows its own issues by key: they follow its number should it move.
     if (booking.written &&

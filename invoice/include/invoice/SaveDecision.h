@@ -52,8 +52,17 @@ BookRowState ClassifyBookRow(const BookedInvoice& booked, const InvoiceFormRecor
 // The one table of the save.
 SaveAction DecideSave(FormNumberKind number, PendingTryState pending, BookRowState row);
 
+// "series/number" of the invoice.
+CString InvoiceLabel(const InvoiceFormRecord& invoice);
+
 // Inside the transaction that writes a record under the form's number (a stock issue, an advance):
 // false when the number the series gave the form is booked under a mark the form does not know,
 // another station's invoice; the record then follows the series' free number the form takes first.
 // A number shown, typed or opened stays the user's choice.
 bool NumberStillFormsOwn(QuorvelUniDLL::QuorvelFbTransaction& transaction, const InvoiceFormRecord& invoice);
+// How often such a record is tried: each time the number was booked elsewhere, the form takes the
+// series' free number first.
+constexpr int OWN_NUMBER_ATTEMPTS = 3;
+// The box text when every attempt found the form's number booked by another station; notWritten
+// says what was not written ("Výdej ze skladu nebyl zapsán").
+CString NumberBookedElsewhereText(const InvoiceFormRecord& invoice, const char* notWritten);
