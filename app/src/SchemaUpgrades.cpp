@@ -1,6 +1,7 @@
 // The schema upgrade chain and the upgrade steps of the data load.
 #include "app/SchemaUpgrades.h"
 
+#include <cstdio>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "app/AdminDatabase.h"
 #include "app/CompanyDatabase.h"
 #include "app/SchemaScripts.h"
+#include "app/SettledAdvanceRows.h"
 #include "app/TableGrants.h"
 #include "store/DateInt.h"
 #include "store/EngineSession.h"
@@ -459,6 +461,67 @@ void CreateKeyIndexes(GlobalTables& tables) {
         u.admin.ExecuteQuietly(KeyIndexStatement(row[0]).c_str(), ignored);
 }
 
+void GiveSettledAdvancesTheirRows(GlobalTables& tables) {
+    Upgrade u(tables);
+    std::vector<std::vector<std::string>> any;
+    if (!u.admin.RelationExists("VYUCTOVANEZALOHY") ||
+        u.admin.ColumnPosition("VYUCTOVANEZALOHY", "CISLORADKU") < 0 ||
+        !u.admin.Query("SELECT FIRST 1 1 FROM VYUCTOVANEZALOHY WHERE CISLORADKU IS NULL", {}, any) || any.empty())
+        return;
+    QuorvelFbTransaction tr(DB_KIND_COMPANY, tables.gFbManager->GetAdminUser(),
+                            tables.gFbManager->GetAdminPassword(), u.settings.GetServer(),
+                            u.settings.GetDatabaseFile());
+    std::vector<std::vector<QuorvelFbValue>> advances;
+    if (tr.Query("SELECT RADAFA, CISLOFA, INDEXZAZNAMU, DOKLADZALOHY, CASTKAZALOHY FROM VYUCTOVANEZALOHY "
+                 "WHERE CISLORADKU IS NULL ORDER BY RADAFA, CISLOFA, INDEXZAZNAMU",
+                 {}, advances) < 0)
+        return;
+    auto sameInvoice = [](const std::vector<QuorvelFbValue>& a, const std::vector<QuorvelFbValue>& b) {
+        return a[0].kind == b[0].kind && a[0].text == b[0].text && a[1].kind == b[1].kind &&
+               a[1].number == b[1].number;
+    };
+    int placed = 0, returned = 0;
+    for (size_t first = 0; first < advances.size();) {
+        size_t end = first;
+        std::vector<SettledAdvance> settled;
+        for (; end < advances.size() && sameInvoice(advances[first], advances[end]); ++end)
+            settled.push_back({static_cast<int>(advances[end][2].number), advances[end][3].text,
+                               advances[end][4].real});
+        // The booked rows of the invoice that settle no advance yet.
+        const std::vector<QuorvelFbValue> invoice = {advances[first][1], advances[first][0]};
+        std::vector<std::vector<QuorvelFbValue>> items;
+        if (tr.Query("SELECT P.CISLORADKU, P.NAZEVPOLOZKY, P.CENAPOLOZKY FROM KNIHAFAKTURPOLOZKY P WHERE "
+                     "P.CISLOZODEDEV = ? AND P.RADAZODEDEV IS NOT DISTINCT FROM ? AND NOT EXISTS (SELECT 1 "
+                     "FROM VYUCTOVANEZALOHY V WHERE V.CISLOFA = P.CISLOZODEDEV AND V.RADAFA IS NOT "
+                     "DISTINCT FROM P.RADAZODEDEV AND V.CISLORADKU = P.CISLORADKU) ORDER BY P.CISLORADKU",
+                     invoice, items) < 0)
+            return;
+        std::vector<BookedItemRow> rows;
+        for (const std::vector<QuorvelFbValue>& item : items)
+            rows.push_back({static_cast<int>(item[0].number), item[1].text, item[2].real});
+        const std::vector<int> match = MatchSettledAdvanceRows(settled, rows);
+        for (size_t i = 0; i < settled.size(); ++i) {
+            if (match[i] >= 0) {
+                if (tr.Execute("UPDATE VYUCTOVANEZALOHY SET CISLORADKU = ? WHERE INDEXZAZNAMU = ? AND "
+                               "CISLORADKU IS NULL",
+                               {match[i], settled[i].key}) < 0)
+                    return;
+                ++placed;
+            } else {
+                if (!ReturnAdvanceToRegister(tr, settled[i].key))
+                    return;
+                ++returned;
+            }
+        }
+        first = end;
+    }
+    if (tr.Commit())
+        std::fprintf(stderr,
+                     "quorvel: upgrade of the settled advances: %d got the invoice row that settles each, %d "
+                     "named by no booked row went back to the advances register\n",
+                     placed, returned);
+}
+
 void RunSchemaUpgrades(GlobalTables& tables) {
     if (!tables.gFbManager)
         return;
@@ -477,6 +540,7 @@ void RunSchemaUpgrades(GlobalTables& tables) {
     CreateBookingTables(tables);
     AddSettledAdvanceRows(tables);
     CreateKeyIndexes(tables);
+    GiveSettledAdvancesTheirRows(tables);
 }
 
 void RunLoadUpgrades(GlobalTables& tables, bool stationSteps) {

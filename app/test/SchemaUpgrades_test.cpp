@@ -8,6 +8,7 @@
 #include "AppFixture.h"
 #include "app/CompanyDatabase.h"
 #include "app/SchemaUpgrades.h"
+#include "app/SettledAdvanceRows.h"
 #include "plat/files.h"
 #include "store/QuorvelConf.h"
 #include "store/VatRate.h"
@@ -168,21 +169,84 @@ TEST_F(UpgradeTest, TheTemplateItselfIsLeftAsItIs) {
                          "COUNT(*) FROM USERS_QV) FROM RDB$DATABASE"));
 }
 
-// A database whose booking tables came before the settled advances kept their rows: the column is
-// added, the settled advances keep their values, and the schema is the template's.
-TEST_F(UpgradeTest, SettledAdvancesWithoutTheirRowsGetTheRowColumn) {
+// A database of the release before the settled advances kept their rows (the template without
+// VYUCTOVANEZALOHY.CISLORADKU): the column is added, each settled advance gets the booked row of its
+// invoice that names it (the row's name and amount, or its name alone when the amount was edited;
+// two advances of one document take a row each), and those that no booked row names (a row deleted
+// in a later booking, an invoice no longer in the book) go back to the register under their keys,
+// counted in the program's output. The schema is then the template's; a second run changes nothing.
+TEST_F(UpgradeTest, SettledAdvancesOfAnOlderReleaseGetTheirRowsOrGoBackToTheRegister) {
     const std::vector<std::string> current = Metadata(Db());
     fbtest::Exec(Db(), "ALTER TABLE VYUCTOVANEZALOHY DROP CISLORADKU");
-    fbtest::Exec(Db(), "INSERT INTO VYUCTOVANEZALOHY (CASTKAZALOHY, RADAFA, CISLOFA, INDEXZAZNAMU) VALUES "
-                       "(10, 'FA', 7, 31)");
+    struct Item {
+        int row;
+        const char* name;
+        double total;
+    } const items[] = {
+        {0, "Cihla", 1000},
+        {310, "Záloha ze dne 01.02.2024, dle faktury 2024001, uhrazená 05.02.2024", -500},
+        {311, "Záloha ze dne 03.02.2024, dle faktury 2024002", -150}, // amount edited from 200
+        {312, "Záloha ze dne 04.02.2024, dle faktury 20240031", -50},  // another document
+        {313, "Záloha ze dne 06.02.2024, dle faktury 2024005", -70},
+        {314, "Záloha ze dne 06.02.2024, dle faktury 2024005", -70},
+    };
+    for (const Item& item : items)
+        fbtest::Exec(Db(), "INSERT INTO KNIHAFAKTURPOLOZKY (CISLORADKU, NAZEVPOLOZKY, CENAPOLOZKY, CISLOZODEDEV, "
+                           "RADAZODEDEV, INDEXZAZNAMU) VALUES (" +
+                               std::to_string(item.row) + ", '" + item.name + "', " +
+                               std::to_string(item.total) + ", 7, 'FA', NEXT VALUE FOR SI_KNIHAFAKTURPOLOZKY)");
+    struct Advance {
+        int key;
+        const char* document;
+        int amount;
+        int invoice;
+    } const advances[] = {
+        {31, "2024001", 500, 7}, {32, "2024002", 200, 7}, {33, "2024003", 50, 7},
+        {34, "2024005", 70, 7},  {35, "2024005", 70, 7},  {36, "2024009", 90, 8},
+    };
+    for (const Advance& a : advances)
+        fbtest::Exec(Db(), "INSERT INTO VYUCTOVANEZALOHY (DATUMVYSTAVENI, DOKLADZALOHY, CASTKAZALOHY, RADAFA, "
+                           "CISLOFA, INDEXZAZNAMU) VALUES (20240201, '" +
+                               std::string(a.document) + "', " + std::to_string(a.amount) + ", 'FA', " +
+                               std::to_string(a.invoice) + ", " + std::to_string(a.key) + ")");
     Detach();
     OpenStores();
+    testing::internal::CaptureStderr();
     RunSchemaUpgrades(tables);
+    const std::string output = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(responder.Boxes().empty());
     EXPECT_EQ("", SchemaDifference(current, Metadata(Db())));
     Detach();
-    EXPECT_EQ(Query("SELECT CISLOFA, COALESCE(CISLORADKU, -1) FROM VYUCTOVANEZALOHY"),
-              (std::vector<std::vector<std::string>>{{"7", "-1"}}));
+    EXPECT_EQ(Query("SELECT INDEXZAZNAMU, CISLORADKU FROM VYUCTOVANEZALOHY ORDER BY INDEXZAZNAMU"),
+              (std::vector<std::vector<std::string>>{{"31", "310"}, {"32", "311"}, {"34", "313"}, {"35", "314"}}));
+    EXPECT_EQ(Query("SELECT INDEXZAZNAMU, DATUMVYSTAVENI, DOKLADZALOHY, CAST(CASTKAZALOHY AS INTEGER) FROM "
+                    "EVIDENCEZALOH ORDER BY INDEXZAZNAMU"),
+              (std::vector<std::vector<std::string>>{{"33", "20240201", "2024003", "50"},
+                                                     {"36", "20240201", "2024009", "90"}}));
+    EXPECT_NE(std::string::npos, output.find("4 got the invoice row")) << output;
+    EXPECT_NE(std::string::npos, output.find("2 named by no booked row went back")) << output;
+
+    testing::internal::CaptureStderr();
+    RunSchemaUpgrades(tables);
+    EXPECT_EQ("", testing::internal::GetCapturedStderr());
+    EXPECT_EQ(Query("SELECT COUNT(*) FROM EVIDENCEZALOH"), (std::vector<std::vector<std::string>>{{"2"}}));
+}
+
+TEST(SettledAdvanceRows, ARowNamesTheAdvancesDocumentAsAnAdvanceRowWritesIt) {
+    struct Case {
+        const char* name;
+        const char* document;
+        bool names;
+    } const cases[] = {
+        {"Záloha ze dne 01.02.2024, dle faktury 2024001", "2024001", true},
+        {"Záloha ze dne 01.02.2024, dle faktury 2024001, uhrazená 05.02.2024", "2024001", true},
+        {"Záloha ze dne 01.02.2024, dle faktury 20240011", "2024001", false}, // a longer number
+        {"Záloha ze dne 01.02.2024, dle faktury 12024001", "2024001", false},
+        {"Záloha ze dne 01.02.2024, dle faktury ", "", true}, // an advance without a document
+        {"Cihla 2024001", "2024001", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.names, RowNamesAdvanceDocument(c.name, c.document)) << c.name;
 }
 
 TEST_F(UpgradeTest, AGuardSetToAnoOrAnotherValueByHandSkipsItsStep) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <random>
 
+#include "app/SettledAdvanceRows.h"
 #include "store/DatabaseFailure.h"
 #include "store/DateInt.h"
 #include "store/QuorvelFbTransaction.h"
@@ -157,12 +158,7 @@ void ReturnUnsettledAdvances(QuorvelFbTransaction& tr, const std::vector<Quorvel
         const int advance = static_cast<int>(row[0].number);
         if (std::find(settled.begin(), settled.end(), advance) != settled.end())
             continue;
-        if (tr.Execute("INSERT INTO EVIDENCEZALOH (DATUMVYSTAVENI, DATUMSPLATNOSTIZAL, DATUMUHRADYZAL, "
-                       "DOKLADZALOHY, POZNAMKAZALOHY, CASTKAZALOHY, INDEXZAZNAMU) SELECT DATUMVYSTAVENI, "
-                       "DATUMSPLATNOSTIZAL, DATUMUHRADYZAL, DOKLADZALOHY, POZNAMKAZALOHY, CASTKAZALOHY, "
-                       "INDEXZAZNAMU FROM VYUCTOVANEZALOHY WHERE INDEXZAZNAMU = ?",
-                       {advance}) < 0 ||
-            tr.Execute("DELETE FROM VYUCTOVANEZALOHY WHERE INDEXZAZNAMU = ?", {advance}) < 0)
+        if (!ReturnAdvanceToRegister(tr, advance))
             return;
     }
 }

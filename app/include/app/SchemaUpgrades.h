@@ -16,7 +16,8 @@ namespace QuorvelUniDLL {
 // "obdobi.dw" has fewer than 13 records), UpgradeQuickPrintKinds, CreateUserTables,
 // CreateLogisticsTables, UpgradeVatRates2014, UpgradeStockNote2015, UpgradeTexts2016,
 // UpgradeVatRates2024 (after the 2014 step, whose second reduced rate it ends),
-// UpgradeAutomaticSweepOff, CreateBookingTables, then CreateKeyIndexes.
+// UpgradeAutomaticSweepOff, CreateBookingTables, AddSettledAdvanceRows, CreateKeyIndexes, then
+// GiveSettledAdvancesTheirRows.
 void RunSchemaUpgrades(GlobalTables& tables);
 
 // The steps the data load runs after the chain (the company switch runs the first three).
@@ -45,6 +46,11 @@ void AddSettledAdvanceRows(GlobalTables& tables);
 // A descending index on the key of every table that has none (no guard: one query when all have
 // it).
 void CreateKeyIndexes(GlobalTables& tables);
+// Each settled advance kept without its row (VYUCTOVANEZALOHY.CISLORADKU empty, as an older release
+// left them) gets the booked row of its invoice that names it; one that no booked row names goes
+// back to the advances register (EVIDENCEZALOH). One transaction; the counts go to the program's
+// output. No guard: one look-up when every settled advance has its row.
+void GiveSettledAdvancesTheirRows(GlobalTables& tables);
 void UpgradeStockMovementKinds2012(GlobalTables& tables);
 void UpgradeStockMovementView(GlobalTables& tables);
 void UpgradeIssueKind2015(GlobalTables& tables);
