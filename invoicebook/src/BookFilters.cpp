@@ -2,6 +2,7 @@
 #include "invoicebook/BookFilters.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -260,6 +261,21 @@ bool ParsePaymentAmount(const CString& text, double& amount) {
     if (end != s.c_str() + s.size() || !std::isfinite(value) || MoneyCents(value) == 0)
         return false;
     amount = value;
+    return true;
+}
+
+bool ReadTypedDate(const CString& text, CString& dateText) {
+    int day = 0, month = 0, year = 0;
+    char tail = 0;
+    if (std::sscanf(text.GetString(), "%d.%d.%d%c", &day, &month, &year, &tail) != 3 || year < 0 ||
+        year > 9999 || day > 99 || month > 99)
+        return false;
+    CString written;
+    written.Format("%02d.%02d.%04d", day, month, year < 1000 ? year + 2000 : year);
+    DateInt date = 0;
+    if (!ParsePaymentDate(written, date))
+        return false;
+    dateText = written;
     return true;
 }
 

@@ -94,13 +94,23 @@ void CHlavniOkno::AskPaymentDate() {
     paymentBox->UpdateWindow();
     paymentBox->CenterWindow();
     paymentBox->field.kind = QLK_DATE;
+    // Today, selected: typing replaces it.
+    paymentBox->SetInputText(FormatDateInt(TodayInt()));
     paymentBox->field.SetFocus();
 }
 
 void CHlavniOkno::OnPaymentDateEntered() {
     if (!paymentBox || !::IsWindow(paymentBox->m_hWnd))
         return;
-    receiptPaymentDateText = paymentBox->GetResultText();
+    // Only a calendar day goes on: the receipt takes its number and its print after this box, and
+    // the booking needs the date.
+    CString date;
+    if (!ReadTypedDate(paymentBox->GetResultText(), date)) {
+        ::MessageBox(paymentBox->m_hWnd, "Neplatné datum platby.", kRoadCaption, MB_OK | MB_ICONWARNING);
+        paymentBox->field.SetFocus();
+        return;
+    }
+    receiptPaymentDateText = date;
     paymentBox->DestroyWindow();
     paymentBox = nullptr;
     AskPaymentAmount();

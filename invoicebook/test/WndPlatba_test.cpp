@@ -420,6 +420,41 @@ TEST_F(PaymentWindowTest, TheReceiptRoadAsksTheRestAndBooksOnlyAnOpenReceivableO
     EXPECT_TRUE(responder.PendingAnswers().empty());
 }
 
+// The receipt's payment date box opens with today's date; an empty or impossible date is refused
+// with the road's box and the box stays, so no receipt is numbered or printed without a date its
+// booking takes. A short date is taken as the field reads it.
+TEST_F(PaymentWindowTest, TheReceiptsDateBoxRefusesAnEmptyOrImpossibleDateBeforeAnythingIsNumbered) {
+    const std::string series = "SELECT CISLODOKLADU FROM CISELNIKDOKLADU WHERE INDEXZAZNAMU = 2";
+    const std::string number = Query(series);
+    Form().AskPaymentDate();
+    auto* box = plat::FindWindowOfType<QuorvelInputBox>();
+    ASSERT_NE(nullptr, box);
+    EXPECT_EQ(FormatDateInt(TodayInt()).str(), box->field.GetText().str());
+    for (const char* bad : {"", "31.02.2026", "29.02.2027", "1.13.2026", "12"}) {
+        SCOPED_TRACE(bad);
+        responder.Answer(U("Neplatné datum platby."), IDOK);
+        Accept(bad);
+        EXPECT_TRUE(responder.PendingAnswers().empty());
+        EXPECT_EQ(box, plat::FindWindowOfType<QuorvelInputBox>());
+        EXPECT_EQ(box, Form().paymentBox);
+        CString caption;
+        box->GetWindowText(caption);
+        EXPECT_EQ(U("Datum úhrady"), U(caption.GetString()));
+    }
+    EXPECT_EQ(number, Query(series));
+    EXPECT_EQ("", Form().receiptDocumentNumberText.str());
+    Accept("1.2.26");
+    EXPECT_EQ("01.02.2026", Form().receiptPaymentDateText.str());
+    auto* amount = plat::FindWindowOfType<QuorvelInputBox>();
+    ASSERT_NE(nullptr, amount);
+    CString caption;
+    amount->GetWindowText(caption);
+    EXPECT_EQ("Platba faktury", caption.str());
+    plat::KeyPress(&amount->field, VK_ESCAPE);
+    plat::PumpMessages();
+    EXPECT_EQ(number, Query(series));
+}
+
 TEST_F(PaymentWindowTest, TheSampleReceiptShowsTheTotalWithoutANumberOrAPrintCode) {
     InvoiceFormRecord& invoice = app->data.gCurrentInvoice;
     invoice.number = 7;

@@ -94,5 +94,9 @@ void ShowSeriesOfKinds(QuorvelDw& series, const char* letters);
 bool ParsePaymentAmount(const CString& text, double& amount);
 // Reads a DD.MM.YYYY date: true for an existing Gregorian date.
 bool ParsePaymentDate(const CString& text, DateInt& date);
+// Reads a date typed into a date field as D.M.Y (one or two digits of day and month, a year below
+// 1000 taken in 2000 onwards, as the field reads it on leaving): true with the date written
+// DD.MM.YYYY for an existing Gregorian date; false for an empty text or a day that does not exist.
+bool ReadTypedDate(const CString& text, CString& dateText);
 
 } // namespace QuorvelUniDLL
