@@ -96,9 +96,15 @@ int AdvanceInRegister(QuorvelUniDLL::QuorvelDw& advances, int index) {
 
 bool FormSettlesAdvance(const InvoiceFormRecord& invoice, int index) {
     for (const InvoiceItemRecord& item : invoice.items)
-        if (item.settledAdvance == index)
+        if (item.settledAdvance == index && (item.flags & ITEM_SELECTED))
             return true;
     return false;
+}
+
+void ForgetUnselectedAdvanceRows(InvoiceFormRecord& invoice, int index) {
+    for (InvoiceItemRecord& item : invoice.items)
+        if (item.settledAdvance == index && !(item.flags & ITEM_SELECTED))
+            item.settledAdvance = 0;
 }
 
 void DropBookedAdvances(const InvoiceFormRecord& invoice, QuorvelUniDLL::QuorvelDw* advances) {

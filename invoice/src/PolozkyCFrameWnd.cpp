@@ -586,6 +586,7 @@ void PolozkyCFrameWnd::SettleAdvance() {
     }
     // The row names its advance in the working file too: booking the invoice takes the advance
     // out of the register.
+    ForgetUnselectedAdvanceRows(CurrentInvoice(), key);
     CurrentInvoice().items[index].settledAdvance = key;
     PutRowTexts(row, text, Money(-amount), "1.00", "N");
     if (registerWindow && ::IsWindow(registerWindow->m_hWnd))

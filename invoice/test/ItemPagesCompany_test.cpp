@@ -275,6 +275,37 @@ TEST_F(ItemPagesCompanyTest, AnAdvanceLeavesTheRegisterOnlyWhenItsInvoiceIsBooke
     EXPECT_EQ("0", Rows("SELECT COUNT(*) FROM EVIDENCEZALOH")[0][0]);
     EXPECT_EQ((std::vector<std::vector<std::string>>{{"905", "310"}}),
               Rows("SELECT CISLOFA, CISLORADKU FROM VYUCTOVANEZALOHY WHERE INDEXZAZNAMU = 901"));
+
+    // The row unticked and the invoice booked again: the advance is back in the register, and the
+    // unticked row does not count as settling it, so it moves in again, into the next free row.
+    Item(311).flags &= ~ITEM_SELECTED;
+    responder->Answer(U("Zapsat fakturu FA/905 do knihy faktur?"), IDYES);
+    responder->Answer(U("Přepsat ?"), IDYES);
+    responder->Answer(U("Faktura FA/905 byla zaúčtována do knihy faktur."), IDOK);
+    Form().SaveInvoiceToBook();
+    ASSERT_EQ("1", Rows("SELECT COUNT(*) FROM EVIDENCEZALOH WHERE INDEXZAZNAMU = 901")[0][0]);
+    ASSERT_EQ(0, ReloadStoreEvidenceZaloh(app->tables));
+    pages = new PolozkyCFrameWnd(ADVANCE_FIRST_ROW, ITEM_PAGES_ADVANCES, "Z");
+    pages->ShowWindow(SW_SHOW);
+    pages->owner = &Form();
+    plat::PumpMessages();
+    Choose(advances, 901);
+    responder->Answer(U("Přesunout zálohu do faktury ?"), IDYES);
+    pages->PostMessage(WM_UNICHAR, EV_ADVANCE_CHOSEN, 0);
+    plat::PumpMessages();
+    EXPECT_TRUE(responder->PendingAnswers().empty());
+    EXPECT_EQ(901, Item(312).settledAdvance);
+    EXPECT_TRUE(Item(312).flags & ITEM_SELECTED);
+    EXPECT_EQ(0, Item(311).settledAdvance); // ticking it again deducts nothing twice
+    pages->DestroyWindow();
+    plat::PumpMessages();
+    responder->Answer(U("Zapsat fakturu FA/905 do knihy faktur?"), IDYES);
+    responder->Answer(U("Přepsat ?"), IDYES);
+    responder->Answer(U("Faktura FA/905 byla zaúčtována do knihy faktur."), IDOK);
+    Form().SaveInvoiceToBook();
+    EXPECT_EQ("0", Rows("SELECT COUNT(*) FROM EVIDENCEZALOH")[0][0]);
+    EXPECT_EQ((std::vector<std::vector<std::string>>{{"905", "311"}}),
+              Rows("SELECT CISLOFA, CISLORADKU FROM VYUCTOVANEZALOHY WHERE INDEXZAZNAMU = 901"));
 }
 
 } // namespace

@@ -53,8 +53,12 @@ int AdvanceTargetRow(const InvoiceFormRecord& invoice, int pickedIndex, int page
 // by a booking elsewhere), and its record is taken out of the store; -1 the look-up failed
 // (shown).
 int AdvanceInRegister(QuorvelUniDLL::QuorvelDw& advances, int index);
-// True when a row of the invoice settles the advance with the key.
+// True when a ticked row of the invoice settles the advance with the key (an unticked row is not
+// booked, so its advance goes back to the register with the next booking).
 bool FormSettlesAdvance(const InvoiceFormRecord& invoice, int index);
+// The unticked rows that name the advance with the key name none any more: the advance moves into
+// another row, and ticking the old row again deducts nothing twice.
+void ForgetUnselectedAdvanceRows(InvoiceFormRecord& invoice, int index);
 // After the invoice was booked: the advances its ticked rows settle left EVIDENCEZALOH with the
 // booking (or were settled by it already), so their records leave the register's store. The rows
 // keep naming them: a booking over the invoice knows by those keys which advances it still settles.
