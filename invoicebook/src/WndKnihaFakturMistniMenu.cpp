@@ -167,19 +167,28 @@ void WndKnihaFakturMistniMenu::OnKeyDown(UINT key, UINT repCnt, UINT flags) {
 }
 
 void WndKnihaFakturMistniMenu::OnUniChar(UINT code, UINT repCnt, UINT flags) {
+    if (code == QN_PERIOD_ENTERED) {
+        periodEntered_ = true;
+        return;
+    }
     if (code < EV_REPORT_RECEIVABLES_VAT_PERIOD || code > EV_REPORT_VAT_SECOND_REDUCED) {
         CFrameWnd::OnUniChar(code, repCnt, flags);
         return;
     }
     const int kind = OverviewKindOfCode(static_cast<int>(code));
-    if (kind == OVERVIEW_UNPAID)
-        BuildUnpaidBook();
-    else if (kind == OVERVIEW_DEBTORS)
-        BuildDebtorsList();
-    else if (kind >= OVERVIEW_VAT_BASIC)
-        BuildVatBook(kind);
-    else if (kind >= 0)
-        BuildReceivablesBook(kind);
+    // A prompt closed without setting its period (Esc, the close box) cancels the report.
+    const bool entered = periodEntered_;
+    periodEntered_ = false;
+    if (entered) {
+        if (kind == OVERVIEW_UNPAID)
+            BuildUnpaidBook();
+        else if (kind == OVERVIEW_DEBTORS)
+            BuildDebtorsList();
+        else if (kind >= OVERVIEW_VAT_BASIC)
+            BuildVatBook(kind);
+        else if (kind >= 0)
+            BuildReceivablesBook(kind);
+    }
     promptHolder.reset();
     promptHandle_ = nullptr;
 }
@@ -189,6 +198,7 @@ void WndKnihaFakturMistniMenu::AskReportPeriod(int record, int code) {
     if (promptHolder && ::IsWindow(promptHandle_))
         promptHolder->prompt->DestroyWindow();
     promptHolder = std::make_unique<PeriodPromptHolder>();
+    periodEntered_ = false;
     OpenPeriodWindow(this, promptHolder.get(), ReportPeriodStore.get(), record, code);
     QuorvelWndMriz* prompt = promptHolder->prompt;
     promptHandle_ = prompt->m_hWnd;

@@ -134,7 +134,9 @@ TEST_F(OverviewPanelTest, FirstUseCopiesTheStationPeriodsAndAShortFileGetsRecord
     EXPECT_EQ(20000101, reread.viewOrder[2]->cells[2].lVal);
 }
 
-TEST_F(OverviewPanelTest, ContinueStoresThePeriodAndEscInThePromptReusesIt) {
+// "Pokračovat", Return in the prompt's last field and Return on the button reached by Tab store the
+// period and run the report over it; Esc cancels: no report, the period stays.
+TEST_F(OverviewPanelTest, ContinueOrReturnRunsTheReportOverTheTypedPeriodAndEscCancelsIt) {
     WndKnihaFakturMistniMenu* panel = Open();
     ASSERT_NE(nullptr, panel);
     QuorvelWndMriz* prompt = Press(panel, 301);
@@ -160,18 +162,57 @@ TEST_F(OverviewPanelTest, ContinueStoresThePeriodAndEscInThePromptReusesIt) {
     viewer->DestroyWindow();
     Pump();
 
+    // Esc in the prompt, in a field or on the button: nothing is reported, nothing stored.
+    for (const bool onButton : {false, true}) {
+        prompt = Press(panel, 310);
+        ASSERT_NE(nullptr, prompt);
+        prompt->cells[0].SetWindowText("1.1.2023");
+        prompt->cells[1].SetFocus();
+        if (onButton) {
+            plat::KeyPress(&prompt->cells[1], VK_TAB);
+            Pump();
+            ASSERT_EQ(prompt->nastavitButton.m_hWnd, ::GetFocus());
+            plat::KeyPress(&prompt->nastavitButton, VK_ESCAPE);
+        } else {
+            plat::KeyPress(&prompt->cells[1], VK_ESCAPE);
+        }
+        Pump();
+        EXPECT_EQ(nullptr, plat::FindWindowOfType<QuorvelWndMriz>());
+        EXPECT_EQ(nullptr, plat::FindWindowOfType<QuorvelDocument>());
+        EXPECT_EQ(nullptr, panel->promptHolder);
+    }
+
+    // Return in the last field.
     prompt = Press(panel, 310);
     ASSERT_NE(nullptr, prompt);
-    plat::KeyPress(prompt, VK_ESCAPE);
+    EXPECT_EQ("01.03.2024", std::string(prompt->cells[0].GetText().GetString()));
+    prompt->cells[1].SetFocus();
+    plat::KeyPress(&prompt->cells[1], VK_RETURN);
     Pump();
-    ASSERT_NE(nullptr, panel->lastViewer);
+    ASSERT_NE(nullptr, plat::FindWindowOfType<QuorvelDocument>());
     EXPECT_EQ(U("Uskutečněná zdanitelná plnění v období od: 01.03.2024 do: 31.03.2024 v základní sazbě DPH "
                 "23.00%"),
               U(panel->lastViewer->definition.title));
     EXPECT_NE(-1, panel->lastViewer->definition.text.Find("Počet záznamů: 3"));
+    panel->lastViewer->DestroyWindow();
+    Pump();
+
+    // Tab from the last field reaches "Pokračovat"; Return there continues.
+    prompt = Press(panel, 301);
+    ASSERT_NE(nullptr, prompt);
+    prompt->cells[1].SetWindowText("15.3.2024");
+    prompt->cells[1].SetFocus();
+    plat::KeyPress(&prompt->cells[1], VK_TAB);
+    Pump();
+    ASSERT_EQ(prompt->nastavitButton.m_hWnd, ::GetFocus());
+    plat::KeyPress(&prompt->nastavitButton, VK_RETURN);
+    Pump();
+    ASSERT_NE(nullptr, plat::FindWindowOfType<QuorvelDocument>());
+    EXPECT_EQ(U("Kniha pohledávek dle období DPH od: 01.03.2024 do: 15.03.2024"),
+              U(panel->lastViewer->definition.title));
 }
 
-TEST_F(OverviewPanelTest, EscOnAPeriodNeverSetNamesTheWholePeriodAndNeverShowsMinusOne) {
+TEST_F(OverviewPanelTest, ReturnOnAPeriodNeverSetNamesTheWholePeriodAndNeverShowsMinusOne) {
     // First use: the periods are the station file's records, whose cells hold no dates.
     fs::remove(CompanyFile("obdSesKP.dw"));
     WndKnihaFakturMistniMenu* panel = Open();
@@ -181,7 +222,8 @@ TEST_F(OverviewPanelTest, EscOnAPeriodNeverSetNamesTheWholePeriodAndNeverShowsMi
     EXPECT_EQ(U("Zadej období"), Title(prompt));
     EXPECT_EQ("", std::string(prompt->cells[0].GetText().GetString()));
     EXPECT_EQ("", std::string(prompt->cells[1].GetText().GetString()));
-    plat::KeyPress(prompt, VK_ESCAPE);
+    prompt->cells[1].SetFocus();
+    plat::KeyPress(&prompt->cells[1], VK_RETURN);
     Pump();
     QuorvelDocument* viewer = panel->lastViewer;
     ASSERT_NE(nullptr, viewer);

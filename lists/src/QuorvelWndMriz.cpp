@@ -236,6 +236,10 @@ void QuorvelWndMriz::createGrid(int cellStyle, int headerStyleIn, int linesIn, i
                               RECT{first.left, first.bottom, second.right, first.bottom + 28}, this,
                               GRID_CMD_SET_PERIOD);
         nastavitButton.SetFont(GdiScreenFont(gdi, 2));
+        // Return in the last date field sets the period; Tab goes on to the button and back.
+        cells[builtCells - 1].enterToOwner = 1;
+        nastavitButton.tabNext = &cells[0];
+        nastavitButton.tabPrevious = &cells[builtCells - 1];
     }
     SetBackground(statusLine, face);
     statusLine.SetFont(GdiScreenFont(gdi, 2));
@@ -524,6 +528,19 @@ void QuorvelWndMriz::OnKeyDown(UINT key, UINT repCnt, UINT flags) {
     if (key == VK_ESCAPE) {
         DestroyWindow();
         return;
+    }
+    if (promptMode) {
+        // Return from the last field or the button sets the period; Tab from the last field
+        // (which has gone round to the first) reaches the button.
+        if (key == VK_RETURN) {
+            OnSetPeriod();
+            return;
+        }
+        if (key == VK_TAB) {
+            if (builtCells > 0 && ::GetFocus() == cells[0].m_hWnd && ::IsWindow(nastavitButton.m_hWnd))
+                nastavitButton.SetFocus();
+            return;
+        }
     }
     const bool empty = !store || store->recordCount == 0;
     if (key == VK_RETURN && empty)

@@ -96,6 +96,47 @@ TEST_F(PeriodPromptTest, EscPostsOnlyTheCloseCodeAndFunctionKeysDoNothing) {
     EXPECT_EQ((std::vector<UINT>{777}), owner->codes);
 }
 
+// Return moves on from the first field and sets the period from the last; Tab goes from the last
+// field to the button and on to the first field, Shift+Tab back to the last; Return on the button
+// sets the period and Esc there closes the prompt without it.
+TEST_F(PeriodPromptTest, ReturnInTheLastFieldSetsThePeriodAndTabReachesTheButton) {
+    const std::string path = WritePeriodFile("obdobi", {{20240101, 20241231}});
+    QuorvelDw* periods = Keep(OpenGridFile(path));
+    QuorvelWndMriz* prompt = Open(periods, 0, 4321);
+    prompt->cells[0].SetFocus();
+    plat::KeyPress(&prompt->cells[0], VK_RETURN);
+    Pump();
+    EXPECT_EQ(prompt->cells[1].m_hWnd, ::GetFocus());
+    EXPECT_TRUE(owner->codes.empty());
+    prompt->cells[1].SetWindowText("31.3.2024");
+    plat::KeyPress(&prompt->cells[1], VK_RETURN);
+    Pump();
+    EXPECT_EQ((std::vector<UINT>{QN_PERIOD_ENTERED, 4321}), owner->codes);
+    EXPECT_EQ(std::make_pair(20240101, 20240331), SavedPeriod(path, 0));
+
+    for (const UINT last : {UINT(VK_RETURN), UINT(VK_ESCAPE)}) {
+        owner->codes.clear();
+        prompt = Open(periods, 0, 4321);
+        prompt->cells[1].SetFocus();
+        plat::KeyPress(&prompt->cells[1], VK_TAB);
+        Pump();
+        ASSERT_EQ(prompt->nastavitButton.m_hWnd, ::GetFocus());
+        plat::KeyPress(&prompt->nastavitButton, VK_TAB);
+        EXPECT_EQ(prompt->cells[0].m_hWnd, ::GetFocus());
+        prompt->nastavitButton.SetFocus();
+        plat::KeyPress(&prompt->nastavitButton, VK_TAB, nullptr, false, false, true);
+        EXPECT_EQ(prompt->cells[1].m_hWnd, ::GetFocus());
+        prompt->cells[1].SetWindowText("30.4.2024");
+        prompt->nastavitButton.SetFocus();
+        plat::KeyPress(&prompt->nastavitButton, last);
+        Pump();
+        const std::vector<UINT> codes =
+            last == VK_RETURN ? std::vector<UINT>{QN_PERIOD_ENTERED, 4321} : std::vector<UINT>{4321};
+        EXPECT_EQ(codes, owner->codes);
+    }
+    EXPECT_EQ(std::make_pair(20240101, 20240430), SavedPeriod(path, 0));
+}
+
 TEST_F(PeriodPromptTest, ADateThatIsNoRealDayIsRefusedAndNothingStored) {
     const std::string path = WritePeriodFile("obdobi", {{20240101, 20241231}});
     QuorvelDw* periods = Keep(OpenGridFile(path));

@@ -32,7 +32,8 @@ public:
     ~WndKnihaFakturMistniMenu() override;
 
     // Appends the record when missing and opens the period prompt for it; closing the prompt
-    // sends the code back to the panel.
+    // sends the code back to the panel, which runs the report only when the prompt set the period
+    // ("Pokračovat" or Return): Esc or the close box cancels it.
     void AskReportPeriod(int record, int code);
     // The reports over their stored periods, each shown in a viewer owned by the panel.
     void BuildReceivablesBook(int kind);
@@ -64,6 +65,8 @@ private:
     // Queries the report's rows and shows its text.
     void RunReport(int kind);
     HWND promptHandle_ = nullptr;
+    // Set when the open prompt stored its period (QN_PERIOD_ENTERED before its close code).
+    bool periodEntered_ = false;
 };
 
 // Opens the overview panel for the owner (the invoice book or the main window): nullptr, the

@@ -10,6 +10,7 @@
 
 #include <vector>
 
+#include "lists/PeriodPromptButton.h"
 #include "plat/ctrl.h"
 #include "plat/wnd.h"
 #include "store/QuorvelDw.h"
@@ -89,7 +90,7 @@ public:
     CString windowTitle = "QuorvelWndMriz";
     CString reportHeading = "Seznam";
     QuorvelCButton sestavaButton;
-    CButton nastavitButton;
+    PeriodPromptButton nastavitButton;
     QuorvelInputBox* searchBox = nullptr;
     QuorvelWndMriz* periodPrompt = nullptr;
     QuorvelDw* store = nullptr;
