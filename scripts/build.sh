@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
 # Configures and builds into build/ (Ninja, ccache when present). Extra arguments go to cmake.
+# QV_BUILD_TARGETS (blank-separated) builds only those targets and what they need; by default all.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${QV_BUILD_DIR:-build}
 werror=OFF
 [ "${CI:-}" = "true" ] && werror=ON
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${QV_BUILD_TYPE:-Debug}" -DQV_WERROR="$werror" "$@"
-cmake --build "$build" -j"$(nproc)"
+targets=()
+for target in ${QV_BUILD_TARGETS:-}; do
+    targets+=(--target "$target")
+done
+cmake --build "$build" -j"$(nproc)" "${targets[@]}"
