@@ -9,6 +9,7 @@
 
 #include "BookWindowFixture.h"
 #include "BookableInvoice.h"
+#include "app/SchemaUpgrades.h"
 #include "app/UserRights.h"
 #include "invoice/ItemOperations.h"
 #include "invoicebook/WndKnihaFakturMistniMenu.h"
@@ -215,6 +216,59 @@ TEST_F(BookWindowTest, ABookingOverAnInvoicePutsTheAdvanceOfADeletedRowBackIntoT
                         "VYUCTOVANEZALOHY WHERE CISLOFA = " +
                         n));
     }
+}
+
+// An invoice booked by the release before the settled advances kept their rows: its advances are
+// settled without a row. After the upgrade, opened from the book, each advance row names its advance
+// again; booked again without one of them, that advance is back in the register and the invoice
+// deducts only the other.
+TEST_F(BookWindowTest, AfterTheUpgradeAnOldInvoicesAdvanceRowsSettleTheirAdvancesAgain) {
+    InvoiceFormRecord& invoice = app->data.gCurrentInvoice;
+    const int number = 44, first = 844, second = 894;
+    const std::string n = std::to_string(number);
+    Sql({"INSERT INTO EVIDENCEZALOH (DATUMVYSTAVENI, DOKLADZALOHY, CASTKAZALOHY, INDEXZAZNAMU) VALUES "
+         "(20261201, 'ZF1', 10, 844)",
+         "INSERT INTO EVIDENCEZALOH (DATUMVYSTAVENI, DOKLADZALOHY, CASTKAZALOHY, INDEXZAZNAMU) VALUES "
+         "(20261202, 'ZF2', 10, 894)"});
+    formtest::PrepareBookableInvoice(invoice, number, 100);
+    formtest::SettleAdvanceInSecondRow(invoice, first);
+    invoice.items[1].name = MakeStoredText("Záloha ze dne 01.12.2026, dle faktury ZF1");
+    invoice.items[2] = invoice.items[1];
+    invoice.items[2].name = MakeStoredText("Záloha ze dne 02.12.2026, dle faktury ZF2");
+    invoice.items[2].settledAdvance = second;
+    Form().ShowInvoiceRecord();
+    responder.Answer("Zapsat fakturu FA/" + n + " do knihy faktur?", IDYES);
+    responder.Answer(U("Faktura FA/") + n + U(" byla zaúčtována do knihy faktur."), IDOK);
+    Form().SendMessage(WM_KEYDOWN, VK_F5, 0);
+    plat::PumpMessages();
+    ASSERT_EQ("96.80", Query("SELECT CELKEMMD FROM ODBERATELE_311 WHERE CISLODOKLADU = " + n));
+    // As the older release left it.
+    Sql({"UPDATE VYUCTOVANEZALOHY SET CISLORADKU = NULL"});
+
+    testing::internal::CaptureStderr();
+    GiveSettledAdvancesTheirRows(app->tables);
+    EXPECT_NE(std::string::npos, testing::internal::GetCapturedStderr().find("2 got the invoice row"));
+    EXPECT_EQ("844 1, 894 2", Query("SELECT CAST(LIST(INDEXZAZNAMU || ' ' || CISLORADKU, ', ') AS "
+                                    "VARCHAR(100)) FROM (SELECT * FROM VYUCTOVANEZALOHY ORDER BY 1)"));
+
+    formtest::PrepareBookableInvoice(invoice, 99, 5); // the form holds another invoice
+    ASSERT_NO_FATAL_FAILURE(LoadFromBook(number));
+    ASSERT_EQ(number, invoice.number);
+    EXPECT_EQ(first, invoice.items[1].settledAdvance);
+    EXPECT_EQ(second, invoice.items[2].settledAdvance);
+    EmptyItem(invoice.items[1], 'Z');
+    Form().ShowInvoiceRecord();
+    responder.Clear();
+    responder.Answer("Zapsat fakturu FA/" + n + " do knihy faktur?", IDYES);
+    responder.Answer(U("Tato faktura je již v  knize faktur. Přepsat ?"), IDYES);
+    responder.Answer(U("Faktura FA/") + n + U(" byla zaúčtována do knihy faktur."), IDOK);
+    Form().SendMessage(WM_KEYDOWN, VK_F5, 0);
+    plat::PumpMessages();
+    EXPECT_TRUE(responder.PendingAnswers().empty());
+    EXPECT_EQ("844", Query("SELECT CAST(LIST(INDEXZAZNAMU) AS VARCHAR(100)) FROM EVIDENCEZALOH"));
+    EXPECT_EQ("894 2", Query("SELECT CAST(LIST(INDEXZAZNAMU || ' ' || CISLORADKU) AS VARCHAR(100)) FROM "
+                             "VYUCTOVANEZALOHY"));
+    EXPECT_EQ("108.90", Query("SELECT CELKEMMD FROM ODBERATELE_311 WHERE CISLODOKLADU = " + n));
 }
 
 TEST_F(BookWindowTest, DeletingFromTheGridRemovesOnlyThatSeriesInvoice) {
