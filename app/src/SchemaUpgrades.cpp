@@ -466,7 +466,8 @@ void GiveSettledAdvancesTheirRows(GlobalTables& tables) {
     std::vector<std::vector<std::string>> any;
     if (!u.admin.RelationExists("VYUCTOVANEZALOHY") ||
         u.admin.ColumnPosition("VYUCTOVANEZALOHY", "CISLORADKU") < 0 ||
-        !u.admin.Query("SELECT FIRST 1 1 FROM VYUCTOVANEZALOHY WHERE CISLORADKU IS NULL", {}, any) || any.empty())
+        !u.admin.Query("SELECT FIRST 1 1 FROM VYUCTOVANEZALOHY WHERE CISLORADKU IS NULL", {}, any) ||
+        any.empty())
         return;
     QuorvelFbTransaction tr(DB_KIND_COMPANY, tables.gFbManager->GetAdminUser(),
                             tables.gFbManager->GetAdminPassword(), u.settings.GetServer(),
@@ -485,8 +486,8 @@ void GiveSettledAdvancesTheirRows(GlobalTables& tables) {
         size_t end = first;
         std::vector<SettledAdvance> settled;
         for (; end < advances.size() && sameInvoice(advances[first], advances[end]); ++end)
-            settled.push_back({static_cast<int>(advances[end][2].number), advances[end][3].text,
-                               advances[end][4].real});
+            settled.push_back(
+                {static_cast<int>(advances[end][2].number), advances[end][3].text, advances[end][4].real});
         // The booked rows of the invoice that settle no advance yet.
         const std::vector<QuorvelFbValue> invoice = {advances[first][1], advances[first][0]};
         std::vector<std::vector<QuorvelFbValue>> items;

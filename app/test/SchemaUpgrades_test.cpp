@@ -186,15 +186,16 @@ TEST_F(UpgradeTest, SettledAdvancesOfAnOlderReleaseGetTheirRowsOrGoBackToTheRegi
         {0, "Cihla", 1000},
         {310, "Záloha ze dne 01.02.2024, dle faktury 2024001, uhrazená 05.02.2024", -500},
         {311, "Záloha ze dne 03.02.2024, dle faktury 2024002", -150}, // amount edited from 200
-        {312, "Záloha ze dne 04.02.2024, dle faktury 20240031", -50},  // another document
+        {312, "Záloha ze dne 04.02.2024, dle faktury 20240031", -50}, // another document
         {313, "Záloha ze dne 06.02.2024, dle faktury 2024005", -70},
         {314, "Záloha ze dne 06.02.2024, dle faktury 2024005", -70},
     };
     for (const Item& item : items)
-        fbtest::Exec(Db(), "INSERT INTO KNIHAFAKTURPOLOZKY (CISLORADKU, NAZEVPOLOZKY, CENAPOLOZKY, CISLOZODEDEV, "
-                           "RADAZODEDEV, INDEXZAZNAMU) VALUES (" +
-                               std::to_string(item.row) + ", '" + item.name + "', " +
-                               std::to_string(item.total) + ", 7, 'FA', NEXT VALUE FOR SI_KNIHAFAKTURPOLOZKY)");
+        fbtest::Exec(Db(),
+                     "INSERT INTO KNIHAFAKTURPOLOZKY (CISLORADKU, NAZEVPOLOZKY, CENAPOLOZKY, CISLOZODEDEV, "
+                     "RADAZODEDEV, INDEXZAZNAMU) VALUES (" +
+                         std::to_string(item.row) + ", '" + item.name + "', " + std::to_string(item.total) +
+                         ", 7, 'FA', NEXT VALUE FOR SI_KNIHAFAKTURPOLOZKY)");
     struct Advance {
         int key;
         const char* document;
@@ -205,10 +206,11 @@ TEST_F(UpgradeTest, SettledAdvancesOfAnOlderReleaseGetTheirRowsOrGoBackToTheRegi
         {34, "2024005", 70, 7},  {35, "2024005", 70, 7},  {36, "2024009", 90, 8},
     };
     for (const Advance& a : advances)
-        fbtest::Exec(Db(), "INSERT INTO VYUCTOVANEZALOHY (DATUMVYSTAVENI, DOKLADZALOHY, CASTKAZALOHY, RADAFA, "
-                           "CISLOFA, INDEXZAZNAMU) VALUES (20240201, '" +
-                               std::string(a.document) + "', " + std::to_string(a.amount) + ", 'FA', " +
-                               std::to_string(a.invoice) + ", " + std::to_string(a.key) + ")");
+        fbtest::Exec(Db(),
+                     "INSERT INTO VYUCTOVANEZALOHY (DATUMVYSTAVENI, DOKLADZALOHY, CASTKAZALOHY, RADAFA, "
+                     "CISLOFA, INDEXZAZNAMU) VALUES (20240201, '" +
+                         std::string(a.document) + "', " + std::to_string(a.amount) + ", 'FA', " +
+                         std::to_string(a.invoice) + ", " + std::to_string(a.key) + ")");
     Detach();
     OpenStores();
     testing::internal::CaptureStderr();
@@ -217,8 +219,9 @@ TEST_F(UpgradeTest, SettledAdvancesOfAnOlderReleaseGetTheirRowsOrGoBackToTheRegi
     EXPECT_TRUE(responder.Boxes().empty());
     EXPECT_EQ("", SchemaDifference(current, Metadata(Db())));
     Detach();
-    EXPECT_EQ(Query("SELECT INDEXZAZNAMU, CISLORADKU FROM VYUCTOVANEZALOHY ORDER BY INDEXZAZNAMU"),
-              (std::vector<std::vector<std::string>>{{"31", "310"}, {"32", "311"}, {"34", "313"}, {"35", "314"}}));
+    EXPECT_EQ(
+        Query("SELECT INDEXZAZNAMU, CISLORADKU FROM VYUCTOVANEZALOHY ORDER BY INDEXZAZNAMU"),
+        (std::vector<std::vector<std::string>>{{"31", "310"}, {"32", "311"}, {"34", "313"}, {"35", "314"}}));
     EXPECT_EQ(Query("SELECT INDEXZAZNAMU, DATUMVYSTAVENI, DOKLADZALOHY, CAST(CASTKAZALOHY AS INTEGER) FROM "
                     "EVIDENCEZALOH ORDER BY INDEXZAZNAMU"),
               (std::vector<std::vector<std::string>>{{"33", "20240201", "2024003", "50"},
