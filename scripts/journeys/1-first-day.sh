@@ -138,7 +138,7 @@ overviews='^Přehledy a tiskové sestavy$'
 wait_active "$overviews"
 click_in "$overviews" 117 231 # "Soupis dlužníků"
 wait_active '^Zadej období$'
-keys Escape # the report over the period kept before
+keys Tab Return # Return in the last date: the report over the period kept before
 debtors='^Soupis dlužníků'
 wait_window "$debtors" 30 >/dev/null
 panel=$(viewer_tool_panel "$debtors")
