@@ -165,6 +165,22 @@ TEST(BookInputTest, AmountsAndDatesAreReadWholeOrRefused) {
             EXPECT_EQ(d.date, date);
         }
     }
+    // A date typed into a date box, read as the field reads it on leaving, or refused.
+    struct Typed {
+        const char* text;
+        const char* written; // nullptr: refused
+    } const typed[] = {
+        {"16.12.2026", "16.12.2026"}, {"1.2.26", "01.02.2026"}, {"1.2.2026", "01.02.2026"},
+        {"29.2.24", "29.02.2024"},    {"", nullptr},            {"31.2.2026", nullptr},
+        {"29.2.2027", nullptr},       {"1.13.2026", nullptr},   {"12", nullptr},
+        {"1.2.", nullptr},            {"1.2.2026x", nullptr},   {"0.1.2026", nullptr},
+    };
+    for (const Typed& t : typed) {
+        SCOPED_TRACE(t.text);
+        CString written = "unchanged";
+        EXPECT_EQ(t.written != nullptr, ReadTypedDate(t.text, written));
+        EXPECT_EQ(t.written ? t.written : "unchanged", written.str());
+    }
 }
 
 } // namespace
