@@ -170,10 +170,18 @@ TEST(BookInputTest, AmountsAndDatesAreReadWholeOrRefused) {
         const char* text;
         const char* written; // nullptr: refused
     } const typed[] = {
-        {"16.12.2026", "16.12.2026"}, {"1.2.26", "01.02.2026"}, {"1.2.2026", "01.02.2026"},
-        {"29.2.24", "29.02.2024"},    {"", nullptr},            {"31.2.2026", nullptr},
-        {"29.2.2027", nullptr},       {"1.13.2026", nullptr},   {"12", nullptr},
-        {"1.2.", nullptr},            {"1.2.2026x", nullptr},   {"0.1.2026", nullptr},
+        {"16.12.2026", "16.12.2026"},
+        {"1.2.26", "01.02.2026"},
+        {"1.2.2026", "01.02.2026"},
+        {"29.2.24", "29.02.2024"},
+        {"", nullptr},
+        {"31.2.2026", nullptr},
+        {"29.2.2027", nullptr},
+        {"1.13.2026", nullptr},
+        {"12", nullptr},
+        {"1.2.", nullptr},
+        {"1.2.2026x", nullptr},
+        {"0.1.2026", nullptr},
     };
     for (const Typed& t : typed) {
         SCOPED_TRACE(t.text);
