@@ -88,6 +88,10 @@ CString KmxPdfFileName(const CString& documentName) {
             name.SetAt(i, '_');
     }
     name.Trim(" .");
+    // A long title (a report's heading with a long company name) is cut at a character so that
+    // the name with its extension fits in what the file systems take.
+    name = plat::CutToUtf8Bytes(name, plat::MAX_FILE_NAME_BYTES - 4);
+    name.TrimRight(" .");
     if (name.IsEmpty())
         name = "Dokument";
     return name + ".pdf";

@@ -696,12 +696,84 @@ mode_t CurrentUmask() {
 
 } // namespace
 
+CString CutToUtf8Bytes(const CString& text, size_t maxBytes) {
+    size_t bytes = 0;
+    int keep = 0;
+    for (; keep < text.GetLength(); ++keep) {
+        const size_t one = Cp1250ToUtf8(std::string(1, text[keep])).size();
+        if (bytes + one > maxBytes)
+            break;
+        bytes += one;
+    }
+    return text.Left(keep);
+}
+
+int FileCreateError(const CString& path) {
+    const std::string native = NativePath(path);
+    struct stat st;
+    const bool existed = ::stat(native.c_str(), &st) == 0;
+    if (existed && S_ISDIR(st.st_mode))
+        return EISDIR;
+    const int fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return errno;
+    ::close(fd);
+    if (!existed)
+        ::unlink(native.c_str());
+    return 0;
+}
+
+CString FileFailureReason(int error, const CString& shownPath) {
+    const int slash = shownPath.ReverseFind('/');
+    const CString folder = slash > 0 ? shownPath.Left(slash) : slash == 0 ? CString("/") : CString(".");
+    CString text;
+    switch (error) {
+    case ENAMETOOLONG:
+        text.Format("název souboru je příliš dlouhý (nejvýše %d bajtů)", static_cast<int>(MAX_FILE_NAME_BYTES));
+        break;
+    case ENOENT:
+    case ENOTDIR:
+        text.Format("složka %s neexistuje", folder.GetString());
+        break;
+    case EACCES:
+    case EPERM:
+        if (::access(NativePath(shownPath).c_str(), F_OK) == 0)
+            text = "nemáte právo soubor přepsat";
+        else
+            text.Format("nemáte právo zapisovat do složky %s", folder.GetString());
+        break;
+    case EROFS:
+        text.Format("disk se složkou %s je chráněn proti zápisu", folder.GetString());
+        break;
+    case EISDIR:
+        text = "pod tímto názvem je složka";
+        break;
+    case ENOSPC:
+    case EDQUOT:
+        text.Format("na disku se složkou %s není volné místo (disk je plný)", folder.GetString());
+        break;
+    default:
+        text = FromUtf8(std::strerror(error));
+        break;
+    }
+    return text;
+}
+
 bool ReplaceFileAtomically(const CString& path, const CString& modeFrom,
                            const std::function<void(CFile&)>& fill, const std::function<void()>& beforeRename,
                            CFileException* error, int newFileMode) {
     // A temporary file of its own per write: two writers of one file (threads or processes that
-    // share no lock) never write into each other's temporary file.
-    std::string nativeTemp = plat::NativePath(path + ".tmp.XXXXXX");
+    // share no lock) never write into each other's temporary file. A name that leaves no room
+    // for the suffix is cut for the temporary file.
+    std::string nativeTemp = plat::NativePath(path);
+    const size_t nameAt = nativeTemp.rfind('/') == std::string::npos ? 0 : nativeTemp.rfind('/') + 1;
+    const size_t suffix = std::strlen(".tmp.XXXXXX");
+    const bool cut = nativeTemp.size() - nameAt + suffix > MAX_FILE_NAME_BYTES;
+    if (cut) {
+        const CString name = FromUtf8(nativeTemp.substr(nameAt));
+        nativeTemp = nativeTemp.substr(0, nameAt) + Cp1250ToUtf8(CutToUtf8Bytes(name, MAX_FILE_NAME_BYTES - suffix).str());
+    }
+    nativeTemp += ".tmp.XXXXXX";
     int fd = ::mkstemp(&nativeTemp[0]);
     if (fd < 0) {
         if (error)
@@ -709,7 +781,8 @@ bool ReplaceFileAtomically(const CString& path, const CString& modeFrom,
         return false;
     }
     ::close(fd);
-    const CString tempPath = path + ".tmp." + CString(nativeTemp.substr(nativeTemp.size() - 6));
+    const CString tempPath =
+        cut ? FromUtf8(nativeTemp) : path + ".tmp." + CString(nativeTemp.substr(nativeTemp.size() - 6));
     CFile out;
     if (!out.Open(tempPath, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary, error)) {
         ::unlink(nativeTemp.c_str());

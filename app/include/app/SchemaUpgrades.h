@@ -16,7 +16,8 @@ namespace QuorvelUniDLL {
 // "obdobi.dw" has fewer than 13 records), UpgradeQuickPrintKinds, CreateUserTables,
 // CreateLogisticsTables, UpgradeVatRates2014, UpgradeStockNote2015, UpgradeTexts2016,
 // UpgradeVatRates2024 (after the 2014 step, whose second reduced rate it ends),
-// UpgradeAutomaticSweepOff, CreateBookingTables, then CreateKeyIndexes.
+// UpgradeAutomaticSweepOff, CreateBookingTables, AddSettledAdvanceRows, CreateKeyIndexes, then
+// UpgradePrintTexts2026.
 void RunSchemaUpgrades(GlobalTables& tables);
 
 // The steps the data load runs after the chain (the company switch runs the first three).
@@ -45,6 +46,10 @@ void AddSettledAdvanceRows(GlobalTables& tables);
 // A descending index on the key of every table that has none (no guard: one query when all have
 // it).
 void CreateKeyIndexes(GlobalTables& tables);
+// The default print texts whose old wording named another role (texts 5, 7, 32, 42, the Italian
+// 37 and two languages of 46) get the template's wording where a cell still holds the old default; guarded by
+// "Upgrade tiskove texty podle roli".
+void UpgradePrintTexts2026(GlobalTables& tables);
 void UpgradeStockMovementKinds2012(GlobalTables& tables);
 void UpgradeStockMovementView(GlobalTables& tables);
 void UpgradeIssueKind2015(GlobalTables& tables);
