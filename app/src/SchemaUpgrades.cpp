@@ -461,9 +461,10 @@ void CreateKeyIndexes(GlobalTables& tables) {
 
 // The default print texts whose wording named another role than the one the printouts give them:
 // text 5 labels the constant symbol, text 7 the bank, text 32 the purpose of a receipt's payment,
-// text 42 the stamp-and-signature lines of the delivery note; the Italian text 37 read as the payer
-// label 31 beside it, and text 46 had a French wording without the unit and a misspelt Polish one. A cell is changed only while it holds the old
-// default wording, so a text the user wrote stays.
+// text 42 the stamp-and-signature lines of the delivery note; the Italian text 37 read as the
+// payer label 31 beside it, and text 46 had a French wording without the unit and a misspelt
+// Polish one. A cell is changed only while it holds the old default wording, so a text the user
+// wrote stays.
 void UpgradePrintTexts2026(GlobalTables& tables) {
     struct Mend {
         int text; // text n: the row at position n in key order
@@ -474,11 +475,11 @@ void UpgradePrintTexts2026(GlobalTables& tables) {
         {5,
          {"Variabilní symbol:", "Payment reference:", "Verwendungszweck:", "Référence de paiement :",
           "Riferimento pagamento:", "Referencia de pago:", "Variabilný symbol:", "Tytuł płatności:"},
-         {"Konstantní symbol:", "Constant symbol:", "Konstantsymbol:", "Symbole constant :", "Simbolo costante:",
-          "Símbolo constante:", "Konštantný symbol:", "Symbol stały:"}},
+         {"Konstantní symbol:", "Constant symbol:", "Konstantsymbol:", "Symbole constant :",
+          "Simbolo costante:", "Símbolo constante:", "Konštantný symbol:", "Symbol stały:"}},
         {7,
-         {"Konstantní symbol:", "Constant symbol:", "Konstantsymbol:", "Symbole constant :", "Simbolo costante:",
-          "Símbolo constante:", "Konštantný symbol:", "Symbol stały:"},
+         {"Konstantní symbol:", "Constant symbol:", "Konstantsymbol:", "Symbole constant :",
+          "Simbolo costante:", "Símbolo constante:", "Konštantný symbol:", "Symbol stały:"},
          {"Banka:", "Bank:", "Bank:", "Banque :", "Banca:", "Banco:", "Banka:", "Bank:"}},
         {32,
          {"Číslo dokladu:", "Document number:", "Belegnummer:", "Numéro de document :", "Numero documento:",
@@ -510,8 +511,8 @@ void UpgradePrintTexts2026(GlobalTables& tables) {
     for (const Mend& mend : mends)
         for (int c = 0; c < 8; ++c)
             if (mend.old[c] && mend.text < static_cast<int>(keys.size()))
-                rows.push_back({CString("UPDATE LANGUAGE SET ") + columns[c] + " = ? WHERE INDEXZAZNAMU = ? AND " +
-                                    columns[c] + " = ?",
+                rows.push_back({CString("UPDATE LANGUAGE SET ") + columns[c] +
+                                    " = ? WHERE INDEXZAZNAMU = ? AND " + columns[c] + " = ?",
                                 {mend.now[c], std::atoi(keys[mend.text][0].c_str()), mend.old[c]}});
     if (u.Commit(rows, guard))
         u.Reload({tables.gPrintTexts});

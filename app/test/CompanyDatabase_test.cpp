@@ -320,7 +320,9 @@ TEST_F(TemplateTest, TheTemplateHoldsTheRowsTheProgramReadsByPosition) {
          {{"Jednotková cena", "Cena jednostkowa"}}},
         // Texts 5, 7 and 42 name the constant symbol, the bank and the stamp-and-signature lines.
         {"SELECT CESKY, ANGLICKY FROM LANGUAGE WHERE INDEXZAZNAMU IN (6, 8, 43) ORDER BY INDEXZAZNAMU",
-         {{"Konstantní symbol:", "Constant symbol:"}, {"Banka:", "Bank:"}, {"Razítko a podpis", "Stamp and signature"}}},
+         {{"Konstantní symbol:", "Constant symbol:"},
+          {"Banka:", "Bank:"},
+          {"Razítko a podpis", "Stamp and signature"}}},
         {"SELECT NEMECKY, FRANCOUZSKY, POLSKY FROM LANGUAGE WHERE INDEXZAZNAMU = 21",
          {{"Gesamt", "Total", "Razem"}}},
         {"SELECT COUNT(*) FROM LANGUAGE WHERE CESKY = '' OR ANGLICKY = '' OR NEMECKY = '' OR FRANCOUZSKY = "

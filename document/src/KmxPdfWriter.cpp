@@ -193,8 +193,8 @@ bool KmxPdfWriter::WriteDocument(const CString& target, CString& failure) {
             bytes.clear();
     }
     if (bytes.empty() || errorNo_ != 0) {
-        failure.Format("Dokument PDF se nepodařilo vytvořit (chyba %04X, %u)", static_cast<unsigned>(errorNo_),
-                       static_cast<unsigned>(detailNo_));
+        failure.Format("Dokument PDF se nepodařilo vytvořit (chyba %04X, %u)",
+                       static_cast<unsigned>(errorNo_), static_cast<unsigned>(detailNo_));
         return false;
     }
     // A new file beside the chosen one takes every byte, is flushed and measured, and only then

@@ -397,8 +397,8 @@ void QuorvelSestava::OnPrintCommand() {
         if (error != 0) {
             const CString path = plat::FromUtf8(file);
             text = PdfFileFailureText(
-                CFileException(error == ENOSPC ? CFileException::diskFull : CFileException::genericException, error,
-                               path),
+                CFileException(error == ENOSPC ? CFileException::diskFull : CFileException::genericException,
+                               error, path),
                 path);
         }
         ::MessageBox(m_hWnd, text, plat::ApplicationTitle(), MB_OK | MB_ICONWARNING);

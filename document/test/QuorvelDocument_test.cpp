@@ -347,6 +347,31 @@ TEST_F(ViewerTest, NoPrintCodeWhenTheDialogIsCancelledOrTheJobFails) {
     viewer->DestroyWindow();
 }
 
+// A report title of 300 bytes (a price list's heading with a long company name) gives the print
+// dialog a file name the file system takes, and printing to it writes the document.
+TEST_F(ViewerTest, ALongTitleProposesANameTheFileSystemTakes) {
+    const PdfFolderScope folder("viewer_long_title");
+    plat::DeleteFolder(CString(QV_TEST_OUTPUT_DIR) + "/viewer_long_title");
+    QuorvelDocument* viewer = Open(Sample());
+    CString title = "Ceník zboží – ";
+    while (plat::Cp1250ToUtf8(title.str()).size() < 300)
+        title += "Žluťoučký kůň s.r.o. ";
+    viewer->definition.title = title;
+    responder.PrintToProposedFile();
+    responder.Answer(u8"Dokument byl uložen do souboru", IDOK);
+    viewer->OnPrint();
+    const std::vector<plat::PrintRequest> requests = responder.PrintRequests();
+    ASSERT_EQ(1u, requests.size());
+    const std::string proposal = plat::NativePath(requests[0].pdfProposal);
+    const std::string name = proposal.substr(proposal.rfind('/') + 1);
+    EXPECT_LE(name.size(), 255u);
+    EXPECT_EQ(".pdf", name.substr(name.size() - 4));
+    EXPECT_EQ(0u, plat::Cp1250ToUtf8(title.str()).find(name.substr(0, name.size() - 4))) << name;
+    EXPECT_EQ(3, PageCount(proposal));
+    EXPECT_TRUE(responder.PendingAnswers().empty());
+    viewer->DestroyWindow();
+}
+
 // A PDF file that cannot be opened or written is told by its real reason in the one box of the
 // job, and nothing of it stays: never "write-protected" for a name too long or a missing folder.
 TEST_F(ViewerTest, APdfFileThatCannotBeWrittenSaysWhyInOneBox) {

@@ -119,6 +119,25 @@ TEST_F(DeliveryNoteTest, IdentificationLineKeepsEachValueApartFromTheNextLabel) 
     }
 }
 
+// A new company's note captions its two lower signature lines as the stamp and signature they
+// are for, not as a page; the only page carries no page word.
+TEST_F(DeliveryNoteTest, ANewCompanysLowerSignatureLinesAskForStampAndSignature) {
+    SelectedItems(3);
+    CPrintOknoDodL* note = Open();
+    ASSERT_NE(nullptr, note);
+    const std::vector<std::string> pages = PrintedPages(note);
+    ASSERT_EQ(1u, pages.size());
+    EXPECT_EQ(u8"Razítko a podpis", PrintText(42));
+    size_t captions = 0;
+    for (size_t at = pages[0].find(u8"Razítko a podpis"); at != std::string::npos;
+         at = pages[0].find(u8"Razítko a podpis", at + 1))
+        ++captions;
+    EXPECT_EQ(2u, captions) << pages[0];
+    EXPECT_FALSE(Has(pages[0], "Strana")) << pages[0];
+    EXPECT_TRUE(Has(pages[0], u8"Vydal:")) << pages[0];
+    EXPECT_TRUE(Has(pages[0], u8"Převzal:")) << pages[0];
+}
+
 TEST_F(DeliveryNoteTest, AnotherLanguageRepaintsPrintsAndIsKept) {
     CPrintOknoDodL* note = Open();
     ASSERT_NE(nullptr, note);

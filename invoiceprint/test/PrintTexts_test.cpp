@@ -120,24 +120,23 @@ TEST(PrintTexts, EveryLanguageKeepsTheRolesApart) {
         for (int language = 0; language < kLanguages; ++language)
             EXPECT_FALSE(texts[r.text].at(language).empty()) << r.text << ", language " << language;
     const std::vector<std::vector<int>> sameRole = {{1, 44}, {39, 43}, {28, 42}};
-    const std::vector<std::vector<int>> oneBlock = {
-        {4, 5, 6, 7, 8, 9},       // the framed invoice's right column
-        {12, 13, 14, 15},         // the dates and the payment method
-        {40, 41, 42},             // the signature lines of the delivery notes
-        {33, 34, 35},             // the receipt headings
-        {17, 18, 46},             // the unit-price headers
-        {16, 19, 20, 21},         // the item table's headers
-        {22, 23, 24, 25},         // the recapitulation's headers
-        {0, 29, 31, 32, 36, 37}}; // the receipt's labels
-    const char* constantWord[kLanguages] = {"Konstantní", "Constant", "Konstant", "constant",
+    const std::vector<std::vector<int>> oneBlock = {{4, 5, 6, 7, 8, 9}, // the framed invoice's right column
+                                                    {12, 13, 14, 15},   // the dates and the payment method
+                                                    {40, 41, 42}, // the signature lines of the delivery notes
+                                                    {33, 34, 35}, // the receipt headings
+                                                    {17, 18, 46}, // the unit-price headers
+                                                    {16, 19, 20, 21},         // the item table's headers
+                                                    {22, 23, 24, 25},         // the recapitulation's headers
+                                                    {0, 29, 31, 32, 36, 37}}; // the receipt's labels
+    const char* constantWord[kLanguages] = {"Konstantní", "Constant",  "Konstant",   "constant",
                                             "costante",   "constante", "Konštantný", "stały"};
     const char* bankWord[kLanguages] = {"Bank", "Bank", "Bank", "Banque", "Banca", "Banco", "Bank", "Bank"};
     for (int language = 0; language < kLanguages; ++language) {
         auto wording = [&](int n) { return texts[n].at(language); };
         for (const std::vector<int>& group : sameRole)
             for (int n : group)
-                EXPECT_EQ(wording(group[0]), wording(n)) << "texts " << group[0] << ", " << n << ", language "
-                                                         << language;
+                EXPECT_EQ(wording(group[0]), wording(n))
+                    << "texts " << group[0] << ", " << n << ", language " << language;
         for (const std::vector<int>& block : oneBlock) {
             std::set<std::string> seen;
             for (int n : block)

@@ -188,8 +188,8 @@ protected:
         if (error != 0) {
             const CString shown = ShownPath(path);
             CString text;
-            text.Format("Soubor %s nelze zapsat: %s.\nZvolte, prosím, pro soubor jiný název.", shown.GetString(),
-                        FileFailureReason(error, shown).GetString());
+            text.Format("Soubor %s nelze zapsat: %s.\nZvolte, prosím, pro soubor jiný název.",
+                        shown.GetString(), FileFailureReason(error, shown).GetString());
             box->setText(ToQt(text));
             box->adjustSize();
         }

@@ -729,7 +729,8 @@ CString FileFailureReason(int error, const CString& shownPath) {
     CString text;
     switch (error) {
     case ENAMETOOLONG:
-        text.Format("název souboru je příliš dlouhý (nejvýše %d bajtů)", static_cast<int>(MAX_FILE_NAME_BYTES));
+        text.Format("název souboru je příliš dlouhý (nejvýše %d bajtů)",
+                    static_cast<int>(MAX_FILE_NAME_BYTES));
         break;
     case ENOENT:
     case ENOTDIR:
@@ -771,7 +772,8 @@ bool ReplaceFileAtomically(const CString& path, const CString& modeFrom,
     const bool cut = nativeTemp.size() - nameAt + suffix > MAX_FILE_NAME_BYTES;
     if (cut) {
         const CString name = FromUtf8(nativeTemp.substr(nameAt));
-        nativeTemp = nativeTemp.substr(0, nameAt) + Cp1250ToUtf8(CutToUtf8Bytes(name, MAX_FILE_NAME_BYTES - suffix).str());
+        nativeTemp = nativeTemp.substr(0, nameAt) +
+                     Cp1250ToUtf8(CutToUtf8Bytes(name, MAX_FILE_NAME_BYTES - suffix).str());
     }
     nativeTemp += ".tmp.XXXXXX";
     int fd = ::mkstemp(&nativeTemp[0]);

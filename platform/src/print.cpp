@@ -149,7 +149,8 @@ HDC CreatePrinterDC(const PrintChoice& choice) {
         // The job writes a new file beside the chosen one; EndDoc moves it over the chosen file
         // once it is whole. Its name is cut where the chosen one leaves no room for the suffix.
         const size_t slash = choice.pdfPath.rfind('/');
-        const std::string folder = slash == std::string::npos ? std::string() : choice.pdfPath.substr(0, slash + 1);
+        const std::string folder =
+            slash == std::string::npos ? std::string() : choice.pdfPath.substr(0, slash + 1);
         const CString name = FromUtf8(choice.pdfPath.substr(folder.size()));
         temp = folder + Cp1250ToUtf8(CutToUtf8Bytes(name, MAX_FILE_NAME_BYTES - 11).str()) + ".tmp.XXXXXX";
         const int fd = ::mkstemp(&temp[0]);

@@ -150,7 +150,8 @@ TEST(Print, APdfJobOnAFullDiskIsWholeOrTheOldFileStays) {
                     return 10;
                 const std::string now = Bytes(pdf);
                 if (printed > 0)
-                    return error == 0 && now.size() == size && now.rfind("%%EOF") != std::string::npos ? 0 : 11;
+                    return error == 0 && now.size() == size && now.rfind("%%EOF") != std::string::npos ? 0
+                                                                                                       : 11;
                 return error == ENOSPC && now == old ? 1 : 12;
             },
             4096 * ((old.size() + room) / 4096 + 2));
