@@ -760,48 +760,60 @@ CString FileFailureReason(int error, const CString& shownPath) {
     return text;
 }
 
-bool ReplaceFileAtomically(const CString& path, const CString& modeFrom,
-                           const std::function<void(CFile&)>& fill, const std::function<void()>& beforeRename,
-                           CFileException* error, int newFileMode) {
-    // A temporary file of its own per write: two writers of one file (threads or processes that
-    // share no lock) never write into each other's temporary file. A name that leaves no room
-    // for the suffix is cut for the temporary file.
-    std::string nativeTemp = plat::NativePath(path);
-    const size_t nameAt = nativeTemp.rfind('/') == std::string::npos ? 0 : nativeTemp.rfind('/') + 1;
+int CreateFileBeside(const CString& path, const CString& modeFrom, int newFileMode, std::string& nativeTemp) {
+    // A name that leaves no room for the suffix is cut for the temporary file.
+    nativeTemp = NativePath(path);
+    const size_t slash = nativeTemp.rfind('/');
+    const size_t nameAt = slash == std::string::npos ? 0 : slash + 1;
     const size_t suffix = std::strlen(".tmp.XXXXXX");
-    const bool cut = nativeTemp.size() - nameAt + suffix > MAX_FILE_NAME_BYTES;
-    if (cut) {
+    if (nativeTemp.size() - nameAt + suffix > MAX_FILE_NAME_BYTES) {
         const CString name = FromUtf8(nativeTemp.substr(nameAt));
         nativeTemp = nativeTemp.substr(0, nameAt) +
                      Cp1250ToUtf8(CutToUtf8Bytes(name, MAX_FILE_NAME_BYTES - suffix).str());
     }
     nativeTemp += ".tmp.XXXXXX";
-    int fd = ::mkstemp(&nativeTemp[0]);
+    const int fd = ::mkstemp(&nativeTemp[0]);
     if (fd < 0) {
-        if (error)
-            *error = CFileException(CauseFromErrno(errno), errno, path);
-        return false;
-    }
-    ::close(fd);
-    const CString tempPath =
-        cut ? FromUtf8(nativeTemp) : path + ".tmp." + CString(nativeTemp.substr(nativeTemp.size() - 6));
-    CFile out;
-    if (!out.Open(tempPath, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary, error)) {
-        ::unlink(nativeTemp.c_str());
-        return false;
+        const int error = errno;
+        nativeTemp.clear();
+        return error;
     }
     // The file is made private (mkstemp) and gets its final permissions before any byte is in
     // it: those of the file at modeFrom, else newFileMode, else the usual ones under the umask.
     struct stat old;
     mode_t mode;
-    if (::stat(plat::NativePath(modeFrom).c_str(), &old) == 0) {
+    if (::stat(NativePath(modeFrom).c_str(), &old) == 0) {
         mode = old.st_mode & 07777;
     } else if (newFileMode >= 0) {
         mode = static_cast<mode_t>(newFileMode);
     } else {
         mode = 0666 & ~CurrentUmask();
     }
-    ::chmod(nativeTemp.c_str(), mode);
+    ::fchmod(fd, mode);
+    ::close(fd);
+    return 0;
+}
+
+bool ReplaceFileAtomically(const CString& path, const CString& modeFrom,
+                           const std::function<void(CFile&)>& fill, const std::function<void()>& beforeRename,
+                           CFileException* error, int newFileMode) {
+    // A temporary file of its own per write: two writers of one file (threads or processes that
+    // share no lock) never write into each other's temporary file.
+    std::string nativeTemp;
+    const int created = CreateFileBeside(path, modeFrom, newFileMode, nativeTemp);
+    if (created != 0) {
+        if (error)
+            *error = CFileException(CauseFromErrno(created), created, path);
+        return false;
+    }
+    const CString tempPath = nativeTemp.size() == NativePath(path).size() + std::strlen(".tmp.XXXXXX")
+                                 ? path + ".tmp." + CString(nativeTemp.substr(nativeTemp.size() - 6))
+                                 : FromUtf8(nativeTemp);
+    CFile out;
+    if (!out.Open(tempPath, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary, error)) {
+        ::unlink(nativeTemp.c_str());
+        return false;
+    }
     try {
         fill(out);
         out.Flush();

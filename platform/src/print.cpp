@@ -147,18 +147,13 @@ HDC CreatePrinterDC(const PrintChoice& choice) {
     std::string temp;
     if (!choice.pdfPath.empty()) {
         // The job writes a new file beside the chosen one; EndDoc moves it over the chosen file
-        // once it is whole. Its name is cut where the chosen one leaves no room for the suffix.
-        const size_t slash = choice.pdfPath.rfind('/');
-        const std::string folder =
-            slash == std::string::npos ? std::string() : choice.pdfPath.substr(0, slash + 1);
-        const CString name = FromUtf8(choice.pdfPath.substr(folder.size()));
-        temp = folder + Cp1250ToUtf8(CutToUtf8Bytes(name, MAX_FILE_NAME_BYTES - 11).str()) + ".tmp.XXXXXX";
-        const int fd = ::mkstemp(&temp[0]);
-        if (fd < 0) {
-            detail::SetPrintFileError(errno, choice.pdfPath);
+        // once it is whole.
+        const CString chosen = FromUtf8(choice.pdfPath);
+        const int error = CreateFileBeside(chosen, chosen, -1, temp);
+        if (error != 0) {
+            detail::SetPrintFileError(error, choice.pdfPath);
             return nullptr;
         }
-        ::close(fd);
         printer->setOutputFormat(QPrinter::PdfFormat);
         printer->setOutputFileName(QString::fromUtf8(temp.c_str()));
     } else {

@@ -183,8 +183,12 @@ int FileCreateError(const CString& path);
 // "nemáte právo …", "na disku se složkou … není volné místo (disk je plný)".
 CString FileFailureReason(int error, const CString& shownPath);
 
-// Creates a temporary file of its own beside the path ("<path>.tmp.XXXXXX", the name cut shorter
-// where it would not fit in MAX_FILE_NAME_BYTES) with the permissions
+// Creates a new empty file of its own beside the path ("<path>.tmp.XXXXXX", the name cut shorter
+// where it would not fit in MAX_FILE_NAME_BYTES) with the permissions of the file at modeFrom (when
+// there is one, else newFileMode when given, else 0666 under the umask): 0 with its native path in
+// nativeTemp, else the system's error.
+int CreateFileBeside(const CString& path, const CString& modeFrom, int newFileMode, std::string& nativeTemp);
+// Creates a temporary file of its own beside the path (CreateFileBeside) with the permissions
 // of the file at modeFrom (when there is one, else newFileMode when given, else 0666 under the
 // umask), lets `fill` write it (it may throw CFileException), flushes it to the disk, runs
 // beforeRename (when given) and renames it over the path. False when any step failed, with the
