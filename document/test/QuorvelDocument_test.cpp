@@ -416,15 +416,18 @@ TEST_F(ViewerTest, APdfFileThatCannotBeWrittenSaysWhyInOneBox) {
     viewer->DestroyWindow();
 }
 
-// A PDF printed to a file on a disk with little room left is either whole under the chosen name,
-// and only then called saved, or not there at all: the name keeps the file it had, no part of
-// the new one stays, and one box says the disk is full.
+// A PDF printed to a file, or written by the viewer's PDF button, on a disk with little room left
+// is either whole under the chosen name, and only then called saved (or opened), or not there at
+// all: the name keeps the file it had, no part of the new one stays, and one box says the disk is
+// full.
 TEST_F(ViewerTest, APdfOnAFullDiskIsWholeOrTheOldFileStays) {
+    const PdfFolderScope pdfFolder("pdf_full_disk");
     const std::string folder = Output("pdf_full_disk");
     plat::DeleteFolder(plat::FromUtf8(folder));
     ASSERT_EQ(0, ::mkdir(folder.c_str(), 0700));
     const std::string pdf = folder + "/FAKTURA.pdf";
     QuorvelDocument* viewer = Open(Sample());
+    viewer->pdfFileName = "FAKTURA.pdf";
     // The document's size, written where there is room.
     responder.PrintTo(pdf);
     responder.Answer(u8"Dokument byl uložen do souboru " + pdf, IDOK);
@@ -442,37 +445,48 @@ TEST_F(ViewerTest, APdfOnAFullDiskIsWholeOrTheOldFileStays) {
     }
     const std::string full = u8"Soubor " + pdf + u8" nelze zapsat: na disku se složkou " + folder +
                              u8" není volné místo (disk je plný). Uvolněte místo na disku a akci opakujte.";
+    const std::string saved = u8"Dokument byl uložen do souboru " + pdf;
     // Free room: none, a third, two thirds, one byte short of the document, and room for it.
     const size_t rooms[] = {0, size / 3, 2 * size / 3, size - 1, 2 * size + 65536};
-    std::vector<int> results;
-    for (size_t room : rooms) {
-        responder.Clear();
-        const int result = plat::RunWithFolderOnOwnDisk(
-            plat::FromUtf8(folder),
-            [&] {
-                responder.PrintTo(pdf);
-                viewer->OnPrint();
-                const std::vector<plat::MessageBoxRecord> boxes = responder.Boxes();
-                if (boxes.size() != 1 || plat::TemporaryFilesBeside(plat::FromUtf8(pdf)) != 0)
-                    return 10;
-                std::ifstream in(pdf, std::ios::binary);
-                const std::string now((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-                if (boxes[0].textUtf8 == u8"Dokument byl uložen do souboru " + pdf)
-                    return now.size() == size && now.rfind("%%EOF") != std::string::npos ? 0 : 11;
-                if (boxes[0].textUtf8 == full)
-                    return now == old ? 1 : 12;
-                return 13;
-            },
-            4096 * ((old.size() + room) / 4096 + 2));
-        if (result == -1)
-            GTEST_SKIP() << "no disk of its own on this system";
-        results.push_back(result);
+    for (const bool button : {false, true}) {
+        SCOPED_TRACE(button ? "the PDF button" : "printing to a file");
+        std::vector<int> results;
+        for (size_t room : rooms) {
+            responder.Clear();
+            const int result = plat::RunWithFolderOnOwnDisk(
+                plat::FromUtf8(folder),
+                [&] {
+                    if (button) {
+                        viewer->SendMessage(WM_UNICHAR, QN_DOC_PDF, 0);
+                    } else {
+                        responder.PrintTo(pdf);
+                        viewer->OnPrint();
+                    }
+                    const std::vector<plat::MessageBoxRecord> boxes = responder.Boxes();
+                    if (plat::TemporaryFilesBeside(plat::FromUtf8(pdf)) != 0)
+                        return 10;
+                    std::ifstream in(pdf, std::ios::binary);
+                    const std::string now((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+                    // Written: the print job says so; the button opens the file instead.
+                    const bool told = button ? boxes.empty() && responder.ShellCalls().size() == 1
+                                             : boxes.size() == 1 && boxes[0].textUtf8 == saved;
+                    if (told)
+                        return now.size() == size && now.rfind("%%EOF") != std::string::npos ? 0 : 11;
+                    if (boxes.size() == 1 && boxes[0].textUtf8 == full && responder.ShellCalls().empty())
+                        return now == old ? 1 : 12;
+                    return 13;
+                },
+                4096 * ((old.size() + room) / 4096 + 2));
+            if (result == -1)
+                GTEST_SKIP() << "no disk of its own on this system";
+            results.push_back(result);
+        }
+        // With no room it fails, with room it is written; in between only those two outcomes.
+        EXPECT_EQ(1, results.front());
+        EXPECT_EQ(0, results.back());
+        for (int r : results)
+            EXPECT_TRUE(r == 0 || r == 1) << r;
     }
-    // With no room it fails, with room it is written; in between only those two outcomes.
-    EXPECT_EQ(1, results.front());
-    EXPECT_EQ(0, results.back());
-    for (int r : results)
-        EXPECT_TRUE(r == 0 || r == 1) << r;
     viewer->DestroyWindow();
 }
 
