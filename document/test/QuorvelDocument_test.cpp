@@ -466,7 +466,8 @@ TEST_F(ViewerTest, APdfOnAFullDiskIsWholeOrTheOldFileStays) {
                     if (plat::TemporaryFilesBeside(plat::FromUtf8(pdf)) != 0)
                         return 10;
                     std::ifstream in(pdf, std::ios::binary);
-                    const std::string now((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+                    const std::string now((std::istreambuf_iterator<char>(in)),
+                                          std::istreambuf_iterator<char>());
                     // Written: the print job says so; the button opens the file instead.
                     const bool told = button ? boxes.empty() && responder.ShellCalls().size() == 1
                                              : boxes.size() == 1 && boxes[0].textUtf8 == saved;
