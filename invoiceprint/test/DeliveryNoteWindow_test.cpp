@@ -1,6 +1,7 @@
 // The directly drawn delivery note printed to PDF (pages, page numbers, closing lines, the print
 // language), its repaint without a selected item, and the scrolling of the preview frame.
 #include <cstdlib>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -127,6 +128,12 @@ TEST_F(DeliveryNoteTest, ANewCompanysLowerSignatureLinesAskForStampAndSignature)
     ASSERT_NE(nullptr, note);
     const std::vector<std::string> pages = PrintedPages(note);
     ASSERT_EQ(1u, pages.size());
+    // Kept for a look at the note as a user prints it.
+    std::error_code ignored;
+    std::filesystem::create_directories(std::string(QV_TEST_OUTPUT_DIR) + "/invoiceprint", ignored);
+    std::filesystem::copy_file(folder.File("dodaci.pdf"),
+                               std::string(QV_TEST_OUTPUT_DIR) + "/invoiceprint/direct_delivery_note.pdf",
+                               std::filesystem::copy_options::overwrite_existing, ignored);
     EXPECT_EQ(u8"Razítko a podpis", PrintText(42));
     size_t captions = 0;
     for (size_t at = pages[0].find(u8"Razítko a podpis"); at != std::string::npos;
