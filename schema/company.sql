@@ -522,9 +522,9 @@ INSERT INTO LANGUAGE VALUES ('Dodavatel:', 'Supplier:', 'Lieferant:', 'Fournisse
 INSERT INTO LANGUAGE VALUES ('IČ:', 'Reg. No.:', 'Reg.-Nr.:', 'SIREN :', 'P. IVA:', 'CIF:', 'IČO:', 'REGON:', 0, 3);
 INSERT INTO LANGUAGE VALUES ('DIČ:', 'VAT No.:', 'USt-IdNr.:', 'N° TVA :', 'Cod. IVA:', 'NIF-IVA:', 'IČ DPH:', 'NIP:', 0, 4);
 INSERT INTO LANGUAGE VALUES ('Číslo faktury:', 'Invoice number:', 'Rechnungsnummer:', 'Numéro de facture :', 'Numero fattura:', 'Número de factura:', 'Číslo faktúry:', 'Numer faktury:', 0, 5);
-INSERT INTO LANGUAGE VALUES ('Variabilní symbol:', 'Payment reference:', 'Verwendungszweck:', 'Référence de paiement :', 'Riferimento pagamento:', 'Referencia de pago:', 'Variabilný symbol:', 'Tytuł płatności:', 0, 6);
+INSERT INTO LANGUAGE VALUES ('Konstantní symbol:', 'Constant symbol:', 'Konstantsymbol:', 'Symbole constant :', 'Simbolo costante:', 'Símbolo constante:', 'Konštantný symbol:', 'Symbol stały:', 0, 6);
 INSERT INTO LANGUAGE VALUES ('Číslo objednávky:', 'Order number:', 'Bestellnummer:', 'Numéro de commande :', 'Numero ordine:', 'Número de pedido:', 'Číslo objednávky:', 'Numer zamówienia:', 0, 7);
-INSERT INTO LANGUAGE VALUES ('Konstantní symbol:', 'Constant symbol:', 'Konstantsymbol:', 'Symbole constant :', 'Simbolo costante:', 'Símbolo constante:', 'Konštantný symbol:', 'Symbol stały:', 0, 8);
+INSERT INTO LANGUAGE VALUES ('Banka:', 'Bank:', 'Bank:', 'Banque :', 'Banca:', 'Banco:', 'Banka:', 'Bank:', 0, 8);
 INSERT INTO LANGUAGE VALUES ('Číslo účtu:', 'Account number:', 'Kontonummer:', 'Numéro de compte :', 'Numero di conto:', 'Número de cuenta:', 'Číslo účtu:', 'Numer konta:', 0, 9);
 INSERT INTO LANGUAGE VALUES ('IBAN:', 'IBAN:', 'IBAN:', 'IBAN :', 'IBAN:', 'IBAN:', 'IBAN:', 'IBAN:', 0, 10);
 INSERT INTO LANGUAGE VALUES ('Příjemce:', 'Recipient:', 'Empfänger:', 'Destinataire :', 'Destinatario:', 'Destinatario:', 'Príjemca:', 'Odbiorca:', 0, 11);
@@ -549,21 +549,21 @@ INSERT INTO LANGUAGE VALUES ('Razítko a podpis', 'Stamp and signature', 'Stempe
 INSERT INTO LANGUAGE VALUES ('PŘÍJMOVÝ POKLADNÍ DOKLAD', 'CASH RECEIPT', 'KASSENBELEG', 'REÇU DE CAISSE', 'RICEVUTA DI CASSA', 'RECIBO DE CAJA', 'PRÍJMOVÝ POKLADNIČNÝ DOKLAD', 'KP - KASA PRZYJMIE', 0, 30);
 INSERT INTO LANGUAGE VALUES ('Doklad', 'Document', 'Beleg', 'Document', 'Documento', 'Documento', 'Doklad', 'Dokument', 0, 31);
 INSERT INTO LANGUAGE VALUES ('Přijato od:', 'Received from:', 'Erhalten von:', 'Reçu de :', 'Ricevuto da:', 'Recibido de:', 'Prijaté od:', 'Otrzymano od:', 0, 32);
-INSERT INTO LANGUAGE VALUES ('Číslo dokladu:', 'Document number:', 'Belegnummer:', 'Numéro de document :', 'Numero documento:', 'Número de documento:', 'Číslo dokladu:', 'Numer dokumentu:', 0, 33);
+INSERT INTO LANGUAGE VALUES ('Účel platby:', 'Payment for:', 'Zahlungszweck:', 'Objet du paiement :', 'Causale:', 'Concepto:', 'Účel platby:', 'Tytułem:', 0, 33);
 INSERT INTO LANGUAGE VALUES ('Úhrada faktury', 'Payment of invoice', 'Zahlung der Rechnung', 'Paiement de la facture', 'Pagamento fattura', 'Pago de factura', 'Úhrada faktúry', 'Zapłata faktury', 0, 34);
 INSERT INTO LANGUAGE VALUES ('Doplatek faktury', 'Final payment of invoice', 'Restzahlung der Rechnung', 'Solde de la facture', 'Saldo fattura', 'Saldo de factura', 'Doplatok faktúry', 'Dopłata faktury', 0, 35);
 INSERT INTO LANGUAGE VALUES ('Částečná úhrada faktury', 'Partial payment of invoice', 'Teilzahlung der Rechnung', 'Paiement partiel de la facture', 'Pagamento parziale fattura', 'Pago parcial de factura', 'Čiastočná úhrada faktúry', 'Częściowa zapłata faktury', 0, 36);
 INSERT INTO LANGUAGE VALUES ('ZAPLACENO V HOTOVOSTI dne:', 'PAID IN CASH date:', 'BAR BEZAHLT am:', 'PAYÉ EN ESPECES le :', 'PAGATO IN CONTANTI il:', 'PAGADO EN EFECTIVO el:', 'ZAPLATENÉ V HOTOVOSTI dňa:', 'ZAPŁACONO GOTÓWKĄ dnia:', 0, 37);
-INSERT INTO LANGUAGE VALUES ('Přijal:', 'Received by:', 'Empfangen von:', 'Reçu par :', 'Ricevuto da:', 'Recibido por:', 'Prijal:', 'Przyjął:', 0, 38);
+INSERT INTO LANGUAGE VALUES ('Přijal:', 'Received by:', 'Empfangen von:', 'Reçu par :', 'Incassato da:', 'Recibido por:', 'Prijal:', 'Przyjął:', 0, 38);
 INSERT INTO LANGUAGE VALUES ('DODACÍ LIST', 'DELIVERY NOTE', 'LIEFERSCHEIN', 'BON DE LIVRAISON', 'DOCUMENTO DI TRASPORTO', 'ALBARÁN', 'DODACÍ LIST', 'WZ - WYDANIE ZEWNĘTRZNE', 0, 39);
 INSERT INTO LANGUAGE VALUES ('Datum:', 'Date:', 'Datum:', 'Date :', 'Data:', 'Fecha:', 'Dátum:', 'Data:', 0, 40);
 INSERT INTO LANGUAGE VALUES ('Vydal:', 'Issued by:', 'Ausgestellt von:', 'Emis par :', 'Emesso da:', 'Emitido por:', 'Vydal:', 'Wydał:', 0, 41);
 INSERT INTO LANGUAGE VALUES ('Převzal:', 'Received by:', 'Übernommen von:', 'Reçu par :', 'Ricevuto da:', 'Recibido por:', 'Prevzal:', 'Odebrał:', 0, 42);
-INSERT INTO LANGUAGE VALUES ('Strana', 'Page', 'Seite', 'Page', 'Pagina', 'Página', 'Strana', 'Strona', 0, 43);
+INSERT INTO LANGUAGE VALUES ('Razítko a podpis', 'Stamp and signature', 'Stempel und Unterschrift', 'Cachet et signature', 'Timbro e firma', 'Sello y firma', 'Pečiatka a podpis', 'Pieczęć i podpis', 0, 43);
 INSERT INTO LANGUAGE VALUES ('Datum:', 'Date:', 'Datum:', 'Date :', 'Data:', 'Fecha:', 'Dátum:', 'Data:', 0, 44);
 INSERT INTO LANGUAGE VALUES ('Dodavatel:', 'Supplier:', 'Lieferant:', 'Fournisseur :', 'Fornitore:', 'Proveedor:', 'Dodávateľ:', 'Dostawca:', 0, 45);
 INSERT INTO LANGUAGE VALUES ('Bankovní spojení:', 'Bank details:', 'Bankverbindung:', 'Coordonnées bancaires :', 'Coordinate bancarie:', 'Datos bancarios:', 'Bankové spojenie:', 'Dane bankowe:', 0, 46);
-INSERT INTO LANGUAGE VALUES ('Jednotková cena', 'Unit price', 'Einzelpreis', 'Le prix', 'Prezzo unitario', 'Precio unitario', 'Jednotková cena', 'Cena jednostokowa', 0, 47);
+INSERT INTO LANGUAGE VALUES ('Jednotková cena', 'Unit price', 'Einzelpreis', 'Prix unitaire', 'Prezzo unitario', 'Precio unitario', 'Jednotková cena', 'Cena jednostkowa', 0, 47);
 
 -- Company parameters: the backup folder, then the nine upgrade guards, all done.
 INSERT INTO PARAMETRY VALUES ('DefaultUser', 'BakPath', 'C:\Zaloha_Data_Morvanika', 'Složka záloh', 0, 1);

@@ -523,6 +523,65 @@ void GiveSettledAdvancesTheirRows(GlobalTables& tables) {
                      placed, returned);
 }
 
+// The default print texts whose wording named another role than the one the printouts give them:
+// text 5 labels the constant symbol, text 7 the bank, text 32 the purpose of a receipt's payment,
+// text 42 the stamp-and-signature lines of the delivery note; the Italian text 37 read as the
+// payer label 31 beside it, and text 46 had a French wording without the unit and a misspelt
+// Polish one. A cell is changed only while it holds the old default wording, so a text the user
+// wrote stays.
+void UpgradePrintTexts2026(GlobalTables& tables) {
+    struct Mend {
+        int text; // text n: the row at position n in key order
+        const char* old[8];
+        const char* now[8];
+    };
+    static const Mend mends[] = {
+        {5,
+         {"Variabilní symbol:", "Payment reference:", "Verwendungszweck:", "Référence de paiement :",
+          "Riferimento pagamento:", "Referencia de pago:", "Variabilný symbol:", "Tytuł płatności:"},
+         {"Konstantní symbol:", "Constant symbol:", "Konstantsymbol:", "Symbole constant :",
+          "Simbolo costante:", "Símbolo constante:", "Konštantný symbol:", "Symbol stały:"}},
+        {7,
+         {"Konstantní symbol:", "Constant symbol:", "Konstantsymbol:", "Symbole constant :",
+          "Simbolo costante:", "Símbolo constante:", "Konštantný symbol:", "Symbol stały:"},
+         {"Banka:", "Bank:", "Bank:", "Banque :", "Banca:", "Banco:", "Banka:", "Bank:"}},
+        {32,
+         {"Číslo dokladu:", "Document number:", "Belegnummer:", "Numéro de document :", "Numero documento:",
+          "Número de documento:", "Číslo dokladu:", "Numer dokumentu:"},
+         {"Účel platby:", "Payment for:", "Zahlungszweck:", "Objet du paiement :", "Causale:", "Concepto:",
+          "Účel platby:", "Tytułem:"}},
+        {37,
+         {nullptr, nullptr, nullptr, nullptr, "Ricevuto da:", nullptr, nullptr, nullptr},
+         {nullptr, nullptr, nullptr, nullptr, "Incassato da:", nullptr, nullptr, nullptr}},
+        {42,
+         {"Strana", "Page", "Seite", "Page", "Pagina", "Página", "Strana", "Strona"},
+         {"Razítko a podpis", "Stamp and signature", "Stempel und Unterschrift", "Cachet et signature",
+          "Timbro e firma", "Sello y firma", "Pečiatka a podpis", "Pieczęć i podpis"}},
+        {46,
+         {nullptr, nullptr, nullptr, "Le prix", nullptr, nullptr, nullptr, "Cena jednostokowa"},
+         {nullptr, nullptr, nullptr, "Prix unitaire", nullptr, nullptr, nullptr, "Cena jednostkowa"}},
+    };
+    static const char* const columns[8] = {"CESKY",   "ANGLICKY",  "NEMECKY",   "FRANCOUZSKY",
+                                           "ITALSKY", "SPANELSKY", "SLOVENSKY", "POLSKY"};
+    Upgrade u(tables);
+    const int guard = u.Guard("Upgrade tiskove texty podle roli", "Byly opraveny výchozí tiskové texty?");
+    if (guard == -1)
+        return;
+    // The keys in text order: the row an older release added (text 46) has the key its sequence gave.
+    std::vector<std::vector<std::string>> keys;
+    if (!u.admin.Query("SELECT INDEXZAZNAMU FROM LANGUAGE ORDER BY INDEXZAZNAMU", {}, keys))
+        return;
+    std::vector<Row> rows;
+    for (const Mend& mend : mends)
+        for (int c = 0; c < 8; ++c)
+            if (mend.old[c] && mend.text < static_cast<int>(keys.size()))
+                rows.push_back({CString("UPDATE LANGUAGE SET ") + columns[c] +
+                                    " = ? WHERE INDEXZAZNAMU = ? AND " + columns[c] + " = ?",
+                                {mend.now[c], std::atoi(keys[mend.text][0].c_str()), mend.old[c]}});
+    if (u.Commit(rows, guard))
+        u.Reload({tables.gPrintTexts});
+}
+
 void RunSchemaUpgrades(GlobalTables& tables) {
     if (!tables.gFbManager)
         return;
@@ -542,6 +601,7 @@ void RunSchemaUpgrades(GlobalTables& tables) {
     AddSettledAdvanceRows(tables);
     CreateKeyIndexes(tables);
     GiveSettledAdvancesTheirRows(tables);
+    UpgradePrintTexts2026(tables);
 }
 
 void RunLoadUpgrades(GlobalTables& tables, bool stationSteps) {

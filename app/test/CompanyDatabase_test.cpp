@@ -317,7 +317,12 @@ TEST_F(TemplateTest, TheTemplateHoldsTheRowsTheProgramReadsByPosition) {
         {"SELECT COUNT(*), MIN(INDEXZAZNAMU), MAX(INDEXZAZNAMU) FROM LANGUAGE", {{"47", "1", "47"}}},
         {"SELECT ANGLICKY FROM LANGUAGE WHERE INDEXZAZNAMU = 37", {{"PAID IN CASH date:"}}},
         {"SELECT CESKY, POLSKY FROM LANGUAGE WHERE INDEXZAZNAMU = 47",
-         {{"Jednotková cena", "Cena jednostokowa"}}},
+         {{"Jednotková cena", "Cena jednostkowa"}}},
+        // Texts 5, 7 and 42 name the constant symbol, the bank and the stamp-and-signature lines.
+        {"SELECT CESKY, ANGLICKY FROM LANGUAGE WHERE INDEXZAZNAMU IN (6, 8, 43) ORDER BY INDEXZAZNAMU",
+         {{"Konstantní symbol:", "Constant symbol:"},
+          {"Banka:", "Bank:"},
+          {"Razítko a podpis", "Stamp and signature"}}},
         {"SELECT NEMECKY, FRANCOUZSKY, POLSKY FROM LANGUAGE WHERE INDEXZAZNAMU = 21",
          {{"Gesamt", "Total", "Razem"}}},
         {"SELECT COUNT(*) FROM LANGUAGE WHERE CESKY = '' OR ANGLICKY = '' OR NEMECKY = '' OR FRANCOUZSKY = "

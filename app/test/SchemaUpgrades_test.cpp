@@ -33,6 +33,10 @@ std::string SchemaDifference(const std::vector<std::string>& expected,
     return text;
 }
 
+// The texts in text order (a row an upgrade added has the key its sequence gave).
+const char kAllPrintTexts[] = "SELECT CESKY, ANGLICKY, NEMECKY, FRANCOUZSKY, ITALSKY, SPANELSKY, SLOVENSKY, "
+                              "POLSKY FROM LANGUAGE ORDER BY INDEXZAZNAMU";
+
 class UpgradeTest : public CompanyTest {
 protected:
     void SetUp() override {
@@ -89,6 +93,7 @@ protected:
 
 TEST_F(UpgradeTest, AnOldDatabaseReachesTheTemplatesSchemaAndASecondRunChangesNothing) {
     const std::vector<std::string> current = Metadata(Db());
+    const auto templateTexts = Rows(Db(), kAllPrintTexts);
     // A new company never gets the engine's automatic sweep.
     EXPECT_EQ("0", fbtest::Scalar(Db(), "SELECT MON$SWEEP_INTERVAL FROM MON$DATABASE"));
     Detach();
@@ -122,8 +127,11 @@ TEST_F(UpgradeTest, AnOldDatabaseReachesTheTemplatesSchemaAndASecondRunChangesNo
     EXPECT_EQ(2, tables.gStoreTextyZodedev2->recordCount);
     EXPECT_EQ(47, tables.gPrintTexts->recordCount);
     EXPECT_EQ("PAID IN CASH date:", tables.gPrintTexts->GetRecordTexts(36)[1].str());
+    EXPECT_EQ("Konstantní symbol:", tables.gPrintTexts->GetRecordTexts(5)[0].str());
+    // Every print text of the old release reads as a new company's.
+    EXPECT_EQ(templateTexts, Query(kAllPrintTexts));
     EXPECT_EQ(Query("SELECT COUNT(*) FROM PARAMETRY WHERE HODNOTATEXT = 'Ano'"),
-              (std::vector<std::vector<std::string>>{{"11"}}));
+              (std::vector<std::vector<std::string>>{{"12"}}));
     // What the chain creates is granted at once: all to the application login, reading to the
     // second login.
     EXPECT_EQ(
@@ -449,6 +457,26 @@ TEST_F(UpgradeTest, ThePaidInCashTextIsMendedOnlyWhenItIsTheMisspeltOne) {
             << before;
         stores.clear();
     }
+}
+
+// The old default wordings of the print texts give way to the template's, cell by cell: a cell the
+// user reworded keeps the user's wording, in that row and language only.
+TEST_F(UpgradeTest, OldDefaultPrintTextsGetTheirRolesWordingAndTheUsersOwnStay) {
+    const auto templateTexts = Rows(Db(), kAllPrintTexts);
+    Detach();
+    Downgrade();
+    fbtest::Exec(Db(), "UPDATE LANGUAGE SET CESKY = 'VS:' WHERE INDEXZAZNAMU = 6");
+    fbtest::Exec(Db(), "UPDATE LANGUAGE SET NEMECKY = 'Seite Nr.' WHERE INDEXZAZNAMU = 43");
+    Detach();
+    OpenStores();
+    RunAll();
+    EXPECT_TRUE(responder.Boxes().empty());
+    auto expected = templateTexts;
+    expected[5][0] = "VS:";
+    expected[42][2] = "Seite Nr.";
+    EXPECT_EQ(expected, Query(kAllPrintTexts));
+    EXPECT_EQ("Banka:", tables.gPrintTexts->GetRecordTexts(7)[0].str());
+    EXPECT_EQ("VS:", tables.gPrintTexts->GetRecordTexts(5)[0].str());
 }
 
 } // namespace

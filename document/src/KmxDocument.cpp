@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <string>
 
 #include "plat/files.h"
 #include "plat/ui.h"
@@ -66,7 +67,14 @@ bool SaveKmxDocument(CString rootFolder, CString subFolder, CString fileName, CS
     if (!EnsureDocumentFolder(rootFolder, subFolder, folder))
         return false;
     path.Format("%s\\%s", folder.GetString(), fileName.GetString());
-    if (WriteTextFile(path, text) != 0) {
+    // The archived copy, in text mode (CR LF), replaces a file of the name only once it is whole.
+    std::string bytes;
+    for (char c : text.str()) {
+        if (c == '\n')
+            bytes += '\r';
+        bytes += c;
+    }
+    if (!plat::WriteFileAtomically(path, bytes)) {
         message.Format("Dokument %s se nepodařilo uložit", path.GetString());
         MessageBox(nullptr, message, "Uložení souboru", MB_OK);
         return false;
@@ -88,6 +96,10 @@ CString KmxPdfFileName(const CString& documentName) {
             name.SetAt(i, '_');
     }
     name.Trim(" .");
+    // A long title (a report's heading with a long company name) is cut at a character so that
+    // the name with its extension fits in what the file systems take.
+    name = plat::CutToUtf8Bytes(name, plat::MAX_FILE_NAME_BYTES - 4);
+    name.TrimRight(" .");
     if (name.IsEmpty())
         name = "Dokument";
     return name + ".pdf";

@@ -425,17 +425,19 @@ bool PrintKmxDocument(CWnd* parent, DWORD flags, KmxPageRenderer& renderer, KmxP
     const CString pdf = dialog.GetPdfPath();
     CDC dc;
     bool printed = false;
+    CString failure;
     if (!pdf.IsEmpty()) {
         // A print job to a file is the document's PDF, as the viewer's "PDF" button writes it.
-        printed = writer.CreatePdfFile(source, plat::Cp1250ToUtf8(pdf.GetString()));
+        printed = writer.CreatePdfFile(source, pdf, &failure);
     } else if (dc.Attach(dialog.CreatePrinterDC())) {
         KmxDcSurface surface(&dc, renderer.gdi->logPixelsX, renderer.gdi->logPixelsY);
         printed = renderer.PrintDocument(surface, source.text, source.title);
         dc.DeleteDC();
     }
     if (!printed) {
-        MessageBox(source.owner, "Dokument se nepodařilo vytisknout.", plat::ApplicationTitle(),
-                   MB_OK | MB_ICONWARNING);
+        // A file that could not be written says why, in the one box of the job.
+        MessageBox(source.owner, failure.IsEmpty() ? CString("Dokument se nepodařilo vytisknout.") : failure,
+                   plat::ApplicationTitle(), MB_OK | MB_ICONWARNING);
         return false;
     }
     if (!pdf.IsEmpty()) {

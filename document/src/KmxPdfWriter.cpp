@@ -1,10 +1,13 @@
 #include "document/KmxPdfWriter.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
+
 #include <unistd.h>
 
 #include "plat/files.h"
@@ -13,6 +16,7 @@
 #include "plat/shell.h"
 #include "plat/ui.h"
 
+#include "store/DatabaseFailure.h"
 #include "store/TextHelpers.h"
 
 #include "document/KmxDocument.h"
@@ -157,13 +161,71 @@ bool KmxPdfWriter::CreatePdf(const KmxPdfSource& source, CString rootFolder, CSt
     return RenderSource(source) && SavePdf(rootFolder, subFolder, fileName);
 }
 
-bool KmxPdfWriter::CreatePdfFile(const KmxPdfSource& source, const std::string& nativePath) {
+bool KmxPdfWriter::CreatePdfFile(const KmxPdfSource& source, const CString& path, CString* failure) {
     if (!RenderSource(source))
         return false;
-    ClearError();
-    const bool saved = HPDF_SaveToFile(document, nativePath.c_str()) == HPDF_OK && errorNo_ == 0;
+    CString reason;
+    const bool saved = WriteDocument(path, reason);
     FreeDocument();
+    if (!saved && failure)
+        *failure = reason;
     return saved;
+}
+
+bool KmxPdfWriter::WriteDocument(const CString& target, CString& failure) {
+    ClearError();
+    std::string bytes;
+    if (document && HPDF_SaveToStream(document) == HPDF_OK && errorNo_ == 0) {
+        bytes.resize(HPDF_GetStreamSize(document));
+        HPDF_ResetStream(document);
+        size_t done = 0;
+        while (done < bytes.size()) {
+            HPDF_UINT32 chunk = static_cast<HPDF_UINT32>(std::min<size_t>(bytes.size() - done, 65536));
+            HPDF_ReadFromStream(document, reinterpret_cast<HPDF_BYTE*>(&bytes[done]), &chunk);
+            if (chunk == 0)
+                break;
+            done += chunk;
+        }
+        // The stream's end reached by the last read is no error.
+        if (errorNo_ == HPDF_STREAM_EOF)
+            ClearError();
+        if (done != bytes.size())
+            bytes.clear();
+    }
+    if (bytes.empty() || errorNo_ != 0) {
+        failure.Format("Dokument PDF se nepodařilo vytvořit (chyba %04X, %u)",
+                       static_cast<unsigned>(errorNo_), static_cast<unsigned>(detailNo_));
+        return false;
+    }
+    // A new file beside the chosen one takes every byte, is flushed and measured, and only then
+    // replaces the chosen name: a full disk leaves the old file (or none) and no half file.
+    CFileException error;
+    const bool written = plat::ReplaceFileAtomically(
+        target, target,
+        [&](CFile& out) {
+            out.Write(bytes.data(), static_cast<UINT>(bytes.size()));
+            if (out.GetLength() != bytes.size())
+                throw CFileException(CFileException::diskFull, ENOSPC, target);
+        },
+        {}, &error);
+    if (!written)
+        failure = PdfFileFailureText(error, target);
+    return written;
+}
+
+CString PdfFileFailureText(const CFileException& error, const CString& path) {
+    const CString shown = plat::ShownPath(path);
+    if (error.m_cause == CFileException::diskFull || QuorvelUniDLL::IsDiskFullError(error.m_lOsError)) {
+        CFileException full = error;
+        full.m_cause = CFileException::diskFull;
+        return QuorvelUniDLL::FileWriteFailureText(full, shown);
+    }
+    if (error.m_lOsError == 0) {
+        CFileException named = error;
+        named.m_strFileName = shown;
+        return named.GetErrorMessage();
+    }
+    return "Soubor " + shown + " nelze zapsat: " + plat::FileFailureReason(error.m_lOsError, shown) + ".";
 }
 
 bool KmxPdfWriter::RenderSource(const KmxPdfSource& source) {
@@ -585,13 +647,10 @@ bool KmxPdfWriter::SavePdf(CString rootFolder, CString subFolder, CString fileNa
         return false;
     }
     fullPath.Format("%s\\%s", folder.GetString(), fileName.GetString());
-    ClearError();
-    const HPDF_STATUS status = document ? HPDF_SaveToFile(document, plat::NativePath(fullPath).c_str()) : 1;
-    const bool saved = status == HPDF_OK && errorNo_ == 0;
+    const bool saved = WriteDocument(fullPath, message);
     FreeDocument();
     if (!saved) {
-        message.Format("Soubor %s se nepodařilo uložit", fullPath.GetString());
-        MessageBox(owner, message, kCaption, MB_OK);
+        MessageBox(owner, message, kCaption, MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
     path = fullPath;

@@ -1,9 +1,12 @@
 #include "document/QuorvelSestava.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <new>
+#include <string>
 
 #include "document/KmxHeadLine.h"
+#include "document/KmxPdfWriter.h"
 #include "plat/print.h"
 #include "plat/ui.h"
 #include "ui/QuorvelNotifyCode.h"
@@ -386,9 +389,20 @@ void QuorvelSestava::OnPrintCommand() {
         printed = ok;
         dc.DeleteDC();
     }
-    if (!printed)
-        ::MessageBox(m_hWnd, "Dokument se nepodařilo vytisknout.", plat::ApplicationTitle(),
-                     MB_OK | MB_ICONWARNING);
+    if (!printed) {
+        // A PDF file that could not be written says why.
+        std::string file;
+        const int error = plat::LastPrintFileError(&file);
+        CString text = "Dokument se nepodařilo vytisknout.";
+        if (error != 0) {
+            const CString path = plat::FromUtf8(file);
+            text = PdfFileFailureText(
+                CFileException(error == ENOSPC ? CFileException::diskFull : CFileException::genericException,
+                               error, path),
+                path);
+        }
+        ::MessageBox(m_hWnd, text, plat::ApplicationTitle(), MB_OK | MB_ICONWARNING);
+    }
 }
 
 } // namespace QuorvelUniDLL

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "plat/files.h"
+#include "plat/testtools.h"
 #include "plat/thread.h"
 #include "plat/ui.h"
 
@@ -129,6 +130,27 @@ TEST_F(KmxDocumentTest, PdfFileNameIsTheDocumentsNameMadeSafe) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(KmxPdfFileName(c.name), CString(c.file)) << c.name;
+}
+
+// A report title of 300 bytes (a long company name in the heading) gives a name the file system
+// takes: within 255 bytes of UTF-8 with ".pdf", cut after a whole character, and a file of that
+// name can be written beside the others.
+TEST_F(KmxDocumentTest, PdfFileNameOfALongTitleFitsTheFileSystemCutAtACharacter) {
+    CString title = "Ceník";
+    while (plat::Cp1250ToUtf8(title.str()).size() < 300)
+        title += "ž"; // two bytes in UTF-8: the limit falls inside one
+    const CString name = KmxPdfFileName(title);
+    const std::string utf8 = plat::Cp1250ToUtf8(name.str());
+    EXPECT_LE(utf8.size(), 255u);
+    EXPECT_GE(utf8.size(), 253u); // no more cut than a character
+    ASSERT_EQ(".pdf", utf8.substr(utf8.size() - 4));
+    EXPECT_EQ(title.Left(name.GetLength() - 4), name.Left(name.GetLength() - 4));
+    EXPECT_EQ(CString("ž"), name.Mid(name.GetLength() - 5, 1));
+    const CString path = CString(QV_TEST_OUTPUT_DIR) + "/" + name;
+    ASSERT_TRUE(plat::WriteFileAtomically(path, "%PDF-1.4"));
+    EXPECT_EQ("%PDF-1.4", ReadBytes(path));
+    EXPECT_EQ(0, plat::TemporaryFilesBeside(path));
+    DeleteFile(path);
 }
 
 } // namespace

@@ -472,7 +472,7 @@ TEST_F(KmxPdfWriterTest, FailedSavesAreReportedAndNothingIsOpened) {
     ASSERT_EQ(mkdir(Native("C:\\PdfFail").c_str(), 0700), 0);
     ASSERT_EQ(mkdir(Native("C:\\PdfFail\\Run").c_str(), 0700), 0);
     ASSERT_EQ(mkdir(Native("C:\\PdfFail\\Run\\slozka.pdf").c_str(), 0700), 0);
-    responder.Answer(u8"Soubor C:\\PdfFail\\Run\\slozka.pdf se nepodařilo uložit", IDOK);
+    responder.Answer(u8"slozka.pdf nelze zapsat: pod tímto názvem je složka.", IDOK);
     source.text = "<đPAGEĐ><đENDPAGEĐ>";
     EXPECT_FALSE(writer.CreatePdf(source, "C:\\PdfFail", "Run", "slozka.pdf"));
     EXPECT_TRUE(writer.path.IsEmpty());

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -337,11 +339,155 @@ TEST_F(ViewerTest, NoPrintCodeWhenTheDialogIsCancelledOrTheJobFails) {
     viewer->OnPrint(); // cancelled
     EXPECT_EQ(responder.dialogs, 1);
     responder.PrintTo("/nonexistent-folder/quorvel/tisk.pdf");
-    responder.Answer(u8"Dokument se nepodařilo vytisknout", IDOK);
+    responder.Answer(u8"složka /nonexistent-folder/quorvel neexistuje", IDOK);
     viewer->SendMessage(WM_UNICHAR, QN_DOC_PRINT, 0);
     plat::PumpMessages();
     EXPECT_EQ(CountCode(4711), 0);
     EXPECT_TRUE(responder.PendingAnswers().empty());
+    viewer->DestroyWindow();
+}
+
+// A report title of 300 bytes (a price list's heading with a long company name) gives the print
+// dialog a file name the file system takes, and printing to it writes the document.
+TEST_F(ViewerTest, ALongTitleProposesANameTheFileSystemTakes) {
+    const PdfFolderScope folder("viewer_long_title");
+    plat::DeleteFolder(CString(QV_TEST_OUTPUT_DIR) + "/viewer_long_title");
+    QuorvelDocument* viewer = Open(Sample());
+    CString title = "Ceník zboží – ";
+    while (plat::Cp1250ToUtf8(title.str()).size() < 300)
+        title += "Žluťoučký kůň s.r.o. ";
+    viewer->definition.title = title;
+    responder.PrintToProposedFile();
+    responder.Answer(u8"Dokument byl uložen do souboru", IDOK);
+    viewer->OnPrint();
+    const std::vector<plat::PrintRequest> requests = responder.PrintRequests();
+    ASSERT_EQ(1u, requests.size());
+    const std::string proposal = plat::NativePath(requests[0].pdfProposal);
+    const std::string name = proposal.substr(proposal.rfind('/') + 1);
+    EXPECT_LE(name.size(), 255u);
+    EXPECT_EQ(".pdf", name.substr(name.size() - 4));
+    EXPECT_EQ(0u, plat::Cp1250ToUtf8(title.str()).find(name.substr(0, name.size() - 4))) << name;
+    EXPECT_EQ(3, PageCount(proposal));
+    EXPECT_TRUE(responder.PendingAnswers().empty());
+    viewer->DestroyWindow();
+}
+
+// A PDF file that cannot be opened or written is told by its real reason in the one box of the
+// job, and nothing of it stays: never "write-protected" for a name too long or a missing folder.
+TEST_F(ViewerTest, APdfFileThatCannotBeWrittenSaysWhyInOneBox) {
+    const std::string folder = Output("pdf_reasons");
+    plat::DeleteFolder(plat::FromUtf8(folder));
+    ASSERT_EQ(0, ::mkdir(folder.c_str(), 0700));
+    ASSERT_EQ(0, ::mkdir((folder + "/jen_cteni").c_str(), 0500));
+    ASSERT_EQ(0, ::mkdir((folder + "/slozka.pdf").c_str(), 0700));
+    std::string longName;
+    while (longName.size() < 296)
+        longName += u8"ž";
+    const struct {
+        std::string path;
+        std::string reason;
+        bool needsNonRoot; // root writes where the permissions forbid it
+    } cases[] = {
+        {folder + "/" + longName + ".pdf", u8"název souboru je příliš dlouhý (nejvýše 255 bajtů)", false},
+        {folder + "/chybi/tisk.pdf", u8"složka " + folder + "/chybi neexistuje", false},
+        {folder + "/jen_cteni/tisk.pdf", u8"nemáte právo zapisovat do složky " + folder + "/jen_cteni", true},
+        {folder + "/slozka.pdf", u8"pod tímto názvem je složka", false},
+    };
+    QuorvelDocument* viewer = Open(Sample());
+    for (const auto& c : cases) {
+        if (c.needsNonRoot && ::geteuid() == 0)
+            continue;
+        responder.Clear();
+        responder.PrintTo(c.path);
+        const std::string box = u8"Soubor " + c.path + u8" nelze zapsat: " + c.reason + ".";
+        responder.Answer(box, IDOK);
+        viewer->OnPrint();
+        const std::vector<plat::MessageBoxRecord> boxes = responder.Boxes();
+        ASSERT_EQ(1u, boxes.size()) << c.reason;
+        EXPECT_EQ(box, boxes[0].textUtf8);
+        EXPECT_EQ(std::string::npos, boxes[0].textUtf8.find(u8"chráněn proti zápisu"));
+        EXPECT_EQ(0, plat::TemporaryFilesBeside(plat::FromUtf8(c.path)));
+    }
+    // Nothing was left in the folder, not even a temporary file of the long name.
+    std::vector<std::string> names;
+    for (const FindEntry& e : plat::FindFiles(plat::FromUtf8(folder + "/*")))
+        names.push_back(plat::Cp1250ToUtf8(e.name.str()));
+    EXPECT_EQ(std::vector<std::string>({"jen_cteni", "slozka.pdf"}), names);
+    viewer->DestroyWindow();
+}
+
+// A PDF printed to a file, or written by the viewer's PDF button, on a disk with little room left
+// is either whole under the chosen name, and only then called saved (or opened), or not there at
+// all: the name keeps the file it had, no part of the new one stays, and one box says the disk is
+// full.
+TEST_F(ViewerTest, APdfOnAFullDiskIsWholeOrTheOldFileStays) {
+    const PdfFolderScope pdfFolder("pdf_full_disk");
+    const std::string folder = Output("pdf_full_disk");
+    plat::DeleteFolder(plat::FromUtf8(folder));
+    ASSERT_EQ(0, ::mkdir(folder.c_str(), 0700));
+    const std::string pdf = folder + "/FAKTURA.pdf";
+    QuorvelDocument* viewer = Open(Sample());
+    viewer->pdfFileName = "FAKTURA.pdf";
+    // The document's size, written where there is room.
+    responder.PrintTo(pdf);
+    responder.Answer(u8"Dokument byl uložen do souboru " + pdf, IDOK);
+    viewer->OnPrint();
+    struct stat st;
+    ASSERT_EQ(0, ::stat(pdf.c_str(), &st));
+    const size_t size = static_cast<size_t>(st.st_size);
+    ASSERT_GT(size, 16384u);
+    const std::string old = "stary dokument";
+    {
+        CFile f;
+        ASSERT_TRUE(f.Open(plat::FromUtf8(pdf), CFile::modeCreate | CFile::modeWrite));
+        f.Write(old.data(), static_cast<UINT>(old.size()));
+        f.Close();
+    }
+    const std::string full = u8"Soubor " + pdf + u8" nelze zapsat: na disku se složkou " + folder +
+                             u8" není volné místo (disk je plný). Uvolněte místo na disku a akci opakujte.";
+    const std::string saved = u8"Dokument byl uložen do souboru " + pdf;
+    // Free room: none, a third, two thirds, one byte short of the document, and room for it.
+    const size_t rooms[] = {0, size / 3, 2 * size / 3, size - 1, 2 * size + 65536};
+    for (const bool button : {false, true}) {
+        SCOPED_TRACE(button ? "the PDF button" : "printing to a file");
+        std::vector<int> results;
+        for (size_t room : rooms) {
+            responder.Clear();
+            const int result = plat::RunWithFolderOnOwnDisk(
+                plat::FromUtf8(folder),
+                [&] {
+                    if (button) {
+                        viewer->SendMessage(WM_UNICHAR, QN_DOC_PDF, 0);
+                    } else {
+                        responder.PrintTo(pdf);
+                        viewer->OnPrint();
+                    }
+                    const std::vector<plat::MessageBoxRecord> boxes = responder.Boxes();
+                    if (plat::TemporaryFilesBeside(plat::FromUtf8(pdf)) != 0)
+                        return 10;
+                    std::ifstream in(pdf, std::ios::binary);
+                    const std::string now((std::istreambuf_iterator<char>(in)),
+                                          std::istreambuf_iterator<char>());
+                    // Written: the print job says so; the button opens the file instead.
+                    const bool told = button ? boxes.empty() && responder.ShellCalls().size() == 1
+                                             : boxes.size() == 1 && boxes[0].textUtf8 == saved;
+                    if (told)
+                        return now.size() == size && now.rfind("%%EOF") != std::string::npos ? 0 : 11;
+                    if (boxes.size() == 1 && boxes[0].textUtf8 == full && responder.ShellCalls().empty())
+                        return now == old ? 1 : 12;
+                    return 13;
+                },
+                4096 * ((old.size() + room) / 4096 + 2));
+            if (result == -1)
+                GTEST_SKIP() << "no disk of its own on this system";
+            results.push_back(result);
+        }
+        // With no room it fails, with room it is written; in between only those two outcomes.
+        EXPECT_EQ(1, results.front());
+        EXPECT_EQ(0, results.back());
+        for (int r : results)
+            EXPECT_TRUE(r == 0 || r == 1) << r;
+    }
     viewer->DestroyWindow();
 }
 

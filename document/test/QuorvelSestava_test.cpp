@@ -295,10 +295,13 @@ TEST_F(ReportTest, ALongHeadingWrapsAndLongNamesStopBeforeThePrice) {
     report->DestroyWindow();
 }
 
+// A PDF file that cannot be made is told with its reason.
 TEST_F(ReportTest, AFailingPrintJobIsReported) {
     QuorvelSestava* report = Open(10);
     responder.PrintTo("/nonexistent-folder/quorvel/sestava.pdf");
-    responder.Answer(u8"Dokument se nepodařilo vytisknout.", IDOK);
+    responder.Answer(u8"Soubor /nonexistent-folder/quorvel/sestava.pdf nelze zapsat: složka "
+                     u8"/nonexistent-folder/quorvel neexistuje.",
+                     IDOK);
     report->SendMessage(WM_COMMAND, 2001, 0);
     EXPECT_TRUE(responder.PendingAnswers().empty());
     report->DestroyWindow();

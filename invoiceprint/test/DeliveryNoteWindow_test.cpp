@@ -1,6 +1,7 @@
 // The directly drawn delivery note printed to PDF (pages, page numbers, closing lines, the print
 // language), its repaint without a selected item, and the scrolling of the preview frame.
 #include <cstdlib>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -117,6 +118,31 @@ TEST_F(DeliveryNoteTest, IdentificationLineKeepsEachValueApartFromTheNextLabel) 
 
         EXPECT_GE(next->x0 - found->x1, 2.5) << value << " / " << next->text; // a blank
     }
+}
+
+// A new company's note captions its two lower signature lines as the stamp and signature they
+// are for, not as a page; the only page carries no page word.
+TEST_F(DeliveryNoteTest, ANewCompanysLowerSignatureLinesAskForStampAndSignature) {
+    SelectedItems(3);
+    CPrintOknoDodL* note = Open();
+    ASSERT_NE(nullptr, note);
+    const std::vector<std::string> pages = PrintedPages(note);
+    ASSERT_EQ(1u, pages.size());
+    // Kept for a look at the note as a user prints it.
+    std::error_code ignored;
+    std::filesystem::create_directories(std::string(QV_TEST_OUTPUT_DIR) + "/invoiceprint", ignored);
+    std::filesystem::copy_file(folder.File("dodaci.pdf"),
+                               std::string(QV_TEST_OUTPUT_DIR) + "/invoiceprint/direct_delivery_note.pdf",
+                               std::filesystem::copy_options::overwrite_existing, ignored);
+    EXPECT_EQ(u8"Razítko a podpis", PrintText(42));
+    size_t captions = 0;
+    for (size_t at = pages[0].find(u8"Razítko a podpis"); at != std::string::npos;
+         at = pages[0].find(u8"Razítko a podpis", at + 1))
+        ++captions;
+    EXPECT_EQ(2u, captions) << pages[0];
+    EXPECT_FALSE(Has(pages[0], "Strana")) << pages[0];
+    EXPECT_TRUE(Has(pages[0], u8"Vydal:")) << pages[0];
+    EXPECT_TRUE(Has(pages[0], u8"Převzal:")) << pages[0];
 }
 
 TEST_F(DeliveryNoteTest, AnotherLanguageRepaintsPrintsAndIsKept) {

@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPrintDialog>
@@ -168,6 +169,43 @@ int ShowBox(HWND owner, const CString& text, const CString& caption, UINT type,
     return choices.back().answer;
 }
 
+// While the print dialog is open, the box it shows for a file it cannot open names the real
+// reason: the dialog itself calls every such file write-protected, a name too long or a missing
+// folder too.
+class PrintFileBoxReason : public QObject {
+public:
+    explicit PrintFileBoxReason(QDialog* dialog) : dialog_(dialog) { qApp->installEventFilter(this); }
+    ~PrintFileBoxReason() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* box = qobject_cast<QMessageBox*>(watched);
+        if (event->type() != QEvent::Show || !box || box->icon() != QMessageBox::Warning || !Inside(box))
+            return false;
+        auto* field = dialog_->findChild<QLineEdit*>(QStringLiteral("filename"));
+        const CString path = field ? FromUtf8(QtToUtf8(field->text())) : CString();
+        const int error = path.IsEmpty() ? 0 : FileCreateError(path);
+        if (error != 0) {
+            const CString shown = ShownPath(path);
+            CString text;
+            text.Format("Soubor %s nelze zapsat: %s.\nZvolte, prosím, pro soubor jiný název.",
+                        shown.GetString(), FileFailureReason(error, shown).GetString());
+            box->setText(ToQt(text));
+            box->adjustSize();
+        }
+        return false;
+    }
+
+private:
+    bool Inside(QWidget* w) const {
+        for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+            if (p == dialog_)
+                return true;
+        return false;
+    }
+    QDialog* dialog_;
+};
+
 PrintChoice ShowPrintDialog(const PrintRequest& request) {
     PrintChoice choice;
     QPrinter printer(QPrinter::HighResolution);
@@ -193,6 +231,7 @@ PrintChoice ShowPrintDialog(const PrintRequest& request) {
     int accepted = 0;
     {
         detail::ModalLoop loop;
+        PrintFileBoxReason reason(&dialog);
         accepted = dialog.exec();
     }
     if (accepted != QDialog::Accepted)

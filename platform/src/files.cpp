@@ -696,37 +696,124 @@ mode_t CurrentUmask() {
 
 } // namespace
 
-bool ReplaceFileAtomically(const CString& path, const CString& modeFrom,
-                           const std::function<void(CFile&)>& fill, const std::function<void()>& beforeRename,
-                           CFileException* error, int newFileMode) {
-    // A temporary file of its own per write: two writers of one file (threads or processes that
-    // share no lock) never write into each other's temporary file.
-    std::string nativeTemp = plat::NativePath(path + ".tmp.XXXXXX");
-    int fd = ::mkstemp(&nativeTemp[0]);
-    if (fd < 0) {
-        if (error)
-            *error = CFileException(CauseFromErrno(errno), errno, path);
-        return false;
+CString CutToUtf8Bytes(const CString& text, size_t maxBytes) {
+    size_t bytes = 0;
+    int keep = 0;
+    for (; keep < text.GetLength(); ++keep) {
+        const size_t one = Cp1250ToUtf8(std::string(1, text[keep])).size();
+        if (bytes + one > maxBytes)
+            break;
+        bytes += one;
     }
+    return text.Left(keep);
+}
+
+int FileCreateError(const CString& path) {
+    const std::string native = NativePath(path);
+    struct stat st;
+    const bool existed = ::stat(native.c_str(), &st) == 0;
+    if (existed && S_ISDIR(st.st_mode))
+        return EISDIR;
+    const int fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return errno;
     ::close(fd);
-    const CString tempPath = path + ".tmp." + CString(nativeTemp.substr(nativeTemp.size() - 6));
-    CFile out;
-    if (!out.Open(tempPath, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary, error)) {
-        ::unlink(nativeTemp.c_str());
-        return false;
+    if (!existed)
+        ::unlink(native.c_str());
+    return 0;
+}
+
+CString FileFailureReason(int error, const CString& shownPath) {
+    const int slash = shownPath.ReverseFind('/');
+    const CString folder = slash > 0 ? shownPath.Left(slash) : slash == 0 ? CString("/") : CString(".");
+    CString text;
+    switch (error) {
+    case ENAMETOOLONG:
+        text.Format("název souboru je příliš dlouhý (nejvýše %d bajtů)",
+                    static_cast<int>(MAX_FILE_NAME_BYTES));
+        break;
+    case ENOENT:
+    case ENOTDIR:
+        text.Format("složka %s neexistuje", folder.GetString());
+        break;
+    case EACCES:
+    case EPERM:
+        if (::access(NativePath(shownPath).c_str(), F_OK) == 0)
+            text = "nemáte právo soubor přepsat";
+        else
+            text.Format("nemáte právo zapisovat do složky %s", folder.GetString());
+        break;
+    case EROFS:
+        text.Format("disk se složkou %s je chráněn proti zápisu", folder.GetString());
+        break;
+    case EISDIR:
+        text = "pod tímto názvem je složka";
+        break;
+    case ENOSPC:
+    case EDQUOT:
+        text.Format("na disku se složkou %s není volné místo (disk je plný)", folder.GetString());
+        break;
+    default:
+        text = FromUtf8(std::strerror(error));
+        break;
+    }
+    return text;
+}
+
+int CreateFileBeside(const CString& path, const CString& modeFrom, int newFileMode, std::string& nativeTemp) {
+    // A name that leaves no room for the suffix is cut for the temporary file.
+    nativeTemp = NativePath(path);
+    const size_t slash = nativeTemp.rfind('/');
+    const size_t nameAt = slash == std::string::npos ? 0 : slash + 1;
+    const size_t suffix = std::strlen(".tmp.XXXXXX");
+    if (nativeTemp.size() - nameAt + suffix > MAX_FILE_NAME_BYTES) {
+        const CString name = FromUtf8(nativeTemp.substr(nameAt));
+        nativeTemp = nativeTemp.substr(0, nameAt) +
+                     Cp1250ToUtf8(CutToUtf8Bytes(name, MAX_FILE_NAME_BYTES - suffix).str());
+    }
+    nativeTemp += ".tmp.XXXXXX";
+    const int fd = ::mkstemp(&nativeTemp[0]);
+    if (fd < 0) {
+        const int error = errno;
+        nativeTemp.clear();
+        return error;
     }
     // The file is made private (mkstemp) and gets its final permissions before any byte is in
     // it: those of the file at modeFrom, else newFileMode, else the usual ones under the umask.
     struct stat old;
     mode_t mode;
-    if (::stat(plat::NativePath(modeFrom).c_str(), &old) == 0) {
+    if (::stat(NativePath(modeFrom).c_str(), &old) == 0) {
         mode = old.st_mode & 07777;
     } else if (newFileMode >= 0) {
         mode = static_cast<mode_t>(newFileMode);
     } else {
         mode = 0666 & ~CurrentUmask();
     }
-    ::chmod(nativeTemp.c_str(), mode);
+    ::fchmod(fd, mode);
+    ::close(fd);
+    return 0;
+}
+
+bool ReplaceFileAtomically(const CString& path, const CString& modeFrom,
+                           const std::function<void(CFile&)>& fill, const std::function<void()>& beforeRename,
+                           CFileException* error, int newFileMode) {
+    // A temporary file of its own per write: two writers of one file (threads or processes that
+    // share no lock) never write into each other's temporary file.
+    std::string nativeTemp;
+    const int created = CreateFileBeside(path, modeFrom, newFileMode, nativeTemp);
+    if (created != 0) {
+        if (error)
+            *error = CFileException(CauseFromErrno(created), created, path);
+        return false;
+    }
+    const CString tempPath = nativeTemp.size() == NativePath(path).size() + std::strlen(".tmp.XXXXXX")
+                                 ? path + ".tmp." + CString(nativeTemp.substr(nativeTemp.size() - 6))
+                                 : FromUtf8(nativeTemp);
+    CFile out;
+    if (!out.Open(tempPath, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary, error)) {
+        ::unlink(nativeTemp.c_str());
+        return false;
+    }
     try {
         fill(out);
         out.Flush();

@@ -8,6 +8,8 @@
 #include <set>
 #include <unordered_map>
 
+#include <unistd.h>
+
 #include <QApplication>
 #include <QPrinter>
 #include <QWidget>
@@ -1147,9 +1149,11 @@ int CDC::EndDoc() {
     State* s = GetState();
     if (!s || !s->job || !s->job->started)
         return SP_ERROR;
-    const bool ok = s->job->painter->end();
+    bool ok = s->job->painter->end();
     s->job->painter.reset();
     s->job->started = false;
+    if (!s->job->pdfTemp.empty())
+        ok = plat::detail::CompletePdfJob(*s->job) == 0 && ok;
     return ok ? 1 : SP_ERROR;
 }
 
@@ -1162,15 +1166,28 @@ int CDC::AbortDoc() {
         s->job->painter->end();
     s->job->painter.reset();
     s->job->started = false;
+    if (!s->job->pdfTemp.empty())
+        ::unlink(s->job->pdfTemp.c_str());
+    s->job->pdfTemp.clear();
     return 1;
 }
 
-HDC plat::detail::NewPrinterDC(std::unique_ptr<QPrinter> printer) {
+plat::detail::PrintJob::~PrintJob() {
+    if (painter && painter->isActive())
+        painter->end();
+    if (!pdfTemp.empty())
+        ::unlink(pdfTemp.c_str());
+}
+
+HDC plat::detail::NewPrinterDC(std::unique_ptr<QPrinter> printer, const std::string& pdfTarget,
+                               const std::string& pdfTemp) {
     auto* s = new CDC::State();
     s->kind = CDC::State::Printer;
     s->job = std::make_shared<PrintJob>();
     QPrinter* pr = printer.get();
     s->job->printer = std::move(printer);
+    s->job->pdfTarget = pdfTarget;
+    s->job->pdfTemp = pdfTemp;
     s->dpiX = pr->logicalDpiX();
     s->dpiY = pr->logicalDpiY();
     const QRect page = pr->pageRect(QPrinter::DevicePixel).toRect();

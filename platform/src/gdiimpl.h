@@ -3,6 +3,7 @@
 
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <QFont>
@@ -35,16 +36,27 @@ struct CGdiObject::Data {
 namespace plat {
 namespace detail {
 
-// A print job on a QPrinter: the painter runs from StartDoc to EndDoc.
+// A print job on a QPrinter: the painter runs from StartDoc to EndDoc. A job into a PDF file
+// writes a temporary file beside it (pdfTemp) that EndDoc checks and renames over the chosen
+// file (pdfTarget); a job that does not end so removes it.
 struct PrintJob {
+    ~PrintJob();
     std::unique_ptr<QPrinter> printer;
     std::unique_ptr<QPainter> painter;
     int pages = 0;
     bool started = false;
+    std::string pdfTarget; // native paths
+    std::string pdfTemp;
 };
 
 // A new printer DC owning the printer; the caller attaches it to a CDC.
-HDC NewPrinterDC(std::unique_ptr<QPrinter> printer);
+HDC NewPrinterDC(std::unique_ptr<QPrinter> printer, const std::string& pdfTarget = std::string(),
+                 const std::string& pdfTemp = std::string());
+// Moves a finished job's PDF file over the chosen one once it is whole (0), else removes it and
+// gives the system's error (ENOSPC for a file the disk cut short); records it for LastPrintFileError.
+int CompletePdfJob(PrintJob& job);
+// Records the error of a print job into a file (0: none) for LastPrintFileError.
+void SetPrintFileError(int error, const std::string& target);
 
 } // namespace detail
 } // namespace plat

@@ -11,11 +11,13 @@
 #include <string>
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinterInfo>
+#include <QPushButton>
 #include <QTimer>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -334,6 +336,57 @@ TEST(DesktopPrintDialog, ProposesTheGivenPdfFileInCzechWithoutAPrinter) {
     EXPECT_EQ(answer, IDCANCEL);
     EXPECT_EQ(title, u8"Tisk");
     EXPECT_EQ(file, proposal);
+}
+
+// The print dialog's box for a file it cannot open gives the real reason, not "write-protected";
+// the file it proposes for a 300-byte title is a name the file system takes.
+TEST(DesktopPrintDialog, TellsWhyAFileCannotBeOpened) {
+    if (!QPrinterInfo::availablePrinterNames().isEmpty())
+        GTEST_SKIP() << "a printer is installed";
+    const std::string folder = std::string(QV_TEST_OUTPUT_DIR) + "/dialog_reasons";
+    std::string longName;
+    while (longName.size() < 300)
+        longName += u8"ž";
+    const struct {
+        std::string proposal;
+        std::string reason;
+    } cases[] = {
+        {folder + "/chybi/tisk.pdf", u8"složka " + folder + "/chybi neexistuje"},
+        {folder + "/" + longName + ".pdf", u8"název souboru je příliš dlouhý (nejvýše 255 bajtů)"},
+    };
+    ::mkdir(folder.c_str(), 0700);
+    for (const auto& c : cases) {
+        std::string boxText;
+        bool pressed = false;
+        QTimer::singleShot(100, [&]() {
+            auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            // The box the check shows runs its own loop inside the click.
+            QTimer::singleShot(100, [&]() {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    boxText = box->text().toStdString();
+                    box->done(QMessageBox::Ok);
+                }
+            });
+            if (auto* buttons = dialog->findChild<QDialogButtonBox*>()) {
+                pressed = true;
+                buttons->button(QDialogButtonBox::Ok)->click();
+            }
+            dialog->reject();
+        });
+        plat::InstallDesktopResponder();
+        CPrintDialog print(FALSE);
+        print.SetPdfProposal(plat::FromUtf8(c.proposal));
+        const INT_PTR answer = print.DoModal();
+        plat::SetResponder(nullptr);
+        ASSERT_TRUE(pressed) << c.reason;
+        EXPECT_EQ(IDCANCEL, answer);
+        EXPECT_EQ(u8"Soubor " + c.proposal + u8" nelze zapsat: " + c.reason +
+                      u8".\nZvolte, prosím, pro soubor jiný název.",
+                  boxText);
+        EXPECT_EQ(std::string::npos, boxText.find(u8"chráněn proti zápisu"));
+    }
 }
 
 // An edit control that records its focus changes and the answers of boxes it asks while a box is open.

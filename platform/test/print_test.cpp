@@ -1,6 +1,7 @@
 // Printing: a two-page job in tenths of a millimetre written to a PDF file.
 #include "plat/print.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <regex>
@@ -10,12 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include "plat/files.h"
 #include "plat/testing.h"
 #include "plat/testtools.h"
 #include "plat/ui.h"
 
 namespace {
-
 
 struct Word {
     double xMin, yMin;
@@ -93,6 +94,75 @@ TEST(Print, TwoPageLometricJobPlacesTextInPdfWithinHalfAPoint) {
     EXPECT_TRUE(second);
     EXPECT_TRUE(czech) << "Czech text is extractable";
     EXPECT_NE(plat::RunToolOutput({"pdfinfo", pdf}).find("(A4)"), std::string::npos) << "A4";
+}
+
+// A job of ten pages into the PDF file; EndDoc's result.
+int PrintTenPages(const std::string& pdf) {
+    plat::PrintChoice choice;
+    choice.accepted = true;
+    choice.pdfPath = pdf;
+    CDC dc;
+    if (!dc.Attach(plat::CreatePrinterDC(choice)))
+        return -1;
+    int result = dc.StartDoc("FAKTURA");
+    for (int page = 0; page < 10 && result > 0; ++page) {
+        result = dc.StartPage();
+        dc.SetMapMode(MM_LOMETRIC);
+        for (int line = 0; line < 40; ++line)
+            dc.TextOut(100, -100 - 60 * line, "Příliš žluťoučký kůň úpěl ďábelské ódy 0123456789");
+        result = result > 0 ? dc.EndPage() : result;
+    }
+    result = result > 0 ? dc.EndDoc() : result;
+    dc.DeleteDC();
+    return result;
+}
+
+std::string Bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+// A job into a PDF file on a disk with little room is either the whole file under the chosen
+// name or fails with the disk named full: the chosen name then keeps the file it had, and no part
+// of the new one stays.
+TEST(Print, APdfJobOnAFullDiskIsWholeOrTheOldFileStays) {
+    const std::string folder = std::string(QV_TEST_OUTPUT_DIR) + "/print_full_disk";
+    plat::DeleteFolder(plat::FromUtf8(folder));
+    ASSERT_TRUE(CreateDirectory(plat::FromUtf8(folder)));
+    const std::string pdf = folder + "/FAKTURA.pdf";
+    ASSERT_GT(PrintTenPages(pdf), 0);
+    const size_t size = Bytes(pdf).size();
+    ASSERT_GT(size, 8192u);
+    const std::string old = "stary dokument";
+    std::ofstream(pdf, std::ios::binary | std::ios::trunc) << old;
+    const size_t rooms[] = {0, size / 3, 2 * size / 3, size - 1, 2 * size + 65536};
+    std::vector<int> results;
+    for (size_t room : rooms) {
+        const int result = plat::RunWithFolderOnOwnDisk(
+            plat::FromUtf8(folder),
+            [&] {
+                const int printed = PrintTenPages(pdf);
+                std::string file;
+                const int error = plat::LastPrintFileError(&file);
+                if (plat::TemporaryFilesBeside(plat::FromUtf8(pdf)) != 0 || file != pdf)
+                    return 10;
+                const std::string now = Bytes(pdf);
+                if (printed > 0)
+                    return error == 0 && now.size() == size && now.rfind("%%EOF") != std::string::npos ? 0
+                                                                                                       : 11;
+                return error == ENOSPC && now == old ? 1 : 12;
+            },
+            4096 * ((old.size() + room) / 4096 + 2));
+        if (result == -1)
+            GTEST_SKIP() << "no disk of its own on this system";
+        results.push_back(result);
+    }
+    EXPECT_EQ(1, results.front());
+    EXPECT_EQ(0, results.back());
+    for (int r : results)
+        EXPECT_TRUE(r == 0 || r == 1) << r;
 }
 
 TEST(Print, CancelledDialogGivesNoPrinter) {

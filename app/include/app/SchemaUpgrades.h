@@ -17,7 +17,7 @@ namespace QuorvelUniDLL {
 // CreateLogisticsTables, UpgradeVatRates2014, UpgradeStockNote2015, UpgradeTexts2016,
 // UpgradeVatRates2024 (after the 2014 step, whose second reduced rate it ends),
 // UpgradeAutomaticSweepOff, CreateBookingTables, AddSettledAdvanceRows, CreateKeyIndexes, then
-// GiveSettledAdvancesTheirRows.
+// GiveSettledAdvancesTheirRows, UpgradePrintTexts2026.
 void RunSchemaUpgrades(GlobalTables& tables);
 
 // The steps the data load runs after the chain (the company switch runs the first three).
@@ -51,6 +51,10 @@ void CreateKeyIndexes(GlobalTables& tables);
 // back to the advances register (EVIDENCEZALOH). One transaction; the counts go to the program's
 // output. No guard: one look-up when every settled advance has its row.
 void GiveSettledAdvancesTheirRows(GlobalTables& tables);
+// The default print texts whose old wording named another role (texts 5, 7, 32, 42, the Italian
+// 37 and two languages of 46) get the template's wording where a cell still holds the old default; guarded by
+// "Upgrade tiskove texty podle roli".
+void UpgradePrintTexts2026(GlobalTables& tables);
 void UpgradeStockMovementKinds2012(GlobalTables& tables);
 void UpgradeStockMovementView(GlobalTables& tables);
 void UpgradeIssueKind2015(GlobalTables& tables);

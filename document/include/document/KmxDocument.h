@@ -24,5 +24,6 @@ CString KmxDocumentFileName(const CString& documentName);
 
 // The file name under which a document is printed to PDF: its name with ".pdf", each character
 // that a file name cannot hold (\ / : * ? " < > | and control characters) as "_", without
-// spaces and dots at the ends; "Dokument.pdf" for a name that leaves nothing.
+// spaces and dots at the ends, cut at a character so that the name with ".pdf" takes at most
+// plat::MAX_FILE_NAME_BYTES of UTF-8; "Dokument.pdf" for a name that leaves nothing.
 CString KmxPdfFileName(const CString& documentName);

@@ -9,6 +9,7 @@
 
 #include "plat/afx.h"
 #include "plat/cstring.h"
+#include "plat/files.h"
 
 #include "store/TextHelpers.h"
 
@@ -42,6 +43,10 @@ float KmxToPdfY(HPDF_Page page, int negatedY);
 // The points of a size slot KMX_SIZE0 .. KMX_SIZE6: 5, 6, 8, 10, 12, 15, 18.5; 10 for any other slot.
 float KmxPointSize(int slot);
 
+// The box text of a PDF file that could not be written: the file, and why (a full disk as every
+// full-disk box of the program names it).
+CString PdfFileFailureText(const CFileException& error, const CString& path);
+
 class KmxPdfWriter : private KmxReader {
 public:
     KmxPdfWriter();
@@ -53,9 +58,10 @@ public:
     // when libharu cannot make a document, a folder cannot be created, the run fails outside a
     // drawing command or the file cannot be saved; nothing is written then.
     bool CreatePdf(const KmxPdfSource& source, CString rootFolder, CString subFolder, CString fileName);
-    // The same into a file named by its path on disk (UTF-8), as a print job to a file writes it;
-    // a file that cannot be saved gives false without a message (the job reports it).
-    bool CreatePdfFile(const KmxPdfSource& source, const std::string& nativePath);
+    // The same into a file named by its path, as a print job to a file writes it; a file that
+    // cannot be saved gives false without a message, its reason in *failure (the job reports it).
+    // A failed render has shown its own box and leaves *failure as it was.
+    bool CreatePdfFile(const KmxPdfSource& source, const CString& path, CString* failure = nullptr);
     // Reads the source document once and executes its markers; always 0.
     int RenderPdfDocument();
     // Executes one marker (a switch as written, "<đPAGEĐ>", or a command name, "<đRECT", with
@@ -109,6 +115,10 @@ private:
                    const CString& run) override;
     void OnUnfinishedCommand(KmxMarkerSlot slot, const CString& marker) override;
 
+    // Writes the made document to the path through a new file beside it, renamed over the path
+    // once it holds every byte; false with the box text of the reason in failure, the file at the
+    // path then as it was.
+    bool WriteDocument(const CString& path, CString& failure);
     // Makes the document of the source in memory; false after a message when it fails.
     bool RenderSource(const KmxPdfSource& source);
     void Execute(int slot, const CString& arguments);

@@ -171,7 +171,24 @@ std::vector<FindEntry> FindFiles(const CString& pattern);
 bool CopyFolder(const CString& from, const CString& to);
 bool DeleteFolder(const CString& path);
 
-// Creates a temporary file of its own beside the path ("<path>.tmp.XXXXXX") with the permissions
+// The longest file name (one component of a path) the file systems take, in bytes of UTF-8.
+constexpr size_t MAX_FILE_NAME_BYTES = 255;
+// The text cut after its last whole character whose UTF-8 form still fits in maxBytes.
+CString CutToUtf8Bytes(const CString& text, size_t maxBytes);
+// 0 when a file can be created (or an existing one written) at the path, else the system's error;
+// a file it creates to find out is removed again.
+int FileCreateError(const CString& path);
+// Why a file could not be created or written, from the system's error, as the clause of a box that
+// names the file (a shown path) already: "název souboru je příliš dlouhý …", "složka … neexistuje",
+// "nemáte právo …", "na disku se složkou … není volné místo (disk je plný)".
+CString FileFailureReason(int error, const CString& shownPath);
+
+// Creates a new empty file of its own beside the path ("<path>.tmp.XXXXXX", the name cut shorter
+// where it would not fit in MAX_FILE_NAME_BYTES) with the permissions of the file at modeFrom (when
+// there is one, else newFileMode when given, else 0666 under the umask): 0 with its native path in
+// nativeTemp, else the system's error.
+int CreateFileBeside(const CString& path, const CString& modeFrom, int newFileMode, std::string& nativeTemp);
+// Creates a temporary file of its own beside the path (CreateFileBeside) with the permissions
 // of the file at modeFrom (when there is one, else newFileMode when given, else 0666 under the
 // umask), lets `fill` write it (it may throw CFileException), flushes it to the disk, runs
 // beforeRename (when given) and renames it over the path. False when any step failed, with the

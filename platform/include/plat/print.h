@@ -2,6 +2,8 @@
 // The print dialog and printer DCs. A printer DC is A4 at 600 dpi with its origin at the
 // printable area, as on a Windows printer; when the user chose a PDF file, it writes that file.
 
+#include <string>
+
 #include "plat/afx.h"
 #include "plat/cstring.h"
 #include "plat/gdi.h"
@@ -44,6 +46,11 @@ private:
 namespace plat {
 
 // A printer DC for a choice made elsewhere (a printer name, or a PDF path); nullptr on failure.
+// A PDF job writes a new file beside the chosen one, which its EndDoc moves over the chosen file
+// only once it is whole; a job that fails or is aborted leaves the chosen file as it was.
 HDC CreatePrinterDC(const PrintChoice& choice);
+// The system's error of the last print job into a PDF file (0 when it was written or the job went
+// to a printer), with the chosen file (UTF-8) in *path: ENOSPC for a file the disk cut short.
+int LastPrintFileError(std::string* path = nullptr);
 
 } // namespace plat
