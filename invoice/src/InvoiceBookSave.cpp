@@ -61,7 +61,7 @@ void CHlavniOkno::HoldInvoiceNumber(int number, bool taken) {
 
 void CHlavniOkno::BeginNumberTry(int kind, bool overwrite, const CString& base) {
     InvoiceFormRecord& invoice = CurrentInvoice();
-    invoice.pendingMark = NewNumberMark(kind == TRY_TAKE);
+    invoice.pendingMark = NewNumberMark(kind == TRY_TAKE || kind == TRY_SERIES_TAKE);
     invoice.pendingNumber = invoice.number;
     invoice.pendingKind = kind;
     invoice.pendingOverwrite = overwrite;
