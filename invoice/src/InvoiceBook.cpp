@@ -348,14 +348,16 @@ bool SameBookState(const BookedInvoice& a, const BookedInvoice& b) {
 
 InvoiceBookWrite WriteInvoiceToBook(QuorvelFbTransaction& tr, const InvoiceBookRecord& book,
                                     const std::vector<InvoiceBookItemRecord>& items,
-                                    const ReceivableRecord& receivable, bool overwrite, const BookedInvoice* seen) {
+                                    const ReceivableRecord& receivable, bool overwrite,
+                                    const BookedInvoice* seen) {
     InvoiceBookWrite out;
     const std::vector<QuorvelFbValue> key = {book.cells[0], book.cells[28]};
     // Takes and bookings of the series lock its row first: what is read below stays so until the
     // commit.
-    if (tr.Execute("UPDATE CISELNIKDOKLADU SET CISLODOKLADU = CISLODOKLADU WHERE KODDOKLADU = ? AND TYPUHRADY = "
-                   "'N'",
-                   {book.cells[28]}) < 0)
+    if (tr.Execute(
+            "UPDATE CISELNIKDOKLADU SET CISLODOKLADU = CISLODOKLADU WHERE KODDOKLADU = ? AND TYPUHRADY = "
+            "'N'",
+            {book.cells[28]}) < 0)
         return out;
     if (seen) {
         const BookedInvoice now =

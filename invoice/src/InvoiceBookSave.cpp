@@ -317,10 +317,11 @@ void CHlavniOkno::SaveInvoiceToBook() {
         case SAVE_BOOK_NEW:
             break;
         case SAVE_ASK_TAKEN:
-            if (MessageBox(m_hWnd,
-                           "Číslo " + InvoiceLabel(invoice) +
-                               " si už vzala jiná stanice pro fakturu, kterou dosud nezaúčtovala. Použít je přesto?",
-                           kSaveCaption, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) {
+            if (MessageBox(
+                    m_hWnd,
+                    "Číslo " + InvoiceLabel(invoice) +
+                        " si už vzala jiná stanice pro fakturu, kterou dosud nezaúčtovala. Použít je přesto?",
+                    kSaveCaption, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) {
                 tellNotSaved();
                 return;
             }

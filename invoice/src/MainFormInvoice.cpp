@@ -192,7 +192,8 @@ void CHlavniOkno::OnVatRateChosen(int field) {
 
 void CHlavniOkno::OnInvoiceSeriesChosen() {
     GlobalTables* tables = Tables();
-    if (!tables || !tables->gStoreCiselnikDokladu || !tables->gStoreKnihaFaktur || !SettleBeforeLeavingInvoice())
+    if (!tables || !tables->gStoreCiselnikDokladu || !tables->gStoreKnihaFaktur ||
+        !SettleBeforeLeavingInvoice())
         return;
     InvoiceFormRecord& invoice = CurrentInvoice();
     QuorvelDw& series = *tables->gStoreCiselnikDokladu;

@@ -56,8 +56,8 @@ FormNumberKind FormNumberKindOf(const InvoiceFormRecord& invoice) {
 
 BookRowState ClassifyBookRow(const BookedInvoice& booked, const InvoiceFormRecord& invoice) {
     if (!booked.Booked()) {
-        const bool formsTake = std::find(invoice.takeMarks.begin(), invoice.takeMarks.end(), booked.lastMark) !=
-                               invoice.takeMarks.end();
+        const bool formsTake = std::find(invoice.takeMarks.begin(), invoice.takeMarks.end(),
+                                         booked.lastMark) != invoice.takeMarks.end();
         return IsTakeMark(booked.lastMark) && !formsTake ? ROW_OTHERS_TAKE : ROW_NONE;
     }
     if (!invoice.versionKnown)

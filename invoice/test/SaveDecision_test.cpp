@@ -86,7 +86,14 @@ TEST(SaveDecision, ABookedRowIsJudgedByItsVersionAndAFreeNumberByItsLatestTake) 
         {"another form's take", false, "", {}, false, theirTake, "", ROW_OTHERS_TAKE},
         {"the form's own take", false, "", {myTake}, false, myTake, "", ROW_NONE},
         // Typed again after another number: the form still knows its take.
-        {"the form's earlier take", false, "", {myTake, "T" + theirs.Mid(2) + "0"}, false, myTake, "", ROW_NONE},
+        {"the form's earlier take",
+         false,
+         "",
+         {myTake, "T" + theirs.Mid(2) + "0"},
+         false,
+         myTake,
+         "",
+         ROW_NONE},
         {"the form's booking", true, mine, {}, true, mine, mine, ROW_OWN},
         // A take never makes a booked row anyone's: the booking's version decides.
         {"another form's take over the form's booking", true, mine, {}, true, theirTake, mine, ROW_OWN},

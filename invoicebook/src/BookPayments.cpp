@@ -264,8 +264,9 @@ BookLoadResult LoadInvoiceFromBook(const QuorvelDw& login, int number, const CSt
     // the row: a write since then leaves a later one, and the form writes over the row only while
     // this one stays its version.
     std::unique_ptr<QuorvelDw> marks =
-        open("ZnackyFaktur", "SELECT FIRST 1 ZNACKA, 0 AS VYBERZAZNAMU, INDEXZAZNAMU FROM ZNACKYFAKTUR WHERE CISLOFA = ? "
-                             "AND RADAFA = ? AND ZNACKA NOT STARTING WITH 'T' ORDER BY INDEXZAZNAMU DESC");
+        open("ZnackyFaktur",
+             "SELECT FIRST 1 ZNACKA, 0 AS VYBERZAZNAMU, INDEXZAZNAMU FROM ZNACKYFAKTUR WHERE CISLOFA = ? "
+             "AND RADAFA = ? AND ZNACKA NOT STARTING WITH 'T' ORDER BY INDEXZAZNAMU DESC");
     if (marks->fbSql && marks->fbSql->readFailed)
         return BOOK_LOAD_FAILED;
     const CString mark = marks->recordCount > 0 ? ReceivableText(*marks, *marks->viewOrder[0], 0) : CString();

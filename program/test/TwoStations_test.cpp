@@ -126,7 +126,9 @@ public:
             std::exchange(action, nullptr)();
         return inner.MessageBox(owner, text, caption, type);
     }
-    plat::PrintChoice PrintDialog(const plat::PrintRequest& request) override { return inner.PrintDialog(request); }
+    plat::PrintChoice PrintDialog(const plat::PrintRequest& request) override {
+        return inner.PrintDialog(request);
+    }
     bool FileDialog(const plat::FileRequest& request, CString& path) override {
         return inner.FileDialog(request, path);
     }
@@ -248,10 +250,14 @@ protected:
     // second row settling the advance of the key `advance`, the number its step "number" types.
     StationRun RunStationB(const std::string& steps, const std::string& item = "", int advance = 0,
                            int number = 0) {
-        const std::pair<const char*, std::string> vars[] = {
-            {kFolderVar, stationB.Path()},     {kStepsVar, steps},       {kItemVar, item},
-            {kAdvanceVar, std::to_string(advance)}, {kServerVar, server.server}, {kAdminVar, server.user},
-            {kPasswordVar, server.password}, {kNumberVar, std::to_string(number)}};
+        const std::pair<const char*, std::string> vars[] = {{kFolderVar, stationB.Path()},
+                                                            {kStepsVar, steps},
+                                                            {kItemVar, item},
+                                                            {kAdvanceVar, std::to_string(advance)},
+                                                            {kServerVar, server.server},
+                                                            {kAdminVar, server.user},
+                                                            {kPasswordVar, server.password},
+                                                            {kNumberVar, std::to_string(number)}};
         for (const auto& var : vars)
             setenv(var.first, var.second.c_str(), 1);
         StationRun run;
