@@ -271,14 +271,20 @@ void CHlavniOkno::SaveInvoiceToBook() {
     const bool repeat = invoice.pendingKind != TRY_NONE && invoice.pendingKind != TRY_SERIES_TAKE &&
                         (invoice.pendingNumber == 0 || invoice.pendingNumber == invoice.number);
     const CString tried = invoice.pendingMark;
+    // A booking over a booked invoice went at the version it was tried at, and so does its repeat.
+    const bool triedOverwrite = repeat && invoice.pendingKind == TRY_BOOKING && invoice.pendingOverwrite;
+    const CString triedVersion = invoice.pendingBase;
     int committed = TRY_NONE;
     PendingTryState pending = PENDING_NONE;
-    if (!SettlePendingTry(committed, false))
+    if (!SettlePendingTry(committed, false)) {
         pending = PENDING_UNKNOWN;
-    else if (committed != TRY_NONE)
+    } else if (committed != TRY_NONE) {
         pending = PENDING_COMMITTED;
-    else if (repeat)
+    } else if (repeat) {
         pending = PENDING_NOT_COMMITTED;
+        if (triedOverwrite)
+            KnowBookedVersion(invoice, triedVersion);
+    }
     // A booking found committed and not told stays pending until this save wrote over it or told
     // it, so that a save that stops before either finds it again.
     const auto keepCommittedBooking = [&] {

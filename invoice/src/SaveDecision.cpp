@@ -78,7 +78,9 @@ CString InvoiceLabel(const InvoiceFormRecord& invoice) {
 CString ChangedMeanwhileText(const InvoiceFormRecord& invoice) {
     return "Fakturu " + InvoiceLabel(invoice) +
            " změnila jiná stanice poté, co ji tento formulář načetl. Tato verze faktury nebyla uložena, "
-           "úpravy ve formuláři zůstávají.\n\nZaúčtovanou verzi otevřete z knihy faktur.";
+           "úpravy ve formuláři zůstávají.\n\nZaúčtovanou verzi načtete z knihy faktur (F8) klávesou F8 na "
+           "řádku "
+           "faktury.";
 }
 
 bool NumberStillFormsOwn(QuorvelUniDLL::QuorvelFbTransaction& transaction, const InvoiceFormRecord& invoice) {
