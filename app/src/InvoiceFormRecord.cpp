@@ -29,6 +29,14 @@ void NoteFormAdvance(InvoiceFormRecord& invoice, int key) {
     NoteFormRecord(invoice, invoice.advanceKeys, key);
 }
 
+void NoteFormTake(InvoiceFormRecord& invoice, const CString& mark) {
+    if (mark.IsEmpty())
+        return;
+    invoice.takeMarks.push_back(mark);
+    if (invoice.takeMarks.size() > kTakeMarksKept)
+        invoice.takeMarks.erase(invoice.takeMarks.begin());
+}
+
 StoredText MakeStoredText(const CString& text) {
     StoredText stored;
     stored.text = text;

@@ -15,13 +15,15 @@ namespace {
 // number is only shown; the rows that settle an advance as a count and (item index, advance key)
 // pairs; a pending take or booking as its kind, overwrite flag, mark and base mark; the form's
 // records as their number and two counted lists of keys (issues, advances); how the form came by
-// its number, the mark it knows on it and the number of its pending try. Older files end after
+// its number, the mark it knows on it and the number of its pending try; whether it knows a
+// booking version of its number and the counted marks of its takes. Older files end after
 // the items, and older readers stop at a block they do not know.
 const char kShownNumberMark[4] = {'Q', 'V', 'N', 'S'};
 const char kSettledAdvancesMark[4] = {'Q', 'V', 'Z', 'A'};
 const char kPendingTryMark[4] = {'Q', 'V', 'P', 'T'};
 const char kFormRecordsMark[4] = {'Q', 'V', 'R', 'K'};
 const char kNumberOwnerMark[4] = {'Q', 'V', 'K', 'M'};
+const char kVersionAndTakesMark[4] = {'Q', 'V', 'T', 'M'};
 // The most keys a list of the form's records holds in the file.
 constexpr int32_t kMaxRecordKeys = 100000;
 
@@ -115,7 +117,7 @@ bool ReadPendingTry(FileFields& in, InvoiceFormRecord& invoice) {
     int32_t kind = 0, overwrite = 0;
     StoredText mark, base;
     if (!in.Int(kind) || !in.Int(overwrite) || !in.Text(mark) || !in.Text(base) || kind < TRY_NONE ||
-        kind > TRY_BOOKING)
+        kind > TRY_SERIES_TAKE)
         return false;
     invoice.pendingKind = kind;
     invoice.pendingOverwrite = overwrite == 1;
@@ -142,8 +144,31 @@ bool ReadNumberOwner(FileFields& in, InvoiceFormRecord& invoice) {
     if (!in.Int(origin) || !in.Text(mark) || !in.Int(tried) || origin < NUMBER_TYPED || origin > NUMBER_OPENED)
         return false;
     invoice.numberOrigin = origin;
-    invoice.knownMark = mark.text;
     invoice.pendingNumber = tried;
+    // A file without the takes' block held a take's mark here: the form's take, known as such.
+    if (!mark.text.IsEmpty() && mark.text.GetAt(0) == 'T') {
+        NoteFormTake(invoice, mark.text);
+        invoice.knownMark = CString();
+    } else {
+        invoice.knownMark = mark.text;
+    }
+    invoice.versionKnown = !invoice.knownMark.IsEmpty() || origin == NUMBER_OPENED;
+    return true;
+}
+
+bool ReadVersionAndTakes(FileFields& in, InvoiceFormRecord& invoice) {
+    int32_t known = 0, count = 0;
+    if (!in.Int(known) || !in.Int(count) || count < 0 || count > static_cast<int32_t>(kTakeMarksKept))
+        return false;
+    std::vector<CString> marks;
+    for (int32_t i = 0; i < count; ++i) {
+        StoredText mark;
+        if (!in.Text(mark))
+            return false;
+        marks.push_back(mark.text);
+    }
+    invoice.versionKnown = known == 1;
+    invoice.takeMarks = std::move(marks);
     return true;
 }
 
@@ -198,6 +223,9 @@ bool ReadFields(FileFields& in, InvoiceFormRecord& invoice) {
         } else if (std::memcmp(mark, kNumberOwnerMark, 4) == 0) {
             if (!ReadNumberOwner(in, invoice))
                 break;
+        } else if (std::memcmp(mark, kVersionAndTakesMark, 4) == 0) {
+            if (!ReadVersionAndTakes(in, invoice))
+                break;
         } else if (std::memcmp(mark, kFormRecordsMark, 4) != 0 || !ReadFormRecords(in, invoice)) {
             break;
         }
@@ -230,6 +258,8 @@ void ShowNotSaved(HWND owner, CFileException error, const CString& path) {
 }
 
 // Writes the invoice to the path; without `create` only over an existing file.
+void (*gWriteHook)(const std::string&) = nullptr;
+
 bool WriteWorkingFile(const InvoiceFormRecord& invoice, const CString& path, bool create, HWND owner) {
     CFileException error;
     if (!create) {
@@ -246,6 +276,8 @@ bool WriteWorkingFile(const InvoiceFormRecord& invoice, const CString& path, boo
         ShowNotSaved(owner, error, path);
         return false;
     }
+    if (gWriteHook && !create)
+        gWriteHook(bytes);
     return true;
 }
 
@@ -331,6 +363,13 @@ std::string WorkingInvoiceFileBytes(const InvoiceFormRecord& invoice) {
         out.Text(invoice.knownMark);
         out.Int(invoice.pendingNumber);
     }
+    if (invoice.versionKnown || !invoice.takeMarks.empty()) {
+        out.Raw(kVersionAndTakesMark, sizeof kVersionAndTakesMark);
+        out.Int(invoice.versionKnown ? 1 : 0);
+        out.Int(static_cast<int32_t>(invoice.takeMarks.size()));
+        for (const CString& mark : invoice.takeMarks)
+            out.Text(mark);
+    }
     return bytes;
 }
 
@@ -350,6 +389,7 @@ int LoadWorkingInvoiceFile(InvoiceFormRecord& invoice, const CString& localDataF
     for (InvoiceItemRecord& item : invoice.items)
         item.settledAdvance = 0;
     ForgetNumberUse(invoice);
+    invoice.takeMarks.clear();
     invoice.recordKeysKnown = false; // a file without the block is of an older release
     bool whole = false;
     try {
@@ -371,4 +411,8 @@ bool WriteWorkingInvoiceTemplate(HWND owner) {
     CreateDirectory("Data");
     CreateDirectory("Data\\source");
     return WriteWorkingFile(NewCompanyInvoice(), WORKING_INVOICE_TEMPLATE, true, owner);
+}
+
+void SetWorkingFileWriteHookForTesting(void (*hook)(const std::string& bytes)) {
+    gWriteHook = hook;
 }

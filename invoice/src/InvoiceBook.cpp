@@ -180,21 +180,7 @@ int TakeFreeInvoiceNumber(QuorvelFbTransaction& tr, const CString& series) {
         return -1;
     if (row.empty())
         return NO_INVOICE_SERIES;
-    const int key = static_cast<int>(row[0].number);
-    for (;;) {
-        const int number = TakeDocumentNumber(tr, "CISELNIKDOKLADU", key);
-        if (number < 0)
-            return -1;
-        if (!QueryRow(
-                tr,
-                "SELECT 1 FROM RDB$DATABASE WHERE EXISTS (SELECT 1 FROM KNIHAFAKTUR WHERE CISLOFA = ? AND "
-                "RADAFA = ?) OR EXISTS (SELECT 1 FROM ODBERATELE_311 WHERE CISLODOKLADU = ? AND "
-                "RADADOKLADU = ?)",
-                {number, series, number, series}, row))
-            return -1;
-        if (row.empty())
-            return number;
-    }
+    return TakeFreeNumberOfSeries(tr, static_cast<int>(row[0].number), series);
 }
 
 // The stock issues and advances the form wrote under its number, known by their keys, follow the
@@ -338,16 +324,47 @@ BookedInvoice LookUpBookedInvoice(QuorvelFbTransaction& tr, int number, const CS
                  key, row) &&
         !row.empty())
         found.lastMark = row[0].text;
+    // A booking's mark is the booked row's version; a take's mark never is (takes begin with "T").
+    if (QueryRow(tr,
+                 "SELECT FIRST 1 ZNACKA FROM ZNACKYFAKTUR WHERE CISLOFA = ? AND RADAFA = ? AND ZNACKA NOT "
+                 "STARTING WITH 'T' ORDER BY INDEXZAZNAMU DESC",
+                 key, row) &&
+        !row.empty())
+        found.version = row[0].text;
     found.failed = tr.Failed();
     found.connectionLost = tr.ConnectionLost();
     return found;
 }
 
+bool SameBookState(const BookedInvoice& a, const BookedInvoice& b) {
+    if (a.Booked() != b.Booked())
+        return false;
+    return a.Booked() ? a.version == b.version : a.lastMark == b.lastMark;
+}
+
 InvoiceBookWrite WriteInvoiceToBook(QuorvelFbTransaction& tr, const InvoiceBookRecord& book,
                                     const std::vector<InvoiceBookItemRecord>& items,
-                                    const ReceivableRecord& receivable, bool overwrite) {
+                                    const ReceivableRecord& receivable, bool overwrite,
+                                    const BookedInvoice* seen) {
     InvoiceBookWrite out;
     const std::vector<QuorvelFbValue> key = {book.cells[0], book.cells[28]};
+    // Takes and bookings of the series lock its row first: what is read below stays so until the
+    // commit.
+    if (tr.Execute(
+            "UPDATE CISELNIKDOKLADU SET CISLODOKLADU = CISLODOKLADU WHERE KODDOKLADU = ? AND TYPUHRADY = "
+            "'N'",
+            {book.cells[28]}) < 0)
+        return out;
+    if (seen) {
+        const BookedInvoice now =
+            LookUpBookedInvoice(tr, static_cast<int>(book.cells[0].number), book.cells[28].text);
+        if (now.failed)
+            return out;
+        if (!SameBookState(now, *seen)) {
+            out.result = BOOK_CHANGED_MEANWHILE;
+            return out; // rolled back by the caller's transaction
+        }
+    }
     static const char kBookRow[] = "SELECT * FROM KNIHAFAKTUR WHERE CISLOFA = ? AND RADAFA = ?";
     static const char kReceivableRow[] =
         "SELECT * FROM ODBERATELE_311 WHERE CISLODOKLADU = ? AND RADADOKLADU = ?";
@@ -427,13 +444,13 @@ InvoiceBookWrite WriteInvoiceToBook(QuorvelFbTransaction& tr, const InvoiceBookR
 
 InvoiceBookSaveResult SaveInvoiceIntoBook(QuorvelDw& book, QuorvelDw& receivables,
                                           const InvoiceFormRecord& invoice, int customerIndex,
-                                          int recipientIndex, bool overwrite) {
+                                          int recipientIndex, bool overwrite, const BookedInvoice* seen) {
     InvoiceBookWrite written;
     {
         QuorvelFbTransaction transaction(book);
         written = WriteInvoiceToBook(
             transaction, MakeInvoiceBookRecord(invoice, customerIndex, recipientIndex),
-            MakeInvoiceBookItems(invoice), MakeReceivableRecord(invoice, customerIndex), overwrite);
+            MakeInvoiceBookItems(invoice), MakeReceivableRecord(invoice, customerIndex), overwrite, seen);
         written.result = FailureKind(transaction, written.result);
     }
     PutCommittedRows(book, receivables, written);
@@ -460,14 +477,36 @@ InvoiceBookSaveResult SaveShownInvoiceIntoBook(QuorvelDw& book, QuorvelDw& recei
     return written.result;
 }
 
-int LookUpNumberMark(QuorvelDw& loginStore, const CString& mark) {
+int TakeFreeNumberOfSeries(QuorvelFbTransaction& tr, int key, const CString& series) {
+    std::vector<QuorvelFbValue> row;
+    for (;;) {
+        const int number = TakeDocumentNumber(tr, "CISELNIKDOKLADU", key);
+        if (number < 0)
+            return -1;
+        if (!QueryRow(
+                tr,
+                "SELECT 1 FROM RDB$DATABASE WHERE EXISTS (SELECT 1 FROM KNIHAFAKTUR WHERE CISLOFA = ? AND "
+                "RADAFA = ?) OR EXISTS (SELECT 1 FROM ODBERATELE_311 WHERE CISLODOKLADU = ? AND "
+                "RADADOKLADU = ?)",
+                {number, series, number, series}, row))
+            return -1;
+        if (row.empty())
+            return number;
+    }
+}
+
+int LookUpNumberMark(QuorvelDw& loginStore, const CString& mark, CString* series) {
     if (!loginStore.fbSql)
         return -1;
     QuorvelFbTransaction tr(loginStore); // read only, rolled back
     std::vector<QuorvelFbValue> row;
-    if (!QueryRow(tr, "SELECT CISLOFA FROM ZNACKYFAKTUR WHERE ZNACKA = ?", {mark}, row))
+    if (!QueryRow(tr, "SELECT CISLOFA, RADAFA FROM ZNACKYFAKTUR WHERE ZNACKA = ?", {mark}, row))
         return -1;
-    return row.empty() ? 0 : static_cast<int>(row[0].number);
+    if (row.empty())
+        return 0;
+    if (series)
+        *series = row[1].text;
+    return static_cast<int>(row[0].number);
 }
 
 CString NewNumberMark(bool take) {

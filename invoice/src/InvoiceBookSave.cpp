@@ -61,7 +61,7 @@ void CHlavniOkno::HoldInvoiceNumber(int number, bool taken) {
 
 void CHlavniOkno::BeginNumberTry(int kind, bool overwrite, const CString& base) {
     InvoiceFormRecord& invoice = CurrentInvoice();
-    invoice.pendingMark = NewNumberMark(kind == TRY_TAKE);
+    invoice.pendingMark = NewNumberMark(kind == TRY_TAKE || kind == TRY_SERIES_TAKE);
     invoice.pendingNumber = invoice.number;
     invoice.pendingKind = kind;
     invoice.pendingOverwrite = overwrite;
@@ -88,16 +88,26 @@ bool CHlavniOkno::SettlePendingTry(int& committed, bool tellBooked) {
     if (number < 0)
         return false;
     const int kind = invoice.pendingKind;
+    // Not committed, the try is forgotten. The wizard's committed take waits for the series to be
+    // chosen again, which takes its number; it is none of this invoice's.
+    if (number == 0 || kind == TRY_SERIES_TAKE) {
+        if (number == 0)
+            EndNumberTry(false);
+        return true;
+    }
     const CString shownLabel = InvoiceLabel(invoice);
     const CString mark = invoice.pendingMark;
     const int from = invoice.number;
-    EndNumberTry(false);
-    if (number == 0)
-        return true;
     committed = kind;
-    // The number the try wrote is the form's, known by the try's mark; a shown one came from the
-    // series.
-    invoice.knownMark = mark;
+    // The form holds what the try wrote before it forgets the try, in one write of the working
+    // file: a kill between the two never leaves the number only shown with the try forgotten.
+    // A take's number is held by the take's mark, a booking's row is at the booking's version; a
+    // shown number came from the series.
+    ForgetPendingTry(invoice);
+    if (kind == TRY_TAKE)
+        NoteFormTake(invoice, mark);
+    else
+        KnowBookedVersion(invoice, mark);
     if (kind == TRY_TAKE || invoice.numberShown)
         invoice.numberOrigin = NUMBER_TAKEN;
     HoldInvoiceNumber(number, true);
@@ -172,7 +182,8 @@ bool CHlavniOkno::TakeShownNumber() {
     const CString mark = invoice.pendingMark;
     const InvoiceBookSaveResult result =
         TakeShownInvoiceNumber(*app->tables.gStoreKnihaFaktur, invoice, number);
-    EndNumberTry(result == BOOK_CONNECTION_LOST);
+    if (result != BOOK_SAVED)
+        EndNumberTry(result == BOOK_CONNECTION_LOST);
     switch (result) {
     case BOOK_SAVED:
         break;
@@ -184,7 +195,9 @@ bool CHlavniOkno::TakeShownNumber() {
     default:
         return false; // told in the failure's box; the number stays only shown
     }
-    invoice.knownMark = mark;
+    // The form holds the number taken before it forgets the take, in one write of the working file.
+    ForgetPendingTry(invoice);
+    NoteFormTake(invoice, mark);
     invoice.numberOrigin = NUMBER_TAKEN;
     HoldInvoiceNumber(number, true);
     const CString label = InvoiceLabel(invoice);
@@ -208,7 +221,8 @@ bool CHlavniOkno::BookShownInvoiceNumber(int recipient) {
                                  gCurrentCustomerIndex, recipient, number);
     // A cut connection keeps the try pending: the next use of the number looks its mark up, and
     // the number stays only shown meanwhile.
-    EndNumberTry(result == BOOK_CONNECTION_LOST);
+    if (result != BOOK_SAVED)
+        EndNumberTry(result == BOOK_CONNECTION_LOST);
     if (result == BOOK_NO_SERIES) {
         // Without its series the number is the form's own, asked about as a typed one.
         invoice.numberShown = false;
@@ -219,9 +233,12 @@ bool CHlavniOkno::BookShownInvoiceNumber(int recipient) {
         ShowNotBooked(m_hWnd, tables, result, shownLabel);
         return true;
     }
-    // The form holds the invoice as booked, under the number it got, which the series gave it.
+    // The form holds the invoice as booked, under the number it got, which the series gave it, at
+    // the booking's version; the try is forgotten in the same write of the working file, so that a
+    // kill at any point leaves either the try to look up or the booked number held.
     DropBookedAdvances(invoice, tables.gStoreEvidenceZaloh);
-    invoice.knownMark = mark;
+    ForgetPendingTry(invoice);
+    KnowBookedVersion(invoice, mark);
     invoice.numberOrigin = NUMBER_TAKEN;
     HoldInvoiceNumber(number, true);
     TellBooked(shownLabel);
@@ -251,17 +268,23 @@ void CHlavniOkno::SaveInvoiceToBook() {
     CWaitCursor wait;
     const int recipient = invoicecore::CellInt(tables.gStoreObdobi, STATION_RECORD_ADDRESSES, 2);
     // The pending try, as it stood: a repeat counts only for the number it tried.
-    const bool repeat = invoice.pendingKind != TRY_NONE &&
+    const bool repeat = invoice.pendingKind != TRY_NONE && invoice.pendingKind != TRY_SERIES_TAKE &&
                         (invoice.pendingNumber == 0 || invoice.pendingNumber == invoice.number);
     const CString tried = invoice.pendingMark;
+    // A booking over a booked invoice went at the version it was tried at, and so does its repeat.
+    const bool triedOverwrite = repeat && invoice.pendingKind == TRY_BOOKING && invoice.pendingOverwrite;
+    const CString triedVersion = invoice.pendingBase;
     int committed = TRY_NONE;
     PendingTryState pending = PENDING_NONE;
-    if (!SettlePendingTry(committed, false))
+    if (!SettlePendingTry(committed, false)) {
         pending = PENDING_UNKNOWN;
-    else if (committed != TRY_NONE)
+    } else if (committed != TRY_NONE) {
         pending = PENDING_COMMITTED;
-    else if (repeat)
+    } else if (repeat) {
         pending = PENDING_NOT_COMMITTED;
+        if (triedOverwrite)
+            KnowBookedVersion(invoice, triedVersion);
+    }
     // A booking found committed and not told stays pending until this save wrote over it or told
     // it, so that a save that stops before either finds it again.
     const auto keepCommittedBooking = [&] {
@@ -278,76 +301,96 @@ void CHlavniOkno::SaveInvoiceToBook() {
     // A number the form only shows is taken now, whoever booked it: nobody booked it from this form.
     if (action == SAVE_BOOK_SHOWN && BookShownInvoiceNumber(recipient))
         return;
-    BookedInvoice booked;
-    if (action != SAVE_STOP) {
-        booked = LookUpBookedInvoice(*tables.gStoreKnihaFaktur, invoice.number, invoice.seriesCode.text);
-        // Not knowing whether the invoice is booked (the look-up's box shown), nothing is saved.
-        if (booked.failed)
-            pending = PENDING_UNKNOWN;
-        action = DecideSave(FormNumberKindOf(invoice), pending, ClassifyBookRow(booked, invoice));
-    }
-    bool overwrite = false;
-    switch (action) {
-    case SAVE_STOP:
-        keepCommittedBooking();
-        return;
-    case SAVE_BOOK_SHOWN: // a shown number without its series: the form's own, typed
-    case SAVE_BOOK_NEW:
-        break;
-    case SAVE_ASK_TAKEN:
-        if (MessageBox(m_hWnd,
-                       "Číslo " + InvoiceLabel(invoice) +
-                           " si už vzala jiná stanice pro fakturu, kterou dosud nezaúčtovala. Použít je přesto?",
-                       kSaveCaption, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) {
-            tellNotSaved();
+    // The write finds the number's rows as the look-up it was decided on found them, in its own
+    // transaction; found otherwise (another station booked, wrote over or took the number since),
+    // nothing is written and the save decides again on what the number holds now.
+    const int kAttempts = 5;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        BookedInvoice booked;
+        if (action != SAVE_STOP) {
+            booked = LookUpBookedInvoice(*tables.gStoreKnihaFaktur, invoice.number, invoice.seriesCode.text);
+            // Not knowing whether the invoice is booked (the look-up's box shown), nothing is saved.
+            if (booked.failed)
+                pending = PENDING_UNKNOWN;
+            action = DecideSave(FormNumberKindOf(invoice), pending, ClassifyBookRow(booked, invoice));
+        }
+        bool overwrite = false;
+        switch (action) {
+        case SAVE_STOP:
+            keepCommittedBooking();
+            return;
+        case SAVE_BOOK_SHOWN: // a shown number without its series: the form's own, typed
+        case SAVE_BOOK_NEW:
+            break;
+        case SAVE_ASK_TAKEN:
+            if (MessageBox(
+                    m_hWnd,
+                    "Číslo " + InvoiceLabel(invoice) +
+                        " si už vzala jiná stanice pro fakturu, kterou dosud nezaúčtovala. Použít je přesto?",
+                    kSaveCaption, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) {
+                tellNotSaved();
+                return;
+            }
+            // The user took the number over: its take is known to this form from now on.
+            NoteFormTake(invoice, booked.lastMark);
+            break;
+        case SAVE_ASK_OVERWRITE:
+            if (MessageBox(m_hWnd, "Tato faktura je již v  knize faktur. Přepsat ?", kSaveCaption,
+                           MB_YESNO | MB_ICONQUESTION) != IDYES) {
+                MessageBox(m_hWnd, "Faktura nebyla přepsána", "Uložení faktury zrušeno", MB_OK);
+                return;
+            }
+            // The user chose to write over the version seen now, and only over it: a repeat writes
+            // over it again unasked.
+            KnowBookedVersion(invoice, booked.version);
+            overwrite = true;
+            break;
+        case SAVE_OVERWRITE_OWN:
+            overwrite = true;
+            break;
+        case SAVE_MOVE_TO_FREE:
+            // Another station booked the number: the invoice takes the series' free number, as a
+            // shown number does, and nothing is overwritten.
+            invoice.numberShown = true;
+            if (!BookShownInvoiceNumber(recipient))
+                ShowNotBooked(m_hWnd, tables, BOOK_TAKEN_MEANWHILE, asked);
+            return;
+        case SAVE_REFUSE:
+            SaveWorkingFile();
+            MessageBox(m_hWnd, ChangedMeanwhileText(invoice), kSaveCaption, MB_OK | MB_ICONEXCLAMATION);
+            // The book as the database holds it now.
+            ReloadStoreOdberatele_311(tables);
+            ReloadGlobalStore(tables, tables.gStoreKnihaFaktur);
             return;
         }
-        // The user took the number over: its take is known to this form from now on.
-        invoice.knownMark = booked.lastMark;
-        break;
-    case SAVE_ASK_OVERWRITE:
-        if (MessageBox(m_hWnd, "Tato faktura je již v  knize faktur. Přepsat ?", kSaveCaption,
-                       MB_YESNO | MB_ICONQUESTION) != IDYES) {
-            MessageBox(m_hWnd, "Faktura nebyla přepsána", "Uložení faktury zrušeno", MB_OK);
+        const CString label = InvoiceLabel(invoice);
+        BeginNumberTry(TRY_BOOKING, overwrite, booked.version);
+        const CString mark = invoice.pendingMark;
+        const InvoiceBookSaveResult result =
+            SaveInvoiceIntoBook(*tables.gStoreKnihaFaktur, *tables.gStoreOdberatele_311, invoice,
+                                gCurrentCustomerIndex, recipient, overwrite, &booked);
+        if (result == BOOK_SAVED) {
+            // The form knows the booking's version before it forgets the try, in one write of the
+            // working file.
+            ForgetPendingTry(invoice);
+            KnowBookedVersion(invoice, mark);
+            DropBookedAdvances(invoice, tables.gStoreEvidenceZaloh);
+            SaveWorkingFile();
+            // The number asked about is the one booked, but for a shown one whose committed booking
+            // got another.
+            TellBooked(asked);
             return;
         }
-        // The user chose to write over the booking seen now: a repeat writes over it again unasked.
-        invoice.knownMark = booked.lastMark;
-        overwrite = true;
-        break;
-    case SAVE_OVERWRITE_OWN:
-        overwrite = true;
-        break;
-    case SAVE_MOVE_TO_FREE:
-        // Another station booked the number: the invoice takes the series' free number, as a shown
-        // number does, and nothing is overwritten.
-        invoice.numberShown = true;
-        if (!BookShownInvoiceNumber(recipient))
-            ShowNotBooked(m_hWnd, tables, BOOK_TAKEN_MEANWHILE, asked);
-        return;
-    case SAVE_REFUSE:
-        ShowNotBooked(m_hWnd, tables, BOOK_TAKEN_MEANWHILE, asked);
+        EndNumberTry(result == BOOK_CONNECTION_LOST);
+        if (result == BOOK_CHANGED_MEANWHILE || result == BOOK_TAKEN_MEANWHILE)
+            continue;
+        if (result != BOOK_CONNECTION_LOST)
+            keepCommittedBooking();
+        ShowNotBooked(m_hWnd, tables, result, label);
         return;
     }
-    const CString label = InvoiceLabel(invoice);
-    BeginNumberTry(TRY_BOOKING, overwrite, booked.lastMark);
-    const CString mark = invoice.pendingMark;
-    const InvoiceBookSaveResult result =
-        SaveInvoiceIntoBook(*tables.gStoreKnihaFaktur, *tables.gStoreOdberatele_311, invoice,
-                            gCurrentCustomerIndex, recipient, overwrite);
-    EndNumberTry(result == BOOK_CONNECTION_LOST);
-    if (result == BOOK_SAVED) {
-        invoice.knownMark = mark;
-        DropBookedAdvances(invoice, tables.gStoreEvidenceZaloh);
-        SaveWorkingFile();
-        // The number asked about is the one booked, but for a shown one whose committed booking
-        // got another.
-        TellBooked(asked);
-        return;
-    }
-    if (result != BOOK_CONNECTION_LOST)
-        keepCommittedBooking();
-    ShowNotBooked(m_hWnd, tables, result, label);
+    keepCommittedBooking();
+    ShowNotBooked(m_hWnd, tables, BOOK_TAKEN_MEANWHILE, asked);
 }
 
 } // namespace QuorvelUniDLL

@@ -17,13 +17,14 @@ void ReadInvoiceFromFormTexts(InvoiceFormRecord& invoice, const InvoiceFormTexts
     invoice.issueDate = ParseDateInt(2, f[INVOICE_FIELD_ISSUE_DATE]);
     invoice.vatDate = ParseDateInt(2, f[INVOICE_FIELD_VAT_DATE]);
     invoice.dueDate = ParseDateInt(2, f[INVOICE_FIELD_DUE_DATE]);
-    // Another number typed over the form's is the user's own: shown by no series, and no mark on it
-    // is the form's.
+    // Another number typed over the form's is the user's own: shown by no series, and the form
+    // knows no booking of it (its own takes stay known).
     const int number = std::atoi(f[INVOICE_FIELD_NUMBER]);
     if (number != invoice.number) {
         invoice.numberShown = false;
         invoice.numberOrigin = NUMBER_TYPED;
         invoice.knownMark = CString();
+        invoice.versionKnown = false;
     }
     invoice.number = number;
     invoice.customerText = MakeStoredText(f[INVOICE_FIELD_CUSTOMER]);

@@ -21,33 +21,46 @@ int InvoiceSeriesPosition(QuorvelDw& series, const CString* code) {
 
 } // namespace
 
-int TakeSeriesNumber(QuorvelDw& series, const CString& mark) {
+int TakeSeriesNumber(QuorvelDw& series, const CString& mark, bool* connectionLost) {
     const int position = series.currentPosition;
     const int key = series.GetCurrentIndex();
+    const CString code = invoicecore::CellText(&series, position, SERIES_CODE_COLUMN);
     QuorvelFbTransaction transaction(series);
-    const int number = TakeDocumentNumber(transaction, "CISELNIKDOKLADU", key);
+    // A number booked by typing it is never handed out again.
+    const int number = TakeFreeNumberOfSeries(transaction, key, code);
     if (number >= 0)
-        WriteNumberMark(transaction, mark, invoicecore::CellText(&series, position, SERIES_CODE_COLUMN), number);
-    if (number < 0 || !transaction.Commit())
+        WriteNumberMark(transaction, mark, code, number);
+    if (number < 0 || !transaction.Commit()) {
+        if (connectionLost)
+            *connectionLost = transaction.ConnectionLost();
         return -1;
+    }
     CString next;
     next.Format("%d", number + 1);
     invoicecore::SetStationCells(series, position, {next}, {SERIES_NUMBER_COLUMN});
     return number;
 }
 
-int TakeInvoiceNumberFromSeries(InvoiceFormRecord& invoice, QuorvelDw& series) {
-    const CString code = invoicecore::CellText(&series, series.currentPosition, SERIES_CODE_COLUMN);
-    // The take's mark holds the number for this form: a booking of it typed elsewhere asks first.
-    const CString mark = NewNumberMark(true);
-    const int number = TakeSeriesNumber(series, mark);
-    if (number < 0)
-        return -1;
+void HoldSeriesTake(InvoiceFormRecord& invoice, const CString& code, int number, const CString& mark) {
     invoice.number = number;
     invoice.seriesCode = MakeStoredText(code);
     invoice.numberShown = false;
     invoice.numberOrigin = NUMBER_TAKEN;
-    invoice.knownMark = mark;
+    // The take holds the number for this form: a booking of it typed elsewhere asks first. No
+    // booking of the number is the form's yet.
+    NoteFormTake(invoice, mark);
+    invoice.knownMark = CString();
+    invoice.versionKnown = false;
+}
+
+int TakeInvoiceNumberFromSeries(InvoiceFormRecord& invoice, QuorvelDw& series, const CString& given,
+                                bool* connectionLost) {
+    const CString code = invoicecore::CellText(&series, series.currentPosition, SERIES_CODE_COLUMN);
+    const CString mark = given.IsEmpty() ? NewNumberMark(true) : given;
+    const int number = TakeSeriesNumber(series, mark, connectionLost);
+    if (number < 0)
+        return -1;
+    HoldSeriesTake(invoice, code, number, mark);
     return number;
 }
 

@@ -2,10 +2,12 @@
 // row colours and found marks, the recapitulation, the date and VAT checks, the series number and
 // the customer. The rules live in invoice_core; these members move their results into the form.
 #include "MainFormPlaces.h"
+#include "StationCells.h"
 #include "app/CFakturaAplikace.h"
 #include "app/GlobalTables.h"
 #include "app/WorkingInvoiceFile.h"
 #include "invoice/CHlavniOkno.h"
+#include "invoice/InvoiceBook.h"
 #include "invoice/InvoiceCustomer.h"
 #include "invoice/InvoiceNumber.h"
 #include "invoice/PolozkyCFrameWnd.h"
@@ -190,11 +192,40 @@ void CHlavniOkno::OnVatRateChosen(int field) {
 
 void CHlavniOkno::OnInvoiceSeriesChosen() {
     GlobalTables* tables = Tables();
-    if (!tables || !tables->gStoreCiselnikDokladu || !SettleBeforeLeavingInvoice())
+    if (!tables || !tables->gStoreCiselnikDokladu || !tables->gStoreKnihaFaktur ||
+        !SettleBeforeLeavingInvoice())
         return;
-    const int number = TakeInvoiceNumberFromSeries(CurrentInvoice(), *tables->gStoreCiselnikDokladu);
-    if (number < 0)
-        return;
+    InvoiceFormRecord& invoice = CurrentInvoice();
+    QuorvelDw& series = *tables->gStoreCiselnikDokladu;
+    const CString code = invoicecore::CellText(&series, series.currentPosition, SERIES_CODE_COLUMN);
+    int number = 0;
+    if (invoice.pendingKind == TRY_SERIES_TAKE) {
+        // A take of this series whose reply was lost is repeated by its key: committed, the form
+        // takes the number it wrote, and the series keeps no hole.
+        CString takenSeries;
+        const CString mark = invoice.pendingMark;
+        number = LookUpNumberMark(*tables->gStoreKnihaFaktur, mark, &takenSeries);
+        if (number < 0)
+            return;
+        if (number > 0 && takenSeries == code) {
+            ForgetPendingTry(invoice);
+            HoldSeriesTake(invoice, code, number, mark);
+            NoteBookedSeriesNumber(series, code, number);
+        } else {
+            number = 0;
+        }
+    }
+    if (number == 0) {
+        // The take waits in the working file under its key until its outcome is known.
+        BeginNumberTry(TRY_SERIES_TAKE, false, CString());
+        bool lost = false;
+        number = TakeInvoiceNumberFromSeries(invoice, series, invoice.pendingMark, &lost);
+        if (number < 0) {
+            EndNumberTry(lost);
+            return;
+        }
+        ForgetPendingTry(invoice);
+    }
     CString text;
     text.Format("%d", number);
     SetFieldText(INVOICE_FIELD_NUMBER, text);

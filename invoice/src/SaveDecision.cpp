@@ -1,27 +1,42 @@
 #include "invoice/SaveDecision.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr SaveAction STOP = SAVE_STOP, SHOWN = SAVE_BOOK_SHOWN, NEW = SAVE_BOOK_NEW, TAKEN = SAVE_ASK_TAKEN,
                      ASK = SAVE_ASK_OVERWRITE, OWN = SAVE_OVERWRITE_OWN, MOVE = SAVE_MOVE_TO_FREE,
                      REFUSE = SAVE_REFUSE;
 
-// [number kind][pending try][book row: none, another's take, own, another's].
+// [number kind][pending try][book row: none, another's take, own, another's, changed since].
 // A shown number always books the series' free number. A repeat (a try pending) writes over the
 // form's own row without asking again, and never over another's: a number the series gave or the
-// user's repeated try gives way to the series' free number, an opened invoice is refused. Without a
-// try the user is asked before writing over a booked invoice or using another form's take; only a
-// number the series gave this form, booked by another station, gives way without a question.
+// user's repeated try gives way to the series' free number. Without a try the user is asked before
+// writing over a booked invoice or using another form's take; only a number the series gave this
+// form, booked by another station, gives way without a question. A booked invoice written by
+// another station since the form read its version (booked, opened or asked about it) is never
+// written over, a repeat neither: nothing is written.
 constexpr SaveAction kSaveTable[FORM_NUMBER_KINDS][PENDING_TRY_STATES][BOOK_ROW_STATES] = {
     // shown
-    {{SHOWN, SHOWN, SHOWN, SHOWN}, {SHOWN, SHOWN, SHOWN, SHOWN}, {SHOWN, SHOWN, SHOWN, SHOWN},
-     {STOP, STOP, STOP, STOP}},
+    {{SHOWN, SHOWN, SHOWN, SHOWN, SHOWN},
+     {SHOWN, SHOWN, SHOWN, SHOWN, SHOWN},
+     {SHOWN, SHOWN, SHOWN, SHOWN, SHOWN},
+     {STOP, STOP, STOP, STOP, STOP}},
     // taken
-    {{NEW, NEW, ASK, MOVE}, {NEW, NEW, OWN, MOVE}, {NEW, NEW, OWN, MOVE}, {STOP, STOP, STOP, STOP}},
+    {{NEW, NEW, ASK, MOVE, REFUSE},
+     {NEW, NEW, OWN, MOVE, REFUSE},
+     {NEW, NEW, OWN, MOVE, REFUSE},
+     {STOP, STOP, STOP, STOP, STOP}},
     // typed
-    {{NEW, TAKEN, ASK, ASK}, {NEW, TAKEN, OWN, MOVE}, {NEW, TAKEN, OWN, MOVE}, {STOP, STOP, STOP, STOP}},
-    // opened
-    {{NEW, TAKEN, ASK, REFUSE}, {NEW, TAKEN, OWN, REFUSE}, {NEW, TAKEN, OWN, REFUSE}, {STOP, STOP, STOP, STOP}},
+    {{NEW, TAKEN, ASK, ASK, REFUSE},
+     {NEW, TAKEN, OWN, MOVE, REFUSE},
+     {NEW, TAKEN, OWN, MOVE, REFUSE},
+     {STOP, STOP, STOP, STOP, STOP}},
+    // opened (the form knows the version it opened: another's row is one changed since)
+    {{NEW, TAKEN, ASK, REFUSE, REFUSE},
+     {NEW, TAKEN, OWN, REFUSE, REFUSE},
+     {NEW, TAKEN, OWN, REFUSE, REFUSE},
+     {STOP, STOP, STOP, STOP, STOP}},
 };
 
 } // namespace
@@ -40,11 +55,14 @@ FormNumberKind FormNumberKindOf(const InvoiceFormRecord& invoice) {
 }
 
 BookRowState ClassifyBookRow(const BookedInvoice& booked, const InvoiceFormRecord& invoice) {
-    const bool known = booked.lastMark == invoice.knownMark &&
-                       (!invoice.knownMark.IsEmpty() || invoice.numberOrigin == NUMBER_OPENED);
-    if (!booked.Booked())
-        return IsTakeMark(booked.lastMark) && booked.lastMark != invoice.knownMark ? ROW_OTHERS_TAKE : ROW_NONE;
-    return known ? ROW_OWN : ROW_OTHER;
+    if (!booked.Booked()) {
+        const bool formsTake = std::find(invoice.takeMarks.begin(), invoice.takeMarks.end(),
+                                         booked.lastMark) != invoice.takeMarks.end();
+        return IsTakeMark(booked.lastMark) && !formsTake ? ROW_OTHERS_TAKE : ROW_NONE;
+    }
+    if (!invoice.versionKnown)
+        return ROW_OTHER;
+    return booked.version == invoice.knownMark ? ROW_OWN : ROW_CHANGED;
 }
 
 SaveAction DecideSave(FormNumberKind number, PendingTryState pending, BookRowState row) {
@@ -55,6 +73,14 @@ CString InvoiceLabel(const InvoiceFormRecord& invoice) {
     CString text;
     text.Format("%s/%d", invoice.seriesCode.text.GetString(), invoice.number);
     return text;
+}
+
+CString ChangedMeanwhileText(const InvoiceFormRecord& invoice) {
+    return "Fakturu " + InvoiceLabel(invoice) +
+           " změnila jiná stanice poté, co ji tento formulář načetl. Tato verze faktury nebyla uložena, "
+           "úpravy ve formuláři zůstávají.\n\nZaúčtovanou verzi načtete z knihy faktur (F8) klávesou F8 na "
+           "řádku "
+           "faktury.";
 }
 
 bool NumberStillFormsOwn(QuorvelUniDLL::QuorvelFbTransaction& transaction, const InvoiceFormRecord& invoice) {

@@ -432,9 +432,10 @@ TEST_F(BookWindowsTest, ARepeatAfterACutFindsItsOwnBookingByItsMarkAndNeverOverw
 // invoice (a price, a row settling another advance) before saving again. The repeat finds its
 // booking by its mark and writes the form as it is now over it, without the question: the book
 // holds the changed invoice once, told in one box, and both advances are settled by it, none left
-// in the register. Had another station written the invoice since, it stays as that station wrote
-// it, and the form's invoice, whose number its series gave, takes the series' next free number:
-// the other's invoice deducts neither advance, the form's invoice both.
+// in the register. Had another station written the invoice since, the repeat decides by the
+// version its booking wrote: nothing is written, one box tells that another station changed the
+// invoice, the other's invoice stays as that station wrote it and no second invoice is booked; the
+// advances the other's invoice no longer deducts are back in the register, the form keeps its rows.
 TEST_F(BookWindowsTest, ARepeatThatFindsItsBookingCommittedBooksTheFormAsItIsNow) {
     // Copied: a repeat may read the book's store anew.
     const invoicetest::StoreConnection db(*app->tables.gStoreKnihaFaktur->fbSql);
@@ -484,16 +485,11 @@ TEST_F(BookWindowsTest, ARepeatThatFindsItsBookingCommittedBooksTheFormAsItIsNow
         invoice.items[2].settledAdvance = 750 + invoice.number;
         invoice.total = 120;
         Form().ShowInvoiceRecord();
-        // Written over by the other, the number the series gave the form is the other's: the form's
-        // invoice takes the series' next free number.
-        const std::string next = Query("SELECT CISLODOKLADU FROM CISELNIKDOKLADU WHERE KODDOKLADU = 'FA'");
-        const std::string moved = "FA/" + next;
+        // Written over by the other since the form's booking: the form writes nothing.
         responder.Clear();
         responder.Answer(U("Zapsat fakturu ") + label + " do knihy faktur?", IDYES);
-        responder.Answer(otherWrites ? U("Číslo faktury ") + label +
-                                           U(" bylo mezitím použito, faktura dostala další volné číslo ") +
-                                           moved + U(".\nFaktura ") + moved +
-                                           U(" byla zaúčtována do knihy faktur.")
+        responder.Answer(otherWrites ? U("Fakturu ") + label +
+                                           U(" změnila jiná stanice poté, co ji tento formulář načetl.")
                                      : U("Faktura ") + label + U(" byla zaúčtována do knihy faktur."),
                          IDOK);
         Key(&Form(), VK_F5);
@@ -504,21 +500,27 @@ TEST_F(BookWindowsTest, ARepeatThatFindsItsBookingCommittedBooksTheFormAsItIsNow
                   U(Query(items).c_str()));
         EXPECT_EQ("1", Query("SELECT COUNT(*) FROM KNIHAFAKTUR WHERE CISLOFA = " + number));
         EXPECT_EQ("1", Query("SELECT COUNT(*) FROM ODBERATELE_311 WHERE CISLODOKLADU = " + number));
-        const std::string booked = otherWrites ? next : number;
-        EXPECT_EQ(std::stoi(booked), invoice.number);
-        EXPECT_EQ("1", Query("SELECT COUNT(*) FROM KNIHAFAKTUR WHERE CISLOFA = " + booked));
-        // Each advance once, settled by the invoice as the form holds it; none by the other's.
+        EXPECT_EQ(std::stoi(number), invoice.number);
+        EXPECT_EQ("1", Query("SELECT COUNT(*) FROM KNIHAFAKTUR"));
+        // Each advance once: settled by the invoice as the form holds it, or, the other's invoice
+        // written over it, back in the register.
         const std::string advances = "(" + first + ", " + second + ")";
-        const std::string settledNow = first + "," + second;
-        EXPECT_EQ("", Query("SELECT COALESCE(CAST(LIST(INDEXZAZNAMU) AS VARCHAR(100)), '') FROM EVIDENCEZALOH "
-                            "WHERE INDEXZAZNAMU IN " + advances));
-        if (otherWrites) {
-            EXPECT_EQ("0", Query("SELECT COUNT(*) FROM VYUCTOVANEZALOHY WHERE CISLOFA = " + number));
-        }
-        EXPECT_EQ(settledNow,
-                  Query("SELECT CAST(LIST(INDEXZAZNAMU) AS VARCHAR(100)) FROM (SELECT INDEXZAZNAMU FROM "
-                        "VYUCTOVANEZALOHY WHERE CISLOFA = " +
-                        booked + " AND INDEXZAZNAMU IN " + advances + " ORDER BY INDEXZAZNAMU)"));
+        const std::string both = first + "," + second;
+        EXPECT_EQ(
+            otherWrites ? both : "",
+            Query("SELECT COALESCE(CAST(LIST(INDEXZAZNAMU) AS VARCHAR(100)), '') FROM (SELECT INDEXZAZNAMU "
+                  "FROM EVIDENCEZALOH WHERE INDEXZAZNAMU IN " +
+                  advances + " ORDER BY INDEXZAZNAMU)"));
+        EXPECT_EQ(
+            otherWrites ? "" : both,
+            Query("SELECT COALESCE(CAST(LIST(INDEXZAZNAMU) AS VARCHAR(100)), '') FROM (SELECT INDEXZAZNAMU "
+                  "FROM VYUCTOVANEZALOHY WHERE CISLOFA = " +
+                  number + " AND INDEXZAZNAMU IN " + advances + " ORDER BY INDEXZAZNAMU)"));
+        Exec("DELETE FROM KNIHAFAKTURPOLOZKY");
+        Exec("DELETE FROM KNIHAFAKTUR");
+        Exec("DELETE FROM ODBERATELE_311");
+        Exec("DELETE FROM VYUCTOVANEZALOHY");
+        Exec("DELETE FROM EVIDENCEZALOH");
     }
 }
 

@@ -43,6 +43,13 @@ TEST(SaveDecision, EachCaseOfTheSaveGivesOneAction) {
         {FORM_NUMBER_TYPED, PENDING_NOT_COMMITTED, ROW_OTHER, SAVE_MOVE_TO_FREE},
         {FORM_NUMBER_OPENED, PENDING_NONE, ROW_OTHER, SAVE_REFUSE},
         {FORM_NUMBER_OPENED, PENDING_COMMITTED, ROW_OTHER, SAVE_REFUSE},
+        // Written by another station since the form read its version: refused, the question
+        // answered or not, and a repeated correction too (never a new invoice under another number).
+        {FORM_NUMBER_TYPED, PENDING_NONE, ROW_CHANGED, SAVE_REFUSE},
+        {FORM_NUMBER_TYPED, PENDING_NOT_COMMITTED, ROW_CHANGED, SAVE_REFUSE},
+        {FORM_NUMBER_TAKEN, PENDING_COMMITTED, ROW_CHANGED, SAVE_REFUSE},
+        {FORM_NUMBER_OPENED, PENDING_NOT_COMMITTED, ROW_CHANGED, SAVE_REFUSE},
+        {FORM_NUMBER_SHOWN, PENDING_NONE, ROW_CHANGED, SAVE_BOOK_SHOWN},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "number " << c.number << ", try " << c.pending << ", row " << c.row);
@@ -55,37 +62,57 @@ TEST(SaveDecision, EachCaseOfTheSaveGivesOneAction) {
             for (int row = 0; row < BOOK_ROW_STATES; ++row)
                 EXPECT_NE(SAVE_ASK_OVERWRITE, DecideSave(static_cast<FormNumberKind>(number), pending,
                                                          static_cast<BookRowState>(row)));
+    // A row changed since the form read it is never written over nor left for another number, but
+    // for a shown number, which no booking of the form holds.
+    for (int number = FORM_NUMBER_TAKEN; number < FORM_NUMBER_KINDS; ++number)
+        for (PendingTryState pending : {PENDING_NONE, PENDING_COMMITTED, PENDING_NOT_COMMITTED})
+            EXPECT_EQ(SAVE_REFUSE, DecideSave(static_cast<FormNumberKind>(number), pending, ROW_CHANGED));
 }
 
-TEST(SaveDecision, ABookRowIsTheFormsOwnByTheLatestMarkTheFormKnows) {
+TEST(SaveDecision, ABookedRowIsJudgedByItsVersionAndAFreeNumberByItsLatestTake) {
     const CString mine = "0123456789abcdef0123456789abcdef", theirs = "fedcba9876543210fedcba9876543210";
     const CString myTake = "T" + mine.Mid(1), theirTake = "T" + theirs.Mid(1);
     const struct {
         const char* what;
-        int origin;
+        bool versionKnown;
         CString known;
+        std::vector<CString> takes;
         bool booked;
-        CString latest;
+        CString latest, version;
         BookRowState row;
     } cases[] = {
-        {"free", NUMBER_TYPED, "", false, "", ROW_NONE},
-        {"a deleted invoice's booking mark", NUMBER_TYPED, "", false, theirs, ROW_NONE},
-        {"another form's take", NUMBER_TYPED, "", false, theirTake, ROW_OTHERS_TAKE},
-        {"the form's own take", NUMBER_TAKEN, myTake, false, myTake, ROW_NONE},
-        {"the form's booking", NUMBER_TAKEN, mine, true, mine, ROW_OWN},
-        {"another's booking over the form's", NUMBER_TAKEN, mine, true, theirs, ROW_OTHER},
-        {"a booking without a mark, typed", NUMBER_TYPED, "", true, "", ROW_OTHER},
-        {"a booking without a mark, opened", NUMBER_OPENED, "", true, "", ROW_OWN},
-        {"opened, written by another since", NUMBER_OPENED, "", true, theirs, ROW_OTHER},
+        {"free", false, "", {}, false, "", "", ROW_NONE},
+        {"a deleted invoice's booking mark", false, "", {}, false, theirs, theirs, ROW_NONE},
+        {"another form's take", false, "", {}, false, theirTake, "", ROW_OTHERS_TAKE},
+        {"the form's own take", false, "", {myTake}, false, myTake, "", ROW_NONE},
+        // Typed again after another number: the form still knows its take.
+        {"the form's earlier take",
+         false,
+         "",
+         {myTake, "T" + theirs.Mid(2) + "0"},
+         false,
+         myTake,
+         "",
+         ROW_NONE},
+        {"the form's booking", true, mine, {}, true, mine, mine, ROW_OWN},
+        // A take never makes a booked row anyone's: the booking's version decides.
+        {"another form's take over the form's booking", true, mine, {}, true, theirTake, mine, ROW_OWN},
+        {"another form's take over another's booking", false, "", {}, true, theirTake, theirs, ROW_OTHER},
+        {"another's booking over the form's", true, mine, {}, true, theirs, theirs, ROW_CHANGED},
+        {"a booking without a mark, typed", false, "", {}, true, "", "", ROW_OTHER},
+        {"a booking without a mark, opened", true, "", {}, true, "", "", ROW_OWN},
+        {"opened, written by another since", true, "", {}, true, theirs, theirs, ROW_CHANGED},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         InvoiceFormRecord invoice;
-        invoice.numberOrigin = c.origin;
+        invoice.versionKnown = c.versionKnown;
         invoice.knownMark = c.known;
+        invoice.takeMarks = c.takes;
         BookedInvoice booked;
         booked.bookIndex = c.booked ? 7 : -1;
         booked.lastMark = c.latest;
+        booked.version = c.version;
         EXPECT_EQ(c.row, ClassifyBookRow(booked, invoice));
     }
 }

@@ -446,7 +446,7 @@ TEST_F(WorkingFileTest, APendingTryAndTheFormsRecordsAreKeptAfterTheItems) {
         {"records cut short", golden + pending + records.substr(0, records.size() - 2), true, false},
         {"a key of 0", golden + "QVRK" + Ints({7, 1, 0, 0}), false, false},
         {"a negative count", golden + "QVRK" + Ints({7, -1, 0}), false, false},
-        {"an unknown kind", golden + "QVPT" + Ints({3, 0, 0, 0}) + records, false, false},
+        {"an unknown kind", golden + "QVPT" + Ints({4, 0, 0, 0}) + records, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -470,23 +470,31 @@ TEST_F(WorkingFileTest, APendingTryAndTheFormsRecordsAreKeptAfterTheItems) {
     EXPECT_TRUE(responder.Boxes().empty());
 }
 
-// How the form came by its number, the mark it knows on it and the number its pending try tried
-// are kept in a block after the items; a file without it (or with a block not whole) holds a
-// typed number with no mark.
-TEST_F(WorkingFileTest, TheOriginOfTheNumberAndItsKnownMarkAreKeptAfterTheItems) {
+// How the form came by its number, the booking version it knows, the number its pending try tried
+// and the takes it made are kept in blocks after the items; a file without them (or with a block
+// not whole) holds a typed number with no mark. A take's mark where an older file kept the known
+// mark is one of the form's takes.
+TEST_F(WorkingFileTest, TheOriginOfTheNumberItsVersionAndTheFormsTakesAreKeptAfterTheItems) {
     const std::string golden = Golden();
-    const std::string owner = "QVKM" + Ints({NUMBER_TAKEN, 3}) + "Tab" + Ints({41});
+    const std::string owner = "QVKM" + Ints({NUMBER_TAKEN, 2}) + "ab" + Ints({41});
+    const std::string olderTake = "QVKM" + Ints({NUMBER_TAKEN, 3}) + "Tab" + Ints({41});
+    const std::string takes = "QVTM" + Ints({1, 2, 3}) + "Tcd" + Ints({3}) + "Tef";
     struct Case {
         const char* what;
         std::string bytes;
         int origin;
         const char* mark;
+        bool versionKnown;
+        std::vector<CString> takes;
         int tried;
     } const cases[] = {
-        {"the block", golden + owner, NUMBER_TAKEN, "Tab", 41},
-        {"an older file", golden, NUMBER_TYPED, "", 0},
-        {"the block cut short", golden + owner.substr(0, owner.size() - 2), NUMBER_TYPED, "", 0},
-        {"an unknown origin", golden + "QVKM" + Ints({7, 0, 0}), NUMBER_TYPED, "", 0},
+        {"the block", golden + owner, NUMBER_TAKEN, "ab", true, {}, 41},
+        {"an older block with a take's mark", golden + olderTake, NUMBER_TAKEN, "", false, {"Tab"}, 41},
+        {"both blocks", golden + owner + takes, NUMBER_TAKEN, "ab", true, {"Tcd", "Tef"}, 41},
+        {"an older file", golden, NUMBER_TYPED, "", false, {}, 0},
+        {"the block cut short", golden + owner.substr(0, owner.size() - 2), NUMBER_TYPED, "", false, {}, 0},
+        {"an unknown origin", golden + "QVKM" + Ints({7, 0, 0}), NUMBER_TYPED, "", false, {}, 0},
+        {"too many takes", golden + owner + "QVTM" + Ints({0, 33}), NUMBER_TAKEN, "ab", true, {}, 41},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -494,12 +502,21 @@ TEST_F(WorkingFileTest, TheOriginOfTheNumberAndItsKnownMarkAreKeptAfterTheItems)
         InvoiceFormRecord read = Previous();
         read.numberOrigin = NUMBER_OPENED; // the previous form's are never kept
         read.knownMark = "x";
+        read.versionKnown = true;
+        read.takeMarks = {"Tzz"};
         EXPECT_EQ(0, LoadWorkingInvoiceFile(read, kFolder));
         EXPECT_EQ(c.origin, read.numberOrigin);
         EXPECT_EQ(c.mark, read.knownMark.str());
+        EXPECT_EQ(c.versionKnown, read.versionKnown);
+        EXPECT_EQ(c.takes, read.takeMarks);
         EXPECT_EQ(c.tried, read.pendingNumber);
+        // Written and read again, the form knows the same.
         ASSERT_TRUE(SaveWorkingInvoiceFile(read, kFolder, nullptr));
-        EXPECT_EQ(c.origin == NUMBER_TAKEN, Written().find(owner) != std::string::npos);
+        InvoiceFormRecord again;
+        EXPECT_EQ(0, LoadWorkingInvoiceFile(again, kFolder));
+        EXPECT_EQ(c.mark, again.knownMark.str());
+        EXPECT_EQ(c.versionKnown, again.versionKnown);
+        EXPECT_EQ(c.takes, again.takeMarks);
     }
     EXPECT_TRUE(responder.Boxes().empty());
 }

@@ -260,11 +260,13 @@ BookLoadResult LoadInvoiceFromBook(const QuorvelDw& login, int number, const CSt
                                            sql.GetUser(), sql.GetPassword(), sql.GetServer(),
                                            sql.GetDatabaseFile(), sql.kind, true);
     };
-    // The latest mark on the number, read before the row: a write since then leaves a later one,
-    // and the form knows the row as its own only while this one stays the latest.
+    // The version of the booked row (its latest booking's mark; a take's never is one), read before
+    // the row: a write since then leaves a later one, and the form writes over the row only while
+    // this one stays its version.
     std::unique_ptr<QuorvelDw> marks =
-        open("ZnackyFaktur", "SELECT FIRST 1 ZNACKA, 0 AS VYBERZAZNAMU, INDEXZAZNAMU FROM ZNACKYFAKTUR WHERE CISLOFA = ? "
-                             "AND RADAFA = ? ORDER BY INDEXZAZNAMU DESC");
+        open("ZnackyFaktur",
+             "SELECT FIRST 1 ZNACKA, 0 AS VYBERZAZNAMU, INDEXZAZNAMU FROM ZNACKYFAKTUR WHERE CISLOFA = ? "
+             "AND RADAFA = ? AND ZNACKA NOT STARTING WITH 'T' ORDER BY INDEXZAZNAMU DESC");
     if (marks->fbSql && marks->fbSql->readFailed)
         return BOOK_LOAD_FAILED;
     const CString mark = marks->recordCount > 0 ? ReceivableText(*marks, *marks->viewOrder[0], 0) : CString();
@@ -302,7 +304,7 @@ BookLoadResult LoadInvoiceFromBook(const QuorvelDw& login, int number, const CSt
     invoice.numberShown = false; // a booked number is the invoice's own
     ForgetNumberUse(invoice);
     invoice.numberOrigin = NUMBER_OPENED;
-    invoice.knownMark = mark;
+    KnowBookedVersion(invoice, mark);
     invoice.issueDate = integer(1);
     invoice.vatDate = integer(2);
     invoice.dueDate = integer(3);

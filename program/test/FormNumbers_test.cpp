@@ -244,6 +244,94 @@ TEST_F(ShownNumberUseTest, ATakeCutAtItsCommitKeepsItsNumberWhenRepeated) {
     }
 }
 
+// The working files written while the hook is in: each as a kill right after its write leaves it.
+std::vector<std::string> gWorkingFiles;
+void NoteWorkingFile(const std::string& bytes) {
+    gWorkingFiles.push_back(bytes);
+}
+
+// The booking of a shown number writes the working file at each durable step. The program is
+// killed after any of those writes (the server committed the booking) and started again: the next
+// F5 finds the booking by its key or holds its number, and the invoice is in the book once.
+TEST_F(ShownNumberUseTest, AShownNumberBookingKilledAfterAnyWriteIsBookedOnceAfterTheNextStart) {
+    InvoiceFormRecord& invoice = app->data.gCurrentInvoice;
+    const CString file = app->data.gLocalDataFolder + WORKING_INVOICE_FILE_NAME;
+    size_t writes = 1;
+    for (size_t k = 0; k < writes; ++k) {
+        SCOPED_TRACE("killed after write " + std::to_string(k + 1));
+        const int shown = ShowNewInvoice();
+        ASSERT_GT(shown, 0);
+        const std::string item = "Cihla K" + std::to_string(k);
+        invoice.items[0].name = MakeStoredText(item.c_str());
+        Form().ShowInvoiceRecord();
+        responder.Clear();
+        gWorkingFiles.clear();
+        SetWorkingFileWriteHookForTesting(&NoteWorkingFile);
+        responder.Answer(U("Zapsat fakturu FA/") + std::to_string(shown) + " do knihy faktur?", IDYES);
+        responder.Answer(U(" byla zaúčtována do knihy faktur."), IDOK);
+        Form().SendMessage(WM_KEYDOWN, VK_F5, 0);
+        Pump();
+        SetWorkingFileWriteHookForTesting(nullptr);
+        writes = gWorkingFiles.size();
+        ASSERT_GE(writes, 2u);
+
+        // The next start reads the working file the kill left.
+        ASSERT_TRUE(plat::WriteFileAtomically(file, gWorkingFiles[k]));
+        ASSERT_EQ(0, LoadWorkingInvoiceFile(invoice, app->data.gLocalDataFolder));
+        Form().ShowReloadedInvoice();
+        responder.Clear();
+        responder.Answer(U(" do knihy faktur?"), IDYES);
+        // A try left pending is found by its key and repeated unasked; a booking the form holds is
+        // its own, written over after the question.
+        if (invoice.pendingKind == TRY_NONE)
+            responder.Answer(U("Tato faktura je již v  knize faktur. Přepsat ?"), IDYES);
+        responder.Answer(U(" byla zaúčtována do knihy faktur."), IDOK);
+        Form().SendMessage(WM_KEYDOWN, VK_F5, 0);
+        Pump();
+        EXPECT_TRUE(responder.Unexpected().empty());
+        EXPECT_TRUE(responder.PendingAnswers().empty());
+        for (const plat::MessageBoxRecord& box : responder.Boxes())
+            EXPECT_EQ(std::string::npos, box.textUtf8.find(U("bylo mezitím použito"))) << box.textUtf8;
+        EXPECT_EQ(shown, invoice.number);
+        EXPECT_EQ("1", Scalar("SELECT COUNT(*) FROM KNIHAFAKTURPOLOZKY WHERE NAZEVPOLOZKY = '" + item + "'"));
+        EXPECT_EQ(std::to_string(k + 1), Scalar("SELECT COUNT(*) FROM ODBERATELE_311"));
+        responder.Clear();
+    }
+}
+
+// The series chosen for a new invoice takes its next free number; the reply of the take's commit
+// is lost (one box). Chosen again as the box advises, the take is found by its key: committed, the
+// form gets the number it wrote and the series keeps no hole; not committed, it is taken anew.
+TEST_F(ShownNumberUseTest, ASeriesTakeWhoseReplyIsLostKeepsItsNumberWhenRepeated) {
+    const std::string kLost = U("Spojení se serverem databáze bylo přerušeno. Opakujte prosím akci.");
+    InvoiceFormRecord& invoice = app->data.gCurrentInvoice;
+    invoicetest::CommitCut cut(*app->tables.gStoreKnihaFaktur->fbSql);
+    const char kNext[] = "SELECT CISLODOKLADU FROM CISELNIKDOKLADU WHERE KODDOKLADU = 'FA'";
+    for (const FbCommitPoint point : {FB_AFTER_COMMIT, FB_BEFORE_COMMIT}) {
+        SCOPED_TRACE(point == FB_BEFORE_COMMIT ? "before the commit" : "after the commit");
+        const int next = std::stoi(Scalar(kNext));
+        const int before = invoice.number;
+        responder.Clear();
+        app->tables.gStoreCiselnikDokladu->currentPosition = 0;
+        cut.Arm(point);
+        responder.Answer(kLost, IDOK);
+        Form().OnInvoiceSeriesChosen();
+        EXPECT_FALSE(cut.Armed());
+        EXPECT_EQ(1u, responder.Boxes().size());
+        EXPECT_EQ(before, invoice.number);
+        EXPECT_EQ(TRY_SERIES_TAKE, invoice.pendingKind);
+
+        app->tables.gStoreCiselnikDokladu->currentPosition = 0;
+        Form().OnInvoiceSeriesChosen();
+        EXPECT_EQ(1u, responder.Boxes().size());
+        EXPECT_TRUE(responder.Unexpected().empty());
+        EXPECT_EQ(next, invoice.number);
+        EXPECT_FALSE(invoice.numberShown);
+        EXPECT_EQ(TRY_NONE, invoice.pendingKind);
+        EXPECT_EQ(std::to_string(next + 1), Scalar(kNext));
+    }
+}
+
 class CutListTest : public formtest::CompanyFormTest {
 protected:
     static std::string U(const char* text) { return apptest::U(text); }

@@ -13,7 +13,8 @@
 // keys as "k,k," ("-" for none), items as "name|unit price|quantity;..." of the rows booked
 // (price and quantity in hundredths). Each stock issue issues <tag> pieces. A box that no step of
 // the round explains is written as "F <the round, the action and the form: the text>" and fails
-// the run; last "C <counts>" (see StationRace_test.cpp).
+// the run; last "C <counts>" (see StationRace_test.cpp). QV_RACE_NUMBERS "typed" or "taken" makes
+// half of the rounds type their numbers or take them from the series.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,6 +39,7 @@
 #include "document/QuorvelDocument.h"
 #include "fb/ibpp.h"
 #include "invoice/CHlavniOkno.h"
+#include "invoice/InvoiceFormFields.h"
 #include "invoicebook/WndZalohyMenu.h"
 #include "plat/files.h"
 #include "plat/testing.h"
@@ -75,6 +77,9 @@ public:
             return IDYES;
         if (has(u8"do knihy faktur?"))
             return book ? IDYES : IDNO;
+        // A typing user uses the number another station took all the same.
+        if (has(u8"si už vzala jiná stanice"))
+            return IDYES;
         // The invoice told booked before it changed is overwritten; else "Přepsat ?" fails the round.
         overwrite = overwrite || has(u8"byla zaúčtována do knihy faktur.");
         if (has(u8"Přepsat ?"))
@@ -190,10 +195,15 @@ private:
     static inline bool afterPending = false;
 };
 
+// How a station's rounds come by their numbers: the number the form shows; half of them typed (the
+// number after the one shown, then the next while the one typed is booked); half of them taken from
+// the series (the new-invoice wizard's series chosen).
+enum NumberWay { NUMBERS_SHOWN, NUMBERS_TYPED, NUMBERS_TAKEN };
+
 class Station {
 public:
-    Station(CFakturaAplikace& app, StationResponder& responder, unsigned seed, int tagBase)
-        : app(app), responder(responder), random(seed), tagBase(tagBase) {}
+    Station(CFakturaAplikace& app, StationResponder& responder, unsigned seed, int tagBase, NumberWay way)
+        : app(app), responder(responder), random(seed), tagBase(tagBase), way(way) {}
 
     // One invoice from its new form to its booking; false when the round could not finish.
     bool Round(int round, std::ostream& out) {
@@ -212,6 +222,15 @@ public:
         formtest::PrepareBookableInvoice(invoice, invoice.number, 10000.0 * tag);
         Form().ShowInvoiceRecord();
         nextRow = 1;
+        retype = false;
+        const bool half = std::uniform_int_distribution<int>(0, 1)(random) == 1;
+        if (half && way == NUMBERS_TYPED)
+            TypeNumber(invoice.number + 1);
+        for (int attempt = 0; half && way == NUMBERS_TAKEN && attempt < 5 && invoice.numberShown; ++attempt)
+            Act("series take", true, false, [&] {
+                app.tables.gStoreCiselnikDokladu->currentPosition = 0; // "FA"
+                Form().OnInvoiceSeriesChosen();
+            });
 
         std::uniform_int_distribution<int> uses(0, 3), kind(0, 2);
         for (int n = uses(random); n > 0 && !booked; --n) {
@@ -229,8 +248,12 @@ public:
                         Printout();
                 });
         }
-        for (int attempt = 0; attempt < 20 && !booked; ++attempt)
+        for (int attempt = 0; attempt < 20 && !booked; ++attempt) {
+            // The typed number is booked by another station: the user types the next one.
+            if (std::exchange(retype, false))
+                TypeNumber(invoice.number + 1);
             Act("booking", true, true, [&] { Book(); });
+        }
         if (!booked)
             return Fail("the invoice was not booked after 20 attempts");
         booked = toldBooked = false;
@@ -286,6 +309,9 @@ private:
                      has(u8"byla zaúčtována do knihy faktur.")) {
                 movedNumbers += has(u8"bylo mezitím použito");
                 mayOverwrite = mayOverwrite || has(u8"byla zaúčtována do knihy faktur.");
+            } else if (way == NUMBERS_TYPED && (has(u8"Přepsat ?") || has(u8"Faktura nebyla přepsána") ||
+                                                has(u8"si už vzala jiná stanice"))) {
+                retype = retype || has(u8"Faktura nebyla přepsána");
             } else if (!(has(u8"byla zařazena do evidence přijatých záloh.") ||
                          (mayOverwrite && (has(u8"Přepsat ?"))) || has(u8"nebyla uložena do knihy faktur.") ||
                          has(u8"Zapsat fakturu") || has(u8"ZAÚČTOVAT TENTO VÝDEJ ZE SKLADU?")))
@@ -351,6 +377,11 @@ private:
             Pump();
         }
     }
+    // The user types the number over the form's and leaves the field.
+    void TypeNumber(int number) {
+        Form().SetFieldText(INVOICE_FIELD_NUMBER, std::to_string(number).c_str());
+        Form().OnFieldChanged();
+    }
     // F5 on the form, "Ano".
     void Book() {
         responder.book = true;
@@ -395,6 +426,8 @@ private:
     StationResponder& responder;
     std::mt19937 random;
     int tagBase;
+    NumberWay way;
+    bool retype = false;
     int nextRow = 1;
     bool booked = false, toldBooked = false;
     int tag = 0;
@@ -436,7 +469,11 @@ TEST(RaceStation, DrivesTheFormRoundByRound) {
             ADD_FAILURE() << "a box at the start: " << text;
 
         OwnCut::Install(*app.tables.gStoreKnihaFaktur->fbSql, Env("QV_RACE_DATABASE"));
-        Station driver(app, responder, seed, tagBase);
+        const std::string ways = Env("QV_RACE_NUMBERS");
+        const NumberWay way = ways == "typed"   ? NUMBERS_TYPED
+                              : ways == "taken" ? NUMBERS_TAKEN
+                                                : NUMBERS_SHOWN;
+        Station driver(app, responder, seed, tagBase, way);
         for (int round = 0; round < rounds; ++round)
             if (!driver.Round(round, out))
                 break;

@@ -143,6 +143,33 @@ protected:
         }
         db->Disconnect();
     }
+    // The seed given in QV_RACE_SEED, else a new one.
+    static unsigned Seed() {
+        const std::string given = dwtest::Env("QV_RACE_SEED");
+        return given.empty() ? static_cast<unsigned>(
+                                   std::chrono::steady_clock::now().time_since_epoch().count() % 100000)
+                             : static_cast<unsigned>(std::stoul(given));
+    }
+    // The rounds per station given in QV_RACE_ROUNDS, else `fallback`.
+    static int Rounds(int fallback) {
+        const std::string given = dwtest::Env("QV_RACE_ROUNDS");
+        return given.empty() ? fallback : std::stoi(given);
+    }
+    // The first start makes the logins and grants them; the second station is a copy of the first.
+    // Both are started.
+    void LaunchStations(unsigned seed, int rounds, std::vector<pid_t>& pids) {
+        Start();
+        ASSERT_NE(nullptr, app->gMainWindow);
+        Stop();
+        SeedStock();
+        fs::copy(folder.Path(), stationB.Path(),
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        const fs::path stations[] = {folder.Path(), stationB.Path()};
+        for (int s = 0; s < 2; ++s) {
+            pids.push_back(Launch(stations[s], s, seed, rounds));
+            ASSERT_GT(pids.back(), 0);
+        }
+    }
     // Starts race_station in the folder; its output goes to <folder>/station.log.
     pid_t Launch(const fs::path& station, int index, unsigned seed, int rounds) {
         std::vector<std::string> vars = {
@@ -158,6 +185,8 @@ protected:
             "QV_RACE_TAGS=" + std::to_string(1 + index * 500),
             "QV_RACE_OUT=" + (station / "race.txt").string(),
         };
+        if (typingBesideTaking)
+            vars.push_back(std::string("QV_RACE_NUMBERS=") + (index == 0 ? "typed" : "taken"));
         for (char** e = environ; *e; ++e)
             if (std::string(*e).rfind("QV_RACE_", 0) != 0)
                 vars.push_back(*e);
@@ -178,6 +207,8 @@ protected:
         return pid;
     }
 
+    // The first station types half of its numbers, the second takes half of its from the series.
+    bool typingBesideTaking = false;
     dwtest::PrivateServer own; // root only: its restarts cut no other test's connections
     std::string server, admin, password, dir, conf;
     std::vector<std::string> logins;
@@ -185,30 +216,13 @@ protected:
 };
 
 TEST_F(StationRaceTest, StationsWithCutConnectionsBookEachInvoiceOnceWithItsOwnRecords) {
-    const std::string given = dwtest::Env("QV_RACE_SEED");
-    const unsigned seed =
-        given.empty()
-            ? static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count() % 100000)
-            : static_cast<unsigned>(std::stoul(given));
-    const std::string roundsGiven = dwtest::Env("QV_RACE_ROUNDS");
-    const int rounds = roundsGiven.empty() ? kRounds : std::stoi(roundsGiven);
+    const unsigned seed = Seed();
+    const int rounds = Rounds(kRounds);
     SCOPED_TRACE("seed " + std::to_string(seed) + ", " + std::to_string(rounds) +
                  " rounds per station (QV_RACE_SEED and QV_RACE_ROUNDS repeat them)");
-
-    // The first start makes the logins and grants them; the second station is a copy of the first.
-    Start();
-    ASSERT_NE(nullptr, app->gMainWindow);
-    Stop();
-    SeedStock();
-    fs::copy(folder.Path(), stationB.Path(),
-             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-
-    const std::vector<fs::path> stations = {folder.Path(), stationB.Path()};
     std::vector<pid_t> pids;
-    for (size_t s = 0; s < stations.size(); ++s) {
-        pids.push_back(Launch(stations[s], static_cast<int>(s), seed, rounds));
-        ASSERT_GT(pids.back(), 0);
-    }
+    ASSERT_NO_FATAL_FAILURE(LaunchStations(seed, rounds, pids));
+    const std::vector<fs::path> stations = {folder.Path(), stationB.Path()};
     // The server stops and starts again under the stations, spread over the first station's rounds.
     const auto ended = [&] {
         siginfo_t info{};
@@ -355,6 +369,68 @@ TEST_F(StationRaceTest, StationsWithCutConnectionsBookEachInvoiceOnceWithItsOwnR
     // a restart between the commit and its answer).
     EXPECT_LE(unknownToForms, afterCuts + 2 * restarts);
     EXPECT_EQ("0", Rows(db, "SELECT COUNT(*) FROM VYUCTOVANEZALOHY").at(0).at(0));
+    db->Disconnect();
+}
+
+// A station typing numbers (the one after the number shown, the next while it is booked; another
+// station's take used all the same) races one taking numbers from the series, both with their
+// connections cut at random commits. The taking station is never refused ("V tuto chvíli fakturu
+// ukládá jiný uživatel." fails its round): a number it took that the typing station booked moves to
+// the series' next free one in the same F5. Every invoice is booked once under a number of its own
+// with the rows its form had.
+TEST_F(StationRaceTest, ATypingStationBesideATakingOneBooksEveryInvoiceOnceAndIsNeverRefused) {
+    const unsigned seed = Seed();
+    const int rounds = Rounds(kRounds / 2);
+    SCOPED_TRACE("seed " + std::to_string(seed) + ", " + std::to_string(rounds) +
+                 " rounds per station (QV_RACE_SEED and QV_RACE_ROUNDS repeat them)");
+    typingBesideTaking = true;
+    std::vector<pid_t> pids;
+    ASSERT_NO_FATAL_FAILURE(LaunchStations(seed, rounds, pids));
+    const std::vector<fs::path> stations = {folder.Path(), stationB.Path()};
+    for (size_t s = 0; s < stations.size(); ++s) {
+        int status = -1;
+        ASSERT_EQ(pids[s], waitpid(pids[s], &status, 0));
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << "station " << s << " ended with " << status << ":\n"
+            << apptest::FileBytes(stations[s] / "race.txt")
+            << apptest::FileBytes(stations[s] / "station.log");
+    }
+    std::map<int, std::string> items; // by the number booked, the rows its form had
+    int invoices = 0, moved = 0, cuts = 0;
+    for (const fs::path& station : stations) {
+        std::ifstream in(station / "race.txt");
+        for (std::string line; std::getline(in, line);) {
+            std::istringstream fields(line);
+            std::string kind, issues, advances, rows;
+            int tag = 0, number = 0;
+            fields >> kind;
+            EXPECT_NE("F", kind) << line;
+            if (kind == "C") {
+                int c = 0, e = 0, l = 0, t = 0, b = 0, m = 0;
+                fields >> c >> e >> l >> t >> b >> m;
+                cuts += c, moved += m;
+            }
+            if (kind != "I")
+                continue;
+            fields >> tag >> number >> issues >> advances;
+            std::getline(fields >> std::ws, rows);
+            EXPECT_EQ(0u, items.count(number)) << "FA/" << number << " booked twice, again by tag " << tag;
+            items[number] = rows;
+            ++invoices;
+        }
+    }
+    EXPECT_EQ(2 * rounds, invoices);
+    std::cout << "[ race ] seed " << seed << ": " << invoices << " invoices, " << cuts << " cuts, " << moved
+              << " numbers moved to the next free one\n";
+    IBPP::Database db = Company();
+    std::map<int, std::string> booked;
+    for (const auto& row : Rows(db, "SELECT CISLOZODEDEV, NAZEVPOLOZKY, CAST(CENAZAMJ * 100 AS BIGINT), "
+                                    "CAST(MNOZSTVI * 100 AS BIGINT) FROM KNIHAFAKTURPOLOZKY "
+                                    "WHERE RADAZODEDEV = 'FA' ORDER BY CISLOZODEDEV, CISLORADKU"))
+        booked[std::stoi(row[0])] += plat::Cp1250ToUtf8(row[1].c_str()) + "|" + row[2] + "|" + row[3] + ";";
+    EXPECT_EQ(items, booked);
+    EXPECT_EQ(std::to_string(items.size()), Rows(db, "SELECT COUNT(*) FROM KNIHAFAKTUR").at(0).at(0));
+    EXPECT_EQ(std::to_string(items.size()), Rows(db, "SELECT COUNT(*) FROM ODBERATELE_311").at(0).at(0));
     db->Disconnect();
 }
 

@@ -11,8 +11,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "BookableInvoice.h"
@@ -42,6 +44,7 @@ const char kFolderVar[] = "QV_STATION_FOLDER";
 const char kStepsVar[] = "QV_STATION_STEPS";
 const char kItemVar[] = "QV_STATION_ITEM";
 const char kAdvanceVar[] = "QV_STATION_ADVANCE";
+const char kNumberVar[] = "QV_STATION_NUMBER";
 const char kServerVar[] = "QV_STATION_SERVER";
 const char kAdminVar[] = "QV_STATION_ADMIN";
 const char kPasswordVar[] = "QV_STATION_PASSWORD";
@@ -105,6 +108,39 @@ void TakeNumberInWizard(CFakturaAplikace& app, plat::ScriptedResponder& responde
     while (CWnd* open = plat::FindWindowOfType<AdresyLumoWnd>())
         Press(open, VK_ESCAPE);
 }
+
+// The user types the number over the form's and leaves the field.
+void TypeNumber(CHlavniOkno& form, int number) {
+    form.SetFieldText(INVOICE_FIELD_NUMBER, std::to_string(number).c_str());
+    form.OnFieldChanged();
+}
+
+// Runs the action once, when the first box whose text holds the fragment is shown (as another
+// station acts while the user reads the box), then answers every box as the inner responder does.
+class ActWhileBoxOpen : public plat::UiResponder {
+public:
+    ActWhileBoxOpen(plat::UiResponder& inner, std::string fragment, std::function<void()> action)
+        : inner(inner), fragment(std::move(fragment)), action(std::move(action)), use(*this) {}
+    int MessageBox(HWND owner, const CString& text, const CString& caption, UINT type) override {
+        if (action && plat::Cp1250ToUtf8(text).find(fragment) != std::string::npos)
+            std::exchange(action, nullptr)();
+        return inner.MessageBox(owner, text, caption, type);
+    }
+    plat::PrintChoice PrintDialog(const plat::PrintRequest& request) override {
+        return inner.PrintDialog(request);
+    }
+    bool FileDialog(const plat::FileRequest& request, CString& path) override {
+        return inner.FileDialog(request, path);
+    }
+    INT_PTR Shell(const plat::ShellRequest& request) override { return inner.Shell(request); }
+    bool Acted() const { return !action; }
+
+private:
+    plat::UiResponder& inner;
+    std::string fragment;
+    std::function<void()> action;
+    plat::ScopedResponder use;
+};
 
 // The station's data folder as the office's step sets it up: the station files, the settings
 // naming the database folder on the server, and the server's name.
@@ -208,14 +244,20 @@ protected:
             "FROM (SELECT * FROM KNIHAFAKTUR ORDER BY CISLOFA) K LEFT JOIN KNIHAFAKTURPOLOZKY P ON "
             "P.CISLOZODEDEV = K.CISLOFA AND P.CISLORADKU = 0");
     }
-    // Runs station B's steps ("new", "wizard", "moved", "issue", "advance", "settle", "book", in
-    // the order given) in a process of its own, its new invoice's first item named `item`, its
-    // second row settling the advance of the key `advance`.
-    StationRun RunStationB(const std::string& steps, const std::string& item = "", int advance = 0) {
-        const std::pair<const char*, std::string> vars[] = {
-            {kFolderVar, stationB.Path()},     {kStepsVar, steps},       {kItemVar, item},
-            {kAdvanceVar, std::to_string(advance)}, {kServerVar, server.server}, {kAdminVar, server.user},
-            {kPasswordVar, server.password}};
+    // Runs station B's steps ("new", "wizard", "moved", "issue", "advance", "settle", "number",
+    // "overwrite", "book", in the order given) in a process of its own, its new invoice's first
+    // item named `item`, its
+    // second row settling the advance of the key `advance`, the number its step "number" types.
+    StationRun RunStationB(const std::string& steps, const std::string& item = "", int advance = 0,
+                           int number = 0) {
+        const std::pair<const char*, std::string> vars[] = {{kFolderVar, stationB.Path()},
+                                                            {kStepsVar, steps},
+                                                            {kItemVar, item},
+                                                            {kAdvanceVar, std::to_string(advance)},
+                                                            {kServerVar, server.server},
+                                                            {kAdminVar, server.user},
+                                                            {kPasswordVar, server.password},
+                                                            {kNumberVar, std::to_string(number)}};
         for (const auto& var : vars)
             setenv(var.first, var.second.c_str(), 1);
         StationRun run;
@@ -601,6 +643,155 @@ TEST_F(TwoStationsTest, ANumberTheWizardTookIsAskedAboutAndGivesWayWhenBookedEls
                                   "LIKE 'FA/%'"));
 }
 
+// B types the number after the one the series shows and books it: the series stays. A's wizard
+// then takes the series' number, and again: the second take passes over B's booked number to the
+// next free one, and A's booking goes under it, asked nothing; B's invoice stays.
+TEST_F(TwoStationsTest, ATakeFromTheSeriesNeverHandsOutANumberBookedByTyping) {
+    ASSERT_NO_FATAL_FAILURE(ShowNewInvoice(*app, "Cihla A", 100));
+    const int shown = Invoice().number;
+    const StationRun b = RunStationB("new number book", "Cihla B", 0, shown + 1);
+    ASSERT_TRUE(b.ran) << b.output;
+    EXPECT_EQ(BookedBoxes(shown + 1), b.boxes) << b.output;
+
+    ASSERT_NO_FATAL_FAILURE(TakeNumberInWizard(*app, responder));
+    EXPECT_EQ(shown, Invoice().number);
+    ASSERT_NO_FATAL_FAILURE(TakeNumberInWizard(*app, responder));
+    const std::string mine = std::to_string(shown + 2);
+    ASSERT_EQ(shown + 2, Invoice().number);
+    responder.Clear();
+    responder.Answer("Zapsat fakturu FA/" + mine + " do knihy faktur?", IDYES);
+    responder.Answer(U("Faktura FA/") + mine + U(" byla zaúčtována do knihy faktur."), IDOK);
+    Press(&Form(), VK_F5);
+    EXPECT_EQ(2u, responder.Boxes().size());
+    EXPECT_TRUE(responder.PendingAnswers().empty());
+    EXPECT_TRUE(responder.Unexpected().empty());
+    EXPECT_EQ(std::to_string(shown + 1) + " Cihla B, " + mine + " Cihla A", Book());
+}
+
+// A books a number it typed; the server restarts after the commit and before A heard so. B's
+// wizard then takes numbers twice, never A's booked one. A repeats: its booking is found by its
+// key and written over once more, at its own version; the invoice is booked once.
+TEST_F(TwoStationsTest, ARepeatAfterAnotherFormsTakesBooksTheInvoiceOnce) {
+    RestartAtCommit restart(server);
+    ASSERT_NO_FATAL_FAILURE(ShowNewInvoice(*app, "Cihla A", 100));
+    const int typed = Invoice().number + 1;
+    const std::string n = std::to_string(typed);
+    TypeNumber(Form(), typed);
+    restart.Arm(FB_AFTER_COMMIT);
+    responder.Answer("Zapsat fakturu FA/" + n + " do knihy faktur?", IDYES);
+    responder.Answer(kLost, IDOK);
+    Press(&Form(), VK_F5);
+    ASSERT_TRUE(RestartAtCommit::Restarted());
+
+    const StationRun b = RunStationB("new wizard wizard", "Cihla B");
+    ASSERT_TRUE(b.ran) << b.output;
+    EXPECT_EQ(typed + 1, b.number) << b.output;
+
+    responder.Clear();
+    responder.Answer("Zapsat fakturu FA/" + n + " do knihy faktur?", IDYES);
+    responder.Answer(U("Faktura FA/") + n + U(" byla zaúčtována do knihy faktur."), IDOK);
+    Press(&Form(), VK_F5);
+    EXPECT_EQ(2u, responder.Boxes().size());
+    EXPECT_TRUE(responder.PendingAnswers().empty());
+    EXPECT_TRUE(responder.Unexpected().empty());
+    EXPECT_EQ(typed, Invoice().number);
+    EXPECT_EQ(n + " Cihla A", Book());
+    EXPECT_EQ("1", Value("SELECT COUNT(*) FROM ODBERATELE_311"));
+}
+
+const std::string kChanged = U(" změnila jiná stanice poté, co ji tento formulář načetl.");
+
+// A books its invoice, changes it and saves: "Přepsat ?". While the box is open B writes its own
+// invoice over that number. A's "Ano" writes nothing: one box tells that another station changed
+// it; B's invoice stays, and A's form keeps its edits.
+TEST_F(TwoStationsTest, AnOverwriteAgreedToAfterAnotherStationsWriteWritesNothing) {
+    ASSERT_NO_FATAL_FAILURE(ShowNewInvoice(*app, "Cihla A", 100));
+    const int number = Invoice().number;
+    const std::string n = std::to_string(number), label = "FA/" + n;
+    responder.Answer("Zapsat fakturu " + label + " do knihy faktur?", IDYES);
+    responder.Answer(U("Faktura ") + label + U(" byla zaúčtována do knihy faktur."), IDOK);
+    Press(&Form(), VK_F5);
+    ASSERT_EQ(n + " Cihla A", Book());
+
+    Invoice().items[0].name = MakeStoredText("Cihla A2");
+    Form().ShowInvoiceRecord();
+    responder.Clear();
+    StationRun b;
+    ActWhileBoxOpen other(responder, U("Přepsat ?"),
+                          [&] { b = RunStationB("new number overwrite book", "Cihla B", 0, number); });
+    responder.Answer("Zapsat fakturu " + label + " do knihy faktur?", IDYES);
+    responder.Answer(U("Tato faktura je již v  knize faktur. Přepsat ?"), IDYES);
+    responder.Answer(U("Fakturu ") + label + kChanged, IDOK);
+    Press(&Form(), VK_F5);
+    ASSERT_TRUE(other.Acted());
+    ASSERT_TRUE(b.ran) << b.output;
+    EXPECT_EQ(3u, b.boxes.size()) << b.output;
+    EXPECT_EQ(3u, responder.Boxes().size());
+    EXPECT_TRUE(responder.PendingAnswers().empty());
+    EXPECT_TRUE(responder.Unexpected().empty());
+    EXPECT_EQ(n + " Cihla B", Book());
+    EXPECT_EQ("Cihla A2", Invoice().items[0].name.text.str());
+}
+
+// A corrects its booked invoice and agrees to "Přepsat ?"; the server restarts before the commit.
+// B writes its own invoice over that number. A repeats: nothing is written, one box tells that
+// another station changed it; no new invoice is booked under another number.
+TEST_F(TwoStationsTest, ARepeatedCorrectionAfterAnotherStationsWriteBooksNoNewInvoice) {
+    RestartAtCommit restart(server);
+    ASSERT_NO_FATAL_FAILURE(ShowNewInvoice(*app, "Cihla A", 100));
+    const int number = Invoice().number;
+    const std::string n = std::to_string(number), label = "FA/" + n;
+    responder.Answer("Zapsat fakturu " + label + " do knihy faktur?", IDYES);
+    responder.Answer(U("Faktura ") + label + U(" byla zaúčtována do knihy faktur."), IDOK);
+    Press(&Form(), VK_F5);
+    ASSERT_EQ(n + " Cihla A", Book());
+
+    Invoice().items[0].name = MakeStoredText("Cihla A2");
+    Form().ShowInvoiceRecord();
+    responder.Clear();
+    restart.Arm(FB_BEFORE_COMMIT);
+    responder.Answer("Zapsat fakturu " + label + " do knihy faktur?", IDYES);
+    responder.Answer(U("Tato faktura je již v  knize faktur. Přepsat ?"), IDYES);
+    responder.Answer(kLost, IDOK);
+    Press(&Form(), VK_F5);
+    ASSERT_TRUE(RestartAtCommit::Restarted());
+    EXPECT_EQ(TRY_BOOKING, Invoice().pendingKind);
+
+    const StationRun b = RunStationB("new number overwrite book", "Cihla B", 0, number);
+    ASSERT_TRUE(b.ran) << b.output;
+    EXPECT_EQ(3u, b.boxes.size()) << b.output;
+
+    responder.Clear();
+    responder.Answer("Zapsat fakturu " + label + " do knihy faktur?", IDYES);
+    responder.Answer(U("Fakturu ") + label + kChanged, IDOK);
+    Press(&Form(), VK_F5);
+    EXPECT_EQ(2u, responder.Boxes().size());
+    EXPECT_TRUE(responder.PendingAnswers().empty());
+    EXPECT_TRUE(responder.Unexpected().empty());
+    EXPECT_EQ(n + " Cihla B", Book());
+    EXPECT_EQ("1", Value("SELECT COUNT(*) FROM ODBERATELE_311"));
+    EXPECT_EQ(number, Invoice().number);
+}
+
+// A's wizard takes a number; the user types another one and then the taken one again: the form
+// knows its own take and books it, asked nothing about another station's take.
+TEST_F(TwoStationsTest, TheFormsOwnTakeTypedAgainIsNotAskedAbout) {
+    ASSERT_NO_FATAL_FAILURE(ShowNewInvoice(*app, "Cihla A", 100));
+    ASSERT_NO_FATAL_FAILURE(TakeNumberInWizard(*app, responder));
+    const int taken = Invoice().number;
+    const std::string n = std::to_string(taken);
+    TypeNumber(Form(), taken + 50);
+    TypeNumber(Form(), taken);
+    responder.Clear();
+    responder.Answer("Zapsat fakturu FA/" + n + " do knihy faktur?", IDYES);
+    responder.Answer(U("Faktura FA/") + n + U(" byla zaúčtována do knihy faktur."), IDOK);
+    Press(&Form(), VK_F5);
+    EXPECT_EQ(2u, responder.Boxes().size());
+    EXPECT_TRUE(responder.PendingAnswers().empty());
+    EXPECT_TRUE(responder.Unexpected().empty());
+    EXPECT_EQ(n + " Cihla A", Book());
+}
+
 // --- Station B: one run of the program in its data folder, the steps of its environment
 
 class StationStep : public StartTest {
@@ -633,6 +824,10 @@ TEST_F(StationStep, DISABLED_RunsTheStepsOfItsEnvironment) {
             station.gMainWindow->ShowInvoiceRecord();
         } else if (step == "moved") { // the next action finds the form's number booked elsewhere
             responder.Answer(U(" bylo mezitím použito, faktura dostala další volné číslo "), IDOK);
+        } else if (step == "number") { // the user types the number over the form's
+            TypeNumber(*station.gMainWindow, std::stoi(dwtest::Env(kNumberVar)));
+        } else if (step == "overwrite") { // the next booking writes over the booked invoice
+            responder.Answer(U("Tato faktura je již v  knize faktur. Přepsat ?"), IDYES);
         } else if (step == "wizard") {
             ASSERT_NO_FATAL_FAILURE(TakeNumberInWizard(station, responder));
         } else if (step == "advance") {

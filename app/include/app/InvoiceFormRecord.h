@@ -87,10 +87,16 @@ struct InvoiceFormRecord {
     bool recordKeysKnown = true;
     // How the form came by its own number (a NumberOrigin); a shown number is numberShown.
     int32_t numberOrigin = 0;
-    // The mark the form wrote with its number (its take or booking) or saw on it (opening the
-    // invoice from the book, agreeing to write over another's row): a book row whose latest mark
-    // is this one is the form's own. "" for none.
+    // The version of the booked invoice under the form's number that the form knows: the mark its
+    // booking wrote, or the one it saw on the row (opening the invoice from the book, agreeing to
+    // write over a booked row). A write over the booked invoice goes only while the row's version
+    // is still this one. versionKnown is false while the form knows no booking of its number (a
+    // row booked without a mark has the version "").
     CString knownMark;
+    bool versionKnown = false;
+    // The marks of the takes this form made (the latest kTakeMarksKept): a number one of them holds
+    // is the form's own, typed again or not.
+    std::vector<CString> takeMarks;
     // The number a pending take or booking tried (0: not known, a try of an older working file).
     int32_t pendingNumber = 0;
 };
@@ -108,6 +114,9 @@ enum PendingTry : int32_t {
     TRY_NONE = 0,
     TRY_TAKE = 1,    // a take of a shown number
     TRY_BOOKING = 2, // a booking
+    // A take of the new-invoice wizard for the next invoice: its repeat (the series chosen again)
+    // takes the number it wrote
+    TRY_SERIES_TAKE = 3,
 };
 
 // Forgets a pending take or booking.
@@ -127,6 +136,16 @@ inline void ForgetNumberUse(InvoiceFormRecord& invoice) {
     invoice.recordKeysKnown = true;
     invoice.numberOrigin = NUMBER_TYPED;
     invoice.knownMark = CString();
+    invoice.versionKnown = false;
+}
+// How many take marks a form keeps.
+constexpr size_t kTakeMarksKept = 32;
+// Notes a take the form made.
+void NoteFormTake(InvoiceFormRecord& invoice, const CString& mark);
+// The form knows the booked invoice under its number at this version.
+inline void KnowBookedVersion(InvoiceFormRecord& invoice, const CString& version) {
+    invoice.knownMark = version;
+    invoice.versionKnown = true;
 }
 
 // Notes a stock-issue or advance row the form wrote under its number.

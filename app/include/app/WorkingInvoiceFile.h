@@ -55,3 +55,7 @@ bool SaveWorkingInvoiceFile(const InvoiceFormRecord& invoice, const CString& loc
 // (creating its folders): true when the template exists afterwards; a failed write shows the
 // same box as SaveWorkingInvoiceFile.
 bool WriteWorkingInvoiceTemplate(HWND owner);
+
+// Tests only: called with the bytes of every working file written whole (nullptr removes it), as
+// a kill right after that write would leave the file.
+void SetWorkingFileWriteHookForTesting(void (*hook)(const std::string& bytes));

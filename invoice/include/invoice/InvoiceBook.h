@@ -56,6 +56,7 @@ struct BookedInvoice {
     int bookIndex = -1;          // INDEXZAZNAMU in KNIHAFAKTUR
     int receivableIndex = -1;    // INDEXZAZNAMU in ODBERATELE_311
     CString lastMark;            // the mark of the number's latest take or booking ("" none)
+    CString version;             // the mark of its latest booking, the booked row's version ("" none)
     bool failed = false;         // the look-up did not run whole (its one box shown)
     bool connectionLost = false; // the look-up found the connection cut (its box shown)
     bool Booked() const { return bookIndex >= 0 || receivableIndex >= 0; }
@@ -77,7 +78,14 @@ enum InvoiceBookSaveResult {
     // The server cut the connection (its one box shown): whether the commit reached the server
     // is not known, so the number tried is to be looked up before it is booked again.
     BOOK_CONNECTION_LOST,
+    // The number's rows are no longer as the look-up the save decided on found them (another
+    // station booked, wrote over or took the number since): rolled back, nothing shown.
+    BOOK_CHANGED_MEANWHILE,
 };
+
+// True when two look-ups of a number found it alike: both not booked with the same latest mark,
+// or both booked at the same version.
+bool SameBookState(const BookedInvoice& a, const BookedInvoice& b);
 
 struct InvoiceBookWrite {
     InvoiceBookSaveResult result = BOOK_FAILED;
@@ -87,8 +95,11 @@ struct InvoiceBookWrite {
     std::vector<QuorvelUniDLL::QuorvelFbValue> receivableRow;
 };
 
-// Writes the invoice in the transaction and commits it. The rows of the series and number are
-// looked up again inside it: when `overwrite` is false and any exists, or when a unique index
+// Writes the invoice in the transaction and commits it. The series' row is locked first, so that
+// takes and bookings of the series' numbers follow one another. With `seen`, the look-up the save
+// decided on, the number is looked up again inside the transaction: found otherwise (booked, written
+// over or taken since), nothing is written (BOOK_CHANGED_MEANWHILE). The rows of the series and
+// number are looked up again inside it: when `overwrite` is false and any exists, or when a unique index
 // refuses a new row, another station booked the number (BOOK_TAKEN_MEANWHILE). Otherwise the book
 // row is inserted or updated, the booking's mark is written into ZNACKYFAKTUR, the item rows are
 // replaced, the advances the rows settle move from EVIDENCEZALOH to VYUCTOVANEZALOHY under the
@@ -101,7 +112,8 @@ struct InvoiceBookWrite {
 InvoiceBookWrite WriteInvoiceToBook(QuorvelUniDLL::QuorvelFbTransaction& transaction,
                                     const InvoiceBookRecord& book,
                                     const std::vector<InvoiceBookItemRecord>& items,
-                                    const ReceivableRecord& receivable, bool overwrite);
+                                    const ReceivableRecord& receivable, bool overwrite,
+                                    const BookedInvoice* seen = nullptr);
 
 // Books the invoice through a transaction on the book store's connection and, once committed,
 // puts the book row into `book` and the receivable into `receivables` (the item rows stay in
@@ -109,7 +121,8 @@ InvoiceBookWrite WriteInvoiceToBook(QuorvelUniDLL::QuorvelFbTransaction& transac
 InvoiceBookSaveResult SaveInvoiceIntoBook(QuorvelUniDLL::QuorvelDw& book,
                                           QuorvelUniDLL::QuorvelDw& receivables,
                                           const InvoiceFormRecord& invoice, int customerIndex,
-                                          int recipientIndex, bool overwrite);
+                                          int recipientIndex, bool overwrite,
+                                          const BookedInvoice* seen = nullptr);
 
 // A new mark for one take or booking: 32 random hexadecimal digits, the first replaced by "T" in a
 // take's mark (a take that no booking followed holds the number for its form).
@@ -120,9 +133,14 @@ bool IsTakeMark(const CString& mark);
 void WriteNumberMark(QuorvelUniDLL::QuorvelFbTransaction& tr, const CString& mark,
                      const QuorvelUniDLL::QuorvelFbValue& series, const QuorvelUniDLL::QuorvelFbValue& number);
 
-// The number a take or booking wrote with the mark: 0 when no row has it (the try did not commit),
-// -1 when the look-up failed (its box shown).
-int LookUpNumberMark(QuorvelUniDLL::QuorvelDw& loginStore, const CString& mark);
+// The number a take or booking wrote with the mark (its series into `series` when given): 0 when
+// no row has it (the try did not commit), -1 when the look-up failed (its box shown).
+int LookUpNumberMark(QuorvelUniDLL::QuorvelDw& loginStore, const CString& mark, CString* series = nullptr);
+
+// Takes the next number of the series row with the key (CISELNIKDOKLADU) in the transaction and
+// goes on past the numbers the book or the receivables of the series hold already: the free number
+// taken, -1 after the failure's box.
+int TakeFreeNumberOfSeries(QuorvelUniDLL::QuorvelFbTransaction& tr, int key, const CString& series);
 
 // Books an invoice whose number the form only showed, as SaveInvoiceIntoBook books a new one,
 // under the series' free number (the shown one while the series still holds it); a number

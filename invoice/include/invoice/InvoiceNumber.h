@@ -14,16 +14,23 @@ constexpr int SERIES_NUMBER_COLUMN = 2;
 // Column with the series' kind letter ("N" for issued invoices).
 constexpr int SERIES_KIND_COLUMN = 3;
 
-// Takes the next number of the series at the store's current record in one statement on the
-// database: the number taken, the record's next-number cell then the database's (number + 1).
-// -1 after the "FB ERR" box (no current record counts as a failure too), the store unchanged.
-// A mark given is written with the series code and the number in the same transaction.
-int TakeSeriesNumber(QuorvelUniDLL::QuorvelDw& series, const CString& mark = CString());
+// Takes the series' next free number at the store's current record in one transaction on the
+// database, passing over the numbers the book or the receivables of the series hold already: the
+// number taken, the record's next-number cell then number + 1. -1 after the "FB ERR" box (no
+// current record counts as a failure too), the store unchanged; `connectionLost` then tells a cut
+// connection, whose commit may have reached the server. A mark given is written with the series
+// code and the number in the same transaction.
+int TakeSeriesNumber(QuorvelUniDLL::QuorvelDw& series, const CString& mark = CString(),
+                     bool* connectionLost = nullptr);
 
-// The invoice takes the next number and the code of the chosen (current) series, with a take's
-// mark the form then knows: the number, or -1 after the failure's box with invoice and store
-// unchanged.
-int TakeInvoiceNumberFromSeries(InvoiceFormRecord& invoice, QuorvelUniDLL::QuorvelDw& series);
+// The invoice takes the next free number and the code of the chosen (current) series under the
+// take's mark (a new one when none is given), a take the form then knows as its own: the number,
+// or -1 after the failure's box with invoice and store unchanged.
+int TakeInvoiceNumberFromSeries(InvoiceFormRecord& invoice, QuorvelUniDLL::QuorvelDw& series,
+                                const CString& mark = CString(), bool* connectionLost = nullptr);
+
+// The invoice holds the number its take of the series with the code wrote under the mark.
+void HoldSeriesTake(InvoiceFormRecord& invoice, const CString& code, int number, const CString& mark);
 
 // A form that has never taken a number (number 0 and no series: a new company's working file)
 // shows the next number and the code of the first issued-invoice series ("N") in the store's

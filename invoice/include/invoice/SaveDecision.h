@@ -1,7 +1,8 @@
 #pragma once
 // What the save command does with the invoice being edited, from how the form came by its number,
-// what became of its pending take or booking and whose the book row of the number is. One table
-// holds every case; the main window only carries out the action it gives.
+// what its pending take or booking's key found and which version of the number's booking the form
+// knows against the book row's. One table holds every case; the main window only carries out the
+// action it gives.
 
 #include "app/InvoiceFormRecord.h"
 #include "invoice/InvoiceBook.h"
@@ -14,22 +15,25 @@ enum FormNumberKind {
 };
 constexpr int FORM_NUMBER_KINDS = 4;
 
+// What the key (mark) of a pending take or booking found.
 enum PendingTryState {
     PENDING_NONE,          // no take or booking of this number waits
-    PENDING_COMMITTED,     // one committed unheard (the form now knows its mark)
-    PENDING_NOT_COMMITTED, // one did not commit: this save repeats it
+    PENDING_COMMITTED,     // its key found: it committed unheard (the form now knows what it wrote)
+    PENDING_NOT_COMMITTED, // its key not found: it did not commit, this save repeats it
     PENDING_UNKNOWN,       // its look-up failed (its box shown)
 };
 constexpr int PENDING_TRY_STATES = 4;
 
+// The number's book row against the version of its booking the form knows.
 enum BookRowState {
-    ROW_NONE,         // not booked, and no other form's take holds the number (a deleted
-                      // invoice's booking marks hold nothing)
-    ROW_OTHERS_TAKE,  // not booked, and another form's take holds the number
-    ROW_OWN,          // booked, its latest mark the form's
-    ROW_OTHER,        // booked, its latest mark not the form's
+    ROW_NONE,        // not booked, and no other form's take holds the number (a deleted
+                     // invoice's booking marks hold nothing)
+    ROW_OTHERS_TAKE, // not booked, and another form's take holds the number
+    ROW_OWN,         // booked at the version the form knows (booked, opened or agreed to)
+    ROW_OTHER,       // booked, and the form knows no version of it
+    ROW_CHANGED,     // booked at another version than the one the form knows: written since
 };
-constexpr int BOOK_ROW_STATES = 4;
+constexpr int BOOK_ROW_STATES = 5;
 
 enum SaveAction {
     SAVE_STOP,          // nothing written, nothing more told; a pending try stays
@@ -39,14 +43,15 @@ enum SaveAction {
     SAVE_ASK_OVERWRITE, // asked "Přepsat ?"; Yes writes over the row
     SAVE_OVERWRITE_OWN, // written over the form's own booking without a question
     SAVE_MOVE_TO_FREE,  // another station booked the number: booked under the series' free one, told
-    SAVE_REFUSE,        // another station wrote the opened invoice since: nothing written, told
+    SAVE_REFUSE,        // another station wrote the invoice since the form read it: nothing written, told
 };
 
 // How the form came by its number.
 FormNumberKind FormNumberKindOf(const InvoiceFormRecord& invoice);
 
-// Whose the number's rows are, as the form knows marks: a row whose latest mark the form wrote or
-// saw is its own (an invoice opened from a book row without any mark saw none).
+// The number's rows against what the form knows: a booked row by its version (its latest booking's
+// mark) against the one the form knows, a free number by its latest take against the form's
+// takes. A take's mark never makes a booked row anyone's.
 BookRowState ClassifyBookRow(const BookedInvoice& booked, const InvoiceFormRecord& invoice);
 
 // The one table of the save.
@@ -54,6 +59,9 @@ SaveAction DecideSave(FormNumberKind number, PendingTryState pending, BookRowSta
 
 // "series/number" of the invoice.
 CString InvoiceLabel(const InvoiceFormRecord& invoice);
+
+// The box of SAVE_REFUSE: another station changed the booked invoice after this form read it.
+CString ChangedMeanwhileText(const InvoiceFormRecord& invoice);
 
 // Inside the transaction that writes a record under the form's number (a stock issue, an advance):
 // false when the number the series gave the form is booked under a mark the form does not know,
