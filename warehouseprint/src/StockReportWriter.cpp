@@ -1,5 +1,6 @@
 #include "warehouseprint/StockReportWriter.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -106,6 +107,32 @@ KmxHeadName PlaceHeadNameOverPrintingLine(const PrintLayout& layout, const CStri
 KmxHeadName PlaceHeadNameUnderTitle(const PrintLayout& layout, const CString& title, const CString& company) {
     return PlaceHeadName(title, KmxFont{KMX_SIZE4, true, false}, layout.left, layout.top, company,
                          KmxFont{KMX_SIZE3, false, false}, layout.right - 30, layout.top + 50, layout.left);
+}
+
+NameCodeUnitColumns FitUnitColumn(NameCodeUnitColumns c, const std::vector<CString>& units) {
+    // What a column keeps at least when it gives room, and what a box keeps beside its text: the
+    // PDF places boxes on whole millimetres.
+    constexpr int NAME_FLOOR = 150, CODE_FLOOR = 100, SLACK = 10;
+    const auto widest = [&](KmxMarkerSlot size) {
+        int w = 0;
+        for (const CString& unit : units)
+            w = std::max(w, KmxTextWidth(unit, KmxFont{size, true, false}));
+        return w + SLACK;
+    };
+    const int nameSpare = std::max(0, c.nameRight - c.nameLeft - NAME_FLOOR);
+    const int codeSpare = std::max(0, c.codeRight - c.codeLeft - CODE_FLOOR);
+    int lack = widest(KMX_SIZE2) - (c.unitRight - c.unitLeft);
+    if (lack > nameSpare + codeSpare)
+        lack = widest(KmxSmallestSize(KMX_SIZE2)) - (c.unitRight - c.unitLeft);
+    if (lack <= 0)
+        return c;
+    const int fromName = std::min(lack, nameSpare);
+    const int fromCode = std::min(lack - fromName, codeSpare);
+    c.nameRight -= fromName;
+    c.codeLeft -= fromName;
+    c.codeRight -= fromName + fromCode;
+    c.unitLeft -= fromName + fromCode;
+    return c;
 }
 
 StockReportWriter::StockReportWriter(const PrintLayout& frame)
