@@ -286,7 +286,7 @@ CString BuildLogisticsJournal(int kind, int mode, DateInt from, DateInt to, cons
     d << KMX_BOLD_OFF << KMX_ALIGN_RIGHT << KMX_SIZE3;
     // A name that does not fit beside the title stands on the free line under it.
     const KmxHeadName name = PlaceHeadNameUnderTitle(PAGE, title, companyName);
-    d.b.AddText(RIGHT - 30, name.y, name.text);
+    AddHeadName(d.b, RIGHT - 30, name, KMX_SIZE3);
     d << KMX_ALIGN_LEFT << KMX_SIZE3 << KMX_BOLD << KMX_ITALIC;
     d.b.AddText(LEFT, TOP + 120 - HEAD_LIFT, head);
     d << KMX_ITALIC_OFF << KMX_BOLD_OFF;
@@ -361,7 +361,7 @@ CString BuildLogisticsInventory(int kind, DateInt date, const CString& companyNa
     // A name that does not fit beside the title stands above the printing line's band, right of it.
     const CString printing = "(tisk " + printedAt + ")";
     const KmxHeadName name = PlaceHeadNameOverPrintingLine(PAGE, title, companyName, printing, 52);
-    d.b.AddText(RIGHT - 30, name.y, name.text);
+    AddHeadName(d.b, RIGHT - 30, name, KMX_SIZE4);
     d << KMX_UNDERLINE_OFF << KMX_ALIGN_LEFT << KMX_BOLD_OFF << KMX_SIZE2 << KMX_ITALIC;
     d.b.AddText(LEFT, TOP + 52, printing);
     d << KMX_ITALIC_OFF << KMX_SIZE3 << KMX_SIZE3 << KMX_BOLD << KMX_ITALIC;

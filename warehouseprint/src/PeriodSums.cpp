@@ -76,7 +76,7 @@ struct FortyStepReport {
         w.AddText(l.left, l.top, title);
         w.M({KMX_ALIGN_RIGHT, KMX_UNDERLINE});
         const KmxHeadName name = PlaceHeadNameOverPrintingLine(l, title, s.companyName, printing, 60);
-        w.AddText(l.right - 30, name.y, name.text);
+        AddHeadName(w, l.right - 30, name, KMX_SIZE4);
         w.M({KMX_UNDERLINE_OFF, KMX_ALIGN_LEFT, KMX_BOLD_OFF, KMX_SIZE2, KMX_ITALIC});
         w.AddText(l.left, l.top + 60, printing);
         w.M({KMX_ITALIC_OFF, KMX_SIZE3, KMX_BOLD, KMX_ITALIC});

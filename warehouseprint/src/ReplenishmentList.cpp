@@ -38,7 +38,7 @@ CString ReplenishmentListText(const std::vector<StockRow>& cards, const std::vec
     const KmxHeadName name =
         PlaceHeadNameOverPrintingLine(page, title, settings.companyName, settings.clock.PrintingLine(), 52,
                                       KmxFont{KMX_SIZE3, false, false});
-    w.AddText(page.right - 30, name.y, name.text);
+    AddHeadName(w, page.right - 30, name, KMX_SIZE3);
     w.M({KMX_ALIGN_LEFT, KMX_SIZE2, KMX_ITALIC});
     w.AddText(page.left, page.top + 52, settings.clock.PrintingLine());
     w.M({KMX_ITALIC_OFF});

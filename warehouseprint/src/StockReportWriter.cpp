@@ -156,7 +156,7 @@ void StockReportWriter::Head(const CString& title, const CString& company, const
     AddText(layout.left, layout.top, title);
     M({KMX_ALIGN_RIGHT, KMX_UNDERLINE});
     const KmxHeadName name = PlaceHeadNameOverPrintingLine(layout, title, company, printingLine, printOffset);
-    AddText(layout.right - 30, name.y, name.text);
+    AddHeadName(*this, layout.right - 30, name, KMX_SIZE4);
     M({KMX_UNDERLINE_OFF, KMX_ALIGN_LEFT, KMX_BOLD_OFF, KMX_SIZE2, KMX_ITALIC});
     AddText(layout.left, layout.top + printOffset, printingLine);
     M({KMX_ITALIC_OFF});
