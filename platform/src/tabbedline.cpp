@@ -28,7 +28,7 @@ double Width(const QFont& font, const QString& text) {
 
 // The cell's text fitted into the room: whole where it fits (its leading blanks given up first),
 // else drawn smaller, a number as small as it needs and a text down to half the size; a text that
-// does not fit at half its size is cut at whole characters and ended with "…".
+// does not fit then either is cut at whole characters and ended with "…".
 void Fit(TabCell& cell, const QFont& font, double room) {
     if (cell.width <= room)
         return;
