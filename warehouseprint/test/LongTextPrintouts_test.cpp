@@ -236,6 +236,14 @@ TEST(LongTextPrintoutsTest, ATenCharacterUnitAndEveryAmountStandWhole) {
          4,
          {{"12345678.90", 3}, {"37037036.70", 1}, {"0.00", 4}}},
         {"inventory-at-date", InventoryAtDateText(cards, 20251231, false, s), 3, {{"1250.000", 3}}},
+        {"replenishment", ReplenishmentListText(cards, {}, s), 3, {{"10.000", 3}, {"7.000", 3}}},
+        {"logistics-inventory",
+         BuildLogisticsInventory(2, 20251231, LONG_COMPANY_NAME, "31.12.2025 23:59",
+                                 {{LONG_COMPANY_NAME, kNames[0], unit, 1234567.125, 2, 3},
+                                  {LONG_COMPANY_NAME, kNames[1], unit, 1, 0, 0}},
+                                 false),
+         2,
+         {{"1234567.125", 1}, {"1234562.125", 1}}},
     };
     const std::string folder = std::string(QV_TEST_OUTPUT_DIR) + "/warehouseprint";
     for (const auto& printout : printouts) {
