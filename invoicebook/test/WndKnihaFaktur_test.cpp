@@ -468,6 +468,11 @@ TEST_F(BookWindowTest, TheBookReportPrintsEveryAmountAndEveryNameWhole) {
              i.dal + ", 'CZK', 'FA', NEXT VALUE FOR SI_ODBERATELE_311)"});
     WndKnihaFaktur* book = OpenBook();
     ASSERT_NE(nullptr, book);
+    // The grid and its totals show the amounts whole too (a customer's name shows its beginning).
+    plat::PumpMessages();
+    const std::string faults = plat::LayoutFaultText(book, true);
+    for (const char* amount : {"12345678.90", "1717525.89", "0.00", "14063204.79"})
+        EXPECT_EQ(std::string::npos, faults.find(amount)) << faults;
     book->SendMessage(WM_KEYDOWN, VK_F6, 0);
     plat::PumpMessages();
     auto* report = dynamic_cast<QuorvelDocument*>(CWnd::GetActiveWindow());
