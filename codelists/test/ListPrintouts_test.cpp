@@ -204,7 +204,8 @@ TEST_F(ListPrintoutsTest, EveryCodeListReportShowsEveryWordOfItsTexts) {
         SCOPED_TRACE(l.file);
         QuorvelWndPageList* list = OpenFromMenu(l.command);
         ASSERT_NE(nullptr, list);
-        const std::vector<PageMark> words = Outputs(Report(list), l.file);
+        // Named apart from the code lists' own printouts, which the printout tests write beside.
+        const std::vector<PageMark> words = Outputs(Report(list), std::string("report-") + l.file);
         std::vector<CString> texts;
         for (QuorvelDwRecord* record : list->store->viewOrder)
             for (int c : l.columns)
