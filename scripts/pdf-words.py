@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """Reads every PDF under the given folders word by word (pdftotext -bbox) and lists the words
-that stand off their page or over another word. A PDF named <name>-viewer.pdf, <name>-printed.pdf
+that stand off their page or over another word, and the numbers cut by "…" (a digit, point or
+comma of a number just before or after the ellipsis). A PDF named <name>-viewer.pdf, <name>-printed.pdf
 or <name>-paper.pdf beside <name>.pdf (the PDF writer's) is another output of the same document:
 the words it lacks or adds against the writer's, and those more than TOLERANCE points from the
 writer's place, are listed too. Exit status 1 when it found any."""
 import html.parser
 import os
+import re
 import subprocess
 import sys
 
@@ -13,6 +15,9 @@ EDGE = 0.5     # points a word may touch past the page's edge (rounding)
 OVERLAP = 0.3  # share of the smaller word's box another word may cover
 TOLERANCE = 2.0  # points an output's word may stand from the writer's
 OUTPUTS = ("-viewer.pdf", "-printed.pdf", "-paper.pdf")
+# A number that an ellipsis cuts: "1717525…", "0…", "*12.5…", "…25.89"; not a cut word that
+# ends in digits ("Výrobek01…").
+CUT_NUMBER = re.compile("(^|[^\\w])[-+]?[0-9][0-9.,:/%-]*\u2026|\u2026[0-9.,:/%-]*[0-9]")
 
 
 class Words(html.parser.HTMLParser):
@@ -78,6 +83,8 @@ def faults(path):
         for x0, y0, x1, y1, text in words:
             if x0 < -EDGE or y0 < -EDGE or x1 > width + EDGE or y1 > height + EDGE:
                 found.append("page %d: '%s' off the page (%.1f %.1f %.1f %.1f)" % (number, text, x0, y0, x1, y1))
+            if CUT_NUMBER.search(text):
+                found.append("page %d: '%s' is a number cut by the ellipsis" % (number, text))
         for i, a in enumerate(words):
             for b in words[i + 1:]:
                 w = min(a[2], b[2]) - max(a[0], b[0])

@@ -47,7 +47,7 @@ TEST_F(CodeListLayoutTest, WindowsShowWholeTextsAndListColumns) {
         std::function<CWnd*()> open;
         int columns;                 // the list columns every line begins inside the list
         const char* whole = nullptr; // a cell text some line shows whole
-        const char* cut = nullptr;   // a first-column text some line shows cut at its column
+        const char* cut = nullptr;   // a first-column text some line shows smaller or cut at its column
     } rows[] = {
         {"goods price list", [&]() -> CWnd* { return OpenPriceList(PRICE_LIST_GOODS, &Form()); }, 3, nullptr,
          "Trubka PVC KG 125×2000 mm, Stan"},
@@ -89,18 +89,22 @@ TEST_F(CodeListLayoutTest, WindowsShowWholeTextsAndListColumns) {
                 }
                 shown = shown || cells[c].text == CString(row.whole);
             }
-            if (row.cut && cells[0].cut) {
-                // Only the drawing is cut: the line keeps its text (as wide as the column's width
-                // in characters makes it).
+            CString text;
+            window->list.GetText(line, text);
+            const CString first = CString(text.Left(text.Find('\t'))).TrimRight();
+            if (row.cut && first.Find(CString(row.cut).Left(10)) == 0) {
+                // The text wider than its column is drawn smaller where that keeps it whole, else cut
+                // at its column and ended with "…".
                 const CString whole(row.cut);
-                CString text;
-                window->list.GetText(line, text);
-                const int tab = text.Find('\t');
-                EXPECT_EQ(0, text.Find(cells[0].text)) << text.GetString();
-                EXPECT_GT(CString(text.Left(tab)).TrimRight().GetLength(), cells[0].text.GetLength());
-                cut =
-                    cut || (cells[0].text.GetLength() > 5 && cells[0].text.GetLength() < whole.GetLength() &&
-                            whole.Find(cells[0].text) == 0);
+                const CString& drawn = cells[0].text;
+                if (cells[0].cut) {
+                    ASSERT_EQ(CString("…"), drawn.Right(1));
+                    EXPECT_EQ(0, whole.Find(drawn.Left(drawn.GetLength() - 1))) << drawn.GetString();
+                    EXPECT_GT(drawn.GetLength(), 5);
+                } else {
+                    EXPECT_EQ(first, drawn);
+                }
+                cut = cut || cells[0].cut || cells[0].scale < 1.0;
             }
         }
         EXPECT_TRUE(shown) << row.whole;

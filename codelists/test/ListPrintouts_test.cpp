@@ -4,6 +4,8 @@
 // none off its page or over another word or a rule.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -202,7 +204,8 @@ TEST_F(ListPrintoutsTest, EveryCodeListReportShowsEveryWordOfItsTexts) {
         SCOPED_TRACE(l.file);
         QuorvelWndPageList* list = OpenFromMenu(l.command);
         ASSERT_NE(nullptr, list);
-        const std::vector<PageMark> words = Outputs(Report(list), l.file);
+        // Named apart from the code lists' own printouts, which the printout tests write beside.
+        const std::vector<PageMark> words = Outputs(Report(list), std::string("report-") + l.file);
         std::vector<CString> texts;
         for (QuorvelDwRecord* record : list->store->viewOrder)
             for (int c : l.columns)
@@ -239,6 +242,68 @@ TEST_F(ListPrintoutsTest, EveryOwnListPrintoutShowsEveryWordOnEveryOutput) {
         for (QuorvelDwRecord* record : store->viewOrder)
             texts.push_back(store->CellToText(0, record->cells[0]));
         ExpectEveryWord(words, texts, 1, p.file);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The lists on screen with the widest date, an amount of 1234567.89 and a three-letter unit: on
+// every line each of them is drawn whole, within its cell, before the next cell's stop.
+TEST_F(ListPrintoutsTest, ListCellsShowTheWidestDateTheAmountAndTheUnitWhole) {
+    Sql("UPDATE ZBOZI SET CENA1 = 1234567.89, CENA2 = 1234567.89, CENA3 = 1234567.89");
+    Sql("UPDATE PRACE SET MJCENIK = 'hod', CENA1 = 1234567.89");
+    Sql("UPDATE SAZBYDPH SET PLATIOD = 20880828, PLATIDO = 20881228");
+    const struct {
+        const char* what;
+        std::function<CWnd*()> open;
+        std::vector<const char*> whole; // texts each line shows
+    } lists[] = {
+        {"goods", [&] { return OpenFromMenu(40081); }, {"1234567.89"}},
+        {"work", [&] { return OpenFromMenu(40083); }, {"1234567.89", "hod"}},
+        {"VAT rates",
+         [&]() -> CWnd* {
+             responder.Answer(plat::Cp1250ToUtf8("TENTO ČÍSELNÍK JE URČEN POUZE PRO ODBORNÍKY !"), IDOK);
+             app->data.gToolWindowTable.OpenVatRates(&Form());
+             Pump();
+             return app->data.gToolWindowTable.vatRates;
+         },
+         {"28.08.2088", "28.12.2088"}},
+    };
+    for (const auto& l : lists) {
+        SCOPED_TRACE(l.what);
+        auto* list = dynamic_cast<QuorvelWndPageList*>(l.open());
+        ASSERT_NE(nullptr, list);
+        Pump();
+        const int lines = std::min(list->list.GetCount(), 4);
+        ASSERT_GT(lines, 0);
+        plat::Grab(list).SavePng(std::string(QV_TEST_OUTPUT_DIR) + "/list-cells-" + l.what + ".png");
+        for (int line = 0; line < lines; ++line) {
+            const std::vector<plat::ListCell> cells = plat::ListLineCells(&list->list, line);
+            for (const char* text : l.whole) {
+                bool found = false;
+                for (size_t i = 0; i < cells.size(); ++i) {
+                    CString shown = cells[i].text;
+                    shown.Trim();
+                    // Columns the list keeps out of sight past its edge are not looked at.
+                    if (shown != text || cells[i].left >= cells[i].room)
+                        continue;
+                    found = true;
+                    EXPECT_FALSE(cells[i].cut) << text;
+                    if (i + 1 < cells.size()) {
+                        EXPECT_LE(cells[i].right, cells[i + 1].left) << text;
+                    }
+                    EXPECT_LE(cells[i].right, cells[i].room) << text;
+                }
+                std::string all;
+                for (const auto& c : cells)
+                    all += "[" + plat::Cp1250ToUtf8(c.text.str()) + "]";
+                EXPECT_TRUE(found) << "line " << line << " lacks " << text << ": " << all;
+            }
+        }
+        list->OnButZavrit();
+        Pump();
     }
 }
 

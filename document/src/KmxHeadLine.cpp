@@ -1,5 +1,6 @@
 #include "document/KmxHeadLine.h"
 
+#include "document/KmxDocumentBuilder.h"
 #include "document/KmxPdfWriter.h"
 #include "document/KmxTextModel.h"
 #include <algorithm>
@@ -123,9 +124,18 @@ KmxHeadName PlaceHeadName(const CString& title, const KmxFont& titleFont, int ti
     const int besideRoom = nameRight - titleEnd - HEAD_GAP;
     if (KmxTextWidth(name, nameFont) <= besideRoom)
         return {y, name, nameFont.size};
-    if (lowerY > 0)
-        return {lowerY, KmxTextCutToWidth(name, nameFont, nameRight - lowerLeftEnd - HEAD_GAP),
-                nameFont.size};
+    if (lowerY > 0) {
+        const KmxFittedLine fitted = KmxFitLine(name, nameFont, nameRight - lowerLeftEnd - HEAD_GAP);
+        return {lowerY, fitted.text, fitted.size};
+    }
     const KmxFittedLine fitted = KmxFitLine(name, nameFont, besideRoom);
     return {y, fitted.text, fitted.size};
+}
+
+void AddHeadName(KmxDocumentBuilder& b, int x, const KmxHeadName& name, KmxMarkerSlot ownSize) {
+    if (name.size != ownSize)
+        b.Text += b.Markers[name.size];
+    b.AddText(x, name.y, name.text);
+    if (name.size != ownSize)
+        b.Text += b.Markers[ownSize];
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "document/KmxDocumentBuilder.h"
@@ -23,12 +24,22 @@ constexpr int CELL_GAP = 15;
 constexpr int LAST_COLUMN_ROOM = 12 * COLUMN_STEP;
 // The space between a rule and the texts beside it.
 constexpr int RULE_GAP = 5;
+// What a number's box keeps beside the number: the PDF places a box on whole millimetres.
+constexpr int NUMBER_SLACK = 20;
+// The room a text column keeps at least when it gives room to numbers.
+constexpr int TEXT_COLUMN_FLOOR = 3 * COLUMN_STEP;
 
 bool Filled(const CString& text) {
     for (int i = 0; i < text.GetLength(); ++i)
         if (text[i] != ' ' && text[i] != '\r' && text[i] != '\n')
             return true;
     return false;
+}
+
+CString Trimmed(const CString& text) {
+    CString t = text;
+    t.Trim();
+    return t;
 }
 
 struct PlacedCell {
@@ -40,6 +51,7 @@ class ReportWriter {
 public:
     ReportWriter(const ReportTable& table, const CString& heading, int closingOffset)
         : table_(table), heading_(heading), scale_(ReportScale(table)),
+          lefts_(ReportColumnLefts(table, scale_)),
           closing_(ReportClosingRow(table.rowCount, closingOffset)) {}
 
     CString Write() {
@@ -71,9 +83,7 @@ public:
 
 private:
     KmxFont RowFont(bool bold) const { return KmxFont{scale_.rowSize, bold, false}; }
-    int X(int column) const {
-        return LEFT + static_cast<int>(std::lround(COLUMN_STEP * column * scale_.factor));
-    }
+    int X(int column) const { return lefts_[static_cast<size_t>(column)]; }
 
     // The filled cells of a row, each from its column to the next filled cell of the row.
     std::vector<PlacedCell> Cells(int row) const {
@@ -146,6 +156,7 @@ private:
     const ReportTable& table_;
     CString heading_;
     ReportDocumentScale scale_;
+    std::vector<int> lefts_;
     int closing_;
     int firstRowTop_ = 0;
     KmxDocumentBuilder b_;
@@ -178,6 +189,113 @@ ReportDocumentScale ReportScale(const ReportTable& table) {
             break;
         }
     return scale;
+}
+
+bool ReportIsNumber(const CString& text) {
+    const CString t = Trimmed(text);
+    bool digit = false;
+    for (int i = 0; i < t.GetLength(); ++i) {
+        const char c = t[i];
+        if (c >= '0' && c <= '9')
+            digit = true;
+        else if (!std::strchr("+-.,:/%", c))
+            return false;
+    }
+    return digit;
+}
+
+std::vector<int> ReportColumnLefts(const ReportTable& table, const ReportDocumentScale& scale) {
+    std::vector<int> lefts(REPORT_DOCUMENT_COLUMNS);
+    for (int c = 0; c < REPORT_DOCUMENT_COLUMNS; ++c)
+        lefts[static_cast<size_t>(c)] = LEFT + static_cast<int>(std::lround(COLUMN_STEP * c * scale.factor));
+    // The columns that cells name, and the page's right edge after them.
+    std::vector<int> used;
+    for (const std::vector<ReportCell>& row : table.rows)
+        for (const ReportCell& cell : row)
+            if (Filled(cell.text) && cell.column >= 0 && cell.column < REPORT_DOCUMENT_COLUMNS)
+                used.push_back(cell.column);
+    std::sort(used.begin(), used.end());
+    used.erase(std::unique(used.begin(), used.end()), used.end());
+    if (used.empty())
+        return lefts;
+    const size_t gapCount = used.size();
+    const auto edge = [&](size_t i) { return i < gapCount ? lefts[static_cast<size_t>(used[i])] : RIGHT; };
+    const auto indexOf = [&](int column) {
+        return static_cast<size_t>(std::lower_bound(used.begin(), used.end(), column) - used.begin());
+    };
+    // The columns' widths where every number has its width in the font from its column to the
+    // next cell of its row (its first column takes what the others of its span lack, and they keep
+    // their room); what the text columns could not give.
+    const auto fit = [&](const KmxFont& numberFont, std::vector<int>& gaps) {
+        std::vector<int> least(gapCount, 0);
+        std::vector<bool> keep(gapCount, false);
+        gaps.assign(gapCount, 0);
+        for (size_t i = 0; i < gapCount; ++i)
+            gaps[i] = std::max(0, edge(i + 1) - edge(i));
+        for (const std::vector<ReportCell>& row : table.rows) {
+            std::vector<const ReportCell*> filled;
+            for (const ReportCell& cell : row)
+                if (Filled(cell.text) && cell.column >= 0 && cell.column < REPORT_DOCUMENT_COLUMNS)
+                    filled.push_back(&cell);
+            for (size_t k = 0; k < filled.size(); ++k) {
+                if (!ReportIsNumber(filled[k]->text))
+                    continue;
+                const size_t from = indexOf(filled[k]->column);
+                const size_t to = k + 1 < filled.size() ? indexOf(filled[k + 1]->column) : gapCount;
+                int rest = 0;
+                for (size_t i = from + 1; i < to; ++i) {
+                    rest += gaps[i];
+                    keep[i] = true;
+                }
+                const int need = KmxTextWidth(Trimmed(filled[k]->text), numberFont) + CELL_GAP + NUMBER_SLACK;
+                least[from] = std::max(least[from], need - rest);
+            }
+        }
+        int lacking = 0;
+        for (size_t i = 0; i < gapCount; ++i)
+            if (least[i] > gaps[i]) {
+                lacking += least[i] - gaps[i];
+                gaps[i] = least[i];
+            }
+        // The room comes from the text columns down to their floor, then from what the number
+        // columns hold beyond their needs, each in proportion to what it can give.
+        for (int pass = 0; pass < 2 && lacking > 0; ++pass) {
+            std::vector<int> spare(gapCount, 0);
+            int total = 0;
+            for (size_t i = 0; i < gapCount; ++i) {
+                if (keep[i])
+                    continue;
+                if (pass == 0 && least[i] == 0)
+                    spare[i] = std::max(0, gaps[i] - TEXT_COLUMN_FLOOR);
+                else if (pass == 1 && least[i] > 0)
+                    spare[i] = std::max(0, gaps[i] - least[i]);
+                total += spare[i];
+            }
+            if (total == 0)
+                continue;
+            const int taken = std::min(lacking, total);
+            int given = 0;
+            for (size_t i = 0; i < gapCount && given < taken; ++i) {
+                const int part = std::min(
+                    spare[i], static_cast<int>(std::ceil(static_cast<double>(taken) * spare[i] / total)));
+                const int give = std::min(part, taken - given);
+                gaps[i] -= give;
+                given += give;
+            }
+            lacking -= given;
+        }
+        return lacking;
+    };
+    // Numbers in the rows' own size where the text columns have the room, else at half of it.
+    std::vector<int> gaps;
+    if (fit(KmxFont{scale.rowSize, true, false}, gaps) > 0)
+        fit(KmxFont{KmxSmallestSize(scale.rowSize), true, false}, gaps);
+    int x = edge(0);
+    for (size_t i = 0; i < gapCount; ++i) {
+        lefts[static_cast<size_t>(used[i])] = x;
+        x += gaps[i];
+    }
+    return lefts;
 }
 
 CString ReportKmxDocument(const ReportTable& table, const CString& heading, int closingOffset) {

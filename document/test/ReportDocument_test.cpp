@@ -122,6 +122,56 @@ TEST(ReportDocumentTest, EveryWordOfEveryCellStandsOnItsPage) {
             EXPECT_EQ(1, count(word, page)) << "page " << page << ": " << word;
 }
 
+// Amounts in columns narrower than the amounts even at half size, between columns of long names:
+// each amount's column takes the room it needs from the name columns, so every amount and every
+// word of each name stands whole on the page, and no word ends in "…".
+TEST(ReportDocumentTest, ANumberTakesTheRoomItNeedsFromTheTextColumns) {
+    const char* amounts[] = {"12345678.90", "0.00", "1717525.89", "-9876543.21"};
+    std::string m = Row({{0, ""}, {2, "Firma"}, {6, "Částka"}, {8, "Zaplaceno"}, {10, "Odběratel"}});
+    m += "<P><S00></P>";
+    for (int r = 0; r < 4; ++r)
+        m += Row({{0, "  " + std::to_string(r + 1) + " "},
+                  {2, kName},
+                  {6, std::string("    ") + amounts[r] + " "},
+                  {8, std::string("  ") + amounts[3 - r] + " "},
+                  {10, kName}});
+    m += "<P><S00>Celkem záznamů: 4  *dluh: 12345678.90 CZK <S45></P>";
+    ReportTable table;
+    ASSERT_TRUE(ParseReportMarkup(CString(m.c_str()) + "<P></P>", table, REPORT_DOCUMENT_COLUMNS));
+    const ReportDocumentScale scale = ReportScale(table);
+    const std::vector<int> lefts = ReportColumnLefts(table, scale);
+    const KmxFont half{KmxSmallestSize(scale.rowSize), true, false};
+    EXPECT_GE(lefts[8] - lefts[6], KmxTextWidth("-9876543.21", half)) << "the first amount column";
+    EXPECT_GE(lefts[10] - lefts[8], KmxTextWidth("-9876543.21", half)) << "the second amount column";
+    EXPECT_GT(lefts[6] - lefts[2], 0) << "the name keeps a column";
+    EXPECT_LT(lefts[10], 1970 - 3 * ((REPORT_PRINT_WIDTH - REPORT_LEFT_MARGIN) / REPORT_COLUMNS) + 1);
+
+    const CString kmx = ReportMarkupDocument(CString(m.c_str()), "Kniha pohledávek");
+    const std::string pdf =
+        WriteKmxPdf(kmx, std::string(QV_TEST_OUTPUT_DIR) + "/document", "report-numbers.pdf");
+    ASSERT_FALSE(pdf.empty());
+    for (const std::string& fault : PrintoutFaults(kmx, pdf))
+        ADD_FAILURE() << fault;
+    const std::vector<PageMark> words = PdfWords(pdf);
+    const auto count = [&](const char* word) {
+        int n = 0;
+        for (const PageMark& w : words)
+            n += w.text == plat::Cp1250ToUtf8(word);
+        return n;
+    };
+    for (const char* amount : amounts)
+        EXPECT_EQ(std::string(amount) == "12345678.90" ? 3 : 2, count(amount)) << amount;
+    for (const char* word : {"Výrobek01", "Ďáblova", "Růženka", "řeřicha", "ŽŮŠ"})
+        EXPECT_EQ(8, count(word)) << word;
+    for (const PageMark& w : words)
+        EXPECT_EQ(std::string::npos, w.text.find("\xE2\x80\xA6")) << w.text;
+    EXPECT_TRUE(ReportIsNumber("   0.00 "));
+    EXPECT_TRUE(ReportIsNumber("01.12.2026"));
+    EXPECT_FALSE(ReportIsNumber("balení12ks"));
+    EXPECT_FALSE(ReportIsNumber("1 234.50"));
+    EXPECT_FALSE(ReportIsNumber(" - "));
+}
+
 TEST(ReportDocumentTest, TheSmallestSizeIsHalfTheTextsOwn) {
     const struct {
         KmxMarkerSlot size, smallest;

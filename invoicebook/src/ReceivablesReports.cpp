@@ -84,7 +84,9 @@ void FirstPage(KmxDocumentBuilder& b, const Frame& frame, const OverviewRequest&
     const KmxHeadName name =
         PlaceHeadName(title, bold, 100, 80, request.companyName, bold, 1980, frame.stampY,
                       100 + KmxTextWidth(request.stamp, KmxFont{KMX_SIZE2, false, true}));
-    AddRightText(b, 1980, name.y, name.text);
+    b.Text += m[KMX_ALIGN_RIGHT];
+    AddHeadName(b, 1980, name, bold.size);
+    b.Text += m[KMX_ALIGN_LEFT];
     b.Text += m[KMX_BOLD_OFF];
     b.Text += m[KMX_SIZE2];
     b.Text += m[KMX_ITALIC];

@@ -10,7 +10,10 @@
 #include "BookWindowFixture.h"
 #include "BookableInvoice.h"
 #include "app/SchemaUpgrades.h"
+#include "OutputPaths.h"
+#include "PageCollisions.h"
 #include "app/UserRights.h"
+#include "document/QuorvelDocument.h"
 #include "invoice/ItemOperations.h"
 #include "invoicebook/WndKnihaFakturMistniMenu.h"
 #include "invoicebook/WndPaletkaKnihaFaktur.h"
@@ -391,7 +394,9 @@ TEST_F(BookWindowTest, TheBookAndThePaymentShowTheirSizesAndWholeTexts) {
              plat::PumpMessages();
              return book->paymentWindow;
          },
-         360, 200, {{10, 10, -20, 100}, {10, 105, -20, -50}}},
+         360,
+         200,
+         {{10, 10, -20, 100}, {10, 105, -20, -50}}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -485,6 +490,74 @@ TEST_F(BookWindowTest, ThePagingButtonsShowTheirArrows) {
     EXPECT_LT(widths.front(), widths.back());
     book->DestroyWindow();
     plat::PumpMessages();
+}
+
+} // namespace
+
+namespace {
+
+using namespace booktest;
+
+// The book's report (F6) of invoices of 12,345,678.90, 0.00 and 1,717,525.89 to customers of
+// 60-character names, through every way it leaves the program: every amount whole, the foot's
+// sums whole, every word of each name, none off its page or over another word or a rule.
+TEST_F(BookWindowTest, TheBookReportPrintsEveryAmountAndEveryNameWhole) {
+    const char* names[] = {"Stavební a obchodní společnost Morvanika Brno, spol. s r. o.",
+                           "Městská správa nemovitostí a bytového fondu Dobříš, p.o. Říp"};
+    const struct {
+        int number;
+        const char* md;
+        const char* dal;
+        int customer;
+    } invoices[] = {{2026001, "12345678.90", "0", 9101},
+                    {2026002, "0", "0", 9102},
+                    {2026003, "1717525.89", "1717525.89", 9101}};
+    Sql({std::string("INSERT INTO ADRESY (NAZEVFIRMY, INDEXZAZNAMU) VALUES ('") + names[0] + "', 9101)",
+         std::string("INSERT INTO ADRESY (NAZEVFIRMY, INDEXZAZNAMU) VALUES ('") + names[1] + "', 9102)"});
+    for (const auto& i : invoices)
+        Sql({"INSERT INTO ODBERATELE_311 (DATUMVYSTAVENIPOHL, DATUMSPLATNOSTIPOHL, CISLODOKLADU, TEXTPOHL, "
+             "ODBERATELPOHL, CELKEMMD, CELKEMDAL, MENA, RADADOKLADU, INDEXZAZNAMU) VALUES (20261201, "
+             "20261220, " +
+             std::to_string(i.number) + ", 'Text', " + std::to_string(i.customer) + ", " + i.md + ", " +
+             i.dal + ", 'CZK', 'FA', NEXT VALUE FOR SI_ODBERATELE_311)"});
+    WndKnihaFaktur* book = OpenBook();
+    ASSERT_NE(nullptr, book);
+    // The grid and its totals show the amounts whole too (a customer's name shows its beginning).
+    plat::PumpMessages();
+    const std::string faults = plat::LayoutFaultText(book, true);
+    for (const char* amount : {"12345678.90", "1717525.89", "0.00", "14063204.79"})
+        EXPECT_EQ(std::string::npos, faults.find(amount)) << faults;
+    book->SendMessage(WM_KEYDOWN, VK_F6, 0);
+    plat::PumpMessages();
+    auto* report = dynamic_cast<QuorvelDocument*>(CWnd::GetActiveWindow());
+    ASSERT_NE(nullptr, report);
+    EXPECT_EQ(1, book->reportOpen);
+    const CString kmx = report->definition.text;
+    const std::string folder = std::string(QV_TEST_OUTPUT_DIR) + "/invoicebook";
+    for (const std::string& fault : OutputPathFaults(kmx, folder, "book-report"))
+        ADD_FAILURE() << fault;
+    const std::vector<PageMark> words = PdfWords(folder + "/book-report.pdf");
+    const auto count = [&](const std::string& word) {
+        return std::count_if(words.begin(), words.end(), [&](const PageMark& w) { return w.text == word; });
+    };
+    // Each amount in its row, and the foot's sums: invoiced 14063204.79, paid 1717525.89 and
+    // unpaid 12345678.90.
+    const struct {
+        const char* amount;
+        long times;
+    } amounts[] = {{"12345678.90", 2}, {"0.00", 3}, {"1717525.89", 3}, {"14063204.79", 1}};
+    for (const auto& a : amounts)
+        EXPECT_EQ(a.times, count(a.amount)) << a.amount;
+    for (const char* name : names) {
+        const std::string text = U(name) + " ";
+        for (size_t at = 0, end; (end = text.find(' ', at)) != std::string::npos; at = end + 1)
+            EXPECT_LE(1, count(text.substr(at, end - at))) << text.substr(at, end - at);
+    }
+    for (const PageMark& w : words)
+        EXPECT_EQ(std::string::npos, w.text.find(U("…"))) << w.text;
+    report->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+    plat::PumpMessages();
+    EXPECT_EQ(0, book->reportOpen);
 }
 
 } // namespace

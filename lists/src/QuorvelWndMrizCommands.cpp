@@ -2,8 +2,8 @@
 // prompt, and the report.
 #include <algorithm>
 
-#include "document/QuorvelSestava.h"
 #include "lists/QuorvelWndMriz.h"
+#include "lists/QuorvelWndPageList.h"
 #include "plat/ui.h"
 #include "ui/GdiAccess.h"
 #include "ui/PageListRules.h"
@@ -352,10 +352,9 @@ void QuorvelWndMriz::OnButSestava() {
     spec.totalSuffix = totalLineSuffix;
     reportHeading =
         GridReportHeading(reportTitle, periodText, searchActive != 0, searchText, reportHeadingSuffix);
-    const CString markup = GridReportMarkup(*store, spec);
-    auto* report = new QuorvelSestava(reportCaption, reportHeading, markup, this);
-    report->ShowWindow(SW_SHOWNORMAL);
-    report->UpdateWindow();
+    // The same document as a paged list's report: every column, each cell wrapped in its column,
+    // set smaller where the columns are wider than the page, no number cut.
+    ShowListReport(reportCaption, reportHeading, GridReportMarkup(*store, spec), this);
     BeginModalState();
 }
 

@@ -662,18 +662,7 @@ void QuorvelWndPageList::OnButSestava() {
     CWaitCursor wait;
     GetWindowText(reportWindowTitle);
     const CString markup = BuildSestavaText();
-    // The report as a document: its viewer shows, prints and writes it through the one text
-    // model, every column of the definition and every word of each cell.
-    QuorvelDocument::DefiniceDokumentu definition;
-    definition.title = reportTitle;
-    definition.pageFormat = 4;
-    definition.text = ReportMarkupDocument(markup, reportTitle);
-    reportWindow = new QuorvelDocument(definition.text, this, definition);
-    reportWindow->closeCode = QN_REPORT_CLOSED;
-    reportWindow->ShowWindow(SW_SHOWNORMAL);
-    reportWindow->UpdateWindow();
-    reportWindow->SetIcon(GetIcon(TRUE), TRUE);
-    reportWindow->CenterWindow(this);
+    reportWindow = ShowListReport(reportTitle, reportTitle, markup, this);
     AfterReportShown();
     BeginModalState();
 }
@@ -687,6 +676,25 @@ void QuorvelWndPageList::ShowOwnPrintout() {
     documentViewer->ShowWindow(SW_SHOWNORMAL);
     documentViewer->UpdateWindow();
     documentViewer->SetIcon(GetIcon(TRUE), TRUE);
+}
+
+QuorvelDocument* ShowListReport(const CString& title, const CString& heading, const CString& markup,
+                                CWnd* owner) {
+    // The report as a document: its viewer shows, prints and writes it through the one text
+    // model, every column of the definition and every word of each cell.
+    QuorvelDocument::DefiniceDokumentu definition;
+    definition.title = title;
+    definition.pageFormat = 4;
+    definition.text = ReportMarkupDocument(markup, heading);
+    auto* viewer = new QuorvelDocument(definition.text, owner, definition);
+    viewer->closeCode = QN_REPORT_CLOSED;
+    viewer->ShowWindow(SW_SHOWNORMAL);
+    viewer->UpdateWindow();
+    if (owner && ::IsWindow(owner->m_hWnd)) {
+        viewer->SetIcon(owner->GetIcon(TRUE), TRUE);
+        viewer->CenterWindow(owner);
+    }
+    return viewer;
 }
 
 void ShowDocumentWindow(CString title, CString documentText, CWnd* owner) {

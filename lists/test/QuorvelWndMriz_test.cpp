@@ -3,7 +3,7 @@
 #include "lists/QuorvelWndMriz.h"
 
 #include "GridWindowFixture.h"
-#include "document/QuorvelSestava.h"
+#include "document/QuorvelDocument.h"
 #include "ui/QuorvelNotifyCode.h"
 
 using namespace QuorvelUniDLL;
@@ -260,10 +260,11 @@ TEST_F(GridTest, ReportOpensModalAndItsClosingClearsTheFlag) {
     EXPECT_EQ(1, grid->reportOpen);
     EXPECT_TRUE(grid->InModalState());
     EXPECT_EQ(CString("Seznam faktur"), grid->reportHeading);
-    auto* report = dynamic_cast<QuorvelSestava*>(CWnd::GetActiveWindow());
+    // The report is a document in the viewer, as a paged list's is.
+    auto* report = dynamic_cast<QuorvelDocument*>(CWnd::GetActiveWindow());
     ASSERT_NE(nullptr, report);
-    EXPECT_EQ(6, report->rowCount - 1) << "header, empty line, 3 records, total";
-    EXPECT_NE(-1, report->markup.Find("Celkem záznamů: 3  Celkem: 63.00"));
+    EXPECT_NE(-1, report->definition.text.Find("Celkem záznamů: 3  Celkem: 63.00"));
+    EXPECT_NE(-1, report->definition.text.Find("Seznam faktur"));
     Key(report, VK_ESCAPE);
     EXPECT_EQ(0, grid->reportOpen);
     EXPECT_FALSE(grid->InModalState());

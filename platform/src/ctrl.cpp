@@ -31,6 +31,7 @@
 #include "plat/kbd.h"
 #include "plat/rtf.h"
 #include "qtbridge.h"
+#include "tabbedline.h"
 #include "wndimpl.h"
 #include "wndinternal.h"
 
@@ -988,76 +989,6 @@ namespace {
 
 constexpr int DATA_ROLE = Qt::UserRole + 1;
 
-// One cell of a tabbed list line as drawn: its left edge from the line's text start, the text
-// drawn, its width and whether characters of the cell's text were left out at its column's end.
-struct TabCell {
-    double left;
-    QString text;
-    double width;
-    bool cut;
-};
-
-// The longest beginning of text no wider than room. A text padded in front (a right-aligned number)
-// gives up its leading blanks before any of its characters.
-QString FitText(const QString& text, const QFontMetricsF& fm, double room) {
-    if (fm.horizontalAdvance(text) <= room)
-        return text;
-    QString fitted = text;
-    while (!fitted.isEmpty() && fitted.front() == QLatin1Char(' '))
-        fitted.remove(0, 1);
-    while (!fitted.isEmpty() && fm.horizontalAdvance(fitted) > room)
-        fitted.chop(1);
-    while (!fitted.isEmpty() && fitted.back() == QLatin1Char(' '))
-        fitted.chop(1);
-    return fitted;
-}
-
-// The cells of a tabbed line as the list draws them. Each cell stands at the first tab stop past
-// the stop of the cell before it, whatever the length of that cell's text: a text wider than its
-// column is cut at whole characters so that one blank stays before the next stop, and the blanks
-// that pad a cell are not drawn. Past the last stop, cells follow the end of the text before them
-// at the default step and are not cut.
-std::vector<TabCell> LayOutTabbedLine(const QString& line, const QFontMetricsF& fm,
-                                      const std::vector<int>& stops, double step) {
-    std::vector<TabCell> cells;
-    const QStringList parts = line.split(QLatin1Char('\t'));
-    const double blank = fm.horizontalAdvance(QLatin1Char(' '));
-    for (int i = 0; i < parts.size(); ++i) {
-        QString text = parts[i];
-        while (!text.isEmpty() && text.back() == QLatin1Char(' '))
-            text.chop(1);
-        double left = 0;
-        if (i > 0) {
-            TabCell& before = cells.back();
-            left = -1;
-            for (int stop : stops)
-                if (stop > before.left) {
-                    left = stop;
-                    break;
-                }
-            if (left >= 0) {
-                const QString fitted = FitText(before.text, fm, left - before.left - blank);
-                if (fitted != before.text) {
-                    before.text = fitted;
-                    before.width = fm.horizontalAdvance(fitted);
-                    before.cut = true;
-                }
-            } else {
-                const double last = stops.empty() ? 0 : stops.back();
-                const double end = std::max(before.left + before.width + blank, last);
-                left = last + step * std::ceil((end - last) / step);
-            }
-        }
-        cells.push_back(TabCell{left, text, fm.horizontalAdvance(text), false});
-    }
-    return cells;
-}
-
-// The default distance between tab stops: eight average characters.
-double DefaultTabStep(const QFont& font) {
-    return std::max(1, 8 * QFontMetrics(font).averageCharWidth());
-}
-
 // Paints lines with their tab stops. The colours follow the list's own state: a list in a window
 // held disabled by a modal state draws as usual, only a list disabled itself draws greyed.
 class TabStopDelegate : public QStyledItemDelegate {
@@ -1078,11 +1009,12 @@ public:
         painter->setFont(option.font);
         const QRectF area = QRectF(option.rect.adjusted(2, 0, -2, 0));
         painter->setClipRect(area);
-        const QFontMetricsF fm(option.font);
-        for (const TabCell& cell : LayOutTabbedLine(index.data(Qt::DisplayRole).toString(), fm, *stops_,
-                                                    DefaultTabStep(option.font))) {
+        for (const plat::TabCell& cell :
+             plat::LayOutTabbedLine(index.data(Qt::DisplayRole).toString(), option.font, *stops_,
+                                    plat::DefaultTabStep(option.font))) {
             if (cell.left >= area.width())
                 break;
+            painter->setFont(cell.font);
             painter->drawText(QRectF(area.left() + cell.left, area.top(), cell.width + 1, area.height()),
                               Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, cell.text);
         }
@@ -1311,11 +1243,13 @@ std::vector<ListCell> ListLineCells(CListBox* box, int line) {
     if (!d || !d->list || line < 0 || line >= d->list->count())
         return cells;
     const QFont font = d->list->font();
-    const QFontMetricsF fm(font);
     const double room = d->list->viewport()->width() - 4;
     for (const TabCell& cell :
-         LayOutTabbedLine(d->list->item(line)->text(), fm, d->tabStopsPx, DefaultTabStep(font)))
-        cells.push_back(ListCell{cell.left, cell.left + cell.width, room, plat::FromQt(cell.text), cell.cut});
+         LayOutTabbedLine(d->list->item(line)->text(), font, d->tabStopsPx, DefaultTabStep(font)))
+        cells.push_back(ListCell{cell.left, cell.left + cell.width, room, plat::FromQt(cell.text), cell.cut,
+                                 cell.font.pixelSize() > 0 && font.pixelSize() > 0
+                                     ? static_cast<double>(cell.font.pixelSize()) / font.pixelSize()
+                                     : cell.font.pointSizeF() / font.pointSizeF()});
     return cells;
 }
 

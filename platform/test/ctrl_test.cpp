@@ -654,13 +654,17 @@ TEST_F(CtrlTest, ListCellsStandAtTheirStopsAndCutsAreNamed) {
                                         RGB(255, 255, 255));
         EXPECT_NEAR(12 + cells[1].left, ink.left, 2);
     }
-    // A cut text ends where a blank before the next stop allows, at whole characters.
+    // A cut text is set at half the size, ends in "…" where a blank before the next stop allows,
+    // at whole characters.
     list.ResetContent();
     list.AddString("a text much longer than its column\tcd");
     const std::vector<plat::ListCell> cut = plat::ListLineCells(&list, 0);
     ASSERT_EQ(2u, cut.size());
-    EXPECT_EQ(0, CString("a text much longer than its column").Find(cut[0].text));
+    ASSERT_EQ(CString("…"), cut[0].text.Right(1));
+    EXPECT_EQ(
+        0, CString("a text much longer than its column").Find(cut[0].text.Left(cut[0].text.GetLength() - 1)));
     EXPECT_GT(cut[0].text.GetLength(), 3);
+    EXPECT_NEAR(0.5, cut[0].scale, 0.1);
     EXPECT_GT(cut[0].right, cut[1].left - 3 * blank);
     // A padded cell whose text ends just before a stop keeps a blank before the next cell.
     for (int n = 1; n <= 12; ++n) {
@@ -676,6 +680,69 @@ TEST_F(CtrlTest, ListCellsStandAtTheirStopsAndCutsAreNamed) {
     const std::vector<std::string> faults = plat::LayoutFaults(parent);
     ASSERT_EQ(1u, faults.size());
     EXPECT_NE(std::string::npos, faults[0].find("cuts line 1 at \"Price that runs")) << faults[0];
+}
+
+// Cells narrower than their values: a date, an amount and a unit are drawn whole in a smaller
+// font, each within its column, one blank before the next stop; the ink of every cell stays
+// between its stop and the next.
+TEST_F(CtrlTest, ListCellsDrawNumbersDatesAndShortTextsWholeWithinTheirColumns) {
+    CListBox list;
+    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LBS_USETABSTOPS, RECT{10, 10, 470, 200}, parent, 42));
+    CFont font;
+    font.CreatePointFont(100, "Arial CE");
+    list.SetFont(&font);
+    const double quarter = AverageCharWidth(parent, font) / 4.0;
+    const struct {
+        const char* what;
+        std::vector<int> stops; // quarters of the average character
+        const char* line;
+        std::vector<const char*> drawn;
+    } rows[] = {
+        {"the widest date in a column of nine characters",
+         {36, 1000},
+         "28.08.2088\tSazba",
+         {"28.08.2088", "Sazba"}},
+        {"an amount in a column of eight characters",
+         {32, 80, 1000},
+         "1234567.89\t   123.00\tx",
+         {"1234567.89", "   123.00", "x"}},
+        {"a three-letter unit in a column of three",
+         {60, 72, 1000},
+         "Práce\thod\t350.00",
+         {"Práce", "hod", "350.00"}},
+        {"a date and an amount in half their room",
+         {20, 40, 1000},
+         "01.01.2025\t1234567.89\tx",
+         {"01.01.2025", "1234567.89", "x"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        list.SetTabStops(static_cast<int>(row.stops.size()), row.stops.data());
+        list.ResetContent();
+        list.AddString(row.line);
+        const std::vector<plat::ListCell> cells = plat::ListLineCells(&list, 0);
+        ASSERT_EQ(row.drawn.size(), cells.size());
+        for (size_t i = 0; i < cells.size(); ++i) {
+            EXPECT_EQ(CString(row.drawn[i]), cells[i].text) << i;
+            EXPECT_FALSE(cells[i].cut) << i;
+            if (i + 1 < cells.size()) {
+                EXPECT_LE(cells[i].right, cells[i + 1].left) << i;
+            }
+        }
+        plat::PumpMessages(0);
+        const plat::Pixels shot = plat::Grab(parent);
+        for (size_t i = 0; i + 1 < cells.size(); ++i) {
+            EXPECT_NEAR(row.stops[i] * quarter, cells[i + 1].left, 1) << i;
+            const RECT own = shot.InkBounds(
+                RECT{12 + int(cells[i].left), 11, 12 + int(cells[i].right) + 1, 27}, RGB(255, 255, 255));
+            EXPECT_LT(own.left, own.right) << i << ": nothing drawn";
+            const RECT gap{12 + int(cells[i].right) + 2, 11, 12 + int(cells[i + 1].left) - 1, 27};
+            if (gap.right > gap.left) {
+                const RECT ink = shot.InkBounds(gap, RGB(255, 255, 255));
+                EXPECT_GE(ink.left, ink.right) << i << ": ink between the cell and the next stop";
+            }
+        }
+    }
 }
 
 // A list keeps its text colour while its window is held disabled (a modal state); only a list

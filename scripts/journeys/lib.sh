@@ -221,9 +221,14 @@ main_menu_first() {
 # The tool panel (Tisk, PDF, Zavřít) of the document viewer with the title pattern: the small
 # untitled window that the desktop keeps with the viewer; prints its id.
 viewer_tool_panel() {
-    local viewer owner id deadline x y w h
-    viewer=$(wait_window "$1")
-    owner=$(printf '0x%x' "$viewer")
+    viewer_tool_panel_of "$(wait_window "$1")" "$1"
+}
+
+# The same for the viewer window with the id (a viewer titled like another window); the second
+# argument names it in a failure.
+viewer_tool_panel_of() {
+    local owner id deadline x y w h
+    owner=$(printf '0x%x' "$1")
     deadline=$((SECONDS + JOURNEY_TIMEOUT))
     while [ "$SECONDS" -le "$deadline" ]; do
         for id in $(xdotool search --onlyvisible --pid "$program_pid" --name '^$' 2>/dev/null); do
@@ -236,7 +241,7 @@ viewer_tool_panel() {
         done
         sleep 0.1
     done
-    fail "no tool panel over the viewer \"$1\""
+    fail "no tool panel over the viewer \"${2:-$1}\""
 }
 
 # A click at a point of the window with the id, in its own coordinates, raised above the others.

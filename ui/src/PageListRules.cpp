@@ -36,7 +36,7 @@ void WriteDateText(std::string& text, DateInt date) {
         return;
     }
     const auto digit = [date](int place) { return static_cast<char>('0' + date / place % 10); };
-    const char formatted[10] = {digit(10),      digit(1),      '.',          digit(1000), digit(100), '.',
+    const char formatted[10] = {digit(10),       digit(1),       '.',           digit(1000), digit(100), '.',
                                 digit(10000000), digit(1000000), digit(100000), digit(10000)};
     text.assign(formatted, sizeof formatted);
 }
@@ -81,12 +81,16 @@ CString PageListLine(QuorvelDw& store, int position, const PageListColumns& colu
     line.reserve(128);
     char buffer[400];
     const int listColumns = std::min<int>(count, static_cast<int>(columns.fields.size()));
-    // Each cell is written straight into the line: no text of its own, no padded copy.
-    auto append = [&line, padded](int width, const std::string& text, bool alignRight) {
-        if (!padded)
+    // Each cell is written straight into the line: no text of its own, no padded copy. A number
+    // or a date longer than its width stays whole (the list draws it smaller where its column is
+    // narrow); a text cut to its width ends in "…".
+    auto append = [&line, padded](int width, const std::string& text, bool alignRight, bool whole = true) {
+        if (!padded || (whole && static_cast<int>(text.size()) > width))
             line += text;
         else if (alignRight)
             AppendTextToWidth(line, width, text);
+        else if (static_cast<int>(text.size()) > width && width > 1)
+            AppendPaddedNumber(line, width, text.substr(0, static_cast<size_t>(width - 1)) + "…");
         else
             AppendPaddedNumber(line, width, text);
     };
@@ -101,8 +105,9 @@ CString PageListLine(QuorvelDw& store, int position, const PageListColumns& colu
         case QLK_AMOUNT:
         case QLK_AMOUNT_3: {
             // Fixed notation as "%.2f" and "%.3f" write it, without the format parser.
-            const auto written = std::to_chars(buffer, buffer + sizeof buffer, PageListCellNumber(store, record, f),
-                                               std::chars_format::fixed, kind == QLK_AMOUNT ? 2 : 3);
+            const auto written =
+                std::to_chars(buffer, buffer + sizeof buffer, PageListCellNumber(store, record, f),
+                              std::chars_format::fixed, kind == QLK_AMOUNT ? 2 : 3);
             scratch.assign(buffer, written.ec == std::errc() ? written.ptr : buffer);
             append(width, scratch, true);
             break;
@@ -120,13 +125,13 @@ CString PageListLine(QuorvelDw& store, int position, const PageListColumns& colu
             break;
         default:
             if (texts)
-                append(width, (*texts)[f].str(), false);
+                append(width, (*texts)[f].str(), false, false);
             else if (f >= static_cast<int>(record.cells.size()))
-                append(width, std::string(), false);
+                append(width, std::string(), false, false);
             else if (ColumnType(store, f) == DW_INTCSTRING)
-                append(width, record.cells[f].strVal.str(), false);
+                append(width, record.cells[f].strVal.str(), false, false);
             else
-                append(width, store.CellToText(f, record.cells[f]).str(), false);
+                append(width, store.CellToText(f, record.cells[f]).str(), false, false);
             break;
         }
         line += columns.separator;

@@ -43,6 +43,9 @@ TEST_F(PageListRulesTest, ListLinesByKindFieldAndWidth) {
         {0, {{0, 9, 3}, {QLK_TEXT, QLK_TEXT, QLK_WHOLE_NUMBER}, {}, '\t'}, "Šroub\t7\t1"},
         // Fields 1, 0 with widths 35, 15: column 0 (field 1) padded to 15, column 1 to 35.
         {0, {{1, 0}, {QLK_DATE, QLK_TEXT}, {35, 15}, '\t'}, nullptr},
+        // Widths shorter than the texts: a date and an amount stay whole, a text is cut and ends
+        // in "…".
+        {0, {{1, 2, 0}, {QLK_DATE, QLK_AMOUNT, QLK_TEXT}, {3, 5, 4}, '\t'}, "12.05.2024\t1234.50\tŠr…\t1"},
     };
     for (const Case& c : cases) {
         const CString line = PageListLine(*store, c.position, c.columns);

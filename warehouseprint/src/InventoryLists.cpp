@@ -15,11 +15,11 @@ bool PrintsAsZero(double value) {
     return std::fabs(value) < 0.0005;
 }
 
-void PeriodColumnHead(StockReportWriter& w, int y) {
+void PeriodColumnHead(StockReportWriter& w, const NameCodeUnitColumns& c, int y) {
     const int y2 = y + 35;
-    w.AddTextBox(100, y, 430, y2, "Název položky");
-    w.AddTextBox(450, y, 630, y2, "Kód");
-    w.AddTextBox(650, y, 700, y2, "MJ ");
+    w.AddTextBox(c.nameLeft, y, c.nameRight, y2, "Název položky");
+    w.AddTextBox(c.codeLeft, y, c.codeRight, y2, "Kód");
+    w.AddTextBox(c.unitLeft, y, c.unitRight, y2, "MJ ");
     w.M({KMX_ALIGN_RIGHT});
     w.AddTextBox(720, y, 920, y2, "Převod MJ");
     w.AddTextBox(940, y, 1140, y2, "Příjem MJ");
@@ -30,12 +30,18 @@ void PeriodColumnHead(StockReportWriter& w, int y) {
     w.AddTextBox(1820, y, 1970, y2, "Rozdíl +/-");
 }
 
-void DateColumnHead(StockReportWriter& w, int y) {
+void DateColumnHead(StockReportWriter& w, const NameCodeUnitColumns& c, int y) {
     const struct {
         int x;
         const char* caption;
-    } heads[] = {{100, "Název položky"}, {450, "Kód"},          {650, "MJ "},         {840, "Příjem MJ"},
-                 {1145, "Výdej MJ"},     {1360, "Zůstatek MJ"}, {1565, "Skutečnost"}, {1830, "Rozdíl +/-"}};
+    } heads[] = {{c.nameLeft, "Název položky"},
+                 {c.codeLeft, "Kód"},
+                 {c.unitLeft, "MJ "},
+                 {840, "Příjem MJ"},
+                 {1145, "Výdej MJ"},
+                 {1360, "Zůstatek MJ"},
+                 {1565, "Skutečnost"},
+                 {1830, "Rozdíl +/-"}};
     for (const auto& h : heads)
         w.AddText(h.x, y, h.caption);
 }
@@ -44,9 +50,11 @@ void DateColumnHead(StockReportWriter& w, int y) {
 class InventoryFrame {
 public:
     InventoryFrame(const StockReportSettings& s, bool period, const CString& title, const CString& printing,
-                   int printOffset)
-        : w_(s.layout), period_(period) {
-        w_.columnCaptions = period ? PeriodColumnHead : DateColumnHead;
+                   int printOffset, const NameCodeUnitColumns& columns)
+        : w_(s.layout), period_(period), c_(columns) {
+        w_.columnCaptions = [this](StockReportWriter& w, int y) {
+            (period_ ? PeriodColumnHead : DateColumnHead)(w, c_, y);
+        };
         // The printing line keeps clear of the title; the column head stays where the offset puts it.
         w_.Head(title, s.companyName, printing, std::max(printOffset, 52));
         w_.M({KMX_SIZE3});
@@ -73,16 +81,17 @@ public:
         w_.y += 35;
         return w_.y;
     }
-    void Quantities(const CString& name, const CString& code, const CString& unit, int unitRight,
+    void Quantities(const CString& name, const CString& code, const CString& unit,
                     const std::vector<std::pair<std::pair<int, int>, double>>& cells) {
         // A name or code that needs more lines takes them; the rows after it move down.
-        const int h = StockReportWriter::RowHeightFor({{&name, 330}, {&code, 180}});
+        const int h = StockReportWriter::RowHeightFor(
+            {{&name, c_.nameRight - c_.nameLeft}, {&code, c_.codeRight - c_.codeLeft}});
         const int y = w_.y, y2 = y + h;
         w_.y += h - 35;
         w_.M({KMX_SIZE2});
-        w_.AddTextBox(100, y, 430, y2, name);
-        w_.AddTextBox(450, y, 630, y2, code);
-        w_.AddTextBox(650, y, unitRight, y2, unit);
+        w_.AddTextBox(c_.nameLeft, y, c_.nameRight, y2, name);
+        w_.AddTextBox(c_.codeLeft, y, c_.codeRight, y2, code);
+        w_.AddTextBox(c_.unitLeft, y, c_.unitRight, y2, unit);
         w_.M({KMX_ALIGN_RIGHT});
         for (const auto& cell : cells)
             w_.AddTextBox(cell.first.first, y, cell.first.second, y2, Quantity3(cell.second));
@@ -105,6 +114,7 @@ private:
     }
     StockReportWriter w_;
     bool period_;
+    NameCodeUnitColumns c_;
 };
 
 } // namespace
@@ -150,7 +160,12 @@ CString PeriodInventoryText(const std::vector<PeriodInventoryLine>& lines, DateI
                            : "Inventurní soupis za období od %s: do: %s",
                  FormatDateInt(from).GetString(), FormatDateInt(to).GetString());
     const CString printing = settings.clock.PrintingLine() + (shortList ? SHORT_NOTE : "");
-    InventoryFrame frame(settings, true, title, printing, shortList ? 63 : 35);
+    std::vector<CString> units;
+    for (const PeriodInventoryLine& line : lines)
+        if (!shortList || !PrintsAsZero(line.Balance()))
+            units.push_back(line.unit);
+    InventoryFrame frame(settings, true, title, printing, shortList ? 63 : 35,
+                         FitUnitColumn({100, 430, 450, 630, 650, 700}, units));
     for (const PeriodInventoryLine& line : lines) {
         frame.Advance();
         // A line left out gives its band back; a page break it caused stays.
@@ -158,7 +173,7 @@ CString PeriodInventoryText(const std::vector<PeriodInventoryLine>& lines, DateI
             frame.Writer().y -= 70;
             continue;
         }
-        frame.Quantities(line.name, line.code, line.unit, 700,
+        frame.Quantities(line.name, line.code, line.unit,
                          {{{720, 920}, line.carryOver},
                           {{940, 1140}, line.receipts},
                           {{1160, 1360}, line.issues},
@@ -176,12 +191,17 @@ CString InventoryAtDateText(const std::vector<StockRow>& cards, DateInt latestMo
     title.Format(shortList ? "Inventurní soupis ke dni: %s " : "Inventurní soupis ke dni: %s",
                  FormatDateInt(latestMovement).GetString());
     const CString printing = settings.clock.PrintingLine() + (shortList ? SHORT_NOTE : "");
-    InventoryFrame frame(settings, false, title, printing, 63);
+    std::vector<CString> units;
+    for (const StockRow& card : cards)
+        if (!shortList || !PrintsAsZero(card.Number(SKL_ZUSTATEKNASKLADEMJ)))
+            units.push_back(card.Text(SKL_MERNAJEDNOTKA));
+    InventoryFrame frame(settings, false, title, printing, 63,
+                         FitUnitColumn({100, 430, 450, 630, 650, 730}, units));
     for (const StockRow& card : cards) {
         if (shortList && PrintsAsZero(card.Number(SKL_ZUSTATEKNASKLADEMJ)))
             continue;
         frame.Advance();
-        frame.Quantities(card.Text(SKL_NAZEV), card.Text(SKL_KODPOLOZKY), card.Text(SKL_MERNAJEDNOTKA), 730,
+        frame.Quantities(card.Text(SKL_NAZEV), card.Text(SKL_KODPOLOZKY), card.Text(SKL_MERNAJEDNOTKA),
                          {{{750, 1005}, card.Number(SKL_NAKOUPENOMJ)},
                           {{1025, 1280}, card.Number(SKL_PRODANOMJ)},
                           {{1300, 1545}, card.Number(SKL_ZUSTATEKNASKLADEMJ)}});

@@ -119,13 +119,21 @@ void DateGroupHead(Doc& d, int y0, const LogisticsPrintRecord& r) {
     d.Rule(y0 + 190, LEFT, RIGHT);
 }
 
-void InventoryColumnHead(Doc& d, int kind, int y1, int y2) {
+// The partner, item and unit columns of the inventory (the unit as wide as its widest unit).
+NameCodeUnitColumns InventoryColumns(const std::vector<LogisticsInventoryRow>& rows) {
+    std::vector<CString> units;
+    for (const LogisticsInventoryRow& row : rows)
+        units.push_back(row.unit);
+    return FitUnitColumn({100, 430, 450, 630, 650, 700}, units);
+}
+
+void InventoryColumnHead(Doc& d, int kind, const NameCodeUnitColumns& c, int y1, int y2) {
     const LogisticsRegisterTexts& t = LogisticsTexts(kind);
-    d.Box(100, y1, 430, y2, t.partnerCaption);
-    // The item column's head runs into the gaps on both sides of its column (440 - 648): the
-    // bold italic caption is wider than the column's 18 mm.
-    d.Box(440, y1, 648, y2, "Název položky");
-    d.Box(650, y1, 700, y2, "MJ ");
+    d.Box(c.nameLeft, y1, c.nameRight, y2, t.partnerCaption);
+    // The item column's head runs into the gaps on both sides of its column: the bold italic
+    // caption is wider than the column's 18 mm.
+    d.Box(c.codeLeft - 10, y1, c.unitLeft - 2, y2, "Název položky");
+    d.Box(c.unitLeft, y1, c.unitRight, y2, "MJ ");
     d << KMX_ALIGN_RIGHT;
     d.Box(720, y1, 920, y2, t.inventoryDelivered);
     d.Box(940, y1, 1140, y2, "Vráceno MJ");
@@ -286,7 +294,7 @@ CString BuildLogisticsJournal(int kind, int mode, DateInt from, DateInt to, cons
     d << KMX_BOLD_OFF << KMX_ALIGN_RIGHT << KMX_SIZE3;
     // A name that does not fit beside the title stands on the free line under it.
     const KmxHeadName name = PlaceHeadNameUnderTitle(PAGE, title, companyName);
-    d.b.AddText(RIGHT - 30, name.y, name.text);
+    AddHeadName(d.b, RIGHT - 30, name, KMX_SIZE3);
     d << KMX_ALIGN_LEFT << KMX_SIZE3 << KMX_BOLD << KMX_ITALIC;
     d.b.AddText(LEFT, TOP + 120 - HEAD_LIFT, head);
     d << KMX_ITALIC_OFF << KMX_BOLD_OFF;
@@ -361,11 +369,12 @@ CString BuildLogisticsInventory(int kind, DateInt date, const CString& companyNa
     // A name that does not fit beside the title stands above the printing line's band, right of it.
     const CString printing = "(tisk " + printedAt + ")";
     const KmxHeadName name = PlaceHeadNameOverPrintingLine(PAGE, title, companyName, printing, 52);
-    d.b.AddText(RIGHT - 30, name.y, name.text);
+    AddHeadName(d.b, RIGHT - 30, name, KMX_SIZE4);
     d << KMX_UNDERLINE_OFF << KMX_ALIGN_LEFT << KMX_BOLD_OFF << KMX_SIZE2 << KMX_ITALIC;
     d.b.AddText(LEFT, TOP + 52, printing);
     d << KMX_ITALIC_OFF << KMX_SIZE3 << KMX_SIZE3 << KMX_BOLD << KMX_ITALIC;
-    InventoryColumnHead(d, kind, TOP + 105 - HEAD_LIFT, TOP + 140 - HEAD_LIFT);
+    const NameCodeUnitColumns c = InventoryColumns(rows);
+    InventoryColumnHead(d, kind, c, TOP + 105 - HEAD_LIFT, TOP + 140 - HEAD_LIFT);
     d << KMX_ITALIC_OFF << KMX_BOLD_OFF;
     d.Rule(220, LEFT, RULE_END);
     int y = 203, page = 1;
@@ -380,7 +389,7 @@ CString BuildLogisticsInventory(int kind, DateInt date, const CString& companyNa
             d.PageNumber(950, y + 17, page);
             ++page;
             d << KMX_ENDPAGE << KMX_PAGE << KMX_SIZE3 << KMX_BOLD << KMX_ITALIC;
-            InventoryColumnHead(d, kind, 80 - HEAD_LIFT, 115 - HEAD_LIFT);
+            InventoryColumnHead(d, kind, c, 80 - HEAD_LIFT, 115 - HEAD_LIFT);
             d << KMX_ITALIC_OFF << KMX_BOLD_OFF;
             d.Rule(115, LEFT, RULE_END);
             y = 98;
@@ -394,11 +403,12 @@ CString BuildLogisticsInventory(int kind, DateInt date, const CString& companyNa
             y += 80;
         }
         // A partner or item that needs more lines takes them; the rows after it move down.
-        const int h = StockReportWriter::RowHeightFor({{&row.partner, 330}, {&row.item, 180}});
+        const int h = StockReportWriter::RowHeightFor(
+            {{&row.partner, c.nameRight - c.nameLeft}, {&row.item, c.codeRight - c.codeLeft}});
         const int y2 = y + h;
-        d.Box(100, y, 430, y2, row.partner);
-        d.Box(450, y, 630, y2, row.item);
-        d.Box(650, y, 700, y2, row.unit);
+        d.Box(c.nameLeft, y, c.nameRight, y2, row.partner);
+        d.Box(c.codeLeft, y, c.codeRight, y2, row.item);
+        d.Box(c.unitLeft, y, c.unitRight, y2, row.unit);
         d << KMX_ALIGN_RIGHT;
         d.Box(720, y, 920, y2, Fixed(row.delivered, 3));
         d.Box(940, y, 1140, y2, Fixed(row.returned, 3));

@@ -1,5 +1,7 @@
 // The period sums: the purchase and sales recapitulation per card, the monthly sums and balance,
 // and the turnovers per firm.
+#include <algorithm>
+#include <array>
 #include <functional>
 
 #include "store/TextHelpers.h"
@@ -25,18 +27,35 @@ const RecapColumn kRecapColumns[9] = {{100, 430},   {450, 625},   {645, 692},   
 const char* const kRecapHeads[9] = {"Název položky", "Kód",      "MJ ",       "Nákup MJ", "Prodej MJ",
                                     "Rozdíl MJ",     "Nákup Kč", "Prodej Kč", "Rozdíl Kč"};
 
-void RecapHeads(StockReportWriter& w, int y) {
+using RecapColumns = std::array<RecapColumn, 9>;
+
+// The columns with the unit column as wide as the rows' widest unit (FitUnitColumn).
+RecapColumns RecapColumnsFor(const std::vector<StockRow>& rows) {
+    std::vector<CString> units;
+    for (const StockRow& row : rows)
+        units.push_back(row.Text(4));
+    RecapColumns c;
+    std::copy(std::begin(kRecapColumns), std::end(kRecapColumns), c.begin());
+    const NameCodeUnitColumns fitted =
+        FitUnitColumn({c[0].x1, c[0].x2, c[1].x1, c[1].x2, c[2].x1, c[2].x2}, units);
+    c[0] = {fitted.nameLeft, fitted.nameRight};
+    c[1] = {fitted.codeLeft, fitted.codeRight};
+    c[2] = {fitted.unitLeft, fitted.unitRight};
+    return c;
+}
+
+void RecapHeads(StockReportWriter& w, const RecapColumns& columns, int y) {
     w.M({KMX_SIZE3, KMX_BOLD, KMX_ITALIC});
     for (int c = 0; c < 9; ++c) {
         if (c == 3)
             w.M({KMX_ALIGN_RIGHT});
-        w.AddTextBox(kRecapColumns[c].x1, y, c == 8 ? 1957 : kRecapColumns[c].x2, y + 35, kRecapHeads[c]);
+        w.AddTextBox(columns[c].x1, y, c == 8 ? 1957 : columns[c].x2, y + 35, kRecapHeads[c]);
     }
     w.M({KMX_ITALIC_OFF, KMX_BOLD_OFF, KMX_ALIGN_LEFT});
 }
 
-void RecapCell(StockReportWriter& w, int column, const CString& text) {
-    w.AddTextBox(kRecapColumns[column].x1, w.y, kRecapColumns[column].x2, w.y + w.rowHeight, text);
+void RecapCell(StockReportWriter& w, const RecapColumns& columns, int column, const CString& text) {
+    w.AddTextBox(columns[column].x1, w.y, columns[column].x2, w.y + w.rowHeight, text);
 }
 
 // --- The reports whose rows step by 40: the monthly sums and the turnovers.
@@ -57,7 +76,7 @@ struct FortyStepReport {
         w.AddText(l.left, l.top, title);
         w.M({KMX_ALIGN_RIGHT, KMX_UNDERLINE});
         const KmxHeadName name = PlaceHeadNameOverPrintingLine(l, title, s.companyName, printing, 60);
-        w.AddText(l.right - 30, name.y, name.text);
+        AddHeadName(w, l.right - 30, name, KMX_SIZE4);
         w.M({KMX_UNDERLINE_OFF, KMX_ALIGN_LEFT, KMX_BOLD_OFF, KMX_SIZE2, KMX_ITALIC});
         w.AddText(l.left, l.top + 60, printing);
         w.M({KMX_ITALIC_OFF, KMX_SIZE3, KMX_BOLD, KMX_ITALIC});
@@ -180,10 +199,11 @@ CString PurchaseSalesRecapSelect() {
 CString PurchaseSalesRecapText(const std::vector<StockRow>& rows, DateInt from, DateInt to,
                                const StockReportSettings& s) {
     const PrintLayout& l = s.layout;
+    const RecapColumns columns = RecapColumnsFor(rows);
     StockReportWriter w(l);
     w.Head(PeriodTitle("Rekapitulace nákupů a prodejů za období od %s: do: %s", from, to), s.companyName,
            s.clock.PrintingLine());
-    RecapHeads(w, l.top + 122 - HEAD_LIFT);
+    RecapHeads(w, columns, l.top + 122 - HEAD_LIFT);
     w.Rule(l.top + 157);
     w.y = l.top + 140;
     double bought = 0, sold = 0, boughtValue = 0, soldValue = 0;
@@ -195,16 +215,15 @@ CString PurchaseSalesRecapText(const std::vector<StockRow>& rows, DateInt from, 
         w.y += step;
         // A row takes the lines its name or code needs; a taller row that would end below the last
         // row's place starts the next page.
-        const int h =
-            StockReportWriter::RowHeightFor({{&rows[i].Text(0), kRecapColumns[0].x2 - kRecapColumns[0].x1},
-                                             {&rows[i].Text(1), kRecapColumns[1].x2 - kRecapColumns[1].x1}});
+        const int h = StockReportWriter::RowHeightFor({{&rows[i].Text(0), columns[0].x2 - columns[0].x1},
+                                                       {&rows[i].Text(1), columns[1].x2 - columns[1].x1}});
         step = w.rowHeight = h;
         if (w.y > l.bottom || (h > 35 && w.y + h > l.bottom + 35 && w.y > l.top + 52)) {
             w.Rule(w.y + CLOSING_RULE_DROP);
             w.Foot(950, w.y + 17);
             ++w.page;
             w.M({KMX_ENDPAGE, KMX_PAGE});
-            RecapHeads(w, l.top - HEAD_LIFT);
+            RecapHeads(w, columns, l.top - HEAD_LIFT);
             w.Rule(l.top + 35);
             w.y = l.top + 52;
         }
@@ -231,16 +250,16 @@ CString PurchaseSalesRecapText(const std::vector<StockRow>& rows, DateInt from, 
         sold += outQuantity;
         boughtValue += inValue;
         soldValue += outValue;
-        RecapCell(w, 0, row.Text(0));
-        RecapCell(w, 1, row.Text(1));
-        RecapCell(w, 2, row.Text(4));
+        RecapCell(w, columns, 0, row.Text(0));
+        RecapCell(w, columns, 1, row.Text(1));
+        RecapCell(w, columns, 2, row.Text(4));
         w.M({KMX_ALIGN_RIGHT});
-        RecapCell(w, 3, Quantity3(inQuantity));
-        RecapCell(w, 4, Quantity3(outQuantity));
-        RecapCell(w, 5, Quantity3(inQuantity - outQuantity));
-        RecapCell(w, 6, Amount2(inValue));
-        RecapCell(w, 7, Amount2(outValue));
-        RecapCell(w, 8, Amount2(outValue - inValue));
+        RecapCell(w, columns, 3, Quantity3(inQuantity));
+        RecapCell(w, columns, 4, Quantity3(outQuantity));
+        RecapCell(w, columns, 5, Quantity3(inQuantity - outQuantity));
+        RecapCell(w, columns, 6, Amount2(inValue));
+        RecapCell(w, columns, 7, Amount2(outValue));
+        RecapCell(w, columns, 8, Amount2(outValue - inValue));
         w.M({KMX_ALIGN_LEFT});
     }
     w.EndRows();
@@ -248,18 +267,18 @@ CString PurchaseSalesRecapText(const std::vector<StockRow>& rows, DateInt from, 
     w.Rule(w.y);
     w.y += 17;
     w.M({KMX_BOLD});
-    RecapCell(w, 0, "Celkem");
+    RecapCell(w, columns, 0, "Celkem");
     if (commonUnit) {
-        RecapCell(w, 2, previousUnit);
+        RecapCell(w, columns, 2, previousUnit);
         w.M({KMX_ALIGN_RIGHT});
-        RecapCell(w, 3, Quantity3(bought));
-        RecapCell(w, 4, Quantity3(sold));
-        RecapCell(w, 5, Quantity3(bought - sold));
+        RecapCell(w, columns, 3, Quantity3(bought));
+        RecapCell(w, columns, 4, Quantity3(sold));
+        RecapCell(w, columns, 5, Quantity3(bought - sold));
     }
     w.M({KMX_ALIGN_RIGHT});
-    RecapCell(w, 6, Amount2(boughtValue));
-    RecapCell(w, 7, Amount2(soldValue));
-    RecapCell(w, 8, Amount2(soldValue - boughtValue));
+    RecapCell(w, columns, 6, Amount2(boughtValue));
+    RecapCell(w, columns, 7, Amount2(soldValue));
+    RecapCell(w, columns, 8, Amount2(soldValue - boughtValue));
     w.M({KMX_BOLD_OFF});
     w.Foot(950, w.y + 52);
     w.M({KMX_ENDPAGE, KMX_DOCEND});

@@ -18,14 +18,19 @@ const StockRow* SupplierOf(const std::vector<StockRow>& suppliers, int key) {
 CString ReplenishmentListText(const std::vector<StockRow>& cards, const std::vector<StockRow>& suppliers,
                               const StockReportSettings& settings) {
     const PrintLayout& page = settings.layout;
+    // The unit column as wide as its widest unit, the room taken from the contact column.
+    std::vector<CString> units;
+    for (const StockRow& card : cards)
+        units.push_back(card.Text(SKL_MERNAJEDNOTKA));
+    const NameCodeUnitColumns c = FitUnitColumn({1020, 1450, 1470, 1600, 1620, 1670}, units);
     StockReportWriter w(page);
-    w.columnCaptions = [&page](StockReportWriter& writer, int y) {
+    w.columnCaptions = [&page, c](StockReportWriter& writer, int y) {
         writer.AddText(page.left, y, "Název položky");
         writer.AddText(500, y, "Kód");
         writer.AddText(770, y, "Dodavatel");
         writer.AddText(1020, y, "Kontakt");
-        writer.AddText(1510, y, "Limit");
-        writer.AddText(1610, y, "MJ");
+        writer.AddText(c.codeLeft + 40, y, "Limit");
+        writer.AddText(c.unitLeft - 10, y, "MJ");
         writer.AddText(1740, y, "Stav");
         writer.AddText(1880, y, "Chybí");
     };
@@ -38,7 +43,7 @@ CString ReplenishmentListText(const std::vector<StockRow>& cards, const std::vec
     const KmxHeadName name =
         PlaceHeadNameOverPrintingLine(page, title, settings.companyName, settings.clock.PrintingLine(), 52,
                                       KmxFont{KMX_SIZE3, false, false});
-    w.AddText(page.right - 30, name.y, name.text);
+    AddHeadName(w, page.right - 30, name, KMX_SIZE3);
     w.M({KMX_ALIGN_LEFT, KMX_SIZE2, KMX_ITALIC});
     w.AddText(page.left, page.top + 52, settings.clock.PrintingLine());
     w.M({KMX_ITALIC_OFF});
@@ -56,16 +61,16 @@ CString ReplenishmentListText(const std::vector<StockRow>& cards, const std::vec
         w.NextRow(StockReportWriter::RowHeightFor({{&card.Text(SKL_NAZEV), 480 - page.left},
                                                    {&card.Text(SKL_KODPOLOZKY), 250},
                                                    {&firm.Text(0), 230},
-                                                   {&contact, 430}}));
+                                                   {&contact, c.nameRight - c.nameLeft}}));
         w.M({KMX_SIZE2});
         w.Cell(page.left, 480, card.Text(SKL_NAZEV));
         w.Cell(500, 750, card.Text(SKL_KODPOLOZKY));
         w.Cell(770, 1000, firm.Text(0));
-        w.Cell(1020, 1450, contact);
+        w.Cell(c.nameLeft, c.nameRight, contact);
         w.M({KMX_ALIGN_RIGHT});
-        w.Cell(1470, 1600, Quantity3(minimum));
+        w.Cell(c.codeLeft, c.codeRight, Quantity3(minimum));
         w.M({KMX_ALIGN_LEFT});
-        w.Cell(1620, 1670, card.Text(SKL_MERNAJEDNOTKA));
+        w.Cell(c.unitLeft, c.unitRight, card.Text(SKL_MERNAJEDNOTKA));
         w.M({KMX_ALIGN_RIGHT});
         w.Cell(1690, 1820, Quantity3(balance));
         w.Cell(1840, 1970, Quantity3(missing));

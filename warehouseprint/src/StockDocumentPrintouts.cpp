@@ -219,7 +219,7 @@ CString StockJournalText(int mode, DateInt from, DateInt to, const std::vector<S
     w.M({KMX_BOLD_OFF, KMX_ALIGN_RIGHT, KMX_SIZE3});
     // A name that does not fit beside the title stands on the free line under it.
     const KmxHeadName name = PlaceHeadNameUnderTitle(page, title, settings.companyName);
-    w.AddText(R - 30, name.y, name.text);
+    AddHeadName(w, R - 30, name, KMX_SIZE3);
     w.M({KMX_ALIGN_LEFT, KMX_SIZE3, KMX_BOLD, KMX_ITALIC});
     w.AddText(L, T + 120 - HEAD_LIFT, captionLine);
     w.M({KMX_ITALIC_OFF, KMX_BOLD_OFF});

@@ -1,5 +1,6 @@
 #include "warehouseprint/StockReportWriter.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -108,6 +109,32 @@ KmxHeadName PlaceHeadNameUnderTitle(const PrintLayout& layout, const CString& ti
                          KmxFont{KMX_SIZE3, false, false}, layout.right - 30, layout.top + 50, layout.left);
 }
 
+NameCodeUnitColumns FitUnitColumn(NameCodeUnitColumns c, const std::vector<CString>& units) {
+    // What a column keeps at least when it gives room, and what a box keeps beside its text: the
+    // PDF places boxes on whole millimetres.
+    constexpr int NAME_FLOOR = 150, CODE_FLOOR = 100, SLACK = 10;
+    const auto widest = [&](KmxMarkerSlot size) {
+        int w = 0;
+        for (const CString& unit : units)
+            w = std::max(w, KmxTextWidth(unit, KmxFont{size, true, false}));
+        return w + SLACK;
+    };
+    const int nameSpare = std::max(0, c.nameRight - c.nameLeft - NAME_FLOOR);
+    const int codeSpare = std::max(0, c.codeRight - c.codeLeft - CODE_FLOOR);
+    int lack = widest(KMX_SIZE2) - (c.unitRight - c.unitLeft);
+    if (lack > nameSpare + codeSpare)
+        lack = widest(KmxSmallestSize(KMX_SIZE2)) - (c.unitRight - c.unitLeft);
+    if (lack <= 0)
+        return c;
+    const int fromName = std::min(lack, nameSpare);
+    const int fromCode = std::min(lack - fromName, codeSpare);
+    c.nameRight -= fromName;
+    c.codeLeft -= fromName;
+    c.codeRight -= fromName + fromCode;
+    c.unitLeft -= fromName + fromCode;
+    return c;
+}
+
 StockReportWriter::StockReportWriter(const PrintLayout& frame)
     : layout(frame), ruleRight(frame.right + frame.left - 130), footX(frame.right / 2) {}
 
@@ -129,7 +156,7 @@ void StockReportWriter::Head(const CString& title, const CString& company, const
     AddText(layout.left, layout.top, title);
     M({KMX_ALIGN_RIGHT, KMX_UNDERLINE});
     const KmxHeadName name = PlaceHeadNameOverPrintingLine(layout, title, company, printingLine, printOffset);
-    AddText(layout.right - 30, name.y, name.text);
+    AddHeadName(*this, layout.right - 30, name, KMX_SIZE4);
     M({KMX_UNDERLINE_OFF, KMX_ALIGN_LEFT, KMX_BOLD_OFF, KMX_SIZE2, KMX_ITALIC});
     AddText(layout.left, layout.top + printOffset, printingLine);
     M({KMX_ITALIC_OFF});

@@ -66,12 +66,16 @@ StockReportTarget CurrentStockValuationTarget() {
 CString StockValuationAtDateText(const std::vector<StockRow>& cards, DateInt date, const CString& methodText,
                                  const StockReportSettings& settings) {
     const int left = settings.layout.left;
+    std::vector<CString> units;
+    for (const StockRow& card : cards)
+        units.push_back(card.Text(SKL_MERNAJEDNOTKA));
+    const NameCodeUnitColumns c = FitUnitColumn({left, 430, 450, 625, 645, 692}, units);
     StockReportWriter w(settings.layout);
     w.footX = 950;
-    w.columnCaptions = [left](StockReportWriter& writer, int y) {
-        writer.AddTextBox(left, y, 430, y + 35, "Název položky");
-        writer.AddTextBox(450, y, 625, y + 35, "Kód");
-        writer.AddTextBox(645, y, 692, y + 35, "MJ ");
+    w.columnCaptions = [c](StockReportWriter& writer, int y) {
+        writer.AddTextBox(c.nameLeft, y, c.nameRight, y + 35, "Název položky");
+        writer.AddTextBox(c.codeLeft, y, c.codeRight, y + 35, "Kód");
+        writer.AddTextBox(c.unitLeft, y, c.unitRight, y + 35, "MJ ");
         writer.M({KMX_ALIGN_RIGHT});
         writer.AddTextBox(712, y, 907, y + 35, "Nákup MJ");
         writer.AddTextBox(927, y, 1122, y + 35, "Prodej MJ");
@@ -91,8 +95,8 @@ CString StockValuationAtDateText(const std::vector<StockRow>& cards, DateInt dat
     CString lastUnit;
     for (size_t i = 0; i < cards.size(); ++i) {
         const StockRow& card = cards[i];
-        w.NextRow(StockReportWriter::RowHeightFor(
-            {{&card.Text(SKL_NAZEV), 430 - left}, {&card.Text(SKL_KODPOLOZKY), 625 - 450}}));
+        w.NextRow(StockReportWriter::RowHeightFor({{&card.Text(SKL_NAZEV), c.nameRight - c.nameLeft},
+                                                   {&card.Text(SKL_KODPOLOZKY), c.codeRight - c.codeLeft}}));
         bought += card.Number(SKL_NAKOUPENOMJ);
         sold += card.Number(SKL_PRODANOMJ);
         purchases += card.Number(SKL_NAKOUPENOKC);
@@ -102,9 +106,9 @@ CString StockValuationAtDateText(const std::vector<StockRow>& cards, DateInt dat
             sameUnit = false;
         lastUnit = card.Text(SKL_MERNAJEDNOTKA);
         w.M({KMX_SIZE2});
-        w.Cell(left, 430, card.Text(SKL_NAZEV));
-        w.Cell(450, 625, card.Text(SKL_KODPOLOZKY));
-        w.Cell(645, 692, lastUnit);
+        w.Cell(c.nameLeft, c.nameRight, card.Text(SKL_NAZEV));
+        w.Cell(c.codeLeft, c.codeRight, card.Text(SKL_KODPOLOZKY));
+        w.Cell(c.unitLeft, c.unitRight, lastUnit);
         w.M({KMX_ALIGN_RIGHT});
         w.Cell(712, 907, Quantity3(card.Number(SKL_NAKOUPENOMJ)));
         w.Cell(927, 1122, Quantity3(card.Number(SKL_PRODANOMJ)));
@@ -119,9 +123,9 @@ CString StockValuationAtDateText(const std::vector<StockRow>& cards, DateInt dat
     w.Rule(w.y);
     w.M({KMX_BOLD});
     w.y += 17;
-    w.Cell(left, 430, "Celkem");
+    w.Cell(c.nameLeft, c.nameRight, "Celkem");
     if (sameUnit) {
-        w.Cell(645, 692, lastUnit);
+        w.Cell(c.unitLeft, c.unitRight, lastUnit);
         w.M({KMX_ALIGN_RIGHT});
         w.Cell(712, 907, Quantity3(bought));
         w.Cell(927, 1122, Quantity3(sold));

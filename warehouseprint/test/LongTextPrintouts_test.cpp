@@ -1,11 +1,13 @@
 // Every warehouse printout with the long texts a user may type: a company name of 60 characters,
 // goods names of 54 to 60, item texts of 180. Each PDF shows every word of its text, each on its
 // page, none over another word or a rule.
+#include <algorithm>
 #include <fstream>
 
 #include <gtest/gtest.h>
 
 #include "OutputPaths.h"
+#include "PageCollisions.h"
 #include "ReportTestSupport.h"
 #include "warehouseprint/LogisticsPrintouts.h"
 #include "warehouseprint/PeriodReportTexts.h"
@@ -192,6 +194,73 @@ TEST(LongTextPrintoutsTest, EveryWarehousePrintoutShowsEveryWordOnItsPage) {
             ADD_FAILURE() << printout.name << ", " << fault;
         // The document itself beside them, for a look in the viewer (document_demo --kmx).
         std::ofstream(folder + "/" + name + ".kmx", std::ios::binary) << printout.text.str();
+    }
+}
+
+// The reports that list a card's unit beside its quantities, with a unit of ten characters and
+// amounts of eight digits before the point: the unit column takes the room the unit needs from
+// the name and code columns, so every unit and every amount stands whole on every output.
+TEST(LongTextPrintoutsTest, ATenCharacterUnitAndEveryAmountStandWhole) {
+    const StockReportSettings s = LongSettings();
+    const char* unit = "balení12ks";
+    std::vector<StockRow> cards = Cards();
+    for (StockRow& card : cards) {
+        card.cells[SKL_MERNAJEDNOTKA] = unit;
+        card.cells[SKL_NAKOUPENOKC] = "12345678.90";
+        card.cells[SKL_ZUSTATEKNASKLADECENA] = "0";
+    }
+    std::vector<PeriodInventoryLine> periodLines;
+    std::vector<StockRow> recap;
+    for (int i = 0; i < 3; ++i) {
+        periodLines.push_back({kNames[i], "TR-125-2000-KG", unit, 12, 1234567.125, 0});
+        recap.push_back(
+            Row({{0, kNames[i]}, {1, "TR-125-2000-KG"}, {2, "P"}, {3, "2500"}, {4, unit}, {5, "12345678.9"}},
+                i + 1, 8));
+    }
+    const struct {
+        const char* name;
+        CString text;
+        int units; // the unit on each row, and in the totals where all rows share it
+        std::vector<std::pair<const char*, int>> amounts;
+    } printouts[] = {
+        {"period-inventory",
+         PeriodInventoryText(periodLines, 20250101, 20251231, false, s),
+         3,
+         {{"1234567.125", 3}, {"1234579.125", 3}}},
+        {"recapitulation",
+         PurchaseSalesRecapText(recap, 20250101, 20251231, s),
+         4,
+         {{"12345678.90", 3}, {"37037036.70", 1}, {"-12345678.90", 3}, {"-37037036.70", 1}}},
+        {"valuation-at-date",
+         StockValuationAtDateText(cards, 20251231, "FIFO", s),
+         4,
+         {{"12345678.90", 3}, {"37037036.70", 1}, {"0.00", 4}}},
+        {"inventory-at-date", InventoryAtDateText(cards, 20251231, false, s), 3, {{"1250.000", 3}}},
+        {"replenishment", ReplenishmentListText(cards, {}, s), 3, {{"10.000", 3}, {"7.000", 3}}},
+        {"logistics-inventory",
+         BuildLogisticsInventory(2, 20251231, LONG_COMPANY_NAME, "31.12.2025 23:59",
+                                 {{LONG_COMPANY_NAME, kNames[0], unit, 1234567.125, 2, 3},
+                                  {LONG_COMPANY_NAME, kNames[1], unit, 1, 0, 0}},
+                                 false),
+         2,
+         {{"1234567.125", 1}, {"1234562.125", 1}}},
+    };
+    const std::string folder = std::string(QV_TEST_OUTPUT_DIR) + "/warehouseprint";
+    for (const auto& printout : printouts) {
+        SCOPED_TRACE(printout.name);
+        const std::string name = std::string("long-unit-") + printout.name;
+        for (const std::string& fault : OutputPathFaults(printout.text, folder, name))
+            ADD_FAILURE() << fault;
+        const std::vector<PageMark> words = PdfWords(folder + "/" + name + ".pdf");
+        const auto count = [&](const std::string& word) {
+            return std::count_if(words.begin(), words.end(),
+                                 [&](const PageMark& w) { return w.text == word; });
+        };
+        EXPECT_EQ(printout.units, count(plat::Cp1250ToUtf8(unit)));
+        for (const auto& amount : printout.amounts)
+            EXPECT_EQ(amount.second, count(amount.first)) << amount.first;
+        for (const PageMark& w : words)
+            EXPECT_EQ(std::string::npos, w.text.find("\xE2\x80\xA6")) << w.text;
     }
 }
 

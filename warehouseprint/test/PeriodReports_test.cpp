@@ -2,9 +2,11 @@
 // turnovers, each from its statement to its KMX text, with golden texts of small periods.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
+#include "PageCollisions.h"
 #include "ReportTestSupport.h"
 #include "WarehouseFixture.h"
 #include "warehouseprint/PeriodReportTexts.h"
@@ -67,6 +69,34 @@ TEST_F(PeriodReportTest, ALongCompanyNameKeepsClearOfEveryTitle) {
     };
     for (const auto& report : reports)
         reporttest::ExpectCleanPages(report.name, report.text);
+}
+
+// The short inventory lists ("Aktuální nenulová", "Za období nenulová") print a long note after
+// the printing line; a company name of 60 capitals, too wide to stand beside the title, goes to
+// that line and is set smaller there before it is cut, so it stands whole.
+TEST_F(PeriodReportTest, ACompanyNameBesideALongPrintingLineIsSetSmallerNotCut) {
+    const char* company = "STAVEBNÍ A OBCHODNÍ SPOLEČNOST MORVANIKA BRNO, SPOL. S R. O.";
+    settings.companyName = company;
+    const struct {
+        const char* name;
+        CString text;
+    } reports[] = {
+        {"long-inventory-at-date-short", InventoryAtDateText({}, 20250131, true, settings)},
+        {"long-period-inventory-short-name", PeriodInventoryText({}, 20250101, 20250131, true, settings)},
+    };
+    for (const auto& report : reports) {
+        SCOPED_TRACE(report.name);
+        reporttest::ExpectCleanPages(report.name, report.text);
+        const std::vector<PageMark> words = PdfWords(reporttest::PagesPdfPath(report.name));
+        const std::string name = plat::Cp1250ToUtf8(company) + " ";
+        for (size_t at = 0, end; (end = name.find(' ', at)) != std::string::npos; at = end + 1) {
+            const std::string word = name.substr(at, end - at);
+            EXPECT_TRUE(std::any_of(words.begin(), words.end(), [&](const PageMark& w) {
+                return w.text == word;
+            })) << word;
+        }
+        EXPECT_EQ(-1, report.text.Find("…"));
+    }
 }
 
 TEST_F(PeriodReportTest, PeriodInventoryGivesOneLinePerCard) {

@@ -56,9 +56,9 @@ int KmxRowHeight(std::initializer_list<KmxRowCell> cells, const KmxFont& font, i
 // A report head: the title written left-aligned from titleLeft on the line y, the own company's
 // name right-aligned at nameRight. The name stands beside the title when both fit with a gap;
 // else on the line under the title at lowerY (0: the head has no such line) right of whatever
-// the lower line holds at its left up to lowerLeftEnd, cut with "…" where it does not fit there
-// either. A head without that line shrinks the name beside the title, down to its smallest
-// size, and only then cuts it; the writer sets the name's size before the name.
+// the lower line holds at its left up to lowerLeftEnd. Where it does not fit in its place it is
+// set smaller, down to its smallest size, and only then cut with "…"; the writer sets the name's
+// size before the name (AddHeadName).
 struct KmxHeadName {
     int y = 0;
     CString text;
@@ -67,3 +67,8 @@ struct KmxHeadName {
 KmxHeadName PlaceHeadName(const CString& title, const KmxFont& titleFont, int titleLeft, int y,
                           const CString& name, const KmxFont& nameFont, int nameRight, int lowerY = 0,
                           int lowerLeftEnd = 0);
+
+class KmxDocumentBuilder;
+// Writes the placed name as a one-line text at (x, its y) in the builder's current alignment: its
+// size before it where that is not ownSize, and ownSize again after it.
+void AddHeadName(KmxDocumentBuilder& b, int x, const KmxHeadName& name, KmxMarkerSlot ownSize);

@@ -262,5 +262,10 @@ private:
 // Opens the document viewer on a KMX document text with the title; the owner's large icon is
 // copied to it. The viewer deletes itself when it is closed.
 void ShowDocumentWindow(CString title, CString documentText, CWnd* owner);
+// Opens the document viewer on a list's report: the row/cell mark-up laid out as a document
+// under the heading, titled with the title, centred over the owner with its large icon. Its
+// closing posts QN_REPORT_CLOSED to the owner and ends the owner's modal state.
+QuorvelDocument* ShowListReport(const CString& title, const CString& heading, const CString& markup,
+                                CWnd* owner);
 
 } // namespace QuorvelUniDLL

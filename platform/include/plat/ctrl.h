@@ -19,12 +19,14 @@ namespace plat {
 struct RtfDocument;
 
 // One cell of a list line as the list draws it, in pixels from the line's text start: where its
-// text begins and ends, the room the list shows, the text drawn (without the blanks that pad it),
-// and whether the cell's text was cut at the end of its column.
+// text begins and ends, the room the list shows, the text drawn (without the blanks that pad it;
+// a cut text ends in "…"), whether the cell's text was cut at the end of its column, and the
+// share of the list's font size it is drawn in (below 1 where it did not fit its column).
 struct ListCell {
     double left, right, room;
     CString text;
     bool cut = false;
+    double scale = 1.0;
 };
 // The cells of a list box's line, for the layout checks of the tests.
 std::vector<ListCell> ListLineCells(CListBox* box, int line);

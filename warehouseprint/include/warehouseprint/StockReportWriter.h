@@ -102,6 +102,16 @@ KmxHeadName PlaceHeadNameOverPrintingLine(const PrintLayout& layout, const CStri
 // (left, top)) when both fit, else on the free line 50 under it; it ends at right - 30.
 KmxHeadName PlaceHeadNameUnderTitle(const PrintLayout& layout, const CString& title, const CString& company);
 
+// The name, code and unit columns of a report's rows, each from its left to its right edge.
+struct NameCodeUnitColumns {
+    int nameLeft, nameRight, codeLeft, codeRight, unitLeft, unitRight;
+};
+// The columns with the unit column as wide as the widest of the units in the rows' size 2 (bold,
+// as a totals row sets it): the room comes from the name column and then the code column, each
+// down to a floor, which both wrap their texts; where they cannot give it, as wide as the units
+// need at half the size. A unit column wide enough stays as it is.
+NameCodeUnitColumns FitUnitColumn(NameCodeUnitColumns columns, const std::vector<CString>& units);
+
 // The builder with the frame of a warehouse report. Rows are stepped with NextRow; a page break
 // draws the rule, the foot, a new page and the column head at Top.
 class StockReportWriter : public KmxDocumentBuilder {
