@@ -9,9 +9,9 @@
 
 #include "BookWindowFixture.h"
 #include "BookableInvoice.h"
-#include "app/SchemaUpgrades.h"
 #include "OutputPaths.h"
 #include "PageCollisions.h"
+#include "app/SchemaUpgrades.h"
 #include "app/UserRights.h"
 #include "document/QuorvelDocument.h"
 #include "invoice/ItemOperations.h"
