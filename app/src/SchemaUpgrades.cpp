@@ -447,6 +447,13 @@ void AddSettledAdvanceRows(GlobalTables& tables) {
         u.Position("VYUCTOVANEZALOHY", "CISLORADKU", 8); // before the chosen flag and the key
 }
 
+void CreateActionKeyTable(GlobalTables& tables) {
+    Upgrade u(tables);
+    const int guard = u.Guard("Upgrade klice akci", "Byla vytvořena tabulka klíčů akcí?");
+    if (guard != -1 && u.CreateTable("KLICEAKCI"))
+        u.Commit({}, guard);
+}
+
 // A store's highest key is then an index look-up. A table another station holds in use refuses
 // the index: it is tried again at the next start, without a box.
 void CreateKeyIndexes(GlobalTables& tables) {
@@ -477,6 +484,7 @@ void RunSchemaUpgrades(GlobalTables& tables) {
     CreateBookingTables(tables);
     AddSettledAdvanceRows(tables);
     CreateKeyIndexes(tables);
+    CreateActionKeyTable(tables);
 }
 
 void RunLoadUpgrades(GlobalTables& tables, bool stationSteps) {

@@ -22,6 +22,7 @@ const char kSettledAdvancesMark[4] = {'Q', 'V', 'Z', 'A'};
 const char kPendingTryMark[4] = {'Q', 'V', 'P', 'T'};
 const char kFormRecordsMark[4] = {'Q', 'V', 'R', 'K'};
 const char kNumberOwnerMark[4] = {'Q', 'V', 'K', 'M'};
+const char kPendingActionsMark[4] = {'Q', 'V', 'A', 'K'};
 // The most keys a list of the form's records holds in the file.
 constexpr int32_t kMaxRecordKeys = 100000;
 
@@ -147,6 +148,18 @@ bool ReadNumberOwner(FileFields& in, InvoiceFormRecord& invoice) {
     return true;
 }
 
+bool ReadPendingActions(FileFields& in, InvoiceFormRecord& invoice) {
+    StoredText texts[4];
+    for (StoredText& text : texts)
+        if (!in.Text(text))
+            return false;
+    invoice.issueAction.key = texts[0].text;
+    invoice.issueAction.what = texts[1].text;
+    invoice.advanceAction.key = texts[2].text;
+    invoice.advanceAction.what = texts[3].text;
+    return true;
+}
+
 // The pairs of the settled-advances block; the keys count only when the whole block is sound.
 bool ReadSettledAdvances(FileFields& in, InvoiceFormRecord& invoice) {
     int32_t count = 0;
@@ -197,6 +210,9 @@ bool ReadFields(FileFields& in, InvoiceFormRecord& invoice) {
                 break;
         } else if (std::memcmp(mark, kNumberOwnerMark, 4) == 0) {
             if (!ReadNumberOwner(in, invoice))
+                break;
+        } else if (std::memcmp(mark, kPendingActionsMark, 4) == 0) {
+            if (!ReadPendingActions(in, invoice))
                 break;
         } else if (std::memcmp(mark, kFormRecordsMark, 4) != 0 || !ReadFormRecords(in, invoice)) {
             break;
@@ -325,6 +341,13 @@ std::string WorkingInvoiceFileBytes(const InvoiceFormRecord& invoice) {
         out.Keys(invoice.issueKeys);
         out.Keys(invoice.advanceKeys);
     }
+    if (!invoice.issueAction.key.IsEmpty() || !invoice.advanceAction.key.IsEmpty()) {
+        out.Raw(kPendingActionsMark, sizeof kPendingActionsMark);
+        for (const QuorvelUniDLL::PendingAction* action : {&invoice.issueAction, &invoice.advanceAction}) {
+            out.Text(action->key);
+            out.Text(action->what);
+        }
+    }
     if (invoice.numberOrigin != NUMBER_TYPED || !invoice.knownMark.IsEmpty() || invoice.pendingNumber) {
         out.Raw(kNumberOwnerMark, sizeof kNumberOwnerMark);
         out.Int(invoice.numberOrigin);
@@ -350,6 +373,8 @@ int LoadWorkingInvoiceFile(InvoiceFormRecord& invoice, const CString& localDataF
     for (InvoiceItemRecord& item : invoice.items)
         item.settledAdvance = 0;
     ForgetNumberUse(invoice);
+    invoice.issueAction.Done();
+    invoice.advanceAction.Done();
     invoice.recordKeysKnown = false; // a file without the block is of an older release
     bool whole = false;
     try {

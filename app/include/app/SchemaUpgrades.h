@@ -45,6 +45,9 @@ void AddSettledAdvanceRows(GlobalTables& tables);
 // A descending index on the key of every table that has none (no guard: one query when all have
 // it).
 void CreateKeyIndexes(GlobalTables& tables);
+// The table KLICEAKCI (the keys of actions a lost reply can leave unheard), guarded by "Upgrade
+// klice akci".
+void CreateActionKeyTable(GlobalTables& tables);
 void UpgradeStockMovementKinds2012(GlobalTables& tables);
 void UpgradeStockMovementView(GlobalTables& tables);
 void UpgradeIssueKind2015(GlobalTables& tables);
