@@ -449,9 +449,8 @@ void AddSettledAdvanceRows(GlobalTables& tables) {
 
 void CreateActionKeyTable(GlobalTables& tables) {
     Upgrade u(tables);
-    const int guard = u.Guard("Upgrade klice akci", "Byla vytvořena tabulka klíčů akcí?");
-    if (guard != -1 && u.CreateTable("KLICEAKCI"))
-        u.Commit({}, guard);
+    if (u.CreateTable("KLICEAKCI"))
+        u.Ddl(u.admin.IndexExists("IXD_KLICEAKCI"), KeyIndexStatement("KLICEAKCI").c_str());
 }
 
 // A store's highest key is then an index look-up. A table another station holds in use refuses

@@ -341,18 +341,19 @@ std::string WorkingInvoiceFileBytes(const InvoiceFormRecord& invoice) {
         out.Keys(invoice.issueKeys);
         out.Keys(invoice.advanceKeys);
     }
+    if (invoice.numberOrigin != NUMBER_TYPED || !invoice.knownMark.IsEmpty() || invoice.pendingNumber) {
+        out.Raw(kNumberOwnerMark, sizeof kNumberOwnerMark);
+        out.Int(invoice.numberOrigin);
+        out.Text(invoice.knownMark);
+        out.Int(invoice.pendingNumber);
+    }
+    // The keys of a stock issue and an advance whose commit was not heard, for their repeat.
     if (!invoice.issueAction.key.IsEmpty() || !invoice.advanceAction.key.IsEmpty()) {
         out.Raw(kPendingActionsMark, sizeof kPendingActionsMark);
         for (const QuorvelUniDLL::PendingAction* action : {&invoice.issueAction, &invoice.advanceAction}) {
             out.Text(action->key);
             out.Text(action->what);
         }
-    }
-    if (invoice.numberOrigin != NUMBER_TYPED || !invoice.knownMark.IsEmpty() || invoice.pendingNumber) {
-        out.Raw(kNumberOwnerMark, sizeof kNumberOwnerMark);
-        out.Int(invoice.numberOrigin);
-        out.Text(invoice.knownMark);
-        out.Int(invoice.pendingNumber);
     }
     return bytes;
 }

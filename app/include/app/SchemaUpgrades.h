@@ -45,8 +45,8 @@ void AddSettledAdvanceRows(GlobalTables& tables);
 // A descending index on the key of every table that has none (no guard: one query when all have
 // it).
 void CreateKeyIndexes(GlobalTables& tables);
-// The table KLICEAKCI (the keys of actions a lost reply can leave unheard), guarded by "Upgrade
-// klice akci".
+// The table KLICEAKCI (the keys of actions a lost reply can leave unheard) with its key index (no
+// guard: the step looks for the table and its parts itself).
 void CreateActionKeyTable(GlobalTables& tables);
 void UpgradeStockMovementKinds2012(GlobalTables& tables);
 void UpgradeStockMovementView(GlobalTables& tables);
