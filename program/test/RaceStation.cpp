@@ -287,6 +287,7 @@ private:
                 movedNumbers += has(u8"bylo mezitím použito");
                 mayOverwrite = mayOverwrite || has(u8"byla zaúčtována do knihy faktur.");
             } else if (!(has(u8"byla zařazena do evidence přijatých záloh.") ||
+                         has(u8"již před přerušením spojení se serverem.") ||
                          (mayOverwrite && (has(u8"Přepsat ?"))) || has(u8"nebyla uložena do knihy faktur.") ||
                          has(u8"Zapsat fakturu") || has(u8"ZAÚČTOVAT TENTO VÝDEJ ZE SKLADU?")))
                 Fail(context + text);
