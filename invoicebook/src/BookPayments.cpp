@@ -57,9 +57,13 @@ int FindBookedPayment(QuorvelFbTransaction& transaction, const PaymentBooking& b
                       PaymentBookingResult& result) {
     int paymentKey = 0;
     const int found = FindActionKey(transaction, booking.actionKey, paymentKey);
-    const char* table = PaymentTableOf(booking.kind);
-    if (found != 1 || !table)
+    if (found != 1)
         return found;
+    const char* table = PaymentTableOf(booking.kind);
+    if (!table) {
+        transaction.Fail("Neznámý druh platby.");
+        return -1;
+    }
     CString select;
     select.Format("SELECT %s, %s, VYBERZAZNAMU, INDEXZAZNAMU FROM %s WHERE INDEXZAZNAMU = ?",
                   DateColumnOf(booking.kind), kPaymentColumns, table);
@@ -68,12 +72,16 @@ int FindBookedPayment(QuorvelFbTransaction& transaction, const PaymentBooking& b
         transaction.Query("SELECT CELKEMDAL FROM ODBERATELE_311 WHERE INDEXZAZNAMU = ?",
                           {booking.receivableIndex}, paid) < 0)
         return -1;
+    if (paid.empty()) {
+        transaction.Fail("Pohledávka faktury již v knize není.");
+        return -1;
+    }
     result.doneBefore = true;
     if (!payment.empty()) {
         result.row = payment[0];
         result.documentNumber = static_cast<int>(result.row[PAYMENT_DOCUMENT_NUMBER].number);
     }
-    result.paid = paid.empty() ? 0 : FbAmount(paid[0][0]);
+    result.paid = FbAmount(paid[0][0]);
     return 1;
 }
 

@@ -1,8 +1,9 @@
 // Actions whose commit the station did not hear: the server committed, the connection was cut
 // before the answer came, and the box asked to repeat the action. Repeated as the box advises, each
 // action finds its own key and writes nothing again: one stock issue, one advance in the register,
-// one payment without the overpayment question, one receipt row with one document number. The
-// form's own actions find their keys also after the form was read again from its working file.
+// one payment (from the book or the form's receipt road) without the overpayment question, one receipt row
+// with one document number. The form's own actions find their keys also after the form was read again from
+// its working file.
 #include <functional>
 #include <string>
 
@@ -91,14 +92,19 @@ public:
         return Scalar("SELECT COUNT(*) FROM EVIDENCEZALOH WHERE DOKLADZALOHY = '50'") + " advance";
     }
 
-    // --- The book of December 2026 with the receivable FA/50 of 1000, and its payment window paying
-    // it whole in cash (series "PD").
-    void PreparePayment() {
-        once = "1 payment, paid 1000, next receipt 2";
+    // The receivable of FA/50, 1000 to pay.
+    void InsertReceivable() {
         Sql("INSERT INTO ODBERATELE_311 (DATUMVYSTAVENIPOHL, DATUMSPLATNOSTIPOHL, CISLODOKLADU, TEXTPOHL, "
             "ODBERATELPOHL, CELKEMMD, CELKEMDAL, MENA, RADADOKLADU, INDEXZAZNAMU) VALUES (20261214, "
             "20261228, "
             "50, 'Text', 0, 1000, 0, 'CZK', 'FA', NEXT VALUE FOR SI_ODBERATELE_311)");
+    }
+
+    // --- The book of December 2026 with the receivable FA/50 of 1000, and its payment window paying
+    // it whole in cash (series "PD").
+    void PreparePayment() {
+        once = "1 payment, paid 1000, next receipt 2";
+        InsertReceivable();
         QuorvelDw* station = app->tables.gStoreObdobi;
         const int current = station->currentPosition;
         station->currentPosition = 0;
@@ -132,6 +138,31 @@ public:
                " payment, paid " +
                Scalar("SELECT CAST(CELKEMDAL AS INTEGER) FROM ODBERATELE_311 WHERE CISLODOKLADU = 50") +
                ", next receipt " + Scalar("SELECT CISLODOKLADU FROM CISELNIKDOKLADU WHERE INDEXZAZNAMU = 2");
+    }
+
+    // --- The receipt road of the form: the cash receipt PD/1 of 1000 printed, then booked ("Zaúčtovat
+    // platbu ?" answered Yes).
+    void PrepareCashPayment() {
+        once = "1 payment, paid 1000";
+        InsertReceivable();
+        ASSERT_EQ(0, ReloadGlobalStore(app->tables, app->tables.gStoreOdberatele_311));
+        Form().receiptPaymentDateText = "14.12.2026";
+        Form().receiptAmountCopyText = "1000";
+        Form().receiptSeriesIndex = 2;
+        app->data.paymentDocumentSeries = "PD";
+        app->data.paymentDocumentNumber = 1;
+    }
+    void CashPayment(bool repeat) {
+        responder.Answer(U("Zaúčtovat platbu ?"), IDYES);
+        if (repeat)
+            responder.Answer(U("Platba byla zaúčtována již před přerušením spojení se serverem."), IDOK);
+        Form().OnReceiptBookPayment(); // the printed receipt's code 5074
+        Pump();
+    }
+    std::string CashPaid() {
+        return Scalar("SELECT COUNT(*) FROM POKLADNA_211 WHERE CISLOUHRAZENEHODOKLADU = 50") +
+               " payment, paid " +
+               Scalar("SELECT CAST(CELKEMDAL AS INTEGER) FROM ODBERATELE_311 WHERE CISLODOKLADU = 50");
     }
 
     // --- The receipts of the stock card window (January 2025, no rows yet): a new row by F2, and
@@ -206,6 +237,8 @@ const UnheardCase kCases[] = {
      true},
     {"Payment", &UnheardActionTest::PreparePayment, &UnheardActionTest::Payment, &UnheardActionTest::Paid,
      false},
+    {"CashPaymentFromTheForm", &UnheardActionTest::PrepareCashPayment, &UnheardActionTest::CashPayment,
+     &UnheardActionTest::CashPaid, false},
     {"ReceiptRow", &UnheardActionTest::PrepareReceiptRow, &UnheardActionTest::ReceiptRow,
      &UnheardActionTest::ReceiptRows, false},
     {"ReceiptNumber", &UnheardActionTest::PrepareReceiptNumber, &UnheardActionTest::ReceiptNumber,
