@@ -1,9 +1,9 @@
 #pragma once
 // The key of an action a lost reply can leave unheard (a stock issue, an advance put into the
-// register, a payment): written into KLICEAKCI with the row the action wrote, in the action's own
-// transaction. The station keeps the key, with what the action was, until it knows the action
-// done; the repeat of the same action carries the same key and looks for it first, in its own
-// transaction: found, the action was done and nothing is written again.
+// register, a payment, a stock document's number): written into KLICEAKCI with the row the action
+// wrote, in the action's own transaction. The station keeps the key, with what the action was,
+// until it knows the action done; the repeat of the same action carries the same key and looks for
+// it first, in its own transaction: found, the action was done and nothing is written again.
 //
 // GUI thread, like the transactions it writes in.
 #include "plat/cstring.h"
