@@ -114,6 +114,14 @@ CREATE TABLE ZNACKYFAKTUR (RADAFA VARCHAR(255), CISLOFA INTEGER, ZNACKA VARCHAR(
 CREATE SEQUENCE SI_ZNACKYFAKTUR;
 CREATE INDEX IDX_ZNACKYFAKTUR_CISLO ON ZNACKYFAKTUR (CISLOFA, RADAFA);
 
+-- The keys of actions a lost reply can leave unheard (a stock issue, an advance put into the
+-- register, a payment, a stock document's number): each is written with the row its action wrote
+-- (TABULKA, RADEK), in the action's transaction, so that the repeat finds the action done and
+-- writes nothing again.
+CREATE TABLE KLICEAKCI (KLIC VARCHAR(32) UNIQUE, TABULKA VARCHAR(31), RADEK INTEGER,
+  VYBERZAZNAMU INTEGER DEFAULT 0, INDEXZAZNAMU INTEGER NOT NULL PRIMARY KEY);
+CREATE SEQUENCE SI_KLICEAKCI;
+
 -- The advances a booked invoice settled, as the register held them, under their register keys and
 -- with the invoice's series and number and the item row (CISLORADKU) that settles each: deleting
 -- the invoice puts them back into the register, and so does a booking over it for those its rows

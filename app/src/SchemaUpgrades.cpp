@@ -449,6 +449,12 @@ void AddSettledAdvanceRows(GlobalTables& tables) {
         u.Position("VYUCTOVANEZALOHY", "CISLORADKU", 8); // before the chosen flag and the key
 }
 
+void CreateActionKeyTable(GlobalTables& tables) {
+    Upgrade u(tables);
+    if (u.CreateTable("KLICEAKCI"))
+        u.Ddl(u.admin.IndexExists("IXD_KLICEAKCI"), KeyIndexStatement("KLICEAKCI").c_str());
+}
+
 // A store's highest key is then an index look-up. A table another station holds in use refuses
 // the index: it is tried again at the next start, without a box.
 void CreateKeyIndexes(GlobalTables& tables) {
@@ -602,6 +608,7 @@ void RunSchemaUpgrades(GlobalTables& tables) {
     CreateKeyIndexes(tables);
     GiveSettledAdvancesTheirRows(tables);
     UpgradePrintTexts2026(tables);
+    CreateActionKeyTable(tables);
 }
 
 void RunLoadUpgrades(GlobalTables& tables, bool stationSteps) {

@@ -24,6 +24,7 @@ const char kPendingTryMark[4] = {'Q', 'V', 'P', 'T'};
 const char kFormRecordsMark[4] = {'Q', 'V', 'R', 'K'};
 const char kNumberOwnerMark[4] = {'Q', 'V', 'K', 'M'};
 const char kVersionAndTakesMark[4] = {'Q', 'V', 'T', 'M'};
+const char kPendingActionsMark[4] = {'Q', 'V', 'A', 'K'};
 // The most keys a list of the form's records holds in the file.
 constexpr int32_t kMaxRecordKeys = 100000;
 
@@ -172,6 +173,18 @@ bool ReadVersionAndTakes(FileFields& in, InvoiceFormRecord& invoice) {
     return true;
 }
 
+bool ReadPendingActions(FileFields& in, InvoiceFormRecord& invoice) {
+    StoredText texts[4];
+    for (StoredText& text : texts)
+        if (!in.Text(text))
+            return false;
+    invoice.issueAction.key = texts[0].text;
+    invoice.issueAction.what = texts[1].text;
+    invoice.advanceAction.key = texts[2].text;
+    invoice.advanceAction.what = texts[3].text;
+    return true;
+}
+
 // The pairs of the settled-advances block; the keys count only when the whole block is sound.
 bool ReadSettledAdvances(FileFields& in, InvoiceFormRecord& invoice) {
     int32_t count = 0;
@@ -225,6 +238,9 @@ bool ReadFields(FileFields& in, InvoiceFormRecord& invoice) {
                 break;
         } else if (std::memcmp(mark, kVersionAndTakesMark, 4) == 0) {
             if (!ReadVersionAndTakes(in, invoice))
+                break;
+        } else if (std::memcmp(mark, kPendingActionsMark, 4) == 0) {
+            if (!ReadPendingActions(in, invoice))
                 break;
         } else if (std::memcmp(mark, kFormRecordsMark, 4) != 0 || !ReadFormRecords(in, invoice)) {
             break;
@@ -370,6 +386,14 @@ std::string WorkingInvoiceFileBytes(const InvoiceFormRecord& invoice) {
         for (const CString& mark : invoice.takeMarks)
             out.Text(mark);
     }
+    // The keys of a stock issue and an advance whose commit was not heard, for their repeat.
+    if (!invoice.issueAction.key.IsEmpty() || !invoice.advanceAction.key.IsEmpty()) {
+        out.Raw(kPendingActionsMark, sizeof kPendingActionsMark);
+        for (const QuorvelUniDLL::PendingAction* action : {&invoice.issueAction, &invoice.advanceAction}) {
+            out.Text(action->key);
+            out.Text(action->what);
+        }
+    }
     return bytes;
 }
 
@@ -390,6 +414,8 @@ int LoadWorkingInvoiceFile(InvoiceFormRecord& invoice, const CString& localDataF
         item.settledAdvance = 0;
     ForgetNumberUse(invoice);
     invoice.takeMarks.clear();
+    invoice.issueAction.Done();
+    invoice.advanceAction.Done();
     invoice.recordKeysKnown = false; // a file without the block is of an older release
     bool whole = false;
     try {

@@ -47,7 +47,7 @@ TEST(SchemaScripts, CompanyScriptCreatesEveryTableOnceWithItsSequence) {
         if (s.rfind("CREATE SEQUENCE SI_", 0) == 0)
             sequences.insert(s.substr(19));
     }
-    EXPECT_EQ(59u, tables.size());
+    EXPECT_EQ(60u, tables.size());
     EXPECT_EQ(tables, sequences);
 }
 
@@ -272,7 +272,7 @@ TEST_F(TemplateTest, NewRecordOnEveryTableGetsAKeyAboveTheTemplatesRows) {
     auto tables =
         Rows(Db(), "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0 AND "
                    "RDB$VIEW_BLR IS NULL");
-    ASSERT_EQ(59u, tables.size());
+    ASSERT_EQ(60u, tables.size());
     for (const auto& row : tables) {
         const int largest =
             std::stoi(Rows(Db(), "SELECT COALESCE(MAX(INDEXZAZNAMU), 0) FROM " + row[0])[0][0]);

@@ -103,7 +103,7 @@ TEST_F(GrantTest, TheApplicationLoginWritesAndTheSecondLoginOnlyReads) {
     auto tables =
         Rows(db, "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0 ORDER BY 1");
     db->Disconnect();
-    ASSERT_EQ(61u, tables.size());
+    ASSERT_EQ(62u, tables.size());
     for (const auto& row : tables) {
         // Both logins read every table and view; the application login adds rows.
         auto appStore = Open(appUser, "aplikace1", "SELECT * FROM " + row[0]);
@@ -190,7 +190,7 @@ TEST_F(GrantTest, AMissingTableGivesTwoBoxesAndTheRestIsGranted) {
 TEST_F(GrantTest, ALoginNameThatIsNoPlainNameNeverEntersAStatement) {
     manager->credentials->secondUser = "QVS; DROP TABLE ADRESY";
     EXPECT_EQ(0, GrantTableRights(*manager, dir.c_str()));
-    EXPECT_EQ(62u, responder.Boxes().size()); // every grant of the second login
+    EXPECT_EQ(63u, responder.Boxes().size()); // every grant of the second login
     responder.Clear();
     auto store = Open(appUser, "aplikace1", "SELECT * FROM ADRESY ORDER BY NAZEVFIRMY");
     EXPECT_EQ(0, store->fbSql->SQLReadData());

@@ -6,6 +6,7 @@
 
 #include "invoice/InvoiceBook.h"
 #include "invoicebook/BookFilters.h"
+#include "store/ActionKey.h"
 #include "store/DateInt.h"
 
 namespace QuorvelUniDLL {
@@ -43,6 +44,58 @@ bool RowOf(const QuorvelDw& store, const QuorvelDwRecord& record, int seriesCell
            const CString& series, int number) {
     return static_cast<int>(ReceivableAmount(store, record, numberCell)) == number &&
            ReceivableText(store, record, seriesCell) == series;
+}
+
+double FbAmount(const QuorvelFbValue& v) {
+    return v.kind == QuorvelFbValue::FB_DOUBLE ? v.real : static_cast<double>(v.number);
+}
+
+// The payment an earlier try of the booking's key booked, looked up in the transaction: 1 with
+// the receivable's paid amount and the payment row in the result, 0 when the key is not there, -1
+// when the look-up failed (shown).
+int FindBookedPayment(QuorvelFbTransaction& transaction, const PaymentBooking& booking,
+                      PaymentBookingResult& result) {
+    int paymentKey = 0;
+    const int found = FindActionKey(transaction, booking.actionKey, paymentKey);
+    if (found != 1)
+        return found;
+    const char* table = PaymentTableOf(booking.kind);
+    if (!table) {
+        transaction.Fail("Neznámý druh platby.");
+        return -1;
+    }
+    CString select;
+    select.Format("SELECT %s, %s, VYBERZAZNAMU, INDEXZAZNAMU FROM %s WHERE INDEXZAZNAMU = ?",
+                  DateColumnOf(booking.kind), kPaymentColumns, table);
+    std::vector<std::vector<QuorvelFbValue>> payment, paid;
+    if (transaction.Query(select, {paymentKey}, payment) < 0 ||
+        transaction.Query("SELECT CELKEMDAL FROM ODBERATELE_311 WHERE INDEXZAZNAMU = ?",
+                          {booking.receivableIndex}, paid) < 0)
+        return -1;
+    if (paid.empty()) {
+        transaction.Fail("Pohledávka faktury již v knize není.");
+        return -1;
+    }
+    result.doneBefore = true;
+    if (!payment.empty()) {
+        result.row = payment[0];
+        result.documentNumber = static_cast<int>(result.row[PAYMENT_DOCUMENT_NUMBER].number);
+    }
+    result.paid = FbAmount(paid[0][0]);
+    return 1;
+}
+
+// Memory follows a booked payment: the receivable's paid amount and the payment row.
+PaymentBookingResult& FollowBookedPayment(QuorvelDw& receivables, QuorvelDw& payments, int receivableIndex,
+                                          PaymentBookingResult& result) {
+    result.booked = true;
+    if (QuorvelDwRecord* receivable = RecordOf(receivables, receivableIndex))
+        receivable->cells[RECEIVABLE_PAID] = receivables.CellFromValue(RECEIVABLE_PAID, result.paid);
+    const int current = receivables.currentPosition;
+    if (!result.row.empty())
+        PutWrittenRow(payments, result.row);
+    receivables.currentPosition = current;
+    return result;
 }
 
 } // namespace
@@ -86,6 +139,14 @@ const char* PaymentTableOf(char kind) {
     }
 }
 
+CString PaymentWhat(const PaymentBooking& booking, int series) {
+    CString what;
+    what.Format("%d|%c|%d|%s|%d|%d|%lld", booking.receivableIndex, booking.kind, series,
+                booking.documentCode.GetString(), booking.documentNumber, static_cast<int>(booking.date),
+                MoneyCents(booking.amount));
+    return what;
+}
+
 bool WritePayment(QuorvelFbTransaction& transaction, const PaymentBooking& booking,
                   PaymentBookingResult& result) {
     const char* table = PaymentTableOf(booking.kind);
@@ -121,10 +182,10 @@ bool WritePayment(QuorvelFbTransaction& transaction, const PaymentBooking& booki
                                      {static_cast<int>(booking.date), booking.invoiceSeries,
                                       booking.invoiceNumber, booking.documentCode, number, booking.text,
                                       booking.customer, amount, booking.currency},
-                                     row) != 1)
+                                     row) != 1 ||
+        !WriteActionKey(transaction, booking.actionKey, table, static_cast<int>(row.back().number)))
         return false;
-    result.paid =
-        paid[0].kind == QuorvelFbValue::FB_DOUBLE ? paid[0].real : static_cast<double>(paid[0].number);
+    result.paid = FbAmount(paid[0]);
     result.row = std::move(row);
     result.documentNumber = number;
     return true;
@@ -135,6 +196,11 @@ PaymentBookingResult BookPayment(QuorvelDw& receivables, QuorvelDw& payments, co
     PaymentBookingResult result;
     {
         QuorvelFbTransaction transaction(receivables);
+        const int found = FindBookedPayment(transaction, booking, result);
+        if (found < 0)
+            return PaymentBookingResult();
+        if (found == 1)
+            return FollowBookedPayment(receivables, payments, booking.receivableIndex, result);
         if (confirm) {
             std::vector<std::vector<QuorvelFbValue>> rows;
             if (transaction.Query("SELECT CELKEMMD, CELKEMDAL FROM ODBERATELE_311 WHERE INDEXZAZNAMU = ?",
@@ -144,21 +210,13 @@ PaymentBookingResult BookPayment(QuorvelDw& receivables, QuorvelDw& payments, co
                 transaction.Fail("Pohledávka faktury již v knize není.");
                 return result;
             }
-            const auto amount = [](const QuorvelFbValue& v) {
-                return v.kind == QuorvelFbValue::FB_DOUBLE ? v.real : static_cast<double>(v.number);
-            };
-            if (!confirm(amount(rows[0][0]), amount(rows[0][1])))
+            if (!confirm(FbAmount(rows[0][0]), FbAmount(rows[0][1])))
                 return result;
         }
         if (!WritePayment(transaction, booking, result) || !transaction.Commit())
             return PaymentBookingResult();
     }
-    result.booked = true;
-    if (QuorvelDwRecord* receivable = RecordOf(receivables, booking.receivableIndex))
-        receivable->cells[RECEIVABLE_PAID] = receivables.CellFromValue(RECEIVABLE_PAID, result.paid);
-    const int current = receivables.currentPosition;
-    PutWrittenRow(payments, result.row);
-    receivables.currentPosition = current;
+    FollowBookedPayment(receivables, payments, booking.receivableIndex, result);
     if (series && booking.takeNumberFromSeries >= 0)
         if (QuorvelDwRecord* row = RecordOf(*series, booking.takeNumberFromSeries))
             row->cells[2] = series->CellFromValue(2, result.documentNumber + 1);

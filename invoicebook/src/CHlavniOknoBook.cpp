@@ -241,9 +241,16 @@ bool CHlavniOkno::BookCashPayment() {
     booking.documentCode = app->data.paymentDocumentSeries;
     booking.documentNumber = app->data.paymentDocumentNumber;
     const CString numberText = ReceivableText(*receivables, receivable, RECEIVABLE_NUMBER);
-    if (!BookPayment(*receivables, *cash, booking).booked)
+    // The repeat of a payment whose commit went unheard is the same payment: it carries the same key.
+    booking.actionKey = receiptPayment.KeyFor(PaymentWhat(booking, receiptSeriesIndex));
+    const PaymentBookingResult result = BookPayment(*receivables, *cash, booking);
+    if (!result.booked)
         return false;
-    ::MessageBox(m_hWnd, "Platba v hotovosti byla zaúčtována", "Úhrada faktury " + numberText, MB_OK);
+    receiptPayment.Done();
+    ::MessageBox(m_hWnd,
+                 result.doneBefore ? "Platba byla zaúčtována již před přerušením spojení se serverem."
+                                   : "Platba v hotovosti byla zaúčtována",
+                 "Úhrada faktury " + numberText, MB_OK);
     return true;
 }
 

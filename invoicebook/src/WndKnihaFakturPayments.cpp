@@ -112,6 +112,9 @@ void WndKnihaFaktur::BookPaymentOnce() {
     booking.documentCode = document.code;
     booking.documentNumber = document.number;
     booking.takeNumberFromSeries = document.kind == 'H' ? document.seriesIndex : -1;
+    // The repeat of a payment whose commit went unheard is the same payment: it carries the same
+    // key and finds the payment booked, without the overpayment question.
+    booking.actionKey = pendingPayment.KeyFor(PaymentWhat(booking, document.seriesIndex));
     QuorvelDw* payments = document.kind == 'H'   ? app->tables.gStorePokladna_211
                           : document.kind == 'B' ? app->tables.gStoreBankovniUcty_221
                                                  : app->tables.gStoreEvidenceZapoctu;
@@ -128,6 +131,8 @@ void WndKnihaFaktur::BookPaymentOnce() {
     if (!::IsWindow(paymentHandle) || payment != paymentWindow)
         return;
     position = store->FindPosition(paymentReceivable);
+    if (result.booked)
+        pendingPayment.Done();
     if (!result.booked || position < 0) {
         payment->amountField.SetFocus();
         return;
@@ -145,10 +150,11 @@ void WndKnihaFaktur::BookPaymentOnce() {
     // The paid invoice stays current and in view, so the next payment goes where the user looks.
     CWnd* paidCell = KeepPaidReceivableCurrent(position, pageFirst, remembered);
     UpdateTotals();
-    const char* message = document.kind == 'H' ? "Platba v hotovosti byla zaúčtována"
-                          : document.kind == 'B'
-                              ? "Bezhotovostní platba byla zaúčtována"
-                              : "Bezhotovostní platba byla zaúčtována a zapsána do evidence zápočtů";
+    const char* message =
+        result.doneBefore      ? "Platba byla zaúčtována již před přerušením spojení se serverem."
+        : document.kind == 'H' ? "Platba v hotovosti byla zaúčtována"
+        : document.kind == 'B' ? "Bezhotovostní platba byla zaúčtována"
+                               : "Bezhotovostní platba byla zaúčtována a zapsána do evidence zápočtů";
     if (paidCell)
         paidCell->SetFocus();
     ::MessageBox(m_hWnd, message, "Úhrada faktury " + numberText, MB_OK);

@@ -1,12 +1,15 @@
 // The advances menu: writing the form's invoice into the advances register and settling advances.
 #include "invoicebook/WndZalohyMenu.h"
 
+#include <algorithm>
+
 #include "app/AppEventCode.h"
 #include "app/CFakturaAplikace.h"
 #include "invoice/CHlavniOkno.h"
 #include "invoice/InvoiceBook.h"
 #include "invoice/SaveDecision.h"
 #include "plat/ui.h"
+#include "store/ActionKey.h"
 #include "store/QuorvelFbTransaction.h"
 #include "ui/SharedGdi.h"
 
@@ -15,6 +18,9 @@ namespace QuorvelUniDLL {
 namespace {
 
 const char* const kRegisterCaption = "Evidence očekávaných záloh";
+// The register's columns in the store's order.
+const char* const kAdvanceColumns = "DATUMVYSTAVENI, DATUMSPLATNOSTIZAL, DATUMUHRADYZAL, DOKLADZALOHY, "
+                                    "POZNAMKAZALOHY, CASTKAZALOHY, VYBERZAZNAMU, INDEXZAZNAMU";
 
 } // namespace
 
@@ -101,15 +107,40 @@ void WndZalohyMenu::WriteAdvance() {
         return;
     // The register names the invoice's number: a number the form only shows is taken first, and so
     // is the series' free one for a number its series gave the form that another station booked.
-    const InvoiceFormRecord& invoice = app->data.gCurrentInvoice;
+    InvoiceFormRecord& invoice = app->data.gCurrentInvoice;
     CString number;
     std::vector<QuorvelFbValue> row;
+    bool doneBefore = false;
     for (int attempt = 1;; ++attempt) {
         if (app->gMainWindow && !app->gMainWindow->TakeShownNumber())
             return;
         number.Format("%d", invoice.number);
+        // The repeat of an advance whose commit went unheard is the same advance: it carries the
+        // same key, kept in the working file before the write so that a restart keeps it too.
+        CString what;
+        what.Format("%s|%d|%d|%d|%.2f", invoice.seriesCode.text.GetString(), invoice.number,
+                    static_cast<int>(invoice.issueDate), static_cast<int>(invoice.dueDate), invoice.total);
+        const CString before = invoice.advanceAction.key;
+        const CString key = invoice.advanceAction.KeyFor(what);
+        if (app->gMainWindow && key != before)
+            app->gMainWindow->SaveWorkingFile();
         // One INSERT with every cell: a failure leaves no empty row behind.
         QuorvelFbTransaction transaction(*advances);
+        int earlier = 0;
+        const int found = FindActionKey(transaction, key, earlier);
+        if (found < 0)
+            return;
+        if (found == 1) {
+            doneBefore = true;
+            std::vector<std::vector<QuorvelFbValue>> rows;
+            if (transaction.Query(CString("SELECT ") + kAdvanceColumns +
+                                      " FROM EVIDENCEZALOH WHERE INDEXZAZNAMU = ?",
+                                  {earlier}, rows) < 0)
+                return;
+            if (!rows.empty())
+                row = rows[0];
+            break;
+        }
         if (!NumberStillFormsOwn(transaction, invoice)) {
             if (attempt < OWN_NUMBER_ATTEMPTS)
                 continue;
@@ -117,26 +148,35 @@ void WndZalohyMenu::WriteAdvance() {
                          kRegisterCaption, MB_OK | MB_ICONEXCLAMATION);
             return;
         }
-        if (transaction.ExecuteReturning("INSERT INTO EVIDENCEZALOH (DATUMVYSTAVENI, DATUMSPLATNOSTIZAL, "
-                                         "DATUMUHRADYZAL, DOKLADZALOHY, "
-                                         "CASTKAZALOHY, INDEXZAZNAMU) VALUES (?, ?, -1, ?, ?, NEXT VALUE FOR "
-                                         "SI_EVIDENCEZALOH) RETURNING "
-                                         "DATUMVYSTAVENI, DATUMSPLATNOSTIZAL, DATUMUHRADYZAL, DOKLADZALOHY, "
-                                         "POZNAMKAZALOHY, CASTKAZALOHY, "
-                                         "VYBERZAZNAMU, INDEXZAZNAMU",
-                                         {static_cast<int>(invoice.issueDate),
-                                          static_cast<int>(invoice.dueDate), number, invoice.total},
-                                         row) != 1 ||
+        if (transaction.ExecuteReturning(
+                CString("INSERT INTO EVIDENCEZALOH (DATUMVYSTAVENI, DATUMSPLATNOSTIZAL, "
+                        "DATUMUHRADYZAL, DOKLADZALOHY, CASTKAZALOHY, INDEXZAZNAMU) "
+                        "VALUES (?, ?, -1, ?, ?, NEXT VALUE FOR SI_EVIDENCEZALOH) "
+                        "RETURNING ") +
+                    kAdvanceColumns,
+                {static_cast<int>(invoice.issueDate), static_cast<int>(invoice.dueDate), number,
+                 invoice.total},
+                row) != 1 ||
+            !WriteActionKey(transaction, key, "EVIDENCEZALOH", static_cast<int>(row.back().number)) ||
             !transaction.Commit())
             return;
         break;
     }
-    PutWrittenRow(*advances, row);
-    // The form knows its own advances by key: they follow its number should it move.
-    NoteFormAdvance(app->data.gCurrentInvoice, static_cast<int>(row.back().number));
+    invoice.advanceAction.Done();
+    if (!row.empty()) {
+        PutWrittenRow(*advances, row);
+        // The form knows its own advances by key: they follow its number should it move.
+        const int key = static_cast<int>(row.back().number);
+        if (std::find(invoice.advanceKeys.begin(), invoice.advanceKeys.end(), key) ==
+            invoice.advanceKeys.end())
+            NoteFormAdvance(invoice, key);
+    }
     if (app->gMainWindow)
         app->gMainWindow->SaveWorkingFile();
-    ::MessageBox(m_hWnd, "Faktura číslo " + number + " byla zařazena do evidence přijatých záloh.",
+    ::MessageBox(m_hWnd,
+                 doneBefore ? "Faktura číslo " + number +
+                                  " byla do evidence záloh zařazena již před přerušením spojení se serverem."
+                            : "Faktura číslo " + number + " byla zařazena do evidence přijatých záloh.",
                  kRegisterCaption, MB_OK);
     writeButton.SetFocus();
     if (app->gMainWindow)

@@ -313,6 +313,7 @@ private:
                                                 has(u8"si už vzala jiná stanice"))) {
                 retype = retype || has(u8"Faktura nebyla přepsána");
             } else if (!(has(u8"byla zařazena do evidence přijatých záloh.") ||
+                         has(u8"již před přerušením spojení se serverem.") ||
                          (mayOverwrite && (has(u8"Přepsat ?"))) || has(u8"nebyla uložena do knihy faktur.") ||
                          has(u8"Zapsat fakturu") || has(u8"ZAÚČTOVAT TENTO VÝDEJ ZE SKLADU?")))
                 Fail(context + text);

@@ -810,7 +810,25 @@ bool QuorvelDw::FbSql::InsertWholeRow(const QuorvelDwRecord& record, int key) {
     insert.Format("INSERT INTO %s (INDEXZAZNAMU) VALUES (?)", owner->GetTableName().GetString());
     std::vector<QuorvelFbValue> values;
     BuildRecordUpdate(record, key, update, values);
-    return tr.Execute(insert, {key}) >= 0 && tr.Execute(update, values) >= 0 && tr.Commit();
+    // A first write that went unheard may have added the row: then it is written, not added again.
+    const auto unheard = std::find(unheardKeys.begin(), unheardKeys.end(), key);
+    bool present = false;
+    if (unheard != unheardKeys.end()) {
+        std::vector<std::vector<QuorvelFbValue>> rows;
+        CString select;
+        select.Format("SELECT INDEXZAZNAMU FROM %s WHERE INDEXZAZNAMU = ?",
+                      owner->GetTableName().GetString());
+        if (tr.Query(select, {key}, rows) < 0)
+            return false;
+        present = !rows.empty();
+    }
+    const bool written =
+        (present || tr.Execute(insert, {key}) >= 0) && tr.Execute(update, values) >= 0 && tr.Commit();
+    if (written && unheard != unheardKeys.end())
+        unheardKeys.erase(unheard);
+    else if (!written && tr.ConnectionLost() && unheard == unheardKeys.end())
+        unheardKeys.push_back(key);
+    return written;
 }
 
 bool QuorvelDw::FbSql::IsUnwritten(int index) const {
@@ -861,14 +879,20 @@ int QuorvelDw::FbSql::SqlDeleteRecord(int index) {
         return 2;
     if (readFailed)
         return 0;
+    CString statement;
+    statement.Format("DELETE FROM %s WHERE INDEXZAZNAMU = %d", owner->GetTableName().GetString(), index);
     if (IsUnwritten(index)) {
-        // The table never got the row: only memory holds the record.
+        // The table never got the row, unless its first write went unheard: that row goes too.
+        const auto unheard = std::find(unheardKeys.begin(), unheardKeys.end(), index);
+        if (unheard != unheardKeys.end()) {
+            if (Execute(statement) != FB_EXECUTE_DONE)
+                return 0;
+            unheardKeys.erase(unheard);
+        }
         unwrittenKeys.erase(std::find(unwrittenKeys.begin(), unwrittenKeys.end(), index));
         owner->RemoveRecord(index);
         return 1;
     }
-    CString statement;
-    statement.Format("DELETE FROM %s WHERE INDEXZAZNAMU = %d", owner->GetTableName().GetString(), index);
     if (Execute(statement) != FB_EXECUTE_DONE)
         return 0;
     owner->RemoveRecord(index);

@@ -1,5 +1,6 @@
 // The stock issue of an invoiced item: the stock pick list of the row pick, the chain of steps
 // 1201-1207 and the issued item into the invoice row (1554).
+#include <algorithm>
 #include <cstdlib>
 
 #include "app/CFakturaAplikace.h"
@@ -220,6 +221,7 @@ void StockIssueContext::ConfirmIssue() {
     const auto ownNumber = [app](QuorvelFbTransaction& tr) {
         return NumberStillFormsOwn(tr, app->data.gCurrentInvoice);
     };
+    InvoiceFormRecord& invoice = app->data.gCurrentInvoice;
     StockIssueBooking booking;
     for (int attempt = 0; attempt < OWN_NUMBER_ATTEMPTS; ++attempt) {
         if (main) {
@@ -227,24 +229,38 @@ void StockIssueContext::ConfirmIssue() {
                 return;
             NumberIssueByInvoice(true);
         }
+        // The repeat of an issue whose commit went unheard is the same issue: it carries the same
+        // key, kept in the working file before the booking so that a restart keeps it too.
+        CString what;
+        what.Format("%d|%.3f|%.2f|%d|%s", issue.cardIndex, issue.quantity, issue.unitPrice,
+                    static_cast<int>(issue.date), issue.invoiceReference.GetString());
+        const CString before = invoice.issueAction.key;
+        issue.actionKey = invoice.issueAction.KeyFor(what);
+        if (main && issue.actionKey != before)
+            main->SaveWorkingFile();
         booking = BookStockIssue(link->source, app->settings, link->cardStore, issue, ownNumber);
         if (!booking.notOwnNumber)
             break;
     }
     if (booking.notOwnNumber) {
-        ::MessageBox(owner->m_hWnd,
-                     NumberBookedElsewhereText(app->data.gCurrentInvoice, "Výdej ze skladu nebyl zapsán"),
+        ::MessageBox(owner->m_hWnd, NumberBookedElsewhereText(invoice, "Výdej ze skladu nebyl zapsán"),
                      "Odepsat ze skladu", MB_OK | MB_ICONEXCLAMATION);
         return;
     }
-    // The form knows its own issues by key: they follow its number should it move.
-    if (booking.written &&
-        issue.invoiceReference == InvoiceIssueReference(app->data.gCurrentInvoice.seriesCode.text,
-                                                        app->data.gCurrentInvoice.number)) {
-        NoteFormIssue(app->data.gCurrentInvoice, booking.rowKey);
+    const bool booked = booking.written || booking.doneBefore;
+    if (booked) {
+        invoice.issueAction.Done();
+        // The form knows its own issues by key: they follow its number should it move.
+        if (issue.invoiceReference == InvoiceIssueReference(invoice.seriesCode.text, invoice.number) &&
+            std::find(invoice.issueKeys.begin(), invoice.issueKeys.end(), booking.rowKey) ==
+                invoice.issueKeys.end())
+            NoteFormIssue(invoice, booking.rowKey);
         if (main)
             main->SaveWorkingFile();
     }
+    if (booking.doneBefore)
+        ::MessageBox(owner->m_hWnd, "Výdej ze skladu byl zapsán již před přerušením spojení se serverem.",
+                     "Odepsat ze skladu", MB_OK | MB_ICONINFORMATION);
     if (booking.written && booking.cardMissing)
         ::MessageBox(owner->m_hWnd,
                      "Skladová karta této skladové položky nebyla nalezena, stav skladu nebude aktualizován",

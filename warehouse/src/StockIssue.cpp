@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "store/ActionKey.h"
 #include "warehouse/StockValuationEngine.h"
 
 namespace QuorvelUniDLL {
@@ -105,6 +106,11 @@ StockIssueBooking BookStockIssue(const StockDataSource& source, const GlobalSett
     std::unique_ptr<QuorvelDw> prices(source.OpenParamProdejCen());
     std::unique_ptr<QuorvelFbTransaction> t = source.Begin();
     std::vector<std::vector<QuorvelFbValue>> rows;
+    const int found = FindActionKey(*t, issue.actionKey, booking.rowKey);
+    if (found != 0) {
+        booking.doneBefore = found == 1;
+        return booking;
+    }
     if (ownNumber && !ownNumber(*t)) {
         booking.notOwnNumber = true;
         return booking;
@@ -147,6 +153,8 @@ StockIssueBooking BookStockIssue(const StockDataSource& source, const GlobalSett
                             row) != 1)
         return booking;
     booking.rowKey = static_cast<int>(FbNumber(row[0]));
+    if (!WriteActionKey(*t, issue.actionKey, "SKLADVYDEJ", booking.rowKey))
+        return booking;
 
     if (t->Query("SELECT INDEXZAZNAMU FROM SKLADI WHERE INDEXZAZNAMU = ?", {issue.cardIndex}, rows) < 0)
         return booking;

@@ -204,19 +204,41 @@ void WndSkladPohybyPolozek::ApplyChosenSeries() {
     const int seriesKey = series->GetCurrentIndex();
     const CString code = StoreText(series.get(), series->currentPosition, 1);
     const int rowKey = store->GetCurrentIndex();
+    const char* const table = mode == 1 ? "SKLADPRIJEM" : "SKLADVYDEJ";
+    // The repeat of a choice whose commit went unheard carries the same key: found, the row keeps
+    // the number it got then and the series gives none again.
+    CString what;
+    what.Format("%d|%d", rowKey, seriesKey);
+    const CString key = pendingSeries.KeyFor(what);
     // The number is taken in the transaction that writes it into the row: two stations never
     // get the same one, and a failure leaves both as they were.
     std::unique_ptr<QuorvelFbTransaction> transaction = source.Begin();
-    const int number = TakeStockDocumentNumber(*transaction, seriesKey);
-    if (number < 0)
+    int earlier = 0;
+    const int found = FindActionKey(*transaction, key, earlier);
+    if (found < 0)
         return;
+    CString rowCode = code;
+    int number = 0;
     CString statement;
-    statement.Format("UPDATE %s SET KODDOKLADU = ?, CISLODOKLADU = ? WHERE INDEXZAZNAMU = ?",
-                     mode == 1 ? "SKLADPRIJEM" : "SKLADVYDEJ");
-    if (transaction->Execute(statement, {code, number, rowKey}) < 0 || !transaction->Commit())
-        return;
-    store->SetCurrentRecordTexts({code, IntText(number)}, {POH_KODDOKLADU, POH_CISLODOKLADU});
-    valueFields[POH_KODDOKLADU].SetWindowText(code);
+    if (found == 1) {
+        std::vector<std::vector<QuorvelFbValue>> rows;
+        statement.Format("SELECT KODDOKLADU, CISLODOKLADU FROM %s WHERE INDEXZAZNAMU = ?", table);
+        if (transaction->Query(statement, {rowKey}, rows) < 1)
+            return;
+        rowCode = rows[0][0].text;
+        number = static_cast<int>(rows[0][1].number);
+    } else {
+        number = TakeStockDocumentNumber(*transaction, seriesKey);
+        if (number < 0)
+            return;
+        statement.Format("UPDATE %s SET KODDOKLADU = ?, CISLODOKLADU = ? WHERE INDEXZAZNAMU = ?", table);
+        if (transaction->Execute(statement, {code, number, rowKey}) < 0 ||
+            !WriteActionKey(*transaction, key, table, rowKey) || !transaction->Commit())
+            return;
+    }
+    pendingSeries.Done();
+    store->SetCurrentRecordTexts({rowCode, IntText(number)}, {POH_KODDOKLADU, POH_CISLODOKLADU});
+    valueFields[POH_KODDOKLADU].SetWindowText(rowCode);
     valueFields[POH_CISLODOKLADU].SetWindowText(IntText(number));
     ShowWritten(POH_CISLODOKLADU);
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "store/ActionKey.h"
 #include "store/DateInt.h"
 #include "store/TextHelpers.h"
 
@@ -85,6 +86,10 @@ struct InvoiceFormRecord {
     std::vector<int32_t> issueKeys;
     std::vector<int32_t> advanceKeys;
     bool recordKeysKnown = true;
+    // A stock issue and an advance put into the register whose commit the station did not hear,
+    // with what each was: the repeat of the same action carries the same key and finds it done.
+    QuorvelUniDLL::PendingAction issueAction;
+    QuorvelUniDLL::PendingAction advanceAction;
     // How the form came by its own number (a NumberOrigin); a shown number is numberShown.
     int32_t numberOrigin = 0;
     // The version of the booked invoice under the form's number that the form knows: the mark its

@@ -17,7 +17,7 @@ namespace QuorvelUniDLL {
 // CreateLogisticsTables, UpgradeVatRates2014, UpgradeStockNote2015, UpgradeTexts2016,
 // UpgradeVatRates2024 (after the 2014 step, whose second reduced rate it ends),
 // UpgradeAutomaticSweepOff, CreateBookingTables, AddSettledAdvanceRows, CreateKeyIndexes, then
-// GiveSettledAdvancesTheirRows, UpgradePrintTexts2026.
+// GiveSettledAdvancesTheirRows, UpgradePrintTexts2026, CreateActionKeyTable.
 void RunSchemaUpgrades(GlobalTables& tables);
 
 // The steps the data load runs after the chain (the company switch runs the first three).
@@ -55,6 +55,9 @@ void GiveSettledAdvancesTheirRows(GlobalTables& tables);
 // 37 and two languages of 46) get the template's wording where a cell still holds the old default; guarded by
 // "Upgrade tiskove texty podle roli".
 void UpgradePrintTexts2026(GlobalTables& tables);
+// The table KLICEAKCI (the keys of actions a lost reply can leave unheard) with its key index (no
+// guard: the step looks for the table and its parts itself).
+void CreateActionKeyTable(GlobalTables& tables);
 void UpgradeStockMovementKinds2012(GlobalTables& tables);
 void UpgradeStockMovementView(GlobalTables& tables);
 void UpgradeIssueKind2015(GlobalTables& tables);

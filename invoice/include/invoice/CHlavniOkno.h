@@ -15,6 +15,7 @@
 #include "invoice/VatRecap.h"
 #include "plat/ctrl.h"
 #include "plat/wnd.h"
+#include "store/ActionKey.h"
 #include "ui/QuorvelCButton.h"
 #include "ui/QuorvelCLabel.h"
 #include "ui/QuorvelToolTipCtrl.h"
@@ -245,6 +246,8 @@ public:
     QuorvelInputBox* paymentBox = nullptr;
     // The road's cash series (INDEXZAZNAMU), -1 until one was chosen.
     int receiptSeriesIndex = -1;
+    // The road's payment whose commit the station did not hear: its repeat carries the same key.
+    PendingAction receiptPayment;
 
     // --- Controls, in the order of construction
     QuorvelCButton numberSeriesButton, todayButton, dueDateButton, customerButton, paymentMethodButton;

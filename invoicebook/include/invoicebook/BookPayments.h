@@ -53,6 +53,8 @@ struct PaymentBooking {
     // A cash receipt's series row in CISELNIKDOKLADU: its number is taken in the transaction
     // (documentNumber is then ignored); -1 when the number was taken already.
     int takeNumberFromSeries = -1;
+    // The key the booking writes with its row and its repeat looks for first ("" none).
+    CString actionKey;
 };
 
 struct PaymentBookingResult {
@@ -60,7 +62,12 @@ struct PaymentBookingResult {
     double paid = 0;                 // the receivable's CELKEMDAL after the booking
     std::vector<QuorvelFbValue> row; // the payment row as SELECT * gives it
     int documentNumber = 0;          // the receipt number written
+    bool doneBefore = false;         // an earlier try of the key booked it: nothing written now
 };
+
+// What a payment is, for the key its repeat carries: receivable, kind, series (its key), document,
+// date and amount in cents.
+CString PaymentWhat(const PaymentBooking& booking, int series);
 
 // Raises CELKEMDAL and inserts the payment row in the transaction (not committed). False when a
 // statement failed or the receivable is gone.
@@ -74,7 +81,9 @@ using PaymentConfirmation = std::function<bool(double invoiced, double paid)>;
 // Books the payment in a transaction of its own on the receivables' connection; after the commit
 // the receivable's cell 7 and the payment store (its row appended) follow, and the series
 // store's number when one was taken. The failure is shown ("FB ERR"); nothing then changes.
-// `confirm`, when given, is asked first in the transaction.
+// The booking's key is looked up first: found, nothing is written or asked, and the result is the
+// payment its earlier try booked (doneBefore). `confirm`, when given, is asked next in the
+// transaction.
 PaymentBookingResult BookPayment(QuorvelDw& receivables, QuorvelDw& payments, const PaymentBooking& booking,
                                  QuorvelDw* series = nullptr, const PaymentConfirmation& confirm = {});
 

@@ -11,6 +11,7 @@
 #include "invoicebook/BookFilters.h"
 #include "lists/QuorvelDataComboWnd.h"
 #include "lists/QuorvelWndMriz.h"
+#include "store/ActionKey.h"
 #include "ui/QuorvelCButton.h"
 #include "ui/QuorvelCLabel.h"
 #include "ui/QuorvelGDI.h"
@@ -102,6 +103,8 @@ public:
     // 1 while a payment is being booked: a confirmation arriving meanwhile (from inside a box's
     // loop) is the same action and is dropped.
     int bookingPayment = 0;
+    // A payment whose commit the station did not hear: its repeat carries the same key.
+    PendingAction pendingPayment;
 
 protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;

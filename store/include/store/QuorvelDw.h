@@ -541,6 +541,9 @@ public:
     std::vector<QuorvelDwValueRange> valueRanges;
     // Keys of new records whose rows the table does not hold yet (NewRecordInsertedOnWrite).
     std::vector<int> unwrittenKeys;
+    // Those of them whose first write the station did not hear (the connection cut at its commit):
+    // the table may hold their rows, so their next write or their drop looks for the row first.
+    std::vector<int> unheardKeys;
 
 private:
     // Execute; a duplicate key is shown like any other error when showDuplicate is true.

@@ -31,6 +31,7 @@ struct StockIssueRecord {
     CString note;
     CString currency;
     CString vatLetter;
+    CString actionKey; // the key the booking writes and its repeat looks for ("" none)
 };
 
 // The values a new item choice starts from: prices, quantity, date 20000101, kind "V", texts
@@ -64,9 +65,11 @@ struct StockIssueBooking {
     bool cardMissing = false; // the row was booked without a card to update
     int rowKey = 0;           // INDEXZAZNAMU of the SKLADVYDEJ row written
     bool notOwnNumber = false; // the invoice's number was not the form's own: nothing written
+    bool doneBefore = false;   // an earlier try of the issue's key booked it: nothing written now
 };
 // Books the issue in one transaction and fills its number; the card store (the invoice side's)
-// takes the new cells after the commit. `ownNumber`, when given, is asked first in the same
+// takes the new cells after the commit. The issue's key is looked for first: found, nothing is
+// written and rowKey is the row its earlier try wrote. `ownNumber`, when given, is asked first in the same
 // transaction whether the invoice's number is still the form's own; false writes nothing.
 StockIssueBooking BookStockIssue(const StockDataSource& source, const GlobalSettings& settings,
                                  QuorvelDw* cardStore, StockIssueRecord& issue,

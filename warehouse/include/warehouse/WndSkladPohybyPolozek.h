@@ -11,6 +11,7 @@
 #include "lists/QuorvelDataComboWnd.h"
 #include "lists/QuorvelWndMriz.h"
 #include "lists/QuorvelWndPageList.h"
+#include "store/ActionKey.h"
 #include "store/QuorvelFBManagerCore.h"
 #include "warehouse/StockTables.h"
 #include "warehouse/StockValuationEngine.h"
@@ -126,6 +127,9 @@ public:
     CString databaseFile, databaseFolder;
     PrintLayout printLayout;
     int previousItem = -1;
+    // A series choice whose commit the station did not hear: its repeat for the same row carries the
+    // same key and keeps the number the row got.
+    PendingAction pendingSeries;
     int itemPickOpen = 0;
     int barcodeMode = 0;
     CWnd* refocusControl = nullptr;
