@@ -127,12 +127,22 @@ BOOL CFakturaAplikace::InitInstance() {
         return TRUE;
 
     try {
-        tables.gStoreGlobParam = new QuorvelDw(gGlobParamFileName, -1);
+        tables.gStoreGlobParam = new QuorvelDw(gGlobParamFileName, -1, false);
     } catch (int) {
+        endStatus = 1;
         return TRUE; // the store showed its message; no main window ends the program
     }
-    if (tables.gStoreGlobParam->LoadWasRefused())
+    if (tables.gStoreGlobParam->LoadWasRefused()) {
+        CloseSplash();
+        MessageBox(nullptr,
+                   DamagedRecordFileText(gGlobParamFileName, tables.gStoreGlobParam->LoadProblem(),
+                                         "Program se nyní ukončí a soubor nezmění. Soubor obsahuje nastavení "
+                                         "této stanice (firmu a umístění její databáze): obnovte jej ze zálohy "
+                                         "stanice (složka local_* ve složce záloh) a program spusťte znovu."),
+                   kProgramCaption, MB_OK | MB_ICONEXCLAMATION);
+        EndOnUnusableDatabase();
         return TRUE;
+    }
     CompleteRemoteInstallation(*tables.gStoreGlobParam);
 
     const CString databaseFile = RecordText(tables.gStoreGlobParam, 1);

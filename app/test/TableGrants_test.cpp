@@ -180,7 +180,7 @@ TEST_F(GrantTest, AMissingTableGivesTwoBoxesAndTheRestIsGranted) {
     EXPECT_EQ(0, GrantTableRights(*manager, dir.c_str()));
     ASSERT_EQ(2u, responder.Boxes().size());
     for (const auto& box : responder.Boxes())
-        EXPECT_EQ("FB ERR", box.captionUtf8);
+        EXPECT_EQ(u8"Chyba databáze", box.captionUtf8);
     responder.Clear();
     auto store = Open(secondUser, "ctenar1", "SELECT * FROM ZPUSOBUHRADY ORDER BY ZPUSOBUHRADY");
     EXPECT_EQ(4, store->recordCount);

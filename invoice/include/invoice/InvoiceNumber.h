@@ -16,7 +16,7 @@ constexpr int SERIES_KIND_COLUMN = 3;
 
 // Takes the next number of the series at the store's current record in one statement on the
 // database: the number taken, the record's next-number cell then the database's (number + 1).
-// -1 after the "FB ERR" box (no current record counts as a failure too), the store unchanged.
+// -1 after its box (no current record counts as a failure too), the store unchanged.
 // A mark given is written with the series code and the number in the same transaction.
 int TakeSeriesNumber(QuorvelUniDLL::QuorvelDw& series, const CString& mark = CString());
 

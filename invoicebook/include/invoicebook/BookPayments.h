@@ -73,7 +73,7 @@ using PaymentConfirmation = std::function<bool(double invoiced, double paid)>;
 
 // Books the payment in a transaction of its own on the receivables' connection; after the commit
 // the receivable's cell 7 and the payment store (its row appended) follow, and the series
-// store's number when one was taken. The failure is shown ("FB ERR"); nothing then changes.
+// store's number when one was taken. The failure is shown in its box; nothing then changes.
 // `confirm`, when given, is asked first in the transaction.
 PaymentBookingResult BookPayment(QuorvelDw& receivables, QuorvelDw& payments, const PaymentBooking& booking,
                                  QuorvelDw* series = nullptr, const PaymentConfirmation& confirm = {});
