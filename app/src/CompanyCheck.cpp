@@ -84,7 +84,8 @@ CompanyDatabaseCheck CheckEmbeddedCompanyFile(const std::string& nativePath) {
         return check;
     }
     // Damaged pages are found before the engine meets them (and writes into the file).
-    const EnginePageScan scan = ScanEngineFilePages(nativePath);
+    const bool afterCrash = EngineDatabaseOwesValidation(nativePath) || EngineSessionLostItsList();
+    const EnginePageScan scan = ScanEngineFilePages(nativePath, !afterCrash);
     if (!scan.whole) {
         check.state = CompanyDatabaseState::unreadable;
         check.reason = scan.found;

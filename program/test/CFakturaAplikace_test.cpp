@@ -216,7 +216,7 @@ TEST_F(StartTest, ADamagedFileShowsItsMessageAndTheProgramEndsWithTheFileUntouch
         EXPECT_EQ(bytes, FileBytes(path));
         const auto boxes = responder.Boxes();
         ASSERT_EQ(1u, boxes.size());
-        for (const std::string& fragment : {path.filename().string(), std::string(c.found),
+        for (const std::string& fragment : {path.filename().string(), U(c.found),
                                             U("Program se nyní ukončí a soubor nezmění"), U("zálohy stanice")})
             EXPECT_NE(std::string::npos, boxes[0].textUtf8.find(fragment)) << fragment << " in " << boxes[0].textUtf8;
         responder.Clear();

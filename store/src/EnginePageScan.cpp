@@ -56,7 +56,7 @@ EnginePageScan Damaged(const CString& found) {
 
 } // namespace
 
-EnginePageScan ScanEngineFilePages(const std::string& nativePath) {
+EnginePageScan ScanEngineFilePages(const std::string& nativePath, bool zeroPagesInUse) {
     EnginePageScan scan;
     const int fd = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
@@ -83,6 +83,8 @@ EnginePageScan ScanEngineFilePages(const std::string& nativePath) {
         if (!ReadPage(fd, number, size, page))
             break;
         if (AllZero(page.data(), size)) {
+            if (!zeroPagesInUse)
+                continue;
             const uint32_t sequence = number / perInventory;
             const uint32_t where = sequence == 0 ? 1 : sequence * perInventory - 1;
             if (where != inventoryPage) {

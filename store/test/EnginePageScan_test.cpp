@@ -84,6 +84,9 @@ TEST_F(EnginePageScanTest, AWholeDatabaseIsWholeAndEachDamageIsFoundWithItsPage)
             EXPECT_NE(std::string::npos, found.find(u8"stránka č. " + page)) << found;
         }
     }
+    // After a crash a page handed out may never have been written: the validation mends that.
+    ScanWith([&](std::string& b) { b.replace(data * kPageSize, kPageSize, std::string(kPageSize, '\0')); });
+    EXPECT_TRUE(ScanEngineFilePages(file, false).whole);
     // Pages never written at the end of the file (the engine grows it ahead) are no damage.
     EXPECT_TRUE(ScanWith([](std::string& b) { b.append(8 * kPageSize, '\0'); }).whole);
 }

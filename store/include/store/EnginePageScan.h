@@ -14,8 +14,10 @@ struct EnginePageScan {
 };
 
 // Each page that holds anything names its type (1 to 10) and its own number in its header; a page
-// of zeros is one never written, and damaged when the page inventory counts it in use. A file of
-// another structure (ReadEngineFileHeader tells) is whole here: the scan judges only its own.
-EnginePageScan ScanEngineFilePages(const std::string& nativePath);
+// of zeros is one never written, and with zeroPagesInUse damaged when the page inventory counts it
+// in use (not after a crash: a page handed out may never have been written, which the validation
+// after the crash mends). A file of another structure (ReadEngineFileHeader tells) is whole here:
+// the scan judges only its own.
+EnginePageScan ScanEngineFilePages(const std::string& nativePath, bool zeroPagesInUse = true);
 
 } // namespace QuorvelUniDLL
