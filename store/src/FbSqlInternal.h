@@ -10,8 +10,8 @@
 namespace QuorvelUniDLL {
 namespace fbsql {
 
-// The program's own text of a task's failure in a box with the program's caption.
-void ShowError(const CString& text);
+// The program's own text of a task's failure in a box under the caption (the database's errors').
+void ShowError(const CString& text, const char* caption = nullptr);
 // The error of an operation on the connection: when it says the connection is gone, the
 // connection is marked lost (the next EnsureConnected attaches again) and the lost-connection box
 // is shown in place of the error's text; any other error in its box of the database's errors

@@ -76,8 +76,8 @@ bool IsLostConnection(const std::vector<int>& engineCodes) {
 
 namespace fbsql {
 
-void ShowError(const CString& text) {
-    MessageBox(nullptr, text, plat::ApplicationTitle(), MB_OK | MB_ICONEXCLAMATION);
+void ShowError(const CString& text, const char* caption) {
+    MessageBox(nullptr, text, caption ? caption : DATABASE_FAILURE_CAPTION, MB_OK | MB_ICONEXCLAMATION);
 }
 
 bool ShowError(const IBPP::Exception& e, QuorvelFbConnection& connection) {

@@ -494,9 +494,7 @@ TEST_F(SqlStoreTest, RefusedOrLostUpdatesAreShownAndChangeNothing) {
                                                : store->fbSql->UpdateSelection(2);
         EXPECT_EQ(-1, result);
         ASSERT_EQ(boxes + 1, responder.Boxes().size());
-        // The engine's refusal under the database's caption, the program's own finding under its name.
-        EXPECT_EQ(c.deleteRow ? plat::Cp1250ToUtf8(plat::ApplicationTitle().str()) : u8"Chyba databáze",
-                  responder.Boxes().back().captionUtf8);
+        EXPECT_EQ(u8"Chyba databáze", responder.Boxes().back().captionUtf8);
         EXPECT_EQ(2, store->recordCount);
         EXPECT_EQ(edited, Row(*store, 1));
         EXPECT_EQ((std::vector<std::string>{"Adam", "Brno", "0", "0.000000"}), Row(*store, 0));

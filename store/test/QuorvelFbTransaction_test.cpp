@@ -352,10 +352,7 @@ TEST_F(TransactionTest, DocumentNumberIsTheOneBeforeTheIncrease) {
         EXPECT_EQ(c.number, TakeDocumentNumber(connection, c.table, c.key));
         EXPECT_EQ(boxes + (*c.box ? 1 : 0), responder.Boxes().size());
         if (*c.box) {
-            // The engine's refusal under the database's caption, the program's own under its name.
-            const bool engine = std::string(c.what).find("not in this database") != std::string::npos;
-            EXPECT_EQ(engine ? u8"Chyba databáze" : plat::Cp1250ToUtf8(plat::ApplicationTitle().str()),
-                      responder.Boxes().back().captionUtf8);
+            EXPECT_EQ(u8"Chyba databáze", responder.Boxes().back().captionUtf8);
         }
         EXPECT_EQ(c.numbers,
                   Scalar(db,

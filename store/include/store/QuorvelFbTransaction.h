@@ -60,9 +60,9 @@ public:
     // Commits: true when every statement ran and the commit succeeded; false otherwise (the
     // failure shown, once), everything then rolled back.
     bool Commit();
-    // Shows the text (the program's own) in a box with the program's caption as this
-    // transaction's failure (unless one was shown already) and fails it.
-    void Fail(const CString& text);
+    // Shows the text (the program's own) in a box under the caption (nullptr: the database
+    // errors' caption) as this transaction's failure (unless one was shown already) and fails it.
+    void Fail(const CString& text, const char* caption = nullptr);
 
     bool Failed() const { return failed_; }
     bool Committed() const { return committed_; }
