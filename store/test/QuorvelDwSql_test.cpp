@@ -645,6 +645,21 @@ TEST_F(SqlStoreTest, ServerStoreReadsAndWritesThroughTheLoopbackServer) {
     }
     EXPECT_EQ("TCPv4",
               Scalar(remote, "SELECT RDB$GET_CONTEXT('SYSTEM', 'NETWORK_PROTOCOL') FROM RDB$DATABASE"));
+    // The password no longer the server's (changed there after it accepted the login): the store
+    // says so in Czech, naming the server and the database, once in the action.
+    plat::NoteUserAction();
+    {
+        QuorvelDw refused("ADRESY", "SELECT * FROM ADRESY", user.c_str(), "nespravne", server.c_str(),
+                          remoteFile.c_str(), DB_KIND_COMPANY, true);
+        EXPECT_TRUE(refused.fbSql->readFailed);
+        EXPECT_EQ(FB_EXECUTE_FAILED, refused.fbSql->Execute("UPDATE ADRESY SET NAZEV = 'x'"));
+    }
+    ASSERT_EQ(1u, responder.Boxes().size()) << ::testing::PrintToString(BoxTexts());
+    const std::string text = responder.Boxes()[0].textUtf8;
+    EXPECT_EQ(u8"Chyba databáze", responder.Boxes()[0].captionUtf8);
+    EXPECT_EQ(0u, text.rfind(u8"Server " + server + u8" odmítl přihlášení k databázi " + remoteFile, 0)) << text;
+    EXPECT_EQ(std::string::npos, text.find("Your user name")) << text;
+    responder.Clear();
     remote->Drop();
 }
 
