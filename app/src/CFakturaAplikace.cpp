@@ -155,8 +155,14 @@ BOOL CFakturaAplikace::InitInstance() {
         EndOnUnusableDatabase();
         return TRUE;
     }
-    if (!LookAfterEmbeddedDatabases(databaseFolder, databaseFile, UvodniScreen::ShowProgress)) {
+    const UpkeepResult upkeep = LookAfterEmbeddedDatabases(databaseFolder, databaseFile, UvodniScreen::ShowProgress);
+    if (upkeep == UpkeepResult::folderInUse) {
         EndOnFolderInUse();
+        return TRUE;
+    }
+    if (upkeep == UpkeepResult::companyDamaged) {
+        CloseSplash();
+        EndOnUnusableDatabase();
         return TRUE;
     }
     // The engine did not answer the check after a crash (its box told so): the start ends.

@@ -7,6 +7,7 @@
 #include "app/AppGlobals.h"
 #include "app/SchemaUpgrades.h"
 #include "plat/ui.h"
+#include "store/DatabaseFailure.h"
 
 namespace QuorvelUniDLL {
 
@@ -232,6 +233,9 @@ bool LoadGlobalTables(GlobalTables& tables, GlobalSettings& settings, const CStr
     show("Načítám lokální nastavení stanice");
     if (!OpenStationFiles(tables, settings, localDataFolder, warehouseDataFolder,
                           "Program se nyní ukončí a soubor nezmění."))
+        return false;
+    // A table that read as damaged (its box shown): nothing is upgraded, no window opens on it.
+    if (DamagedDatabaseToldInThisAction())
         return false;
     RunSchemaUpgrades(tables);
     RunLoadUpgrades(tables, true);

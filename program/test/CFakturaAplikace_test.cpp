@@ -258,6 +258,40 @@ TEST_F(StartTest, ACompanyDatabaseWithADamagedPageIsRefusedBeforeAnythingWritesI
     responder.Clear();
 }
 
+// Damage inside a data page that leaves the page's header whole (its record slots overwritten):
+// the engine meets it when the start reads the tables. One box tells the damaged database in
+// Czech, nothing is upgraded and the start ends with status 1 and no window.
+TEST_F(StartTest, ADamagedTableFoundWhileTheStartReadsEndsTheStartInOneBox) {
+    CopyPrepared();
+    const std::string company = folder.File("DataQuorvel/DATAQUORVEL.FDB");
+    std::string bytes = FileBytes(company);
+    const size_t pageSize = 4096;
+    // The last data page of a table of the program (relation 128 on) that holds records; its
+    // slots (offset and length of each record) from byte 24.
+    size_t damaged = 0;
+    for (size_t page = 1; (page + 1) * pageSize <= bytes.size(); ++page) {
+        const unsigned char* p = reinterpret_cast<const unsigned char*>(&bytes[page * pageSize]);
+        if (p[0] == 5 && (p[20] | p[21] << 8) >= 128 && (p[22] | p[23] << 8) > 2)
+            damaged = page;
+    }
+    ASSERT_GT(damaged, 0u);
+    for (size_t i = 24; i < 24 + 4 * 3; ++i)
+        bytes[damaged * pageSize + i] ^= 0x5a;
+    std::ofstream(company, std::ios::binary | std::ios::trunc) << bytes;
+
+    responder.Answer(U("je poškozená"), IDOK);
+    CFakturaAplikace& started = Start();
+    EXPECT_EQ(nullptr, started.gMainWindow);
+    EXPECT_EQ(nullptr, started.m_pMainWnd);
+    EXPECT_EQ(1, started.endStatus);
+    const auto boxes = responder.Boxes();
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_EQ(U("Chyba databáze"), boxes[0].captionUtf8);
+    EXPECT_NE(std::string::npos, boxes[0].textUtf8.find(U("Databáze ") + company + U(" je poškozená")))
+        << boxes[0].textUtf8;
+    responder.Clear();
+}
+
 TEST_F(StartTest, ADatabaseLeftByAKilledProgramIsValidatedBeforeTheTablesAreRead) {
     CopyPrepared();
     const std::string company = folder.File("DataQuorvel/DATAQUORVEL.FDB");

@@ -51,6 +51,9 @@ struct Told {
     unsigned long action = 0;
     DatabaseFailure failure = DatabaseFailure::other;
     std::string server, databaseFile;
+    // The action in which a damaged database was last told (damagedTold: there was one).
+    bool damagedTold = false;
+    unsigned long damagedAction = 0;
     // The disks (by device) told full in the action diskAction.
     unsigned long diskAction = 0;
     std::vector<dev_t> fullDisks;
@@ -296,6 +299,12 @@ bool TellDatabaseFailure(const IBPP::SQLException& e, const std::string& server,
             return true;
     }
     NoteDatabaseFailureTold(failure, server, databaseFile);
+    if (failure == DatabaseFailure::damaged) {
+        Told& told = TheTold();
+        std::lock_guard<std::mutex> lock(told.mutex);
+        told.damagedTold = true;
+        told.damagedAction = plat::UserActionSerial();
+    }
     if (failure == DatabaseFailure::diskFull && server.empty()) {
         if (DiskFullToldInThisAction(databaseFile.c_str()))
             return true;
@@ -342,6 +351,12 @@ void SetDatabaseFailureClock(DatabaseFailureClock clock) {
     AcceptedLogins& accepted = TheAcceptedLogins();
     std::lock_guard<std::mutex> lock(accepted.mutex);
     accepted.clock = std::move(clock);
+}
+
+bool DamagedDatabaseToldInThisAction() {
+    Told& told = TheTold();
+    std::lock_guard<std::mutex> lock(told.mutex);
+    return told.damagedTold && told.damagedAction == plat::UserActionSerial();
 }
 
 bool DatabaseFailureToldInThisAction() {

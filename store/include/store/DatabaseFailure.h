@@ -71,6 +71,8 @@ void NoteDatabaseFailureTold(DatabaseFailure failure, const std::string& server,
 // True when a clear box of a database failure was shown in the present action: what the action
 // then fails to do needs no box of its own.
 bool DatabaseFailureToldInThisAction();
+// True when a box of the present action told a damaged database.
+bool DamagedDatabaseToldInThisAction();
 
 // True for the system's errors of a write that found no room (ENOSPC, EDQUOT).
 bool IsDiskFullError(int error);
