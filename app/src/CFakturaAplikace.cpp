@@ -134,12 +134,13 @@ BOOL CFakturaAplikace::InitInstance() {
     }
     if (tables.gStoreGlobParam->LoadWasRefused()) {
         CloseSplash();
-        MessageBox(nullptr,
-                   DamagedRecordFileText(gGlobParamFileName, tables.gStoreGlobParam->LoadProblem(),
-                                         "Program se nyní ukončí a soubor nezmění. Soubor obsahuje nastavení "
-                                         "této stanice (firmu a umístění její databáze): obnovte jej ze zálohy "
-                                         "stanice (složka local_* ve složce záloh) a program spusťte znovu."),
-                   kProgramCaption, MB_OK | MB_ICONEXCLAMATION);
+        MessageBox(
+            nullptr,
+            DamagedRecordFileText(gGlobParamFileName, tables.gStoreGlobParam->LoadProblem(),
+                                  "Program se nyní ukončí a soubor nezmění. Soubor obsahuje nastavení "
+                                  "této stanice (firmu a umístění její databáze): obnovte jej ze zálohy "
+                                  "stanice (složka local_* ve složce záloh) a program spusťte znovu."),
+            kProgramCaption, MB_OK | MB_ICONEXCLAMATION);
         EndOnUnusableDatabase();
         return TRUE;
     }
@@ -155,7 +156,8 @@ BOOL CFakturaAplikace::InitInstance() {
         EndOnUnusableDatabase();
         return TRUE;
     }
-    const UpkeepResult upkeep = LookAfterEmbeddedDatabases(databaseFolder, databaseFile, UvodniScreen::ShowProgress);
+    const UpkeepResult upkeep =
+        LookAfterEmbeddedDatabases(databaseFolder, databaseFile, UvodniScreen::ShowProgress);
     if (upkeep == UpkeepResult::folderInUse) {
         EndOnFolderInUse();
         return TRUE;

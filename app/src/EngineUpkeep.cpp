@@ -18,14 +18,15 @@ namespace QuorvelUniDLL {
 
 CString UnmendedDatabaseText(const CString& file, const CString& found, bool programEnds) {
     CString text;
-    text.Format("Kontrola databáze %s po nečekaném ukončení programu našla chyby, které program nedokázal "
-                "opravit:\n\n%s\n\n%s databáze si zkopírujte jinam a na jeho místo obnovte poslední "
-                "zálohu databáze (soubor Zaloha_Fakt_*.FBK) nástrojem gbak (gbak -c záloha soubor). Do té doby "
-                "program nic neuklízí a kontrola se při každém spuštění opakuje.",
-                file.GetString(), found.GetString(),
-                programEnds ? "Program se nyní ukončí a s poškozenou databází firmy nepracuje. Soubor"
-                            : "Program poběží dál, ale data v databázi mohou být poškozená. Ukončete program, "
-                              "soubor");
+    text.Format(
+        "Kontrola databáze %s po nečekaném ukončení programu našla chyby, které program nedokázal "
+        "opravit:\n\n%s\n\n%s databáze si zkopírujte jinam a na jeho místo obnovte poslední "
+        "zálohu databáze (soubor Zaloha_Fakt_*.FBK) nástrojem gbak (gbak -c záloha soubor). Do té doby "
+        "program nic neuklízí a kontrola se při každém spuštění opakuje.",
+        file.GetString(), found.GetString(),
+        programEnds ? "Program se nyní ukončí a s poškozenou databází firmy nepracuje. Soubor"
+                    : "Program poběží dál, ale data v databázi mohou být poškozená. Ukončete program, "
+                      "soubor");
     return text;
 }
 
@@ -111,9 +112,9 @@ UpkeepResult LookAfterEmbeddedDatabases(const CString& databaseFolder, const CSt
         // works on a company database with damage left.
         const CString file = plat::FromUtf8(path);
         std::error_code ec;
-        const bool company =
-            embedded && std::filesystem::weakly_canonical(path, ec) ==
-                            std::filesystem::weakly_canonical(plat::NativePath(probe.settings->GetDatabaseFile()), ec);
+        const bool company = embedded && std::filesystem::weakly_canonical(path, ec) ==
+                                             std::filesystem::weakly_canonical(
+                                                 plat::NativePath(probe.settings->GetDatabaseFile()), ec);
         MessageBox(nullptr,
                    outcome == ValidationOutcome::damaged ? UnmendedDatabaseText(file, error, company)
                                                          : UncheckedDatabaseText(file, error),

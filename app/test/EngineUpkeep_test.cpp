@@ -200,8 +200,8 @@ TEST(ValidationOutcomeTest, OnlyAWholeAnswerCountsAsWhole) {
 // A program killed while it wrote left damaged index pages: the check that the next start runs
 // builds damaged indexes of the company's tables again and checks again, with no box; damage it
 // cannot mend (an index of the engine's own tables) is told in one box that says the start ends
-// and what to do, and the check stays owed; so does a check that gets no whole answer (a file the engine cannot read
-// as a database), with a box that says the check was not done.
+// and what to do, and the check stays owed; so does a check that gets no whole answer (a file the
+// engine cannot read as a database), with a box that says the check was not done.
 TEST_F(EngineUpkeepTest, DamagedIndexesOfTheTablesAreBuiltAgainAndWhatRemainsIsTold) {
     enum Expected { mended, unmended, unchecked };
     const struct {

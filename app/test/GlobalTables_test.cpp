@@ -302,7 +302,8 @@ TEST_F(GlobalTablesTest, ADamagedStationFileStopsTheLoadAndStaysUntouched) {
     responder.Answer(u8"ObdobiSklad.dw je poškozený: soubor je zkrácený", IDOK);
     EXPECT_FALSE(Load());
     ASSERT_EQ(1u, responder.Boxes().size());
-    EXPECT_NE(std::string::npos, responder.Boxes()[0].textUtf8.find(u8"Program se nyní ukončí a soubor nezmění"));
+    EXPECT_NE(std::string::npos,
+              responder.Boxes()[0].textUtf8.find(u8"Program se nyní ukončí a soubor nezmění"));
     DeleteGlobalStores(tables);
     dwtest::FinishSaves();
     EXPECT_EQ(damaged, dwtest::ReadFile(path.c_str()));

@@ -216,9 +216,11 @@ TEST_F(StartTest, ADamagedFileShowsItsMessageAndTheProgramEndsWithTheFileUntouch
         EXPECT_EQ(bytes, FileBytes(path));
         const auto boxes = responder.Boxes();
         ASSERT_EQ(1u, boxes.size());
-        for (const std::string& fragment : {path.filename().string(), U(c.found),
-                                            U("Program se nyní ukončí a soubor nezmění"), U("zálohy stanice")})
-            EXPECT_NE(std::string::npos, boxes[0].textUtf8.find(fragment)) << fragment << " in " << boxes[0].textUtf8;
+        for (const std::string& fragment :
+             {path.filename().string(), U(c.found), U("Program se nyní ukončí a soubor nezmění"),
+              U("zálohy stanice")})
+            EXPECT_NE(std::string::npos, boxes[0].textUtf8.find(fragment))
+                << fragment << " in " << boxes[0].textUtf8;
         responder.Clear();
         Stop();
     }
@@ -250,10 +252,10 @@ TEST_F(StartTest, ACompanyDatabaseWithADamagedPageIsRefusedBeforeAnythingWritesI
     EXPECT_TRUE(bytes == FileBytes(company));
     const auto boxes = responder.Boxes();
     ASSERT_EQ(1u, boxes.size());
-    for (const std::string& fragment :
-         {company, U("stránka č. ") + std::to_string(damaged), U("do souboru nic nezapíše"),
-          U("obnovte poslední zálohu")})
-        EXPECT_NE(std::string::npos, boxes[0].textUtf8.find(fragment)) << fragment << " in " << boxes[0].textUtf8;
+    for (const std::string& fragment : {company, U("stránka č. ") + std::to_string(damaged),
+                                        U("do souboru nic nezapíše"), U("obnovte poslední zálohu")})
+        EXPECT_NE(std::string::npos, boxes[0].textUtf8.find(fragment))
+            << fragment << " in " << boxes[0].textUtf8;
     EXPECT_EQ(std::string::npos, boxes[0].textUtf8.find("corrupt")) << boxes[0].textUtf8;
     responder.Clear();
 }

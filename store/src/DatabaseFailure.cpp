@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <mutex>
 #include <map>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -13,8 +13,8 @@
 #include "plat/files.h"
 #include "plat/ui.h"
 #include "store/EnginePath.h"
-#include "store/QuorvelFBManagerCore.h"
 #include "store/QuorvelDw.h"
+#include "store/QuorvelFBManagerCore.h"
 
 namespace QuorvelUniDLL {
 

@@ -105,7 +105,8 @@ EnginePageScan ScanEngineFilePages(const std::string& nativePath, bool zeroPages
             }
             continue;
         }
-        if (page[0] < kHeaderPageType || page[0] > kLastPageType || Little(&page[kPageNumberAt], 4) != number) {
+        if (page[0] < kHeaderPageType || page[0] > kLastPageType ||
+            Little(&page[kPageNumberAt], 4) != number) {
             ::close(fd);
             CString found;
             found.Format("stránka č. %u (z %u) neobsahuje to, co na ní databáze má: její obsah je přepsaný "
@@ -116,8 +117,8 @@ EnginePageScan ScanEngineFilePages(const std::string& nativePath, bool zeroPages
         // Each inventory hands out pages within the file: one it counts beyond the end was cut off.
         if (page[0] == kInventoryPageType) {
             const uint32_t sequence = number == 1 ? 0 : (number + 1) / perInventory;
-            const uint64_t end = static_cast<uint64_t>(sequence) * perInventory +
-                                 Little(&page[kInventoryUsedAt], 4);
+            const uint64_t end =
+                static_cast<uint64_t>(sequence) * perInventory + Little(&page[kInventoryUsedAt], 4);
             if ((number == 1 || (number + 1) % perInventory == 0) && end > pages) {
                 ::close(fd);
                 CString found;

@@ -136,11 +136,12 @@ QuorvelDw::QuorvelDw(CString path_, int sortColumn_, bool tellDamage)
     loadSortColumn = sortColumn_;
     LoadDataFile();
     if (loadRefused && tellDamage)
-        MessageBox(nullptr,
-                   DamagedRecordFileText(path, loadProblem,
-                                         "Program pokračuje bez údajů tohoto souboru a soubor nezmění. "
-                                         "Obnovte soubor ze zálohy stanice (složka local_* ve složce záloh)."),
-                   plat::ApplicationTitle(), MB_OK | MB_ICONEXCLAMATION);
+        MessageBox(
+            nullptr,
+            DamagedRecordFileText(path, loadProblem,
+                                  "Program pokračuje bez údajů tohoto souboru a soubor nezmění. "
+                                  "Obnovte soubor ze zálohy stanice (složka local_* ve složce záloh)."),
+            plat::ApplicationTitle(), MB_OK | MB_ICONEXCLAMATION);
     if (columnCount < 1) {
         CString text;
         text.Format("Hlavička tabulky %s nebyla načtena.", GetTableName().GetString());

@@ -408,8 +408,8 @@ bool QuorvelDw::ParseFile(const std::string& bytes, size_t& recordsEnd) {
         loadProblem.Format("soubor je zkrácený: z %d záznamů, které ohlašuje jeho hlavička, je celých jen %d",
                            contents.count, contents.completeRecords);
     else
-        loadProblem.Format("záznam č. %d (z %d) je poškozený: udává nemožnou délku textu", contents.completeRecords + 1,
-                           contents.count);
+        loadProblem.Format("záznam č. %d (z %d) je poškozený: udává nemožnou délku textu",
+                           contents.completeRecords + 1, contents.count);
     return false;
 }
 

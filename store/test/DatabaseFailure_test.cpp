@@ -160,8 +160,10 @@ TEST(DatabaseFailureTest, EveryErrorIsShownUnderTheProgramsCaptionInCzech) {
     const auto boxes = responder.Boxes();
     ASSERT_EQ(2u, boxes.size());
     EXPECT_EQ(u8"Chyba databáze", boxes[0].captionUtf8);
-    EXPECT_EQ(0u, boxes[0].textUtf8.rfind(u8"Databáze akci odmítla. Akce nebyla provedena.", 0)) << boxes[0].textUtf8;
-    EXPECT_NE(std::string::npos, boxes[0].textUtf8.find("No statement has been prepared.")) << boxes[0].textUtf8;
+    EXPECT_EQ(0u, boxes[0].textUtf8.rfind(u8"Databáze akci odmítla. Akce nebyla provedena.", 0))
+        << boxes[0].textUtf8;
+    EXPECT_NE(std::string::npos, boxes[0].textUtf8.find("No statement has been prepared."))
+        << boxes[0].textUtf8;
     EXPECT_EQ(u8"Chyba databáze", boxes[1].captionUtf8);
     EXPECT_NE(std::string::npos, boxes[1].textUtf8.find(u8"chybné uživatelské jméno nebo heslo"));
 }
@@ -177,12 +179,14 @@ TEST(DatabaseFailureTest, ALoginAcceptedCountsOnlyForTheWhileOfARestart) {
     now += SERVER_RESTART_WINDOW;
     EXPECT_TRUE(LoginAcceptedBefore("clockserver", "UCETNI"));
     EXPECT_FALSE(LoginAcceptedBefore("clockserver", "JINY"));
-    EXPECT_EQ(DatabaseFailure::unreachable,
-              ClassifyDatabaseFailure(loginError, "clockserver", LoginAcceptedBefore("clockserver", "UCETNI")));
+    EXPECT_EQ(
+        DatabaseFailure::unreachable,
+        ClassifyDatabaseFailure(loginError, "clockserver", LoginAcceptedBefore("clockserver", "UCETNI")));
     now += std::chrono::seconds(1);
     EXPECT_FALSE(LoginAcceptedBefore("clockserver", "UCETNI"));
-    EXPECT_EQ(DatabaseFailure::loginUnchecked,
-              ClassifyDatabaseFailure(loginError, "clockserver", LoginAcceptedBefore("clockserver", "UCETNI")));
+    EXPECT_EQ(
+        DatabaseFailure::loginUnchecked,
+        ClassifyDatabaseFailure(loginError, "clockserver", LoginAcceptedBefore("clockserver", "UCETNI")));
     // A new answer of the server starts the while again.
     NoteLoginAccepted("clockserver", "UCETNI");
     EXPECT_TRUE(LoginAcceptedBefore("clockserver", "UCETNI"));

@@ -25,8 +25,9 @@ protected:
     void SetUp() override {
         SqlFixture::SetUp();
         MakeTable(db, "ADRESY", "NAZEV VARCHAR(200), POCET INTEGER");
-        fbtest::Exec(db, "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 3000) DO BEGIN INSERT INTO "
-                         "ADRESY VALUES (LPAD('', 150, 'x'), :I, 0, :I); I = I + 1; END END");
+        fbtest::Exec(db,
+                     "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 3000) DO BEGIN INSERT INTO "
+                     "ADRESY VALUES (LPAD('', 150, 'x'), :I, 0, :I); I = I + 1; END END");
         db->Disconnect();
         db.reset();
         std::ifstream in(file, std::ios::binary);

@@ -219,9 +219,9 @@ TEST_F(BackupTest, ABackupOnAFullDiskSaysSoInCzechAndLeavesNoFile) {
         if (boxes.size() != 2 || boxes[1].captionUtf8 != u8"Chyba při zálohování")
             return 2;
         const std::string text = boxes[1].textUtf8;
-        for (const std::string& fragment :
-             {std::string(u8"Zálohování dat se nezdařilo."), u8"Na disku se složkou " + folder + u8" není volné místo",
-              std::string(u8"Uvolněte místo na disku")})
+        for (const std::string& fragment : {std::string(u8"Zálohování dat se nezdařilo."),
+                                            u8"Na disku se složkou " + folder + u8" není volné místo",
+                                            std::string(u8"Uvolněte místo na disku")})
             if (text.find(fragment) == std::string::npos)
                 return 3;
         for (const char* english : {"free disk space", "Exiting", "error"})

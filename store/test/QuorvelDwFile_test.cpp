@@ -196,17 +196,31 @@ std::vector<DamagedCase> DamagedCases() {
     const std::string noColumns = DwBytes().Head(0, 0, {}).str().substr(0, 112);
     std::vector<DamagedCase> cases;
     cases.push_back({"empty file", "", u8"d.dw je poškozený: soubor je prázdný", 0, {}});
-    cases.push_back({"cut inside the type words", golden.substr(0, 60), u8"d.dw je poškozený: jeho začátek není hlavička tabulky programu", 0, {}});
-    cases.push_back({"cut inside the column names", golden.substr(0, 140), u8"d.dw je poškozený: jeho začátek není hlavička tabulky programu", 0, {}});
+    cases.push_back({"cut inside the type words",
+                     golden.substr(0, 60),
+                     u8"d.dw je poškozený: jeho začátek není hlavička tabulky programu",
+                     0,
+                     {}});
+    cases.push_back({"cut inside the column names",
+                     golden.substr(0, 140),
+                     u8"d.dw je poškozený: jeho začátek není hlavička tabulky programu",
+                     0,
+                     {}});
     cases.push_back({"cut inside the last record",
                      golden.substr(0, golden.size() - 7),
                      u8"d.dw je poškozený: soubor je zkrácený",
                      11,
                      {3, 7}});
-    cases.push_back(
-        {"cut early in the second record", golden.substr(0, 0xF0 + 0x30), u8"d.dw je poškozený: soubor je zkrácený", 11, {3}});
-    cases.push_back(
-        {"column count above 200", noColumns + DwBytes().I32(201).str(), u8"d.dw je poškozený: jeho začátek není hlavička tabulky programu", 0, {}});
+    cases.push_back({"cut early in the second record",
+                     golden.substr(0, 0xF0 + 0x30),
+                     u8"d.dw je poškozený: soubor je zkrácený",
+                     11,
+                     {3}});
+    cases.push_back({"column count above 200",
+                     noColumns + DwBytes().I32(201).str(),
+                     u8"d.dw je poškozený: jeho začátek není hlavička tabulky programu",
+                     0,
+                     {}});
     cases.push_back({"column name longer than the file",
                      noColumns + DwBytes().I32(1).I32(0x7FFFFFF0).str() + "ABC",
                      u8"d.dw je poškozený: jeho začátek není hlavička tabulky programu",

@@ -657,7 +657,8 @@ TEST_F(SqlStoreTest, ServerStoreReadsAndWritesThroughTheLoopbackServer) {
     ASSERT_EQ(1u, responder.Boxes().size()) << ::testing::PrintToString(BoxTexts());
     const std::string text = responder.Boxes()[0].textUtf8;
     EXPECT_EQ(u8"Chyba databáze", responder.Boxes()[0].captionUtf8);
-    EXPECT_EQ(0u, text.rfind(u8"Server " + server + u8" odmítl přihlášení k databázi " + remoteFile, 0)) << text;
+    EXPECT_EQ(0u, text.rfind(u8"Server " + server + u8" odmítl přihlášení k databázi " + remoteFile, 0))
+        << text;
     EXPECT_EQ(std::string::npos, text.find("Your user name")) << text;
     responder.Clear();
     remote->Drop();

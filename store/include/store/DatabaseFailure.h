@@ -19,10 +19,10 @@
 namespace QuorvelUniDLL {
 
 enum class DatabaseFailure {
-    other,        // no clearer meaning: the engine's text
-    unreachable,  // the server does not answer (a server database only)
-    diskFull,     // a write found no room on the disk
-    noPermission, // the database file may not be opened
+    other,            // no clearer meaning: the engine's text
+    unreachable,      // the server does not answer (a server database only)
+    diskFull,         // a write found no room on the disk
+    noPermission,     // the database file may not be opened
     loginRefused,     // the server refused the user name or the password
     loginUnchecked,   // the server cannot check logins at all (its security database)
     charsetMissing,   // the server does not know the connection's character set
