@@ -4,16 +4,11 @@
 #include <cctype>
 
 #include "plat/ui.h"
+#include "store/DatabaseFailure.h"
 #include "store/EnginePath.h"
 #include "store/QuorvelFbBind.h"
 
 namespace QuorvelUniDLL {
-
-namespace {
-
-const char kFbErrCaption[] = "FB ERR";
-
-} // namespace
 
 std::string UpperIdentifier(const CString& name) {
     std::string s = name.str();
@@ -30,6 +25,12 @@ bool IsPlainIdentifier(const CString& name) {
         if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '$')
             return false;
     return true;
+}
+
+CString QuorvelAdminDatabase::ErrorText(const IBPP::Exception& e) const {
+    const auto* sql = dynamic_cast<const IBPP::SQLException*>(&e);
+    return sql ? DatabaseFailureText(ClassifyDatabaseFailure(*sql, server_), *sql, server_, file_)
+               : OtherDatabaseErrorText(e);
 }
 
 QuorvelAdminDatabase::QuorvelAdminDatabase(const CString& server, const CString& databaseFile,
@@ -65,7 +66,8 @@ bool QuorvelAdminDatabase::Attach() {
     } catch (const IBPP::Exception& e) {
         db_.reset();
         attachFailed_ = true;
-        MessageBox(nullptr, e.ErrorMessage(), kFbErrCaption, MB_OK);
+        attachError_ = ErrorText(e);
+        ShowDatabaseError(e, server_, file_);
         return false;
     }
 }
@@ -73,11 +75,9 @@ bool QuorvelAdminDatabase::Attach() {
 bool QuorvelAdminDatabase::Run(const CString& statement, const std::vector<QuorvelFbValue>& values,
                                CString* error) {
     if (!Attach()) {
-        // Each statement that cannot run is reported, as the engine would refuse it.
+        // The attach's box told why: the statements that cannot run add none.
         if (error)
             *error = attachError_;
-        else
-            MessageBox(nullptr, attachError_, kFbErrCaption, MB_OK);
         return false;
     }
     IBPP::Transaction tr;
@@ -109,9 +109,9 @@ bool QuorvelAdminDatabase::Run(const CString& statement, const std::vector<Quorv
         } catch (const IBPP::Exception&) {
         }
         if (error)
-            *error = e.ErrorMessage();
+            *error = ErrorText(e);
         else
-            MessageBox(nullptr, e.ErrorMessage(), kFbErrCaption, MB_OK);
+            ShowDatabaseError(e, server_, file_);
         return false;
     }
 }
@@ -130,7 +130,7 @@ bool QuorvelAdminDatabase::CommitBatch() {
         tr->Commit();
         return true;
     } catch (const IBPP::Exception& e) {
-        MessageBox(nullptr, e.ErrorMessage(), kFbErrCaption, MB_OK);
+        ShowDatabaseError(e, server_, file_);
         return false;
     }
 }
@@ -146,11 +146,8 @@ bool QuorvelAdminDatabase::ExecuteQuietly(const CString& statement, CString& err
 bool QuorvelAdminDatabase::Query(const CString& statement, const std::vector<QuorvelFbValue>& values,
                                  std::vector<std::vector<std::string>>& rows, bool showError) {
     rows.clear();
-    if (!Attach()) {
-        if (showError)
-            MessageBox(nullptr, attachError_, kFbErrCaption, MB_OK);
-        return false;
-    }
+    if (!Attach())
+        return false; // the attach's box told why
     try {
         IBPP::Transaction tr = IBPP::TransactionFactory(db_, IBPP::amRead, IBPP::ilReadCommitted);
         tr->Start();
@@ -173,7 +170,7 @@ bool QuorvelAdminDatabase::Query(const CString& statement, const std::vector<Quo
         return true;
     } catch (const IBPP::Exception& e) {
         if (showError)
-            MessageBox(nullptr, e.ErrorMessage(), kFbErrCaption, MB_OK);
+            ShowDatabaseError(e, server_, file_);
         return false;
     }
 }

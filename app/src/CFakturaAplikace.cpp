@@ -127,12 +127,23 @@ BOOL CFakturaAplikace::InitInstance() {
         return TRUE;
 
     try {
-        tables.gStoreGlobParam = new QuorvelDw(gGlobParamFileName, -1);
+        tables.gStoreGlobParam = new QuorvelDw(gGlobParamFileName, -1, false);
     } catch (int) {
+        endStatus = 1;
         return TRUE; // the store showed its message; no main window ends the program
     }
-    if (tables.gStoreGlobParam->LoadWasRefused())
+    if (tables.gStoreGlobParam->LoadWasRefused()) {
+        CloseSplash();
+        MessageBox(
+            nullptr,
+            DamagedRecordFileText(gGlobParamFileName, tables.gStoreGlobParam->LoadProblem(),
+                                  "Program se nyní ukončí a soubor nezmění. Soubor obsahuje nastavení "
+                                  "této stanice (firmu a umístění její databáze): obnovte jej ze zálohy "
+                                  "stanice (složka local_* ve složce záloh) a program spusťte znovu."),
+            kProgramCaption, MB_OK | MB_ICONEXCLAMATION);
+        EndOnUnusableDatabase();
         return TRUE;
+    }
     CompleteRemoteInstallation(*tables.gStoreGlobParam);
 
     const CString databaseFile = RecordText(tables.gStoreGlobParam, 1);
@@ -145,8 +156,15 @@ BOOL CFakturaAplikace::InitInstance() {
         EndOnUnusableDatabase();
         return TRUE;
     }
-    if (!LookAfterEmbeddedDatabases(databaseFolder, databaseFile, UvodniScreen::ShowProgress)) {
+    const UpkeepResult upkeep =
+        LookAfterEmbeddedDatabases(databaseFolder, databaseFile, UvodniScreen::ShowProgress);
+    if (upkeep == UpkeepResult::folderInUse) {
         EndOnFolderInUse();
+        return TRUE;
+    }
+    if (upkeep == UpkeepResult::companyDamaged) {
+        CloseSplash();
+        EndOnUnusableDatabase();
         return TRUE;
     }
     // The engine did not answer the check after a crash (its box told so): the start ends.

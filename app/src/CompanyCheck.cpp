@@ -13,6 +13,7 @@
 #include "plat/files.h"
 #include "plat/ui.h"
 #include "store/DatabaseFailure.h"
+#include "store/EnginePageScan.h"
 #include "store/EngineSession.h"
 #include "store/QuorvelFBManagerCore.h"
 
@@ -80,6 +81,14 @@ CompanyDatabaseCheck CheckEmbeddedCompanyFile(const std::string& nativePath) {
     if (!header.readable) {
         check.state = CompanyDatabaseState::unreadable;
         check.reason = header.reason;
+        return check;
+    }
+    // Damaged pages are found before the engine meets them (and writes into the file).
+    const bool afterCrash = EngineDatabaseOwesValidation(nativePath) || EngineSessionLostItsList();
+    const EnginePageScan scan = ScanEngineFilePages(nativePath, !afterCrash);
+    if (!scan.whole) {
+        check.state = CompanyDatabaseState::unreadable;
+        check.reason = scan.found;
         return check;
     }
     if (header.programsMark)

@@ -3,6 +3,8 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
+
 #include "app/CompanyCheck.h"
 #include "app/StartupRules.h"
 #include "fb/ibpp.h"
@@ -14,14 +16,17 @@
 
 namespace QuorvelUniDLL {
 
-CString UnmendedDatabaseText(const CString& file, const CString& found) {
+CString UnmendedDatabaseText(const CString& file, const CString& found, bool programEnds) {
     CString text;
-    text.Format("Kontrola databáze %s po nečekaném ukončení programu našla chyby, které program nedokázal "
-                "opravit:\n\n%s\n\nProgram poběží dál, ale data v databázi mohou být poškozená. Ukončete "
-                "program, soubor databáze si zkopírujte jinam a na jeho místo obnovte poslední zálohu "
-                "databáze (soubor Zaloha_Fakt_*.FBK) nástrojem gbak (gbak -c záloha soubor). Do té doby "
-                "program nic neuklízí a kontrola se při každém spuštění opakuje.",
-                file.GetString(), found.GetString());
+    text.Format(
+        "Kontrola databáze %s po nečekaném ukončení programu našla chyby, které program nedokázal "
+        "opravit:\n\n%s\n\n%s databáze si zkopírujte jinam a na jeho místo obnovte poslední "
+        "zálohu databáze (soubor Zaloha_Fakt_*.FBK) nástrojem gbak (gbak -c záloha soubor). Do té doby "
+        "program nic neuklízí a kontrola se při každém spuštění opakuje.",
+        file.GetString(), found.GetString(),
+        programEnds ? "Program se nyní ukončí a s poškozenou databází firmy nepracuje. Soubor"
+                    : "Program poběží dál, ale data v databázi mohou být poškozená. Ukončete program, "
+                      "soubor");
     return text;
 }
 
@@ -63,8 +68,8 @@ void TellMarkerNotWritten() {
         NoteDiskFullTold(marker);
 }
 
-bool LookAfterEmbeddedDatabases(const CString& databaseFolder, const CString& databaseFile,
-                                const std::function<void(const CString&)>& progress) {
+UpkeepResult LookAfterEmbeddedDatabases(const CString& databaseFolder, const CString& databaseFile,
+                                        const std::function<void(const CString&)>& progress) {
     BeginEngineSession();
     QuorvelFBManagerCore probe(databaseFolder, databaseFile);
     probe.LoadServerName();
@@ -102,17 +107,24 @@ bool LookAfterEmbeddedDatabases(const CString& databaseFolder, const CString& da
         // Another program has it open: it runs on this folder through a way the folder's lock
         // did not reach (another mount of the folder), and the marker is its own.
         if (inUse)
-            return false;
-        // A check without a whole answer is no check: it is said so, and it stays owed.
+            return UpkeepResult::folderInUse;
+        // A check without a whole answer is no check: it is said so, and it stays owed. Nothing
+        // works on a company database with damage left.
         const CString file = plat::FromUtf8(path);
+        std::error_code ec;
+        const bool company = embedded && std::filesystem::weakly_canonical(path, ec) ==
+                                             std::filesystem::weakly_canonical(
+                                                 plat::NativePath(probe.settings->GetDatabaseFile()), ec);
         MessageBox(nullptr,
-                   outcome == ValidationOutcome::damaged ? UnmendedDatabaseText(file, error)
+                   outcome == ValidationOutcome::damaged ? UnmendedDatabaseText(file, error, company)
                                                          : UncheckedDatabaseText(file, error),
                    plat::ApplicationTitle(), MB_OK | MB_ICONEXCLAMATION);
+        if (company && outcome == ValidationOutcome::damaged)
+            return UpkeepResult::companyDamaged;
     }
     // An engine that did not answer (its box shown) is asked nothing more.
     if (IBPP::AnAttachHangs() || !embedded)
-        return true;
+        return UpkeepResult::goOn;
     const CString file = probe.settings->GetDatabaseFile();
     CString error;
     // A sweep writes: never into a database that is not one of ours.
@@ -121,7 +133,7 @@ bool LookAfterEmbeddedDatabases(const CString& databaseFolder, const CString& da
         progress(SWEEP_PROGRESS_TEXT);
         SweepDatabase("", "", "", file, error);
     }
-    return true;
+    return UpkeepResult::goOn;
 }
 
 } // namespace QuorvelUniDLL

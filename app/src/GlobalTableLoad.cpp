@@ -7,6 +7,7 @@
 #include "app/AppGlobals.h"
 #include "app/SchemaUpgrades.h"
 #include "plat/ui.h"
+#include "store/DatabaseFailure.h"
 
 namespace QuorvelUniDLL {
 
@@ -170,19 +171,35 @@ bool ReadWarehouseSettings(GlobalSettings& settings, const CompanyLogin& login, 
     return read;
 }
 
-// Opens the three station files; false when one is missing or damaged (its box shown).
+// What the user does about a damaged station file: the program makes a missing one again.
+const char kStationFileRemedy[] =
+    "Soubor obsahuje nastavení této stanice (tisk, logo, období). Přesuňte jej jinam, nebo jej obnovte "
+    "ze zálohy stanice (složka local_* ve složce záloh); chybějící soubor program při dalším spuštění "
+    "vytvoří znovu s výchozím nastavením.";
+
+// Opens the three station files; false when one is missing or damaged (its box shown, the one
+// box of a damaged file saying what the program does: `outcome`).
 bool OpenStationFiles(GlobalTables& tables, GlobalSettings& settings, const CString& localDataFolder,
-                      const CString& warehouseDataFolder) {
-    try {
-        tables.gQuickPrintTable = new QuorvelDw(localDataFolder + "rychlotisk.dw", -1);
-        tables.gStoreObdobi = new QuorvelDw(localDataFolder + "obdobi.dw", -1);
-        tables.gStoreObdobiSklad = new QuorvelDw(warehouseDataFolder + "ObdobiSklad.dw", -1);
-    } catch (int) {
-        return false;
-    }
-    for (const QuorvelDw* store : {tables.gQuickPrintTable, tables.gStoreObdobi, tables.gStoreObdobiSklad})
-        if (store->LoadWasRefused())
+                      const CString& warehouseDataFolder, const char* outcome) {
+    QuorvelDw* GlobalTables::*const members[] = {&GlobalTables::gQuickPrintTable, &GlobalTables::gStoreObdobi,
+                                                 &GlobalTables::gStoreObdobiSklad};
+    const CString paths[] = {localDataFolder + "rychlotisk.dw", localDataFolder + "obdobi.dw",
+                             warehouseDataFolder + "ObdobiSklad.dw"};
+    for (int i = 0; i < 3; ++i) {
+        try {
+            tables.*members[i] = new QuorvelDw(paths[i], -1, false);
+        } catch (int) {
             return false;
+        }
+        const QuorvelDw* store = tables.*members[i];
+        if (store->LoadWasRefused()) {
+            MessageBox(nullptr,
+                       DamagedRecordFileText(paths[i], store->LoadProblem(),
+                                             CString(outcome) + " " + kStationFileRemedy),
+                       plat::ApplicationTitle(), MB_OK | MB_ICONEXCLAMATION);
+            return false;
+        }
+    }
     if (tables.gStoreObdobi->recordCount > 7)
         settings.gPrintLanguage = CellInt(tables.gStoreObdobi, STATION_RECORD_PRINT_LANGUAGE, 1);
     return true;
@@ -214,7 +231,11 @@ bool LoadGlobalTables(GlobalTables& tables, GlobalSettings& settings, const CStr
     }
     ReadWarehouseSettings(settings, login, progress);
     show("Načítám lokální nastavení stanice");
-    if (!OpenStationFiles(tables, settings, localDataFolder, warehouseDataFolder))
+    if (!OpenStationFiles(tables, settings, localDataFolder, warehouseDataFolder,
+                          "Program se nyní ukončí a soubor nezmění."))
+        return false;
+    // A table that read as damaged (its box shown): nothing is upgraded, no window opens on it.
+    if (DamagedDatabaseToldInThisAction())
         return false;
     RunSchemaUpgrades(tables);
     RunLoadUpgrades(tables, true);
@@ -285,7 +306,8 @@ bool ReloadGlobalTables(GlobalTables& tables, GlobalSettings& settings, const CS
         if (row != kInvoiceBookRow)
             read = OpenRow(tables, settings, login, kLoadTable[row]) && read;
     read = ReadWarehouseSettings(settings, login, nullptr) && read;
-    if (!OpenStationFiles(tables, settings, localDataFolder, warehouseDataFolder))
+    if (!OpenStationFiles(tables, settings, localDataFolder, warehouseDataFolder,
+                          "Firmu nelze otevřít, program pracuje dál s dosavadní firmou a soubor nezmění."))
         return false;
     RunSchemaUpgrades(tables);
     read = OpenRow(tables, settings, login, kLoadTable[kInvoiceBookRow]) && read;

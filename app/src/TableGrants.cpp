@@ -68,7 +68,8 @@ namespace {
 // One grant; a login name that is no plain identifier never enters the statement.
 void Grant(QuorvelAdminDatabase& db, const char* privilege, const CString& object, const CString& user) {
     if (!IsPlainIdentifier(user)) {
-        MessageBox(nullptr, CString("Neplatné jméno uživatele databáze: ") + user, "FB ERR", MB_OK);
+        MessageBox(nullptr, CString("Neplatné jméno uživatele databáze: ") + user, plat::ApplicationTitle(),
+                   MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     db.Execute(CString("GRANT ") + privilege + " ON " + object + " TO " + user);

@@ -324,7 +324,7 @@ TEST_F(AdminWindowsTest, EachToggleFlipsItsOwnColumnAndOwnRightsFollowAtOnce) {
     EXPECT_EQ((std::vector<std::string>{"Admin", "1", "1", "1", "1", "1", "1", "1", "1"}), Grants("Admin"));
     EXPECT_EQ("1", Count("USERS_GRANTS"));
     for (const auto& box : responder.Boxes()) {
-        if (box.captionUtf8 != "FB ERR") {
+        if (box.captionUtf8 != u8"Chyba databáze") {
             EXPECT_EQ("Poradce", box.captionUtf8) << box.textUtf8;
         }
     }

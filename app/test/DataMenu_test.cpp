@@ -261,7 +261,8 @@ TEST_F(ConversionTest, MissingSourceOrFailingTemplateRenameChangesNothing) {
 
 TEST_F(ConversionTest, UnreadableOldStationFileKeepsItAndFailsTheRun) {
     Write(older + "/Data/Firma/obdobi.dw", "poskozeno");
-    responder.Answer(u8"Hlavička tabulky obdobiOld nebyla načtena.", IDOK); // the store's own report
+    // The store's own box.
+    responder.Answer(u8"obdobiOld.dw je poškozený: jeho začátek není hlavička tabulky", IDOK);
     std::vector<CString> messages = Run(CONVERSION_FROM_VERSION5, false);
     ASSERT_EQ(1u, messages.size());
     EXPECT_EQ("poskozeno", Read(current + "/data/Firma/obdobiOld.dw"));

@@ -31,10 +31,11 @@ protected:
     // Runs the start-up's step; the splash lines it showed.
     std::vector<std::string> LookAfter() {
         std::vector<std::string> lines;
-        LookAfterEmbeddedDatabases(CString(folder.Path().c_str()), "firma.fdb",
-                                   [&](const CString& line) { lines.push_back(line.str()); });
+        result = LookAfterEmbeddedDatabases(CString(folder.Path().c_str()), "firma.fdb",
+                                            [&](const CString& line) { lines.push_back(line.str()); });
         return lines;
     }
+    UpkeepResult result = UpkeepResult::goOn;
 };
 
 TEST_F(EngineUpkeepTest, OnlyADatabaseLeftByAProgramWithoutACleanEndIsValidated) {
@@ -86,8 +87,9 @@ TEST_F(EngineUpkeepTest, ADatabaseOpenInAnotherProgramMakesTheFolderInUseAndKeep
     fbtest::OtherEngineProcess other(file);
     ASSERT_TRUE(other.Attached());
     std::vector<std::string> lines;
-    EXPECT_FALSE(LookAfterEmbeddedDatabases(CString(folder.Path().c_str()), "firma.fdb",
-                                            [&](const CString& line) { lines.push_back(line.str()); }));
+    EXPECT_EQ(UpkeepResult::folderInUse,
+              LookAfterEmbeddedDatabases(CString(folder.Path().c_str()), "firma.fdb",
+                                         [&](const CString& line) { lines.push_back(line.str()); }));
     EXPECT_TRUE(responder.Boxes().empty());
     AbandonEngineSession();
     EXPECT_EQ(listed, Read(Marker()));
@@ -197,9 +199,9 @@ TEST(ValidationOutcomeTest, OnlyAWholeAnswerCountsAsWhole) {
 
 // A program killed while it wrote left damaged index pages: the check that the next start runs
 // builds damaged indexes of the company's tables again and checks again, with no box; damage it
-// cannot mend (an index of the engine's own tables) is told in one box that says what to do, and
-// the check stays owed; so does a check that gets no whole answer (a file the engine cannot read
-// as a database), with a box that says the check was not done.
+// cannot mend (an index of the engine's own tables) is told in one box that says the start ends
+// and what to do, and the check stays owed; so does a check that gets no whole answer (a file the
+// engine cannot read as a database), with a box that says the check was not done.
 TEST_F(EngineUpkeepTest, DamagedIndexesOfTheTablesAreBuiltAgainAndWhatRemainsIsTold) {
     enum Expected { mended, unmended, unchecked };
     const struct {
@@ -256,6 +258,11 @@ TEST_F(EngineUpkeepTest, DamagedIndexesOfTheTablesAreBuiltAgainAndWhatRemainsIsT
                 << text;
             if (c.expected == unmended) {
                 EXPECT_NE(std::string::npos, text.find("index page errors")) << text;
+                // The company's database with damage left: the start ends.
+                EXPECT_NE(std::string::npos, text.find(u8"Program se nyní ukončí")) << text;
+                EXPECT_EQ(UpkeepResult::companyDamaged, result);
+            } else {
+                EXPECT_EQ(UpkeepResult::goOn, result);
             }
             EXPECT_NE(std::string::npos, text.find(u8"obnovte poslední zálohu")) << text;
             responder.Clear();

@@ -299,8 +299,11 @@ TEST_F(GlobalTablesTest, ADamagedStationFileStopsTheLoadAndStaysUntouched) {
     const std::string path = folder.File("Sklad/ObdobiSklad.dw");
     const std::string damaged = StationFile(4, {}).substr(0, 150);
     dwtest::WriteFile(path.c_str(), damaged);
-    responder.Answer(u8"byl předčasně dosažen jeho konec", IDOK);
+    responder.Answer(u8"ObdobiSklad.dw je poškozený: soubor je zkrácený", IDOK);
     EXPECT_FALSE(Load());
+    ASSERT_EQ(1u, responder.Boxes().size());
+    EXPECT_NE(std::string::npos,
+              responder.Boxes()[0].textUtf8.find(u8"Program se nyní ukončí a soubor nezmění"));
     DeleteGlobalStores(tables);
     dwtest::FinishSaves();
     EXPECT_EQ(damaged, dwtest::ReadFile(path.c_str()));

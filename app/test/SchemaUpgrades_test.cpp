@@ -296,7 +296,7 @@ TEST_F(UpgradeTest, AFailedStatementKeepsNeAndTheNextRunCompletesTheStep) {
     OpenStores();
     RunSchemaUpgrades(tables);
     ASSERT_EQ(1u, responder.Boxes().size());
-    EXPECT_EQ("FB ERR", responder.Boxes()[0].captionUtf8);
+    EXPECT_EQ(u8"Chyba databáze", responder.Boxes()[0].captionUtf8);
     responder.Clear();
     const char kGuard[] = "SELECT HODNOTATEXT FROM PARAMETRY WHERE NAZEVPARAMETRU = 'Upgrade MORVANIKA "
                           "language halvička a pata 2016'";
@@ -319,7 +319,7 @@ TEST_F(UpgradeTest, AGuardThatCannotBeReadSkipsItsStep) {
     OpenStores();
     UpgradeReverseCharge2012(tables);
     ASSERT_EQ(1u, responder.Boxes().size());
-    EXPECT_EQ("FB ERR", responder.Boxes()[0].captionUtf8);
+    EXPECT_EQ(u8"Chyba databáze", responder.Boxes()[0].captionUtf8);
     responder.Clear();
     EXPECT_EQ(Query("SELECT COUNT(*) FROM SAZBYDPH"), (std::vector<std::vector<std::string>>{{"2"}}));
     EXPECT_EQ(Query("SELECT COUNT(*) FROM PARAMETRY"), (std::vector<std::vector<std::string>>{{"1"}}));

@@ -11,6 +11,7 @@
 #include "app/CompanyDatabase.h"
 #include "app/TableGrants.h"
 #include "plat/files.h"
+#include "plat/ui.h"
 #include "store/QuorvelConf.h"
 #include "store/QuorvelFBManagerCore.h"
 
@@ -180,11 +181,29 @@ TEST_F(GrantTest, AMissingTableGivesTwoBoxesAndTheRestIsGranted) {
     EXPECT_EQ(0, GrantTableRights(*manager, dir.c_str()));
     ASSERT_EQ(2u, responder.Boxes().size());
     for (const auto& box : responder.Boxes())
-        EXPECT_EQ("FB ERR", box.captionUtf8);
+        EXPECT_EQ(u8"Chyba databáze", box.captionUtf8);
     responder.Clear();
     auto store = Open(secondUser, "ctenar1", "SELECT * FROM ZPUSOBUHRADY ORDER BY ZPUSOBUHRADY");
     EXPECT_EQ(4, store->recordCount);
     EXPECT_TRUE(responder.Boxes().empty());
+}
+
+// The administrator's login refused: each database's attachment says so once, in Czech under the
+// database's caption; none of the statements that then cannot run adds a box.
+TEST_F(GrantTest, ARefusedAdministratorLoginIsToldOnceForEachDatabaseInCzech) {
+    manager->credentials->adminPassword = "nespravne";
+    plat::NoteUserAction();
+    EXPECT_EQ(0, GrantTableRights(*manager, dir.c_str()));
+    const auto boxes = responder.Boxes();
+    ASSERT_EQ(2u, boxes.size()); // the list of companies, the company
+    for (const auto& box : boxes) {
+        EXPECT_EQ(u8"Chyba databáze", box.captionUtf8);
+        EXPECT_NE(std::string::npos, box.textUtf8.find(u8"odmítl přihlášení k databázi")) << box.textUtf8;
+        EXPECT_EQ(std::string::npos, box.textUtf8.find("user name")) << box.textUtf8;
+    }
+    EXPECT_NE(std::string::npos, boxes[0].textUtf8.find("SEZNAMUCETNICHJEDNOTEK.FDB")) << boxes[0].textUtf8;
+    EXPECT_NE(std::string::npos, boxes[1].textUtf8.find("DATAQUORVEL.FDB")) << boxes[1].textUtf8;
+    responder.Clear();
 }
 
 TEST_F(GrantTest, ALoginNameThatIsNoPlainNameNeverEntersAStatement) {

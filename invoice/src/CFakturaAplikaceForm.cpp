@@ -16,7 +16,9 @@ MainForm* CFakturaAplikace::Form() const {
 void CFakturaAplikace::OpenMainWindow() {
     if (!LoadGlobalTables()) {
         CloseSplash();
-        return; // a station file showed its message; no main window ends the program
+        // A station file showed its message; no main window ends the program, as a failed start.
+        endStatus = 1;
+        return;
     }
     ReadStationOptions();
     gMainWindow = new CHlavniOkno();

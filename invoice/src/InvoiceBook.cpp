@@ -115,7 +115,7 @@ bool TakeAdvanceOutOfRegister(QuorvelFbTransaction& tr, const InvoiceBookItemRec
         text.Format("Zálohu z řádku %d (%s) již evidence záloh neobsahuje, byla vyúčtována jinou fakturou.\n"
                     "Odstraňte řádek zálohy z faktury a fakturu uložte znovu.",
                     static_cast<int>(item.cells[0].number) + 1, item.cells[1].text.GetString());
-        tr.Fail(text);
+        tr.Fail(text, "Uložení faktury");
         // The box tells why the invoice was not booked: the save adds none of its own.
         NoteDatabaseFailureTold(DatabaseFailure::other, std::string(), std::string());
     }

@@ -635,8 +635,9 @@ TEST_F(BookWindowsTest, TheSaveWritesOverABookRowOnlyWhenTheFormKnowsItsMarkOrTh
 // A booking whose second row settles an advance commits, but the connection is cut before the
 // station hears so. The repeat writes over that booking and tells each advance by its key: the
 // advance of a row deleted since goes back to the register, and one that another station's
-// invoice settled meanwhile (on a row added since) refuses the repeat in one box: it stays
-// deducted by that invoice only, and the committed booking stays as it was.
+// invoice settled meanwhile (on a row added since) refuses the repeat in one box of the booking's
+// own, and so does F5 pressed again: it stays deducted by that invoice only, and the committed
+// booking stays as it was.
 TEST_F(BookWindowsTest, ARepeatAfterAnUnheardCommitSettlesEachAdvanceByItsKey) {
     // Copied: a repeat may read the book's store anew.
     const invoicetest::StoreConnection db(*app->tables.gStoreKnihaFaktur->fbSql);
@@ -702,6 +703,17 @@ TEST_F(BookWindowsTest, ARepeatAfterAnUnheardCommitSettlesEachAdvanceByItsKey) {
         Key(&Form(), VK_F5);
         EXPECT_EQ(2u, responder.Boxes().size());
         EXPECT_TRUE(responder.PendingAnswers().empty());
+        if (c.otherSettlesNext) {
+            // The refusal is the booking's own box, and so is the refusal of F5 pressed again.
+            EXPECT_EQ(U("Uložení faktury"), responder.Boxes().back().captionUtf8);
+            responder.Clear();
+            plat::NoteUserAction();
+            responder.Answer(U("Zapsat fakturu ") + label + " do knihy faktur?", IDYES);
+            responder.Answer(U("jinou fakturou"), IDOK);
+            Key(&Form(), VK_F5);
+            ASSERT_EQ(2u, responder.Boxes().size());
+            EXPECT_EQ(U("Uložení faktury"), responder.Boxes()[1].captionUtf8);
+        }
         EXPECT_EQ(U(c.items), U(Query("SELECT CAST(LIST(NAZEVPOLOZKY || ' ' || CAST(CENAZAMJ AS INTEGER), ', ') "
                                       "AS VARCHAR(100)) FROM (SELECT * FROM KNIHAFAKTURPOLOZKY WHERE "
                                       "CISLOZODEDEV = " +

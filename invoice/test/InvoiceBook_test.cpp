@@ -250,7 +250,7 @@ TEST_F(InvoiceBookTest, AStatementFailingMidSaveLeavesTablesAndStoresAsBefore) {
         }
     }
     ASSERT_EQ(2u, responder.Boxes().size());
-    EXPECT_EQ("FB ERR", responder.Boxes()[0].captionUtf8);
+    EXPECT_EQ(u8"Chyba databáze", responder.Boxes()[0].captionUtf8);
 }
 
 TEST_F(InvoiceBookTest, AShownNumberIsBookedWhileItsSeriesHoldsItElseTheSeriesNextFreeOne) {

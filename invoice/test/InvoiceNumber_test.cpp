@@ -54,7 +54,7 @@ TEST_F(InvoiceNumberTest, TheChosenSeriesGivesItsNumberAndStoresTheNext) {
         responder.Answer("", IDOK);
         EXPECT_EQ(-1, TakeInvoiceNumberFromSeries(invoice, *series));
         ASSERT_EQ(1u, responder.Boxes().size());
-        EXPECT_EQ("FB ERR", responder.Boxes()[0].captionUtf8);
+        EXPECT_EQ(u8"Chyba databáze", responder.Boxes()[0].captionUtf8);
         EXPECT_EQ(130, invoice.number);
         EXPECT_EQ("131", Row(*series, 0)[2]);
     }

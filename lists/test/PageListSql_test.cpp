@@ -81,7 +81,7 @@ TEST_F(PageListSqlTest, DetailEditWritesOnlyChangedColumnsAndARefusedTextKeepsTh
     responder.Answer("ZBOZI_NAZEV", IDOK);
     Edit(list, 0, "Hřebík");
     ASSERT_EQ(1u, responder.Boxes().size());
-    EXPECT_EQ("FB ERR", responder.Boxes()[0].captionUtf8);
+    EXPECT_EQ(u8"Chyba databáze", responder.Boxes()[0].captionUtf8);
     EXPECT_EQ("Vrut", Cell("NAZEV", 1));
     EXPECT_EQ("Vrut", Text(list->valueFields[0]));
     EXPECT_EQ("Ostrava", Text(list->valueFields[1]));
@@ -155,7 +155,7 @@ TEST_F(PageListSqlTest, RefusedDeleteKeepsRecordAndLineInsDoesNothingChosenBoxWr
     responder.Answer("", IDOK);
     list->chosenBox.SetCheck(0);
     Command(list, 8);
-    EXPECT_EQ("FB ERR", responder.Boxes().back().captionUtf8);
+    EXPECT_EQ(u8"Chyba databáze", responder.Boxes().back().captionUtf8);
     EXPECT_EQ(1, list->chosenBox.GetCheck());
     EXPECT_TRUE(store->viewOrder[0]->flags & DW_REC_SELECTED);
 }

@@ -271,7 +271,7 @@ TEST_F(SqlPeriodTest, ADeleteRefusedByTheDatabaseKeepsTheRecord) {
     Command(grid, GRID_CMD_DELETE);
     EXPECT_EQ("2", fbtest::Scalar(db, "SELECT COUNT(*) FROM FAKTURY"));
     EXPECT_EQ(2, store->recordCount);
-    EXPECT_EQ("FB ERR", responder.Boxes().back().captionUtf8);
+    EXPECT_EQ(u8"Chyba databáze", responder.Boxes().back().captionUtf8);
 }
 
 } // namespace

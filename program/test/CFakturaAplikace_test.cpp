@@ -182,29 +182,116 @@ TEST_F(StartTest, AdminWithoutPasswordIsSignedInAtOnceOtherwiseTheSignInHoldsThe
     EXPECT_TRUE(guarded.gMainWindow->InModalState());
 }
 
+// A station file or the settings file cut short or overwritten: one box names the file, what was
+// found, that the program ends and what to do; the start ends with status 1, the file untouched.
 TEST_F(StartTest, ADamagedFileShowsItsMessageAndTheProgramEndsWithTheFileUntouched) {
     struct Case {
         const char* file;
         bool managerMade;
-    } cases[] = {{"Data/Hlavní firma/obdobi.dw", true}, {"globParam.dw", false}};
+        bool cut;          // cut short, else its head's column count overwritten
+        const char* found; // UTF-8
+    } cases[] = {{"Data/Hlavní firma/obdobi.dw", true, true, "je zkrácený"},
+                 {"Data/Hlavní firma/obdobi.dw", true, false, "není hlavička tabulky"},
+                 {"Data/Hlavní firma/Sklad/ObdobiSklad.dw", true, true, "je zkrácený"},
+                 {"globParam.dw", false, true, "je zkrácený"}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + (c.cut ? " cut" : " overwritten"));
         fs::remove_all(folder.Path() + "/Data");
         fs::remove(folder.File("globParam.dw"));
         fs::copy(PreparedFolder(), folder.Path(),
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         const fs::path path = folder.File(U(c.file));
         std::string bytes = FileBytes(path);
-        bytes.resize(bytes.size() - 3);
+        if (c.cut)
+            bytes.resize(bytes.size() - 3);
+        else
+            bytes.replace(112, 4, "\xff\xff\xff\x7f");
         std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 
         CFakturaAplikace& started = Start();
-        EXPECT_EQ(nullptr, started.gMainWindow) << c.file;
-        EXPECT_EQ(nullptr, started.m_pMainWnd) << c.file;
-        EXPECT_EQ(c.managerMade, gFbManager != nullptr) << c.file;
-        EXPECT_EQ(bytes, FileBytes(path)) << c.file;
-        EXPECT_GE(TakeBoxes(path.filename().string()), 1) << c.file;
+        EXPECT_EQ(nullptr, started.gMainWindow);
+        EXPECT_EQ(nullptr, started.m_pMainWnd);
+        EXPECT_EQ(1, started.endStatus);
+        EXPECT_EQ(c.managerMade, gFbManager != nullptr);
+        EXPECT_EQ(bytes, FileBytes(path));
+        const auto boxes = responder.Boxes();
+        ASSERT_EQ(1u, boxes.size());
+        for (const std::string& fragment :
+             {path.filename().string(), U(c.found), U("Program se nyní ukončí a soubor nezmění"),
+              U("zálohy stanice")})
+            EXPECT_NE(std::string::npos, boxes[0].textUtf8.find(fragment))
+                << fragment << " in " << boxes[0].textUtf8;
+        responder.Clear();
         Stop();
     }
+}
+
+// A company database whose data page was overwritten (its header whole, so it carries the
+// program's mark): the check reads every page first and refuses it in one box that names the file,
+// the page, that nothing was written and the backup to restore; the start ends with status 1 and
+// the file keeps its bytes (no attachment ever wrote into it).
+TEST_F(StartTest, ACompanyDatabaseWithADamagedPageIsRefusedBeforeAnythingWritesIntoIt) {
+    CopyPrepared();
+    const std::string company = folder.File("DataQuorvel/DATAQUORVEL.FDB");
+    std::string bytes = FileBytes(company);
+    const size_t pageSize = 4096;
+    // The last data page (type 5) of the file: a table the start reads.
+    size_t damaged = 0;
+    for (size_t page = 1; (page + 1) * pageSize <= bytes.size(); ++page)
+        if (bytes[page * pageSize] == 5)
+            damaged = page;
+    ASSERT_GT(damaged, 0u);
+    for (size_t i = 0; i < pageSize; ++i)
+        bytes[damaged * pageSize + i] = static_cast<char>(0x5a ^ (i * 7));
+    std::ofstream(company, std::ios::binary | std::ios::trunc) << bytes;
+
+    CFakturaAplikace& started = Start();
+    EXPECT_EQ(nullptr, started.gMainWindow);
+    EXPECT_EQ(nullptr, started.m_pMainWnd);
+    EXPECT_EQ(1, started.endStatus);
+    EXPECT_TRUE(bytes == FileBytes(company));
+    const auto boxes = responder.Boxes();
+    ASSERT_EQ(1u, boxes.size());
+    for (const std::string& fragment : {company, U("stránka č. ") + std::to_string(damaged),
+                                        U("do souboru nic nezapíše"), U("obnovte poslední zálohu")})
+        EXPECT_NE(std::string::npos, boxes[0].textUtf8.find(fragment))
+            << fragment << " in " << boxes[0].textUtf8;
+    EXPECT_EQ(std::string::npos, boxes[0].textUtf8.find("corrupt")) << boxes[0].textUtf8;
+    responder.Clear();
+}
+
+// Damage inside a data page that leaves the page's header whole (its record slots overwritten):
+// the engine meets it when the start reads the tables. One box tells the damaged database in
+// Czech, nothing is upgraded and the start ends with status 1 and no window.
+TEST_F(StartTest, ADamagedTableFoundWhileTheStartReadsEndsTheStartInOneBox) {
+    CopyPrepared();
+    const std::string company = folder.File("DataQuorvel/DATAQUORVEL.FDB");
+    std::string bytes = FileBytes(company);
+    const size_t pageSize = 4096;
+    // The last data page of a table of the program (relation 128 on) that holds records; its
+    // slots (offset and length of each record) from byte 24.
+    size_t damaged = 0;
+    for (size_t page = 1; (page + 1) * pageSize <= bytes.size(); ++page) {
+        const unsigned char* p = reinterpret_cast<const unsigned char*>(&bytes[page * pageSize]);
+        if (p[0] == 5 && (p[20] | p[21] << 8) >= 128 && (p[22] | p[23] << 8) > 2)
+            damaged = page;
+    }
+    ASSERT_GT(damaged, 0u);
+    for (size_t i = 24; i < 24 + 4 * 3; ++i)
+        bytes[damaged * pageSize + i] ^= 0x5a;
+    std::ofstream(company, std::ios::binary | std::ios::trunc) << bytes;
+
+    responder.Answer(U("je poškozená"), IDOK);
+    CFakturaAplikace& started = Start();
+    EXPECT_EQ(nullptr, started.gMainWindow);
+    EXPECT_EQ(nullptr, started.m_pMainWnd);
+    EXPECT_EQ(1, started.endStatus);
+    const auto boxes = responder.Boxes();
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_EQ(U("Chyba databáze"), boxes[0].captionUtf8);
+    EXPECT_NE(std::string::npos, boxes[0].textUtf8.find(U("Databáze ") + company + U(" je poškozená")))
+        << boxes[0].textUtf8;
+    responder.Clear();
 }
 
 TEST_F(StartTest, ADatabaseLeftByAKilledProgramIsValidatedBeforeTheTablesAreRead) {

@@ -136,6 +136,7 @@ protected:
         for (const std::string& fragment : fragments)
             EXPECT_NE(std::string::npos, boxes[from].textUtf8.find(fragment)) << fragment << " in " << shown;
         EXPECT_NE("FB ERR", boxes[from].captionUtf8) << shown;
+        EXPECT_EQ(std::string::npos, boxes[from].textUtf8.find("SQL code")) << shown;
         responder.Clear();
     }
     // The page list windows with the title (a program text, code page 1250).

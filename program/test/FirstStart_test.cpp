@@ -108,12 +108,12 @@ TEST_F(CompanyFileTest, ACompanyFileThatIsNotOursGetsOneBoxAndNothingIsWritten) 
         const char* name;
         std::string bytes;
         const char* boxFragment; // UTF-8
-        const char* reason;      // the engine's, for a file it cannot read
+        const char* reason;      // for a file the engine cannot read
         bool asFolder = false;
     } cases[] = {
         {"a database of another program", foreign, u8"není databáze firmy tohoto programu", nullptr},
         {"random bytes", random, u8"nelze otevřít", u8"nezačíná hlavičkou databáze Firebird"},
-        {"a truncated copy", real.substr(0, real.size() / 2), u8"nelze otevřít", "less than expected"},
+        {"a truncated copy", real.substr(0, real.size() / 2), u8"nelze otevřít", u8"soubor je zkrácený"},
         {"a folder", real, u8"nelze otevřít", "", true},
     };
     for (const Case& c : cases) {

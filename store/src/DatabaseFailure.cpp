@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <map>
 #include <mutex>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -14,6 +14,7 @@
 #include "plat/ui.h"
 #include "store/EnginePath.h"
 #include "store/QuorvelDw.h"
+#include "store/QuorvelFBManagerCore.h"
 
 namespace QuorvelUniDLL {
 
@@ -31,6 +32,17 @@ const int kIscNetServerShutdown = 335544971; // the server is shutting down
 const int kIscLoginError = 335545106;        // the server could not check the login
 const int kIscAttShutdown = 335544856;       // the server ended the attachment as it stopped
 const int kIscCharsetNotFound = 335544509;   // a starting server has no character sets yet
+const int kIscBadDpbContent = 335544325;     // bad parameters on attach (with the character set)
+const int kIscLogin = 335544472;             // the user name or the password is wrong
+const int kIscIoOpenError = 335544734;       // ... opening the file failed
+const int kIscBadDbFormat = 335544323;       // the file is not a valid database
+const int kIscDbCorrupt = 335544335;         // the database file appears corrupt
+const int kIscBugCheck = 335544333;          // an internal consistency check failed (damaged pages)
+const int kIscDeadlock = 335544336;          // a conflict with another transaction
+const int kIscLockConflict = 335544345;      // a lock held by another transaction
+const int kIscUpdateConflict = 335544451;    // the row was changed by another transaction
+const int kIscNoDup = 335544349;             // duplicate value in a unique index
+const int kIscUniqueViolation = 335544665;   // duplicate under a primary key or unique constraint
 
 // The last failure told and the action in which it was.
 struct Told {
@@ -39,6 +51,9 @@ struct Told {
     unsigned long action = 0;
     DatabaseFailure failure = DatabaseFailure::other;
     std::string server, databaseFile;
+    // The action in which a damaged database was last told (damagedTold: there was one).
+    bool damagedTold = false;
+    unsigned long damagedAction = 0;
     // The disks (by device) told full in the action diskAction.
     unsigned long diskAction = 0;
     std::vector<dev_t> fullDisks;
@@ -132,6 +147,19 @@ DatabaseFailure ClassifyDatabaseFailure(const IBPP::SQLException& e, const std::
         return DatabaseFailure::noPermission;
     if (!server.empty() && ClassifyConnectionCodes(codes, loginAccepted) != ConnectionCodes::other)
         return DatabaseFailure::unreachable;
+    if (Has(codes, kIscLogin))
+        return DatabaseFailure::loginRefused;
+    if (!server.empty() && Has(codes, kIscLoginError))
+        return DatabaseFailure::loginUnchecked;
+    if (Has(codes, kIscBadDpbContent) && Has(codes, kIscCharsetNotFound))
+        return DatabaseFailure::charsetMissing;
+    // Only a file that could not be opened is not found; one that opened and reads wrong is damaged.
+    if (!codes.empty() && codes[0] == kIscIoError && (codes.size() < 2 || codes[1] == kIscIoOpenError) &&
+        (os == 0 || os == ENOENT || os == ENOTDIR))
+        return DatabaseFailure::databaseNotFound;
+    if (IsDamagedDatabaseError(codes, false) || Has(codes, kIscDbCorrupt) || Has(codes, kIscBadDbFormat) ||
+        Has(codes, kIscBugCheck))
+        return DatabaseFailure::damaged;
     return DatabaseFailure::other;
 }
 
@@ -175,11 +203,76 @@ CString DatabaseFailureText(DatabaseFailure failure, const IBPP::SQLException& e
                     shown.GetString(), server.empty() ? "program" : "databázový server",
                     server.empty() ? "program" : "databázový server");
         break;
+    case DatabaseFailure::loginRefused:
+        text.Format("Server %s odmítl přihlášení k databázi %s: chybné uživatelské jméno nebo heslo.\n\n"
+                    "Akce nebyla provedena, nic nebylo uloženo. Heslo uživatele databáze se na serveru "
+                    "mohlo změnit: ukončete program a spusťte jej znovu. Odmítne-li server přihlášení i "
+                    "potom, požádejte správce serveru o kontrolu uživatelů databáze.",
+                    server.empty() ? "localhost" : server.c_str(), shown.GetString());
+        break;
+    case DatabaseFailure::loginUnchecked:
+        text.Format("Server %s nemůže ověřit přihlášení k databázi %s: na serveru je chyba (například "
+                    "nečitelná databáze uživatelů serveru).\n\nAkce nebyla provedena, nic nebylo uloženo. "
+                    "Požádejte správce serveru, aby chybu odstranil (podrobnosti zapisuje server do souboru "
+                    "firebird.log), a akci potom opakujte.",
+                    server.c_str(), shown.GetString());
+        break;
+    case DatabaseFailure::charsetMissing:
+        text.Format("Server %s nezná znakovou sadu WIN1250, ve které program s databází %s pracuje (na "
+                    "serveru chybí modul znakových sad).\n\nAkce nebyla provedena, nic nebylo uloženo. "
+                    "Požádejte správce serveru, aby instalaci serveru Firebird opravil, a akci potom "
+                    "opakujte.",
+                    server.empty() ? "localhost" : server.c_str(), shown.GetString());
+        break;
+    case DatabaseFailure::databaseNotFound:
+        if (server.empty())
+            text.Format("Soubor databáze %s nebyl nalezen.\n\n", shown.GetString());
+        else
+            text.Format("Databáze %s nebyla na serveru %s nalezena.\n\n", shown.GetString(), server.c_str());
+        text += "Akce nebyla provedena, nic nebylo uloženo. Soubor databáze byl zřejmě přesunut, "
+                "přejmenován nebo smazán: vraťte jej na jeho místo (nebo jej obnovte ze zálohy) a program "
+                "spusťte znovu.";
+        break;
+    case DatabaseFailure::damaged:
+        text.Format("Databáze %s je poškozená: program z ní nemůže číst.\n\nAkce nebyla dokončena, nic z "
+                    "ní nebylo uloženo. Ukončete program, soubor databáze si zkopírujte jinam a na jeho "
+                    "místo obnovte poslední zálohu databáze (soubor Zaloha_Fakt_*.FBK).\n\nPodrobnosti pro "
+                    "technickou podporu: %s",
+                    shown.GetString(), e.ErrorMessage());
+        break;
     case DatabaseFailure::other:
-        text = e.ErrorMessage();
+        text = OtherDatabaseErrorText(e);
         break;
     }
     return text;
+}
+
+CString OtherDatabaseErrorText(const IBPP::Exception& e) {
+    // An attach without an answer is told in the program's own words already.
+    if (dynamic_cast<const IBPP::NoAnswer*>(&e))
+        return e.ErrorMessage();
+    const auto* sql = dynamic_cast<const IBPP::SQLException*>(&e);
+    const std::vector<int> none;
+    const std::vector<int>& codes = sql ? sql->EngineCodes() : none;
+    const char* sentence =
+        Has(codes, kIscDeadlock) || Has(codes, kIscLockConflict) || Has(codes, kIscUpdateConflict)
+            ? "Záznam, který akce mění, právě mění jiná stanice. Akce nebyla provedena; opakujte ji za "
+              "chvíli."
+        : Has(codes, kIscNoDup) || Has(codes, kIscUniqueViolation)
+            ? "Databáze odmítla záznam: takový záznam v ní již je. Akce nebyla provedena."
+        : Has(codes, kIscNoPriv) ? "Uživatel databáze nemá oprávnění k této akci. Akce nebyla provedena."
+                                 : "Databáze akci odmítla. Akce nebyla provedena.";
+    CString text;
+    text.Format("%s\n\nPodrobnosti pro technickou podporu: %s", sentence, e.ErrorMessage());
+    return text;
+}
+
+void ShowDatabaseError(const IBPP::Exception& e, const std::string& server, const std::string& databaseFile,
+                       bool loginAccepted) {
+    const auto* sql = dynamic_cast<const IBPP::SQLException*>(&e);
+    if (sql && TellDatabaseFailure(*sql, server, databaseFile, loginAccepted))
+        return;
+    MessageBox(nullptr, OtherDatabaseErrorText(e), DATABASE_FAILURE_CAPTION, MB_OK | MB_ICONEXCLAMATION);
 }
 
 void NoteDatabaseFailureTold(DatabaseFailure failure, const std::string& server,
@@ -206,6 +299,12 @@ bool TellDatabaseFailure(const IBPP::SQLException& e, const std::string& server,
             return true;
     }
     NoteDatabaseFailureTold(failure, server, databaseFile);
+    if (failure == DatabaseFailure::damaged) {
+        Told& told = TheTold();
+        std::lock_guard<std::mutex> lock(told.mutex);
+        told.damagedTold = true;
+        told.damagedAction = plat::UserActionSerial();
+    }
     if (failure == DatabaseFailure::diskFull && server.empty()) {
         if (DiskFullToldInThisAction(databaseFile.c_str()))
             return true;
@@ -220,7 +319,12 @@ namespace {
 
 struct AcceptedLogins {
     std::mutex mutex;
-    std::set<std::pair<std::string, std::string>> logins; // server, user
+    // When the server last answered each login (server, user).
+    std::map<std::pair<std::string, std::string>, std::chrono::steady_clock::time_point> logins;
+    DatabaseFailureClock clock;
+    std::chrono::steady_clock::time_point Now() const {
+        return clock ? clock() : std::chrono::steady_clock::now();
+    }
 };
 
 AcceptedLogins& TheAcceptedLogins() {
@@ -233,13 +337,26 @@ AcceptedLogins& TheAcceptedLogins() {
 void NoteLoginAccepted(const std::string& server, const std::string& user) {
     AcceptedLogins& accepted = TheAcceptedLogins();
     std::lock_guard<std::mutex> lock(accepted.mutex);
-    accepted.logins.emplace(server, user);
+    accepted.logins[{server, user}] = accepted.Now();
 }
 
 bool LoginAcceptedBefore(const std::string& server, const std::string& user) {
     AcceptedLogins& accepted = TheAcceptedLogins();
     std::lock_guard<std::mutex> lock(accepted.mutex);
-    return accepted.logins.count({server, user}) > 0;
+    const auto found = accepted.logins.find({server, user});
+    return found != accepted.logins.end() && accepted.Now() - found->second <= SERVER_RESTART_WINDOW;
+}
+
+void SetDatabaseFailureClock(DatabaseFailureClock clock) {
+    AcceptedLogins& accepted = TheAcceptedLogins();
+    std::lock_guard<std::mutex> lock(accepted.mutex);
+    accepted.clock = std::move(clock);
+}
+
+bool DamagedDatabaseToldInThisAction() {
+    Told& told = TheTold();
+    std::lock_guard<std::mutex> lock(told.mutex);
+    return told.damagedTold && told.damagedAction == plat::UserActionSerial();
 }
 
 bool DatabaseFailureToldInThisAction() {

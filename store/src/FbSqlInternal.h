@@ -10,18 +10,13 @@
 namespace QuorvelUniDLL {
 namespace fbsql {
 
-extern const char kFbErrCaption[]; // "FB ERR"
-
-// The error's text in a box captioned "FB ERR" (or the caption given).
-void ShowError(const IBPP::Exception& e, const char* caption = kFbErrCaption);
-// A plain text in the "FB ERR" box.
-void ShowError(const CString& text);
+// The program's own text of a task's failure in a box under the caption (the database's errors').
+void ShowError(const CString& text, const char* caption = nullptr);
 // The error of an operation on the connection: when it says the connection is gone, the
 // connection is marked lost (the next EnsureConnected attaches again) and the lost-connection box
-// is shown in place of the error's text; any other error is shown as above. True when it was
-// the lost connection.
-bool ShowError(const IBPP::Exception& e, QuorvelFbConnection& connection,
-               const char* caption = kFbErrCaption);
+// is shown in place of the error's text; any other error in its box of the database's errors
+// (store/DatabaseFailure.h). True when it was the lost connection.
+bool ShowError(const IBPP::Exception& e, QuorvelFbConnection& connection);
 // A unique key or index refused the row.
 bool IsDuplicate(const IBPP::SQLException& e);
 // Binds the values to the statement's parameter markers in order.

@@ -115,7 +115,8 @@ QuorvelDw::QuorvelDw() : saveState(std::make_shared<QuorvelDwSaveState>()) {
     InitFileDefaults();
 }
 
-QuorvelDw::QuorvelDw(CString path_, int sortColumn_) : saveState(std::make_shared<QuorvelDwSaveState>()) {
+QuorvelDw::QuorvelDw(CString path_, int sortColumn_, bool tellDamage)
+    : saveState(std::make_shared<QuorvelDwSaveState>()) {
     path = path_;
     if (!IsRegularFile(path)) {
         CString text;
@@ -134,10 +135,18 @@ QuorvelDw::QuorvelDw(CString path_, int sortColumn_) : saveState(std::make_share
     InitFileDefaults();
     loadSortColumn = sortColumn_;
     LoadDataFile();
+    if (loadRefused && tellDamage)
+        MessageBox(
+            nullptr,
+            DamagedRecordFileText(path, loadProblem,
+                                  "Program pokračuje bez údajů tohoto souboru a soubor nezmění. "
+                                  "Obnovte soubor ze zálohy stanice (složka local_* ve složce záloh)."),
+            plat::ApplicationTitle(), MB_OK | MB_ICONEXCLAMATION);
     if (columnCount < 1) {
         CString text;
         text.Format("Hlavička tabulky %s nebyla načtena.", GetTableName().GetString());
-        MessageBox(nullptr, text, "Error: Dw::Konstruktor", MB_OK);
+        if (!loadRefused)
+            MessageBox(nullptr, text, "Error: Dw::Konstruktor", MB_OK);
         texts.assign(1, CString());
     } else {
         texts.assign(columnCount, CString());

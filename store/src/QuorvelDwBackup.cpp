@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <mutex>
@@ -15,6 +16,7 @@
 #include "fb/ibpp.h"
 #include "plat/files.h"
 #include "plat/ui.h"
+#include "store/DatabaseFailure.h"
 #include "store/DateInt.h"
 #include "store/EnginePath.h"
 #include "store/EngineSession.h"
@@ -45,9 +47,33 @@ bool IsFile(const CString& path) {
 }
 
 // The engine's own text of an error, else the layer's.
-CString ErrorText(const IBPP::Exception& e) {
+// True when the backup tool or the engine ran out of room on the disk it wrote to.
+bool IsDiskFull(const IBPP::Exception& e) {
     const auto* sql = dynamic_cast<const IBPP::SQLException*>(&e);
-    return CString(sql ? sql->EngineMessage() : e.ErrorMessage());
+    if (!sql)
+        return false;
+    const int kGbakDiskFull = 336330778; // the backup tool's "free disk space exhausted"
+    const std::vector<int>& codes = sql->EngineCodes();
+    return IsDiskFullError(sql->SystemError()) ||
+           std::find(codes.begin(), codes.end(), kGbakDiskFull) != codes.end() ||
+           std::string(sql->EngineMessage()).find("free disk space exhausted") != std::string::npos;
+}
+
+// The reason of a failed backup or restore, in Czech: a full disk by the disk of the file it wrote
+// (a program path; its unfinished file is deleted), any other with the engine's text as a detail.
+CString ErrorText(const IBPP::Exception& e, const CString& writtenFile = CString()) {
+    CString text;
+    if (IsDiskFull(e) && !writtenFile.IsEmpty()) {
+        text = NoRoomOnDiskText(plat::ShownPath(writtenFile));
+        text.SetAt(0, 'N');
+        text += ". Nedokončený soubor program smazal.\n\n";
+        text += FREE_THE_DISK_TEXT;
+        return text;
+    }
+    const auto* sql = dynamic_cast<const IBPP::SQLException*>(&e);
+    text.Format("Databázový stroj akci odmítl.\n\nPodrobnosti pro technickou podporu: %s",
+                sql ? sql->EngineMessage() : e.ErrorMessage());
+    return text;
 }
 
 CString LineFromEngine(const std::string& line) {
@@ -94,9 +120,9 @@ void CheckRestoredDatabase(const IBPP::Database& db) {
 }
 
 // Runs a backup or restore of the service with the engine's lines going to the sink, then
-// releases the service: true on success, else false with the engine's text.
+// releases the service: true on success, else false with the reason (ErrorText of the file written).
 bool RunWithLines(const IBPP::Service& service, const QuorvelServiceJob::LineSink& sink, CString& error,
-                  const std::function<void()>& action) {
+                  const CString& writtenFile, const std::function<void()>& action) {
     service->SetLineCallback([&sink](const std::string& line) { sink(LineFromEngine(line)); });
     try {
         action();
@@ -105,7 +131,7 @@ bool RunWithLines(const IBPP::Service& service, const QuorvelServiceJob::LineSin
         return true;
     } catch (const IBPP::Exception& e) {
         service->SetLineCallback(nullptr);
-        error = ErrorText(e);
+        error = ErrorText(e, writtenFile);
         return false;
     }
 }
@@ -210,7 +236,7 @@ int QuorvelDw::FbSql::BackupDatabase(CString folder, CString name, bool remote) 
         !remote && !(server.IsEmpty() && EngineDatabaseOwesValidation(plat::Cp1250ToUtf8(database.str())));
     job->work = [service, database, localFile, nativeFile, streamed,
                  sweep](const QuorvelServiceJob::LineSink& sink, CString& error) {
-        const bool ok = RunWithLines(service, sink, error, [&]() {
+        const bool ok = RunWithLines(service, sink, error, localFile, [&]() {
             if (streamed)
                 service->BackupToLocalFile(database.str(), localFile.str());
             else
@@ -298,7 +324,7 @@ int QuorvelDw::FbSql::RestoreDatabase(const CString& folder) {
     const bool streamed = !server.IsEmpty();
     job->work = [service, localBackup, newFile, streamed](const QuorvelServiceJob::LineSink& sink,
                                                           CString& error) {
-        return RunWithLines(service, sink, error, [&]() {
+        return RunWithLines(service, sink, error, newFile, [&]() {
             if (streamed)
                 service->RestoreFromLocalFile(localBackup.str(), newFile.str(), 0, true);
             else

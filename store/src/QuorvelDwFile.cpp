@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "QuorvelDwInternal.h"
+#include "plat/files.h"
 #include "plat/thread.h"
 #include "plat/ui.h"
 #include "store/QuorvelDw.h"
@@ -314,6 +315,13 @@ void ReadWholeFile(CFile& in, std::string& bytes) {
 
 } // namespace
 
+CString DamagedRecordFileText(const CString& file, const CString& found, const CString& outcome) {
+    CString text;
+    text.Format("Soubor %s je poškozený: %s.\n\n%s", plat::ShownPath(file).GetString(), found.GetString(),
+                outcome.GetString());
+    return text;
+}
+
 bool IsRegularFile(const CString& path) {
     std::error_code ec;
     return std::filesystem::is_regular_file(plat::NativePath(path), ec);
@@ -353,6 +361,7 @@ void QuorvelDw::LoadDataFile() {
         file.Abort();
     }
     size_t recordsEnd = 0;
+    loadProblem = CString();
     loadRefused = !ParseFile(bytes, recordsEnd);
     records.reserve(records.size() + static_cast<size_t>(std::max(newRecordReserve, 0)));
     recordsInFile = recordCount;
@@ -368,8 +377,8 @@ void QuorvelDw::LoadDataFile() {
 
 // Reads the head and the records from the file's bytes. A head that cannot be read leaves the
 // store without columns and records. Records after one that runs past the end of the file or
-// carries an impossible length are not read: the complete ones before it stay, after the
-// file-error box. False in both cases: the store must never save over the file.
+// carries an impossible length are not read: the complete ones before it stay. False in both
+// cases, with what was found in loadProblem: the store must never save over the file.
 bool QuorvelDw::ParseFile(const std::string& bytes, size_t& recordsEnd) {
     DwFileContents contents = ParseDwFile(bytes, true, static_cast<size_t>(std::max(newRecordReserve, 0)));
     columnNames.clear();
@@ -379,6 +388,9 @@ bool QuorvelDw::ParseFile(const std::string& bytes, size_t& recordsEnd) {
     columnCount = 0;
     if (contents.result == DwParseResult::badHead) {
         std::fill(std::begin(typeWords), std::end(typeWords), 0u);
+        loadProblem = bytes.empty() ? "soubor je prázdný nebo jej nelze přečíst"
+                                    : "jeho začátek není hlavička tabulky programu (soubor je zkrácený, "
+                                      "přepsaný jinými daty, nebo to není soubor tabulky)";
         return false;
     }
     lastIndex = contents.lastIndex;
@@ -392,9 +404,12 @@ bool QuorvelDw::ParseFile(const std::string& bytes, size_t& recordsEnd) {
     recordsEnd = contents.recordsEnd;
     if (contents.result == DwParseResult::ok)
         return true;
-    int cause = contents.result == DwParseResult::truncated ? CFileException::endOfFile
-                                                            : CFileException::genericException;
-    CFileException(cause, 0, path).ReportError();
+    if (contents.result == DwParseResult::truncated)
+        loadProblem.Format("soubor je zkrácený: z %d záznamů, které ohlašuje jeho hlavička, je celých jen %d",
+                           contents.count, contents.completeRecords);
+    else
+        loadProblem.Format("záznam č. %d (z %d) je poškozený: udává nemožnou délku textu",
+                           contents.completeRecords + 1, contents.count);
     return false;
 }
 

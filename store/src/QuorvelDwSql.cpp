@@ -76,24 +76,20 @@ bool IsLostConnection(const std::vector<int>& engineCodes) {
 
 namespace fbsql {
 
-const char kFbErrCaption[] = "FB ERR";
-
-void ShowError(const IBPP::Exception& e, const char* caption) {
-    MessageBox(nullptr, e.ErrorMessage(), caption, MB_OK);
+void ShowError(const CString& text, const char* caption) {
+    MessageBox(nullptr, text, caption ? caption : DATABASE_FAILURE_CAPTION, MB_OK | MB_ICONEXCLAMATION);
 }
 
-void ShowError(const CString& text) {
-    MessageBox(nullptr, text, kFbErrCaption, MB_OK);
-}
-
-bool ShowError(const IBPP::Exception& e, QuorvelFbConnection& connection, const char* caption) {
+bool ShowError(const IBPP::Exception& e, QuorvelFbConnection& connection) {
     const auto* sql = dynamic_cast<const IBPP::SQLException*>(&e);
     if (!sql || !IsLostConnection(sql->EngineCodes())) {
         // A full disk, a file the program may not open: the reason in a clear box.
-        if (!sql || !TellDatabaseFailure(*sql, connection.server, connection.databaseFile))
-            ShowError(e, caption);
+        ShowDatabaseError(e, connection.server, connection.databaseFile);
         return false;
     }
+    // The login worked until now: a server that cannot check it in a moment is restarting.
+    if (connection.database)
+        NoteLoginAccepted(connection.server, connection.database->Username());
     connection.MarkLost();
     NoteDatabaseFailureTold(DatabaseFailure::unreachable, connection.server, connection.databaseFile);
     CString text = CString(kLostConnectionText) + "\n\nDatabáze: " +
@@ -159,13 +155,10 @@ namespace {
 
 using fbsql::Bind;
 using fbsql::IsDuplicate;
-using fbsql::kFbErrCaption;
 using fbsql::RollbackQuietly;
 using fbsql::ShowError;
 
 // Engine codes the store tells apart.
-const int kIscIoError = 335544344;     // the database file cannot be opened
-const int kIscIoOpenError = 335544734; // ... because opening it failed (no such file)
 const int kIscDsqlError = 335544569;   // a statement naming a table that does not exist
 
 // A read that stops because its connect failed (told by the connect).
@@ -407,25 +400,12 @@ bool QuorvelFbConnection::EnsureConnected() {
         NoteLoginAccepted(server, login);
         return true;
     } catch (const IBPP::SQLException& e) {
-        // A server that does not answer, a file the program may not open: told once per action
-        // with the reason.
-        if (TellDatabaseFailure(e, server, databaseFile, loginAccepted)) {
-            unreachable_ = ClassifyDatabaseFailure(e, server, loginAccepted) == DatabaseFailure::unreachable;
-            return false;
-        }
-        // Only a file that could not be opened is "not found"; one held by another process or
-        // one that is no database shows the engine's own text.
-        const std::vector<int>& codes = e.EngineCodes();
-        if (e.EngineCode() == kIscIoError && (codes.size() < 2 || codes[1] == kIscIoOpenError)) {
-            CString text;
-            text.Format("Chyba č. %d: Soubor %s nebyl na serveru %s nalezen.", e.EngineCode(),
-                        databaseFile.c_str(), server.c_str());
-            MessageBox(nullptr, text, kFbErrCaption, MB_OK);
-        } else {
-            ShowError(e, kFbErrCaption);
-        }
+        // A server that does not answer, a file the program may not open or not found, a refused
+        // login: told once per action with the reason.
+        unreachable_ = ClassifyDatabaseFailure(e, server, loginAccepted) == DatabaseFailure::unreachable;
+        ShowDatabaseError(e, server, databaseFile, loginAccepted);
     } catch (const IBPP::Exception& e) {
-        ShowError(e, kFbErrCaption);
+        ShowDatabaseError(e, server, databaseFile);
     }
     return false;
 }
@@ -513,10 +493,10 @@ bool QuorvelDw::FbSql::ExistTable(CString tableName) {
     } catch (const IBPP::SQLException& e) {
         RollbackQuietly(tr);
         if (e.EngineCode() != kIscDsqlError)
-            ShowError(e, *connection, "QuorvelDw::FbSql::ExistTable");
+            ShowError(e, *connection);
     } catch (const IBPP::Exception& e) {
         RollbackQuietly(tr);
-        ShowError(e, *connection, "QuorvelDw::FbSql::ExistTable");
+        ShowError(e, *connection);
     }
     return false;
 }

@@ -134,9 +134,9 @@ void QuorvelFbTransaction::Abandon() {
     transaction_.reset();
 }
 
-void QuorvelFbTransaction::Fail(const CString& text) {
+void QuorvelFbTransaction::Fail(const CString& text, const char* caption) {
     if (!failed_)
-        fbsql::ShowError(text);
+        fbsql::ShowError(text, caption);
     failed_ = true;
     Abandon();
 }

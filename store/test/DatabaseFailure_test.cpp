@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -85,17 +86,50 @@ TEST(DatabaseFailureTest, EachFailureIsToldWithTheThingAndTheReason) {
          DatabaseFailure::unreachable,
          {u8"Server qvserver není dostupný", u8"nepřijímá spojení"},
          true},
-        // No clearer meaning: the engine's text.
+        // A login not accepted a short while ago: the error as what it is.
         {"a server that cannot check a login never accepted",
          Refusal({335545106}, 0, "Error occurred during login"),
          "qvserver",
-         DatabaseFailure::other,
-         {"Error occurred during login"}},
+         DatabaseFailure::loginUnchecked,
+         {u8"Server qvserver nemůže ověřit přihlášení", file, u8"firebird.log", u8"nic nebylo uloženo"}},
+        {"a wrong password after a login accepted before",
+         Refusal({335544472}, 0, "Your user name and password are not defined"),
+         "qvserver",
+         DatabaseFailure::loginRefused,
+         {u8"Server qvserver odmítl přihlášení", u8"chybné uživatelské jméno nebo heslo", file},
+         true},
+        {"a server without the character set",
+         Refusal({335544325, 335544509}, 0, "CHARACTER SET WIN1250 is not defined"),
+         "qvserver",
+         DatabaseFailure::charsetMissing,
+         {u8"Server qvserver nezná znakovou sadu WIN1250", u8"správce serveru"}},
+        {"a database file missing on a server",
+         Refusal({335544344, 335544734}, 0, "I/O error during open"),
+         "qvserver",
+         DatabaseFailure::databaseNotFound,
+         {u8"Databáze " + file + u8" nebyla na serveru qvserver nalezena", u8"ze zálohy"}},
+        {"the embedded engine's file missing",
+         Refusal({335544344, 335544734}, ENOENT),
+         "",
+         DatabaseFailure::databaseNotFound,
+         {u8"Soubor databáze " + file + u8" nebyl nalezen"}},
+        {"a damaged database",
+         Refusal({335544335}, 0, "database file appears corrupt ()"),
+         "",
+         DatabaseFailure::damaged,
+         {u8"Databáze " + file + u8" je poškozená", u8"obnovte poslední zálohu",
+          u8"Podrobnosti pro technickou podporu: "}},
+        // No clearer meaning: a Czech sentence, the engine's text after it for support.
         {"a privilege on a table",
          Refusal({335544352}, 0, "no permission for INSERT access to TABLE ADRESY"),
          "",
          DatabaseFailure::other,
-         {"INSERT access"}},
+         {u8"nemá oprávnění", u8"Podrobnosti pro technickou podporu: ", "INSERT access"}},
+        {"a conflict with another station",
+         Refusal({335544336, 335544451}, 0, "deadlock"),
+         "qvserver",
+         DatabaseFailure::other,
+         {u8"mění jiná stanice", "deadlock"}},
         {"a network code of the embedded engine", Refusal({335544721}, 0), "", DatabaseFailure::other, {}},
         {"a duplicate key", Refusal({335544665}, 0), "qvserver", DatabaseFailure::other, {}},
     };
@@ -106,7 +140,57 @@ TEST(DatabaseFailureTest, EachFailureIsToldWithTheThingAndTheReason) {
             plat::Cp1250ToUtf8(DatabaseFailureText(c.failure, c.error, c.server, file).str());
         for (const std::string& fragment : c.fragments)
             EXPECT_NE(std::string::npos, text.find(fragment)) << text;
+        // No internal number, no engine English but in the detail for support after the sentence.
+        const size_t detail = text.find(u8"Podrobnosti pro technickou podporu: ");
+        const std::string sentence = text.substr(0, detail);
+        EXPECT_EQ(std::string::npos, sentence.find("335544")) << text;
+        for (const char* english : {"Error", "error", "not defined", "corrupt", "access", "Database::"})
+            EXPECT_EQ(std::string::npos, sentence.find(english)) << text;
     }
+}
+
+// Every database error has its box under the database's caption, the program's own: no "FB ERR".
+TEST(DatabaseFailureTest, EveryErrorIsShownUnderTheProgramsCaptionInCzech) {
+    plat::ScriptedResponder responder;
+    plat::ScopedResponder use(responder);
+    plat::NoteUserAction();
+    ShowDatabaseError(IBPP::LogicException("Statement::Execute", "No statement has been prepared."), "", "");
+    ShowDatabaseError(Refusal({335544472}, 0, "Your user name and password are not defined"), "qvserver",
+                      "/srv/data/firma.fdb");
+    const auto boxes = responder.Boxes();
+    ASSERT_EQ(2u, boxes.size());
+    EXPECT_EQ(u8"Chyba databáze", boxes[0].captionUtf8);
+    EXPECT_EQ(0u, boxes[0].textUtf8.rfind(u8"Databáze akci odmítla. Akce nebyla provedena.", 0))
+        << boxes[0].textUtf8;
+    EXPECT_NE(std::string::npos, boxes[0].textUtf8.find("No statement has been prepared."))
+        << boxes[0].textUtf8;
+    EXPECT_EQ(u8"Chyba databáze", boxes[1].captionUtf8);
+    EXPECT_NE(std::string::npos, boxes[1].textUtf8.find(u8"chybné uživatelské jméno nebo heslo"));
+}
+
+// The memory of accepted logins lasts a restart's while: within SERVER_RESTART_WINDOW of the last
+// answer a login error is the server not there, after it the error as what it is.
+TEST(DatabaseFailureTest, ALoginAcceptedCountsOnlyForTheWhileOfARestart) {
+    auto now = std::chrono::steady_clock::now();
+    SetDatabaseFailureClock([&now] { return now; });
+    const IBPP::SQLException loginError = Refusal({335545106}, 0, "Error occurred during login");
+    EXPECT_FALSE(LoginAcceptedBefore("clockserver", "UCETNI"));
+    NoteLoginAccepted("clockserver", "UCETNI");
+    now += SERVER_RESTART_WINDOW;
+    EXPECT_TRUE(LoginAcceptedBefore("clockserver", "UCETNI"));
+    EXPECT_FALSE(LoginAcceptedBefore("clockserver", "JINY"));
+    EXPECT_EQ(
+        DatabaseFailure::unreachable,
+        ClassifyDatabaseFailure(loginError, "clockserver", LoginAcceptedBefore("clockserver", "UCETNI")));
+    now += std::chrono::seconds(1);
+    EXPECT_FALSE(LoginAcceptedBefore("clockserver", "UCETNI"));
+    EXPECT_EQ(
+        DatabaseFailure::loginUnchecked,
+        ClassifyDatabaseFailure(loginError, "clockserver", LoginAcceptedBefore("clockserver", "UCETNI")));
+    // A new answer of the server starts the while again.
+    NoteLoginAccepted("clockserver", "UCETNI");
+    EXPECT_TRUE(LoginAcceptedBefore("clockserver", "UCETNI"));
+    SetDatabaseFailureClock(nullptr);
 }
 
 // Stores on a server that does not answer (nothing listens on its port): the first step of each

@@ -3,8 +3,10 @@
 // monitoring tables; with FB_TEST_SERVER set (and as root), a server of the test's own is stopped
 // and started again under an open store.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -16,6 +18,7 @@
 #include "fb/ibpp.h"
 #include "plat/testtools.h"
 #include "plat/thread.h"
+#include "store/DatabaseFailure.h"
 #include "store/QuorvelFbTransaction.h"
 
 namespace {
@@ -354,6 +357,58 @@ TEST_F(ServerRestartTest, AttachesWhileTheServerRestartsShowOnlyItsOwnBoxAndCoun
     }
     EXPECT_GT(failed, 0) << actions << " actions";
     EXPECT_LT(failed, actions);
+}
+
+// The server restarts with a fault that lasts (its security database unreadable): its login error
+// counts as the server starting only for a restart's while after the login last worked. Within it
+// each action says the server is not there and a task may repeat; after it each action tells the
+// error as what it is, once, and a task is no longer told to repeat. The clock is the test's.
+TEST_F(ServerRestartTest, ALoginStillRefusedAfterARestartIsToldAsWhatItIsOnceTheRestartsWhileIsOver) {
+    auto now = std::chrono::steady_clock::now();
+    SetDatabaseFailureClock([&now] { return now; });
+    auto store = Addresses();
+    ASSERT_FALSE(store->fbSql->readFailed);
+    db.reset();
+    ASSERT_TRUE(server.Halt());
+    // The server's user may no longer read its security database.
+    ASSERT_EQ(0, ::chmod((server.root + "/security3.fdb").c_str(), 0));
+    ASSERT_TRUE(server.Restart());
+    const std::string down = u8"Server " + server.server + u8" není dostupný";
+    const std::string unchecked = u8"Server " + server.server + u8" nemůže ověřit přihlášení";
+    // One action: two writes of the store and a task of two statements.
+    const auto action = [&](bool& lost) {
+        plat::NoteUserAction();
+        store->viewOrder[0]->cells[1].lVal = 7;
+        store->fbSql->UpdateColumn(1, 1);
+        QuorvelFbTransaction tr(*store);
+        tr.Execute("UPDATE ADRESY SET POCET = POCET + 1 WHERE INDEXZAZNAMU = 1");
+        EXPECT_FALSE(tr.Commit());
+        lost = tr.ConnectionLost();
+        const auto boxes = responder.Boxes();
+        std::string text = boxes.size() == 1 ? boxes[0].textUtf8 : ::testing::PrintToString(BoxTexts());
+        EXPECT_EQ(1u, boxes.size()) << text;
+        responder.Clear();
+        return text;
+    };
+    bool lost = false;
+    // The connection the restart cut: told as cut; the login worked until now.
+    EXPECT_EQ(0u, action(lost).rfind(std::string(kLostText) + u8"\n\nDatabáze: ", 0));
+    now += std::chrono::seconds(30);
+    std::string text = action(lost);
+    EXPECT_NE(std::string::npos, text.find(down)) << text;
+    EXPECT_TRUE(lost) << text;
+    now += SERVER_RESTART_WINDOW;
+    for (int later = 0; later < 2; ++later) {
+        SCOPED_TRACE("after the restart's while, action " + std::to_string(later + 1));
+        text = action(lost);
+        EXPECT_NE(std::string::npos, text.find(unchecked)) << text;
+        EXPECT_EQ(std::string::npos, text.find(down)) << text;
+        EXPECT_EQ(std::string::npos, text.find("Error occurred")) << text;
+        EXPECT_FALSE(lost);
+        now += std::chrono::seconds(5);
+    }
+    SetDatabaseFailureClock(nullptr);
+    store.reset();
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "FbTestSupport.h"
 #include "fb/ibpp.h"
 #include "plat/files.h"
+#include "plat/testtools.h"
 #include "plat/thread.h"
 #include "plat/ui.h"
 #include "store/QuorvelConf.h"
@@ -199,6 +200,39 @@ TEST_F(BackupTest, RemoteModeAddressesTheBackupServerAndChecksNoLocalFile) {
     ASSERT_EQ(2u, responder.Boxes().size());
     EXPECT_EQ(u8"Chyba při zálohování", responder.Boxes()[1].captionUtf8);
     EXPECT_FALSE(fs::exists(BackupPath()));
+}
+
+// A backup into a folder on a full disk: one box in the program's Czech (the disk by its folder,
+// what to do), none of the engine's English; the unfinished file is gone.
+TEST_F(BackupTest, ABackupOnAFullDiskSaysSoInCzechAndLeavesNoFile) {
+    const std::string folder = data.File("Zaloha");
+    fs::create_directory(folder);
+    // The engine is started in the child only: one a fork copied from a running engine can hang.
+    const int result = plat::RunWithFolderOnFullDisk(folder.c_str(), [&] {
+        MakeDatabase();
+        plat::ScriptedResponder child;
+        plat::ScopedResponder use(child);
+        child.Answer(u8"Zálohovat data do složky", IDYES);
+        if (Store().BackupDatabase("D:\\Zaloha", "Zaloha_Fakt_DATA", false) != 0)
+            return 1;
+        const auto boxes = child.Boxes();
+        if (boxes.size() != 2 || boxes[1].captionUtf8 != u8"Chyba při zálohování")
+            return 2;
+        const std::string text = boxes[1].textUtf8;
+        for (const std::string& fragment : {std::string(u8"Zálohování dat se nezdařilo."),
+                                            u8"Na disku se složkou " + folder + u8" není volné místo",
+                                            std::string(u8"Uvolněte místo na disku")})
+            if (text.find(fragment) == std::string::npos)
+                return 3;
+        for (const char* english : {"free disk space", "Exiting", "error"})
+            if (text.find(english) != std::string::npos)
+                return 4;
+        store.reset();
+        return fs::exists(BackupPath()) ? 5 : 0;
+    });
+    if (result == -1)
+        GTEST_SKIP() << "no private mount on this system";
+    EXPECT_EQ(0, result);
 }
 
 TEST_F(BackupTest, RestoreBringsTheBackupBackAndKeepsTheOldFile) {

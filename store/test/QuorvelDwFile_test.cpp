@@ -181,8 +181,8 @@ TEST_F(DwFileTest, MissingFileShowsItsPathAndThrows) {
     }
 }
 
-// Damaged files: every one is refused with its message, keeps only the complete records before
-// the damage, and a save never writes over it.
+// Damaged files: every one is refused with one box naming the file and what was found, keeps only
+// the complete records before the damage, and a save never writes over it.
 struct DamagedCase {
     const char* name;
     std::string bytes;
@@ -195,48 +195,62 @@ std::vector<DamagedCase> DamagedCases() {
     const std::string golden = Golden();
     const std::string noColumns = DwBytes().Head(0, 0, {}).str().substr(0, 112);
     std::vector<DamagedCase> cases;
-    cases.push_back({"empty file", "", u8"Hlavička tabulky", 0, {}});
-    cases.push_back({"cut inside the type words", golden.substr(0, 60), u8"Hlavička tabulky", 0, {}});
-    cases.push_back({"cut inside the column names", golden.substr(0, 140), u8"Hlavička tabulky", 0, {}});
+    cases.push_back({"empty file", "", u8"d.dw je poškozený: soubor je prázdný", 0, {}});
+    cases.push_back({"cut inside the type words",
+                     golden.substr(0, 60),
+                     u8"d.dw je poškozený: jeho začátek není hlavička tabulky programu",
+                     0,
+                     {}});
+    cases.push_back({"cut inside the column names",
+                     golden.substr(0, 140),
+                     u8"d.dw je poškozený: jeho začátek není hlavička tabulky programu",
+                     0,
+                     {}});
     cases.push_back({"cut inside the last record",
                      golden.substr(0, golden.size() - 7),
-                     u8"předčasně dosažen",
+                     u8"d.dw je poškozený: soubor je zkrácený",
                      11,
                      {3, 7}});
-    cases.push_back(
-        {"cut early in the second record", golden.substr(0, 0xF0 + 0x30), u8"předčasně dosažen", 11, {3}});
-    cases.push_back(
-        {"column count above 200", noColumns + DwBytes().I32(201).str(), u8"Hlavička tabulky", 0, {}});
+    cases.push_back({"cut early in the second record",
+                     golden.substr(0, 0xF0 + 0x30),
+                     u8"d.dw je poškozený: soubor je zkrácený",
+                     11,
+                     {3}});
+    cases.push_back({"column count above 200",
+                     noColumns + DwBytes().I32(201).str(),
+                     u8"d.dw je poškozený: jeho začátek není hlavička tabulky programu",
+                     0,
+                     {}});
     cases.push_back({"column name longer than the file",
                      noColumns + DwBytes().I32(1).I32(0x7FFFFFF0).str() + "ABC",
-                     u8"Hlavička tabulky",
+                     u8"d.dw je poškozený: jeho začátek není hlavička tabulky programu",
                      0,
                      {}});
     // Without columns the bytes of the values would be read as further records.
     cases.push_back({"records but no columns",
                      DwBytes().Head(2, 2, {}).I32(1).U32(0).I32(10).I32(2).U32(0).I32(20).str(),
-                     u8"Hlavička tabulky",
+                     u8"d.dw je poškozený: jeho začátek není hlavička tabulky programu",
                      0,
                      {}});
     cases.push_back({"negative record count",
                      DwBytes().Head(-1, 3, {{"A", DW_INT}}).I32(1).U32(0).I32(5).str(),
-                     u8"Hlavička tabulky",
+                     u8"d.dw je poškozený: jeho začátek není hlavička tabulky programu",
                      0,
                      {}});
     cases.push_back({"text longer than the file",
                      DwBytes().Head(1, 1, {{"T", DW_INTCSTRING}}).I32(1).U32(0).I32(0x7FFFFFFF).str() + "abc",
-                     u8"předčasně dosažen",
+                     u8"d.dw je poškozený: soubor je zkrácený",
                      1,
                      {}});
     cases.push_back(
         {"negative text length",
          DwBytes().Head(2, 2, {{"T", DW_INTCSTRING}}).I32(1).U32(0).Text("ok").I32(2).U32(0).I32(-5).str(),
-         u8"neznámé chybě",
+         u8"d.dw je poškozený: záznam č. 2 (z 2) je poškozený: udává nemožnou délku textu",
          1,
          {1}});
     cases.push_back({"record count far above the file",
                      DwBytes().Head(0x7FFFFFFF, 1, {{"A", DW_INT}}).I32(1).U32(0).I32(5).str(),
-                     u8"předčasně dosažen",
+                     u8"d.dw je poškozený: soubor je zkrácený",
                      1,
                      {1}});
     return cases;
@@ -290,7 +304,9 @@ TEST_F(DwFileTest, StationFileWithACutLastRecordStillGivesItsCompleteRecords) {
                             .str();
     bytes.resize(bytes.size() - 2);
     WriteFile("data\\globParam.dw", bytes);
-    responder.Answer(u8"předčasně dosažen", IDOK);
+    responder.Answer(u8"globParam.dw je poškozený: soubor je zkrácený: z 3 záznamů, které ohlašuje jeho "
+                     u8"hlavička, je celých jen 2",
+                     IDOK);
     responder.Answer(u8"Soubor globParam.dw nebyl uložen", IDOK);
     QuorvelDw store("data\\globParam.dw", -1);
     ASSERT_EQ(2, store.recordCount);
@@ -410,7 +426,7 @@ TEST_F(DwFileTest, ADamagedArchiveIsNotAppendedToAndTheLossIsReported) {
     std::string damaged = DwBytes().Head(3, 9, {{"N", DW_INT}}).I32(1).U32(DW_REC_SHOWN).str();
     WriteFile("data\\a.dwz", damaged);
     WriteFile("data\\a.dw", DwBytes().Head(1, 1, {{"N", DW_INT}}).I32(1).U32(DW_REC_SHOWN).I32(10).str());
-    responder.Answer(u8"předčasně dosažen", IDOK);
+    responder.Answer(u8"a.dwz je poškozený: soubor je zkrácený", IDOK);
     responder.Answer(u8"Soubor a.dwz nebyl uložen", IDOK);
     QuorvelDw store("data\\a.dw", -1);
     store.RemoveRecord(1);
@@ -578,7 +594,7 @@ TEST_F(DwFileTest, ARepaintDuringRemoveRecordsArchiveBoxReadsOnlyTheRemainingRec
             shown.push_back(plat::Cp1250ToUtf8(store.GetRecord(p)[0].str()));
         seen.push_back(shown);
     };
-    repaint.Answer(u8"předčasně dosažen", IDOK);
+    repaint.Answer(u8"a.dwz je poškozený: soubor je zkrácený", IDOK);
     repaint.Answer(u8"Soubor a.dwz nebyl uložen", IDOK);
     store.RemoveRecord(2);
     plat::RunQueuedUiTasks();

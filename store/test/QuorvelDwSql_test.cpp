@@ -337,12 +337,12 @@ TEST_F(SqlStoreTest, StoreGivenAnotherDatabaseReadsThatDatabase) {
 
 TEST_F(SqlStoreTest, MissingDatabaseFileIsNamedAndLeavesAnEmptyStoreThatRefusesWrites) {
     const std::string missing = folder.File("nenizde.fdb");
-    responder.Answer(u8"Chyba č. 335544344: Soubor " + missing + u8" nebyl na serveru  nalezen.", IDOK);
+    responder.Answer(u8"Soubor databáze " + missing + u8" nebyl nalezen.", IDOK);
     // The connect's box is the only one: the read that could not start says nothing more.
     QuorvelDw store("ADRESY", "SELECT * FROM ADRESY", "UCETNI", "", "", missing.c_str(), DB_KIND_COMPANY,
                     true);
     ASSERT_EQ(1u, responder.Boxes().size());
-    EXPECT_EQ("FB ERR", responder.Boxes()[0].captionUtf8);
+    EXPECT_EQ(u8"Chyba databáze", responder.Boxes()[0].captionUtf8);
     EXPECT_TRUE(store.fbSql->readFailed);
     EXPECT_EQ(0, store.recordCount);
     EXPECT_EQ(2, store.NewRecord());
@@ -350,14 +350,15 @@ TEST_F(SqlStoreTest, MissingDatabaseFileIsNamedAndLeavesAnEmptyStoreThatRefusesW
     EXPECT_EQ(1u, responder.Boxes().size());
 }
 
-TEST_F(SqlStoreTest, FileThatIsNoDatabaseShowsTheEnginesText) {
+TEST_F(SqlStoreTest, FileThatIsNoDatabaseIsToldDamagedWithTheEnginesTextAsDetail) {
     const std::string bad = folder.File("poskozena.fdb");
     { std::ofstream(bad) << "toto neni databaze"; }
     responder.Answer("", IDOK); // the connect; the read that could not start says nothing more
     QuorvelDw store("ADRESY", "SELECT * FROM ADRESY", "UCETNI", "", "", bad.c_str(), DB_KIND_COMPANY, true);
     ASSERT_EQ(1u, responder.Boxes().size());
-    EXPECT_EQ("FB ERR", responder.Boxes()[0].captionUtf8);
-    EXPECT_EQ(std::string::npos, responder.Boxes()[0].textUtf8.find("nebyl na serveru"));
+    EXPECT_EQ(u8"Chyba databáze", responder.Boxes()[0].captionUtf8);
+    EXPECT_EQ(std::string::npos, responder.Boxes()[0].textUtf8.find("nebyl nalezen"));
+    EXPECT_EQ(0u, responder.Boxes()[0].textUtf8.rfind(u8"Databáze " + bad + u8" je poškozená", 0));
     EXPECT_NE(std::string::npos, responder.Boxes()[0].textUtf8.find("File size is less than expected"));
     EXPECT_TRUE(store.fbSql->readFailed);
 }
@@ -373,7 +374,7 @@ TEST_F(SqlStoreTest, ReadErrorPartWayLeavesTheStoreEmptyAndUnusableForWrites) {
         Open("ADRESY", "SELECT NAZEV, 10 / (4 - POCET) AS PODIL, VYBERZAZNAMU, INDEXZAZNAMU FROM ADRESY "
                        "ORDER BY INDEXZAZNAMU");
     ASSERT_EQ(1u, responder.Boxes().size());
-    EXPECT_EQ("FB ERR", responder.Boxes()[0].captionUtf8);
+    EXPECT_EQ(u8"Chyba databáze", responder.Boxes()[0].captionUtf8);
     EXPECT_TRUE(store->fbSql->readFailed);
     EXPECT_EQ(0, store->recordCount);
     EXPECT_TRUE(store->viewOrder.empty());
@@ -394,7 +395,7 @@ TEST_F(SqlStoreTest, ExecuteReportsDuplicatesSilentlyAndOtherErrorsWithTheirBox)
     responder.Answer("NEZNAMA", IDOK);
     EXPECT_EQ(FB_EXECUTE_FAILED, store->fbSql->Execute("UPDATE ADRESY SET NEZNAMA = 1"));
     ASSERT_EQ(1u, responder.Boxes().size());
-    EXPECT_EQ("FB ERR", responder.Boxes()[0].captionUtf8);
+    EXPECT_EQ(u8"Chyba databáze", responder.Boxes()[0].captionUtf8);
     EXPECT_EQ("a", Scalar(db, "SELECT NAZEV FROM ADRESY"));
 }
 
@@ -406,7 +407,7 @@ TEST_F(SqlStoreTest, FailedDeleteKeepsTheRecord) {
     auto store = Addresses();
     responder.Answer("FOREIGN KEY", IDOK);
     EXPECT_EQ(0, store->fbSql->SqlDeleteRecord(1));
-    EXPECT_EQ("FB ERR", responder.Boxes().at(0).captionUtf8);
+    EXPECT_EQ(u8"Chyba databáze", responder.Boxes().at(0).captionUtf8);
     EXPECT_EQ(1, store->recordCount);
     EXPECT_EQ("1", Scalar(db, "SELECT COUNT(*) FROM ADRESY"));
 }
@@ -418,7 +419,7 @@ TEST_F(SqlStoreTest, FailedInsertOfANewKeyAddsNothing) {
     auto store = Addresses();
     responder.Answer("PRIMARY", IDOK);
     EXPECT_EQ(2, store->NewRecord());
-    EXPECT_EQ("FB ERR", responder.Boxes().at(0).captionUtf8);
+    EXPECT_EQ(u8"Chyba databáze", responder.Boxes().at(0).captionUtf8);
     EXPECT_EQ(1, store->recordCount);
     EXPECT_EQ(1, store->lastIndex);
     EXPECT_EQ(0, store->addedThisSession);
@@ -436,7 +437,7 @@ TEST_F(SqlStoreTest, NoSequenceValueTwiceShowsTheConnectionMessageAndAddsNothing
     responder.Answer(u8"Chyba spojení se serverem, server nevrátil index generátoru", IDOK);
     EXPECT_EQ(2, store->NewRecord());
     ASSERT_EQ(3u, responder.Boxes().size());
-    EXPECT_EQ("FB ERR", responder.Boxes()[0].captionUtf8);
+    EXPECT_EQ(u8"Chyba databáze", responder.Boxes()[0].captionUtf8);
     EXPECT_EQ(u8"Chyba spojení", responder.Boxes()[2].captionUtf8);
     EXPECT_EQ(0, store->recordCount);
     EXPECT_EQ("0", Scalar(db, "SELECT COUNT(*) FROM ADRESY"));
@@ -493,7 +494,7 @@ TEST_F(SqlStoreTest, RefusedOrLostUpdatesAreShownAndChangeNothing) {
                                                : store->fbSql->UpdateSelection(2);
         EXPECT_EQ(-1, result);
         ASSERT_EQ(boxes + 1, responder.Boxes().size());
-        EXPECT_EQ("FB ERR", responder.Boxes().back().captionUtf8);
+        EXPECT_EQ(u8"Chyba databáze", responder.Boxes().back().captionUtf8);
         EXPECT_EQ(2, store->recordCount);
         EXPECT_EQ(edited, Row(*store, 1));
         EXPECT_EQ((std::vector<std::string>{"Adam", "Brno", "0", "0.000000"}), Row(*store, 0));
@@ -539,7 +540,7 @@ TEST_F(SqlStoreTest, PasteRefusedByTheTableAddsNoRowAndNoRecord) {
         EXPECT_EQ(static_cast<size_t>(store->recordCount), store->viewOrder.size());
     }
     EXPECT_EQ(1u, responder.Boxes().size());
-    EXPECT_EQ("FB ERR", responder.Boxes().at(0).captionUtf8);
+    EXPECT_EQ(u8"Chyba databáze", responder.Boxes().at(0).captionUtf8);
     EXPECT_EQ("Eva Brno", Scalar(db, "SELECT NAZEV || ' ' || MESTO FROM ADRESY WHERE INDEXZAZNAMU = 3"));
 }
 
@@ -600,19 +601,19 @@ TEST_F(SqlStoreTest, NewRecordWhoseFirstWriteIsRefusedLeavesNoRow) {
     EXPECT_TRUE(responder.Unexpected().empty());
 }
 
-TEST_F(SqlStoreTest, ExistTableShowsOtherErrorsUnderItsOwnCaption) {
+TEST_F(SqlStoreTest, ExistTableShowsOtherErrorsInTheDatabasesBox) {
     MakeAddresses();
     auto store = Addresses();
     db->Disconnect();
     store->fbSql->connection->database->Disconnect();
     // A database that cannot be reached any more: the connect's box only.
     std::filesystem::remove(file);
-    responder.Answer(u8"nebyl na serveru", IDOK);
+    responder.Answer(u8"nebyl nalezen", IDOK);
     EXPECT_FALSE(store->fbSql->ExistTable("ADRESY"));
     // (Before, the check went on without its connection and showed that in a second box under
     // its own caption.)
     ASSERT_EQ(1u, responder.Boxes().size());
-    EXPECT_EQ("FB ERR", responder.Boxes()[0].captionUtf8);
+    EXPECT_EQ(u8"Chyba databáze", responder.Boxes()[0].captionUtf8);
     db.reset();
 }
 
@@ -644,6 +645,22 @@ TEST_F(SqlStoreTest, ServerStoreReadsAndWritesThroughTheLoopbackServer) {
     }
     EXPECT_EQ("TCPv4",
               Scalar(remote, "SELECT RDB$GET_CONTEXT('SYSTEM', 'NETWORK_PROTOCOL') FROM RDB$DATABASE"));
+    // The password no longer the server's (changed there after it accepted the login): the store
+    // says so in Czech, naming the server and the database, once in the action.
+    plat::NoteUserAction();
+    {
+        QuorvelDw refused("ADRESY", "SELECT * FROM ADRESY", user.c_str(), "nespravne", server.c_str(),
+                          remoteFile.c_str(), DB_KIND_COMPANY, true);
+        EXPECT_TRUE(refused.fbSql->readFailed);
+        EXPECT_EQ(FB_EXECUTE_FAILED, refused.fbSql->Execute("UPDATE ADRESY SET NAZEV = 'x'"));
+    }
+    ASSERT_EQ(1u, responder.Boxes().size()) << ::testing::PrintToString(BoxTexts());
+    const std::string text = responder.Boxes()[0].textUtf8;
+    EXPECT_EQ(u8"Chyba databáze", responder.Boxes()[0].captionUtf8);
+    EXPECT_EQ(0u, text.rfind(u8"Server " + server + u8" odmítl přihlášení k databázi " + remoteFile, 0))
+        << text;
+    EXPECT_EQ(std::string::npos, text.find("Your user name")) << text;
+    responder.Clear();
     remote->Drop();
 }
 

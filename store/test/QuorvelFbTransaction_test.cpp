@@ -99,7 +99,7 @@ TEST_F(TransactionTest, FailingStatementInTheMiddleRollsBackTheEarlierOnesAndLea
         EXPECT_FALSE(tr.Committed());
     }
     ASSERT_EQ(1u, responder.Boxes().size());
-    EXPECT_EQ("FB ERR", responder.Boxes()[0].captionUtf8);
+    EXPECT_EQ(u8"Chyba databáze", responder.Boxes()[0].captionUtf8);
     EXPECT_EQ("Adam,Beneš", Names());
     EXPECT_EQ("3", Scalar(db, "SELECT SUM(POCET) FROM ADRESY"));
     EXPECT_EQ(2, store->recordCount);
@@ -276,7 +276,7 @@ TEST_F(TransactionTest, SqlStoreBindsTheValuesOfItsSelect) {
     store = Open("ADRESY", "SELECT * FROM ADRESY WHERE NAZEV <> ? AND POCET >= ?", {"Adam"});
     EXPECT_TRUE(store->fbSql->readFailed);
     EXPECT_EQ(0, store->recordCount);
-    EXPECT_EQ("FB ERR", responder.Boxes().at(0).captionUtf8);
+    EXPECT_EQ(u8"Chyba databáze", responder.Boxes().at(0).captionUtf8);
 }
 
 TEST_F(TransactionTest, TransactionOnTheKindsConnectionSharesItWithTheStores) {
@@ -304,7 +304,7 @@ TEST_F(TransactionTest, TransactionOnTheKindsConnectionSharesItWithTheStores) {
 
     // A database that is not there: the connect's box once, then silent failures.
     const std::string missing = folder.File("nenizde.fdb");
-    responder.Answer(u8"nebyl na serveru", IDOK);
+    responder.Answer(u8"nebyl nalezen", IDOK);
     QuorvelFbTransaction tr(DB_KIND_USERS, "UCETNI", "", "", missing.c_str());
     EXPECT_TRUE(tr.Failed());
     EXPECT_EQ(-1, tr.Execute("DELETE FROM ADRESY"));
@@ -352,7 +352,7 @@ TEST_F(TransactionTest, DocumentNumberIsTheOneBeforeTheIncrease) {
         EXPECT_EQ(c.number, TakeDocumentNumber(connection, c.table, c.key));
         EXPECT_EQ(boxes + (*c.box ? 1 : 0), responder.Boxes().size());
         if (*c.box) {
-            EXPECT_EQ("FB ERR", responder.Boxes().back().captionUtf8);
+            EXPECT_EQ(u8"Chyba databáze", responder.Boxes().back().captionUtf8);
         }
         EXPECT_EQ(c.numbers,
                   Scalar(db,

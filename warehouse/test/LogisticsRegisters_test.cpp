@@ -55,7 +55,7 @@ TEST_F(LogisticsRegistersTest, TypedDocumentNumberIsOnlyEverAValue) {
     Add(1, "PK 1", 20250105, 0, 0, 1);
     Add(2, "PK 1", 20250102, 0, 0, 1);
     Add(3, "PK 11", 20250101, 0, 0, 1);
-    // An "FB ERR" box would be an unexpected box of the fixture. The records are told apart by
+    // A database error's box would be an unexpected box of the fixture. The records are told apart by
     // their dates' last digit; case and a trailing space count.
     struct Case {
         const char* typed;

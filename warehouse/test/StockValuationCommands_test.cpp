@@ -183,10 +183,10 @@ TEST_F(TotalsTest, AWriteRefusedByTheTableLeavesTableAndMemoryUnchanged) {
     EXPECT_EQ(before, (std::vector<std::string>{TableCellsText(a), TableCellsText(b)}));
     EXPECT_NEAR(memory, StoreCell(*cards, a, SKL_JEDNOTKOVEOCENENI), kEps);
     EXPECT_NEAR(1, StoreCell(*cards, a, SKL_ZUSTATEKNASKLADEMJ), kEps);
-    int fbErr = 0;
+    int refusals = 0;
     for (const auto& box : responder.Boxes())
-        fbErr += box.captionUtf8 == "FB ERR";
-    EXPECT_EQ(2, fbErr); // one per command
+        refusals += box.captionUtf8 == u8"Chyba databáze";
+    EXPECT_EQ(2, refusals); // one per command
     for (const std::string& call : display->calls)
         EXPECT_EQ(std::string::npos, call.find("row")) << call;
 }

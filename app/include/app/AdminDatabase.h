@@ -5,7 +5,8 @@
 // application login.
 //
 // Each statement runs in a transaction of its own and is committed at once; a refused statement
-// is shown in the "FB ERR" box. GUI thread.
+// is shown in the box of the database's errors (store/DatabaseFailure.h). An attachment that failed
+// is told once, by its own box: the statements that then cannot run add none. GUI thread.
 #include <string>
 #include <vector>
 
@@ -24,13 +25,13 @@ public:
     QuorvelAdminDatabase(const QuorvelAdminDatabase&) = delete;
     QuorvelAdminDatabase& operator=(const QuorvelAdminDatabase&) = delete;
 
-    // Attaches when not attached: true when attached afterwards. A failed attachment is not tried
-    // again; each statement then fails with its error.
+    // Attaches when not attached: true when attached afterwards. A failed attachment is told in
+    // its box and not tried again; each statement then fails without a box of its own.
     bool Attach();
     // Runs one statement, its "?" markers bound to the values: true when it ran and was committed.
     bool Execute(const CString& statement, const std::vector<QuorvelFbValue>& values = {});
-    // Runs a query and fills rows with its result as texts: true when it ran. A failure is shown
-    // in the "FB ERR" box only when asked.
+    // Runs a query and fills rows with its result as texts: true when it ran. A refused query is
+    // shown only when asked.
     bool Query(const CString& statement, const std::vector<QuorvelFbValue>& values,
                std::vector<std::vector<std::string>>& rows, bool showError = false);
     // From BeginBatch to CommitBatch, Execute and ExecuteQuietly share one transaction, committed
@@ -38,7 +39,7 @@ public:
     // only itself. CommitBatch is true when the transaction was committed.
     void BeginBatch();
     bool CommitBatch();
-    // Like Execute, but the failure is returned in error instead of being shown.
+    // Like Execute, but the failure's text is returned in error instead of being shown.
     bool ExecuteQuietly(const CString& statement, CString& error);
 
     // What the system tables say (names in upper case, as unquoted identifiers are stored).
@@ -58,6 +59,8 @@ public:
 private:
     bool HasRow(const char* query, const CString& name);
     bool Run(const CString& statement, const std::vector<QuorvelFbValue>& values, CString* error);
+    // The box text of the error.
+    CString ErrorText(const IBPP::Exception& e) const;
     std::string server_, file_, user_, password_;
     IBPP::Database db_;
     bool batching_ = false;

@@ -25,7 +25,8 @@ using ProgressFn = std::function<void(const CString& text)>;
 // missing warehouse settings rows, copies the settings, opens the station files of the data folders
 // (each ending in "\") and runs the upgrade chain. A table that cannot be read shows its store's
 // box and stays an empty store that refuses writes; the load goes on. False when a station file
-// is missing or damaged (its box shown): nothing further was done and the start cannot go on.
+// is missing or damaged, or a table read as damaged (its box shown): nothing further was done (no
+// upgrade) and the start cannot go on.
 bool LoadGlobalTables(GlobalTables& tables, GlobalSettings& settings, const CString& localDataFolder,
                       const CString& warehouseDataFolder, const ProgressFn& progress);
 

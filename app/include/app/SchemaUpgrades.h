@@ -6,7 +6,7 @@
 // Each schema statement runs on the administrator's own attachment and is skipped when the system
 // tables already show its effect; a step's rows and its guard are written in one transaction only
 // after every statement of the step succeeded, so a step that failed half-way keeps "Ne" and
-// completes at the next start. A refused statement is shown in the "FB ERR" box; the chain goes
+// completes at the next start. A refused statement is shown in its box; the chain goes
 // on and never stops the start-up. GUI thread.
 #include "app/GlobalTables.h"
 

@@ -16,7 +16,7 @@ extern const char* const kGrantedTables[48];
 // company database ALL on the 48 tables, then on the other tables that exist, SELECT on the
 // views and USAGE on the sequences to the application login, then SELECT on the same tables and
 // views to the second login. Each grant is a statement of its own; a refused one is shown in the
-// "FB ERR" box and the rest go on. Returns 0.
+// box of the database error and the rest go on. Returns 0.
 int GrantTableRights(QuorvelFBManagerCore& manager, const CString& databaseFolder);
 // The same grants on one company database only (a program path on the manager's server).
 int GrantCompanyRights(QuorvelFBManagerCore& manager, const CString& companyFile);

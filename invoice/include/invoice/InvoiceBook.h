@@ -73,7 +73,7 @@ BookedInvoice LookUpBookedInvoice(QuorvelUniDLL::QuorvelFbTransaction& transacti
 enum InvoiceBookSaveResult {
     BOOK_SAVED,           // committed
     BOOK_TAKEN_MEANWHILE, // another station booked the number first: rolled back, nothing shown
-    BOOK_FAILED,          // a statement or the commit failed: rolled back, shown in "FB ERR"
+    BOOK_FAILED,          // a statement or the commit failed: rolled back, shown in its box
     BOOK_NO_SERIES,       // a shown number's series has no issued-invoice row: nothing written
     // The server cut the connection (its one box shown): whether the commit reached the server
     // is not known, so the number tried is to be looked up before it is booked again.

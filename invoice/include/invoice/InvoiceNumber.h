@@ -16,7 +16,7 @@ constexpr int SERIES_KIND_COLUMN = 3;
 
 // Takes the series' next free number at the store's current record in one transaction on the
 // database, passing over the numbers the book or the receivables of the series hold already: the
-// number taken, the record's next-number cell then number + 1. -1 after the "FB ERR" box (no
+// number taken, the record's next-number cell then number + 1. -1 after its box (no
 // current record counts as a failure too), the store unchanged; `connectionLost` then tells a cut
 // connection, whose commit may have reached the server. A mark given is written with the series
 // code and the number in the same transaction.

@@ -80,7 +80,7 @@ using PaymentConfirmation = std::function<bool(double invoiced, double paid)>;
 
 // Books the payment in a transaction of its own on the receivables' connection; after the commit
 // the receivable's cell 7 and the payment store (its row appended) follow, and the series
-// store's number when one was taken. The failure is shown ("FB ERR"); nothing then changes.
+// store's number when one was taken. The failure is shown in its box; nothing then changes.
 // The booking's key is looked up first: found, nothing is written or asked, and the result is the
 // payment its earlier try booked (doneBefore). `confirm`, when given, is asked next in the
 // transaction.

@@ -1,12 +1,15 @@
 #pragma once
-// Database errors whose cause the user can act on, told in one clear box in Czech that names the
-// file, the server or the disk and the reason: a server that cannot be reached, a disk that is
-// full, a database file the program may not open. Every other error keeps the engine's own text
-// ("FB ERR").
+// Database errors told in one box of the program's own, in Czech: those whose cause the user can
+// act on name the file, the server or the disk and the reason (a server that cannot be reached, a
+// disk that is full, a database file the program may not open, a refused login, a database not
+// found or damaged); every other error gets a Czech sentence with the engine's own text after it
+// as a detail for support.
 //
 // One box per action: the steps of one user action (plat::UserActionSerial) that meet the same
 // failure after it was told say nothing more.
 
+#include <chrono>
+#include <functional>
 #include <string>
 
 #include "fb/ibpp.h"
@@ -16,13 +19,18 @@
 namespace QuorvelUniDLL {
 
 enum class DatabaseFailure {
-    other,        // no clearer meaning: the engine's text
-    unreachable,  // the server does not answer (a server database only)
-    diskFull,     // a write found no room on the disk
-    noPermission, // the database file may not be opened
+    other,            // no clearer meaning: the engine's text
+    unreachable,      // the server does not answer (a server database only)
+    diskFull,         // a write found no room on the disk
+    noPermission,     // the database file may not be opened
+    loginRefused,     // the server refused the user name or the password
+    loginUnchecked,   // the server cannot check logins at all (its security database)
+    charsetMissing,   // the server does not know the connection's character set
+    databaseNotFound, // no database file at the path
+    damaged,          // the file is damaged or no database
 };
 
-// loginAccepted: the error is an attachment's whose login the server accepted before in this run
+// loginAccepted: the error is an attachment's whose login the server accepted a short while ago
 // (LoginAcceptedBefore), so the server's failure to check the login means it is not there.
 DatabaseFailure ClassifyDatabaseFailure(const IBPP::SQLException& e, const std::string& server,
                                         bool loginAccepted = false);
@@ -36,10 +44,26 @@ extern const char DATABASE_FAILURE_CAPTION[];
 // already; other failures are not shown (false). True when it was one of those above.
 bool TellDatabaseFailure(const IBPP::SQLException& e, const std::string& server,
                          const std::string& databaseFile, bool loginAccepted = false);
-// Notes that the server accepted the login (an attachment was made with it) in this run.
+// The box of any database error (no owner): a failure above through TellDatabaseFailure, any other
+// with OtherDatabaseErrorText, under DATABASE_FAILURE_CAPTION.
+void ShowDatabaseError(const IBPP::Exception& e, const std::string& server, const std::string& databaseFile,
+                       bool loginAccepted = false);
+// The text of an error without a clearer meaning: a Czech sentence, then the engine's own text as
+// a detail for support.
+CString OtherDatabaseErrorText(const IBPP::Exception& e);
+
+// Notes that the server answered the login now: an attachment was made with it, or one made with
+// it worked until its connection was found cut.
 void NoteLoginAccepted(const std::string& server, const std::string& user);
-// True when the server accepted the login before in this run.
+// True when the server accepted the login within SERVER_RESTART_WINDOW: an error that says it
+// cannot check the login, or lacks the character set, is then a server stopping or starting. After
+// that it is told as what it is.
 bool LoginAcceptedBefore(const std::string& server, const std::string& user);
+// How long after the server last answered a login its failure to check it counts as a restart.
+constexpr std::chrono::seconds SERVER_RESTART_WINDOW{60};
+// The clock of that window; tests put in their own, nullptr returns to the steady clock.
+using DatabaseFailureClock = std::function<std::chrono::steady_clock::time_point()>;
+void SetDatabaseFailureClock(DatabaseFailureClock clock);
 // Notes that the failure was told in this action (a lost connection's own box counts as the
 // server's: the steps after it that find the server not answering say nothing more).
 void NoteDatabaseFailureTold(DatabaseFailure failure, const std::string& server,
@@ -47,6 +71,8 @@ void NoteDatabaseFailureTold(DatabaseFailure failure, const std::string& server,
 // True when a clear box of a database failure was shown in the present action: what the action
 // then fails to do needs no box of its own.
 bool DatabaseFailureToldInThisAction();
+// True when a box of the present action told a damaged database.
+bool DamagedDatabaseToldInThisAction();
 
 // True for the system's errors of a write that found no room (ENOSPC, EDQUOT).
 bool IsDiskFullError(int error);

@@ -168,8 +168,10 @@ public:
     QuorvelDw(CString tableName, CString selectText, std::vector<QuorvelFbValue> selectValues, CString user,
               CString password, CString server, CString databaseFile, int kind, bool loadNow);
     // File mode: all records of a ".dw" file, sorted by a column (-1 none). Shows "Soubor %s
-    // nebyl nalezen" and throws int 4444451 when no file is at the path.
-    QuorvelDw(CString path, int sortColumn);
+    // nebyl nalezen" and throws int 4444451 when no file is at the path. A damaged or cut file is
+    // refused (LoadWasRefused): its box (DamagedRecordFileText, the program going on without it)
+    // is shown unless tellDamage is false, when the caller shows its own with LoadProblem.
+    QuorvelDw(CString path, int sortColumn, bool tellDamage = true);
     // An empty store without a file, columns or FbSql.
     QuorvelDw();
     // Frees what the store owns and saves nothing; a save already started still finishes.
@@ -203,8 +205,10 @@ public:
     CString GetTableName() const;
     // File name without folder.
     CString GetFileName() const;
-    // True when the record file was refused as damaged when read (its message shown).
+    // True when the record file was refused as damaged when read.
     bool LoadWasRefused() const { return loadRefused; }
+    // What was found in a refused record file, in Czech ("" when it was not refused).
+    const CString& LoadProblem() const { return loadProblem; }
     QuorvelRelationSettings GetRelationSettings() const;
     // In SQL mode shows the text as a warning and returns 1; -1 in file mode.
     int WarnIfSqlMode(CString text);
@@ -375,6 +379,7 @@ private:
     int32_t recordsInFile = 0;
     bool unsavedChange = false;
     bool loadRefused = false;
+    CString loadProblem;
     std::shared_ptr<const std::string> writtenImage;
     int getRecordDepth = 0;
 };
@@ -398,7 +403,7 @@ void SetDwWriteHookForTesting(void (*hook)(DwWritePoint));
 // Results of QuorvelDw::FbSql::Execute.
 enum QuorvelFbExecuteResult {
     FB_EXECUTE_DUPLICATE = -1, // a unique key or index refused the row; nothing shown, nothing committed
-    FB_EXECUTE_FAILED = 0,     // the error was shown ("FB ERR", or the lost connection); nothing committed
+    FB_EXECUTE_FAILED = 0,     // the error was shown (in its box, or the lost connection); nothing committed
     FB_EXECUTE_DONE = 1,       // run and committed
 };
 
@@ -424,7 +429,7 @@ public:
     // afterwards. A failure is shown: a server that does not answer (stopped, or stopping or
     // starting: a refused connection, or a login it accepted before and cannot check now) or a
     // file the program may not open in its clear box, once per user action
-    // (store/DatabaseFailure.h), any other in "FB ERR". The store's operations then stop without a
+    // (store/DatabaseFailure.h), any other in its box. The store's operations then stop without a
     // box of their own.
     bool EnsureConnected();
     // True when the last connect failed because the server was not there (see EnsureConnected).
@@ -492,7 +497,7 @@ public:
     // lastIndex below it: the key, or -1 (shown).
     int ReserveNewRow();
     // The writes below: 0 written (or no record has the index), -1 not written: the error was
-    // shown ("FB ERR", a unique key's refusal too, and a row that is no longer in the table), or
+    // shown (in its box, a unique key's refusal too, and a row that is no longer in the table), or
     // the store's read had failed. Memory is left as the caller set it. The first write of a
     // record from NewRecordInsertedOnWrite inserts its row with every cell, or nothing.
     int UpdateSelection(int index);
@@ -571,6 +576,10 @@ private:
     QuorvelFbValue CellValue(int column, const COleVariant& cell) const;
 };
 
+// The box text of a damaged or cut record file (a program path): the file, what was found, then
+// outcome: whether the program goes on without it or ends, and what the user can do.
+CString DamagedRecordFileText(const CString& file, const CString& found, const CString& outcome);
+
 // Disconnects every shared connection of this process to the database (the stores connect
 // again with their next statement); returns how many were connected.
 int DisconnectSharedDatabases(const CString& server, const CString& databaseFile);
@@ -581,7 +590,8 @@ enum class ConnectionCodes {
     lost,     // the connection broke: the server went away, restarted or shut the attachment down
     notThere, // no connection could be made: the server is stopped, unknown, starting or stopping
 };
-// loginAccepted: the codes come from an attachment whose login the server accepted before; then
+// loginAccepted: the codes come from an attachment whose login the server accepted a short while
+// ago (LoginAcceptedBefore in store/DatabaseFailure.h); then
 // the server's failure to check that login ("Error occurred during login") is the server not
 // being there (it says so while it stops and starts), else it is a login problem (other).
 ConnectionCodes ClassifyConnectionCodes(const std::vector<int>& engineCodes, bool loginAccepted);

@@ -3,7 +3,7 @@
 // writes that must happen together or not at all (a document with its items and its number).
 //
 // Values are always bound to the statements' "?" markers. The first failure is shown once in the
-// "FB ERR" box (a connection the server cut in the lost-connection box, the connection then
+// box of the database error (a connection the server cut in the lost-connection box, the connection then
 // attached again by the next operation) and reported by the call's result; from then on every
 // call fails at once without a box, and the transaction can only be rolled back. It is rolled
 // back when it is destroyed without a successful Commit. Stores are not touched: a caller
@@ -60,9 +60,9 @@ public:
     // Commits: true when every statement ran and the commit succeeded; false otherwise (the
     // failure shown, once), everything then rolled back.
     bool Commit();
-    // Shows the text in the "FB ERR" box as this transaction's failure (unless one was shown
-    // already) and fails it.
-    void Fail(const CString& text);
+    // Shows the text (the program's own) in a box under the caption (nullptr: the database
+    // errors' caption) as this transaction's failure (unless one was shown already) and fails it.
+    void Fail(const CString& text, const char* caption = nullptr);
 
     bool Failed() const { return failed_; }
     bool Committed() const { return committed_; }
@@ -105,7 +105,7 @@ void SetFbCommitHookForTesting(bool (*hook)(FbCommitPoint));
 
 // Takes the next number of a document series: one UPDATE of the row with the key in the series
 // table (CISELNIKDOKLADU or CISELNIKDOKLADUSKLAD, no other) that raises CISLODOKLADU by one. The
-// result is the number before the increase; -1 after the "FB ERR" box when the statement failed,
+// result is the number before the increase; -1 after its box when the statement failed,
 // no row has the key, or the table is not a series table. Within a transaction the number is
 // taken when that transaction commits; on a connection it is committed at once.
 int TakeDocumentNumber(QuorvelFbTransaction& transaction, const CString& seriesTable, int key);

@@ -2,7 +2,7 @@
 // The invoice form's link to the warehouse and the card updates after it issued an invoiced
 // item from stock: the valuation engine under the invoice policy, without a date limit and
 // without a display. Each update reads and writes in one transaction; a failure is shown
-// ("FB ERR") and changes nothing. A negative item key does nothing.
+// in its box and changes nothing. A negative item key does nothing.
 #include "app/GlobalTableLoad.h"
 #include "store/QuorvelFbTransaction.h"
 #include "warehouse/StockTables.h"

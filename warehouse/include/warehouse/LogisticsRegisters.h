@@ -124,7 +124,7 @@ CString LogisticsInventorySelect(int kind);
 // Takes the next number of the document series with the key and writes "%s %d" of the series
 // code and that number into DOKLADODESLANI of the record with the key, in one transaction on the
 // register store's connection, so that no other station gets the same number. The text, or ""
-// after the "FB ERR" box (nothing taken, nothing written). The store's memory is not touched.
+// after its box (nothing taken, nothing written). The store's memory is not touched.
 CString NumberLogisticsRecord(QuorvelDw& registerStore, int kind, int seriesKey, const CString& seriesCode,
                               int recordKey, int& number);
 

@@ -4,7 +4,7 @@
 // by step, the default date, the date check, the summary text and the booking. The booking runs
 // in one transaction: the issue-note number (the invoice's earlier one, else the next of the
 // "NSV" series), the SKLADVYDEJ row, the card's sums and the three card updates of the invoice
-// side; a failure is shown ("FB ERR") and writes nothing. GUI thread.
+// side; a failure is shown in its box and writes nothing. GUI thread.
 #include "app/GlobalTableLoad.h"
 #include "warehouse/InvoiceStockContext.h"
 #include "warehouse/StockTables.h"

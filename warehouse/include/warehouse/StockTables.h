@@ -92,7 +92,7 @@ const char* StockDocumentSeriesCode(int type);
 CString StockDocumentSeriesSelect(int type);
 
 // Takes the next number of the stock document series with the key inside the transaction that
-// stores the document: the number, or -1 after the "FB ERR" box.
+// stores the document: the number, or -1 after its box.
 int TakeStockDocumentNumber(QuorvelFbTransaction& transaction, int seriesKey);
 
 // PARAMSKLADCEN read by position: record 0 the method and the purchase averaging period, record 1

@@ -9,7 +9,7 @@
 // invoice issue) reads and writes its card in one transaction; a whole-warehouse command reads
 // and writes every card in one. The cells written are only the derived ones, each UPDATE by the
 // card's key. Memory and the detail panel change only after the commit; a failed statement or
-// commit is shown once ("FB ERR") and leaves table, cards and panel as they were.
+// commit is shown once in its box and leaves table, cards and panel as they were.
 //
 // GUI thread only.
 
