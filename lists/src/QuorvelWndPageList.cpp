@@ -149,8 +149,13 @@ void QuorvelWndPageList::Construct(int L, int V, int W, int code, QuorvelDw* sto
 
 void QuorvelWndPageList::FinishConstruction() {
     tableSource = new QuorvelTableSource(this, store);
-    if (IsSql())
+    if (IsSql()) {
         store = OpenPrivateStore(*tableSource);
+        // An edit writes only what the user changed, over what this window showed: the store
+        // remembers what it read.
+        if (store && store->fbSql)
+            store->fbSql->KeepReadImage();
+    }
     LimitFieldsToColumns(valueFields, rowCount, store);
     if (store && store->recordCount >= 1) {
         NaplnList();
@@ -556,18 +561,61 @@ void QuorvelWndPageList::StoreDetailPanel() {
     if (!IsSql())
         return;
     bool refused = false;
+    bool storedKept = false;
     for (int i = 0; i < columns; ++i) {
         if (!valueFields[i].changeReported)
             continue;
         valueFields[i].changeReported = 0;
-        if (store->fbSql->UpdateColumn(store->lastAddedIndex, i) != 0)
-            refused = true;
+        const int written = StoreChangedColumn(i);
+        refused = refused || written < 0;
+        storedKept = storedKept || written == 1;
     }
     // A refused write leaves memory as the table is: read the row again and show it.
     if (refused) {
         store->fbSql->ReloadCurrentRecord();
         ShowCurrentRecord();
+    } else if (storedKept) {
+        ShowCurrentRecord();
     }
+}
+
+int QuorvelWndPageList::StoreChangedColumn(int column) {
+    const int index = store->lastAddedIndex;
+    QuorvelDwColumnConflict conflict;
+    for (;;) {
+        const int result = store->fbSql->UpdateChangedColumn(index, column, &conflict);
+        if (result != 1)
+            return result;
+        // Another station changed the column since this one read it: the user decides, once per
+        // value that station wrote.
+        const bool keepOwn = Box(ConflictQuestion(column, conflict), "Změna z jiné stanice",
+                                 MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+        if (!::IsWindow(m_hWnd))
+            return -1;
+        store->fbSql->ResolveConflict(conflict, keepOwn);
+        if (!keepOwn)
+            return 1;
+    }
+}
+
+CString QuorvelWndPageList::ConflictQuestion(int column, const QuorvelDwColumnConflict& conflict) const {
+    CString label = column < static_cast<int>(labelTexts.size()) ? labelTexts[column] : CString();
+    label.Trim();
+    label.TrimRight(":");
+    const int position = store->FindPosition(conflict.index);
+    CString own = valueFields[column].GetText();
+    CString stored = conflict.storedText;
+    if (position >= 0) {
+        QuorvelDwRecord record = *store->viewOrder[position];
+        record.cells[column] = conflict.stored;
+        const long long integer = detailKinds_[column] == QLK_DATE ? GridCellInteger(*store, record, column) : 0;
+        stored = PageListFieldText(detailKinds_[column], conflict.storedText, integer);
+    }
+    CString text;
+    text.Format("Údaj \"%s\" tohoto záznamu mezitím změnila jiná stanice.\n\nV databázi je nyní: %s\nVaše "
+                "hodnota: %s\n\nPřepsat uloženou hodnotu vaší ?\n(Ne ponechá hodnotu uloženou v databázi.)",
+                label.GetString(), stored.GetString(), own.GetString());
+    return text;
 }
 
 bool QuorvelWndPageList::SelectRecordByIndex(int index) {
