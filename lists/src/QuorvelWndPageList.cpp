@@ -566,7 +566,7 @@ void QuorvelWndPageList::StoreDetailPanel() {
         if (!valueFields[i].changeReported)
             continue;
         valueFields[i].changeReported = 0;
-        const int written = StoreChangedColumn(i);
+        const int written = StoreChangedColumn(store->lastAddedIndex, i);
         refused = refused || written < 0;
         storedKept = storedKept || written == 1;
     }
@@ -579,8 +579,7 @@ void QuorvelWndPageList::StoreDetailPanel() {
     }
 }
 
-int QuorvelWndPageList::StoreChangedColumn(int column) {
-    const int index = store->lastAddedIndex;
+int QuorvelWndPageList::StoreChangedColumn(int index, int column) {
     QuorvelDwColumnConflict conflict;
     for (;;) {
         const int result = store->fbSql->UpdateChangedColumn(index, column, &conflict);
@@ -598,18 +597,25 @@ int QuorvelWndPageList::StoreChangedColumn(int column) {
     }
 }
 
-CString QuorvelWndPageList::ConflictQuestion(int column, const QuorvelDwColumnConflict& conflict) const {
+CString QuorvelWndPageList::ConflictQuestion(int column, const QuorvelDwColumnConflict& conflict) {
     CString label = column < static_cast<int>(labelTexts.size()) ? labelTexts[column] : CString();
     label.Trim();
     label.TrimRight(":");
+    // Both values as the field shows them (a relation's by its related record).
+    CString own, stored = conflict.storedText;
     const int position = store->FindPosition(conflict.index);
-    CString own = valueFields[column].GetText();
-    CString stored = conflict.storedText;
     if (position >= 0) {
-        QuorvelDwRecord record = *store->viewOrder[position];
-        record.cells[column] = conflict.stored;
-        const long long integer = detailKinds_[column] == QLK_DATE ? GridCellInteger(*store, record, column) : 0;
-        stored = PageListFieldText(detailKinds_[column], conflict.storedText, integer);
+        QuorvelDwRecord& record = *store->viewOrder[position];
+        own = store->CellToText(column, record.cells[column]);
+        if (position == store->currentPosition) {
+            std::vector<CString> texts = store->GetCurrentRecord();
+            own = CurrentRecordFieldText(texts, column);
+            const COleVariant kept = record.cells[column];
+            record.cells[column] = conflict.stored;
+            texts = store->GetCurrentRecord();
+            stored = CurrentRecordFieldText(texts, column);
+            record.cells[column] = kept;
+        }
     }
     CString text;
     text.Format("Údaj \"%s\" tohoto záznamu mezitím změnila jiná stanice.\n\nV databázi je nyní: %s\nVaše "

@@ -208,12 +208,12 @@ protected:
     void OnSysCommand(UINT id, LPARAM lParam) override;
     // The list's columns: record fields, kinds and the widths their texts are padded to.
     const PageListColumns& ListColumns() const { return columns_; }
-    // Writes a column of the current record that the user changed (SQL mode; the record holds the
-    // new value), asking which value stays where another station changed it meanwhile: 0 written
+    // Writes a column of the record with the index that the user changed (SQL mode; the record
+    // holds the new value), asking which value stays where another station changed it meanwhile: 0 written
     // or nothing to write, 1 the stored value kept (the record holds it), -1 not written (shown).
-    int StoreChangedColumn(int column);
+    int StoreChangedColumn(int index, int column);
     // The question of a column another station changed: its caption, the stored value, the own.
-    CString ConflictQuestion(int column, const QuorvelDwColumnConflict& conflict) const;
+    CString ConflictQuestion(int column, const QuorvelDwColumnConflict& conflict);
 
 private:
     void Construct(int L, int V, int W, int code, QuorvelDw* storeIn, CWnd* ownerIn,
