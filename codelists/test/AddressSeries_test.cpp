@@ -324,22 +324,24 @@ class AddressBookTwoStationsTest : public AddressSeriesTest {
 protected:
     void SetUp() override {
         AddressSeriesTest::SetUp();
-        Sql("INSERT INTO ADRESY (NAZEVFIRMY, PSCODB, OBEC, INDEXZAZNAMU) VALUES ('Alfa', '60200', 'Brno', 41)");
+        Sql("INSERT INTO ADRESY (NAZEVFIRMY, PSCODB, OBEC, INDEXZAZNAMU) VALUES ('Alfa', '60200', 'Brno', "
+            "41)");
         Form().OpenCustomerAddressBook();
         Pump();
         a = dynamic_cast<AdresyLumoWnd*>(Form().AddressBookWindow());
         ASSERT_NE(nullptr, a);
         const CompanyLogin login(T());
-        ownedStores.push_back(std::make_unique<QuorvelDw>("Adresy", "SELECT * FROM ADRESY ORDER BY NAZEVFIRMY",
-                                                          login.user, login.password, login.server,
-                                                          login.databaseFile, 3, true));
+        ownedStores.push_back(
+            std::make_unique<QuorvelDw>("Adresy", "SELECT * FROM ADRESY ORDER BY NAZEVFIRMY", login.user,
+                                        login.password, login.server, login.databaseFile, 3, true));
         // The other station's own desktop: its book is no child of this station's main window.
         station = new CFrameWnd;
         station->Create(nullptr, "Stanice B", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{40, 40, 700, 600});
         const auto* settings = T().gFbManager->settings.get();
         const CString path = settings->GetDatabaseFile();
         const int slash = path.ReverseFind('\\');
-        b = OpenWarehouseAddressBook(station, ownedStores.back().get(), path.Left(slash), path.Mid(slash + 1));
+        b = OpenWarehouseAddressBook(station, ownedStores.back().get(), path.Left(slash),
+                                     path.Mid(slash + 1));
         Pump();
         ASSERT_NE(nullptr, b);
         ASSERT_TRUE(a->IsWindowEnabled());
@@ -362,7 +364,8 @@ protected:
 
     void TearDown() override {
         // The book goes before the frame that owns it.
-        plat::DestroyWindowsWhere([](CWnd* w) { return dynamic_cast<AdresyMorvanikaWndModul*>(w) != nullptr; });
+        plat::DestroyWindowsWhere(
+            [](CWnd* w) { return dynamic_cast<AdresyMorvanikaWndModul*>(w) != nullptr; });
         Pump();
         if (station && ::IsWindow(station->m_hWnd))
             station->DestroyWindow();

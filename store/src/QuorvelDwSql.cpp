@@ -1082,11 +1082,13 @@ int QuorvelDw::FbSql::WriteCheckedColumn(QuorvelDwRecord& record, int column, st
     const CString& name = owner->columnNames[column].name;
     IBPP::Transaction tr;
     try {
-        tr = IBPP::TransactionFactory(connection->database, IBPP::amWrite, IBPP::ilReadCommitted, IBPP::lrWait);
+        tr = IBPP::TransactionFactory(connection->database, IBPP::amWrite, IBPP::ilReadCommitted,
+                                      IBPP::lrWait);
         tr->Start();
         // The row locked as read: nobody changes the column between the look and the write.
         CString query;
-        query.Format("SELECT %s FROM %s WHERE INDEXZAZNAMU = ? WITH LOCK", name.GetString(), table.GetString());
+        query.Format("SELECT %s FROM %s WHERE INDEXZAZNAMU = ? WITH LOCK", name.GetString(),
+                     table.GetString());
         IBPP::Statement look = IBPP::StatementFactory(connection->database, tr);
         look->Prepare(query.str());
         look->Set(1, static_cast<int32_t>(record.index));

@@ -234,11 +234,11 @@ TEST(ColumnWriteTest, DecidesByOwnChangeStoredChangeAndStoredValue) {
         bool ownChanged, storedChanged, storedIsOwn;
         ColumnWrite expected;
     } const cases[] = {
-        {false, false, false, ColumnWrite::nothing},     // stored before, or never changed
-        {false, true, false, ColumnWrite::nothing},      // only the other station changed it
-        {true, false, false, ColumnWrite::write},        // the table holds what the station saw
-        {true, true, true, ColumnWrite::alreadyStored},  // the other station wrote the same
-        {true, true, false, ColumnWrite::ask},           // two values: the user decides
+        {false, false, false, ColumnWrite::nothing},    // stored before, or never changed
+        {false, true, false, ColumnWrite::nothing},     // only the other station changed it
+        {true, false, false, ColumnWrite::write},       // the table holds what the station saw
+        {true, true, true, ColumnWrite::alreadyStored}, // the other station wrote the same
+        {true, true, false, ColumnWrite::ask},          // two values: the user decides
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.expected, DecideColumnWrite(c.ownChanged, c.storedChanged, c.storedIsOwn))
@@ -267,7 +267,8 @@ TEST_F(SqlStoreTest, AChangedColumnIsWrittenOnlyOverWhatTheStoreRead) {
     EXPECT_EQ(0, write(*a, 1, "Plzen"));
     EXPECT_EQ(0, write(*a, 2, "12.345"));
     EXPECT_EQ(0, write(*a, 3, "2024-05-12"));
-    EXPECT_EQ("Plzen 12.35 2024-05-12", Scalar(db, "SELECT MESTO || ' ' || CENA || ' ' || DATUM FROM ADRESY"));
+    EXPECT_EQ("Plzen 12.35 2024-05-12",
+              Scalar(db, "SELECT MESTO || ' ' || CENA || ' ' || DATUM FROM ADRESY"));
     EXPECT_EQ(0, write(*a, 2, "12.35")) << "the station's own stored value is no other station's";
     // B read the old row: each of its changes over A's is a conflict that names the stored value.
     EXPECT_EQ(1, write(*b, 1, "Kolin"));
