@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "CodeListFixture.h"
+#include "PageListCommands.h"
 #include "app/CFakturaAplikace.h"
 #include "codelists/AdresyLumoWnd.h"
 #include "codelists/AdresyMorvanikaWndModul.h"
@@ -348,15 +349,10 @@ protected:
         a->SelectRecordByIndex(41);
         b->SelectRecordByIndex(41);
     }
-    // Types a text into a detail field and leaves it with Tab, as the user does.
+    // Types a text into a detail field, entered by a click, and leaves it with Tab.
     void TypeAndTab(QuorvelWndPageList* book, int row, const char* text) {
-        QuorvelCLabel& field = book->valueFields[row];
-        field.SetFocus();
-        Pump();
-        field.SetSel(0, -1);
-        for (const char* c = text; *c; ++c)
-            field.SendMessage(WM_CHAR, static_cast<unsigned char>(*c), 0);
-        Key(&field, VK_TAB);
+        ASSERT_TRUE(formtest::TypeIntoPanelField(*book, book->valueFields[row], text));
+        Key(&book->valueFields[row], VK_TAB);
     }
     std::string Stored(const char* column) {
         return Value((std::string("SELECT ") + column + " FROM ADRESY WHERE INDEXZAZNAMU = 41").c_str());

@@ -2,8 +2,9 @@
 //
 // Every statement runs in a transaction of its own (write, concurrency, wait) and is committed at
 // once; the INSERT and UPDATE of a pasted record, and of the first write of a new record whose row
-// waits for it, run together in a QuorvelFbTransaction. Values are
-// bound to parameter markers. A failure is shown in a box and reported by the operation's result;
+// waits for it, run together in a QuorvelFbTransaction; the checked write of a changed column
+// looks at the locked row, writes and reads back in one transaction (read committed, wait). Values
+// are bound to parameter markers. A failure is shown in a box and reported by the operation's result;
 // memory changes only after the statement committed.
 #include <algorithm>
 #include <cmath>
@@ -170,6 +171,13 @@ const int kIscDsqlError = 335544569;   // a statement naming a table that does n
 
 // A read that stops because its connect failed (told by the connect).
 struct ConnectFailed {};
+
+// Result column j of the statement's row as a T (0 for NULL).
+template <class T> T ReadAs(IBPP::IStatement& statement, int j) {
+    T value{};
+    statement.Get(j, value);
+    return value;
+}
 
 int KindSlot(int kind) {
     return kind >= 0 && kind < 4 ? kind : DB_KIND_COMPANY;
@@ -642,40 +650,21 @@ void QuorvelDw::FbSql::ReadCell(IBPP::IStatement& statement, int j, int column, 
         break;
     }
     case DW_SHORT_INT:
-        if (sqlTypes[column] == IBPP::sdBoolean) {
-            bool value = false;
-            statement.Get(j, value);
-            cell.iVal = value ? 1 : 0;
-        } else {
-            int16_t value = 0;
-            statement.Get(j, value);
-            cell.iVal = value;
-        }
+        cell.iVal = sqlTypes[column] == IBPP::sdBoolean ? (ReadAs<bool>(statement, j) ? 1 : 0)
+                                                        : ReadAs<int16_t>(statement, j);
         break;
-    case DW_INT: {
-        int32_t value = 0;
-        statement.Get(j, value);
-        cell.lVal = value;
+    case DW_INT:
+        cell.lVal = ReadAs<int32_t>(statement, j);
         break;
-    }
-    case DW_LONG_INT: {
-        int64_t value = 0;
-        statement.Get(j, value);
-        cell.llVal = value;
+    case DW_LONG_INT:
+        cell.llVal = ReadAs<int64_t>(statement, j);
         break;
-    }
-    case DW_FLOAT: {
-        float value = 0;
-        statement.Get(j, value);
-        cell.fltVal = value;
+    case DW_FLOAT:
+        cell.fltVal = ReadAs<float>(statement, j);
         break;
-    }
-    case DW_DOUBLE: {
-        double value = 0;
-        statement.Get(j, value);
-        cell.dblVal = value;
+    case DW_DOUBLE:
+        cell.dblVal = ReadAs<double>(statement, j);
         break;
-    }
     default:
         break;
     }

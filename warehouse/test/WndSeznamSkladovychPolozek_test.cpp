@@ -778,14 +778,10 @@ protected:
         }
         return result;
     }
+    // Types a text into a detail field, entered by a click, and leaves it with Tab.
     void TypeAndTab(int row, const char* text) {
-        QuorvelCLabel& field = cards->valueFields[row];
-        field.SetFocus();
-        Pump();
-        field.SetSel(0, -1);
-        for (const char* c = text; *c; ++c)
-            field.SendMessage(WM_CHAR, static_cast<unsigned char>(*c), 0);
-        plat::KeyPress(&field, VK_TAB);
+        ASSERT_TRUE(formtest::TypeIntoPanelField(*cards, cards->valueFields[row], text));
+        plat::KeyPress(&cards->valueFields[row], VK_TAB);
         Pump();
     }
     std::string Stored(const char* column) {

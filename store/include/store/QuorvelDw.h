@@ -470,8 +470,9 @@ private:
 
 // The data mode of a store and, in SQL mode, its reading and writing of the table. Every write
 // is committed at once in a transaction of its own (one statement; the INSERT and UPDATE of a
-// pasted record, or of a new record's first write, together); values are bound parameters. Database errors
-// are shown in a box and never thrown to the caller. Writes of several statements run in a
+// pasted record, or of a new record's first write, together; the look, the write and the read-back
+// of a checked column write, UpdateChangedColumn, together); values are bound parameters. Database
+// errors are shown in a box and never thrown to the caller. Writes of several statements run in a
 // QuorvelFbTransaction.
 class QuorvelDw::FbSql {
 public:
