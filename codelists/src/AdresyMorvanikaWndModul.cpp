@@ -263,6 +263,8 @@ void AdresyMorvanikaWndModul::TakeChosen(int code) {
     if (store->fbSql && store->fbSql->dataMode == QV_DATA_FB_SQL) {
         // A code chosen over one another station stored meanwhile is asked about like a typed one.
         const int written = StoreChangedColumn(store->GetCurrentIndex(), c->row);
+        if (written == -2)
+            return;
         if (written < 0)
             store->fbSql->ReloadCurrentRecord();
         if (written != 0) {

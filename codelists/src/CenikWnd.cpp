@@ -449,6 +449,8 @@ void PriceListWnd::WriteCell(int column, const CString& text) {
         return;
     // A value chosen over one another station stored meanwhile is asked about like a typed one.
     const int written = StoreChangedColumn(store->GetCurrentIndex(), column);
+    if (written == -2)
+        return;
     if (written < 0) {
         // A refused write leaves the record as the table holds it.
         store->fbSql->ReloadCurrentRecord();

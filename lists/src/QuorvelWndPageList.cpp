@@ -567,6 +567,8 @@ void QuorvelWndPageList::StoreDetailPanel() {
             continue;
         valueFields[i].changeReported = 0;
         const int written = StoreChangedColumn(store->lastAddedIndex, i);
+        if (written == -2)
+            return; // the window went while its question was open
         refused = refused || written < 0;
         storedKept = storedKept || written == 1;
     }
@@ -585,12 +587,18 @@ int QuorvelWndPageList::StoreChangedColumn(int index, int column) {
         const int result = store->fbSql->UpdateChangedColumn(index, column, &conflict);
         if (result != 1)
             return result;
+        if (destroying_) {
+            // The window cannot ask any more: what the other station stored stays.
+            store->fbSql->ResolveConflict(conflict, false);
+            return 1;
+        }
         // Another station changed the column since this one read it: the user decides, once per
         // value that station wrote.
+        const HWND self = m_hWnd;
         const bool keepOwn = Box(ConflictQuestion(column, conflict), "Změna z jiné stanice",
                                  MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
-        if (!::IsWindow(m_hWnd))
-            return -1;
+        if (!::IsWindow(self))
+            return -2;
         store->fbSql->ResolveConflict(conflict, keepOwn);
         if (!keepOwn)
             return 1;

@@ -339,3 +339,18 @@ TEST_F(PageListTwoStationsTest, NoKeepsTheStoredValueAndFieldsOfEachStationAreKe
     EXPECT_EQ("Kolik Tabor 11", Cell("NAZEV || ' ' || MESTO || ' ' || POCET", 1));
     EXPECT_EQ(2u, responder.Boxes().size());
 }
+
+TEST_F(PageListTwoStationsTest, AListClosedByItsOwnerAsksNothingAndKeepsTheOtherStationsValue) {
+    // A types a town and leaves it pending (the focus stays in it); another station stores its
+    // town meanwhile; A's owner closes A.
+    QuorvelCLabel& town = a->valueFields[1];
+    town.SetFocus();
+    Pump();
+    town.SetWindowText("");
+    Type(town, "Plzen");
+    Exec(db, "UPDATE ZBOZI SET MESTO = 'Kolin', POCET = 9 WHERE INDEXZAZNAMU = 1");
+    a->DestroyWindow();
+    Pump();
+    EXPECT_TRUE(responder.Boxes().empty());
+    EXPECT_EQ("Kolin 9", Cell("MESTO || ' ' || POCET", 1));
+}

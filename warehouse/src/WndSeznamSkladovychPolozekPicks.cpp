@@ -131,6 +131,7 @@ bool WndSeznamSkladovychPolozek::WriteCardCell(int position, const CString& text
     // A value chosen over one another station stored meanwhile is asked about like a typed one.
     const int written = StoreChangedColumn(card->index, position);
     if (written < 0) {
+        // Not written (or the window went while it asked): the card keeps what it held.
         card->cells[position] = old;
         return false;
     }
