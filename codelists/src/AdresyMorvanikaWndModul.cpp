@@ -260,11 +260,17 @@ void AdresyMorvanikaWndModul::TakeChosen(int code) {
     valueFields[c->row].SetWindowText(value);
     store->SetCurrentRecordTexts({value}, {c->row});
     RefreshDescriptions();
-    if (store->fbSql && store->fbSql->dataMode == QV_DATA_FB_SQL &&
-        store->fbSql->UpdateColumn(store->GetCurrentIndex(), c->row) != 0) {
-        store->fbSql->ReloadCurrentRecord();
-        ShowCurrentRecord();
-        RefreshDescriptions();
+    if (store->fbSql && store->fbSql->dataMode == QV_DATA_FB_SQL) {
+        // A code chosen over one another station stored meanwhile is asked about like a typed one.
+        const int written = StoreChangedColumn(store->GetCurrentIndex(), c->row);
+        if (written == -2)
+            return;
+        if (written < 0)
+            store->fbSql->ReloadCurrentRecord();
+        if (written != 0) {
+            ShowCurrentRecord();
+            RefreshDescriptions();
+        }
     }
     RefreshCurrentLine();
     valueFields[c->row].SetFocus();

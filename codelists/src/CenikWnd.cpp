@@ -447,9 +447,15 @@ void PriceListWnd::WriteCell(int column, const CString& text) {
     store->SetCurrentRecordTexts({text}, {column});
     if (!store->fbSql || store->fbSql->dataMode != QV_DATA_FB_SQL)
         return;
-    if (store->fbSql->UpdateColumn(store->GetCurrentIndex(), column) != 0) {
+    // A value chosen over one another station stored meanwhile is asked about like a typed one.
+    const int written = StoreChangedColumn(store->GetCurrentIndex(), column);
+    if (written == -2)
+        return;
+    if (written < 0) {
         // A refused write leaves the record as the table holds it.
         store->fbSql->ReloadCurrentRecord();
+        ShowCurrentRecord();
+    } else if (written == 1) {
         ShowCurrentRecord();
     }
 }

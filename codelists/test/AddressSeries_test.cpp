@@ -7,7 +7,9 @@
 #include <memory>
 
 #include "CodeListFixture.h"
+#include "PageListCommands.h"
 #include "app/CFakturaAplikace.h"
+#include "codelists/AdresyLumoWnd.h"
 #include "codelists/AdresyMorvanikaWndModul.h"
 #include "codelists/CiselnikDokladuLumo.h"
 #include "codelists/CodeListWindows.h"
@@ -316,3 +318,87 @@ TEST_F(AddressSeriesTest, StockSeriesListShowsItsTypeAndKeepsANewSeriesVisible) 
 }
 
 } // namespace
+
+// Two stations on the company database: A the invoicing-side book over the global addresses, B the
+// warehouse-side book over a store of a connection of its own; both opened before either edits.
+class AddressBookTwoStationsTest : public AddressSeriesTest {
+protected:
+    void SetUp() override {
+        AddressSeriesTest::SetUp();
+        Sql("INSERT INTO ADRESY (NAZEVFIRMY, PSCODB, OBEC, INDEXZAZNAMU) VALUES ('Alfa', '60200', 'Brno', "
+            "41)");
+        Form().OpenCustomerAddressBook();
+        Pump();
+        a = dynamic_cast<AdresyLumoWnd*>(Form().AddressBookWindow());
+        ASSERT_NE(nullptr, a);
+        const CompanyLogin login(T());
+        ownedStores.push_back(
+            std::make_unique<QuorvelDw>("Adresy", "SELECT * FROM ADRESY ORDER BY NAZEVFIRMY", login.user,
+                                        login.password, login.server, login.databaseFile, 3, true));
+        // The other station's own desktop: its book is no child of this station's main window.
+        station = new CFrameWnd;
+        station->Create(nullptr, "Stanice B", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{40, 40, 700, 600});
+        const auto* settings = T().gFbManager->settings.get();
+        const CString path = settings->GetDatabaseFile();
+        const int slash = path.ReverseFind('\\');
+        b = OpenWarehouseAddressBook(station, ownedStores.back().get(), path.Left(slash),
+                                     path.Mid(slash + 1));
+        Pump();
+        ASSERT_NE(nullptr, b);
+        ASSERT_TRUE(a->IsWindowEnabled());
+        a->SelectRecordByIndex(41);
+        b->SelectRecordByIndex(41);
+    }
+    // Types a text into a detail field, entered by a click, and leaves it with Tab.
+    void TypeAndTab(QuorvelWndPageList* book, int row, const char* text) {
+        ASSERT_TRUE(formtest::TypeIntoPanelField(*book, book->valueFields[row], text));
+        Key(&book->valueFields[row], VK_TAB);
+    }
+    std::string Stored(const char* column) {
+        return Value((std::string("SELECT ") + column + " FROM ADRESY WHERE INDEXZAZNAMU = 41").c_str());
+    }
+
+    void TearDown() override {
+        // The book goes before the frame that owns it.
+        plat::DestroyWindowsWhere(
+            [](CWnd* w) { return dynamic_cast<AdresyMorvanikaWndModul*>(w) != nullptr; });
+        Pump();
+        if (station && ::IsWindow(station->m_hWnd))
+            station->DestroyWindow();
+        AddressSeriesTest::TearDown();
+    }
+
+    AdresyLumoWnd* a = nullptr;
+    AdresyMorvanikaWndModul* b = nullptr;
+    CFrameWnd* station = nullptr;
+};
+
+TEST_F(AddressBookTwoStationsTest, AnotherStationsChangeIsNeverWrittenOverWithoutTheBox) {
+    const char kChanged[] = u8"mezitím změnila jiná stanice";
+    TypeAndTab(a, 6, "Plzen");
+    EXPECT_EQ("Plzen", Stored("OBEC"));
+    // B read "Brno": its town goes over A's only when its user says so.
+    responder.Answer(kChanged, IDYES);
+    TypeAndTab(b, 6, "Kolin");
+    std::vector<std::string> boxes = TakeBoxes();
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_NE(std::string::npos, boxes[0].find(u8"Údaj \"Obec\"")) << boxes[0];
+    EXPECT_NE(std::string::npos, boxes[0].find("Plzen")) << boxes[0];
+    EXPECT_EQ("Kolin", Stored("OBEC"));
+    // The post code: B keeps the stored one (No, the preselected answer) and shows it.
+    TypeAndTab(a, 5, "30100");
+    responder.Answer(kChanged, IDNO);
+    TypeAndTab(b, 5, "28002");
+    EXPECT_EQ(1u, TakeBoxes().size());
+    EXPECT_EQ("30100", Stored("PSCODB"));
+    EXPECT_STREQ("30100", b->valueFields[5].GetText().GetString());
+    // A field changed by each station is kept; Esc after stored fields writes nothing.
+    TypeAndTab(b, 7, "777 123 456");
+    TypeAndTab(a, 15, "VIP");
+    Key(a, VK_ESCAPE);
+    Key(b, VK_ESCAPE);
+    EXPECT_EQ(nullptr, plat::FindWindowOfType<AdresyLumoWnd>());
+    EXPECT_EQ("Kolin 30100 777 123 456 VIP",
+              Stored("OBEC || ' ' || PSCODB || ' ' || TELEFONMAIL || ' ' || POZNAMKAODB"));
+    EXPECT_TRUE(TakeBoxes().empty());
+}

@@ -149,8 +149,13 @@ void QuorvelWndPageList::Construct(int L, int V, int W, int code, QuorvelDw* sto
 
 void QuorvelWndPageList::FinishConstruction() {
     tableSource = new QuorvelTableSource(this, store);
-    if (IsSql())
+    if (IsSql()) {
         store = OpenPrivateStore(*tableSource);
+        // An edit writes only what the user changed, over what this window showed: the store
+        // remembers what it read.
+        if (store && store->fbSql)
+            store->fbSql->KeepReadImage();
+    }
     LimitFieldsToColumns(valueFields, rowCount, store);
     if (store && store->recordCount >= 1) {
         NaplnList();
@@ -556,18 +561,75 @@ void QuorvelWndPageList::StoreDetailPanel() {
     if (!IsSql())
         return;
     bool refused = false;
+    bool storedKept = false;
     for (int i = 0; i < columns; ++i) {
         if (!valueFields[i].changeReported)
             continue;
         valueFields[i].changeReported = 0;
-        if (store->fbSql->UpdateColumn(store->lastAddedIndex, i) != 0)
-            refused = true;
+        const int written = StoreChangedColumn(store->lastAddedIndex, i);
+        if (written == -2)
+            return; // the window went while its question was open
+        refused = refused || written < 0;
+        storedKept = storedKept || written == 1;
     }
     // A refused write leaves memory as the table is: read the row again and show it.
     if (refused) {
         store->fbSql->ReloadCurrentRecord();
         ShowCurrentRecord();
+    } else if (storedKept) {
+        ShowCurrentRecord();
     }
+}
+
+int QuorvelWndPageList::StoreChangedColumn(int index, int column) {
+    QuorvelDwColumnConflict conflict;
+    for (;;) {
+        const int result = store->fbSql->UpdateChangedColumn(index, column, &conflict);
+        if (result != 1)
+            return result;
+        if (destroying_) {
+            // The window cannot ask any more: what the other station stored stays.
+            store->fbSql->ResolveConflict(conflict, false);
+            return 1;
+        }
+        // Another station changed the column since this one read it: the user decides, once per
+        // value that station wrote.
+        const HWND self = m_hWnd;
+        const bool keepOwn = Box(ConflictQuestion(column, conflict), "Změna z jiné stanice",
+                                 MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+        if (!::IsWindow(self))
+            return -2;
+        store->fbSql->ResolveConflict(conflict, keepOwn);
+        if (!keepOwn)
+            return 1;
+    }
+}
+
+CString QuorvelWndPageList::ConflictQuestion(int column, const QuorvelDwColumnConflict& conflict) {
+    CString label = column < static_cast<int>(labelTexts.size()) ? labelTexts[column] : CString();
+    label.Trim();
+    label.TrimRight(":");
+    // Both values as the field shows them (a relation's by its related record).
+    CString own, stored = conflict.storedText;
+    const int position = store->FindPosition(conflict.index);
+    if (position >= 0) {
+        QuorvelDwRecord& record = *store->viewOrder[position];
+        own = store->CellToText(column, record.cells[column]);
+        if (position == store->currentPosition) {
+            std::vector<CString> texts = store->GetCurrentRecord();
+            own = CurrentRecordFieldText(texts, column);
+            const COleVariant kept = record.cells[column];
+            record.cells[column] = conflict.stored;
+            texts = store->GetCurrentRecord();
+            stored = CurrentRecordFieldText(texts, column);
+            record.cells[column] = kept;
+        }
+    }
+    CString text;
+    text.Format("Údaj \"%s\" tohoto záznamu mezitím změnila jiná stanice.\n\nV databázi je nyní: %s\nVaše "
+                "hodnota: %s\n\nPřepsat uloženou hodnotu vaší ?\n(Ne ponechá hodnotu uloženou v databázi.)",
+                label.GetString(), stored.GetString(), own.GetString());
+    return text;
 }
 
 bool QuorvelWndPageList::SelectRecordByIndex(int index) {

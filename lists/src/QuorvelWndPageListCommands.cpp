@@ -193,6 +193,7 @@ LRESULT QuorvelWndPageList::WindowProc(UINT message, WPARAM wParam, LPARAM lPara
     if (message == WM_LIST_CLICK_ASKED)
         return TakePanelEdit() ? 0 : 1;
     if (message == WM_DESTROY) {
+        destroying_ = true;
         // Destroyed by another way than its close commands (its owner closing, the program
         // ending): the window cannot stay open, so a refused text is dropped without a box, as
         // leaving the field without a valid text leaves it unstored; the other pending edits are

@@ -261,3 +261,96 @@ TEST_F(PageListSqlTest, APrivateCopyThroughTheLoopbackServer) {
 }
 
 } // namespace
+
+// Two stations on one company database: each its own connection (kinds 0 and 3), its own store
+// read when its list opened, and its own list window.
+class PageListTwoStationsTest : public PageListSqlTest {
+protected:
+    void SetUp() override {
+        PageListSqlTest::SetUp();
+        a = OpenGoods(Goods(true, DB_KIND_COMPANY));
+        b = OpenGoods(Goods(true, 3));
+        Select(a, 0);
+        Select(b, 0);
+    }
+    // Types a text into a detail field and leaves it with Tab, as the user does.
+    void TypeAndTab(RecordingList* list, int row, const char* text) {
+        QuorvelCLabel& field = list->valueFields[row];
+        field.SetFocus();
+        Pump();
+        field.SetWindowText("");
+        Type(field, text);
+        plat::KeyPress(&field, VK_TAB);
+        Pump();
+    }
+
+    RecordingList* a = nullptr;
+    RecordingList* b = nullptr;
+};
+
+TEST_F(PageListTwoStationsTest, AnotherStationsChangeIsNeverWrittenOverWithoutTheBox) {
+    const char kChanged[] = "mezitím změnila jiná stanice";
+    TypeAndTab(a, 1, "Plzen");
+    EXPECT_EQ("Plzen", Cell("MESTO", 1));
+    ASSERT_TRUE(responder.Boxes().empty());
+    // B saw "Brno": its "Kolin" would go over A's "Plzen". B keeps its own.
+    Expect(kChanged, IDYES);
+    TypeAndTab(b, 1, "Kolin");
+    ASSERT_EQ(1u, responder.Boxes().size());
+    const std::string question = BoxTexts()[0];
+    EXPECT_NE(std::string::npos, question.find("\"Město\"")) << question;
+    EXPECT_NE(std::string::npos, question.find("nyní: Plzen\n")) << question;
+    EXPECT_NE(std::string::npos, question.find("hodnota: Kolin\n")) << question;
+    EXPECT_EQ(MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, responder.Boxes()[0].type & 0xFFF);
+    EXPECT_EQ("Kolin", Cell("MESTO", 1));
+    // A's stored field is not written again by Esc or by the close.
+    plat::KeyPress(a, VK_ESCAPE);
+    Pump();
+    EXPECT_FALSE(::IsWindow(a->m_hWnd));
+    EXPECT_EQ("Kolin", Cell("MESTO", 1)) << "Esc after a stored field writes nothing";
+    EXPECT_EQ(1u, responder.Boxes().size());
+}
+
+TEST_F(PageListTwoStationsTest, NoKeepsTheStoredValueAndFieldsOfEachStationAreKept) {
+    TypeAndTab(a, 1, "Plzen");
+    TypeAndTab(a, 2, "11");
+    TypeAndTab(b, 0, "Vrut");
+    EXPECT_TRUE(responder.Boxes().empty()) << "a field changed only by one station asks nothing";
+    Expect("mezitím změnila jiná stanice", IDNO);
+    TypeAndTab(b, 1, "Kolin");
+    ASSERT_EQ(1u, responder.Boxes().size());
+    EXPECT_EQ("Vrut", Cell("NAZEV", 1));
+    EXPECT_EQ("Plzen", Cell("MESTO", 1));
+    EXPECT_EQ("11", Cell("POCET", 1));
+    EXPECT_EQ("Plzen", Text(b->valueFields[1])) << "B shows the value it kept";
+    EXPECT_EQ("Plzen", b->store->GetRecordTexts(0)[1].str());
+    // B's edit of the number told against what it read: A's 11 is asked about, not overwritten.
+    Expect("mezitím změnila jiná stanice", IDNO);
+    TypeAndTab(b, 2, "12");
+    EXPECT_EQ("11", Cell("POCET", 1));
+    // Another station writing the same value asks nothing; a value kept is written over later.
+    Exec(db, "UPDATE ZBOZI SET NAZEV = 'Kolik' WHERE INDEXZAZNAMU = 1");
+    TypeAndTab(a, 0, "Kolik");
+    EXPECT_EQ(2u, responder.Boxes().size());
+    TypeAndTab(b, 1, "Tabor");
+    EXPECT_EQ("Tabor", Cell("MESTO", 1));
+    Key(a, VK_ESCAPE);
+    Key(b, VK_ESCAPE);
+    EXPECT_EQ("Kolik Tabor 11", Cell("NAZEV || ' ' || MESTO || ' ' || POCET", 1));
+    EXPECT_EQ(2u, responder.Boxes().size());
+}
+
+TEST_F(PageListTwoStationsTest, AListClosedByItsOwnerAsksNothingAndKeepsTheOtherStationsValue) {
+    // A types a town and leaves it pending (the focus stays in it); another station stores its
+    // town meanwhile; A's owner closes A.
+    QuorvelCLabel& town = a->valueFields[1];
+    town.SetFocus();
+    Pump();
+    town.SetWindowText("");
+    Type(town, "Plzen");
+    Exec(db, "UPDATE ZBOZI SET MESTO = 'Kolin', POCET = 9 WHERE INDEXZAZNAMU = 1");
+    a->DestroyWindow();
+    Pump();
+    EXPECT_TRUE(responder.Boxes().empty());
+    EXPECT_EQ("Kolin 9", Cell("MESTO || ' ' || POCET", 1));
+}

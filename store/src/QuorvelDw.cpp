@@ -551,6 +551,8 @@ bool QuorvelDw::AppendWrittenRecord(QuorvelDwRecord record) {
     ++recordCount;
     ++shownCount;
     currentPosition = recordCount - 1;
+    if (fbSql)
+        fbSql->NoteStoredCell(lastAddedIndex, -1);
     return true;
 }
 

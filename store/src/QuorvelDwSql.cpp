@@ -2,8 +2,9 @@
 //
 // Every statement runs in a transaction of its own (write, concurrency, wait) and is committed at
 // once; the INSERT and UPDATE of a pasted record, and of the first write of a new record whose row
-// waits for it, run together in a QuorvelFbTransaction. Values are
-// bound to parameter markers. A failure is shown in a box and reported by the operation's result;
+// waits for it, run together in a QuorvelFbTransaction; the checked write of a changed column
+// looks at the locked row, writes and reads back in one transaction (read committed, wait). Values
+// are bound to parameter markers. A failure is shown in a box and reported by the operation's result;
 // memory changes only after the statement committed.
 #include <algorithm>
 #include <cmath>
@@ -163,6 +164,13 @@ const int kIscDsqlError = 335544569;   // a statement naming a table that does n
 
 // A read that stops because its connect failed (told by the connect).
 struct ConnectFailed {};
+
+// Result column j of the statement's row as a T (0 for NULL).
+template <class T> T ReadAs(IBPP::IStatement& statement, int j) {
+    T value{};
+    statement.Get(j, value);
+    return value;
+}
 
 int KindSlot(int kind) {
     return kind >= 0 && kind < 4 ? kind : DB_KIND_COMPANY;
@@ -521,6 +529,7 @@ int QuorvelDw::FbSql::SQLReadData() {
         sqlTypes.assign(owner->columnCount, IBPP::sdString);
         textLengths.assign(owner->columnCount, 0);
         valueRanges.assign(owner->columnCount, QuorvelDwValueRange());
+        scales.assign(owner->columnCount, 0);
         owner->texts.assign(owner->columnCount, CString());
         if (columns < 1) {
             CString text;
@@ -560,6 +569,7 @@ int QuorvelDw::FbSql::SQLReadData() {
             if (sqlTypes[i - 1] == IBPP::sdString)
                 textLengths[i - 1] = select->ColumnSize(i);
             const int scale = select->ColumnScale(i);
+            scales[i - 1] = scale;
             const int precision = scale != 0 && *select->ColumnTable(i)
                                       ? DeclaredPrecision(connection->database, tr, select->ColumnTable(i),
                                                           select->ColumnName(i))
@@ -571,6 +581,8 @@ int QuorvelDw::FbSql::SQLReadData() {
         FetchRecords(select);
         select.reset();
         RollbackQuietly(tr);
+        if (keepsReadImage_)
+            KeepReadImage();
         return 0;
     } catch (const ConnectFailed&) {
         // told by the connect
@@ -591,8 +603,6 @@ void QuorvelDw::FbSql::FetchRecords(std::shared_ptr<IBPP::IStatement> statement)
     const int indexColumn = statement->ColumnNum("IndexZaznamu");
     const int selectedColumn = statement->ColumnNum("VyberZaznamu");
     const int columns = owner->columnCount;
-    std::vector<int> types(owner->columnTypes.begin(), owner->columnTypes.end());
-    std::string text;
     // The store sets aside room for its reserve of new records after the read anyway: taking it
     // now spares the moves of a growing table.
     owner->records.reserve(owner->records.size() + static_cast<size_t>(std::max(owner->newRecordReserve, 0)));
@@ -603,56 +613,40 @@ void QuorvelDw::FbSql::FetchRecords(std::shared_ptr<IBPP::IStatement> statement)
         statement->Get(selectedColumn, selected);
         owner->AppendFetchedRecord(index, selected);
         std::vector<COleVariant>& cells = owner->records.back().cells;
-        for (int j = 1; j <= columns; ++j) {
-            COleVariant& cell = cells[j - 1];
-            switch (types[j - 1]) {
-            case DW_EMPTY:
-                cell.strVal = "NULL";
-                break;
-            case DW_INTCSTRING:
-                if (!statement->Get(j, text))
-                    cell.strVal = CString(std::move(text));
-                text.clear();
-                break;
-            case DW_SHORT_INT:
-                if (sqlTypes[j - 1] == IBPP::sdBoolean) {
-                    bool value = false;
-                    statement->Get(j, value);
-                    cell.iVal = value ? 1 : 0;
-                } else {
-                    int16_t value = 0;
-                    statement->Get(j, value);
-                    cell.iVal = value;
-                }
-                break;
-            case DW_INT: {
-                int32_t value = 0;
-                statement->Get(j, value);
-                cell.lVal = value;
-                break;
-            }
-            case DW_LONG_INT: {
-                int64_t value = 0;
-                statement->Get(j, value);
-                cell.llVal = value;
-                break;
-            }
-            case DW_FLOAT: {
-                float value = 0;
-                statement->Get(j, value);
-                cell.fltVal = value;
-                break;
-            }
-            case DW_DOUBLE: {
-                double value = 0;
-                statement->Get(j, value);
-                cell.dblVal = value;
-                break;
-            }
-            default:
-                break;
-            }
-        }
+        for (int j = 1; j <= columns; ++j)
+            ReadCell(*statement, j, j - 1, cells[j - 1]);
+    }
+}
+
+void QuorvelDw::FbSql::ReadCell(IBPP::IStatement& statement, int j, int column, COleVariant& cell) const {
+    switch (owner->columnTypes[column]) {
+    case DW_EMPTY:
+        cell.strVal = "NULL";
+        break;
+    case DW_INTCSTRING: {
+        std::string text;
+        if (!statement.Get(j, text))
+            cell.strVal = CString(std::move(text));
+        break;
+    }
+    case DW_SHORT_INT:
+        cell.iVal = sqlTypes[column] == IBPP::sdBoolean ? (ReadAs<bool>(statement, j) ? 1 : 0)
+                                                        : ReadAs<int16_t>(statement, j);
+        break;
+    case DW_INT:
+        cell.lVal = ReadAs<int32_t>(statement, j);
+        break;
+    case DW_LONG_INT:
+        cell.llVal = ReadAs<int64_t>(statement, j);
+        break;
+    case DW_FLOAT:
+        cell.fltVal = ReadAs<float>(statement, j);
+        break;
+    case DW_DOUBLE:
+        cell.dblVal = ReadAs<double>(statement, j);
+        break;
+    default:
+        break;
     }
 }
 
@@ -689,6 +683,7 @@ bool QuorvelDw::FbSql::ReloadCurrentRecord() {
     const size_t cells = std::min(target->cells.size(), source.cells.size());
     for (size_t c = 0; c < cells; ++c)
         target->cells[c] = source.cells[c];
+    NoteStored(*target);
     return true;
 }
 
@@ -808,6 +803,8 @@ bool QuorvelDw::FbSql::InsertWholeRow(const QuorvelDwRecord& record, int key) {
         unheardKeys.erase(unheard);
     else if (!written && tr.ConnectionLost() && unheard == unheardKeys.end())
         unheardKeys.push_back(key);
+    if (written && keepsReadImage_)
+        readImage_[key] = record.cells;
     return written;
 }
 
@@ -829,14 +826,18 @@ int QuorvelDw::FbSql::RunUpdate(int index, const CString& statement,
     if (Run(statement, values, true, &affected) != FB_EXECUTE_DONE)
         return -1;
     if (affected == 0) {
-        // Another station deleted the row: nothing was written.
-        CString text;
-        text.Format("Záznam %d tabulky %s v databázi již není, změna nebyla uložena.", index,
-                    owner->GetTableName().GetString());
-        ShowError(text);
+        ShowRowGone(index);
         return -1;
     }
     return 0;
+}
+
+void QuorvelDw::FbSql::ShowRowGone(int index) const {
+    // Another station deleted the row: nothing was written.
+    CString text;
+    text.Format("Záznam %d tabulky %s v databázi již není, změna nebyla uložena.", index,
+                owner->GetTableName().GetString());
+    ShowError(text);
 }
 
 int QuorvelDw::FbSql::UpdateSelection(int index) {
@@ -876,6 +877,7 @@ int QuorvelDw::FbSql::SqlDeleteRecord(int index) {
     if (Execute(statement) != FB_EXECUTE_DONE)
         return 0;
     owner->RemoveRecord(index);
+    readImage_.erase(index);
     return 1;
 }
 
@@ -923,7 +925,10 @@ int QuorvelDw::FbSql::UpdateColumn(int index, int column) {
     CString statement;
     statement.Format("UPDATE %s SET %s = ? WHERE INDEXZAZNAMU = ?", owner->GetTableName().GetString(),
                      owner->columnNames[column].name.GetString());
-    return RunUpdate(index, statement, {CellValue(column, record->cells[column]), index});
+    if (RunUpdate(index, statement, {CellValue(column, record->cells[column]), index}) != 0)
+        return -1;
+    NoteStored(*record, column);
+    return 0;
 }
 
 void QuorvelDw::FbSql::BuildRecordUpdate(const QuorvelDwRecord& record, int index, CString& statement,
@@ -953,7 +958,205 @@ int QuorvelDw::FbSql::UpdateRecord(int index) {
     CString statement;
     std::vector<QuorvelFbValue> values;
     BuildRecordUpdate(*owner->viewOrder[position], index, statement, values);
-    return RunUpdate(index, statement, values);
+    if (RunUpdate(index, statement, values) != 0)
+        return -1;
+    NoteStored(*owner->viewOrder[position]);
+    return 0;
+}
+
+// --- The read image and the checked write of a changed column
+
+void QuorvelDw::FbSql::KeepReadImage() {
+    if (dataMode != QV_DATA_FB_SQL || readFailed)
+        return;
+    keepsReadImage_ = true;
+    readImage_.clear();
+    for (const QuorvelDwRecord& record : owner->records)
+        if (!IsUnwritten(record.index))
+            readImage_[record.index] = record.cells;
+}
+
+void QuorvelDw::FbSql::NoteStored(const QuorvelDwRecord& record, int column) {
+    if (!keepsReadImage_)
+        return;
+    if (column < 0) {
+        readImage_[record.index] = record.cells;
+        return;
+    }
+    auto found = readImage_.find(record.index);
+    if (found != readImage_.end() && column < static_cast<int>(found->second.size()) &&
+        column < static_cast<int>(record.cells.size()))
+        found->second[column] = record.cells[column];
+}
+
+void QuorvelDw::FbSql::NoteStoredCell(int index, int column) {
+    const int position = FindViewPosition(index);
+    if (position >= 0)
+        NoteStored(*owner->viewOrder[position], column);
+}
+
+bool QuorvelDw::FbSql::SameCell(int column, const COleVariant& a, const COleVariant& b) const {
+    switch (owner->columnTypes[column]) {
+    case DW_CHAR:
+        return a.cVal == b.cVal;
+    case DW_INTCSTRING:
+        return a.strVal == b.strVal;
+    case DW_INT:
+        return a.lVal == b.lVal;
+    case DW_LONG_INT:
+        return a.llVal == b.llVal;
+    case DW_SHORT_INT:
+    case DW_BOOL:
+        return a.iVal == b.iVal;
+    case DW_FLOAT:
+    case DW_LONG_DOUBLE:
+        return a.fltVal == b.fltVal;
+    case DW_DOUBLE: {
+        // An exact number column stores its decimals only: values that round alike are the same.
+        const int scale = column < static_cast<int>(scales.size()) ? scales[column] : 0;
+        if (scale >= 0)
+            return a.dblVal == b.dblVal;
+        const double unit = std::pow(10.0, -scale);
+        return std::llround(a.dblVal * unit) == std::llround(b.dblVal * unit);
+    }
+    default:
+        return true;
+    }
+}
+
+ColumnWrite DecideColumnWrite(bool ownChanged, bool storedChanged, bool storedIsOwn) {
+    if (!ownChanged)
+        return ColumnWrite::nothing; // the station stored or read this value: nothing of its own
+    if (!storedChanged)
+        return ColumnWrite::write; // the table holds what the station saw
+    if (storedIsOwn)
+        return ColumnWrite::alreadyStored; // another station wrote the same value
+    return ColumnWrite::ask;
+}
+
+int QuorvelDw::FbSql::UpdateChangedColumn(int index, int column, QuorvelDwColumnConflict* conflict) {
+    if (readFailed)
+        return -1;
+    const int position = FindViewPosition(index);
+    if (position < 0 || column < 0 || column >= owner->columnCount || owner->columnTypes[column] == DW_EMPTY)
+        return 0;
+    QuorvelDwRecord& record = *owner->viewOrder[position];
+    if (column >= static_cast<int>(record.cells.size()))
+        return 0;
+    if (IsUnwritten(index))
+        return WriteUnwritten(position);
+    auto found = readImage_.find(index);
+    if (!keepsReadImage_ || found == readImage_.end() || column >= static_cast<int>(found->second.size()))
+        return UpdateColumn(index, column);
+    std::vector<COleVariant>& image = found->second;
+    if (DecideColumnWrite(!SameCell(column, record.cells[column], image[column]), false, false) ==
+        ColumnWrite::nothing)
+        return 0;
+    if (!connection->EnsureConnected())
+        return -1; // told by the connect
+    // A transaction of another station that changed the row while this one waited for its lock
+    // is met as a conflict: the check runs again on the newest row.
+    const int kAttempts = 20;
+    for (int attempt = 1;; ++attempt) {
+        bool conflictRetry = attempt < kAttempts;
+        const int result = WriteCheckedColumn(record, column, image, conflict, conflictRetry);
+        if (!conflictRetry)
+            return result;
+    }
+}
+
+int QuorvelDw::FbSql::WriteCheckedColumn(QuorvelDwRecord& record, int column, std::vector<COleVariant>& image,
+                                         QuorvelDwColumnConflict* conflict, bool& conflictRetry) {
+    const bool mayRetry = conflictRetry;
+    conflictRetry = false;
+    const CString table = owner->GetTableName();
+    const CString& name = owner->columnNames[column].name;
+    IBPP::Transaction tr;
+    try {
+        tr = IBPP::TransactionFactory(connection->database, IBPP::amWrite, IBPP::ilReadCommitted,
+                                      IBPP::lrWait);
+        tr->Start();
+        // The row locked as read: nobody changes the column between the look and the write.
+        CString query;
+        query.Format("SELECT %s FROM %s WHERE INDEXZAZNAMU = ? WITH LOCK", name.GetString(),
+                     table.GetString());
+        IBPP::Statement look = IBPP::StatementFactory(connection->database, tr);
+        look->Prepare(query.str());
+        look->Set(1, static_cast<int32_t>(record.index));
+        look->Execute();
+        if (!look->Fetch()) {
+            look.reset();
+            RollbackQuietly(tr);
+            ShowRowGone(record.index);
+            return -1;
+        }
+        COleVariant stored;
+        ReadCell(*look, 1, column, stored);
+        look.reset();
+        switch (DecideColumnWrite(true, !SameCell(column, stored, image[column]),
+                                  SameCell(column, stored, record.cells[column]))) {
+        case ColumnWrite::alreadyStored:
+            RollbackQuietly(tr);
+            image[column] = stored;
+            return 0;
+        case ColumnWrite::ask:
+            RollbackQuietly(tr);
+            if (conflict) {
+                conflict->index = record.index;
+                conflict->column = column;
+                conflict->stored = stored;
+                conflict->storedText = owner->CellToText(column, stored);
+            }
+            return 1;
+        default:
+            break;
+        }
+        CString update;
+        update.Format("UPDATE %s SET %s = ? WHERE INDEXZAZNAMU = ?", table.GetString(), name.GetString());
+        IBPP::Statement write = IBPP::StatementFactory(connection->database, tr);
+        write->Prepare(update.str());
+        Bind(*write, {CellValue(column, record.cells[column]), record.index});
+        write->Execute();
+        write.reset();
+        // What the table made of the value (its decimals) is what the station stored.
+        query.Format("SELECT %s FROM %s WHERE INDEXZAZNAMU = ?", name.GetString(), table.GetString());
+        IBPP::Statement back = IBPP::StatementFactory(connection->database, tr);
+        back->Prepare(query.str());
+        back->Set(1, static_cast<int32_t>(record.index));
+        back->Execute();
+        COleVariant written = record.cells[column];
+        if (back->Fetch())
+            ReadCell(*back, 1, column, written);
+        back.reset();
+        tr->Commit();
+        image[column] = written;
+        return 0;
+    } catch (const IBPP::SQLException& e) {
+        RollbackQuietly(tr);
+        const int kIscUpdateConflict = 335544451;
+        const std::vector<int>& codes = e.EngineCodes();
+        if (mayRetry && std::find(codes.begin(), codes.end(), kIscUpdateConflict) != codes.end()) {
+            conflictRetry = true;
+            return -1;
+        }
+        ShowError(e, *connection);
+    } catch (const IBPP::Exception& e) {
+        RollbackQuietly(tr);
+        ShowError(e, *connection);
+    }
+    return -1;
+}
+
+void QuorvelDw::FbSql::ResolveConflict(const QuorvelDwColumnConflict& conflict, bool keepOwn) {
+    auto found = readImage_.find(conflict.index);
+    const int position = FindViewPosition(conflict.index);
+    if (found == readImage_.end() || position < 0 || conflict.column < 0 ||
+        conflict.column >= static_cast<int>(found->second.size()))
+        return;
+    found->second[conflict.column] = conflict.stored;
+    QuorvelDwRecord& record = *owner->viewOrder[position];
+    if (!keepOwn && conflict.column < static_cast<int>(record.cells.size()))
+        record.cells[conflict.column] = conflict.stored;
 }
 
 int QuorvelDw::FbSql::TextLength(int column) const {

@@ -229,6 +229,77 @@ TEST_F(SqlStoreTest, NullDateWrittenBackStaysNull) {
     EXPECT_EQ("2024-05-12", Scalar(db, "SELECT DATUM FROM DOKLADY"));
 }
 
+TEST(ColumnWriteTest, DecidesByOwnChangeStoredChangeAndStoredValue) {
+    struct Case {
+        bool ownChanged, storedChanged, storedIsOwn;
+        ColumnWrite expected;
+    } const cases[] = {
+        {false, false, false, ColumnWrite::nothing},    // stored before, or never changed
+        {false, true, false, ColumnWrite::nothing},     // only the other station changed it
+        {true, false, false, ColumnWrite::write},       // the table holds what the station saw
+        {true, true, true, ColumnWrite::alreadyStored}, // the other station wrote the same
+        {true, true, false, ColumnWrite::ask},          // two values: the user decides
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.expected, DecideColumnWrite(c.ownChanged, c.storedChanged, c.storedIsOwn))
+            << c.ownChanged << c.storedChanged << c.storedIsOwn;
+}
+
+TEST_F(SqlStoreTest, AChangedColumnIsWrittenOnlyOverWhatTheStoreRead) {
+    MakeTable(db, "ADRESY", "NAZEV VARCHAR(60), MESTO VARCHAR(30), CENA NUMERIC(15,2), DATUM DATE");
+    Exec(db, "INSERT INTO ADRESY (NAZEV, CENA, INDEXZAZNAMU) VALUES ('Alfa', 1.5, 1)");
+    // Two stations: two connections, each store read before the other wrote.
+    auto a = Open("ADRESY", "SELECT * FROM ADRESY");
+    auto b = Open("ADRESY", "SELECT * FROM ADRESY", 3);
+    a->fbSql->KeepReadImage();
+    b->fbSql->KeepReadImage();
+    QuorvelDwColumnConflict conflict;
+    auto write = [&](QuorvelDw& store, int column, const char* text) {
+        store.currentPosition = 0;
+        store.SetCurrentRecordTexts({text}, {column});
+        return store.fbSql->UpdateChangedColumn(1, column, &conflict);
+    };
+    // Unchanged: nothing is written, so the other station's change stays.
+    Exec(db, "UPDATE ADRESY SET NAZEV = 'Beta' WHERE INDEXZAZNAMU = 1");
+    EXPECT_EQ(0, write(*a, 0, "Alfa"));
+    EXPECT_EQ("Beta", Scalar(db, "SELECT NAZEV FROM ADRESY"));
+    // A NULL town read as empty is written over; a price the table rounds is told by its decimals.
+    EXPECT_EQ(0, write(*a, 1, "Plzen"));
+    EXPECT_EQ(0, write(*a, 2, "12.345"));
+    EXPECT_EQ(0, write(*a, 3, "2024-05-12"));
+    EXPECT_EQ("Plzen 12.35 2024-05-12",
+              Scalar(db, "SELECT MESTO || ' ' || CENA || ' ' || DATUM FROM ADRESY"));
+    EXPECT_EQ(0, write(*a, 2, "12.35")) << "the station's own stored value is no other station's";
+    // B read the old row: each of its changes over A's is a conflict that names the stored value.
+    EXPECT_EQ(1, write(*b, 1, "Kolin"));
+    EXPECT_EQ(1, conflict.column);
+    EXPECT_EQ("Plzen", conflict.storedText.str());
+    EXPECT_EQ("Plzen", Scalar(db, "SELECT MESTO FROM ADRESY"));
+    // Kept: B's value is written over exactly that stored value.
+    b->fbSql->ResolveConflict(conflict, true);
+    EXPECT_EQ(0, b->fbSql->UpdateChangedColumn(1, 1, &conflict));
+    EXPECT_EQ("Kolin", Scalar(db, "SELECT MESTO FROM ADRESY"));
+    // Not kept: B's record takes the stored value and writes nothing more.
+    EXPECT_EQ(1, write(*b, 2, "99"));
+    b->fbSql->ResolveConflict(conflict, false);
+    EXPECT_DOUBLE_EQ(12.35, b->viewOrder[0]->cells[2].dblVal);
+    EXPECT_EQ(0, b->fbSql->UpdateChangedColumn(1, 2, &conflict));
+    EXPECT_EQ("12.35", Scalar(db, "SELECT CENA FROM ADRESY"));
+    // The same value written by both asks nothing.
+    EXPECT_EQ(0, write(*b, 3, "2024-05-12"));
+    // A re-read row is what the station read since.
+    Exec(db, "UPDATE ADRESY SET MESTO = 'Brno' WHERE INDEXZAZNAMU = 1");
+    a->currentPosition = 0;
+    ASSERT_TRUE(a->fbSql->ReloadCurrentRecord());
+    EXPECT_EQ(0, write(*a, 1, "Tabor"));
+    EXPECT_EQ("Tabor", Scalar(db, "SELECT MESTO FROM ADRESY"));
+    // A row another station deleted is told, nothing written.
+    Exec(db, "DELETE FROM ADRESY");
+    responder.Answer(u8"v databázi již není", IDOK);
+    EXPECT_EQ(-1, write(*a, 0, "Gama"));
+    EXPECT_EQ(1u, responder.Boxes().size());
+}
+
 TEST_F(SqlStoreTest, DeleteRemovesTheRowThenTheRecord) {
     MakeAddresses();
     Exec(db, "INSERT INTO ADRESY (NAZEV, INDEXZAZNAMU) VALUES ('a', 1)");

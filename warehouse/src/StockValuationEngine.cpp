@@ -181,6 +181,9 @@ void StockValuationEngine::ApplyWrites(const std::vector<CardWrite>& writes) {
             cell.dblVal = w.value;
         else
             cell.llVal = static_cast<LONGLONG>(w.value);
+        // The table holds it: a later edit of the card is told against it, not against the old.
+        if (w.store->fbSql)
+            w.store->fbSql->NoteStoredCell(w.key, w.position);
         if (display_ && policy_ == STOCK_POLICY_CARD_WINDOW && w.store == cardStore_ &&
             cardStore_->GetCurrentIndex() == w.key) {
             // Quantities with three decimals; amounts, the stock value among them, with two, as the

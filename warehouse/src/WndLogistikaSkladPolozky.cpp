@@ -601,6 +601,8 @@ void WndLogistikaSkladPolozky::TakeNumber() {
     if (text.IsEmpty())
         return;
     store->SetCurrentRecordTexts({text}, {LG_DOKLADODESLANI});
+    if (store->fbSql)
+        store->fbSql->NoteStoredCell(recordKey, LG_DOKLADODESLANI);
     CString next;
     next.Format("%d", number + 1);
     seriesStore->SetCurrentRecordTexts({next}, {2});
@@ -627,6 +629,9 @@ void WndLogistikaSkladPolozky::Recompute() {
                             LG_CENACELK_ZUST};
     for (int i = 0; i < 5; ++i) {
         store->SetCurrentRecordTexts({Number("%.5f", values[i])}, {columns[i]});
+        // Written above: a later edit of the record is told against it.
+        if (store->fbSql)
+            store->fbSql->NoteStoredCell(key, columns[i]);
         ShowRecordCell(columns[i], Number(columns[i] == LG_MNOZSTVI_ZUST ? "%.3f" : "%.2f", values[i]));
     }
     RefreshCurrentLine();

@@ -621,8 +621,11 @@ void WndSeznamSkladovychPolozek::ReloadMovementCard() {
     std::unique_ptr<QuorvelDw> fresh(source.OpenSkladI("SELECT * FROM SKLADI WHERE INDEXZAZNAMU = ?", {key}));
     const int position = store->FindPosition(key);
     if (fresh->recordCount > 0 && position >= 0)
-        for (int cell : kDerivedCells)
+        for (int cell : kDerivedCells) {
             store->viewOrder[position]->cells[cell] = fresh->viewOrder[0]->cells[cell];
+            if (store->fbSql)
+                store->fbSql->NoteStoredCell(key, cell);
+        }
     fresh.reset();
     SelectRecordByIndex(key);
     if (store->fbSql && store->fbSql->dataMode == QV_DATA_FB_SQL)

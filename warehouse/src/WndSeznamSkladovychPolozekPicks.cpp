@@ -126,9 +126,19 @@ bool WndSeznamSkladovychPolozek::WriteCardCell(int position, const CString& text
     QuorvelDwRecord* card = store->viewOrder[store->currentPosition];
     const COleVariant old = card->cells[position];
     store->SetCurrentRecordTexts({text}, {position});
-    if (store->fbSql && store->fbSql->dataMode == QV_DATA_FB_SQL &&
-        store->fbSql->UpdateColumn(card->index, position) != 0) {
+    if (!(store->fbSql && store->fbSql->dataMode == QV_DATA_FB_SQL))
+        return true;
+    // A value chosen over one another station stored meanwhile is asked about like a typed one.
+    const int written = StoreChangedColumn(card->index, position);
+    if (written < 0) {
+        // Not written (or the window went while it asked): the card keeps what it held.
         card->cells[position] = old;
+        return false;
+    }
+    if (written == 1) {
+        // The stored value stays: the card shows it.
+        ShowCurrentRecord();
+        RefreshCurrentLine();
         return false;
     }
     return true;

@@ -743,3 +743,92 @@ TEST_F(CardWindowTest, LookupTipThroughItsOwnLoopMakesNoCardAndKeepsTheField) {
 }
 
 } // namespace
+
+namespace {
+
+// Station B of the same office: the stock cards read over a connection of its own (read when its
+// list opened, before A's edits), its changes written through its store as its list writes them.
+class TwoStationsCardTest : public CardWindowTest {
+protected:
+    void SetUp() override {
+        CardWindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        other = std::make_unique<QuorvelDw>("SkladI", "SELECT * FROM SKLADI ORDER BY NAZEV", "UCETNI", "", "",
+                                            DatabaseFile().c_str(), 3, true);
+        other->fbSql->KeepReadImage();
+        ASSERT_TRUE(cards->SelectRecordByIndex(22));
+    }
+    void TearDown() override {
+        plat::DestroyWindowsWhere(
+            [](CWnd* w) { return dynamic_cast<WndSeznamSkladovychPolozek*>(w) != nullptr; });
+        Pump();
+        other.reset();
+        CardWindowTest::TearDown();
+    }
+    // B's write of a card field: 1 when B's user would be asked (another station changed it).
+    int OtherWrites(int position, const char* text, bool keepOwnWhenAsked = true) {
+        other->currentPosition = other->FindPosition(22);
+        other->SetCurrentRecordTexts({text}, {position});
+        QuorvelDwColumnConflict conflict;
+        const int result = other->fbSql->UpdateChangedColumn(22, position, &conflict);
+        if (result == 1 && keepOwnWhenAsked) {
+            other->fbSql->ResolveConflict(conflict, true);
+            EXPECT_EQ(0, other->fbSql->UpdateChangedColumn(22, position, &conflict));
+        }
+        return result;
+    }
+    // Types a text into a detail field, entered by a click, and leaves it with Tab.
+    void TypeAndTab(int row, const char* text) {
+        ASSERT_TRUE(formtest::TypeIntoPanelField(*cards, cards->valueFields[row], text));
+        plat::KeyPress(&cards->valueFields[row], VK_TAB);
+        Pump();
+    }
+    std::string Stored(const char* column) {
+        return Scalar(std::string("SELECT ") + column + " FROM SKLADI WHERE INDEXZAZNAMU = 22");
+    }
+
+    std::unique_ptr<QuorvelDw> other;
+};
+
+TEST_F(TwoStationsCardTest, AnotherStationsChangeIsNeverWrittenOverWithoutTheBox) {
+    const std::string changed = U("mezitím změnila jiná stanice");
+    // A stores its note; B, which read the old one, is asked and keeps its own.
+    TypeAndTab(SKL_POZNAMKA, "od A");
+    EXPECT_EQ("od A", Stored("POZNAMKA"));
+    EXPECT_EQ(1, OtherWrites(SKL_POZNAMKA, "od B"));
+    EXPECT_EQ("od B", Stored("POZNAMKA"));
+    // B changes the price, then A types another over what it read: A is asked, No keeps B's.
+    EXPECT_EQ(0, OtherWrites(SKL_PRODCENA1, "150"));
+    responder.Answer(changed, IDNO);
+    TypeAndTab(SKL_PRODCENA1, "160");
+    ASSERT_EQ(1u, responder.Boxes().size());
+    const std::string question = responder.Boxes()[0].textUtf8;
+    EXPECT_NE(std::string::npos, question.find(u8"nyní: 150.00\n")) << question;
+    EXPECT_NE(std::string::npos, question.find("hodnota: 160.00\n")) << question;
+    EXPECT_EQ("150", Stored("PRODCENA1"));
+    EXPECT_EQ("150.00", Field(SKL_PRODCENA1));
+    // A unit chosen over the one B stored is asked about too.
+    EXPECT_EQ(0, OtherWrites(SKL_MERNAJEDNOTKA, "ks"));
+    cards->valueFields[SKL_MERNAJEDNOTKA].SetFocus();
+    Pump();
+    plat::KeyPress(&cards->valueFields[SKL_MERNAJEDNOTKA], VK_F7);
+    Pump();
+    responder.Answer(changed, IDNO);
+    Choose("bal");
+    EXPECT_EQ(2u, responder.Boxes().size());
+    EXPECT_EQ("ks", Stored("MERNAJEDNOTKA"));
+    EXPECT_EQ("ks", Field(SKL_MERNAJEDNOTKA));
+    // Fields changed by one station each are kept; Esc after A's stored fields writes nothing.
+    TypeAndTab(SKL_MINIMUM, "5");
+    EXPECT_EQ(0, OtherWrites(SKL_KODPOLOZKY, "859"));
+    plat::KeyPress(cards, VK_ESCAPE);
+    Pump();
+    EXPECT_EQ(nullptr, plat::FindWindowOfType<WndSeznamSkladovychPolozek>());
+    EXPECT_EQ("od B 150 ks 5 859",
+              Stored("POZNAMKA || ' ' || CAST(PRODCENA1 AS INTEGER) || ' ' || MERNAJEDNOTKA "
+                     "|| ' ' || CAST(MINIMUMSKLAD AS INTEGER) || ' ' || KODPOLOZKY"));
+    EXPECT_EQ(2u, responder.Boxes().size());
+}
+
+} // namespace

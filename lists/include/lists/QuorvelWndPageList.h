@@ -208,6 +208,14 @@ protected:
     void OnSysCommand(UINT id, LPARAM lParam) override;
     // The list's columns: record fields, kinds and the widths their texts are padded to.
     const PageListColumns& ListColumns() const { return columns_; }
+    // Writes a column of the record with the index that the user changed (SQL mode; the record
+    // holds the new value), asking which value stays where another station changed it meanwhile:
+    // 0 written or nothing to write, 1 the stored value kept (the record holds it), -1 not written
+    // (shown), -2 the window went while the question was open (nothing more may touch it). A
+    // window being destroyed asks nothing: the stored value stays.
+    int StoreChangedColumn(int index, int column);
+    // The question of a column another station changed: its caption, the stored value, the own.
+    CString ConflictQuestion(int column, const QuorvelDwColumnConflict& conflict);
 
 private:
     void Construct(int L, int V, int W, int code, QuorvelDw* storeIn, CWnd* ownerIn,
@@ -257,6 +265,8 @@ private:
     // the Tab that left the armed last field, and the leaving of that field when the box takes
     // the keyboard from it. Both belong to the question already asked.
     bool questionAsked_ = false;
+    // Set when the window's destruction began: it shows no more questions.
+    bool destroying_ = false;
 };
 
 // Opens the document viewer on a KMX document text with the title; the owner's large icon is

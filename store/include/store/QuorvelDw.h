@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "plat/afx.h"
@@ -154,6 +155,26 @@ struct QuorvelFbValue {
     double real = 0;
     CString text; // code page 1250
 };
+
+// A column of a record that another station changed after this store read or stored it: the
+// value the table holds now, as the store's cell and as its text.
+struct QuorvelDwColumnConflict {
+    int index = -1;
+    int column = -1;
+    COleVariant stored;
+    CString storedText;
+};
+
+// What the write of a record's column does (QuorvelDw::FbSql::UpdateChangedColumn), by whether
+// the record's value differs from what the station last read or stored, whether the table's value
+// does, and whether the table already holds the record's value.
+enum class ColumnWrite {
+    nothing,       // the station changed nothing: no write
+    write,         // the table holds what the station saw: the record's value is written
+    alreadyStored, // another station wrote the same value: nothing to write
+    ask,           // another station wrote another value: the user decides which stays
+};
+ColumnWrite DecideColumnWrite(bool ownChanged, bool storedChanged, bool storedIsOwn);
 
 class QuorvelDw {
 public:
@@ -454,8 +475,9 @@ private:
 
 // The data mode of a store and, in SQL mode, its reading and writing of the table. Every write
 // is committed at once in a transaction of its own (one statement; the INSERT and UPDATE of a
-// pasted record, or of a new record's first write, together); values are bound parameters. Database errors
-// are shown in a box and never thrown to the caller. Writes of several statements run in a
+// pasted record, or of a new record's first write, together; the look, the write and the read-back
+// of a checked column write, UpdateChangedColumn, together); values are bound parameters. Database
+// errors are shown in a box and never thrown to the caller. Writes of several statements run in a
 // QuorvelFbTransaction.
 class QuorvelDw::FbSql {
 public:
@@ -503,6 +525,24 @@ public:
     int UpdateSelection(int index);
     int UpdateColumn(int index, int column);
     int UpdateRecord(int index);
+    // From now on the store keeps, for each record, its cells as it last read or stored them (its
+    // read image, taken now from memory), so that UpdateChangedColumn tells the record's own
+    // changes from those of another station. Every write, insert and re-read keeps it up to date.
+    void KeepReadImage();
+    bool KeepsReadImage() const { return keepsReadImage_; }
+    // Writes one column of the record when its cell differs from the read image, and only where
+    // the table still holds the read image's value, checked in the write's own transaction: 0
+    // written, or nothing to write (also when the table holds the record's value already); 1
+    // another station changed the column meanwhile: nothing written, the conflict tells what the
+    // table holds; -1 not written (shown). Without a read image it is UpdateColumn.
+    int UpdateChangedColumn(int index, int column, QuorvelDwColumnConflict* conflict);
+    // The answer to a conflict. keepOwn: the read image takes the stored value, so the next
+    // UpdateChangedColumn writes the record's own value over that one (and only over it).
+    // Otherwise the record takes the stored value too: it has nothing left to write.
+    void ResolveConflict(const QuorvelDwColumnConflict& conflict, bool keepOwn);
+    // The record's cell of the column (every cell for -1) is what the table holds (a transaction
+    // of this station wrote it, or it was read again): the read image takes it.
+    void NoteStoredCell(int index, int column);
     // 1 deleted in the table and then in memory; 2 deleting not allowed; 0 the DELETE failed
     // (shown), the record stays.
     int SqlDeleteRecord(int index);
@@ -549,6 +589,8 @@ public:
     // Those of them whose first write the station did not hear (the connection cut at its commit):
     // the table may hold their rows, so their next write or their drop looks for the row first.
     std::vector<int> unheardKeys;
+    // The scale of every exact number column (0, or -n for n decimals).
+    std::vector<int> scales;
 
 private:
     // Execute; a duplicate key is shown like any other error when showDuplicate is true.
@@ -574,6 +616,21 @@ private:
     int WriteUnwritten(int position);
     // The value of a cell for a parameter, by its column's type.
     QuorvelFbValue CellValue(int column, const COleVariant& cell) const;
+    // True when two cells of the column hold the same value as the table stores it.
+    bool SameCell(int column, const COleVariant& a, const COleVariant& b) const;
+    // Reads result column j of the statement's row into a cell of the store's column.
+    void ReadCell(IBPP::IStatement& statement, int j, int column, COleVariant& cell) const;
+    // The read image takes the record's cells (all, or the one column).
+    void NoteStored(const QuorvelDwRecord& record, int column = -1);
+    // The checked write of UpdateChangedColumn in one transaction; conflictRetry tells that a
+    // transaction of another station changed the row while this one waited for it.
+    int WriteCheckedColumn(QuorvelDwRecord& record, int column, std::vector<COleVariant>& image,
+                           QuorvelDwColumnConflict* conflict, bool& conflictRetry);
+    // The box of a write that found the record's row gone.
+    void ShowRowGone(int index) const;
+    bool keepsReadImage_ = false;
+    // By INDEXZAZNAMU: the cells as the store last read or stored them.
+    std::unordered_map<int, std::vector<COleVariant>> readImage_;
 };
 
 // The box text of a damaged or cut record file (a program path): the file, what was found, then
