@@ -425,6 +425,11 @@ TEST_F(ViewerTest, APdfOnAFullDiskIsWholeOrTheOldFileStays) {
     const std::string folder = Output("pdf_full_disk");
     plat::DeleteFolder(plat::FromUtf8(folder));
     ASSERT_EQ(0, ::mkdir(folder.c_str(), 0700));
+    // The folder goes at the end: the old file it keeps is no PDF for the check of the test PDFs.
+    const struct Gone {
+        std::string folder;
+        ~Gone() { plat::DeleteFolder(plat::FromUtf8(folder)); }
+    } gone{folder};
     const std::string pdf = folder + "/FAKTURA.pdf";
     QuorvelDocument* viewer = Open(Sample());
     viewer->pdfFileName = "FAKTURA.pdf";

@@ -131,6 +131,11 @@ TEST(Print, APdfJobOnAFullDiskIsWholeOrTheOldFileStays) {
     const std::string folder = std::string(QV_TEST_OUTPUT_DIR) + "/print_full_disk";
     plat::DeleteFolder(plat::FromUtf8(folder));
     ASSERT_TRUE(CreateDirectory(plat::FromUtf8(folder)));
+    // The folder goes at the end: the old file it keeps is no PDF for the check of the test PDFs.
+    const struct Gone {
+        std::string folder;
+        ~Gone() { plat::DeleteFolder(plat::FromUtf8(folder)); }
+    } gone{folder};
     const std::string pdf = folder + "/FAKTURA.pdf";
     ASSERT_GT(PrintTenPages(pdf), 0);
     const size_t size = Bytes(pdf).size();
