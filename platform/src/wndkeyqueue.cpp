@@ -3,10 +3,12 @@
 // given, in the order typed, to whatever has the keyboard once that work is done. As in Win32,
 // where posted messages come before input and a window shown is active at once.
 #include <atomic>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <set>
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -183,6 +185,46 @@ private:
 
 KeyQueue* gKeyQueue = nullptr;
 
+// On X11 a key typed while a modal dialog of Qt's own (a message box) shows but is not active yet
+// is sent by the X server to the window below, which Qt then drops unseen as blocked. The key is
+// given to the dialog instead, as Win32 gives it to the box that its owner's command opened.
+class BlockedKeysToModal : public QAbstractNativeEventFilter {
+public:
+    bool nativeEventFilter(const QByteArray& type, void* message, long*) override {
+        if (type != "xcb_generic_event_t")
+            return false;
+        // The head of xcb_key_press_event_t and xcb_key_release_event_t.
+        struct KeyEvent {
+            uint8_t responseType, detail;
+            uint16_t sequence;
+            uint32_t time, root, event, child;
+        };
+        auto* e = static_cast<KeyEvent*>(message);
+        const uint8_t kind = e->responseType & 0x7F;
+        if (kind != 2 && kind != 3) // KeyPress, KeyRelease
+            return false;
+        QWindow* modal = QGuiApplication::modalWindow();
+        if (!modal || !modal->isVisible() || modal->winId() == e->event)
+            return false;
+        for (QWindow* w : QGuiApplication::topLevelWindows())
+            if (w->winId() == e->event && w != modal && !modal->isAncestorOf(w) && !IsTransientOf(w, modal)) {
+                e->event = static_cast<uint32_t>(modal->winId());
+                break;
+            }
+        return false;
+    }
+
+private:
+    static bool IsTransientOf(const QWindow* w, const QWindow* modal) {
+        for (const QWindow* p = w->transientParent(); p; p = p->transientParent())
+            if (p == modal)
+                return true;
+        return false;
+    }
+};
+
+BlockedKeysToModal* gBlockedKeys = nullptr;
+
 } // namespace
 
 void NoteMessagePosted() {
@@ -216,12 +258,21 @@ void InstallKeyQueue() {
     gKeyQueue = new KeyQueue;
     gPendingMessages = 0;
     qApp->installEventFilter(gKeyQueue);
+    if (QGuiApplication::platformName() == QStringLiteral("xcb")) {
+        gBlockedKeys = new BlockedKeysToModal;
+        qApp->installNativeEventFilter(gBlockedKeys);
+    }
 }
 
 void RemoveKeyQueue() {
     if (!gKeyQueue)
         return;
     qApp->removeEventFilter(gKeyQueue);
+    if (gBlockedKeys) {
+        qApp->removeNativeEventFilter(gBlockedKeys);
+        delete gBlockedKeys;
+        gBlockedKeys = nullptr;
+    }
     delete gKeyQueue;
     gKeyQueue = nullptr;
     gPendingMessages = 0;
