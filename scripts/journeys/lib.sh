@@ -234,7 +234,7 @@ main_menu() {
 
 # The program's visible untitled windows (pop-up menus, tool panels), one id a line.
 untitled_windows() {
-    xdotool search --onlyvisible --pid "$program_pid" --name '^$' 2>/dev/null | sort
+    { xdotool search --onlyvisible --pid "$program_pid" --name '^$' 2>/dev/null || true; } | sort
 }
 
 # Waits until the program shows an untitled window that is not among the ids given (a pop-up
