@@ -89,11 +89,17 @@ public:
     }
 
 private:
+    // A window under a modal dialog of Qt's own never becomes active while the dialog shows.
+    bool BlockedByModal(QWidget* window) const {
+        const QWindow* modal = QGuiApplication::modalWindow();
+        return modal && window->windowHandle() != modal && !window->isModal();
+    }
+
     bool ActivationPending() {
         if (!wanted_)
             return false;
         if (!wanted_->isVisible() || !wanted_->isEnabled() || QApplication::activeWindow() == wanted_ ||
-            wantedClock_.elapsed() > kActivationPatienceMs) {
+            BlockedByModal(wanted_) || wantedClock_.elapsed() > kActivationPatienceMs) {
             wanted_ = nullptr;
             return false;
         }
@@ -169,8 +175,16 @@ private:
     }
 
     void ArmPatience() {
-        QTimer::singleShot(kActivationPatienceMs + 50, this, [this]() {
-            if (!held_.empty())
+        if (patienceArmed_)
+            return;
+        patienceArmed_ = true;
+        QTimer::singleShot(kActivationPatienceMs / 10, this, [this]() {
+            patienceArmed_ = false;
+            if (held_.empty())
+                return;
+            if (ActivationPending())
+                ArmPatience();
+            else
                 Release();
         });
     }
@@ -181,6 +195,7 @@ private:
     QElapsedTimer wantedClock_;
     int messagesAhead_ = 0;
     bool releaseScheduled_ = false;
+    bool patienceArmed_ = false;
 };
 
 KeyQueue* gKeyQueue = nullptr;

@@ -47,8 +47,8 @@ start_screen() {
     fdfile=$(mktemp)
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3>"$fdfile" 2>/dev/null &
     xvfb_pid=$!
-    for _ in $(seq 100); do
-        [ -s "$fdfile" ] && break
+    local deadline=$((SECONDS + JOURNEY_TIMEOUT))
+    while [ ! -s "$fdfile" ] && [ "$SECONDS" -le "$deadline" ]; do
         sleep 0.05
     done
     export DISPLAY=":$(head -n1 "$fdfile")"
@@ -58,7 +58,8 @@ start_screen() {
     # The window manager is up once it owns the screen's selection. (It stays connected, so the
     # screen keeps the keyboard map given below: a screen without clients resets.)
     local up=0
-    for _ in $(seq 100); do
+    deadline=$((SECONDS + JOURNEY_TIMEOUT))
+    while [ "$SECONDS" -le "$deadline" ]; do
         if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
             up=1
             break
