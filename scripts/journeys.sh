@@ -15,7 +15,7 @@ top=$(pwd)
 export QV_BUILD_DIR="${QV_BUILD_DIR:-build}"
 case "$QV_BUILD_DIR" in /*) ;; *) QV_BUILD_DIR="$top/$QV_BUILD_DIR" ;; esac
 [ -x "$QV_BUILD_DIR/program/quorvel" ] || { echo "journeys: build the program first" >&2; exit 1; }
-for tool in Xvfb openbox xdotool xclip xprop xwininfo import isql-fb pdftotext pdfinfo od; do
+for tool in Xvfb openbox xdotool xclip xprop xwininfo xkbcomp import isql-fb pdftotext pdfinfo od; do
     command -v "$tool" >/dev/null 2>&1 || { echo "journeys: $tool is missing; run scripts/setup.sh --journeys" >&2; exit 1; }
 done
 

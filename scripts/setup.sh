@@ -64,7 +64,7 @@ packages=(
 )
 [ "$want_server" = 1 ] && packages+=(firebird3.0-server)
 [ "$want_screen" = 1 ] && packages+=(xvfb x11-utils imagemagick)
-[ "$want_journeys" = 1 ] && packages+=(xvfb openbox xdotool xclip x11-utils imagemagick)
+[ "$want_journeys" = 1 ] && packages+=(xvfb openbox xdotool xclip x11-utils x11-xkb-utils imagemagick)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -159,7 +159,7 @@ int ShowBox(HWND owner, const CString& text, const CString& caption, UINT type,
             if (back == userWindow && userFocus && userFocus->window() == back && userFocus->isEnabled() &&
                 back->focusWidget() != userFocus)
                 userFocus->setFocus(Qt::ActiveWindowFocusReason);
-            back->activateWindow();
+            detail::RequestActivation(back);
         }
     }
     delete guarded.data();

@@ -124,10 +124,16 @@ void SendKey(QWidget* target, int key, Qt::KeyboardModifiers mods, const QString
 
 } // namespace
 
-void KeyPress(CWnd* wnd, UINT vk, const char* textUtf8, bool ctrl, bool alt, bool shift) {
-    QWidget* target = TargetOf(wnd);
-    if (!target)
-        return;
+namespace {
+
+// The key event of a virtual key as the keyboard makes it: its Qt key, modifiers and text.
+struct KeyOfVk {
+    int key;
+    Qt::KeyboardModifiers mods;
+    QString text;
+};
+
+KeyOfVk MakeKey(UINT vk, const char* textUtf8, bool ctrl, bool alt, bool shift) {
     QString text = textUtf8 ? QString::fromUtf8(textUtf8) : QString();
     Qt::KeyboardModifiers mods;
     if (ctrl)
@@ -157,7 +163,47 @@ void KeyPress(CWnd* wnd, UINT vk, const char* textUtf8, bool ctrl, bool alt, boo
         else if (vk >= '0' && vk <= '9')
             text = QString(QChar(int(vk)));
     }
-    SendKey(target, QtKeyOf(vk, text), mods, text);
+    return KeyOfVk{QtKeyOf(vk, text), mods, text};
+}
+
+// The desktop's window of the top-level window that holds wnd.
+QWindow* DesktopWindowOf(CWnd* wnd) {
+    if (!wnd || !wnd->GetImpl() || !wnd->GetImpl()->outer)
+        return nullptr;
+    QWidget* top = wnd->GetImpl()->outer->window();
+    top->winId();
+    return top->windowHandle();
+}
+
+void QueueKeyEvents(QWindow* window, int key, Qt::KeyboardModifiers mods, const QString& text) {
+    QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyPress, key, mods, text));
+    QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyRelease, key, mods, text));
+}
+
+} // namespace
+
+void KeyPress(CWnd* wnd, UINT vk, const char* textUtf8, bool ctrl, bool alt, bool shift) {
+    QWidget* target = TargetOf(wnd);
+    if (!target)
+        return;
+    const KeyOfVk k = MakeKey(vk, textUtf8, ctrl, alt, shift);
+    SendKey(target, k.key, k.mods, k.text);
+}
+
+void QueueKey(CWnd* wnd, UINT vk, const char* textUtf8, bool shift) {
+    if (QWindow* window = DesktopWindowOf(wnd)) {
+        const KeyOfVk k = MakeKey(vk, textUtf8, false, false, shift);
+        QueueKeyEvents(window, k.key, k.mods, k.text);
+    }
+}
+
+void QueueText(CWnd* wnd, const char* textUtf8) {
+    QWindow* window = DesktopWindowOf(wnd);
+    if (!window || !textUtf8)
+        return;
+    for (QChar ch : QString::fromUtf8(textUtf8))
+        QueueKeyEvents(window, ch.toUpper().unicode(), ch.isUpper() ? Qt::ShiftModifier : Qt::NoModifier,
+                       QString(ch));
 }
 
 void TypeText(CWnd* wnd, const char* textUtf8) {

@@ -573,7 +573,7 @@ BOOL CWnd::ShowWindow(int cmdShow) {
     }
     if (impl->topLevel && cmdShow != SW_SHOWNOACTIVATE && cmdShow != SW_SHOWNA && cmdShow != SW_MINIMIZE &&
         cmdShow != SW_SHOWMINIMIZED) {
-        outer->activateWindow();
+        RequestActivation(outer);
         RaiseWithOwned(self);
     }
     return wasVisible;
@@ -867,7 +867,7 @@ CWnd* CWnd::SetFocus() {
     QWidget* top = impl_->client->window();
     // Asked even when it looks active: an activation still queued for another window would win.
     if (top && top->isVisible())
-        top->activateWindow();
+        RequestActivation(top);
     impl_->client->setFocus(Qt::OtherFocusReason);
     return old;
 }
@@ -883,7 +883,7 @@ CWnd* CWnd::SetActiveWindow() {
     CWnd* old = GetActiveWindow();
     // A disabled window is not activated.
     if (impl_ && impl_->outer && impl_->outer->window()->isEnabled())
-        impl_->outer->window()->activateWindow();
+        RequestActivation(impl_->outer->window());
     return old;
 }
 
@@ -1036,7 +1036,7 @@ bool ActivateUsable(HWND hwnd) {
     CWnd::Impl* t = ImplOf(target);
     if (!Usable(t))
         return false;
-    t->outer->activateWindow();
+    RequestActivation(t->outer);
     RaiseWithOwned(target);
     return true;
 }

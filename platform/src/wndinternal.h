@@ -94,6 +94,18 @@ public:
 // modal loop starts. Returns the answer.
 int ShowDesktopBox(HWND owner, const CString& text, const CString& caption, UINT type,
                    const std::function<void(QMessageBox*)>& beforeLoop);
+// Keys typed ahead (wndkeyqueue.cpp): a key that comes while posted messages wait, or while a
+// window the program activated is not active yet, is held and given afterwards, in order, to
+// whatever has the keyboard then.
+void InstallKeyQueue();
+void RemoveKeyQueue();
+// PostMessage queued a message (any thread); the pump takes it off (before its handler runs) and
+// is done with it.
+void NoteMessagePosted();
+void NoteMessageTaken();
+void NoteMessageDone();
+// Activates the top-level window of the widget; keys typed until it is active wait for it.
+void RequestActivation(QWidget* window);
 // Asks the windows under a top-level window's area to repaint it (after it was hidden or moved).
 void RepaintBeneath(HWND hwnd, const QRect& frameArea);
 

@@ -95,7 +95,9 @@ public:
     bool event(QEvent* e) override {
         if (e->type() == kPostedMessage) {
             auto* m = static_cast<PostedMessage*>(e);
+            plat::detail::NoteMessageTaken();
             plat::detail::Dispatch(m->hwnd, m->message, m->wParam, m->lParam);
+            plat::detail::NoteMessageDone();
             return true;
         }
         if (e->type() == kPostedCall) {
@@ -338,6 +340,7 @@ bool InitPlatform(int& argc, char** argv) {
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setQuitOnLastWindowClosed(false);
     gApp->installEventFilter(new UserActionWatcher);
+    InstallKeyQueue();
     gGuiThread = std::this_thread::get_id();
     gDispatcher = new Dispatcher();
     gQuitRequested = false;
@@ -361,6 +364,7 @@ void ShutdownPlatform() {
                 w->DestroyWindow();
     }
     ProcessEvents(0);
+    RemoveKeyQueue();
     // Record files still being saved are written completely before the process ends.
     WaitForBackgroundWork();
     SetUiTaskPoster(nullptr);
@@ -450,6 +454,7 @@ BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     QObject* d = gDispatcher.load();
     if (!d || !IsWindow(hwnd))
         return FALSE;
+    NoteMessagePosted();
     QCoreApplication::postEvent(d, new PostedMessage(hwnd, message, wParam, lParam));
     return TRUE;
 }

@@ -51,7 +51,7 @@ keys F2
 type_text 'Klik test'
 # The list's first line: Alfa (the list stands right of the fields, its lines from y 47).
 click_in "$book" 650 55
-sleep 0.5
+wait_idle
 if xdotool search --onlyvisible --name '^Poradce$' >/dev/null 2>&1; then
     fail "a box after the click"
 fi

@@ -47,21 +47,56 @@ start_screen() {
     fdfile=$(mktemp)
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3>"$fdfile" 2>/dev/null &
     xvfb_pid=$!
-    for _ in $(seq 100); do
-        [ -s "$fdfile" ] && break
+    local deadline=$((SECONDS + JOURNEY_TIMEOUT))
+    while [ ! -s "$fdfile" ] && [ "$SECONDS" -le "$deadline" ]; do
         sleep 0.05
     done
     export DISPLAY=":$(head -n1 "$fdfile")"
     rm -f "$fdfile"
     openbox --sm-disable >/dev/null 2>&1 &
     wm_pid=$!
-    # The window manager is up once it owns the screen's selection.
-    for _ in $(seq 100); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    # The window manager is up once it owns the screen's selection. (It stays connected, so the
+    # screen keeps the keyboard map given below: a screen without clients resets.)
+    local up=0
+    deadline=$((SECONDS + JOURNEY_TIMEOUT))
+    while [ "$SECONDS" -le "$deadline" ]; do
+        if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+            up=1
+            break
+        fi
         sleep 0.05
     done
-    echo "journeys: the window manager did not start" >&2
-    return 1
+    if [ "$up" != 1 ]; then
+        echo "journeys: the window manager did not start" >&2
+        return 1
+    fi
+    czech_keyboard || { echo "journeys: the Czech letters could not be put on the keyboard" >&2; return 1; }
+}
+
+# The Czech letters on keys of their own, small and (with Shift) capital, on keys that the US map
+# of the screen leaves free or gives to launcher keys: a Czech letter is then typed by its own key,
+# as on a Czech keyboard, and not by a key that xdotool maps to it only for the moment of its press
+# (a program that reads the key a moment later, on a busy machine, finds another letter or none).
+czech_keyboard() {
+    local map letters keys i upper defs=""
+    letters=(aacute ccaron dcaron eacute ecaron iacute ncaron oacute rcaron scaron tcaron uacute uring yacute zcaron)
+    keys=(FK13 FK14 FK15 FK16 FK17 FK18 FK19 FK20 FK21 FK22 FK23 FK24 I120 I149 I154)
+    for i in "${!letters[@]}"; do
+        upper=$(tr a-z A-Z <<<"${letters[$i]:0:1}")${letters[$i]:1}
+        defs+="    key <${keys[$i]}> { [ ${letters[$i]}, $upper ] };\n"
+    done
+    map=$(mktemp)
+    xkbcomp -xkb "$DISPLAY" "$map" 2>/dev/null || { rm -f "$map"; return 1; }
+    # The keys' old symbols go; the new ones close the symbols section.
+    awk -v drop="$(printf '<%s> ' "${keys[@]}")" -v defs="$defs" '
+        /^xkb_symbols/ { symbols = 1 }
+        symbols && /^ *key </ && index(drop, $2 " ") { next }
+        symbols && /^};/ { symbols = 0; printf "%s", defs }
+        { print }' "$map" >"$map.cz"
+    xkbcomp -w 0 "$map.cz" "$DISPLAY" 2>/dev/null
+    rm -f "$map" "$map.cz"
+    # Loaded when xdotool finds the letters on the map.
+    [ "$(xkbcomp -xkb "$DISPLAY" - 2>/dev/null | grep -c 'ncaron')" -gt 0 ]
 }
 
 stop_screen() {
@@ -135,13 +170,10 @@ wait_active() {
     fail "the window \"$pattern\" did not become active within ${timeout} s (active: $(xdotool getactivewindow getwindowname 2>/dev/null))"
 }
 
-# Waits until the program takes input in the window with the title pattern: the window has the
-# focus and the program's main thread waits for events (in poll) at five looks in a row, so the
-# start's work is over and a key goes to the window. Where the kernel does not tell what a thread
-# waits in, the focus alone counts.
-wait_input() {
-    local pattern=$1 deadline calm=0 call
-    wait_active "$pattern"
+# Waits until the program has done what it was given: its main thread waits for events (in poll)
+# at five looks in a row. Where the kernel does not tell what a thread waits in, it returns at once.
+wait_idle() {
+    local deadline calm=0 call
     deadline=$((SECONDS + JOURNEY_TIMEOUT))
     while [ "$SECONDS" -le "$deadline" ]; do
         call=$(cut -d' ' -f1 "/proc/$program_pid/task/$program_pid/syscall" 2>/dev/null || true)
@@ -150,36 +182,24 @@ wait_input() {
         7 | 23 | 232 | 270 | 271 | 281) calm=$((calm + 1)) ;; # poll, select, epoll_wait and kin
         *) calm=0 ;;
         esac
-        if [ "$calm" -ge 5 ]; then
-            wait_active "$pattern"
-            return 0
-        fi
+        [ "$calm" -ge 5 ] && return 0
         sleep 0.1
     done
-    fail "the program did not wait for input in \"$pattern\" within ${JOURNEY_TIMEOUT} s"
+    fail "the program did not come to wait for input within ${JOURNEY_TIMEOUT} s"
+}
+
+# Waits until the program takes input in the window with the title pattern: the window has the
+# focus and the program waits for events, so the start's work is over and a key goes to the window.
+wait_input() {
+    wait_active "$1"
+    wait_idle
+    wait_active "$1"
 }
 
 # Real key presses to whatever window has the focus, as a user types them.
 keys() { xdotool key --delay 40 "$@"; }
-# Letters the keyboard map lacks (Czech ones) are typed one by one and slowly: xdotool maps each
-# to a spare key for the moment of its press, and the program must read the key while it is so.
-type_text() {
-    local text=$1 ascii i ch
-    ascii=""
-    for ((i = 0; i < ${#text}; i++)); do
-        ch=${text:i:1}
-        if [[ "$ch" == [[:print:]] && $(printf '%d' "'$ch") -lt 128 ]]; then
-            ascii+=$ch
-            continue
-        fi
-        [ -n "$ascii" ] && xdotool type --delay 30 -- "$ascii"
-        ascii=""
-        sleep 0.15
-        xdotool type --delay 300 -- "$ch"
-        sleep 0.15
-    done
-    [ -z "$ascii" ] || xdotool type --delay 30 -- "$ascii"
-}
+# Text typed as a user types it; the Czech letters have keys of their own (czech_keyboard).
+type_text() { xdotool type --delay 30 -- "$1"; }
 
 # The window's place and size on the screen: "x y width height" (its own area, without the
 # window manager's frame).
@@ -205,10 +225,33 @@ click_in() {
 # The main window's menu: a click on the first entry of its menu bar (at the window's top left),
 # then the keys given (Right to the next menu, whose first entry is then chosen; Down; Return).
 main_menu() {
+    local before
+    before=$(untitled_windows)
     click_in "$1" 20 10
-    sleep 0.3
+    wait_new_untitled "$before" >/dev/null
     shift
     keys "$@"
+}
+
+# The program's visible untitled windows (pop-up menus, tool panels), one id a line.
+untitled_windows() {
+    { xdotool search --onlyvisible --pid "$program_pid" --name '^$' 2>/dev/null || true; } | sort
+}
+
+# Waits until the program shows an untitled window that is not among the ids given (a pop-up
+# menu); prints its id.
+wait_new_untitled() {
+    local deadline=$((SECONDS + JOURNEY_TIMEOUT)) id
+    while [ "$SECONDS" -le "$deadline" ]; do
+        for id in $(untitled_windows); do
+            if ! grep -qx "$id" <<<"$1"; then
+                echo "$id"
+                return 0
+            fi
+        done
+        sleep 0.1
+    done
+    fail "no pop-up window within ${JOURNEY_TIMEOUT} s"
 }
 
 # The first menu's entry counted from 1: Down to it, Return.

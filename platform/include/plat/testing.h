@@ -19,6 +19,11 @@ void KeyPress(CWnd* wnd, UINT vk, const char* textUtf8 = nullptr, bool ctrl = fa
               bool shift = false);
 // Types UTF-8 text character by character.
 void TypeText(CWnd* wnd, const char* textUtf8);
+// Keys typed faster than the program reads them: press and release are queued, as the desktop
+// queues them, to the top-level window that holds wnd (the one with the keyboard when they are
+// typed) and reach the program when it next pumps messages. Nothing is handled here.
+void QueueKey(CWnd* wnd, UINT vk, const char* textUtf8 = nullptr, bool shift = false);
+void QueueText(CWnd* wnd, const char* textUtf8);
 // Puts a text (UTF-8) on the clipboard.
 void SetClipboardText(const char* textUtf8);
 // Opens an edit control's context menu and chooses the entry with the object name
