@@ -304,9 +304,11 @@ TEST_F(PageListTwoStationsTest, AnotherStationsChangeIsNeverWrittenOverWithoutTh
     EXPECT_EQ(MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, responder.Boxes()[0].type & 0xFFF);
     EXPECT_EQ("Kolin", Cell("MESTO", 1));
     // A's stored field is not written again by Esc or by the close.
+    const HWND closed = a->m_hWnd; // the window deletes itself when Esc closes it
     plat::KeyPress(a, VK_ESCAPE);
     Pump();
-    EXPECT_FALSE(::IsWindow(a->m_hWnd));
+    a = nullptr;
+    EXPECT_FALSE(::IsWindow(closed));
     EXPECT_EQ("Kolin", Cell("MESTO", 1)) << "Esc after a stored field writes nothing";
     EXPECT_EQ(1u, responder.Boxes().size());
 }
