@@ -66,6 +66,14 @@ CompanyDatabaseCheck UncheckedFile(const std::string& nativePath, int error) {
     return check;
 }
 
+// A file whose pages hold damage.
+CompanyDatabaseCheck DamagedFile(const EnginePageScan& scan) {
+    CompanyDatabaseCheck check;
+    check.state = CompanyDatabaseState::unreadable;
+    check.reason = scan.found;
+    return check;
+}
+
 } // namespace
 
 CompanyDatabaseCheck CheckEmbeddedCompanyFile(const std::string& nativePath) {
@@ -83,14 +91,14 @@ CompanyDatabaseCheck CheckEmbeddedCompanyFile(const std::string& nativePath) {
         check.reason = header.reason;
         return check;
     }
-    // Damaged pages are found before the engine meets them (and writes into the file).
+    // Damaged pages are found before the engine meets them (and writes into the file); pages in
+    // use that were never written are left to the engine's validation, which after a crash comes
+    // next. A file without the mark is validated only as its copy below.
     const bool afterCrash = EngineDatabaseOwesValidation(nativePath) || EngineSessionLostItsList();
-    const EnginePageScan scan = ScanEngineFilePages(nativePath, !afterCrash);
-    if (!scan.whole) {
-        check.state = CompanyDatabaseState::unreadable;
-        check.reason = scan.found;
-        return check;
-    }
+    const EnginePageScan scan =
+        header.programsMark ? CheckEngineFilePages(nativePath, afterCrash) : ScanEngineFilePages(nativePath);
+    if (!scan.whole)
+        return DamagedFile(scan);
     if (header.programsMark)
         return check;
     // No mark: a database of another program, or one of the program's own from before its
@@ -102,6 +110,12 @@ CompanyDatabaseCheck CheckEmbeddedCompanyFile(const std::string& nativePath) {
         // The file itself is never attached instead: the engine writes into its header page.
         ::unlink(copy.c_str());
         return UncheckedFile(nativePath, error);
+    }
+    const EnginePageScan copied =
+        scan.unwrittenInUse > 0 ? CheckEngineFilePages(copy, afterCrash) : EnginePageScan();
+    if (!copied.whole) {
+        ::unlink(copy.c_str());
+        return DamagedFile(copied);
     }
     check = CheckCompanyDatabase("", "", "", plat::FromUtf8(copy));
     ::unlink(copy.c_str());
@@ -164,8 +178,8 @@ CString ForeignDatabaseText(const CString& file, const CString& outcome) {
     return text;
 }
 
-CString UncheckedDatabaseFileText(const CString& file, const CompanyDatabaseCheck& check, const CString& outcome,
-                                  const CString& repeat) {
+CString UncheckedDatabaseFileText(const CString& file, const CompanyDatabaseCheck& check,
+                                  const CString& outcome, const CString& repeat) {
     CString text;
     text.Format("Soubor %s nelze zkontrolovat, zda je databází firmy tohoto programu: %s.\n\nSoubor nemá "
                 "značku databází tohoto programu, a tak jej program nejdříve zkoumá na jeho kopii, aby do "

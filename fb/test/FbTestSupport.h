@@ -2,7 +2,9 @@
 // Helpers of the Firebird tests: a private temporary folder and an embedded database in it.
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 #include <thread>
@@ -246,5 +249,54 @@ private:
     int input_ = -1, output_ = -1;
     bool attached_ = false;
 };
+
+// A writer killed while the engine has handed out pages that it has not written yet, as a program
+// killed during a booking leaves its database: isql-fb, an engine of its own with a lock folder of
+// its own (the kill leaves its locks behind), runs the round's statement (an EXECUTE BLOCK) on the
+// embedded database, which nothing else may hold open, and is killed (SIGKILL) as soon as
+// `reached` says so of the file, asked every 10 ms. A writer that ends before is followed by the
+// next round's, at most ten. True when the file is in that state after the kill.
+inline bool KillWriterWhen(const std::string& file, const std::function<std::string(int round)>& statement,
+                           const std::function<bool()>& reached) {
+    for (int round = 0; round < 10; ++round) {
+        TempFolder locks;
+        const std::string script = "SET TERM ^;\n" + statement(round) + "^\nCOMMIT^\n";
+        int in[2];
+        if (locks.Path().empty() || pipe(in) != 0)
+            return false;
+        const pid_t pid = fork();
+        if (pid == 0) {
+            dup2(in[0], 0);
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, 1);
+            dup2(null, 2);
+            setenv("FIREBIRD_LOCK", locks.Path().c_str(), 1);
+            execlp("isql-fb", "isql-fb", "-q", "-user", "SYSDBA", file.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        // The script fits the pipe: it is written whole before the child may have ended.
+        const bool written =
+            pid > 0 && write(in[1], script.data(), script.size()) == static_cast<ssize_t>(script.size());
+        close(in[0]);
+        close(in[1]);
+        if (pid < 0)
+            return false;
+        bool killed = false, ended = false;
+        int status = 0;
+        while (written && !killed && !ended) {
+            if (reached())
+                killed = kill(pid, SIGKILL) == 0;
+            else if (!(ended = waitpid(pid, &status, WNOHANG) == pid))
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (!written)
+            kill(pid, SIGKILL);
+        if (!ended)
+            waitpid(pid, &status, 0);
+        if (killed && reached())
+            return true;
+    }
+    return false;
+}
 
 } // namespace fbtest

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "plat/files.h"
+#include "store/EngineSession.h"
 
 namespace QuorvelUniDLL {
 
@@ -56,7 +57,7 @@ EnginePageScan Damaged(const CString& found) {
 
 } // namespace
 
-EnginePageScan ScanEngineFilePages(const std::string& nativePath, bool zeroPagesInUse) {
+EnginePageScan ScanEngineFilePages(const std::string& nativePath) {
     EnginePageScan scan;
     const int fd = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
@@ -83,8 +84,6 @@ EnginePageScan ScanEngineFilePages(const std::string& nativePath, bool zeroPages
         if (!ReadPage(fd, number, size, page))
             break;
         if (AllZero(page.data(), size)) {
-            if (!zeroPagesInUse)
-                continue;
             const uint32_t sequence = number / perInventory;
             const uint32_t where = sequence == 0 ? 1 : sequence * perInventory - 1;
             if (where != inventoryPage) {
@@ -95,14 +94,10 @@ EnginePageScan ScanEngineFilePages(const std::string& nativePath, bool zeroPages
             const uint32_t bit = number % perInventory;
             // Only an inventory that is itself whole judges a page of zeros.
             if (inventoryKnown && bit < Little(&inventory[kInventoryUsedAt], 4) &&
-                (inventory[kInventoryBitsAt + bit / 8] >> (bit % 8) & 1) == 0) {
-                ::close(fd);
-                CString found;
-                found.Format("stránka č. %u (z %u) je prázdná, ačkoli ji databáze používá: její obsah se "
-                             "ztratil",
-                             number, pages);
-                return Damaged(found);
-            }
+                (inventory[kInventoryBitsAt + bit / 8] >> (bit % 8) & 1) == 0 && scan.unwrittenInUse++ == 0)
+                scan.unwrittenFound.Format(
+                    "stránka č. %u (z %u) je prázdná, ačkoli ji databáze používá: její obsah se ztratil",
+                    number, pages);
             continue;
         }
         if (page[0] < kHeaderPageType || page[0] > kLastPageType ||
@@ -133,6 +128,18 @@ EnginePageScan ScanEngineFilePages(const std::string& nativePath, bool zeroPages
         CString found;
         found.Format("soubor je zkrácený: jeho poslední stránka (č. %u) není celá", pages);
         return Damaged(found);
+    }
+    return scan;
+}
+
+EnginePageScan CheckEngineFilePages(const std::string& nativePath, bool validationFollows) {
+    EnginePageScan scan = ScanEngineFilePages(nativePath);
+    if (!scan.whole || scan.unwrittenInUse == 0 || validationFollows)
+        return scan;
+    CString error;
+    if (ValidateEmbeddedDatabase(nativePath, error) == ValidationOutcome::damaged) {
+        scan.whole = false;
+        scan.found = scan.unwrittenFound;
     }
     return scan;
 }

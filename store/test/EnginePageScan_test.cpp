@@ -1,6 +1,7 @@
 // The read of every page of a database file before the engine attaches it: a database the test
 // makes is whole, and so is it with a table of many rows; a page overwritten, a page in use gone to
-// zeros and a file cut short are each found with the page.
+// zeros and a file cut short are each found with the page. Pages that a killed writer left handed
+// out but never written are no damage.
 #include "store/EnginePageScan.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 
 #include "SqlFixture.h"
 #include "plat/testtools.h"
+#include "store/EngineSession.h"
 
 namespace {
 
@@ -45,7 +47,7 @@ protected:
         std::string changed = bytes;
         damage(changed);
         std::ofstream(file, std::ios::binary | std::ios::trunc) << changed;
-        return ScanEngineFilePages(file);
+        return CheckEngineFilePages(file, false);
     }
     std::string bytes;
 };
@@ -85,11 +87,56 @@ TEST_F(EnginePageScanTest, AWholeDatabaseIsWholeAndEachDamageIsFoundWithItsPage)
             EXPECT_NE(std::string::npos, found.find(u8"stránka č. " + page)) << found;
         }
     }
-    // After a crash a page handed out may never have been written: the validation mends that.
+    // The page gone to zeros is one the scan alone cannot judge; after a crash it is left to the
+    // validation that comes next.
     ScanWith([&](std::string& b) { b.replace(data * kPageSize, kPageSize, std::string(kPageSize, '\0')); });
-    EXPECT_TRUE(ScanEngineFilePages(file, false).whole);
+    const EnginePageScan unsure = ScanEngineFilePages(file);
+    EXPECT_TRUE(unsure.whole);
+    EXPECT_EQ(1u, unsure.unwrittenInUse);
+    EXPECT_NE(std::string::npos,
+              plat::Cp1250ToUtf8(unsure.unwrittenFound.str()).find(u8"stránka č. " + page));
+    EXPECT_TRUE(CheckEngineFilePages(file, true).whole);
     // Pages never written at the end of the file (the engine grows it ahead) are no damage.
     EXPECT_TRUE(ScanWith([](std::string& b) { b.append(8 * kPageSize, '\0'); }).whole);
+}
+
+// A writer killed while it inserts leaves pages that the page inventory counts in use but that were
+// never written (the engine writes a page before anything refers to it). The check after the crash
+// leaves them to its validation, which finds the database whole (indexes it finds damaged built
+// again, as the start does); the pages stay, and the check of every later start lets the file
+// open too, where the engine reads every row.
+TEST_F(EnginePageScanTest, PagesAKilledWriterLeftUnwrittenAreNoDamageAfterTheCrashNorLater) {
+    ASSERT_TRUE(fbtest::WaitUntilClosedHere(file));
+    ASSERT_TRUE(fbtest::KillWriterWhen(
+        file,
+        [](int round) {
+            const std::string first = std::to_string(10000 + round * 1000000);
+            return "EXECUTE BLOCK AS DECLARE I INTEGER = " + first + "; BEGIN WHILE (I < " + first +
+                   " + 900000) DO BEGIN INSERT INTO ADRESY VALUES (LPAD('', 150, 'y'), :I, 0, :I); I = I + "
+                   "1; "
+                   "END END";
+        },
+        [&] {
+            const EnginePageScan scan = ScanEngineFilePages(file);
+            return scan.whole && scan.unwrittenInUse > 0;
+        }));
+    EXPECT_TRUE(CheckEngineFilePages(file, true).whole);
+    CString found;
+    ValidationOutcome outcome = ValidateEmbeddedDatabase(file, found);
+    if (outcome == ValidationOutcome::damaged && RebuildDamagedIndexes(file, found) > 0)
+        outcome = ValidateEmbeddedDatabase(file, found);
+    ASSERT_EQ(ValidationOutcome::whole, outcome) << found.str();
+    ASSERT_GT(ScanEngineFilePages(file).unwrittenInUse, 0u);
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        const EnginePageScan checked = CheckEngineFilePages(file, false);
+        EXPECT_TRUE(checked.whole) << plat::Cp1250ToUtf8(checked.found.str());
+        IBPP::Database db = fbtest::AttachEmbedded(file);
+        EXPECT_EQ("3000", fbtest::Scalar(db, "SELECT COUNT(*) FROM ADRESY"));
+        EXPECT_EQ("2999", fbtest::Scalar(db, "SELECT MAX(POCET) FROM ADRESY"));
+        db->Disconnect();
+        ASSERT_TRUE(fbtest::WaitUntilClosedHere(file));
+    }
 }
 
 } // namespace

@@ -35,7 +35,7 @@ CompanyDatabaseCheck CheckCompanyDatabase(const CString& server, const CString& 
 
 // The check of an embedded engine's company file before the engine ever attaches it (an attach
 // writes the database's header page): the file's own header page must be that of a database of
-// this engine, and every page in use whole (ScanEngineFilePages); one that carries the mark of the
+// this engine, and every page in use whole (CheckEngineFilePages); one that carries the mark of the
 // program's company databases (the automatic sweep switched off) goes on to the engine, and any
 // other is checked as a copy, so a database of another program is never written to. unreadable
 // with the reason for a file that is no database of this engine or is damaged, foreign for one
