@@ -35,6 +35,7 @@
 #include "plat/testing.h"
 #include "plat/testtools.h"
 #include "plat/ui.h"
+#include "store/EnginePageScan.h"
 #include "store/EngineSession.h"
 #include "store/QuorvelConf.h"
 #include "ui/QuorvelInputBox.h"
@@ -307,6 +308,37 @@ TEST_F(StartTest, ADatabaseLeftByAKilledProgramIsValidatedBeforeTheTablesAreRead
     EXPECT_FALSE(fs::exists(folder.File(ENGINE_SESSION_MARKER)));
 }
 
+// A program killed while it wrote into the company database (its marker left listing it) leaves
+// pages that the page inventory counts in use but that were never written. The start after the
+// crash validates the file and opens it; so does every later start, with no box: the pages stay,
+// and they are no damage.
+TEST_F(StartTest, ACompanyFileLeftWithPagesNeverWrittenOpensAtTheStartAfterTheCrashAndTheNext) {
+    CopyPrepared();
+    const std::string company = folder.File("DataQuorvel/DATAQUORVEL.FDB");
+    ASSERT_TRUE(fbtest::KillWriterWhen(
+        company,
+        [](int round) {
+            const std::string first = std::to_string(100000 + round * 1000000);
+            return "EXECUTE BLOCK AS DECLARE I INTEGER = " + first + "; BEGIN WHILE (I < " + first +
+                   " + 900000) DO BEGIN INSERT INTO ADRESY (NAZEVFIRMY, INDEXZAZNAMU) VALUES (LPAD('', 150, "
+                   "'y'), :I); I = I + 1; END END";
+        },
+        [&] {
+            const EnginePageScan scan = ScanEngineFilePages(company);
+            return scan.whole && scan.unwrittenInUse > 0;
+        }));
+    std::ofstream(folder.File(ENGINE_SESSION_MARKER)) << company << "\n";
+    for (const char* start : {"after the crash", "the next"}) {
+        SCOPED_TRACE(start);
+        CFakturaAplikace& started = Start();
+        EXPECT_NE(nullptr, started.gMainWindow);
+        EXPECT_FALSE(EngineDatabaseOwesValidation(company));
+        Stop();
+        EXPECT_FALSE(fs::exists(folder.File(ENGINE_SESSION_MARKER)));
+        ASSERT_GT(ScanEngineFilePages(company).unwrittenInUse, 0u);
+    }
+}
+
 // A start on a full disk cannot write the session marker: it says so once, in a box that names the
 // marker, its disk and what to do, and goes on to the main window; the marker stays empty. Ended
 // then as a killed program ends (the child process goes without the program's end), it leaves
@@ -322,8 +354,8 @@ TEST_F(StartTest, AMarkerThatCannotBeWrittenIsToldOnceAndItsEmptyFileMakesTheNex
         fbtest::Exec(db, "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 1500) DO BEGIN "
                          "INSERT INTO ADRESY (NAZEVFIRMY, INDEXZAZNAMU) VALUES ('Firma ' || :I, 1000 + :I); "
                          "I = I + 1; END END");
-        addresses = std::stoi(
-            fbtest::Scalar(db, "SELECT RDB$RELATION_ID FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'ADRESY'"));
+        addresses = std::stoi(fbtest::Scalar(
+            db, "SELECT RDB$RELATION_ID FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'ADRESY'"));
         db->Disconnect();
     }
     ASSERT_TRUE(fbtest::WaitUntilClosedHere(company));
@@ -376,8 +408,9 @@ TEST_F(StartTest, AProblemBeforeTheStartIsShownInABoxAndEndsWithItsStatus) {
     responder.Answer(U("Do datové složky /srv/data nelze zapisovat"), IDOK);
     char name[] = "quorvel";
     char* argv[] = {name, nullptr};
-    EXPECT_EQ(1, EndWithStartProblem(1, argv, StartProblem{1, "Do datové složky /srv/data nelze zapisovat: "
-                                                              "systém souborů je jen pro čtení."}));
+    EXPECT_EQ(1, EndWithStartProblem(1, argv,
+                                     StartProblem{1, "Do datové složky /srv/data nelze zapisovat: "
+                                                     "systém souborů je jen pro čtení."}));
     ASSERT_EQ(1u, responder.Boxes().size());
     EXPECT_EQ(U(PROGRAM_CAPTION), responder.Boxes()[0].captionUtf8);
     responder.Clear();
@@ -423,8 +456,8 @@ TEST(ProgramEnd, SigtermEndsTheProgramAsKonecDoes) {
     EXPECT_GE(fs::last_write_time(working), asked);
     // A clean end: no marker asks the next start for a validation.
     EXPECT_FALSE(fs::exists(marker));
-    IBPP::Database company = IBPP::DatabaseFactory("", data.File("DataQuorvel/DATAQUORVEL.FDB"), "SYSDBA", "",
-                                                   "", "WIN1250", "");
+    IBPP::Database company =
+        IBPP::DatabaseFactory("", data.File("DataQuorvel/DATAQUORVEL.FDB"), "SYSDBA", "", "", "WIN1250", "");
     company->Connect();
     EXPECT_EQ("1", fbtest::Scalar(company, "SELECT COUNT(*) FROM PARAMFIRMA"));
     company->Disconnect();
