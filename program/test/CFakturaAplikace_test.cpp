@@ -17,6 +17,7 @@
 #include "AppFixture.h"
 #include "DwFixture.h"
 #include "FbTestSupport.h"
+#include "SqlFixture.h"
 #include "StartFixture.h"
 #include "app/AppGlobals.h"
 #include "app/CFakturaAplikace.h"
@@ -315,18 +316,8 @@ TEST_F(StartTest, ADatabaseLeftByAKilledProgramIsValidatedBeforeTheTablesAreRead
 TEST_F(StartTest, ACompanyFileLeftWithPagesNeverWrittenOpensAtTheStartAfterTheCrashAndTheNext) {
     CopyPrepared();
     const std::string company = folder.File("DataQuorvel/DATAQUORVEL.FDB");
-    ASSERT_TRUE(fbtest::KillWriterWhen(
-        company,
-        [](int round) {
-            const std::string first = std::to_string(100000 + round * 1000000);
-            return "EXECUTE BLOCK AS DECLARE I INTEGER = " + first + "; BEGIN WHILE (I < " + first +
-                   " + 900000) DO BEGIN INSERT INTO ADRESY (NAZEVFIRMY, INDEXZAZNAMU) VALUES (LPAD('', 150, "
-                   "'y'), :I); I = I + 1; END END";
-        },
-        [&] {
-            const EnginePageScan scan = ScanEngineFilePages(company);
-            return scan.whole && scan.unwrittenInUse > 0;
-        }));
+    ASSERT_TRUE(dwtest::KillWriterLeavingPagesUnwritten(
+        company, "INSERT INTO ADRESY (NAZEVFIRMY, INDEXZAZNAMU) VALUES (LPAD('', 150, 'y'), :I)"));
     std::ofstream(folder.File(ENGINE_SESSION_MARKER)) << company << "\n";
     for (const char* start : {"after the crash", "the next"}) {
         SCOPED_TRACE(start);

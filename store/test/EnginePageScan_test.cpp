@@ -107,19 +107,8 @@ TEST_F(EnginePageScanTest, AWholeDatabaseIsWholeAndEachDamageIsFoundWithItsPage)
 // open too, where the engine reads every row.
 TEST_F(EnginePageScanTest, PagesAKilledWriterLeftUnwrittenAreNoDamageAfterTheCrashNorLater) {
     ASSERT_TRUE(fbtest::WaitUntilClosedHere(file));
-    ASSERT_TRUE(fbtest::KillWriterWhen(
-        file,
-        [](int round) {
-            const std::string first = std::to_string(10000 + round * 1000000);
-            return "EXECUTE BLOCK AS DECLARE I INTEGER = " + first + "; BEGIN WHILE (I < " + first +
-                   " + 900000) DO BEGIN INSERT INTO ADRESY VALUES (LPAD('', 150, 'y'), :I, 0, :I); I = I + "
-                   "1; "
-                   "END END";
-        },
-        [&] {
-            const EnginePageScan scan = ScanEngineFilePages(file);
-            return scan.whole && scan.unwrittenInUse > 0;
-        }));
+    ASSERT_TRUE(
+        KillWriterLeavingPagesUnwritten(file, "INSERT INTO ADRESY VALUES (LPAD('', 150, 'y'), :I, 0, :I)"));
     EXPECT_TRUE(CheckEngineFilePages(file, true).whole);
     CString found;
     ValidationOutcome outcome = ValidateEmbeddedDatabase(file, found);

@@ -8,6 +8,7 @@
 #include "DwFixture.h"
 #include "FbTestSupport.h"
 #include "fb/ibpp.h"
+#include "store/EnginePageScan.h"
 
 namespace dwtest {
 
@@ -29,6 +30,23 @@ inline std::string Env(const char* name) {
 inline void ExpectSharedConnectionsLetGo() {
     for (int kind = 0; kind < 4; ++kind)
         EXPECT_EQ(0, gFbDatabaseUsers[kind]) << "kind " << kind;
+}
+
+// Kills a writer of rows into the embedded database (fbtest::KillWriterWhen) once the page scan
+// finds pages that it handed out and has not written yet: `insert` is one INSERT that takes the
+// row's number as :I (from 100000 up, a range of its own in each round).
+inline bool KillWriterLeavingPagesUnwritten(const std::string& file, const std::string& insert) {
+    return fbtest::KillWriterWhen(
+        file,
+        [&](int round) {
+            const std::string first = std::to_string(100000 + round * 1000000);
+            return "EXECUTE BLOCK AS DECLARE I INTEGER = " + first + "; BEGIN WHILE (I < " + first +
+                   " + 900000) DO BEGIN " + insert + "; I = I + 1; END END";
+        },
+        [&] {
+            const QuorvelUniDLL::EnginePageScan scan = QuorvelUniDLL::ScanEngineFilePages(file);
+            return scan.whole && scan.unwrittenInUse > 0;
+        });
 }
 
 // A store test with the embedded database "firma.fdb" in a folder of its own.
