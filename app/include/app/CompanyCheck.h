@@ -35,9 +35,10 @@ CompanyDatabaseCheck CheckCompanyDatabase(const CString& server, const CString& 
 
 // The check of an embedded engine's company file before the engine ever attaches it (an attach
 // writes the database's header page): the file's own header page must be that of a database of
-// this engine, and every page in use whole (CheckEngineFilePages); one that carries the mark of the
-// program's company databases (the automatic sweep switched off) goes on to the engine, and any
-// other is checked as a copy, so a database of another program is never written to. unreadable
+// this engine, and every page in use whole (CheckEngineFilePages: pages of zeros in use are judged
+// by the engine's validation, of the copy below for a file without the mark); one that carries the
+// mark of the program's company databases (the automatic sweep switched off) goes on to the engine,
+// and any other is checked as a copy, so a database of another program is never written to. unreadable
 // with the reason for a file that is no database of this engine or is damaged, foreign for one
 // without the program's tables, unchecked when the copy cannot be made (the file itself is never
 // attached instead), ours otherwise (also for a file that is not there or that the program may
@@ -55,8 +56,8 @@ CString ForeignDatabaseText(const CString& file, const CString& outcome);
 // The box text of a company file that could not be checked (unchecked: the check's reason says
 // why), with what the user can do before `repeat` (the step to take again); outcome says what the
 // program does next.
-CString UncheckedDatabaseFileText(const CString& file, const CompanyDatabaseCheck& check, const CString& outcome,
-                                  const CString& repeat);
+CString UncheckedDatabaseFileText(const CString& file, const CompanyDatabaseCheck& check,
+                                  const CString& outcome, const CString& repeat);
 
 // The check of the manager's company database with the application login; a database that is
 // not one of ours gets its box (no owner). True when it is one of ours.

@@ -1,7 +1,8 @@
 #pragma once
 // A read of every page of an embedded database file without the engine (an attach writes into
 // the file, and the engine stops at damage only where a statement meets it): the pages in use must
-// each be a page of the engine's on-disk structure 12 at its own place. Read only; any thread.
+// each be a page of the engine's on-disk structure 12 at its own place. The scan reads only and
+// runs on any thread; the check that judges its pages of zeros runs the engine's validation.
 #include <cstdint>
 #include <string>
 
