@@ -17,6 +17,7 @@
 #include "AppFixture.h"
 #include "FbTestSupport.h"
 #include "ProgramProcess.h"
+#include "SqlFixture.h"
 #include "StartFixture.h"
 #include "app/CFakturaAplikace.h"
 #include "app/StationTemplates.h"
@@ -67,9 +68,22 @@ std::string ForeignDatabaseBytes(int books) {
     fbtest::Exec(db, "INSERT INTO PARAMETRY VALUES ('verze', '7')");
     fbtest::Exec(db, "INSERT INTO KNIHY VALUES ('Babička', 1855)");
     if (books > 1)
-        fbtest::Exec(db, "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I < " + std::to_string(books) +
-                             ") DO BEGIN INSERT INTO KNIHY VALUES (LPAD(:I, 80, 'k'), :I); I = I + 1; END END");
+        fbtest::Exec(db,
+                     "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I < " + std::to_string(books) +
+                         ") DO BEGIN INSERT INTO KNIHY VALUES (LPAD(:I, 80, 'k'), :I); I = I + 1; END END");
     db->Disconnect();
+    return FileBytes(file);
+}
+
+// The bytes of that database with one row, as a writer of that program killed while it inserted
+// left them: pages the page inventory counts in use that were never written; empty when no kill
+// left them.
+std::string ForeignDatabaseLeftByAKillBytes() {
+    fbtest::TempFolder other;
+    const std::string file = other.File("jiny.fdb");
+    std::ofstream(file, std::ios::binary) << ForeignDatabaseBytes(1);
+    if (!dwtest::KillWriterLeavingPagesUnwritten(file, "INSERT INTO KNIHY VALUES (LPAD(:I, 80, 'k'), :I)"))
+        return std::string();
     return FileBytes(file);
 }
 
@@ -92,7 +106,8 @@ protected:
     std::string Company() const { return folder.File("DataQuorvel/DATAQUORVEL.FDB"); }
 };
 
-// A database of another program in the company file's place, a file of random bytes, a
+// A database of another program in the company file's place (also one with pages its killed
+// writer never wrote, which only a copy of it is validated for), a file of random bytes, a
 // truncated copy of a real company file and a folder: the start shows one box that names the file
 // as this system's path (and, for a file the engine cannot read, the engine's reason and the way
 // back through a backup), opens no window and ends with status 1; the folder keeps its files, the
@@ -104,6 +119,8 @@ TEST_F(CompanyFileTest, ACompanyFileThatIsNotOursGetsOneBoxAndNothingIsWritten) 
     for (char& c : random)
         c = static_cast<char>(generator());
     const std::string foreign = ForeignDatabaseBytes(1);
+    const std::string foreignLeftByAKill = ForeignDatabaseLeftByAKillBytes();
+    ASSERT_FALSE(foreignLeftByAKill.empty());
     struct Case {
         const char* name;
         std::string bytes;
@@ -112,6 +129,8 @@ TEST_F(CompanyFileTest, ACompanyFileThatIsNotOursGetsOneBoxAndNothingIsWritten) 
         bool asFolder = false;
     } cases[] = {
         {"a database of another program", foreign, u8"není databáze firmy tohoto programu", nullptr},
+        {"a database of another program left by a kill", foreignLeftByAKill,
+         u8"není databáze firmy tohoto programu", nullptr},
         {"random bytes", random, u8"nelze otevřít", u8"nezačíná hlavičkou databáze Firebird"},
         {"a truncated copy", real.substr(0, real.size() / 2), u8"nelze otevřít", u8"soubor je zkrácený"},
         {"a folder", real, u8"nelze otevřít", "", true},
