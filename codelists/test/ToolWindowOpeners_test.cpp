@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "AppFixture.h"
+#include "CommitCut.h"
 #include "CompanyFormFixture.h"
 #include "app/CFakturaAplikace.h"
 #include "app/GlobalTables.h"
@@ -161,22 +162,23 @@ TEST_F(ToolWindowOpenersTest, EveryListOpenerHoldsItsOwnerUntilTheListClosesAndC
     EXPECT_TRUE(probe.PendingAnswers().empty());
 }
 
-// A list that cannot be read (its connection was cut, as by a server that stopped) opens no
-// window: the one box says why, and the register is not shown empty. The repeat reads it.
+// A list that cannot be read (its connection was cut as it began, as by a server that stopped)
+// opens no window: the one box says why, and the register is not shown empty. The repeat reads it.
+// A cut while the station stood idle costs no box: the list's read attaches again.
 TEST_F(ToolWindowOpenersTest, AListThatCouldNotBeReadOpensNoWindow) {
     const QuorvelDw::FbSql& sql = *app->tables.gStoreEvidenceZaloh->fbSql;
     {
         QuorvelFbTransaction add(3, sql.GetUser(), sql.GetPassword(), sql.GetServer(), sql.GetDatabaseFile());
         ASSERT_EQ(1, add.Execute("INSERT INTO EVIDENCEZALOH (DOKLADZALOHY, CASTKAZALOHY, INDEXZAZNAMU) "
                                  "VALUES ('ZF-7', 1500, 900007)"));
-        // Another attachment cuts every other one, as a stopping server does.
-        ASSERT_GE(add.Execute("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION"),
-                  1);
         ASSERT_TRUE(add.Commit());
     }
     auto* owner = new Receiver();
+    invoicetest::CommitCut cut(sql);
+    cut.Arm(FB_AFTER_START);
     responder.Answer(U("Spojení se serverem databáze bylo přerušeno"), IDOK);
     Tools().OpenAdvancesRegister(owner);
+    EXPECT_FALSE(cut.Armed());
     Pump();
     EXPECT_EQ(1u, responder.Boxes().size());
     EXPECT_EQ(nullptr, Tools().advancesRegister);
@@ -189,6 +191,15 @@ TEST_F(ToolWindowOpenersTest, AListThatCouldNotBeReadOpensNoWindow) {
     EXPECT_EQ(Query("SELECT COUNT(*) FROM EVIDENCEZALOH"),
               std::to_string(app->tables.gStoreEvidenceZaloh->recordCount));
     EXPECT_GE(app->tables.gStoreEvidenceZaloh->FindPosition(900007), 0);
+    EXPECT_EQ(1u, responder.Boxes().size());
+    Close(list);
+
+    // Cut while idle: the register opens at once.
+    ASSERT_GE(invoicetest::CutOtherAttachments(sql), 1);
+    Tools().OpenAdvancesRegister(owner);
+    Pump();
+    list = FindList("Evidence záloh");
+    ASSERT_NE(nullptr, list);
     EXPECT_EQ(1u, responder.Boxes().size());
     Close(list);
     owner->DestroyWindow();
@@ -508,8 +519,8 @@ TEST_F(ToolWindowOpenersTest, EveryKindOfRereadRefreshesTheWindowsOpenOverTheSto
         ASSERT_NE(nullptr, store);
         auto* page = new QuorvelWndPageList(100, 200, 300, 99999, store, &Form(), {"Záznam:"}, {0}, {});
         page->ShowWindow(SW_SHOWNORMAL);
-        auto* pick = new QuorvelDataComboWnd("Výběr", &Form(), 1511, store, false, 0, RECT{0, 0, 300, 300}, 10,
-                                             10, 280, 260);
+        auto* pick = new QuorvelDataComboWnd("Výběr", &Form(), 1511, store, false, 0, RECT{0, 0, 300, 300},
+                                             10, 10, 280, 260);
         pick->ShowWindow(SW_SHOWNORMAL);
         auto* grid = new QuorvelWndMriz(store, RECT{20, 20, 720, 620});
         grid->createGrid(0, 0, kGridLines, 30, 40, 40, {10}, {0}, {0}, {});
@@ -527,8 +538,8 @@ TEST_F(ToolWindowOpenersTest, EveryKindOfRereadRefreshesTheWindowsOpenOverTheSto
         for (QuorvelCList* lines : {&page->list, &pick->list}) {
             EXPECT_EQ(before + 1, lines->GetCount());
             for (int line = 0; line < lines->GetCount(); ++line)
-                EXPECT_NE(store->viewOrder.end(),
-                          std::find(store->viewOrder.begin(), store->viewOrder.end(), lines->GetItemDataPtr(line)))
+                EXPECT_NE(store->viewOrder.end(), std::find(store->viewOrder.begin(), store->viewOrder.end(),
+                                                            lines->GetItemDataPtr(line)))
                     << line;
         }
         EXPECT_EQ(std::to_string(before + 1), grid->lineNumbers[before].GetText().str());

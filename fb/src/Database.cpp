@@ -188,6 +188,13 @@ void DatabaseImpl::Create(int dialect) {
     Attach(true, dialect);
 }
 
+bool DatabaseImpl::TransactionRunning() const {
+    for (const TransactionImpl* t : transactions_)
+        if (t->Started())
+            return true;
+    return false;
+}
+
 void DatabaseImpl::ForgetChildren() {
     // Copies: Abandon may make a child leave the set.
     auto statements = statements_;

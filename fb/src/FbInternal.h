@@ -84,6 +84,7 @@ public:
     const std::string& CharSet() const override { return charset_; }
     void Connect() override;
     bool Connected() const override { return handle_ != 0; }
+    bool TransactionRunning() const override;
     void Disconnect() override;
     void Create(int dialect) override;
     void Drop() override;

@@ -299,9 +299,9 @@ TEST_F(BookWindowsTest, TwoFormsShowingTheFirstNumberBothBookWithoutOverwriting)
     EXPECT_EQ("2", Query("SELECT COUNT(*) FROM KNIHAFAKTUR"));
 }
 
-// The server cut the station's connections while the form was open (it restarted): the save
-// that meets it says so once and keeps the form and its working file; saved again, without a
-// restart of the program, the invoice is booked after the usual question.
+// The server cut the station's connections as the save began: the save says so once and keeps
+// the form and its working file; saved again, without a restart of the program, the invoice is
+// booked after the usual question.
 TEST_F(BookWindowsTest, ASaveThatFindsTheConnectionCutSaysSoOnceAndTheNextSaveBooks) {
     const char kTotal[] =
         "SELECT CAST(CELKEMMD * 100 AS INTEGER) FROM ODBERATELE_311 WHERE CISLODOKLADU = 705";
@@ -315,11 +315,13 @@ TEST_F(BookWindowsTest, ASaveThatFindsTheConnectionCutSaysSoOnceAndTheNextSaveBo
     PrepareInvoice(705, 250);
     const double total = app->data.gCurrentInvoice.total;
     const std::string working = apptest::Read(WORKING_INVOICE_FILE_NAME);
-    ASSERT_GE(invoicetest::CutOtherAttachments(*app->tables.gStoreKnihaFaktur->fbSql), 1);
+    invoicetest::CommitCut cut(*app->tables.gStoreKnihaFaktur->fbSql);
+    cut.Arm(FB_AFTER_START);
     responder.Clear();
     responder.Answer(U("Zapsat fakturu FA/705"), IDYES);
     responder.Answer(U("Spojení se serverem databáze bylo přerušeno. Opakujte prosím akci."), IDOK);
     Key(&Form(), VK_F5);
+    EXPECT_FALSE(cut.Armed());
     ASSERT_EQ(2u, responder.Boxes().size());
     EXPECT_EQ(U("Chyba spojení"), responder.Boxes()[1].captionUtf8);
     EXPECT_EQ(705, app->data.gCurrentInvoice.number);
@@ -555,7 +557,8 @@ TEST_F(BookWindowsTest, TheSaveWritesOverABookRowOnlyWhenTheFormKnowsItsMarkOrTh
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ++round;
-        const std::string mine = "Cihla " + std::to_string(round), theirs = "Tvárnice " + std::to_string(round);
+        const std::string mine = "Cihla " + std::to_string(round),
+                          theirs = "Tvárnice " + std::to_string(round);
         // The other station (connected afresh: a cut ends its connections too), its invoice or take,
         // and the number the form saves.
         invoicetest::BookingStation other(db.user, db.password, db.server, db.file, DB_KIND_UNITS);
@@ -582,7 +585,8 @@ TEST_F(BookWindowsTest, TheSaveWritesOverABookRowOnlyWhenTheFormKnowsItsMarkOrTh
             PrepareInvoice(invoice.number, 100);
             responder.Clear();
             cut.Arm(FB_BEFORE_COMMIT);
-            responder.Answer(U("Zapsat fakturu FA/") + std::to_string(invoice.number) + " do knihy faktur?", IDYES);
+            responder.Answer(U("Zapsat fakturu FA/") + std::to_string(invoice.number) + " do knihy faktur?",
+                             IDYES);
             responder.Answer(U("Spojení se serverem databáze bylo přerušeno. Opakujte prosím akci."), IDOK);
             Key(&Form(), VK_F5);
             ASSERT_EQ(TRY_BOOKING, invoice.pendingKind);
@@ -618,14 +622,16 @@ TEST_F(BookWindowsTest, TheSaveWritesOverABookRowOnlyWhenTheFormKnowsItsMarkOrTh
         // unless the user chose to write over it.
         const std::string where =
             Query("SELECT COALESCE(CAST(LIST(CISLOZODEDEV) AS VARCHAR(100)), '') FROM KNIHAFAKTURPOLOZKY "
-                  "WHERE NAZEVPOLOZKY = '" + mine + "'");
+                  "WHERE NAZEVPOLOZKY = '" +
+                  mine + "'");
         const int at = c.how == WIZARD_TAKE_BOOKED_ELSEWHERE ? std::stoi(next) : number;
         EXPECT_EQ(c.booked ? std::to_string(at) : "", where);
         EXPECT_EQ(at, invoice.number);
         const bool overwritten = c.how == BOOKED_TYPED_AFTER_CUT && c.booked;
         EXPECT_EQ(c.how == TYPED_OVER_TAKE || overwritten ? "" : std::to_string(number),
                   Query("SELECT COALESCE(CAST(LIST(CISLOZODEDEV) AS VARCHAR(100)), '') FROM "
-                        "KNIHAFAKTURPOLOZKY WHERE NAZEVPOLOZKY = '" + theirs + "'"));
+                        "KNIHAFAKTURPOLOZKY WHERE NAZEVPOLOZKY = '" +
+                        theirs + "'"));
         EXPECT_EQ(c.booked || c.how != TYPED_OVER_TAKE ? "1" : "0",
                   Query("SELECT COUNT(*) FROM KNIHAFAKTUR WHERE CISLOFA = " + std::to_string(number)));
         EXPECT_EQ(TRY_NONE, invoice.pendingKind);
@@ -714,18 +720,20 @@ TEST_F(BookWindowsTest, ARepeatAfterAnUnheardCommitSettlesEachAdvanceByItsKey) {
             ASSERT_EQ(2u, responder.Boxes().size());
             EXPECT_EQ(U("Uložení faktury"), responder.Boxes()[1].captionUtf8);
         }
-        EXPECT_EQ(U(c.items), U(Query("SELECT CAST(LIST(NAZEVPOLOZKY || ' ' || CAST(CENAZAMJ AS INTEGER), ', ') "
-                                      "AS VARCHAR(100)) FROM (SELECT * FROM KNIHAFAKTURPOLOZKY WHERE "
-                                      "CISLOZODEDEV = " +
-                                      number + " ORDER BY CISLORADKU)")
-                                    .c_str()));
+        EXPECT_EQ(U(c.items),
+                  U(Query("SELECT CAST(LIST(NAZEVPOLOZKY || ' ' || CAST(CENAZAMJ AS INTEGER), ', ') "
+                          "AS VARCHAR(100)) FROM (SELECT * FROM KNIHAFAKTURPOLOZKY WHERE "
+                          "CISLOZODEDEV = " +
+                          number + " ORDER BY CISLORADKU)")
+                        .c_str()));
         EXPECT_EQ(named(c.register_),
                   Query("SELECT COALESCE(CAST(LIST(INDEXZAZNAMU) AS VARCHAR(100)), '') FROM EVIDENCEZALOH "
                         "WHERE INDEXZAZNAMU = " +
                         std::to_string(first)));
-        EXPECT_EQ(named(c.settled), Query("SELECT COALESCE(CAST(LIST(INDEXZAZNAMU) AS VARCHAR(100)), '') FROM "
-                                          "VYUCTOVANEZALOHY WHERE CISLOFA = " +
-                                          number));
+        EXPECT_EQ(named(c.settled),
+                  Query("SELECT COALESCE(CAST(LIST(INDEXZAZNAMU) AS VARCHAR(100)), '') FROM "
+                        "VYUCTOVANEZALOHY WHERE CISLOFA = " +
+                        number));
         // The next advance is deducted once at most: by the other station's invoice, or still in
         // the register.
         EXPECT_EQ(c.otherSettlesNext ? "1" : "0",

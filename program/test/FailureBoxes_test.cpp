@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,9 +21,11 @@
 #include "SqlFixture.h"
 #include "StartFixture.h"
 #include "app/CFakturaAplikace.h"
+#include "app/StartupRules.h"
 #include "app/WorkingInvoiceFile.h"
 #include "invoice/CHlavniOkno.h"
 #include "invoice/PolozkyCFrameWnd.h"
+#include "invoicebook/WndKnihaFaktur.h"
 #include "invoicebook/WndZalohyMenu.h"
 #include "lists/QuorvelDwExportDatWnd.h"
 #include "lists/QuorvelWndPageList.h"
@@ -121,10 +124,14 @@ protected:
             counts += std::string(table) + "=" + Query(std::string("SELECT COUNT(*) FROM ") + table) + " ";
         return counts;
     }
-    // Another attachment cuts every other one, as a stopping server does.
-    void CutConnections() {
-        ASSERT_GE(invoicetest::CutOtherAttachments(*app->tables.gStoreKnihaFaktur->fbSql), 1);
+    // Another attachment cuts every other one as the station's next transaction has begun, before
+    // its first statement: the server stops in the middle of the action.
+    void CutAsTheNextTransactionBegins() {
+        startCut.reset();
+        startCut = std::make_unique<invoicetest::CommitCut>(*app->tables.gStoreKnihaFaktur->fbSql);
+        startCut->Arm(FB_AFTER_START);
     }
+    std::unique_ptr<invoicetest::CommitCut> startCut;
     // The boxes shown since `from`: exactly one, with every fragment (UTF-8), none of the engine's
     // raw boxes; the record is cleared.
     void ExpectOneBox(size_t from, const std::vector<std::string>& fragments) {
@@ -153,9 +160,9 @@ protected:
     }
 };
 
-// A connection cut under the running program (as a stopping server cuts it): the action that
-// meets the cut says so in one box and opens no window on a list it could not read; the repeat
-// works and lists what the database holds.
+// A connection cut under the running program as the action began (as a stopping server cuts
+// it): the action that meets the cut says so in one box and opens no window on a list it could not
+// read; the repeat works and lists what the database holds.
 TEST_F(FailureBoxTest, AListThatCouldNotBeReadAfterACutOpensNoWindowAndTheRepeatListsIt) {
     StartCompany();
     ASSERT_NE(nullptr, app->gMainWindow);
@@ -191,7 +198,7 @@ TEST_F(FailureBoxTest, AListThatCouldNotBeReadAfterACutOpensNoWindowAndTheRepeat
     };
     for (const Row& row : table) {
         SCOPED_TRACE(row.what);
-        ASSERT_NO_FATAL_FAILURE(CutConnections());
+        CutAsTheNextTransactionBegins();
         responder.Answer(lost, IDOK);
         CFrameWnd* actedIn = row.open();
         ASSERT_NO_FATAL_FAILURE(
@@ -215,12 +222,12 @@ TEST_F(FailureBoxTest, AListThatCouldNotBeReadAfterACutOpensNoWindowAndTheRepeat
     }
     EXPECT_EQ(rows, Rows());
 
-    // F2 (a new record) in the address book after a cut: one box, no record added to the list.
+    // F2 (a new record) in the address book cut as it began: one box, no record added to the list.
     ClickOn(Main().addressBookButton);
     auto* book = plat::FindWindowOfType<QuorvelWndPageList>();
     ASSERT_NE(nullptr, book);
     const int listed = app->tables.gStoreAdresy->recordCount;
-    ASSERT_NO_FATAL_FAILURE(CutConnections());
+    CutAsTheNextTransactionBegins();
     responder.Answer(lost, IDOK);
     Key(book, VK_F2);
     ASSERT_NO_FATAL_FAILURE(ExpectOneBox(0, {lost}));
@@ -267,7 +274,8 @@ TEST_F(FailureBoxTest, AFullDiskWhileBookingOrExportingIsToldOnceAndWritesNothin
          // The form is saved before the booking: its working file on the same disk is the first
          // write that finds no room, and the booking's own writes say nothing more.
          {folder.File(U("Data/Hlavní firma/zodedev.dtw")),
-          U("na disku se složkou ") + folder.File(U("Data/Hlavní firma")) + U(" není volné místo (disk je plný)"),
+          U("na disku se složkou ") + folder.File(U("Data/Hlavní firma")) +
+              U(" není volné místo (disk je plný)"),
           U("Uvolněte místo na disku a akci opakujte")}},
         {"CSV export of the address book",
          false,
@@ -347,10 +355,10 @@ protected:
     dwtest::PrivateServer server;
 };
 
-// The first action after the stop meets the cut connection and says so; every later action says
-// in its one box that the server does not answer. Each box names the server. Nothing is written,
-// no window opens on a list that could not be read, and once the server runs again the lists show
-// what it holds.
+// The first action after the stop meets the dropped attachment, attaches again and finds the
+// server not there; every action says in its one box that the server does not answer. Each box names the
+// server. Nothing is written, no window opens on a list that could not be read, and once the server runs
+// again the lists show what it holds.
 TEST_F(ServerDownTest, EveryActionTellsTheStoppedServerOnceAndWritesNothing) {
     responder.AnswerInsideModalLoop();
     Start();
@@ -384,7 +392,7 @@ TEST_F(ServerDownTest, EveryActionTellsTheStoppedServerOnceAndWritesNothing) {
         size_t questions; // boxes the user answers before the failure
         std::function<void()> act;
     } actions[] = {
-        {"1: the address book", lost, 0, openAddressBook},
+        {"1: the address book", down, 0, openAddressBook},
         {"2: the address book", down, 0, openAddressBook},
         {"3: F5 in the invoice form", down, 1, book},
         {"4: Zálohy > V", down, 0, settleAdvance},
@@ -409,6 +417,79 @@ TEST_F(ServerDownTest, EveryActionTellsTheStoppedServerOnceAndWritesNothing) {
     EXPECT_EQ(1, ListWindows("Evidence záloh"));
     EXPECT_GE(app->tables.gStoreEvidenceZaloh->FindPosition(900007), 0);
     EXPECT_TRUE(responder.Boxes().empty());
+}
+
+// The server restarts while the station stands idle, after the user worked in each kind of window
+// (the address book, the advances register, the invoice book, a booking): afterwards each of them
+// reads and books as before, without a box but the booking's own two, however often the server
+// restarted.
+TEST_F(ServerDownTest, AServerRestartedWhileTheStationStoodIdleCostsNoBox) {
+    responder.AnswerInsideModalLoop();
+    Start();
+    ASSERT_NE(nullptr, app->gMainWindow);
+    const std::string file = server.dir + "/" + FIRST_DATABASE_FILE;
+    InvoiceFormRecord& invoice = app->data.gCurrentInvoice;
+    int number = invoice.number;
+    const auto book = [&] {
+        invoice = NewCompanyInvoice();
+        invoice.number = number;
+        invoice.numberShown = true;
+        formtest::PrepareBookableInvoice(invoice, number, 100);
+        Main().ShowInvoiceRecord();
+        const std::string label = "FA/" + std::to_string(number);
+        responder.Answer("Zapsat fakturu " + label + " do knihy faktur?", IDYES);
+        responder.Answer("Faktura " + label + U(" byla zaúčtována do knihy faktur."), IDOK);
+        Key(&Main(), VK_F5);
+        EXPECT_EQ(2u, responder.Boxes().size());
+        for (const auto& box : responder.Boxes())
+            EXPECT_TRUE(box.expected) << box.captionUtf8 << ": " << box.textUtf8;
+        responder.Clear();
+        EXPECT_EQ("1", Query("SELECT COUNT(*) FROM KNIHAFAKTUR WHERE CISLOFA = " + std::to_string(number)));
+        ++number;
+    };
+    const struct {
+        const char* what;
+        std::function<void()> open;
+        std::function<CWnd*()> window;
+    } lists[] = {
+        {"the address book", [this] { ClickOn(Main().addressBookButton); },
+         [] { return plat::FindWindowOfType<QuorvelWndPageList>(); }},
+        {"Zálohy > V",
+         [this] {
+             ClickOn(Main().advancesButton);
+             auto* menu = plat::FindWindowOfType<WndZalohyMenu>();
+             ASSERT_NE(nullptr, menu);
+             Key(menu, 'V', "v");
+         },
+         [] { return plat::FindWindowOfType<QuorvelWndPageList>(); }},
+        {"F8, the invoice book", [this] { Key(&Main(), VK_F8); },
+         [] { return plat::FindWindowOfType<WndKnihaFaktur>(); }},
+    };
+    for (int restart = 0; restart <= 2; ++restart) {
+        SCOPED_TRACE("after " + std::to_string(restart) + " restarts");
+        for (const auto& list : lists) {
+            SCOPED_TRACE(list.what);
+            plat::NoteUserAction();
+            list.open();
+            CWnd* window = list.window();
+            EXPECT_NE(nullptr, window);
+            EXPECT_TRUE(responder.Boxes().empty()) << responder.Boxes()[0].textUtf8;
+            responder.Clear();
+            plat::DestroyWindowsWhere([](CWnd* w) {
+                return dynamic_cast<QuorvelWndPageList*>(w) || dynamic_cast<WndZalohyMenu*>(w) ||
+                       dynamic_cast<WndKnihaFaktur*>(w);
+            });
+            plat::PumpMessages();
+            EXPECT_FALSE(Main().InModalState());
+        }
+        plat::NoteUserAction();
+        book();
+        if (restart == 2)
+            break;
+        ASSERT_TRUE(server.Restart());
+        // The station stands idle until the server is back.
+        ASSERT_TRUE(server.WaitUntilItAnswers(file));
+    }
 }
 
 // The server restarts a dozen times while the user books invoices: F5 again and again all

@@ -4,6 +4,7 @@
 // not hear is settled before another invoice comes into the form.
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -339,15 +340,19 @@ protected:
         window->SendMessage(WM_KEYDOWN, key, 0);
         plat::PumpMessages();
     }
-    // Another attachment cuts every other one, as a stopping server does.
-    void CutConnections() {
-        ASSERT_GE(invoicetest::CutOtherAttachments(*app->tables.gStoreKnihaFaktur->fbSql), 1);
+    // Another attachment cuts every other one as the station's next transaction has begun, before
+    // its first statement, as a server that stops in the middle of an action does.
+    void CutAsTheNextTransactionBegins() {
+        startCut.reset();
+        startCut = std::make_unique<invoicetest::CommitCut>(*app->tables.gStoreKnihaFaktur->fbSql);
+        startCut->Arm(FB_AFTER_START);
     }
+    std::unique_ptr<invoicetest::CommitCut> startCut;
 };
 
-// A server restart cut the station's connections while it stood idle: the action whose list
-// meets the cut says so in one box and opens no window on the rows it could not read; repeated,
-// it opens its window on the rows the database holds.
+// The server went away as the action began: the action whose list meets the cut says so in one
+// box and opens no window on the rows it could not read; repeated, it opens its window on the rows
+// the database holds.
 TEST_F(CutListTest, AnActionWhoseListCannotBeReadStopsAfterTheOneBox) {
     formtest::PrepareBookableInvoice(app->data.gCurrentInvoice, 706, 100);
     Form().ShowInvoiceRecord();
@@ -375,18 +380,11 @@ TEST_F(CutListTest, AnActionWhoseListCannotBeReadStopsAfterTheOneBox) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        // The station attached again (the first statement after the last cut may meet it).
-        // The answer, when the query does not take it, is the action's.
-        responder.Answer(U("Spojení se serverem databáze bylo přerušeno. Opakujte prosím akci."), IDOK);
-        const bool attached = !Query("SELECT 1 FROM RDB$DATABASE").empty();
-        if (!attached) {
-            ASSERT_EQ("1", Query("SELECT 1 FROM RDB$DATABASE"));
-        }
-        ASSERT_NO_FATAL_FAILURE(CutConnections());
+        CutAsTheNextTransactionBegins();
         responder.Clear();
-        if (!attached)
-            responder.Answer(U("Spojení se serverem databáze bylo přerušeno. Opakujte prosím akci."), IDOK);
+        responder.Answer(U("Spojení se serverem databáze bylo přerušeno. Opakujte prosím akci."), IDOK);
         c.act();
+        EXPECT_FALSE(startCut->Armed());
         // One box besides the wizard's question: the cut connection's.
         const std::vector<plat::MessageBoxRecord> boxes = responder.Boxes();
         ASSERT_FALSE(boxes.empty());
@@ -448,6 +446,8 @@ TEST_F(LeaveInvoiceTest, LeavingTheInvoiceSettlesATryWhoseCommitWasNotHeard) {
     Key(forms, VK_ESCAPE);
     ASSERT_EQ(nullptr, plat::FindWindowOfType<knihaVzoru>());
 
+    const QuorvelDw::FbSql& sql = *app->tables.gStoreKnihaFaktur->fbSql;
+    invoicetest::CommitCut cut(sql);
     // The station's connections attached again after a cut: the statements that meet the cut say
     // so in their box, answered here.
     const auto reattach = [&] {
@@ -459,10 +459,10 @@ TEST_F(LeaveInvoiceTest, LeavingTheInvoiceSettlesATryWhoseCommitWasNotHeard) {
         ASSERT_EQ("1", Query("SELECT 1 FROM RDB$DATABASE"));
         responder.Clear();
     };
-    // The station's connections cut while it stands idle.
+    // The station's connections cut as its next transaction has begun.
     const auto cutNow = [&] {
         ASSERT_NO_FATAL_FAILURE(reattach());
-        ASSERT_NO_FATAL_FAILURE(CutConnections());
+        cut.Arm(FB_AFTER_START);
         responder.Answer(kLost, IDOK);
     };
     enum Way { NEW_INVOICE, SERIES_CHOSEN, BOOKED_INVOICE, SAVED_FORM };
@@ -533,8 +533,6 @@ TEST_F(LeaveInvoiceTest, LeavingTheInvoiceSettlesATryWhoseCommitWasNotHeard) {
         }
         return -1;
     };
-    const QuorvelDw::FbSql& sql = *app->tables.gStoreKnihaFaktur->fbSql;
-    invoicetest::CommitCut cut(sql);
     struct Case {
         const char* what;
         Way way;

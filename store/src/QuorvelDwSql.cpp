@@ -160,7 +160,7 @@ using fbsql::RollbackQuietly;
 using fbsql::ShowError;
 
 // Engine codes the store tells apart.
-const int kIscDsqlError = 335544569;   // a statement naming a table that does not exist
+const int kIscDsqlError = 335544569; // a statement naming a table that does not exist
 
 // A read that stops because its connect failed (told by the connect).
 struct ConnectFailed {};
@@ -176,13 +176,15 @@ int KindSlot(int kind) {
     return kind >= 0 && kind < 4 ? kind : DB_KIND_COMPANY;
 }
 
-// One shared database: the stores of one kind on one server and database file.
+// One shared database: the stores of one kind on one server and database file, on one attachment.
 struct SharedDatabase {
     int kind = 0;
     std::string server;
     std::string databaseFile;
     IBPP::Database database;
     int users = 0;
+    // The login the database attaches with.
+    std::string user, password;
 };
 
 std::list<SharedDatabase>& SharedDatabases() {
@@ -195,14 +197,6 @@ SharedDatabase* FindShared(int kind, const std::string& server, const std::strin
         if (s.kind == kind && s.server == server && s.databaseFile == databaseFile)
             return &s;
     return nullptr;
-}
-
-// A transaction for one statement, as every operation starts it.
-IBPP::Transaction StartTransaction(const IBPP::Database& database) {
-    IBPP::Transaction tr =
-        IBPP::TransactionFactory(database, IBPP::amWrite, IBPP::ilConcurrency, IBPP::lrWait);
-    tr->Start();
-    return tr;
 }
 
 bool IsDateOrTime(int sqlType) {
@@ -359,16 +353,23 @@ QuorvelFbConnection::QuorvelFbConnection(const std::string& user_, const std::st
 void QuorvelFbConnection::Share() {
     SharedDatabase* shared = FindShared(kind, server, databaseFile);
     if (!shared) {
-        SharedDatabases().push_back(SharedDatabase{kind, server, databaseFile, nullptr, 0});
+        SharedDatabases().push_back(SharedDatabase{kind, server, databaseFile, nullptr, 0, {}, {}});
         shared = &SharedDatabases().back();
     }
-    if (!shared->database || !shared->database->Connected()) {
-        // The embedded engine checks no password and gives rights by the user name: it is
-        // attached as SYSDBA; a server checks the login given.
-        const bool embedded = server.empty();
+    // The embedded engine checks no password and gives rights by the user name: it is attached as
+    // SYSDBA; a server checks the login given.
+    const bool embedded = server.empty();
+    const std::string login = embedded ? "SYSDBA" : user;
+    const std::string loginPassword = embedded ? "" : password;
+    // A database not connected takes the new store's login. With the same login it stays the
+    // same object: the stores that hold it (its attachment dropped, or its last connect failed)
+    // and the new one attach again together, as one.
+    if (!shared->database ||
+        (!shared->database->Connected() && (shared->user != login || shared->password != loginPassword))) {
         shared->database = IBPP::DatabaseFactory(server, EngineDatabasePath(server, databaseFile).str(),
-                                                 embedded ? "SYSDBA" : user, embedded ? "" : password, "",
-                                                 "WIN1250", "PAGE_SIZE = 4096");
+                                                 login, loginPassword, "", "WIN1250", "PAGE_SIZE = 4096");
+        shared->user = login;
+        shared->password = loginPassword;
     }
     database = shared->database;
     ++shared->users;
@@ -418,6 +419,38 @@ bool QuorvelFbConnection::EnsureConnected() {
     return false;
 }
 
+IBPP::Transaction QuorvelFbConnection::Begin(bool readCommitted) {
+    if (!EnsureConnected())
+        return nullptr; // told by the connect
+    const auto start = [this, readCommitted] {
+        IBPP::Transaction tr = IBPP::TransactionFactory(
+            database, IBPP::amWrite, readCommitted ? IBPP::ilReadCommitted : IBPP::ilConcurrency,
+            IBPP::lrWait);
+        tr->Start();
+        return tr;
+    };
+    IBPP::Transaction tr;
+    try {
+        tr = start();
+    } catch (const IBPP::SQLException& e) {
+        // A transaction still running on the attachment (a task of several statements that this
+        // operation is a step of) went with it: that task was cut in the middle, and says so.
+        if (!IsLostConnection(e.EngineCodes()) || database->TransactionRunning())
+            throw;
+        // The server dropped the attachment while the station stood idle (it restarted, or ended
+        // the attachment). The start is the first the server hears of the action, so nothing of it
+        // was lost: the database is attached again, once, for every store that shares it, and
+        // the transaction begins on the new attachment. A server still down is told by the connect.
+        NoteLoginAccepted(server, database->Username());
+        MarkLost();
+        if (!EnsureConnected())
+            return nullptr;
+        tr = start();
+    }
+    FbCommitPointReached(FB_AFTER_START, database);
+    return tr;
+}
+
 void QuorvelFbConnection::MarkLost() {
     if (!database)
         return;
@@ -455,11 +488,11 @@ int QuorvelDw::FbSql::Execute(CString statement, const std::vector<QuorvelFbValu
 
 int QuorvelDw::FbSql::Run(const CString& statement, const std::vector<QuorvelFbValue>& values,
                           bool showDuplicate, int* affected) {
-    if (!connection->EnsureConnected())
-        return FB_EXECUTE_FAILED; // told by the connect
     IBPP::Transaction tr;
     try {
-        tr = StartTransaction(connection->database);
+        tr = connection->Begin(false);
+        if (!tr)
+            return FB_EXECUTE_FAILED; // told by the connect
         IBPP::Statement st = IBPP::StatementFactory(connection->database, tr);
         if (values.empty() && !affected) {
             st->ExecuteImmediate(statement.str());
@@ -486,11 +519,11 @@ int QuorvelDw::FbSql::Run(const CString& statement, const std::vector<QuorvelFbV
 }
 
 bool QuorvelDw::FbSql::ExistTable(CString tableName) {
-    if (!connection->EnsureConnected())
-        return false;
     IBPP::Transaction tr;
     try {
-        tr = StartTransaction(connection->database);
+        tr = connection->Begin(false);
+        if (!tr)
+            return false; // told by the connect
         IBPP::Statement st = IBPP::StatementFactory(connection->database, tr);
         CString query;
         query.Format("SELECT * FROM %s WHERE INDEXZAZNAMU = 0", tableName.GetString());
@@ -514,9 +547,9 @@ int QuorvelDw::FbSql::SQLReadData() {
         return -1;
     IBPP::Transaction tr;
     try {
-        if (!connection->EnsureConnected())
+        tr = connection->Begin(false);
+        if (!tr)
             throw ConnectFailed();
-        tr = StartTransaction(connection->database);
         IBPP::Statement select = IBPP::StatementFactory(connection->database, tr);
         select->Prepare(selectText.str());
         Bind(*select, selectValues);
@@ -695,14 +728,14 @@ int QuorvelDw::FbSql::NextSequenceValue() {
 int QuorvelDw::FbSql::ReadSequenceValue(bool& lost) {
     int value = -1;
     lost = false;
-    if (!connection->EnsureConnected()) {
-        // Told by the connect: no second request and no further box.
-        lost = true;
-        return -1;
-    }
     IBPP::Transaction tr;
     try {
-        tr = StartTransaction(connection->database);
+        tr = connection->Begin(false);
+        if (!tr) {
+            // Told by the connect: no second request and no further box.
+            lost = true;
+            return -1;
+        }
         IBPP::Statement st = IBPP::StatementFactory(connection->database, tr);
         CString query;
         query.Format("SELECT NEXT VALUE FOR %s FROM RDB$DATABASE", sequenceName.GetString());
@@ -1073,9 +1106,9 @@ int QuorvelDw::FbSql::WriteCheckedColumn(QuorvelDwRecord& record, int column, st
     const CString& name = owner->columnNames[column].name;
     IBPP::Transaction tr;
     try {
-        tr = IBPP::TransactionFactory(connection->database, IBPP::amWrite, IBPP::ilReadCommitted,
-                                      IBPP::lrWait);
-        tr->Start();
+        tr = connection->Begin(true);
+        if (!tr)
+            return -1; // told by the connect
         // The row locked as read: nobody changes the column between the look and the write.
         CString query;
         query.Format("SELECT %s FROM %s WHERE INDEXZAZNAMU = ? WITH LOCK", name.GetString(),

@@ -111,17 +111,14 @@ void QuorvelFbTransaction::Start() {
         Fail("Tabulka není v databázi: transakci nelze zahájit.");
         return;
     }
-    // A connect that fails shows its own box.
-    if (!connection_->EnsureConnected()) {
-        failed_ = true;
-        // A server that does not answer now is the cut connection of a task that needs it.
-        lost_ = connection_->Unreachable();
-        return;
-    }
     try {
-        transaction_ = IBPP::TransactionFactory(connection_->database, IBPP::amWrite, IBPP::ilReadCommitted,
-                                                IBPP::lrWait);
-        transaction_->Start();
+        transaction_ = connection_->Begin(true);
+        // A connect that fails shows its own box.
+        if (!transaction_) {
+            failed_ = true;
+            // A server that does not answer now is the cut connection of a task that needs it.
+            lost_ = connection_->Unreachable();
+        }
     } catch (const IBPP::Exception& e) {
         failed_ = true;
         lost_ = fbsql::ShowError(e, *connection_);
@@ -132,6 +129,17 @@ void QuorvelFbTransaction::Abandon() {
     prepared_.reset();
     fbsql::RollbackQuietly(transaction_);
     transaction_.reset();
+}
+
+bool QuorvelFbTransaction::CutUnderIt() {
+    // Another operation of this task met the connection cut, told it and let the attachment go,
+    // and this transaction with it: the task was cut, told already.
+    if (transaction_->Started())
+        return false;
+    failed_ = true;
+    lost_ = true;
+    Abandon();
+    return true;
 }
 
 void QuorvelFbTransaction::Fail(const CString& text, const char* caption) {
@@ -147,6 +155,8 @@ int QuorvelFbTransaction::Run(const CString& statement, const std::vector<Quorve
     if (rows)
         rows->clear();
     if (failed_ || committed_ || !transaction_)
+        return -1;
+    if (CutUnderIt())
         return -1;
     try {
         // A statement that changes rows is kept prepared for the next run of the same text (the
@@ -231,6 +241,8 @@ __attribute__((weak)) void FbCommitPointReached(FbCommitPoint, const std::shared
 bool QuorvelFbTransaction::Commit() {
     if (failed_ || committed_ || !transaction_)
         return committed_;
+    if (CutUnderIt())
+        return false;
     try {
         prepared_.reset();
         FbCommitPointReached(FB_BEFORE_COMMIT, connection_->database);

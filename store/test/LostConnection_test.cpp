@@ -109,6 +109,84 @@ void ExpectOneLostBox(plat::ScriptedResponder& responder, const char* where) {
     responder.Clear();
 }
 
+// Cuts every other attachment of the test's database when the next transaction of a store's
+// connection has begun, before its first statement: the server goes away in the middle of the
+// operation, once the operation had begun.
+struct CutAsItBegins {
+    explicit CutAsItBegins(const IBPP::Database& cutter) {
+        db = &cutter;
+        armed = false;
+        SetFbCommitHookForTesting(&Hook);
+    }
+    ~CutAsItBegins() { SetFbCommitHookForTesting(nullptr); }
+    CutAsItBegins(const CutAsItBegins&) = delete;
+    CutAsItBegins& operator=(const CutAsItBegins&) = delete;
+    void Arm() { armed = true; }
+
+private:
+    static bool Hook(FbCommitPoint at) {
+        if (!armed || at != FB_AFTER_START)
+            return false;
+        armed = false;
+        CutOtherAttachments(*db);
+        return true;
+    }
+    static inline const IBPP::Database* db = nullptr;
+    static inline bool armed = false;
+};
+
+// Operations of a store (and a transaction on its connection), each of which writes or reads
+// something that a fresh attachment tells: true when it reported success.
+struct StoreOperation {
+    const char* what;
+    std::function<bool(QuorvelDw&)> run;
+};
+
+std::vector<StoreOperation> StoreOperations() {
+    return {
+        {"Execute",
+         [](QuorvelDw& s) {
+             return s.fbSql->Execute("UPDATE ADRESY SET POCET = POCET + 1 WHERE INDEXZAZNAMU = 1") ==
+                    FB_EXECUTE_DONE;
+         }},
+        {"ExistTable", [](QuorvelDw& s) { return s.fbSql->ExistTable("ADRESY"); }},
+        {"NextSequenceValue", [](QuorvelDw& s) { return s.fbSql->NextSequenceValue() > 0; }},
+        {"NewRecord", [](QuorvelDw& s) { return s.NewRecord() == 0; }},
+        {"UpdateColumn",
+         [](QuorvelDw& s) {
+             s.viewOrder[0]->cells[1].lVal += 10;
+             return s.fbSql->UpdateColumn(1, 1) == 0;
+         }},
+        {"UpdateChangedColumn",
+         [](QuorvelDw& s) {
+             if (!s.fbSql->KeepsReadImage())
+                 s.fbSql->KeepReadImage();
+             s.viewOrder[0]->cells[1].lVal += 5;
+             return s.fbSql->UpdateChangedColumn(1, 1, nullptr) == 0;
+         }},
+        {"ReloadCurrentRecord",
+         [](QuorvelDw& s) {
+             s.currentPosition = 0;
+             return s.fbSql->ReloadCurrentRecord();
+         }},
+        {"a transaction of two statements",
+         [](QuorvelDw& s) {
+             static int key = 100;
+             ++key;
+             QuorvelFbTransaction tr(s);
+             return tr.Execute("INSERT INTO ADRESY (NAZEV, INDEXZAZNAMU) VALUES (?, ?)", {"Beneš", key}) ==
+                        1 &&
+                    tr.Execute("UPDATE ADRESY SET POCET = 7 WHERE INDEXZAZNAMU = ?", {key}) == 1 &&
+                    tr.Commit();
+         }},
+        {"SqlDeleteRecord",
+         [](QuorvelDw& s) {
+             const int key = s.viewOrder[s.recordCount - 1]->index;
+             return key != 1 && s.fbSql->SqlDeleteRecord(key) == 1;
+         }},
+    };
+}
+
 class LostConnectionTest : public SqlFixture {
 protected:
     void SetUp() override {
@@ -119,65 +197,84 @@ protected:
         return std::make_unique<QuorvelDw>("ADRESY", "SELECT * FROM ADRESY ORDER BY INDEXZAZNAMU", "UCETNI",
                                            "", "", file.c_str(), DB_KIND_COMPANY, true);
     }
+    // The attachments to the database besides the test's own.
+    std::string OtherAttachments() {
+        return Scalar(db,
+                      "SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION "
+                      "AND MON$SYSTEM_FLAG = 0");
+    }
+    // The table as the test's attachment reads it now: key, name and count of every row.
+    std::string Rows() {
+        return Scalar(db, "SELECT CAST(LIST(INDEXZAZNAMU || ' ' || COALESCE(NAZEV, '') || ' ' || "
+                          "COALESCE(POCET, 0), ', ') AS VARCHAR(2000)) FROM (SELECT * FROM ADRESY ORDER BY "
+                          "INDEXZAZNAMU)");
+    }
 };
 
-TEST_F(LostConnectionTest, AStoreThatFindsItsConnectionCutSaysSoOnceAndAttachesAgainNextTime) {
+// The server dropped the station's attachment while it stood idle: every operation of a store
+// begins by attaching again, once, for every store on the shared database, and works without a
+// box; the other store goes on on the same new attachment.
+TEST_F(LostConnectionTest, AConnectionCutWhileTheStationWasIdleIsMadeAgainWithoutABox) {
     auto store = Addresses();
     auto other = Addresses(); // a second store of the kind shares the connection
     ASSERT_EQ(store->fbSql->connection->database, other->fbSql->connection->database);
-    CutOtherAttachments(db);
-
-    // A write: not done, one box, memory as the caller left it.
-    store->viewOrder[0]->cells[1].lVal = 5;
-    EXPECT_EQ(-1, store->fbSql->UpdateColumn(1, 1));
-    ExpectOneLostBox(responder, "UpdateColumn");
-    EXPECT_EQ("1", Scalar(db, "SELECT POCET FROM ADRESY WHERE INDEXZAZNAMU = 1"));
-    EXPECT_EQ(5, store->viewOrder[0]->cells[1].lVal);
-
-    // Repeated, it works, and so does the other store on the shared connection.
-    EXPECT_EQ(0, store->fbSql->UpdateColumn(1, 1));
-    EXPECT_EQ("5", Scalar(db, "SELECT POCET FROM ADRESY WHERE INDEXZAZNAMU = 1"));
-    other->viewOrder[0]->cells[0].strVal = "Alena";
-    EXPECT_EQ(0, other->fbSql->UpdateColumn(1, 0));
-    EXPECT_EQ("Alena", Scalar(db, "SELECT NAZEV FROM ADRESY WHERE INDEXZAZNAMU = 1"));
-    EXPECT_TRUE(responder.Boxes().empty()) << ::testing::PrintToString(BoxTexts());
-}
-
-TEST_F(LostConnectionTest, EveryOperationOfTheStoreTellsTheLostConnectionInItsOneBox) {
-    auto store = Addresses();
-    const struct {
-        const char* what;
-        std::function<bool(QuorvelDw&)> failed; // runs the operation: true when it reported failure
-    } operations[] = {
-        {"Execute",
-         [](QuorvelDw& s) { return s.fbSql->Execute("UPDATE ADRESY SET POCET = 9") != FB_EXECUTE_DONE; }},
-        {"ExistTable", [](QuorvelDw& s) { return !s.fbSql->ExistTable("ADRESY"); }},
-        {"NextSequenceValue", [](QuorvelDw& s) { return s.fbSql->NextSequenceValue() < 0; }},
-        // Its second request for a key and its own "Chyba spojení" box are left out.
-        {"NewRecord", [](QuorvelDw& s) { return s.NewRecord() != 0; }},
-        {"SqlDeleteRecord", [](QuorvelDw& s) { return s.fbSql->SqlDeleteRecord(1) != 1; }},
-        {"ReloadCurrentRecord", [](QuorvelDw& s) { return !s.fbSql->ReloadCurrentRecord(); }},
-    };
-    for (const auto& op : operations) {
-        // Attached again (the last operation left the connection marked gone), then cut.
-        ASSERT_TRUE(store->fbSql->ExistTable("ADRESY"));
+    for (const StoreOperation& op : StoreOperations()) {
+        SCOPED_TRACE(op.what);
         CutOtherAttachments(db);
-        EXPECT_TRUE(op.failed(*store)) << op.what;
-        ExpectOneLostBox(responder, op.what);
-        EXPECT_EQ("1", Scalar(db, "SELECT COUNT(*) FROM ADRESY WHERE POCET = 1")) << op.what;
-        EXPECT_EQ(1, store->recordCount) << op.what;
+        ASSERT_EQ("0", OtherAttachments());
+        EXPECT_TRUE(op.run(*store));
+        EXPECT_TRUE(responder.Boxes().empty()) << ::testing::PrintToString(BoxTexts());
+        responder.Clear();
+        // One attachment serves both stores, and the other store's next write goes through it.
+        EXPECT_EQ(store->fbSql->connection->database, other->fbSql->connection->database);
+        other->viewOrder[0]->cells[0].strVal = "Alena";
+        EXPECT_EQ(0, other->fbSql->UpdateColumn(1, 0));
+        EXPECT_EQ("Alena", Scalar(db, "SELECT NAZEV FROM ADRESY WHERE INDEXZAZNAMU = 1"));
+        EXPECT_EQ("1", OtherAttachments());
+        EXPECT_TRUE(responder.Boxes().empty()) << ::testing::PrintToString(BoxTexts());
+        responder.Clear();
     }
-    // A store read while the connection is cut is read again when it is made again.
-    ASSERT_TRUE(store->fbSql->ExistTable("ADRESY"));
+    // A store read after the cut reads the table.
     CutOtherAttachments(db);
-    auto cut = Addresses();
-    EXPECT_TRUE(cut->fbSql->readFailed);
-    ExpectOneLostBox(responder, "SQLReadData");
-    EXPECT_EQ(1, Addresses()->recordCount);
+    auto read = Addresses();
+    EXPECT_FALSE(read->fbSql->readFailed);
+    EXPECT_EQ(Scalar(db, "SELECT COUNT(*) FROM ADRESY"), std::to_string(read->recordCount));
     EXPECT_TRUE(responder.Boxes().empty()) << ::testing::PrintToString(BoxTexts());
 }
 
-TEST_F(LostConnectionTest, ATransactionCutInTheMiddleLeavesNothingAndTheNextOneWorks) {
+// The server went away in the middle of an operation (its transaction had begun): the operation
+// is not done, its one box asks to repeat it and nothing is written; the next operation attaches
+// again and works.
+TEST_F(LostConnectionTest, EveryOperationCutAfterItBeganTellsTheLostConnectionInItsOneBox) {
+    auto store = Addresses();
+    CutAsItBegins cut(db);
+    for (const StoreOperation& op : StoreOperations()) {
+        SCOPED_TRACE(op.what);
+        if (std::string(op.what) == "SqlDeleteRecord") {
+            ASSERT_EQ(0, store->NewRecord()); // a row of its own to delete
+        }
+        const std::string rows = Rows();
+        const int records = store->recordCount;
+        cut.Arm();
+        EXPECT_FALSE(op.run(*store));
+        ASSERT_NO_FATAL_FAILURE(ExpectOneLostBox(responder, op.what));
+        EXPECT_EQ(rows, Rows());
+        EXPECT_EQ(records, store->recordCount);
+        // Repeated, it works.
+        EXPECT_TRUE(op.run(*store));
+        EXPECT_TRUE(responder.Boxes().empty()) << ::testing::PrintToString(BoxTexts());
+        responder.Clear();
+    }
+    // A store read cut as it began is no table; read again, it is.
+    cut.Arm();
+    auto cutRead = Addresses();
+    EXPECT_TRUE(cutRead->fbSql->readFailed);
+    ExpectOneLostBox(responder, "SQLReadData");
+    EXPECT_FALSE(Addresses()->fbSql->readFailed);
+    EXPECT_TRUE(responder.Boxes().empty()) << ::testing::PrintToString(BoxTexts());
+}
+
+TEST_F(LostConnectionTest, ATransactionCutInTheMiddleLeavesNothingAndOneCutBeforeItBeganWorks) {
     auto store = Addresses();
     {
         QuorvelFbTransaction tr(*store);
@@ -186,22 +283,18 @@ TEST_F(LostConnectionTest, ATransactionCutInTheMiddleLeavesNothingAndTheNextOneW
         EXPECT_EQ(-1, tr.Execute("INSERT INTO ADRESY (NAZEV, INDEXZAZNAMU) VALUES (?, ?)", {"Cyril", 3}));
         EXPECT_EQ(-1, TakeDocumentNumber(tr, "CISELNIKDOKLADU", 1));
         EXPECT_FALSE(tr.Commit());
+        EXPECT_TRUE(tr.ConnectionLost());
     }
     ExpectOneLostBox(responder, "transaction");
     EXPECT_EQ("1", Scalar(db, "SELECT COUNT(*) FROM ADRESY"));
     EXPECT_EQ(1, store->recordCount);
     {
-        // Cut before it starts: the start tells it, and nothing runs.
+        // Cut while the station stood idle, before the transaction began: it begins on a new
+        // attachment and commits, without a box.
         ASSERT_TRUE(store->fbSql->ExistTable("ADRESY"));
         CutOtherAttachments(db);
         QuorvelFbTransaction tr(*store);
-        EXPECT_TRUE(tr.Failed());
-        EXPECT_EQ(-1, tr.Execute("INSERT INTO ADRESY (NAZEV, INDEXZAZNAMU) VALUES (?, ?)", {"Cyril", 3}));
-        EXPECT_FALSE(tr.Commit());
-    }
-    ExpectOneLostBox(responder, "transaction start");
-    {
-        QuorvelFbTransaction tr(*store);
+        EXPECT_FALSE(tr.Failed());
         EXPECT_EQ(1, tr.Execute("INSERT INTO ADRESY (NAZEV, INDEXZAZNAMU) VALUES (?, ?)", {"Beneš", 2}));
         EXPECT_EQ(1, tr.Execute("INSERT INTO ADRESY (NAZEV, INDEXZAZNAMU) VALUES (?, ?)", {"Cyril", 3}));
         EXPECT_TRUE(tr.Commit());
@@ -249,42 +342,137 @@ protected:
     IBPP::Database db;
 };
 
-TEST_F(ServerRestartTest, AfterTheServerRestartedOneMessageThenTheNextOperationWorks) {
+// Restarts the server at the next commit's point (before the server committed, or after it
+// committed and before the station heard so), once.
+struct RestartAtCommit {
+    explicit RestartAtCommit(PrivateServer& restarted) {
+        server = &restarted;
+        armed = false;
+        SetFbCommitHookForTesting(&Hook);
+    }
+    ~RestartAtCommit() { SetFbCommitHookForTesting(nullptr); }
+    RestartAtCommit(const RestartAtCommit&) = delete;
+    RestartAtCommit& operator=(const RestartAtCommit&) = delete;
+    void Arm(FbCommitPoint at) {
+        point = at;
+        armed = true;
+        restarted = false;
+    }
+    static bool Restarted() { return !armed && restarted; }
+
+private:
+    static bool Hook(FbCommitPoint at) {
+        if (!armed || at != point)
+            return false;
+        armed = false;
+        restarted = server->Restart();
+        return true;
+    }
+    static inline PrivateServer* server = nullptr;
+    static inline FbCommitPoint point = FB_BEFORE_COMMIT;
+    static inline bool armed = false;
+    static inline bool restarted = false;
+};
+
+// The server restarted while the station stood idle, with stores of two kinds open: each
+// operation after it (a read, a write, a new record, a task of several statements) attaches again
+// and works, without a box, whichever store meets the restart first; one attachment serves all
+// the stores of a kind.
+TEST_F(ServerRestartTest, AServerRestartedWhileTheStationWasIdleCostsNoBox) {
+    auto store = Addresses();
+    auto sameKind = Addresses();
+    auto otherKind = std::make_unique<QuorvelDw>("ADRESY", "SELECT * FROM ADRESY ORDER BY INDEXZAZNAMU",
+                                                 server.user.c_str(), server.password.c_str(),
+                                                 server.server.c_str(), file.c_str(), 3, true);
+    ASSERT_FALSE(store->fbSql->readFailed);
+    ASSERT_FALSE(otherKind->fbSql->readFailed);
+    db.reset(); // the test's own attachment goes like any other
+    const struct {
+        const char* what;
+        std::function<bool()> run; // true when it reported success
+    } operations[] = {
+        {"a read of the list",
+         [&] {
+             auto read = Addresses();
+             return !read->fbSql->readFailed && read->recordCount >= 1;
+         }},
+        {"a task of two statements",
+         [&] {
+             static int key = 10;
+             key += 2;
+             QuorvelFbTransaction tr(*sameKind);
+             return tr.Execute("INSERT INTO ADRESY (NAZEV, INDEXZAZNAMU) VALUES (?, ?)", {"Beneš", key}) ==
+                        1 &&
+                    tr.Execute("INSERT INTO ADRESY (NAZEV, INDEXZAZNAMU) VALUES (?, ?)",
+                               {"Cyril", key + 1}) == 1 &&
+                    tr.Commit();
+         }},
+        {"a write of a column",
+         [&] {
+             store->viewOrder[0]->cells[1].lVal += 1;
+             return store->fbSql->UpdateColumn(1, 1) == 0;
+         }},
+        {"a new record", [&] { return store->NewRecord() == 0; }},
+        {"a store of another kind", [&] { return otherKind->fbSql->ExistTable("ADRESY"); }},
+    };
+    for (const auto& first : operations) {
+        SCOPED_TRACE(std::string("restart, then first ") + first.what);
+        ASSERT_TRUE(server.Restart());
+        // The station stands idle until the server is back.
+        ASSERT_TRUE(server.WaitUntilItAnswers(file));
+        EXPECT_TRUE(first.run());
+        for (const auto& op : operations)
+            EXPECT_TRUE(op.run()) << op.what;
+        EXPECT_TRUE(responder.Boxes().empty()) << ::testing::PrintToString(BoxTexts());
+        responder.Clear();
+        EXPECT_EQ(store->fbSql->connection->database, sameKind->fbSql->connection->database);
+    }
+    EXPECT_EQ(std::to_string(store->viewOrder[0]->cells[1].lVal),
+              Column("SELECT POCET FROM ADRESY WHERE INDEXZAZNAMU = 1"));
+    store.reset();
+    sameKind.reset();
+    otherKind.reset();
+}
+
+// A commit whose reply the restart cut: the outcome is not known to the station, so its one box
+// asks to repeat and the task counts as a lost connection, committed or not; the next task
+// attaches again without a box.
+TEST_F(ServerRestartTest, ACommitCutByARestartStillAsksToRepeat) {
     auto store = Addresses();
     ASSERT_FALSE(store->fbSql->readFailed);
-    store->viewOrder[0]->cells[1].lVal = 2;
-    ASSERT_EQ(0, store->fbSql->UpdateColumn(1, 1));
-    db.reset(); // the test's own attachment goes like any other
-    ASSERT_TRUE(server.Restart());
-
-    {
-        // A task of several statements that meets the restarted server: not done, one box.
-        QuorvelFbTransaction tr(*store);
-        EXPECT_EQ(-1, tr.Execute("INSERT INTO ADRESY (NAZEV, INDEXZAZNAMU) VALUES (?, ?)", {"Beneš", 12}));
-        EXPECT_EQ(-1, tr.Execute("INSERT INTO ADRESY (NAZEV, INDEXZAZNAMU) VALUES (?, ?)", {"Cyril", 13}));
-        EXPECT_FALSE(tr.Commit());
+    db.reset();
+    RestartAtCommit restart(server);
+    const struct {
+        FbCommitPoint point;
+        const char* committed; // the rows of the key afterwards
+    } cases[] = {{FB_BEFORE_COMMIT, "0"}, {FB_AFTER_COMMIT, "1"}};
+    int key = 20;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.point == FB_BEFORE_COMMIT ? "before the commit" : "after the commit");
+        ++key;
+        restart.Arm(c.point);
+        {
+            QuorvelFbTransaction tr(*store);
+            EXPECT_EQ(1, tr.Execute("INSERT INTO ADRESY (NAZEV, INDEXZAZNAMU) VALUES (?, ?)", {"Dana", key}));
+            EXPECT_FALSE(tr.Commit());
+            EXPECT_TRUE(tr.ConnectionLost());
+        }
+        ASSERT_TRUE(RestartAtCommit::Restarted());
+        ASSERT_NO_FATAL_FAILURE(ExpectOneLostBox(responder, "the cut commit"));
+        ASSERT_TRUE(server.WaitUntilItAnswers(file));
+        EXPECT_EQ(
+            c.committed,
+            Column(("SELECT COUNT(*) FROM ADRESY WHERE INDEXZAZNAMU = " + std::to_string(key)).c_str()));
+        store->viewOrder[0]->cells[1].lVal = key;
+        EXPECT_EQ(0, store->fbSql->UpdateColumn(1, 1));
+        EXPECT_TRUE(responder.Boxes().empty()) << ::testing::PrintToString(BoxTexts());
     }
-    ASSERT_NO_FATAL_FAILURE(ExpectOneLostBox(responder, "transaction"));
-
-    // Repeated, without a restart of the program: done.
-    {
-        QuorvelFbTransaction tr(*store);
-        EXPECT_EQ(1, tr.Execute("INSERT INTO ADRESY (NAZEV, INDEXZAZNAMU) VALUES (?, ?)", {"Beneš", 12}));
-        EXPECT_EQ(1, tr.Execute("INSERT INTO ADRESY (NAZEV, INDEXZAZNAMU) VALUES (?, ?)", {"Cyril", 13}));
-        EXPECT_TRUE(tr.Commit());
-    }
-    store->viewOrder[0]->cells[1].lVal = 3;
-    EXPECT_EQ(0, store->fbSql->UpdateColumn(1, 1));
-    EXPECT_EQ(0, store->NewRecord());
-    EXPECT_TRUE(responder.Boxes().empty()) << ::testing::PrintToString(BoxTexts());
-    EXPECT_EQ("4", Column("SELECT COUNT(*) FROM ADRESY"));
-    EXPECT_EQ("3", Column("SELECT POCET FROM ADRESY WHERE INDEXZAZNAMU = 1"));
     store.reset();
 }
 
-// The server stops under an open store and stays down: the first action meets the cut
-// connection, each later action the server that does not answer; every action says so in one box
-// (the server named in the later ones), its steps say nothing more, and nothing is written.
+// The server stops under an open store and stays down: the first action meets the dropped
+// attachment and attaches again, and every action finds the server not there; each says so in one
+// box that names the server, its steps say nothing more, and nothing is written.
 TEST_F(ServerRestartTest, AStoppedServerIsToldOnceInEveryActionAndNothingIsWritten) {
     auto store = Addresses();
     ASSERT_FALSE(store->fbSql->readFailed);
@@ -299,12 +487,8 @@ TEST_F(ServerRestartTest, AStoppedServerIsToldOnceInEveryActionAndNothingIsWritt
         EXPECT_TRUE(Addresses()->fbSql->readFailed); // the action opens a list too
         const auto boxes = responder.Boxes();
         ASSERT_EQ(1u, boxes.size()) << ::testing::PrintToString(BoxTexts());
-        if (action == 1)
-            EXPECT_EQ(0u, boxes[0].textUtf8.rfind(std::string(kLostText) + u8"\n\nDatabáze: ", 0));
-        else
-            EXPECT_NE(std::string::npos,
-                      boxes[0].textUtf8.find(u8"Server " + server.server + u8" není dostupný"))
-                << boxes[0].textUtf8;
+        EXPECT_NE(std::string::npos, boxes[0].textUtf8.find(u8"Server " + server.server + u8" není dostupný"))
+            << boxes[0].textUtf8;
         responder.Clear();
     }
     ASSERT_TRUE(server.Restart());
@@ -391,10 +575,13 @@ TEST_F(ServerRestartTest, ALoginStillRefusedAfterARestartIsToldAsWhatItIsOnceThe
         return text;
     };
     bool lost = false;
-    // The connection the restart cut: told as cut; the login worked until now.
-    EXPECT_EQ(0u, action(lost).rfind(std::string(kLostText) + u8"\n\nDatabáze: ", 0));
-    now += std::chrono::seconds(30);
+    // The attachment the restart dropped is made again, and the login that worked until now meets
+    // the server starting: not there, a task may repeat.
     std::string text = action(lost);
+    EXPECT_NE(std::string::npos, text.find(down)) << text;
+    EXPECT_TRUE(lost) << text;
+    now += std::chrono::seconds(30);
+    text = action(lost);
     EXPECT_NE(std::string::npos, text.find(down)) << text;
     EXPECT_TRUE(lost) << text;
     now += SERVER_RESTART_WINDOW;

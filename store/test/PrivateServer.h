@@ -3,10 +3,12 @@
 // (scripts/fb-test-server.sh, as root) with a folder and a port of its own: restarting or halting
 // it cuts no other test's connections.
 #include <atomic>
+#include <chrono>
 #include <sstream>
 #include <string>
 #include <thread>
 
+#include "fb/ibpp.h"
 #include "plat/testtools.h"
 
 namespace dwtest {
@@ -51,6 +53,21 @@ public:
         bool halted = false;
         plat::RunToolOutput({"/bin/bash", kServerScript, "halt", root}, &halted);
         return halted;
+    }
+    // Waits until the server takes a login to the database file again: a restarted server listens
+    // before it checks logins. False when it does not within a minute.
+    bool WaitUntilItAnswers(const std::string& file) const {
+        for (int attempt = 0; attempt < 600; ++attempt) {
+            try {
+                IBPP::Database db = IBPP::DatabaseFactory(server, file, user, password, "", "WIN1250", "");
+                db->Connect();
+                db->Disconnect();
+                return true;
+            } catch (const IBPP::Exception&) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+        }
+        return false;
     }
     ~PrivateServer() {
         if (root.empty())

@@ -140,6 +140,8 @@ public:
     // Attaches to the database; throws SQLException when the engine refuses.
     virtual void Connect() = 0;
     virtual bool Connected() const = 0;
+    // True while a transaction started on it has neither committed nor rolled back.
+    virtual bool TransactionRunning() const = 0;
     // Rolls back the transactions still running on it, drops its statements and detaches.
     // Nothing happens when it is not connected.
     virtual void Disconnect() = 0;

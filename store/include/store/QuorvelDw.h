@@ -21,10 +21,12 @@
 #include "plat/files.h"
 #include "plat/thread.h"
 
-// The Firebird layer (fb/ibpp.h): its Database and Statement are counted references to these.
+// The Firebird layer (fb/ibpp.h): its Database, Transaction and Statement are counted references
+// to these.
 namespace IBPP {
 class IDatabase;
 class IStatement;
+class ITransaction;
 } // namespace IBPP
 
 namespace QuorvelUniDLL {
@@ -455,6 +457,14 @@ public:
     bool EnsureConnected();
     // True when the last connect failed because the server was not there (see EnsureConnected).
     bool Unreachable() const { return unreachable_; }
+    // Begins a transaction (write, waiting on locks; read committed or concurrency) on the shared
+    // database, connected first as by EnsureConnected. An attachment that the server dropped
+    // while the station stood idle (a restart) is met by the start, before anything of the action
+    // went to the server: the shared database is attached again, once, for every store on it,
+    // and the transaction begins there, without a box. Null when no connection could be made
+    // (told by the connect: a server still down says so); any other failure, the second start's
+    // included, is thrown for the caller to tell.
+    std::shared_ptr<IBPP::ITransaction> Begin(bool readCommitted);
     // Marks the shared database gone after the server went away or restarted under it: every
     // store on it attaches again with its next EnsureConnected.
     void MarkLost();

@@ -79,6 +79,9 @@ private:
     int Run(const CString& statement, const std::vector<QuorvelFbValue>& values,
             std::vector<std::vector<QuorvelFbValue>>* rows, bool returning, bool quietDuplicate = false);
     void Abandon();
+    // True (and the transaction failed as a lost connection, without a box) when the attachment
+    // went under the running transaction.
+    bool CutUnderIt();
 
     std::unique_ptr<QuorvelFbConnection> ownConnection_;
     QuorvelFbConnection* connection_ = nullptr;
@@ -91,8 +94,10 @@ private:
     bool lost_ = false;
 };
 
-// The points of every commit of a transaction: before the engine commits and after it committed.
-enum FbCommitPoint { FB_BEFORE_COMMIT, FB_AFTER_COMMIT };
+// The points of every commit of a transaction: before the engine commits and after it committed;
+// and the point after a transaction of a store's connection began (QuorvelFbConnection::Begin),
+// before its first statement.
+enum FbCommitPoint { FB_BEFORE_COMMIT, FB_AFTER_COMMIT, FB_AFTER_START };
 // Reached at each point with the transaction's database. The program's own does nothing; the
 // tests' library (store_testing) links its own over it. An exception it throws fails the commit
 // as the engine's would.
