@@ -142,14 +142,19 @@ bool ReadFormRecords(FileFields& in, InvoiceFormRecord& invoice) {
 bool ReadNumberOwner(FileFields& in, InvoiceFormRecord& invoice) {
     int32_t origin = 0, tried = 0;
     StoredText mark;
-    if (!in.Int(origin) || !in.Text(mark) || !in.Int(tried) || origin < NUMBER_TYPED || origin > NUMBER_OPENED)
+    if (!in.Int(origin) || !in.Text(mark) || !in.Int(tried) || origin < NUMBER_TYPED ||
+        origin > NUMBER_OPENED)
         return false;
     invoice.numberOrigin = origin;
     invoice.pendingNumber = tried;
-    // A file without the takes' block held a take's mark here: the form's take, known as such.
+    // The previous release kept the number's latest mark here, a take's too: the form's own take
+    // or the latest mark of a booked row it knew. The form knows it as a take of its own until the
+    // book tells which booking version the number had then.
+    invoice.olderKnownTake = CString();
     if (!mark.text.IsEmpty() && mark.text.GetAt(0) == 'T') {
         NoteFormTake(invoice, mark.text);
         invoice.knownMark = CString();
+        invoice.olderKnownTake = mark.text;
     } else {
         invoice.knownMark = mark.text;
     }
@@ -373,10 +378,12 @@ std::string WorkingInvoiceFileBytes(const InvoiceFormRecord& invoice) {
         out.Keys(invoice.issueKeys);
         out.Keys(invoice.advanceKeys);
     }
-    if (invoice.numberOrigin != NUMBER_TYPED || !invoice.knownMark.IsEmpty() || invoice.pendingNumber) {
+    // An older take's mark not settled yet stays where the previous release kept it.
+    const CString& knownMark = invoice.olderKnownTake.IsEmpty() ? invoice.knownMark : invoice.olderKnownTake;
+    if (invoice.numberOrigin != NUMBER_TYPED || !knownMark.IsEmpty() || invoice.pendingNumber) {
         out.Raw(kNumberOwnerMark, sizeof kNumberOwnerMark);
         out.Int(invoice.numberOrigin);
-        out.Text(invoice.knownMark);
+        out.Text(knownMark);
         out.Int(invoice.pendingNumber);
     }
     if (invoice.versionKnown || !invoice.takeMarks.empty()) {

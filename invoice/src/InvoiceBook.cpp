@@ -127,12 +127,13 @@ bool TakeAdvanceOutOfRegister(QuorvelFbTransaction& tr, const InvoiceBookItemRec
 // taken out of the register, and one settled elsewhere fails the transaction with its box.
 // `settled` holds the advances of the rows before it: a second row naming one of them is refused
 // as one settled elsewhere. False when the transaction failed.
-bool SettleRowAdvance(QuorvelFbTransaction& tr, const InvoiceBookItemRecord& item, std::vector<int>& settled) {
+bool SettleRowAdvance(QuorvelFbTransaction& tr, const InvoiceBookItemRecord& item,
+                      std::vector<int>& settled) {
     const int key = item.settledAdvance;
     if (std::find(settled.begin(), settled.end(), key) == settled.end()) {
-        const int own = tr.Execute(
-            "UPDATE VYUCTOVANEZALOHY SET CISLORADKU = ? WHERE INDEXZAZNAMU = ? AND CISLOFA = ? AND RADAFA = ?",
-            {item.cells[0], key, item.cells[7], item.cells[8]});
+        const int own = tr.Execute("UPDATE VYUCTOVANEZALOHY SET CISLORADKU = ? WHERE INDEXZAZNAMU = ? AND "
+                                   "CISLOFA = ? AND RADAFA = ?",
+                                   {item.cells[0], key, item.cells[7], item.cells[8]});
         if (own < 0)
             return false;
         if (own == 0 && !TakeAdvanceOutOfRegister(tr, item))
@@ -507,6 +508,33 @@ int LookUpNumberMark(QuorvelDw& loginStore, const CString& mark, CString* series
     if (series)
         *series = row[1].text;
     return static_cast<int>(row[0].number);
+}
+
+bool LookUpVersionAtMark(QuorvelFbTransaction& tr, int number, const CString& series, const CString& mark,
+                         VersionAtMark& found) {
+    found = VersionAtMark();
+    std::vector<QuorvelFbValue> row;
+    if (!QueryRow(tr, "SELECT INDEXZAZNAMU FROM ZNACKYFAKTUR WHERE ZNACKA = ? AND CISLOFA = ? AND RADAFA = ?",
+                  {mark, number, series}, row))
+        return false;
+    if (row.empty())
+        return true;
+    found.found = true;
+    const QuorvelFbValue at = row[0];
+    if (!QueryRow(tr,
+                  "SELECT FIRST 1 ZNACKA FROM ZNACKYFAKTUR WHERE CISLOFA = ? AND RADAFA = ? AND ZNACKA NOT "
+                  "STARTING WITH 'T' AND INDEXZAZNAMU < ? ORDER BY INDEXZAZNAMU DESC",
+                  {number, series, at}, row))
+        return false;
+    if (!row.empty())
+        found.version = row[0].text;
+    if (!QueryRow(tr,
+                  "SELECT FIRST 1 ZNACKA FROM ZNACKYFAKTUR WHERE CISLOFA = ? AND RADAFA = ? AND ZNACKA NOT "
+                  "STARTING WITH 'T' AND INDEXZAZNAMU > ?",
+                  {number, series, at}, row))
+        return false;
+    found.bookedSince = !row.empty();
+    return true;
 }
 
 CString NewNumberMark(bool take) {

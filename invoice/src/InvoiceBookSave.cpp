@@ -77,10 +77,33 @@ void CHlavniOkno::EndNumberTry(bool connectionLost) {
     SaveWorkingFile();
 }
 
+void CHlavniOkno::KeepBookingUntilTold(const CString& mark, int number) {
+    InvoiceFormRecord& invoice = CurrentInvoice();
+    invoice.pendingKind = TRY_BOOKING;
+    invoice.pendingMark = mark;
+    invoice.pendingNumber = number;
+    invoice.pendingOverwrite = true;
+    invoice.pendingBase = mark;
+}
+
+bool CHlavniOkno::SettleOlderMarks() {
+    CFakturaAplikace* app = TheApp();
+    if (!app || !app->tables.gStoreKnihaFaktur)
+        return true;
+    bool changed = false;
+    if (!SettleOlderWorkingFileMarks(*app->tables.gStoreKnihaFaktur, CurrentInvoice(), changed))
+        return false;
+    if (changed)
+        SaveWorkingFile();
+    return true;
+}
+
 bool CHlavniOkno::SettlePendingTry(int& committed, bool tellBooked) {
     CFakturaAplikace* app = TheApp();
     InvoiceFormRecord& invoice = CurrentInvoice();
     committed = TRY_NONE;
+    if (!SettleOlderMarks())
+        return false;
     if (invoice.pendingKind == TRY_NONE || !app || !app->tables.gStoreKnihaFaktur)
         return true;
     GlobalTables& tables = app->tables;
@@ -102,12 +125,14 @@ bool CHlavniOkno::SettlePendingTry(int& committed, bool tellBooked) {
     // The form holds what the try wrote before it forgets the try, in one write of the working
     // file: a kill between the two never leaves the number only shown with the try forgotten.
     // A take's number is held by the take's mark, a booking's row is at the booking's version; a
-    // shown number came from the series.
+    // shown number came from the series. A booking stays the form's try until it is told.
     ForgetPendingTry(invoice);
-    if (kind == TRY_TAKE)
+    if (kind == TRY_TAKE) {
         NoteFormTake(invoice, mark);
-    else
+    } else {
         KnowBookedVersion(invoice, mark);
+        KeepBookingUntilTold(mark, number);
+    }
     if (kind == TRY_TAKE || invoice.numberShown)
         invoice.numberOrigin = NUMBER_TAKEN;
     HoldInvoiceNumber(number, true);
@@ -139,6 +164,13 @@ void CHlavniOkno::TellBooked(const CString& shownLabel) {
     else
         MessageBox(m_hWnd, NumberMovedText(shownLabel, label) + "\n" + booked, kSaveCaption,
                    MB_OK | MB_ICONINFORMATION);
+    // Told: the booking is no longer a try of the form's, and the next save asks before it writes
+    // over it.
+    InvoiceFormRecord& invoice = CurrentInvoice();
+    if (invoice.pendingKind == TRY_BOOKING) {
+        ForgetPendingTry(invoice);
+        SaveWorkingFile();
+    }
 }
 
 void CHlavniOkno::TellStayingRecords(int from) {
@@ -234,11 +266,12 @@ bool CHlavniOkno::BookShownInvoiceNumber(int recipient) {
         return true;
     }
     // The form holds the invoice as booked, under the number it got, which the series gave it, at
-    // the booking's version; the try is forgotten in the same write of the working file, so that a
-    // kill at any point leaves either the try to look up or the booked number held.
+    // the booking's version, in one write of the working file; the booking stays the form's try
+    // until it is told, so that a kill at any point before leaves the try to look up.
     DropBookedAdvances(invoice, tables.gStoreEvidenceZaloh);
     ForgetPendingTry(invoice);
     KnowBookedVersion(invoice, mark);
+    KeepBookingUntilTold(mark, number);
     invoice.numberOrigin = NUMBER_TAKEN;
     HoldInvoiceNumber(number, true);
     TellBooked(shownLabel);
@@ -266,6 +299,9 @@ void CHlavniOkno::SaveInvoiceToBook() {
         return;
     }
     CWaitCursor wait;
+    // Marks a working file of the previous release left, settled before the try is read.
+    if (!SettleOlderMarks())
+        return;
     const int recipient = invoicecore::CellInt(tables.gStoreObdobi, STATION_RECORD_ADDRESSES, 2);
     // The pending try, as it stood: a repeat counts only for the number it tried.
     const bool repeat = invoice.pendingKind != TRY_NONE && invoice.pendingKind != TRY_SERIES_TAKE &&
@@ -288,13 +324,9 @@ void CHlavniOkno::SaveInvoiceToBook() {
     // A booking found committed and not told stays pending until this save wrote over it or told
     // it, so that a save that stops before either finds it again.
     const auto keepCommittedBooking = [&] {
-        if (committed != TRY_BOOKING)
+        if (committed != TRY_BOOKING || (invoice.pendingKind == TRY_BOOKING && invoice.pendingMark == tried))
             return;
-        invoice.pendingKind = TRY_BOOKING;
-        invoice.pendingMark = tried;
-        invoice.pendingNumber = invoice.number;
-        invoice.pendingOverwrite = true;
-        invoice.pendingBase = tried;
+        KeepBookingUntilTold(tried, invoice.number);
         SaveWorkingFile();
     };
     SaveAction action = DecideSave(FormNumberKindOf(invoice), pending, ROW_NONE);
@@ -356,6 +388,9 @@ void CHlavniOkno::SaveInvoiceToBook() {
                 ShowNotBooked(m_hWnd, tables, BOOK_TAKEN_MEANWHILE, asked);
             return;
         case SAVE_REFUSE:
+            // The booking found committed is told no more: another station wrote over it since.
+            if (committed == TRY_BOOKING)
+                ForgetPendingTry(invoice);
             SaveWorkingFile();
             MessageBox(m_hWnd, ChangedMeanwhileText(invoice), kSaveCaption, MB_OK | MB_ICONEXCLAMATION);
             // The book as the database holds it now.
@@ -370,10 +405,11 @@ void CHlavniOkno::SaveInvoiceToBook() {
             SaveInvoiceIntoBook(*tables.gStoreKnihaFaktur, *tables.gStoreOdberatele_311, invoice,
                                 gCurrentCustomerIndex, recipient, overwrite, &booked);
         if (result == BOOK_SAVED) {
-            // The form knows the booking's version before it forgets the try, in one write of the
-            // working file.
+            // The form knows the booking's version in one write of the working file; the booking
+            // stays the form's try until it is told.
             ForgetPendingTry(invoice);
             KnowBookedVersion(invoice, mark);
+            KeepBookingUntilTold(mark, invoice.number);
             DropBookedAdvances(invoice, tables.gStoreEvidenceZaloh);
             SaveWorkingFile();
             // The number asked about is the one booked, but for a shown one whose committed booking

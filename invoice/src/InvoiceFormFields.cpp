@@ -25,6 +25,7 @@ void ReadInvoiceFromFormTexts(InvoiceFormRecord& invoice, const InvoiceFormTexts
         invoice.numberOrigin = NUMBER_TYPED;
         invoice.knownMark = CString();
         invoice.versionKnown = false;
+        invoice.olderKnownTake = CString();
     }
     invoice.number = number;
     invoice.customerText = MakeStoredText(f[INVOICE_FIELD_CUSTOMER]);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "store/QuorvelFbTransaction.h"
+
 namespace {
 
 constexpr SaveAction STOP = SAVE_STOP, SHOWN = SAVE_BOOK_SHOWN, NEW = SAVE_BOOK_NEW, TAKEN = SAVE_ASK_TAKEN,
@@ -63,6 +65,43 @@ BookRowState ClassifyBookRow(const BookedInvoice& booked, const InvoiceFormRecor
     if (!invoice.versionKnown)
         return ROW_OTHER;
     return booked.version == invoice.knownMark ? ROW_OWN : ROW_CHANGED;
+}
+
+bool SettleOlderWorkingFileMarks(QuorvelUniDLL::QuorvelDw& loginStore, InvoiceFormRecord& invoice,
+                                 bool& changed) {
+    changed = false;
+    const bool olderBase =
+        invoice.pendingKind == TRY_BOOKING && invoice.pendingOverwrite && IsTakeMark(invoice.pendingBase);
+    if (invoice.olderKnownTake.IsEmpty() && !olderBase)
+        return true;
+    if (!loginStore.fbSql)
+        return false;
+    QuorvelUniDLL::QuorvelFbTransaction tr(loginStore); // read only, rolled back
+    const CString& series = invoice.seriesCode.text;
+    BookedInvoice booked;
+    VersionAtMark known, base;
+    if (!invoice.olderKnownTake.IsEmpty()) {
+        booked = LookUpBookedInvoice(tr, invoice.number, series);
+        if (booked.failed || !LookUpVersionAtMark(tr, invoice.number, series, invoice.olderKnownTake, known))
+            return false;
+    }
+    const int tried = invoice.pendingNumber ? invoice.pendingNumber : invoice.number;
+    if (olderBase && !LookUpVersionAtMark(tr, tried, series, invoice.pendingBase, base))
+        return false;
+    if (!invoice.olderKnownTake.IsEmpty()) {
+        // The form knew the booked invoice as it stood while the take's mark was the latest (opened
+        // from the book, agreed to write over, or a booked number a take gave it): a booking since
+        // is another station's. A take that no booking came before is only the form's own take.
+        if (known.found && (invoice.numberOrigin == NUMBER_OPENED || !known.version.IsEmpty() ||
+                            (booked.Booked() && !known.bookedSince)))
+            KnowBookedVersion(invoice, known.version);
+        invoice.olderKnownTake = CString();
+    }
+    // The booking over a booked invoice went at the version the row had then.
+    if (olderBase)
+        invoice.pendingBase = base.version;
+    changed = true;
+    return true;
 }
 
 SaveAction DecideSave(FormNumberKind number, PendingTryState pending, BookRowState row) {

@@ -473,12 +473,13 @@ TEST_F(WorkingFileTest, APendingTryAndTheFormsRecordsAreKeptAfterTheItems) {
 // How the form came by its number, the booking version it knows, the number its pending try tried
 // and the takes it made are kept in blocks after the items; a file without them (or with a block
 // not whole) holds a typed number with no mark. A take's mark where an older file kept the known
-// mark is one of the form's takes.
+// mark is one of the form's takes, and kept as the older release's mark until the book settles it.
 TEST_F(WorkingFileTest, TheOriginOfTheNumberItsVersionAndTheFormsTakesAreKeptAfterTheItems) {
     const std::string golden = Golden();
     const std::string owner = "QVKM" + Ints({NUMBER_TAKEN, 2}) + "ab" + Ints({41});
     const std::string olderTake = "QVKM" + Ints({NUMBER_TAKEN, 3}) + "Tab" + Ints({41});
     const std::string takes = "QVTM" + Ints({1, 2, 3}) + "Tcd" + Ints({3}) + "Tef";
+    const std::string olderOpened = "QVKM" + Ints({NUMBER_OPENED, 3}) + "Tab" + Ints({0});
     struct Case {
         const char* what;
         std::string bytes;
@@ -487,9 +488,25 @@ TEST_F(WorkingFileTest, TheOriginOfTheNumberItsVersionAndTheFormsTakesAreKeptAft
         bool versionKnown;
         std::vector<CString> takes;
         int tried;
+        const char* older = ""; // the older release's take mark, kept until the book settles it
     } const cases[] = {
         {"the block", golden + owner, NUMBER_TAKEN, "ab", true, {}, 41},
-        {"an older block with a take's mark", golden + olderTake, NUMBER_TAKEN, "", false, {"Tab"}, 41},
+        {"an older block with a take's mark",
+         golden + olderTake,
+         NUMBER_TAKEN,
+         "",
+         false,
+         {"Tab"},
+         41,
+         "Tab"},
+        {"an older block of an opened invoice",
+         golden + olderOpened,
+         NUMBER_OPENED,
+         "",
+         true,
+         {"Tab"},
+         0,
+         "Tab"},
         {"both blocks", golden + owner + takes, NUMBER_TAKEN, "ab", true, {"Tcd", "Tef"}, 41},
         {"an older file", golden, NUMBER_TYPED, "", false, {}, 0},
         {"the block cut short", golden + owner.substr(0, owner.size() - 2), NUMBER_TYPED, "", false, {}, 0},
@@ -510,6 +527,7 @@ TEST_F(WorkingFileTest, TheOriginOfTheNumberItsVersionAndTheFormsTakesAreKeptAft
         EXPECT_EQ(c.versionKnown, read.versionKnown);
         EXPECT_EQ(c.takes, read.takeMarks);
         EXPECT_EQ(c.tried, read.pendingNumber);
+        EXPECT_EQ(c.older, read.olderKnownTake.str());
         // Written and read again, the form knows the same.
         ASSERT_TRUE(SaveWorkingInvoiceFile(read, kFolder, nullptr));
         InvoiceFormRecord again;
@@ -517,8 +535,17 @@ TEST_F(WorkingFileTest, TheOriginOfTheNumberItsVersionAndTheFormsTakesAreKeptAft
         EXPECT_EQ(c.mark, again.knownMark.str());
         EXPECT_EQ(c.versionKnown, again.versionKnown);
         EXPECT_EQ(c.takes, again.takeMarks);
+        EXPECT_EQ(c.older, again.olderKnownTake.str());
     }
     EXPECT_TRUE(responder.Boxes().empty());
+    // The older mark is forgotten once the form knows a version, or another number.
+    InvoiceFormRecord invoice;
+    invoice.olderKnownTake = "Tab";
+    KnowBookedVersion(invoice, "cd");
+    EXPECT_TRUE(invoice.olderKnownTake.IsEmpty());
+    invoice.olderKnownTake = "Tab";
+    ForgetNumberUse(invoice);
+    EXPECT_TRUE(invoice.olderKnownTake.IsEmpty());
 }
 
 TEST(InvoiceRecordTest, ResetEmptiesEveryFieldAndAssignmentCopiesAll) {

@@ -300,6 +300,274 @@ TEST_F(ShownNumberUseTest, AShownNumberBookingKilledAfterAnyWriteIsBookedOnceAft
     }
 }
 
+// Whether the save had told the user "byla zaúčtována" when the working file was written: a kill
+// after that write comes after the save, which the user saw end.
+plat::ScriptedResponder* gToldResponder = nullptr;
+std::vector<bool> gToldBeforeWrite;
+void NoteWorkingFileAndTold(const std::string& bytes) {
+    gWorkingFiles.push_back(bytes);
+    bool told = false;
+    for (const plat::MessageBoxRecord& box : gToldResponder->Boxes())
+        told =
+            told || box.textUtf8.find(apptest::U(" byla zaúčtována do knihy faktur.")) != std::string::npos;
+    gToldBeforeWrite.push_back(told);
+}
+
+class KilledSaveTest : public ShownNumberUseTest {
+protected:
+    // Opens the invoice of the number from the book into the form (F8 in the book, Yes).
+    void OpenFromBook(int number) {
+        Form().SendMessage(WM_KEYDOWN, VK_F8, 0);
+        Pump();
+        auto* book = plat::FindWindowOfType<WndKnihaFaktur>();
+        ASSERT_NE(nullptr, book);
+        book->store->currentPosition =
+            book->store->FindInColumn(std::to_string(number).c_str(), RECEIVABLE_NUMBER);
+        ASSERT_GE(book->store->currentPosition, 0);
+        responder.Answer(U("NAČTENÍ ZODEDEV ČÍSLO ") + std::to_string(number), IDYES);
+        book->SendMessage(WM_KEYDOWN, VK_F8, 0);
+        Pump();
+        ASSERT_EQ(nullptr, plat::FindWindowOfType<WndKnihaFaktur>());
+        ASSERT_EQ(number, app->data.gCurrentInvoice.number);
+        ASSERT_EQ(NUMBER_OPENED, app->data.gCurrentInvoice.numberOrigin);
+    }
+    // F5 with the boxes of a save answered: Yes to the question, and Yes to "Přepsat ?" when asked.
+    void Save(int number, bool overwrite) {
+        const std::string label = "FA/" + std::to_string(number);
+        responder.Answer(U("Zapsat fakturu ") + label + " do knihy faktur?", IDYES);
+        if (overwrite)
+            responder.Answer(U("Tato faktura je již v  knize faktur. Přepsat ?"), IDYES);
+        responder.Answer(U("Faktura ") + label + U(" byla zaúčtována do knihy faktur."), IDOK);
+        Form().SendMessage(WM_KEYDOWN, VK_F5, 0);
+        Pump();
+    }
+    // The program starts again on the working file: the form as the file holds it, the book read.
+    void Restart(const std::string& workingFile) {
+        ASSERT_TRUE(
+            plat::WriteFileAtomically(app->data.gLocalDataFolder + WORKING_INVOICE_FILE_NAME, workingFile));
+        ASSERT_EQ(0, LoadWorkingInvoiceFile(app->data.gCurrentInvoice, app->data.gLocalDataFolder));
+        ReloadStoreOdberatele_311(app->tables);
+        ReloadGlobalStore(app->tables, app->tables.gStoreKnihaFaktur);
+        Form().ShowReloadedInvoice();
+    }
+    // The invoice of the number is in the book once, with the item named so.
+    void ExpectBookedOnceAs(int number, const std::string& item) {
+        const std::string n = std::to_string(number);
+        EXPECT_EQ("1", Scalar("SELECT COUNT(*) FROM KNIHAFAKTUR WHERE CISLOFA = " + n));
+        EXPECT_EQ("1", Scalar("SELECT COUNT(*) FROM ODBERATELE_311 WHERE CISLODOKLADU = " + n));
+        EXPECT_EQ(U(item.c_str()), U(Scalar("SELECT CAST(LIST(NAZEVPOLOZKY) AS VARCHAR(200)) FROM "
+                                            "KNIHAFAKTURPOLOZKY WHERE CISLOZODEDEV = " +
+                                            n)
+                                         .c_str()));
+    }
+};
+
+// A save is killed after any of its writes of the working file, or after its commit whose reply
+// the station did not hear, and the program starts again; the user changes the form and saves
+// again. The form knows the booking its save made: it writes over it, asked nothing about an
+// invoice already in the book, the invoice is in the book once as the form is now, and no other
+// station is said to have changed it. Only a kill after the save had told the booking, which
+// the user saw, leaves a second save that asks before writing over the booked invoice.
+TEST_F(KilledSaveTest, ASaveKilledAtAnyPointBooksTheFormOnceAsItIsNowWithoutAsking) {
+    InvoiceFormRecord& invoice = app->data.gCurrentInvoice;
+    const std::string kLost = U("Spojení se serverem databáze bylo přerušeno. Opakujte prosím akci.");
+    invoicetest::CommitCut cut(*app->tables.gStoreKnihaFaktur->fbSql);
+    gToldResponder = &responder;
+    enum Kind { SHOWN, TYPED, CORRECTED, OPENED };
+    struct Case {
+        const char* what;
+        Kind kind;
+        bool overwrite; // the save writes over the invoice, after "Přepsat ?"
+    } const cases[] = {
+        {"a number the form shows", SHOWN, false},
+        {"a typed number", TYPED, false},
+        {"a correction of the form's own booking", CORRECTED, true},
+        {"a correction of an invoice opened from the book", OPENED, true},
+    };
+    int typed = 600;
+    for (const Case& c : cases) {
+        // Kill points: after each write of the working file, then at the commit's cut reply.
+        size_t writes = 1;
+        for (size_t k = 0; k <= writes; ++k) {
+            const bool cutReply = k == writes;
+            SCOPED_TRACE(std::string(c.what) + (cutReply ? ", the commit's reply cut"
+                                                         : ", killed after write " + std::to_string(k + 1)));
+            responder.Clear();
+            int number = 0;
+            if (c.kind == SHOWN) {
+                number = ShowNewInvoice();
+                ASSERT_GT(number, 0);
+            } else {
+                number = ++typed;
+                formtest::PrepareBookableInvoice(invoice, number, 100);
+                Form().ShowInvoiceRecord();
+            }
+            if (c.kind == CORRECTED || c.kind == OPENED) {
+                Save(number, false);
+                ASSERT_EQ("1", Scalar("SELECT COUNT(*) FROM KNIHAFAKTUR WHERE CISLOFA = " +
+                                      std::to_string(number)));
+            }
+            if (c.kind == OPENED) {
+                formtest::PrepareBookableInvoice(invoice, 99, 5); // the form holds another invoice
+                Form().ShowInvoiceRecord();
+                ASSERT_NO_FATAL_FAILURE(OpenFromBook(number));
+            }
+            invoice.items[0].name = MakeStoredText("Cihla před");
+            Form().ShowInvoiceRecord();
+            responder.Clear();
+
+            std::string left;
+            bool told = false;
+            if (cutReply) {
+                cut.Arm(FB_AFTER_COMMIT);
+                responder.Answer(U("Zapsat fakturu FA/") + std::to_string(number) + " do knihy faktur?",
+                                 IDYES);
+                if (c.overwrite)
+                    responder.Answer(U("Tato faktura je již v  knize faktur. Přepsat ?"), IDYES);
+                responder.Answer(kLost, IDOK);
+                Form().SendMessage(WM_KEYDOWN, VK_F5, 0);
+                Pump();
+                ASSERT_FALSE(cut.Armed());
+                ASSERT_EQ(TRY_BOOKING, invoice.pendingKind);
+                left = WorkingInvoiceFileBytes(invoice);
+                EXPECT_TRUE(responder.Unexpected().empty());
+                // The station's connections attach again at the start: the statements that meet the
+                // cut say so in their box, answered here.
+                for (int round = 0; round < 2; ++round) {
+                    ReloadStoreCiselnikDokladu(app->tables);
+                    ReloadStoreOdberatele_311(app->tables);
+                    ReloadGlobalStore(app->tables, app->tables.gStoreKnihaFaktur);
+                }
+                responder.Clear();
+            } else {
+                gWorkingFiles.clear();
+                gToldBeforeWrite.clear();
+                SetWorkingFileWriteHookForTesting(&NoteWorkingFileAndTold);
+                Save(number, c.overwrite);
+                SetWorkingFileWriteHookForTesting(nullptr);
+                writes = gWorkingFiles.size();
+                ASSERT_GE(writes, 2u);
+                left = gWorkingFiles[k];
+                told = gToldBeforeWrite[k];
+            }
+            EXPECT_TRUE(responder.Unexpected().empty());
+            EXPECT_TRUE(responder.PendingAnswers().empty());
+
+            ASSERT_NO_FATAL_FAILURE(Restart(left));
+            responder.Clear();
+            invoice.items[0].name = MakeStoredText("Cihla po startu");
+            Form().ShowInvoiceRecord();
+            Save(number, told);
+            for (const plat::MessageBoxRecord& box : responder.Unexpected())
+                ADD_FAILURE() << box.textUtf8;
+            EXPECT_TRUE(responder.PendingAnswers().empty());
+            for (const plat::MessageBoxRecord& box : responder.Boxes())
+                EXPECT_EQ(std::string::npos, box.textUtf8.find(U("změnila jiná stanice"))) << box.textUtf8;
+            EXPECT_EQ(number, invoice.number);
+            EXPECT_EQ(TRY_NONE, invoice.pendingKind);
+            ExpectBookedOnceAs(number, "Cihla po startu");
+            if (HasFailure())
+                return;
+        }
+    }
+    gToldResponder = nullptr;
+}
+
+// Four little-endian bytes, and a text as the working file holds it.
+std::string FileInt(int32_t value) {
+    const uint32_t v = static_cast<uint32_t>(value);
+    return std::string{static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
+                       static_cast<char>(v >> 24)};
+}
+std::string FileText(const std::string& text) {
+    return FileInt(static_cast<int32_t>(text.size())) + text;
+}
+
+// The previous release kept in the working file, as the mark the form knew on its number, the
+// number's latest mark, a take's too, and no block of versions and takes. It kept so an invoice
+// opened from the book whose latest mark was another form's take (that release's takes could hand
+// out a booked number), and a booking over it whose commit did not happen before the program was
+// killed, at that take's mark. After the upgrade the form books its own version: asked
+// "Přepsat ?" as for any invoice opened from the book (the pending booking is repeated unasked),
+// and written once as the form is now; another form's take since changes nothing. A booking over
+// it by another station since is refused in one box, and nothing is written.
+TEST_F(KilledSaveTest, AnInvoiceOpenedInThePreviousReleaseBooksItsOwnVersionAfterTheUpgrade) {
+    InvoiceFormRecord& invoice = app->data.gCurrentInvoice;
+    const auto newMark = [](bool take) { return std::string(NewNumberMark(take).GetString()); };
+    enum Since { NOTHING, A_TAKE, A_BOOKING, PENDING_BOOKING };
+    struct Case {
+        const char* what;
+        Since since;
+    } const cases[] = {
+        {"nothing since", NOTHING},
+        {"another form's take since", A_TAKE},
+        {"a booking over it pending, not committed", PENDING_BOOKING},
+        {"another station's booking over it since", A_BOOKING},
+    };
+    int number = 700;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string n = std::to_string(++number);
+        const auto addMark = [&](const std::string& mark) {
+            Sql("INSERT INTO ZNACKYFAKTUR (RADAFA, CISLOFA, ZNACKA, INDEXZAZNAMU) VALUES ('FA', " + n +
+                ", '" + mark + "', NEXT VALUE FOR SI_ZNACKYFAKTUR)");
+        };
+        responder.Clear();
+        formtest::PrepareBookableInvoice(invoice, number, 100);
+        Form().ShowInvoiceRecord();
+        Save(number, false);
+        const std::string olderTake = newMark(true);
+        addMark(olderTake);
+        formtest::PrepareBookableInvoice(invoice, 99, 5); // the form holds another invoice
+        Form().ShowInvoiceRecord();
+        ASSERT_NO_FATAL_FAILURE(OpenFromBook(number));
+
+        // The working file as the previous release wrote it.
+        InvoiceFormRecord older = invoice;
+        ForgetNumberUse(older);
+        older.takeMarks.clear();
+        std::string bytes = WorkingInvoiceFileBytes(older);
+        if (c.since == PENDING_BOOKING)
+            bytes +=
+                "QVPT" + FileInt(TRY_BOOKING) + FileInt(1) + FileText(newMark(false)) + FileText(olderTake);
+        bytes += "QVKM" + FileInt(NUMBER_OPENED) + FileText(olderTake) +
+                 FileInt(c.since == PENDING_BOOKING ? number : 0);
+        ASSERT_EQ(std::string::npos, bytes.find("QVTM"));
+        if (c.since == A_TAKE)
+            addMark(newMark(true));
+        if (c.since == A_BOOKING) {
+            addMark(newMark(false));
+            Sql("UPDATE KNIHAFAKTURPOLOZKY SET NAZEVPOLOZKY = 'Cihla jiné stanice' WHERE CISLOZODEDEV = " +
+                n);
+        }
+
+        ASSERT_NO_FATAL_FAILURE(Restart(bytes));
+        ASSERT_EQ(number, invoice.number);
+        ASSERT_EQ(NUMBER_OPENED, invoice.numberOrigin);
+        responder.Clear();
+        invoice.items[0].name = MakeStoredText("Cihla po upgradu");
+        Form().ShowInvoiceRecord();
+        if (c.since == A_BOOKING) {
+            responder.Answer(U("Zapsat fakturu FA/") + n + " do knihy faktur?", IDYES);
+            responder.Answer(
+                U("Fakturu FA/") + n + U(" změnila jiná stanice poté, co ji tento formulář načetl."), IDOK);
+            Form().SendMessage(WM_KEYDOWN, VK_F5, 0);
+            Pump();
+        } else {
+            Save(number, c.since != PENDING_BOOKING);
+        }
+        for (const plat::MessageBoxRecord& box : responder.Unexpected())
+            ADD_FAILURE() << box.textUtf8;
+        EXPECT_TRUE(responder.PendingAnswers().empty());
+        ExpectBookedOnceAs(number, c.since == A_BOOKING ? "Cihla jiné stanice" : "Cihla po upgradu");
+        EXPECT_EQ(TRY_NONE, invoice.pendingKind);
+        // The form keeps its version in the working file of this release.
+        Form().LoadInvoiceForm();
+        EXPECT_TRUE(invoice.olderKnownTake.IsEmpty());
+        EXPECT_TRUE(invoice.versionKnown);
+    }
+}
+
 // The series chosen for a new invoice takes its next free number; the reply of the take's commit
 // is lost (one box). Chosen again as the box advises, the take is found by its key: committed, the
 // form gets the number it wrote and the series keeps no hole; not committed, it is taken anew.

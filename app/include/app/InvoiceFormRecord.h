@@ -104,6 +104,12 @@ struct InvoiceFormRecord {
     std::vector<CString> takeMarks;
     // The number a pending take or booking tried (0: not known, a try of an older working file).
     int32_t pendingNumber = 0;
+    // A take's mark that the working file of the previous release held as the mark the form knew
+    // on its number: that release knew a number by its latest mark, a take's too (an invoice
+    // opened from the book, a booked row agreed to write over). The form knows the number's
+    // booking as it stood while that mark was the latest; settled against the book (the version the
+    // booked row had then) before the number is used. "" for none.
+    CString olderKnownTake;
 };
 
 // How the form came by its number: typed by the user (a saved form's and an older working file's
@@ -142,6 +148,7 @@ inline void ForgetNumberUse(InvoiceFormRecord& invoice) {
     invoice.numberOrigin = NUMBER_TYPED;
     invoice.knownMark = CString();
     invoice.versionKnown = false;
+    invoice.olderKnownTake = CString();
 }
 // How many take marks a form keeps.
 constexpr size_t kTakeMarksKept = 32;
@@ -151,6 +158,7 @@ void NoteFormTake(InvoiceFormRecord& invoice, const CString& mark);
 inline void KnowBookedVersion(InvoiceFormRecord& invoice, const CString& version) {
     invoice.knownMark = version;
     invoice.versionKnown = true;
+    invoice.olderKnownTake = CString();
 }
 
 // Notes a stock-issue or advance row the form wrote under its number.

@@ -204,6 +204,13 @@ public:
     // (its one box shown): the action stops. Without tellBooked a committed booking is not told
     // (the save that goes on tells it).
     bool SettlePendingTry(int& committed, bool tellBooked = true);
+    // Settles the take's marks a working file of the previous release left where this release
+    // keeps booking versions (written back when any changed). False after the look-up's one box.
+    bool SettleOlderMarks();
+    // A committed booking stays the form's pending try, under its mark, until the user is told it
+    // booked (TellBooked forgets it): a kill before finds it again, committed, and writes over it
+    // without asking. In memory; the caller writes the working file.
+    void KeepBookingUntilTold(const CString& mark, int number);
     // Before another invoice comes into the form (a new invoice, one of the book, a saved form):
     // a take or booking of this one whose commit the station did not hear is settled first, as
     // its repeat would settle it. False when the look-up could not run (its one box shown): the
@@ -214,7 +221,7 @@ public:
     // Ends it: a cut connection keeps it pending, any other outcome forgets it.
     void EndNumberTry(bool connectionLost);
     // Tells that the invoice is booked under the number the form holds now (and that it is not
-    // the shown one when it moved).
+    // the shown one when it moved), then forgets the booking's try.
     void TellBooked(const CString& shownLabel);
     // Names, for a form of an older working file, the records that stay under a number it left.
     void TellStayingRecords(int from);

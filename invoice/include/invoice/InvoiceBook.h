@@ -131,11 +131,23 @@ bool IsTakeMark(const CString& mark);
 
 // Writes the mark of a take or booking with the series and number; nothing without a mark.
 void WriteNumberMark(QuorvelUniDLL::QuorvelFbTransaction& tr, const CString& mark,
-                     const QuorvelUniDLL::QuorvelFbValue& series, const QuorvelUniDLL::QuorvelFbValue& number);
+                     const QuorvelUniDLL::QuorvelFbValue& series,
+                     const QuorvelUniDLL::QuorvelFbValue& number);
 
 // The number a take or booking wrote with the mark (its series into `series` when given): 0 when
 // no row has it (the try did not commit), -1 when the look-up failed (its box shown).
 int LookUpNumberMark(QuorvelUniDLL::QuorvelDw& loginStore, const CString& mark, CString* series = nullptr);
+
+// The number's booking as it stood when the mark was written on it, for a mark a working file of
+// the previous release kept.
+struct VersionAtMark {
+    bool found = false;       // the number holds the mark
+    CString version;          // the latest booking's mark before it ("" for none)
+    bool bookedSince = false; // a booking's mark came after it
+};
+// Looks it up inside a transaction of the caller's; false when the look-up failed.
+bool LookUpVersionAtMark(QuorvelUniDLL::QuorvelFbTransaction& tr, int number, const CString& series,
+                         const CString& mark, VersionAtMark& found);
 
 // Takes the next number of the series row with the key (CISELNIKDOKLADU) in the transaction and
 // goes on past the numbers the book or the receivables of the series hold already: the free number

@@ -54,6 +54,14 @@ FormNumberKind FormNumberKindOf(const InvoiceFormRecord& invoice);
 // takes. A take's mark never makes a booked row anyone's.
 BookRowState ClassifyBookRow(const BookedInvoice& booked, const InvoiceFormRecord& invoice);
 
+// A working file of the previous release may hold a take's mark where this release keeps a booking
+// version: as the mark the form knew on its number, and as the version a pending booking over a
+// booked invoice went at. Each becomes the version the number's booking had while that mark was its
+// latest, looked up in one read-only transaction on the store's connection. False when the look-up
+// failed (its one box shown): nothing changed. `changed` tells whether the form changed.
+bool SettleOlderWorkingFileMarks(QuorvelUniDLL::QuorvelDw& loginStore, InvoiceFormRecord& invoice,
+                                 bool& changed);
+
 // The one table of the save.
 SaveAction DecideSave(FormNumberKind number, PendingTryState pending, BookRowState row);
 
