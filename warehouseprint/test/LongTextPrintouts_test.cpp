@@ -1,7 +1,8 @@
 // Every warehouse printout with the long texts a user may type: a company name of 60 characters,
 // goods names of 54 to 60, item texts of 180. Each PDF shows every word of its text, each on its
-// page, none over another word or a rule.
+// page, none over another word or a rule; the turnovers per firm with towns of 60 characters too.
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -261,6 +262,89 @@ TEST(LongTextPrintoutsTest, ATenCharacterUnitAndEveryAmountStandWhole) {
             EXPECT_EQ(amount.second, count(amount.first)) << amount.first;
         for (const PageMark& w : words)
             EXPECT_EQ(std::string::npos, w.text.find("\xE2\x80\xA6")) << w.text;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The turnovers per firm with names and towns of 60 characters and amounts of eight digits before
+// the point: a name or a town wider than its column is set smaller and only then cut, so no word
+// stands over another and every amount and the total stand whole at their place.
+TEST(LongTextPrintoutsTest, TurnoversSetLongNamesAndTownsSmallerAndKeepEveryAmountWhole) {
+    const StockReportSettings s = LongSettings();
+    const struct {
+        const char* name;
+        const char* town;
+        const char* amount;
+    } firms[] = {
+        {"Zemědělské družstvo Vysočina Velké Meziříčí, provozovna Jih.",
+         "Frýdlant nad Ostravicí, místní část Lubno, okres Frýdek-Mís.", "15003750.25"},
+        {"MORAVSKOSLEZSKÉ STAVEBNÍ DRUŽSTVO OSTRAVA-PORUBA, SPOL. S R.",
+         "HORNÍ MĚSTO U RÝMAŘOVA, ČÁST STŘÍBRNÉ HORY, OKRES BRUNTÁL, Č", "60015000.00"},
+        {"Obchodní dům Vysočina", "", "99999999.99"},
+    };
+    const struct {
+        const char* name;
+        int report;
+        int sortMode;
+    } reports[] = {
+        {"purchases-by-supplier-name", TURNOVER_PURCHASES_BY_SUPPLIER, TURNOVER_SORT_BY_NAME},
+        {"sales-by-customer-name", TURNOVER_SALES_BY_CUSTOMER, TURNOVER_SORT_BY_NAME},
+        {"sales-by-customer-amount", TURNOVER_SALES_BY_CUSTOMER, TURNOVER_SORT_BY_AMOUNT},
+        {"marketing-by-name", TURNOVER_MARKETING_BY_CUSTOMER, TURNOVER_SORT_BY_NAME},
+    };
+    const std::string folder = std::string(QV_TEST_OUTPUT_DIR) + "/warehouseprint";
+    for (const auto& report : reports) {
+        SCOPED_TRACE(report.name);
+        const bool marketing = report.report == TURNOVER_MARKETING_BY_CUSTOMER;
+        std::vector<StockRow> rows;
+        double total = 0;
+        for (const auto& firm : firms) {
+            const int key = static_cast<int>(rows.size()) + 1;
+            rows.push_back(marketing ? Row({{0, firm.name},
+                                            {1, firm.town},
+                                            {2, "Velkoobchod"},
+                                            {3, "Stavby"},
+                                            {4, "D1"},
+                                            {5, firm.amount}},
+                                           key, 8)
+                                     : Row({{0, firm.name}, {1, firm.town}, {2, firm.amount}}, key, 5));
+            total += std::atof(firm.amount);
+        }
+        const CString text = TurnoverText(report.report, report.sortMode, rows, 20250101, 20251231, s);
+        const std::string name = std::string("long-turnover-") + report.name;
+        for (const std::string& fault : OutputPathFaults(text, folder, name))
+            ADD_FAILURE() << fault;
+        const std::vector<PageMark> words = PdfWords(folder + "/" + name + ".pdf");
+        const auto find = [&](const std::string& word) {
+            std::vector<PageMark> found;
+            for (const PageMark& w : words)
+                if (w.text == word)
+                    found.push_back(w);
+            return found;
+        };
+        CString totalText;
+        totalText.Format("%.2f", total);
+        for (const char* amount : {firms[0].amount, firms[1].amount, firms[2].amount, totalText.GetString()})
+            EXPECT_EQ(1u, find(amount).size()) << amount;
+        for (const PageMark& w : words)
+            EXPECT_TRUE(w.text.find("\xE2\x80\xA6") == std::string::npos ||
+                        w.text.find_first_of("0123456789") == std::string::npos)
+                << w.text;
+        // Each name and town keeps its beginning; a name too wide for its column at the rows' size
+        // stands in smaller letters than the amounts.
+        for (const char* start : {"Zemědělské", "MORAVSKOSLEZSKÉ", "Obchodní", "Frýdlant", "HORNÍ"})
+            EXPECT_EQ(1u, find(plat::Cp1250ToUtf8(start)).size()) << start;
+        if (!marketing) {
+            const std::vector<PageMark> upper = find(plat::Cp1250ToUtf8("MORAVSKOSLEZSKÉ"));
+            const std::vector<PageMark> amount = find(firms[1].amount);
+            ASSERT_EQ(1u, upper.size());
+            ASSERT_EQ(1u, amount.size());
+            EXPECT_LT(upper[0].y1 - upper[0].y0, amount[0].y1 - amount[0].y0);
+        }
+        std::ofstream(folder + "/" + name + ".kmx", std::ios::binary) << text.str();
     }
 }
 
