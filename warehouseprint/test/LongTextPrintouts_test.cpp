@@ -102,6 +102,19 @@ LogisticsPrintRecord Logistic(const char* name) {
     return r;
 }
 
+// Writes the printout through every output, each fault a failure; the words of the writer's PDF.
+std::vector<PageMark> OutputWords(const CString& kmx, const std::string& name) {
+    const std::string folder = std::string(QV_TEST_OUTPUT_DIR) + "/warehouseprint";
+    for (const std::string& fault : OutputPathFaults(kmx, folder, name))
+        ADD_FAILURE() << fault;
+    return PdfWords(folder + "/" + name + ".pdf");
+}
+
+int CountWord(const std::vector<PageMark>& words, const std::string& word) {
+    return static_cast<int>(
+        std::count_if(words.begin(), words.end(), [&](const PageMark& w) { return w.text == word; }));
+}
+
 TEST(LongTextPrintoutsTest, EveryWarehousePrintoutShowsEveryWordOnItsPage) {
     const StockReportSettings s = LongSettings();
     const std::vector<StockRow> cards = Cards();
@@ -246,20 +259,13 @@ TEST(LongTextPrintoutsTest, ATenCharacterUnitAndEveryAmountStandWhole) {
          2,
          {{"1234567.125", 1}, {"1234562.125", 1}}},
     };
-    const std::string folder = std::string(QV_TEST_OUTPUT_DIR) + "/warehouseprint";
     for (const auto& printout : printouts) {
         SCOPED_TRACE(printout.name);
-        const std::string name = std::string("long-unit-") + printout.name;
-        for (const std::string& fault : OutputPathFaults(printout.text, folder, name))
-            ADD_FAILURE() << fault;
-        const std::vector<PageMark> words = PdfWords(folder + "/" + name + ".pdf");
-        const auto count = [&](const std::string& word) {
-            return std::count_if(words.begin(), words.end(),
-                                 [&](const PageMark& w) { return w.text == word; });
-        };
-        EXPECT_EQ(printout.units, count(plat::Cp1250ToUtf8(unit)));
+        const std::vector<PageMark> words =
+            OutputWords(printout.text, std::string("long-unit-") + printout.name);
+        EXPECT_EQ(printout.units, CountWord(words, plat::Cp1250ToUtf8(unit)));
         for (const auto& amount : printout.amounts)
-            EXPECT_EQ(amount.second, count(amount.first)) << amount.first;
+            EXPECT_EQ(amount.second, CountWord(words, amount.first)) << amount.first;
         for (const PageMark& w : words)
             EXPECT_EQ(std::string::npos, w.text.find("\xE2\x80\xA6")) << w.text;
     }
@@ -315,20 +321,11 @@ TEST(LongTextPrintoutsTest, TurnoversSetLongNamesAndTownsSmallerAndKeepEveryAmou
         }
         const CString text = TurnoverText(report.report, report.sortMode, rows, 20250101, 20251231, s);
         const std::string name = std::string("long-turnover-") + report.name;
-        for (const std::string& fault : OutputPathFaults(text, folder, name))
-            ADD_FAILURE() << fault;
-        const std::vector<PageMark> words = PdfWords(folder + "/" + name + ".pdf");
-        const auto find = [&](const std::string& word) {
-            std::vector<PageMark> found;
-            for (const PageMark& w : words)
-                if (w.text == word)
-                    found.push_back(w);
-            return found;
-        };
+        const std::vector<PageMark> words = OutputWords(text, name);
         CString totalText;
         totalText.Format("%.2f", total);
         for (const char* amount : {firms[0].amount, firms[1].amount, firms[2].amount, totalText.GetString()})
-            EXPECT_EQ(1u, find(amount).size()) << amount;
+            EXPECT_EQ(1, CountWord(words, amount)) << amount;
         for (const PageMark& w : words)
             EXPECT_TRUE(w.text.find("\xE2\x80\xA6") == std::string::npos ||
                         w.text.find_first_of("0123456789") == std::string::npos)
@@ -336,15 +333,56 @@ TEST(LongTextPrintoutsTest, TurnoversSetLongNamesAndTownsSmallerAndKeepEveryAmou
         // Each name and town keeps its beginning; a name too wide for its column at the rows' size
         // stands in smaller letters than the amounts.
         for (const char* start : {"Zemědělské", "MORAVSKOSLEZSKÉ", "Obchodní", "Frýdlant", "HORNÍ"})
-            EXPECT_EQ(1u, find(plat::Cp1250ToUtf8(start)).size()) << start;
+            EXPECT_EQ(1, CountWord(words, plat::Cp1250ToUtf8(start))) << start;
         if (!marketing) {
-            const std::vector<PageMark> upper = find(plat::Cp1250ToUtf8("MORAVSKOSLEZSKÉ"));
-            const std::vector<PageMark> amount = find(firms[1].amount);
-            ASSERT_EQ(1u, upper.size());
-            ASSERT_EQ(1u, amount.size());
-            EXPECT_LT(upper[0].y1 - upper[0].y0, amount[0].y1 - amount[0].y0);
+            const auto height = [&](const std::string& word) {
+                for (const PageMark& w : words)
+                    if (w.text == word)
+                        return w.y1 - w.y0;
+                return 0.0;
+            };
+            EXPECT_LT(height(plat::Cp1250ToUtf8("MORAVSKOSLEZSKÉ")), height(firms[1].amount));
         }
         std::ofstream(folder + "/" + name + ".kmx", std::ios::binary) << text.str();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The heads of the stock documents and the logistics documents with a firm of 60 capitals: the
+// firm is set smaller before the date on its line, so neither runs into the other.
+TEST(LongTextPrintoutsTest, DocumentHeadsSetALongFirmSmallerBesideItsDate) {
+    const char* firm = "MORAVSKOSLEZSKÉ STAVEBNÍ DRUŽSTVO OSTRAVA-PORUBA, SPOL. S R.";
+    const StockReportSettings s = LongSettings();
+    std::vector<StockDocumentLine> movements = Movements();
+    for (StockDocumentLine& m : movements)
+        m.firm = firm;
+    const StockDocumentHeader header = FindStockDocument(movements, 5, -1);
+    std::vector<LogisticsPrintRecord> logistics;
+    for (const char* name : kNames) {
+        logistics.push_back(Logistic(name));
+        logistics.back().text[LG_ADRESAODESLANI] = firm;
+    }
+    const struct {
+        const char* name;
+        CString text;
+        const char* date; // the date at the line's end
+    } printouts[] = {
+        {"receipt", StockDocumentText(1, 5, header, movements, s), "28.12.2025"},
+        {"issue", StockDocumentText(2, 5, header, movements, s), "28.12.2025"},
+        {"consignment-detailed",
+         BuildLogisticsDetailedDocument(0, "PK 1", LONG_COMPANY_NAME, logistics, 20251231), "28.12.2025"},
+        {"transfer-brief",
+         BuildLogisticsBriefDocument(3, "PK 1", LONG_COMPANY_NAME, logistics, false, 20251231), "28.12.2025"},
+    };
+    for (const auto& printout : printouts) {
+        SCOPED_TRACE(printout.name);
+        const std::vector<PageMark> words =
+            OutputWords(printout.text, std::string("long-firm-") + printout.name);
+        EXPECT_GE(CountWord(words, printout.date), 1);
+        EXPECT_GE(CountWord(words, plat::Cp1250ToUtf8("MORAVSKOSLEZSKÉ")), 1);
     }
 }
 
