@@ -88,8 +88,10 @@ PriceListWnd* OpenPriceList(PriceListKind kind, CWnd* mainWindow) {
     if (kind == PRICE_LIST_GOODS)
         fields = {0, 1, 8, 2, 3, 4, 5, 7, 6, 9, 10, 11, 12, 13, 14};
     std::vector<int> columnKinds(15, 1);
-    for (int c : {0, 1, 3, 4, 5})
+    for (int c : {0, 3, 4, 5})
         columnKinds[static_cast<size_t>(c)] = 0;
+    // The unit stays whole in its cell, drawn smaller where it is long.
+    columnKinds[1] = PAGE_LIST_WHOLE_TEXT;
     std::vector<int> widths(15, 0);
     widths[0] = 31;
     widths[1] = 3;
@@ -108,7 +110,8 @@ PriceListWnd* OpenPriceList(PriceListKind kind, CWnd* mainWindow) {
     window->owner = mainWindow;
     window->CenterWindow();
     window->SetWindowText(PriceListTitle(kind));
-    const int tabStops[] = {140, 155, 2000};
+    // Name, unit and price: the unit's cell holds a unit of twelve characters at half its size.
+    const int tabStops[] = {128, 160, 2000};
     window->list.SetTabStops(3, tabStops);
     window->list.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
     window->setSestava(report.title, report.columnTitles, report.fields, 10);

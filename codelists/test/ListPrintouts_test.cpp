@@ -308,3 +308,45 @@ TEST_F(ListPrintoutsTest, ListCellsShowTheWidestDateTheAmountAndTheUnitWhole) {
 }
 
 } // namespace
+
+namespace {
+
+// The four price lists with units of ten and twelve characters: on every line the unit stands
+// whole in its cell, drawn smaller than the list's letters, before the price's cell.
+TEST_F(ListPrintoutsTest, ListCellsDrawLongUnitsSmallerAndWhole) {
+    const char* const units[] = {"balení12ks", "karton 24 ks"};
+    const struct {
+        const char* what;
+        UINT command;
+        const char* table;
+    } lists[] = {
+        {"goods", 40081, "ZBOZI"},
+        {"products", 40082, "VYROBKY"},
+        {"work", 40083, "PRACE"},
+        {"material", 40084, "MATERIAL"},
+    };
+    for (const auto& l : lists) {
+        SCOPED_TRACE(l.what);
+        Sql((std::string("UPDATE ") + l.table + " SET MJCENIK = CASE WHEN MOD(INDEXZAZNAMU, 2) = 0 THEN '" +
+             units[0] + "' ELSE '" + units[1] + "' END")
+                .c_str());
+        QuorvelWndPageList* list = OpenFromMenu(l.command);
+        ASSERT_NE(nullptr, list);
+        Pump();
+        ASSERT_GT(list->list.GetCount(), 1);
+        plat::Grab(list).SavePng(std::string(QV_TEST_OUTPUT_DIR) + "/list-units-" + l.what + ".png");
+        for (const std::string& fault : plat::ListTextFaults(&list->list, {units[0], units[1]}, true))
+            ADD_FAILURE() << fault;
+        // The price after the unit begins at the same place on every line.
+        const std::vector<plat::ListCell> first = plat::ListLineCells(&list->list, 0);
+        for (int line = 1; line < list->list.GetCount(); ++line) {
+            const std::vector<plat::ListCell> cells = plat::ListLineCells(&list->list, line);
+            ASSERT_GT(cells.size(), size_t(2));
+            EXPECT_NEAR(first[2].left, cells[2].left, 0.5) << "line " << line;
+        }
+        list->OnButZavrit();
+        Pump();
+    }
+}
+
+} // namespace

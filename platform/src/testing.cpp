@@ -567,7 +567,8 @@ std::vector<std::string> ListCuts(CListBox* box) {
     for (int line = 0; line < lines; ++line)
         for (const ListCell& cell : ListLineCells(box, line))
             if (cell.left < cell.room && cell.right > cell.room + 0.5)
-                cuts.push_back("line " + std::to_string(line + 1) + " at \"" + QtToUtf8(ToQt(cell.text)) + "\"");
+                cuts.push_back("line " + std::to_string(line + 1) + " at \"" + QtToUtf8(ToQt(cell.text)) +
+                               "\"");
     return cuts;
 }
 
@@ -626,6 +627,35 @@ std::vector<std::string> LayoutFaults(CWnd* window) {
                 faults.push_back(c.name + " and " + d.name + " lie over each other");
             }
         }
+    }
+    return faults;
+}
+
+std::vector<std::string> ListTextFaults(CListBox* box, const std::vector<CString>& texts, bool smaller) {
+    std::vector<std::string> faults;
+    for (int line = 0; box && line < box->GetCount(); ++line) {
+        const std::vector<ListCell> cells = ListLineCells(box, line);
+        std::string fault = "lacks every text";
+        for (size_t i = 0; i < cells.size(); ++i) {
+            const ListCell& c = cells[i];
+            CString shown = c.text;
+            shown.Trim();
+            if (c.left >= c.room || std::find(texts.begin(), texts.end(), shown) == texts.end())
+                continue;
+            const double next = i + 1 < cells.size() ? cells[i + 1].left : c.room;
+            fault = c.cut                       ? "cuts its text"
+                    : c.right > next            ? "runs its text into the next cell"
+                    : c.right > c.room          ? "runs its text past the list"
+                    : smaller && c.scale >= 1.0 ? "draws its text at full size"
+                                                : "";
+            break;
+        }
+        if (fault.empty())
+            continue;
+        std::string all;
+        for (const ListCell& c : cells)
+            all += "[" + QtToUtf8(ToQt(c.text)) + "]";
+        faults.push_back("line " + std::to_string(line + 1) + " " + fault + ": " + all);
     }
     return faults;
 }

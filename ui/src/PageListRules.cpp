@@ -81,9 +81,9 @@ CString PageListLine(QuorvelDw& store, int position, const PageListColumns& colu
     line.reserve(128);
     char buffer[400];
     const int listColumns = std::min<int>(count, static_cast<int>(columns.fields.size()));
-    // Each cell is written straight into the line: no text of its own, no padded copy. A number
-    // or a date longer than its width stays whole (the list draws it smaller where its column is
-    // narrow); a text cut to its width ends in "…".
+    // Each cell is written straight into the line: no text of its own, no padded copy. A number,
+    // a date or a whole text longer than its width stays whole (the list draws it smaller where
+    // its column is narrow); another text cut to its width ends in "…".
     auto append = [&line, padded](int width, const std::string& text, bool alignRight, bool whole = true) {
         if (!padded || (whole && static_cast<int>(text.size()) > width))
             line += text;
@@ -123,16 +123,19 @@ CString PageListLine(QuorvelDw& store, int position, const PageListColumns& colu
             WriteDateText(scratch, static_cast<int>(GridCellInteger(store, record, f)));
             append(width, scratch, false);
             break;
-        default:
+        default: {
+            // A text is cut to its width, except a text the list fits into its own cell.
+            const bool whole = kind == PAGE_LIST_WHOLE_TEXT;
             if (texts)
-                append(width, (*texts)[f].str(), false, false);
+                append(width, (*texts)[f].str(), false, whole);
             else if (f >= static_cast<int>(record.cells.size()))
-                append(width, std::string(), false, false);
+                append(width, std::string(), false, whole);
             else if (ColumnType(store, f) == DW_INTCSTRING)
-                append(width, record.cells[f].strVal.str(), false, false);
+                append(width, record.cells[f].strVal.str(), false, whole);
             else
-                append(width, store.CellToText(f, record.cells[f]).str(), false, false);
+                append(width, store.CellToText(f, record.cells[f]).str(), false, whole);
             break;
+        }
         }
         line += columns.separator;
     }

@@ -46,6 +46,10 @@ TEST_F(PageListRulesTest, ListLinesByKindFieldAndWidth) {
         // Widths shorter than the texts: a date and an amount stay whole, a text is cut and ends
         // in "…".
         {0, {{1, 2, 0}, {QLK_DATE, QLK_AMOUNT, QLK_TEXT}, {3, 5, 4}, '\t'}, "12.05.2024\t1234.50\tŠr…\t1"},
+        // A whole text (a unit) longer than its width stays whole for the list to draw smaller; a
+        // shorter one is padded as a text is.
+        {0, {{0, 2}, {PAGE_LIST_WHOLE_TEXT, QLK_AMOUNT}, {4, 0, 7}, '\t'}, "Šroub\t1234.50\t1"},
+        {1, {{0}, {PAGE_LIST_WHOLE_TEXT}, {8}, '\t'}, "Matice  \t2"},
     };
     for (const Case& c : cases) {
         const CString line = PageListLine(*store, c.position, c.columns);

@@ -114,7 +114,7 @@ WndMalySeznamCenikSklad* CreateStockPickList(CWnd* owner, QuorvelDw* cards, Stoc
         owner, 135, 200, 495, EV_STOCK_ITEM_CHOSEN, cards, result, barcode, labels,
         {0, 0, 2, 0, 0, 0, 1, 1, 1, 7, 1, 1, 7, 1, 7, 7, 0, 7, 1, 0}, {}, widths,
         {0, 19, 1, 6, 3, 4, 5, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 2},
-        {0, 0, 0, 1, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0});
+        {0, 0, PAGE_LIST_WHOLE_TEXT, 1, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0});
     pick->ShowWindow(SW_SHOW);
     pick->UpdateWindow();
     pick->CenterWindow();

@@ -205,7 +205,7 @@ void WndSeznamSkladovychPolozek::CreateControls() {
     nameHeading.Create("Seznam názvů položek", WS_CHILD | WS_VISIBLE,
                        RECT{listRect.left + 4, top, listRect.left + 200, top + 18}, this);
     unitHeading.Create("MJ", WS_CHILD | WS_VISIBLE,
-                       RECT{listRect.left + 222, top, listRect.left + 250, top + 18}, this);
+                       RECT{listRect.left + 204, top, listRect.left + 250, top + 18}, this);
     priceHeading.Create("Prodejní cena", WS_CHILD | WS_VISIBLE,
                         RECT{listRect.left + 255, top, listRect.right, top + 18}, this);
     for (CStatic* heading : {&nameHeading, &unitHeading, &priceHeading})
@@ -583,7 +583,8 @@ void WndSeznamSkladovychPolozek::OpenMovements(int mode) {
         receipts ? "Příjem skladových položek" : "Výdej skladových položek", mode, settingsText(1),
         settingsText(2), labels, {3, 6, 0, 0, 6, 0, 0, 7, 0, 1, 1, 0, 0, 0, 1}, {},
         {10, 0, 25, 6, 10, 12, 25, 12, 6, 12, 12, 0, 0, 0, 12},
-        {0, 2, 7, 8, 9, 10, 4, 5, 6, 14, 1, 3, 11, 12, 13}, {3, 0, 7, 0, 1, 1, 6, 0, 0, 1, 0, 0, 0, 0, 0});
+        {0, 2, 7, 8, 9, 10, 4, 5, 6, 14, 1, 3, 11, 12, 13},
+        {3, 0, 7, PAGE_LIST_WHOLE_TEXT, 1, 1, 6, 0, 0, 1, 0, 0, 0, 0, 0});
     window->settingsStore = settingsStore;
     window->documentsFolder = documentsFolder;
     window->printLayout = printLayout;

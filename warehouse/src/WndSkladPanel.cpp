@@ -289,7 +289,9 @@ void WndSkladPanel::OpenStockCards() {
     widths[SKL_NAZEV] = 33;
     widths[SKL_MERNAJEDNOTKA] = 4;
     widths[SKL_PRODCENA1] = 10;
-    std::vector<int> columnKinds = {0, 0, 1, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0};
+    // The unit stays whole in its cell, drawn smaller where it is long.
+    std::vector<int> columnKinds = {
+        0, PAGE_LIST_WHOLE_TEXT, 1, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0};
 
     // The previous window's store goes first; a window still open on it is closed before.
     if (::IsWindow(cardWindowHandle_))
@@ -311,7 +313,8 @@ void WndSkladPanel::OpenStockCards() {
     window->ShowWindow(SW_SHOWNORMAL);
     window->UpdateWindow();
     window->CenterWindow();
-    const int tabStops[] = {148, 170, 2000};
+    // Name, unit and price: the unit's cell holds a unit of twelve characters at half its size.
+    const int tabStops[] = {136, 170, 2000};
     window->list.SetTabStops(3, tabStops);
     window->list.Invalidate();
     window->SetPanelStores(settingsStore, stationStore);

@@ -34,6 +34,17 @@ protected:
         const int p = cards->store->FindPosition(key);
         return p < 0 ? "<none>" : U(cards->store->GetRecordTexts(p)[position]);
     }
+    // The receipts or issue notes of January and February 2026.
+    WndSkladPohybyPolozek* OpenMovements(UINT command) {
+        QuorvelDw* station = app->tables.gStoreObdobiSklad;
+        if (!WarehouseStationRecordOf(station, STATION_OBDOBI_SKLAD))
+            return nullptr;
+        station->currentPosition = STATION_OBDOBI_SKLAD;
+        station->SetCurrentRecordTexts({"20260101", "20260228"}, {1, 2});
+        cards->SendMessage(WM_COMMAND, command, 0);
+        Pump();
+        return plat::FindWindowOfType<WndSkladPohybyPolozek>();
+    }
     WndSeznamSkladovychPolozek* cards = nullptr;
 };
 
@@ -352,23 +363,51 @@ TEST_F(CardWindowTest, MovementCodesReloadTheCardAndTakeTheLatestReceiptsSupplie
     EXPECT_EQ("Cihelna", Field(SKL_VYROBCE));
 }
 
+// Units of ten and twelve characters in the card window, the pick list of the invoice form, the
+// receipts and the issue notes: on every line the unit stands whole in its cell, drawn smaller
+// than the list's letters, before the next cell.
+TEST_F(CardWindowTest, ListCellsDrawLongUnitsSmallerAndWhole) {
+    const char* const units[] = {"balení12ks", "karton 24 ks"};
+    for (const char* set : {"SKLADI SET MERNAJEDNOTKA", "SKLADPRIJEM SET MJ", "SKLADVYDEJ SET MJ"})
+        Sql((std::string("UPDATE ") + set + " = CASE WHEN MOD(INDEXZAZNAMU, 2) = 0 THEN '" + units[0] +
+             "' ELSE '" + units[1] + "' END")
+                .c_str());
+    cards->DestroyWindow();
+    Pump();
+    cards = OpenCards();
+    ASSERT_NE(nullptr, cards);
+    StockPickResult result;
+    const struct {
+        const char* name;
+        std::function<QuorvelWndPageList*()> open;
+    } lists[] = {
+        {"stock cards", [&]() -> QuorvelWndPageList* { return cards; }},
+        {"stock pick list",
+         [&]() -> QuorvelWndPageList* { return whgui::OpenStockPickList(cards, cards->store, &result, 0); }},
+        {"receipts", [&]() -> QuorvelWndPageList* { return OpenMovements(CARD_RECEIPTS); }},
+        {"issue notes", [&]() -> QuorvelWndPageList* { return OpenMovements(CARD_ISSUES); }},
+    };
+    for (const auto& l : lists) {
+        SCOPED_TRACE(l.name);
+        QuorvelWndPageList* list = l.open();
+        ASSERT_NE(nullptr, list);
+        Pump();
+        ASSERT_GT(list->list.GetCount(), 0);
+        plat::Grab(list).SavePng(std::string(QV_TEST_OUTPUT_DIR) + "/list-units-" + l.name + ".png");
+        for (const std::string& fault : plat::ListTextFaults(&list->list, {units[0], units[1]}, true))
+            ADD_FAILURE() << fault;
+        if (list != cards)
+            list->DestroyWindow();
+        Pump();
+    }
+}
+
 // The card window, the pick list of the invoice form, the valuation settings, the receipts and the
 // issue notes as a user sees them: whole captions, list lines whose columns up to the firm stand
 // inside the list, no control out of its window or under another; the receipts' selling price
 // beside the list, which lies inside the detail panel.
 TEST_F(CardWindowTest, WindowsShowWholeTextsAndListColumns) {
     StockPickResult result;
-    // The receipts or issue notes of January and February 2026.
-    auto movements = [&](UINT command) -> CWnd* {
-        QuorvelDw* station = app->tables.gStoreObdobiSklad;
-        if (!WarehouseStationRecordOf(station, STATION_OBDOBI_SKLAD))
-            return nullptr;
-        station->currentPosition = STATION_OBDOBI_SKLAD;
-        station->SetCurrentRecordTexts({"20260101", "20260228"}, {1, 2});
-        cards->SendMessage(WM_COMMAND, command, 0);
-        Pump();
-        return plat::FindWindowOfType<WndSkladPohybyPolozek>();
-    };
     const struct {
         const char* name;
         std::function<CWnd*()> open;
@@ -384,8 +423,8 @@ TEST_F(CardWindowTest, WindowsShowWholeTextsAndListColumns) {
              return plat::FindWindowOfType<WndNastaveniOceneniSkladovychPolozek>();
          },
          0},
-        {"receipts", [&]() { return movements(CARD_RECEIPTS); }, 9},
-        {"issue notes", [&]() { return movements(CARD_ISSUES); }, 9},
+        {"receipts", [&]() -> CWnd* { return OpenMovements(CARD_RECEIPTS); }, 9},
+        {"issue notes", [&]() -> CWnd* { return OpenMovements(CARD_ISSUES); }, 9},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

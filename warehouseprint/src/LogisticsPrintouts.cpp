@@ -81,11 +81,9 @@ void DocumentHead(Doc& d, int kind, const CString& number, const CString& compan
     d.Rule(135, LEFT, RIGHT);
     d << KMX_SIZE3;
     const CString partner = records.empty() ? CString() : records.front().Text(LG_ADRESAODESLANI);
-    d.b.AddText(LEFT, 175, Formatted("%s: %s", t.partnerCaption, partner));
-    d << KMX_ALIGN_RIGHT;
-    d.b.AddText(RIGHT, 175,
-                Formatted("%s otevřena dne: %s", t.printTitle, FormatDateInt(OpeningDate(records, today))));
-    d << KMX_ALIGN_LEFT;
+    AddTwoSidedLine(
+        d.b, KmxFont{KMX_SIZE3, false, true}, 175, LEFT, Formatted("%s: %s", t.partnerCaption, partner),
+        RIGHT, Formatted("%s otevřena dne: %s", t.printTitle, FormatDateInt(OpeningDate(records, today))));
 }
 
 void DateGroupHead(Doc& d, int y0, const LogisticsPrintRecord& r) {

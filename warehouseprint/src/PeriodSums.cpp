@@ -443,21 +443,20 @@ CString TurnoverText(int report, int sortMode, const std::vector<StockRow>& rows
         r.NextRow();
         r.w.M({KMX_SIZE3});
         const double amount = row.Number(marketing ? 5 : 2);
+        const CString amountText = Amount2With(amount, s.currencyText);
+        // The name ends where the place begins, the place where this row's amount begins: each
+        // is set smaller where it is wider, and cut with "…" where even that is too wide.
+        const int placeX = left + (marketing ? 650 : 900);
+        const int amountLeft = amountX - KmxTextWidth(amountText, KmxFont{KMX_SIZE3, false, false});
+        r.FittedText(left, placeX - left, marketing ? row.Text(0).Left(30) : row.Text(0));
+        r.FittedText(placeX, amountLeft - placeX, marketing ? row.Text(1).Left(17) : row.Text(1));
+        r.w.M({KMX_ALIGN_RIGHT});
+        r.w.AddText(amountX, r.w.y, amountText);
+        r.w.M({KMX_ALIGN_LEFT});
         if (marketing) {
-            r.w.AddText(left, r.w.y, row.Text(0).Left(30));
-            r.w.AddText(left + 650, r.w.y, row.Text(1).Left(17));
-            r.w.M({KMX_ALIGN_RIGHT});
-            r.w.AddText(amountX, r.w.y, Amount2With(amount, s.currencyText));
-            r.w.M({KMX_ALIGN_LEFT});
             r.FittedText(left + 1175, 1510 - 1175, row.Text(2));
             r.FittedText(left + 1510, 1815 - 1510, row.Text(3));
             r.FittedText(left + 1815, s.layout.right + s.layout.left - 30 - (left + 1815), row.Text(4));
-        } else {
-            r.w.AddText(left, r.w.y, row.Text(0));
-            r.w.AddText(left + 900, r.w.y, row.Text(1));
-            r.w.M({KMX_ALIGN_RIGHT});
-            r.w.AddText(amountX, r.w.y, Amount2With(amount, s.currencyText));
-            r.w.M({KMX_ALIGN_LEFT});
         }
         total += amount;
     }

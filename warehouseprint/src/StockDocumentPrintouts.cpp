@@ -112,10 +112,9 @@ CString StockDocumentText(int mode, int number, const StockDocumentHeader& heade
     w.M({KMX_ALIGN_LEFT});
     w.Rule(T + 55);
     w.M({KMX_SIZE3});
-    w.AddText(L, T + 95, (receipt ? "Dodavatel: " : "Odběratel: ") + header.firm);
-    w.M({KMX_ALIGN_RIGHT});
-    w.AddText(R - 30, T + 95, (receipt ? "Datum příjmu: " : "Datum výdeje: ") + FormatDateInt(header.date));
-    w.M({KMX_ALIGN_LEFT});
+    AddTwoSidedLine(w, KmxFont{KMX_SIZE3, false, false}, T + 95, L,
+                    (receipt ? "Dodavatel: " : "Odběratel: ") + header.firm, R - 30,
+                    (receipt ? "Datum příjmu: " : "Datum výdeje: ") + FormatDateInt(header.date));
     w.AddText(L, T + 175, (receipt ? "Dodací list číslo: " : "Faktura číslo: ") + header.invoice);
     w.Rule(T + 255);
     captions(T + 255, receipt ? T + 295 : T + 300);

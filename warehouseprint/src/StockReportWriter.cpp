@@ -109,6 +109,18 @@ KmxHeadName PlaceHeadNameUnderTitle(const PrintLayout& layout, const CString& ti
                          KmxFont{KMX_SIZE3, false, false}, layout.right - 30, layout.top + 50, layout.left);
 }
 
+void AddTwoSidedLine(KmxDocumentBuilder& b, const KmxFont& font, int y, int left, const CString& leftText,
+                     int right, const CString& rightText) {
+    // The gap that keeps the two texts apart.
+    constexpr int GAP = 40;
+    const KmxFittedLine fitted =
+        KmxFitLine(leftText, font, right - KmxTextWidth(rightText, font) - GAP - left);
+    AddHeadName(b, left, KmxHeadName{y, fitted.text, fitted.size}, font.size);
+    b.Text += b.Markers[KMX_ALIGN_RIGHT];
+    b.AddText(right, y, rightText);
+    b.Text += b.Markers[KMX_ALIGN_LEFT];
+}
+
 NameCodeUnitColumns FitUnitColumn(NameCodeUnitColumns c, const std::vector<CString>& units) {
     // What a column keeps at least when it gives room, and what a box keeps beside its text: the
     // PDF places boxes on whole millimetres.

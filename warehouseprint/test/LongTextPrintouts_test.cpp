@@ -1,7 +1,8 @@
 // Every warehouse printout with the long texts a user may type: a company name of 60 characters,
 // goods names of 54 to 60, item texts of 180. Each PDF shows every word of its text, each on its
-// page, none over another word or a rule.
+// page, none over another word or a rule; the turnovers per firm with towns of 60 characters too.
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -99,6 +100,19 @@ LogisticsPrintRecord Logistic(const char* name) {
     r.number[LG_CENAMJ_VYDEJ] = 1234.5;
     r.number[LG_CENACELK_VYDEJ] = 8641.5;
     return r;
+}
+
+// Writes the printout through every output, each fault a failure; the words of the writer's PDF.
+std::vector<PageMark> OutputWords(const CString& kmx, const std::string& name) {
+    const std::string folder = std::string(QV_TEST_OUTPUT_DIR) + "/warehouseprint";
+    for (const std::string& fault : OutputPathFaults(kmx, folder, name))
+        ADD_FAILURE() << fault;
+    return PdfWords(folder + "/" + name + ".pdf");
+}
+
+int CountWord(const std::vector<PageMark>& words, const std::string& word) {
+    return static_cast<int>(
+        std::count_if(words.begin(), words.end(), [&](const PageMark& w) { return w.text == word; }));
 }
 
 TEST(LongTextPrintoutsTest, EveryWarehousePrintoutShowsEveryWordOnItsPage) {
@@ -245,22 +259,130 @@ TEST(LongTextPrintoutsTest, ATenCharacterUnitAndEveryAmountStandWhole) {
          2,
          {{"1234567.125", 1}, {"1234562.125", 1}}},
     };
-    const std::string folder = std::string(QV_TEST_OUTPUT_DIR) + "/warehouseprint";
     for (const auto& printout : printouts) {
         SCOPED_TRACE(printout.name);
-        const std::string name = std::string("long-unit-") + printout.name;
-        for (const std::string& fault : OutputPathFaults(printout.text, folder, name))
-            ADD_FAILURE() << fault;
-        const std::vector<PageMark> words = PdfWords(folder + "/" + name + ".pdf");
-        const auto count = [&](const std::string& word) {
-            return std::count_if(words.begin(), words.end(),
-                                 [&](const PageMark& w) { return w.text == word; });
-        };
-        EXPECT_EQ(printout.units, count(plat::Cp1250ToUtf8(unit)));
+        const std::vector<PageMark> words =
+            OutputWords(printout.text, std::string("long-unit-") + printout.name);
+        EXPECT_EQ(printout.units, CountWord(words, plat::Cp1250ToUtf8(unit)));
         for (const auto& amount : printout.amounts)
-            EXPECT_EQ(amount.second, count(amount.first)) << amount.first;
+            EXPECT_EQ(amount.second, CountWord(words, amount.first)) << amount.first;
         for (const PageMark& w : words)
             EXPECT_EQ(std::string::npos, w.text.find("\xE2\x80\xA6")) << w.text;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The turnovers per firm with names and towns of 60 characters and amounts of eight digits before
+// the point: a name or a town wider than its column is set smaller and only then cut, so no word
+// stands over another and every amount and the total stand whole at their place.
+TEST(LongTextPrintoutsTest, TurnoversSetLongNamesAndTownsSmallerAndKeepEveryAmountWhole) {
+    const StockReportSettings s = LongSettings();
+    const struct {
+        const char* name;
+        const char* town;
+        const char* amount;
+    } firms[] = {
+        {"Zemědělské družstvo Vysočina Velké Meziříčí, provozovna Jih.",
+         "Frýdlant nad Ostravicí, místní část Lubno, okres Frýdek-Mís.", "15003750.25"},
+        {"MORAVSKOSLEZSKÉ STAVEBNÍ DRUŽSTVO OSTRAVA-PORUBA, SPOL. S R.",
+         "HORNÍ MĚSTO U RÝMAŘOVA, ČÁST STŘÍBRNÉ HORY, OKRES BRUNTÁL, Č", "60015000.00"},
+        {"Obchodní dům Vysočina", "", "99999999.99"},
+    };
+    const struct {
+        const char* name;
+        int report;
+        int sortMode;
+    } reports[] = {
+        {"purchases-by-supplier-name", TURNOVER_PURCHASES_BY_SUPPLIER, TURNOVER_SORT_BY_NAME},
+        {"sales-by-customer-name", TURNOVER_SALES_BY_CUSTOMER, TURNOVER_SORT_BY_NAME},
+        {"sales-by-customer-amount", TURNOVER_SALES_BY_CUSTOMER, TURNOVER_SORT_BY_AMOUNT},
+        {"marketing-by-name", TURNOVER_MARKETING_BY_CUSTOMER, TURNOVER_SORT_BY_NAME},
+    };
+    const std::string folder = std::string(QV_TEST_OUTPUT_DIR) + "/warehouseprint";
+    for (const auto& report : reports) {
+        SCOPED_TRACE(report.name);
+        const bool marketing = report.report == TURNOVER_MARKETING_BY_CUSTOMER;
+        std::vector<StockRow> rows;
+        double total = 0;
+        for (const auto& firm : firms) {
+            const int key = static_cast<int>(rows.size()) + 1;
+            rows.push_back(marketing ? Row({{0, firm.name},
+                                            {1, firm.town},
+                                            {2, "Velkoobchod"},
+                                            {3, "Stavby"},
+                                            {4, "D1"},
+                                            {5, firm.amount}},
+                                           key, 8)
+                                     : Row({{0, firm.name}, {1, firm.town}, {2, firm.amount}}, key, 5));
+            total += std::atof(firm.amount);
+        }
+        const CString text = TurnoverText(report.report, report.sortMode, rows, 20250101, 20251231, s);
+        const std::string name = std::string("long-turnover-") + report.name;
+        const std::vector<PageMark> words = OutputWords(text, name);
+        CString totalText;
+        totalText.Format("%.2f", total);
+        for (const char* amount : {firms[0].amount, firms[1].amount, firms[2].amount, totalText.GetString()})
+            EXPECT_EQ(1, CountWord(words, amount)) << amount;
+        for (const PageMark& w : words)
+            EXPECT_TRUE(w.text.find("\xE2\x80\xA6") == std::string::npos ||
+                        w.text.find_first_of("0123456789") == std::string::npos)
+                << w.text;
+        // Each name and town keeps its beginning; a name too wide for its column at the rows' size
+        // stands in smaller letters than the amounts.
+        for (const char* start : {"Zemědělské", "MORAVSKOSLEZSKÉ", "Obchodní", "Frýdlant", "HORNÍ"})
+            EXPECT_EQ(1, CountWord(words, plat::Cp1250ToUtf8(start))) << start;
+        if (!marketing) {
+            const auto height = [&](const std::string& word) {
+                for (const PageMark& w : words)
+                    if (w.text == word)
+                        return w.y1 - w.y0;
+                return 0.0;
+            };
+            EXPECT_LT(height(plat::Cp1250ToUtf8("MORAVSKOSLEZSKÉ")), height(firms[1].amount));
+        }
+        std::ofstream(folder + "/" + name + ".kmx", std::ios::binary) << text.str();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The heads of the stock documents and the logistics documents with a firm of 60 capitals: the
+// firm is set smaller before the date on its line, so neither runs into the other.
+TEST(LongTextPrintoutsTest, DocumentHeadsSetALongFirmSmallerBesideItsDate) {
+    const char* firm = "MORAVSKOSLEZSKÉ STAVEBNÍ DRUŽSTVO OSTRAVA-PORUBA, SPOL. S R.";
+    const StockReportSettings s = LongSettings();
+    std::vector<StockDocumentLine> movements = Movements();
+    for (StockDocumentLine& m : movements)
+        m.firm = firm;
+    const StockDocumentHeader header = FindStockDocument(movements, 5, -1);
+    std::vector<LogisticsPrintRecord> logistics;
+    for (const char* name : kNames) {
+        logistics.push_back(Logistic(name));
+        logistics.back().text[LG_ADRESAODESLANI] = firm;
+    }
+    const struct {
+        const char* name;
+        CString text;
+        const char* date; // the date at the line's end
+    } printouts[] = {
+        {"receipt", StockDocumentText(1, 5, header, movements, s), "28.12.2025"},
+        {"issue", StockDocumentText(2, 5, header, movements, s), "28.12.2025"},
+        {"consignment-detailed",
+         BuildLogisticsDetailedDocument(0, "PK 1", LONG_COMPANY_NAME, logistics, 20251231), "28.12.2025"},
+        {"transfer-brief",
+         BuildLogisticsBriefDocument(3, "PK 1", LONG_COMPANY_NAME, logistics, false, 20251231), "28.12.2025"},
+    };
+    for (const auto& printout : printouts) {
+        SCOPED_TRACE(printout.name);
+        const std::vector<PageMark> words =
+            OutputWords(printout.text, std::string("long-firm-") + printout.name);
+        EXPECT_GE(CountWord(words, printout.date), 1);
+        EXPECT_GE(CountWord(words, plat::Cp1250ToUtf8("MORAVSKOSLEZSKÉ")), 1);
     }
 }
 

@@ -11,6 +11,8 @@
 #include "plat/afx.h"
 #include "plat/wnd.h"
 
+class CListBox;
+
 namespace plat {
 
 // A key pressed and released in the window's focused widget (or the window itself). vk is the
@@ -92,6 +94,11 @@ std::vector<std::string> LayoutFaults(CWnd* window);
 // The same faults as one text, each line ending in a newline; empty when the window has none.
 // cutsOnly keeps the cut texts and list cells alone, for windows whose controls overlap on purpose.
 std::string LayoutFaultText(CWnd* window, bool cutsOnly = false);
+
+// The faults of a list whose lines each show one of the texts whole in a cell of its own, one line
+// each ("line 3 ..."): a line where none of the texts begins inside the list, or where the text is
+// cut, runs into the next cell or past the list, or (smaller) is drawn at the list's full size.
+std::vector<std::string> ListTextFaults(CListBox* box, const std::vector<CString>& texts, bool smaller);
 
 // Paints what is pending and grabs the client area.
 Pixels Grab(CWnd* wnd);

@@ -14,6 +14,11 @@
 
 namespace QuorvelUniDLL {
 
+// A list column kind of the paged list's own, beside the label kinds: a short text such as a unit
+// of measure, written whole when it is longer than its width. The list gives it a cell of its own
+// between two tab stops, where it is drawn smaller and only then cut with "…".
+constexpr int PAGE_LIST_WHOLE_TEXT = 12;
+
 // How the list columns of a paged list are made: for list column w the store column fields[w]
 // (a field not below the column count adds nothing), written by kinds[w] and, when widths are
 // given, padded to widths[field].

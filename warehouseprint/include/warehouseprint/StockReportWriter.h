@@ -102,6 +102,13 @@ KmxHeadName PlaceHeadNameOverPrintingLine(const PrintLayout& layout, const CStri
 // (left, top)) when both fit, else on the free line 50 under it; it ends at right - 30.
 KmxHeadName PlaceHeadNameUnderTitle(const PrintLayout& layout, const CString& title, const CString& company);
 
+// A line of two texts in one font, one left-aligned at left and one right-aligned at right (a
+// document's firm and its date): the left one set smaller where it would reach the right one, and
+// cut with "…" where even that is too wide (KmxFitLine). The builder's size is the font's before
+// and after it, its alignment left.
+void AddTwoSidedLine(KmxDocumentBuilder& b, const KmxFont& font, int y, int left, const CString& leftText,
+                     int right, const CString& rightText);
+
 // The name, code and unit columns of a report's rows, each from its left to its right edge.
 struct NameCodeUnitColumns {
     int nameLeft, nameRight, codeLeft, codeRight, unitLeft, unitRight;
