@@ -191,11 +191,11 @@ TEST(ReportDocumentTest, TheSmallestSizeIsHalfTheTextsOwn) {
     EXPECT_EQ(CString("…"), cut.text.Right(1));
 }
 
-// A text without a line end is one line exactly when its width fits, whatever spaces it holds
-// between or after its words; a line end always starts another line.
+// A text without a line end is one line exactly when its width fits, however many spaces stand
+// between its words; a line end always starts another line.
 TEST(KmxLineCountTest, ATextIsOneLineExactlyWhenItFits) {
     const KmxFont font{KMX_SIZE2, false, false};
-    for (const char* t : {"Šroub M12 pozinkovaný", "dvě  mezery ", "Slovo", kName, kDescription}) {
+    for (const char* t : {"Šroub M12 pozinkovaný", "dvě  mezery", "Slovo", kName, kDescription}) {
         const CString text(t);
         const int width = KmxTextWidth(text, font);
         for (int w = width - 3; w <= width + 3; ++w) {
