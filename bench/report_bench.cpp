@@ -5,7 +5,7 @@
 //   store's read and the text alone are measured too, to show where the time goes;
 // - the complete price list of 100,000 listed cards against the same cells formatted into one
 //   string with snprintf.
-// Target for both: within 2x of the baseline.
+// Targets: the receivables book within 2x of its baseline, the price list within 1.8x.
 #include <unistd.h>
 
 #include <clocale>
@@ -197,8 +197,9 @@ int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "C");
     std::setlocale(LC_CTYPE, "C.UTF-8");
     MakeBook();
-    const int status = RunBenchmarks(argc, argv, {{"BM_ReceivablesBook", "BM_PlainFetch", 2},
-                            {"BM_PriceListComplete", "BM_SnprintfCells", 2}});
+    const int status = RunBenchmarks(
+        argc, argv,
+        {{"BM_ReceivablesBook", "BM_PlainFetch", 2}, {"BM_PriceListComplete", "BM_SnprintfCells", 1.8}});
     std::error_code ignored;
     std::filesystem::remove_all(gFolder, ignored);
     return status;

@@ -4,10 +4,10 @@
 // Target: the load within 1.5x of the plain fetch. Also reported: 10,000 new records through
 // NewRecord (each takes a sequence value and commits its own INSERT).
 //
-// A loaded store holds about 35 MB of small blocks. Deleting it lets the C library give the
-// heap back to the system, so the next load faults all of it in again; BM_StoreLoadKeptHeap
-// measures the same load with the heap kept (M_TRIM_THRESHOLD raised), which separates that
-// cost from the reading itself.
+// A loaded store holds about 35 MB of small blocks. The store keeps the heap that a deleted store
+// frees for the next load (the C library would give it back to the system, and the next load
+// would fault all of it in again); BM_StoreLoadKeptHeap measures the same load with the heap kept
+// by the benchmark itself (M_TRIM_THRESHOLD raised), so the two stay alike.
 #include <unistd.h>
 
 #include <clocale>
@@ -53,8 +53,11 @@ void MakeDatabase() {
         "NAZEV VARCHAR(40), MESTO VARCHAR(30), POCET INTEGER, CENA NUMERIC(15,2), "
         "DATUM DATE, KURZ DOUBLE PRECISION, MALE SMALLINT, VYBERZAZNAMU INTEGER DEFAULT 0, "
         "INDEXZAZNAMU INTEGER NOT NULL PRIMARY KEY";
+    // Every table of a company database has the descending index of its key, by which the load
+    // looks up the highest key; without it the load would read the table twice.
     for (const char* table : {"BENCH", "NOVE"}) {
         Exec(db, std::string("CREATE TABLE ") + table + " (" + columns + ")");
+        Exec(db, std::string("CREATE DESCENDING INDEX IXD_") + table + " ON " + table + " (INDEXZAZNAMU)");
         Exec(db, std::string("CREATE SEQUENCE SI_") + table);
     }
     Exec(db, "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= " + std::to_string(kRows) +

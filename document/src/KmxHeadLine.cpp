@@ -69,9 +69,13 @@ KmxFittedLine KmxFitLine(const CString& text, const KmxFont& font, int width) {
 }
 
 int KmxLineCount(const CString& text, const KmxFont& font, int width) {
-    int lines = 0;
     const char* p = text.GetString();
     const char* end = p + text.GetLength();
+    // A width is the sum of the letters' widths, so no part of a one-paragraph text is wider than
+    // the whole: a text that fits is one line, measured once (a report measures every row).
+    if (std::find(p, end, '\n') == end && KmxTextWidth(text, font) <= width)
+        return 1;
+    int lines = 0;
     while (true) {
         const char* lineEnd = std::find(p, end, '\n');
         // One paragraph: words added while the line stays within the width.

@@ -191,4 +191,22 @@ TEST(ReportDocumentTest, TheSmallestSizeIsHalfTheTextsOwn) {
     EXPECT_EQ(CString("…"), cut.text.Right(1));
 }
 
+// A text without a line end is one line exactly when its width fits, however many spaces stand
+// between its words; a line end always starts another line.
+TEST(KmxLineCountTest, ATextIsOneLineExactlyWhenItFits) {
+    const KmxFont font{KMX_SIZE2, false, false};
+    for (const char* t : {"Šroub M12 pozinkovaný", "dvě  mezery", "Slovo", kName, kDescription}) {
+        const CString text(t);
+        const int width = KmxTextWidth(text, font);
+        for (int w = width - 3; w <= width + 3; ++w) {
+            if (w >= width)
+                EXPECT_EQ(1, KmxLineCount(text, font, w)) << t << " in " << w;
+            else
+                EXPECT_LE(2, KmxLineCount(text, font, w)) << t << " in " << w;
+        }
+    }
+    EXPECT_EQ(2, KmxLineCount("Dva\nřádky", font, 10000));
+    EXPECT_EQ(1, KmxLineCount("", font, 10));
+}
+
 } // namespace

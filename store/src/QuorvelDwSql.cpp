@@ -11,6 +11,10 @@
 #include <list>
 #include <utility>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "FbSqlInternal.h"
 #include "fb/ibpp.h"
 #include "plat/thread.h"
@@ -170,6 +174,22 @@ template <class T> T ReadAs(IBPP::IStatement& statement, int j) {
     T value{};
     statement.Get(j, value);
     return value;
+}
+
+// A loaded table lives in many small heap blocks, and the program reads a table again by deleting
+// its store and loading it anew. By default the C library hands the freed top of the heap back to
+// the system, and the next load faults every page in again, which costs more than reading the
+// rows. The first table read sets the allocator where glibc's own adjustment ends after freeing a
+// large block: blocks below 32 MB come from the heap, and up to 64 MB of freed heap is kept.
+void KeepTablesHeap() {
+#ifdef __GLIBC__
+    static const bool kept = [] {
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);
+        mallopt(M_TRIM_THRESHOLD, 64 << 20);
+        return true;
+    }();
+    (void)kept;
+#endif
 }
 
 int KindSlot(int kind) {
@@ -636,6 +656,7 @@ void QuorvelDw::FbSql::FetchRecords(std::shared_ptr<IBPP::IStatement> statement)
     const int indexColumn = statement->ColumnNum("IndexZaznamu");
     const int selectedColumn = statement->ColumnNum("VyberZaznamu");
     const int columns = owner->columnCount;
+    KeepTablesHeap();
     // The store sets aside room for its reserve of new records after the read anyway: taking it
     // now spares the moves of a growing table.
     owner->records.reserve(owner->records.size() + static_cast<size_t>(std::max(owner->newRecordReserve, 0)));

@@ -234,8 +234,20 @@ void StockReportWriter::Cell(int x1, int x2, const CString& text) {
 }
 
 void StockReportWriter::AmountCell(int x1, int x2, double value, const CString& suffix) {
+    // "%.2f %s", cut to 127 characters; to_chars writes the digits printf writes, without its
+    // parsing of a format (a price list writes three of these a row).
     char amount[128];
-    std::snprintf(amount, sizeof amount, "%.2f %s", value, suffix.GetString());
+    const auto [digitsEnd, failed] = std::to_chars(amount, amount + 64, value, std::chars_format::fixed, 2);
+    if (failed != std::errc()) {
+        std::snprintf(amount, sizeof amount, "%.2f %s", value, suffix.GetString());
+        Cell(x1, x2, amount);
+        return;
+    }
+    char* end = digitsEnd;
+    *end++ = ' ';
+    const size_t room = static_cast<size_t>(amount + sizeof amount - 1 - end);
+    end += suffix.str().copy(end, room);
+    *end = '\0';
     Cell(x1, x2, amount);
 }
 

@@ -4,6 +4,8 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
+#include <limits>
 #include <string>
 
 #include "WarehouseFixture.h"
@@ -71,6 +73,37 @@ TEST(StockReportFrame, EmptyReportIsHeadColumnHeadRuleAndPageOne) {
         "<đLINE(100,260,1970,260)<đALIGNCENTERĐ><đCĐ><đSIZE2Đ><đTEXT(1000,272,0,0)-1-<đCNĐ><đALIGNLEFTĐ>"
         "<đENDPAGEĐ><đDOCENDĐ>",
         text);
+}
+
+// An amount box holds "%.2f %s" of the value and the suffix exactly as printf writes it, cut to
+// 127 characters.
+TEST(StockReportFrame, AmountCellWritesWhatPrintfWrites) {
+    const std::string longSuffix(200, 'x');
+    const struct {
+        double value;
+        const char* suffix;
+    } cases[] = {
+        {0.0, "Kč"},
+        {-0.0, "Kč"},
+        {0.125, "Kč"}, // an exact half goes to the even digit: 0.12
+        {2.675, "Kč"}, // held as 2.67499...: 2.67
+        {-0.005, "EUR"},
+        {1234567.891, ""},
+        {-98765.4321, "Kč"},
+        {1e300, "Kč"}, // more digits than the box's room for them
+        {std::numeric_limits<double>::infinity(), "Kč"},
+        {std::numeric_limits<double>::quiet_NaN(), "Kč"},
+        {12.5, longSuffix.c_str()},
+    };
+    for (const auto& c : cases) {
+        StockReportWriter amount{PrintLayout{}};
+        amount.AmountCell(950, 1130, c.value, c.suffix);
+        char expected[128];
+        std::snprintf(expected, sizeof expected, "%.2f %s", c.value, c.suffix);
+        StockReportWriter text{PrintLayout{}};
+        text.Cell(950, 1130, expected);
+        EXPECT_EQ(text.Text.str(), amount.Text.str()) << expected;
+    }
 }
 
 TEST(StockReportFrame, PrintingLineAndStampHaveNoLeadingZeros) {
