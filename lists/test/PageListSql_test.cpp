@@ -6,6 +6,8 @@
 #include "PageListWindowFixture.h"
 #include "SqlFixture.h"
 #include "lists/QuorvelDataComboWnd.h"
+#include "plat/testing.h"
+#include "plat/uithread.h"
 
 using namespace QuorvelUniDLL;
 using namespace pagelisttest;
@@ -355,4 +357,105 @@ TEST_F(PageListTwoStationsTest, AListClosedByItsOwnerAsksNothingAndKeepsTheOther
     Pump();
     EXPECT_TRUE(responder.Boxes().empty());
     EXPECT_EQ("Kolin 9", Cell("MESTO || ' ' || POCET", 1));
+}
+
+// Station B closes its list right after typing a town, while its edit is still on its way (the
+// field's change notice queued, the close behind it), through the event loop as the user does it,
+// after station A stored the same field or another one. The question about the town A changed
+// comes before the close and its answer is carried out; a list closed by a company switch while the
+// question is open (its store deleted with the company's stores) touches neither again.
+TEST_F(PageListTwoStationsTest, AListClosedWithItsEditOnItsWayStoresItOrAsksAboutIt) {
+    enum Close { ESC, ENTER_THEN_ESC, CLOSE_BUTTON, CLOSE_BOX, COMPANY_SWITCH };
+    enum Other { SAME_FIELD, OTHER_FIELD };
+    struct Case {
+        const char* what;
+        Close close;
+        Other other;
+        int answer;        // to "Změna z jiné stanice"; 0 when it does not come
+        const char* town;  // the table afterwards
+        const char* count; // the table afterwards
+    } const cases[] = {
+        {"Esc, same field, Yes", ESC, SAME_FIELD, IDYES, "Kolin", "5"},
+        {"Esc, same field, No", ESC, SAME_FIELD, IDNO, "Plzen", "5"},
+        {"Esc, other field", ESC, OTHER_FIELD, 0, "Kolin", "11"},
+        {"Enter then Esc, same field, Yes", ENTER_THEN_ESC, SAME_FIELD, IDYES, "Kolin", "5"},
+        {"Enter then Esc, same field, No", ENTER_THEN_ESC, SAME_FIELD, IDNO, "Plzen", "5"},
+        {"Enter then Esc, other field", ENTER_THEN_ESC, OTHER_FIELD, 0, "Kolin", "11"},
+        {"the close button, same field, Yes", CLOSE_BUTTON, SAME_FIELD, IDYES, "Kolin", "5"},
+        {"the close button, same field, No", CLOSE_BUTTON, SAME_FIELD, IDNO, "Plzen", "5"},
+        {"the close button, other field", CLOSE_BUTTON, OTHER_FIELD, 0, "Kolin", "11"},
+        {"the title bar's close box, same field, Yes", CLOSE_BOX, SAME_FIELD, IDYES, "Kolin", "5"},
+        {"the title bar's close box, same field, No", CLOSE_BOX, SAME_FIELD, IDNO, "Plzen", "5"},
+        {"the title bar's close box, other field", CLOSE_BOX, OTHER_FIELD, 0, "Kolin", "11"},
+        // The switch closes the window before the question is answered: what A stored stays.
+        {"a company switch, same field", COMPANY_SWITCH, SAME_FIELD, IDYES, "Plzen", "5"},
+        {"a company switch, other field", COMPANY_SWITCH, OTHER_FIELD, 0, "Kolin", "11"},
+    };
+    responder.AnswerInsideModalLoop();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (RecordingList* station : {a, b})
+            if (station && ::IsWindow(station->m_hWnd))
+                station->DestroyWindow();
+        Pump();
+        Exec(db, "UPDATE ZBOZI SET MESTO = 'Brno', POCET = 5 WHERE INDEXZAZNAMU = 1");
+        a = OpenGoods(Goods(true, DB_KIND_COMPANY));
+        b = OpenGoods(Goods(true, 3));
+        Select(a, 0);
+        Select(b, 0);
+        if (c.other == SAME_FIELD)
+            TypeAndTab(a, 1, "Plzen");
+        else
+            TypeAndTab(a, 2, "11");
+        Key(a, VK_ESCAPE);
+        const size_t boxesBefore = responder.Boxes().size();
+        // B types its town and closes at once.
+        QuorvelCLabel& town = b->valueFields[1];
+        town.SetFocus();
+        Pump();
+        town.SetWindowText("");
+        Type(town, "Kolin");
+        if (c.answer)
+            Expect("mezitím změnila jiná stanice", c.answer);
+        const HWND closed = b->m_hWnd;
+        QuorvelDw* const bStore = b->store;
+        switch (c.close) {
+        case ESC:
+            plat::KeyPress(&town, VK_ESCAPE);
+            break;
+        case ENTER_THEN_ESC:
+            plat::KeyPress(&town, VK_RETURN);
+            plat::KeyPress(b, VK_ESCAPE);
+            break;
+        case CLOSE_BUTTON: {
+            RECT r;
+            b->closeButton.GetClientRect(&r);
+            plat::Click(&b->closeButton, r.right / 2, r.bottom / 2);
+            break;
+        }
+        case CLOSE_BOX:
+            plat::KeyPress(&town, VK_RETURN);
+            b->PostMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
+            break;
+        case COMPANY_SWITCH:
+            plat::KeyPress(&town, VK_RETURN);
+            // The switch closes the company's windows and deletes its stores.
+            plat::PostToUiThread([this, closed, bStore]() {
+                if (CWnd* w = CWnd::FromHandle(closed))
+                    w->DestroyWindow();
+                for (auto& kept : stores)
+                    if (kept.get() == bStore)
+                        kept.reset();
+            });
+            break;
+        }
+        Pump();
+        b = nullptr;
+        EXPECT_FALSE(::IsWindow(closed));
+        EXPECT_EQ(c.town, Cell("MESTO", 1));
+        EXPECT_EQ(c.count, Cell("POCET", 1));
+        const size_t asked = responder.Boxes().size() - boxesBefore;
+        EXPECT_EQ(c.answer ? 1u : 0u, asked) << "asked once about the town A changed, else never";
+        EXPECT_TRUE(responder.PendingAnswers().empty());
+    }
 }

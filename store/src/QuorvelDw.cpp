@@ -12,10 +12,13 @@
 #include "plat/collate.h"
 #include "plat/files.h"
 #include "plat/ui.h"
+#include "store/StoreRelease.h"
 
 namespace QuorvelUniDLL {
 
 namespace {
+
+DwReleaseObserver gReleaseObserver = nullptr;
 
 const int kMissingFileException = 4444451;
 
@@ -156,7 +159,13 @@ QuorvelDw::QuorvelDw(CString path_, int sortColumn_, bool tellDamage)
     fbSql->dataMode = QV_DATA_DW_FILE;
 }
 
+void SetDwReleaseObserver(DwReleaseObserver observer) {
+    gReleaseObserver = observer;
+}
+
 QuorvelDw::~QuorvelDw() {
+    if (gReleaseObserver)
+        gReleaseObserver(this);
     if (file.IsOpen())
         file.Abort();
 }
