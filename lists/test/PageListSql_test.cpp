@@ -367,33 +367,38 @@ TEST_F(PageListTwoStationsTest, AListClosedByItsOwnerAsksNothingAndKeepsTheOther
 TEST_F(PageListTwoStationsTest, AListClosedWithItsEditOnItsWayStoresItOrAsksAboutIt) {
     enum Close { ESC, ENTER_THEN_ESC, CLOSE_BUTTON, CLOSE_BOX, COMPANY_SWITCH };
     enum Other { SAME_FIELD, OTHER_FIELD };
-    struct Case {
+    struct Way {
         const char* what;
         Close close;
+    } const ways[] = {{"Esc", ESC},
+                      {"Enter then Esc", ENTER_THEN_ESC},
+                      {"the close button", CLOSE_BUTTON},
+                      {"the title bar's close box", CLOSE_BOX},
+                      {"a company switch", COMPANY_SWITCH}};
+    struct Change {
+        const char* what;
         Other other;
         int answer;        // to "Změna z jiné stanice"; 0 when it does not come
         const char* town;  // the table afterwards
         const char* count; // the table afterwards
-    } const cases[] = {
-        {"Esc, same field, Yes", ESC, SAME_FIELD, IDYES, "Kolin", "5"},
-        {"Esc, same field, No", ESC, SAME_FIELD, IDNO, "Plzen", "5"},
-        {"Esc, other field", ESC, OTHER_FIELD, 0, "Kolin", "11"},
-        {"Enter then Esc, same field, Yes", ENTER_THEN_ESC, SAME_FIELD, IDYES, "Kolin", "5"},
-        {"Enter then Esc, same field, No", ENTER_THEN_ESC, SAME_FIELD, IDNO, "Plzen", "5"},
-        {"Enter then Esc, other field", ENTER_THEN_ESC, OTHER_FIELD, 0, "Kolin", "11"},
-        {"the close button, same field, Yes", CLOSE_BUTTON, SAME_FIELD, IDYES, "Kolin", "5"},
-        {"the close button, same field, No", CLOSE_BUTTON, SAME_FIELD, IDNO, "Plzen", "5"},
-        {"the close button, other field", CLOSE_BUTTON, OTHER_FIELD, 0, "Kolin", "11"},
-        {"the title bar's close box, same field, Yes", CLOSE_BOX, SAME_FIELD, IDYES, "Kolin", "5"},
-        {"the title bar's close box, same field, No", CLOSE_BOX, SAME_FIELD, IDNO, "Plzen", "5"},
-        {"the title bar's close box, other field", CLOSE_BOX, OTHER_FIELD, 0, "Kolin", "11"},
-        // The switch closes the window before the question is answered: what A stored stays.
-        {"a company switch, same field", COMPANY_SWITCH, SAME_FIELD, IDYES, "Plzen", "5"},
-        {"a company switch, other field", COMPANY_SWITCH, OTHER_FIELD, 0, "Kolin", "11"},
+    } const changes[] = {{"the same field, answered Yes", SAME_FIELD, IDYES, "Kolin", "5"},
+                         {"the same field, answered No", SAME_FIELD, IDNO, "Plzen", "5"},
+                         {"another field", OTHER_FIELD, 0, "Kolin", "11"}};
+    struct Case {
+        Way way;
+        Change change;
     };
+    std::vector<Case> cases;
+    for (const Way& way : ways)
+        for (const Change& change : changes)
+            cases.push_back(Case{way, change});
     responder.AnswerInsideModalLoop();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
+    for (const Case& each : cases) {
+        SCOPED_TRACE(std::string(each.way.what) + ", " + each.change.what);
+        const Change& c = each.change;
+        const Close close = each.way.close;
+        // The switch closes the window before the question is answered: what A stored stays.
+        const char* const townAfter = close == COMPANY_SWITCH && c.answer ? "Plzen" : c.town;
         for (RecordingList* station : {a, b})
             if (station && ::IsWindow(station->m_hWnd))
                 station->DestroyWindow();
@@ -419,7 +424,7 @@ TEST_F(PageListTwoStationsTest, AListClosedWithItsEditOnItsWayStoresItOrAsksAbou
             Expect("mezitím změnila jiná stanice", c.answer);
         const HWND closed = b->m_hWnd;
         QuorvelDw* const bStore = b->store;
-        switch (c.close) {
+        switch (close) {
         case ESC:
             plat::KeyPress(&town, VK_ESCAPE);
             break;
@@ -452,7 +457,7 @@ TEST_F(PageListTwoStationsTest, AListClosedWithItsEditOnItsWayStoresItOrAsksAbou
         Pump();
         b = nullptr;
         EXPECT_FALSE(::IsWindow(closed));
-        EXPECT_EQ(c.town, Cell("MESTO", 1));
+        EXPECT_EQ(townAfter, Cell("MESTO", 1));
         EXPECT_EQ(c.count, Cell("POCET", 1));
         const size_t asked = responder.Boxes().size() - boxesBefore;
         EXPECT_EQ(c.answer ? 1u : 0u, asked) << "asked once about the town A changed, else never";
