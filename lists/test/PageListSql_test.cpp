@@ -3,11 +3,10 @@
 // chosen box writes through, and stores made without loading are read into a private copy.
 #include <unistd.h>
 
+#include "ClosingWithEditOnItsWay.h"
 #include "PageListWindowFixture.h"
 #include "SqlFixture.h"
 #include "lists/QuorvelDataComboWnd.h"
-#include "plat/testing.h"
-#include "plat/uithread.h"
 
 using namespace QuorvelUniDLL;
 using namespace pagelisttest;
@@ -359,46 +358,14 @@ TEST_F(PageListTwoStationsTest, AListClosedByItsOwnerAsksNothingAndKeepsTheOther
     EXPECT_EQ("Kolin 9", Cell("MESTO || ' ' || POCET", 1));
 }
 
-// Station B closes its list right after typing a town, while its edit is still on its way (the
-// field's change notice queued, the close behind it), through the event loop as the user does it,
-// after station A stored the same field or another one. The question about the town A changed
-// comes before the close and its answer is carried out; a list closed by a company switch while the
-// question is open (its store deleted with the company's stores) touches neither again.
+// Station B closes its list right after typing a town, after station A stored the same field or
+// another one. The question about the town A changed comes before the close and its answer is
+// carried out; a list closed by a company switch while the question is open (its store deleted
+// with the company's stores) touches neither again.
 TEST_F(PageListTwoStationsTest, AListClosedWithItsEditOnItsWayStoresItOrAsksAboutIt) {
-    enum Close { ESC, ENTER_THEN_ESC, CLOSE_BUTTON, CLOSE_BOX, COMPANY_SWITCH };
-    enum Other { SAME_FIELD, OTHER_FIELD };
-    struct Way {
-        const char* what;
-        Close close;
-    } const ways[] = {{"Esc", ESC},
-                      {"Enter then Esc", ENTER_THEN_ESC},
-                      {"the close button", CLOSE_BUTTON},
-                      {"the title bar's close box", CLOSE_BOX},
-                      {"a company switch", COMPANY_SWITCH}};
-    struct Change {
-        const char* what;
-        Other other;
-        int answer;        // to "Změna z jiné stanice"; 0 when it does not come
-        const char* town;  // the table afterwards
-        const char* count; // the table afterwards
-    } const changes[] = {{"the same field, answered Yes", SAME_FIELD, IDYES, "Kolin", "5"},
-                         {"the same field, answered No", SAME_FIELD, IDNO, "Plzen", "5"},
-                         {"another field", OTHER_FIELD, 0, "Kolin", "11"}};
-    struct Case {
-        Way way;
-        Change change;
-    };
-    std::vector<Case> cases;
-    for (const Way& way : ways)
-        for (const Change& change : changes)
-            cases.push_back(Case{way, change});
     responder.AnswerInsideModalLoop();
-    for (const Case& each : cases) {
-        SCOPED_TRACE(std::string(each.way.what) + ", " + each.change.what);
-        const Change& c = each.change;
-        const Close close = each.way.close;
-        // The switch closes the window before the question is answered: what A stored stays.
-        const char* const townAfter = close == COMPANY_SWITCH && c.answer ? "Plzen" : c.town;
+    for (const closingtest::Case& c : closingtest::Cases()) {
+        SCOPED_TRACE(c.what);
         for (RecordingList* station : {a, b})
             if (station && ::IsWindow(station->m_hWnd))
                 station->DestroyWindow();
@@ -408,59 +375,30 @@ TEST_F(PageListTwoStationsTest, AListClosedWithItsEditOnItsWayStoresItOrAsksAbou
         b = OpenGoods(Goods(true, 3));
         Select(a, 0);
         Select(b, 0);
-        if (c.other == SAME_FIELD)
+        if (c.sameField)
             TypeAndTab(a, 1, "Plzen");
         else
             TypeAndTab(a, 2, "11");
         Key(a, VK_ESCAPE);
         const size_t boxesBefore = responder.Boxes().size();
-        // B types its town and closes at once.
-        QuorvelCLabel& town = b->valueFields[1];
-        town.SetFocus();
-        Pump();
-        town.SetWindowText("");
-        Type(town, "Kolin");
         if (c.answer)
             Expect("mezitím změnila jiná stanice", c.answer);
         const HWND closed = b->m_hWnd;
         QuorvelDw* const bStore = b->store;
-        switch (close) {
-        case ESC:
-            plat::KeyPress(&town, VK_ESCAPE);
-            break;
-        case ENTER_THEN_ESC:
-            plat::KeyPress(&town, VK_RETURN);
-            plat::KeyPress(b, VK_ESCAPE);
-            break;
-        case CLOSE_BUTTON: {
-            RECT r;
-            b->closeButton.GetClientRect(&r);
-            plat::Click(&b->closeButton, r.right / 2, r.bottom / 2);
-            break;
-        }
-        case CLOSE_BOX:
-            plat::KeyPress(&town, VK_RETURN);
-            b->PostMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
-            break;
-        case COMPANY_SWITCH:
-            plat::KeyPress(&town, VK_RETURN);
-            // The switch closes the company's windows and deletes its stores.
-            plat::PostToUiThread([this, closed, bStore]() {
-                if (CWnd* w = CWnd::FromHandle(closed))
-                    w->DestroyWindow();
-                for (auto& kept : stores)
-                    if (kept.get() == bStore)
-                        kept.reset();
-            });
-            break;
-        }
+        closingtest::TypeAndClose(b, b->valueFields[1], "Kolin", c.close, [this, closed, bStore]() {
+            if (CWnd* w = CWnd::FromHandle(closed))
+                w->DestroyWindow();
+            for (auto& kept : stores)
+                if (kept.get() == bStore)
+                    kept.reset();
+        });
         Pump();
         b = nullptr;
         EXPECT_FALSE(::IsWindow(closed));
-        EXPECT_EQ(townAfter, Cell("MESTO", 1));
-        EXPECT_EQ(c.count, Cell("POCET", 1));
-        const size_t asked = responder.Boxes().size() - boxesBefore;
-        EXPECT_EQ(c.answer ? 1u : 0u, asked) << "asked once about the town A changed, else never";
+        EXPECT_EQ(c.ownStored ? "Kolin" : "Plzen", Cell("MESTO", 1));
+        EXPECT_EQ(c.sameField ? "5" : "11", Cell("POCET", 1));
+        EXPECT_EQ(c.answer ? 1u : 0u, responder.Boxes().size() - boxesBefore)
+            << "asked once about the town A changed, else never";
         EXPECT_TRUE(responder.PendingAnswers().empty());
     }
 }
