@@ -615,11 +615,11 @@ int QuorvelWndPageList::StoreChangedColumn(int index, int column) {
         // The window may have gone meanwhile (its owner closed it), and with it its store (a company
         // switch deletes the company's stores).
         gone = !::IsWindow(self);
+        if (!gone && conflictQuestions_ == 0)
+            PostHeldMessages();
         if (!store)
             return -2;
         store->fbSql->ResolveConflict(conflict, keepOwn);
-        if (!gone && conflictQuestions_ == 0)
-            PostHeldMessages();
         if (!keepOwn)
             return gone ? -2 : 1;
     }

@@ -1,6 +1,7 @@
 #include "store/QuorvelDw.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -19,6 +20,7 @@ namespace QuorvelUniDLL {
 namespace {
 
 DwReleaseObserver gReleaseObserver = nullptr;
+std::atomic<int> gRebuildsInPlace{0};
 
 const int kMissingFileException = 4444451;
 
@@ -163,8 +165,16 @@ void SetDwReleaseObserver(DwReleaseObserver observer) {
     gReleaseObserver = observer;
 }
 
+DwRebuiltInPlace::DwRebuiltInPlace() {
+    ++gRebuildsInPlace;
+}
+
+DwRebuiltInPlace::~DwRebuiltInPlace() {
+    --gRebuildsInPlace;
+}
+
 QuorvelDw::~QuorvelDw() {
-    if (gReleaseObserver)
+    if (gReleaseObserver && gRebuildsInPlace == 0)
         gReleaseObserver(this);
     if (file.IsOpen())
         file.Abort();
