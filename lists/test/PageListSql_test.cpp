@@ -380,6 +380,7 @@ TEST_F(PageListTwoStationsTest, AListClosedWithItsEditOnItsWayStoresItOrAsksAbou
         else
             TypeAndTab(a, 2, "11");
         Key(a, VK_ESCAPE);
+        a = nullptr; // Esc closed it and the window deleted itself
         const size_t boxesBefore = responder.Boxes().size();
         if (c.answer)
             Expect("mezitím změnila jiná stanice", c.answer);
