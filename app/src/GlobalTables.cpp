@@ -3,6 +3,7 @@
 
 #include <new>
 
+#include "store/StoreRelease.h"
 #include "ui/StoreViews.h"
 
 namespace QuorvelUniDLL {
@@ -59,6 +60,7 @@ namespace {
 // keep a valid pointer.
 void RebuildInPlace(QuorvelDw* store, const CompanyLogin& login, const CString& name, const CString& select,
                     const std::vector<QuorvelFbValue>& values) {
+    const DwRebuiltInPlace sameStore;
     store->~QuorvelDw();
     new (store) QuorvelDw(name, select, values, login.user, login.password, login.server, login.databaseFile,
                           DB_KIND_COMPANY, true);

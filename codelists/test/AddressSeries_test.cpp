@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "ClosingWithEditOnItsWay.h"
 #include "CodeListFixture.h"
 #include "PageListCommands.h"
 #include "app/CFakturaAplikace.h"
@@ -327,6 +328,10 @@ protected:
         AddressSeriesTest::SetUp();
         Sql("INSERT INTO ADRESY (NAZEVFIRMY, PSCODB, OBEC, INDEXZAZNAMU) VALUES ('Alfa', '60200', 'Brno', "
             "41)");
+        OpenStations();
+    }
+    // Opens both books on customer 41, each reading it now.
+    void OpenStations() {
         Form().OpenCustomerAddressBook();
         Pump();
         a = dynamic_cast<AdresyLumoWnd*>(Form().AddressBookWindow());
@@ -359,13 +364,20 @@ protected:
     }
 
     void TearDown() override {
+        CloseStations();
+        AddressSeriesTest::TearDown();
+    }
+    void CloseStations() {
         // The book goes before the frame that owns it.
-        plat::DestroyWindowsWhere(
-            [](CWnd* w) { return dynamic_cast<AdresyMorvanikaWndModul*>(w) != nullptr; });
+        plat::DestroyWindowsWhere([](CWnd* w) {
+            return dynamic_cast<AdresyMorvanikaWndModul*>(w) != nullptr || dynamic_cast<AdresyLumoWnd*>(w);
+        });
         Pump();
         if (station && ::IsWindow(station->m_hWnd))
             station->DestroyWindow();
-        AddressSeriesTest::TearDown();
+        station = nullptr;
+        a = nullptr;
+        b = nullptr;
     }
 
     AdresyLumoWnd* a = nullptr;
@@ -401,4 +413,45 @@ TEST_F(AddressBookTwoStationsTest, AnotherStationsChangeIsNeverWrittenOverWithou
     EXPECT_EQ("Kolin 30100 777 123 456 VIP",
               Stored("OBEC || ' ' || PSCODB || ' ' || TELEFONMAIL || ' ' || POZNAMKAODB"));
     EXPECT_TRUE(TakeBoxes().empty());
+}
+
+// Station A (the form's book over the company's global addresses) types the town and closes its
+// book at once, its edit still on its way, after station B stored the town or the post code,
+// through the event loop: A's town is stored, or the question about B's town comes before the close
+// and its answer is carried out. A company switch while the question is open reads the company's
+// tables into new stores and deletes the one A's book shows: the book touches it no more.
+TEST_F(AddressBookTwoStationsTest, ABookClosedWithItsEditOnItsWayStoresItOrAsksAboutIt) {
+    responder.AnswerInsideModalLoop();
+    for (const closingtest::Case& c : closingtest::Cases()) {
+        SCOPED_TRACE(c.what);
+        CloseStations();
+        Sql("UPDATE ADRESY SET OBEC = 'Brno', PSCODB = '60200' WHERE INDEXZAZNAMU = 41");
+        OpenStations();
+        if (c.sameField)
+            TypeAndTab(b, 6, "Plzen");
+        else
+            TypeAndTab(b, 5, "30100");
+        TakeBoxes();
+        if (c.answer)
+            responder.Answer(u8"mezitím změnila jiná stanice", c.answer);
+        const HWND closed = a->m_hWnd;
+        closingtest::TypeAndClose(a, a->valueFields[6], "Kolin", c.close, [this, closed]() {
+            // The switch reads every table of the company again into new stores; Esc comes after.
+            EXPECT_TRUE(app->ReloadGlobalTables());
+            ::PostMessage(closed, WM_KEYDOWN, VK_ESCAPE, 0);
+        });
+        Pump();
+        EXPECT_FALSE(::IsWindow(closed));
+        EXPECT_EQ(c.ownStored ? "Kolin" : "Plzen", Stored("OBEC"));
+        EXPECT_EQ(c.sameField ? "60200" : "30100", Stored("PSCODB"));
+        const std::vector<std::string> boxes = TakeBoxes();
+        EXPECT_EQ(c.answer ? 1 : 0, std::count_if(boxes.begin(), boxes.end(),
+                                                  [](const std::string& box) {
+                                                      return box.find(u8"mezitím změnila jiná stanice") !=
+                                                             std::string::npos;
+                                                  }))
+            << "asked once about the town B changed, else never";
+        EXPECT_TRUE(responder.PendingAnswers().empty());
+        EXPECT_TRUE(responder.Unexpected().empty());
+    }
 }

@@ -441,6 +441,16 @@ static void FillLines(QuorvelWndPageList& w, QuorvelDw* store, const PageListCol
     }
 }
 
+void QuorvelWndPageList::OnStoreReleased() {
+    store = nullptr;
+    untouchedNewIndex_ = -1;
+    if (!::IsWindow(m_hWnd))
+        return;
+    list.ResetContent();
+    ShowRecordPosition();
+    ShowCurrentRecord();
+}
+
 void QuorvelWndPageList::OnStoreReread() {
     if (!::IsWindow(m_hWnd))
         return;
@@ -464,7 +474,8 @@ void QuorvelWndPageList::SelectLine(int line) {
 
 void QuorvelWndPageList::RefreshCurrentLine() {
     CWaitCursor wait;
-    if (!store)
+    // A window closed meanwhile (inside a box its own handler asked) has no line to refresh.
+    if (!store || !::IsWindow(m_hWnd))
         return;
     if (!PageListHoldsRecords(*store)) {
         if (rowCount == 0)
@@ -562,13 +573,14 @@ void QuorvelWndPageList::StoreDetailPanel() {
         return;
     bool refused = false;
     bool storedKept = false;
+    const int index = store->lastAddedIndex;
     for (int i = 0; i < columns; ++i) {
         if (!valueFields[i].changeReported)
             continue;
         valueFields[i].changeReported = 0;
-        const int written = StoreChangedColumn(store->lastAddedIndex, i);
+        const int written = StoreChangedColumn(index, i);
         if (written == -2)
-            return; // the window went while its question was open
+            return; // the window or its store went while its question was open
         refused = refused || written < 0;
         storedKept = storedKept || written == 1;
     }
@@ -583,25 +595,33 @@ void QuorvelWndPageList::StoreDetailPanel() {
 
 int QuorvelWndPageList::StoreChangedColumn(int index, int column) {
     QuorvelDwColumnConflict conflict;
+    const HWND self = m_hWnd;
+    bool gone = false;
     for (;;) {
         const int result = store->fbSql->UpdateChangedColumn(index, column, &conflict);
         if (result != 1)
-            return result;
-        if (destroying_) {
+            return gone ? -2 : result;
+        if (destroying_ || gone) {
             // The window cannot ask any more: what the other station stored stays.
             store->fbSql->ResolveConflict(conflict, false);
-            return 1;
+            return gone ? -2 : 1;
         }
         // Another station changed the column since this one read it: the user decides, once per
-        // value that station wrote.
-        const HWND self = m_hWnd;
+        // value that station wrote. Closing the window waits for the answer.
+        ++conflictQuestions_;
         const bool keepOwn = Box(ConflictQuestion(column, conflict), "Změna z jiné stanice",
                                  MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
-        if (!::IsWindow(self))
+        --conflictQuestions_;
+        // The window may have gone meanwhile (its owner closed it), and with it its store (a company
+        // switch deletes the company's stores).
+        gone = !::IsWindow(self);
+        if (!gone && conflictQuestions_ == 0)
+            PostHeldMessages();
+        if (!store)
             return -2;
         store->fbSql->ResolveConflict(conflict, keepOwn);
         if (!keepOwn)
-            return 1;
+            return gone ? -2 : 1;
     }
 }
 

@@ -185,7 +185,26 @@ void QuorvelWndPageList::OnUniChar(UINT code, UINT repCnt, UINT flags) {
     }
 }
 
+bool QuorvelWndPageList::HoldDuringQuestion(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (conflictQuestions_ == 0)
+        return false;
+    const bool held = message == WM_KEYDOWN || message == WM_COMMAND || message == WM_UNICHAR ||
+                      (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_CLOSE);
+    if (held)
+        heldMessages_.push_back(HeldMessage{message, wParam, lParam});
+    return held;
+}
+
+void QuorvelWndPageList::PostHeldMessages() {
+    std::vector<HeldMessage> held;
+    held.swap(heldMessages_);
+    for (const HeldMessage& m : held)
+        PostMessage(m.message, m.wParam, m.lParam);
+}
+
 LRESULT QuorvelWndPageList::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (HoldDuringQuestion(message, wParam, lParam))
+        return 0;
     if (message == WM_QUESTION_OVER) {
         questionAsked_ = false;
         return 0;
@@ -434,12 +453,12 @@ bool QuorvelWndPageList::TakePanelEdit() {
         // heard: it is stored now, before the command.
         taken = taken || (IsSql() && field.changeReported);
     }
+    const HWND self = m_hWnd;
     if (taken) {
         StoreDetailPanel();
         RefreshCurrentLine();
     }
     // What leaving the fields sets going (a recomputation) is done before the command too.
-    const HWND self = m_hWnd;
     for (UINT code : leaveCodes)
         if (::IsWindow(self))
             SendMessage(WM_UNICHAR, code, 0);

@@ -3,6 +3,7 @@
 // chosen box writes through, and stores made without loading are read into a private copy.
 #include <unistd.h>
 
+#include "ClosingWithEditOnItsWay.h"
 #include "PageListWindowFixture.h"
 #include "SqlFixture.h"
 #include "lists/QuorvelDataComboWnd.h"
@@ -355,4 +356,50 @@ TEST_F(PageListTwoStationsTest, AListClosedByItsOwnerAsksNothingAndKeepsTheOther
     Pump();
     EXPECT_TRUE(responder.Boxes().empty());
     EXPECT_EQ("Kolin 9", Cell("MESTO || ' ' || POCET", 1));
+}
+
+// Station B closes its list right after typing a town, after station A stored the same field or
+// another one. The question about the town A changed comes before the close and its answer is
+// carried out; a list closed by a company switch while the question is open (its store deleted
+// with the company's stores) touches neither again.
+TEST_F(PageListTwoStationsTest, AListClosedWithItsEditOnItsWayStoresItOrAsksAboutIt) {
+    responder.AnswerInsideModalLoop();
+    for (const closingtest::Case& c : closingtest::Cases()) {
+        SCOPED_TRACE(c.what);
+        for (RecordingList* station : {a, b})
+            if (station && ::IsWindow(station->m_hWnd))
+                station->DestroyWindow();
+        Pump();
+        Exec(db, "UPDATE ZBOZI SET MESTO = 'Brno', POCET = 5 WHERE INDEXZAZNAMU = 1");
+        a = OpenGoods(Goods(true, DB_KIND_COMPANY));
+        b = OpenGoods(Goods(true, 3));
+        Select(a, 0);
+        Select(b, 0);
+        if (c.sameField)
+            TypeAndTab(a, 1, "Plzen");
+        else
+            TypeAndTab(a, 2, "11");
+        Key(a, VK_ESCAPE);
+        a = nullptr; // Esc closed it and the window deleted itself
+        const size_t boxesBefore = responder.Boxes().size();
+        if (c.answer)
+            Expect("mezitím změnila jiná stanice", c.answer);
+        const HWND closed = b->m_hWnd;
+        QuorvelDw* const bStore = b->store;
+        closingtest::TypeAndClose(b, b->valueFields[1], "Kolin", c.close, [this, closed, bStore]() {
+            if (CWnd* w = CWnd::FromHandle(closed))
+                w->DestroyWindow();
+            for (auto& kept : stores)
+                if (kept.get() == bStore)
+                    kept.reset();
+        });
+        Pump();
+        b = nullptr;
+        EXPECT_FALSE(::IsWindow(closed));
+        EXPECT_EQ(c.ownStored ? "Kolin" : "Plzen", Cell("MESTO", 1));
+        EXPECT_EQ(c.sameField ? "5" : "11", Cell("POCET", 1));
+        EXPECT_EQ(c.answer ? 1u : 0u, responder.Boxes().size() - boxesBefore)
+            << "asked once about the town A changed, else never";
+        EXPECT_TRUE(responder.PendingAnswers().empty());
+    }
 }

@@ -166,6 +166,8 @@ BOOL CWnd::DestroyWindow() {
     if (!self || !impl_ || impl_->destroying)
         return FALSE;
     impl_->destroying = true;
+    // Taken before the controls go: a handler of one of them may still run (see PostNcDestroy).
+    std::vector<HWND> windowAndControls = WindowAndControls(self);
     // Owned windows first, newest first.
     for (HWND h : Dependents(self, true, false))
         if (CWnd* w = Lookup(h))
@@ -209,7 +211,12 @@ BOOL CWnd::DestroyWindow() {
             gWinApp->m_pMainWnd = nullptr;
             PostQuitMessage(0);
         }
+        tDestroyedWindows[this] = std::move(windowAndControls);
         OnNcDestroy();
+        // A PostNcDestroy that did not take them (a window that is not deleted) leaves nothing behind.
+        if (auto it = tDestroyedWindows.find(this);
+            it != tDestroyedWindows.end() && it->second.front() == self)
+            tDestroyedWindows.erase(it);
     }
     return TRUE;
 }

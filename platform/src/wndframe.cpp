@@ -297,6 +297,79 @@ void CWnd::DrawMenuBar() {
 }
 
 // =============================================================================================
+// Frames destroyed while their handlers run.
+
+namespace plat {
+namespace detail {
+
+thread_local size_t tFramesWaitingForDeletion = 0;
+thread_local std::map<const CWnd*, std::vector<HWND>> tDestroyedWindows;
+
+namespace {
+
+struct WaitingFrame {
+    CWnd* frame;
+    std::vector<HWND> windows;
+};
+thread_local std::vector<WaitingFrame> tWaitingFrames;
+
+// True when a handler of one of the windows is on the message stack (the destruction's own
+// WM_NCDESTROY aside).
+bool HandlerRunning(const std::vector<HWND>& windows) {
+    for (const MessageFrame* f : tMessageStack)
+        if (f->message != WM_NCDESTROY && std::find(windows.begin(), windows.end(), f->hwnd) != windows.end())
+            return true;
+    return false;
+}
+
+} // namespace
+
+std::vector<HWND> WindowAndControls(HWND hwnd) {
+    std::vector<HWND> out = {hwnd};
+    if (tMessageStack.empty())
+        return out; // no handler runs: nobody needs the controls' handles
+    std::vector<std::pair<HWND, HWND>> childOf;
+    {
+        std::lock_guard<std::mutex> lock(gRegistryMutex);
+        for (auto& kv : gRegistry)
+            if (CWnd::Impl* i = kv.second->GetImpl(); i && !i->topLevel)
+                childOf.emplace_back(i->hwnd, i->parent);
+    }
+    for (size_t k = 0; k < out.size(); ++k)
+        for (const auto& c : childOf)
+            if (c.second == out[k])
+                out.push_back(c.first);
+    return out;
+}
+
+void DeleteWhenHandlersReturn(CWnd* frame, const std::vector<HWND>& windows) {
+    if (!HandlerRunning(windows)) {
+        delete frame;
+        return;
+    }
+    tWaitingFrames.push_back(WaitingFrame{frame, windows});
+    tFramesWaitingForDeletion = tWaitingFrames.size();
+}
+
+void DeleteFramesWhoseHandlersReturned() {
+    for (size_t k = 0; k < tWaitingFrames.size();) {
+        if (HandlerRunning(tWaitingFrames[k].windows)) {
+            ++k;
+            continue;
+        }
+        CWnd* frame = tWaitingFrames[k].frame;
+        tWaitingFrames.erase(tWaitingFrames.begin() + static_cast<std::ptrdiff_t>(k));
+        tFramesWaitingForDeletion = tWaitingFrames.size();
+        // The destructor may dispatch messages (an owner activated) and so come back here.
+        delete frame;
+        k = 0;
+    }
+}
+
+} // namespace detail
+} // namespace plat
+
+// ---------------------------------------------------------------------------------------------
 // CFrameWnd
 
 const RECT CFrameWnd::rectDefault = {CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT};
@@ -367,7 +440,13 @@ void CFrameWnd::ActivateFrame(int cmdShow) {
 }
 
 void CFrameWnd::PostNcDestroy() {
-    delete this;
+    std::vector<HWND> windows;
+    auto taken = tDestroyedWindows.find(this);
+    if (taken != tDestroyedWindows.end()) {
+        windows = std::move(taken->second);
+        tDestroyedWindows.erase(taken);
+    }
+    DeleteWhenHandlersReturn(this, windows);
 }
 
 void CFrameWnd::OnClose() {

@@ -45,11 +45,28 @@ extern std::atomic<int> gBeepCount;
 extern std::string gContextMenuChoice;
 extern thread_local std::vector<MessageFrame*> tMessageStack;
 
+// A frame destroyed while a handler of it or of one of its controls still runs (a box's loop
+// inside the handler ran the destruction) is deleted when the last of those handlers returns, so
+// that the handler resumes on a live object whose window is gone. windows: the frame's handle and
+// those of its controls, taken before they were destroyed.
+void DeleteWhenHandlersReturn(CWnd* frame, const std::vector<HWND>& windows);
+// Deletes the frames waiting for handlers that have returned now.
+void DeleteFramesWhoseHandlersReturned();
+extern thread_local size_t tFramesWaitingForDeletion;
+
 // The message being dispatched sits on the thread's stack while its handler runs.
 struct StackGuard {
     explicit StackGuard(MessageFrame* f) { tMessageStack.push_back(f); }
-    ~StackGuard() { tMessageStack.pop_back(); }
+    ~StackGuard() {
+        tMessageStack.pop_back();
+        if (tFramesWaitingForDeletion > 0)
+            DeleteFramesWhoseHandlersReturned();
+    }
 };
+// The handles of the window and of all its controls (children, their children, ...).
+std::vector<HWND> WindowAndControls(HWND hwnd);
+// The handles that DestroyWindow took of a window being destroyed, for its PostNcDestroy.
+extern thread_local std::map<const CWnd*, std::vector<HWND>> tDestroyedWindows;
 
 bool IsOffscreen();
 

@@ -159,6 +159,95 @@ TEST_F(WndTest, DestroyedWindowGetsNoPostsAndItsHandleStaysDead) {
     b->DestroyWindow();
 }
 
+// A box asked inside a handler runs posted messages in its loop; one of them closes the frame.
+// The handler (of the frame, or of a control the frame holds as a member) resumes on a live
+// object whose window is gone, and the frame is deleted once that handler has returned; its
+// posted messages are dropped.
+class BoxAskingEdit : public CRichEditCtrl {
+public:
+    std::function<void()> onKey;
+
+protected:
+    void OnKeyDown(UINT, UINT, UINT) override {
+        if (onKey)
+            onKey();
+    }
+};
+
+class FrameWithField : public RecordingFrame {
+public:
+    using RecordingFrame::RecordingFrame;
+    BoxAskingEdit field;
+    std::string kept = "uložený údaj";
+};
+
+TEST_F(WndTest, AFrameClosedInsideItsHandlersBoxIsDeletedWhenTheHandlerReturns) {
+    enum Asker { FRAME, FIELD };
+    struct Case {
+        const char* what;
+        Asker asker;
+        bool byPostedClose; // the close posted before the box, else done by another window's code
+    } const cases[] = {
+        {"the frame's handler, closed by its own posted Esc", FRAME, true},
+        {"the field's handler, closed by its frame's posted Esc", FIELD, true},
+        {"the frame's handler, closed by its owner", FRAME, false},
+        {"the field's handler, closed by its owner", FIELD, false},
+    };
+    responder.AnswerInsideModalLoop();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* owner = new RecordingFrame("owner", nullptr);
+        ASSERT_TRUE(owner->Open());
+        bool deleted = false;
+        auto* frame = new FrameWithField("F", &log);
+        frame->deleted = &deleted;
+        ASSERT_TRUE(frame->Open(owner));
+        ASSERT_TRUE(frame->field.Create(WS_CHILD | WS_VISIBLE, RECT{10, 10, 200, 32}, frame, 100));
+        const HWND handle = frame->m_hWnd;
+        frame->onKey = [frame](UINT vk) {
+            if (vk == VK_ESCAPE)
+                frame->DestroyWindow();
+        };
+        owner->onCode = [frame](UINT code) {
+            if (code == 4444)
+                frame->DestroyWindow();
+        };
+        bool goneAfterBox = false, aliveAfterBox = false;
+        std::string readAfterBox;
+        auto ask = [&, frame]() {
+            if (c.byPostedClose)
+                frame->PostMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+            else
+                owner->PostMessage(WM_UNICHAR, 4444, 0);
+            frame->PostMessage(WM_UNICHAR, 7600, 0); // dropped: the window is gone when it comes
+            responder.Answer(u8"Přepsat?", IDYES);
+            MessageBox(handle, "Přepsat?", "Okno", MB_YESNO);
+            goneAfterBox = !IsWindow(handle);
+            aliveAfterBox = !deleted;
+            readAfterBox = frame->kept;
+        };
+        if (c.asker == FRAME)
+            frame->onCode = [ask](UINT code) {
+                if (code == 5994)
+                    ask();
+            };
+        else
+            frame->field.onKey = ask;
+        log.clear();
+        if (c.asker == FRAME)
+            frame->PostMessage(WM_UNICHAR, 5994, 0);
+        else
+            frame->field.PostMessage(WM_KEYDOWN, 'A', 0);
+        plat::PumpMessages();
+        EXPECT_TRUE(goneAfterBox);
+        EXPECT_TRUE(aliveAfterBox) << "the handler resumes on a live object";
+        EXPECT_EQ("uložený údaj", readAfterBox);
+        EXPECT_TRUE(deleted) << "deleted once the handler returned";
+        EXPECT_EQ(Codes(), c.asker == FRAME ? Log{"F 5994"} : Log{}) << "7600 never arrives";
+        owner->DestroyWindow();
+    }
+}
+
 TEST_F(WndTest, CreateHandlesWmCreateBeforeItReturnsAndRefusesOnMinusOne) {
     auto* a = new RecordingFrame("A", &log);
     ASSERT_TRUE(a->Open());

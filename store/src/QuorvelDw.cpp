@@ -1,6 +1,7 @@
 #include "store/QuorvelDw.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -12,10 +13,14 @@
 #include "plat/collate.h"
 #include "plat/files.h"
 #include "plat/ui.h"
+#include "store/StoreRelease.h"
 
 namespace QuorvelUniDLL {
 
 namespace {
+
+DwReleaseObserver gReleaseObserver = nullptr;
+std::atomic<int> gRebuildsInPlace{0};
 
 const int kMissingFileException = 4444451;
 
@@ -156,7 +161,21 @@ QuorvelDw::QuorvelDw(CString path_, int sortColumn_, bool tellDamage)
     fbSql->dataMode = QV_DATA_DW_FILE;
 }
 
+void SetDwReleaseObserver(DwReleaseObserver observer) {
+    gReleaseObserver = observer;
+}
+
+DwRebuiltInPlace::DwRebuiltInPlace() {
+    ++gRebuildsInPlace;
+}
+
+DwRebuiltInPlace::~DwRebuiltInPlace() {
+    --gRebuildsInPlace;
+}
+
 QuorvelDw::~QuorvelDw() {
+    if (gReleaseObserver && gRebuildsInPlace == 0)
+        gReleaseObserver(this);
     if (file.IsOpen())
         file.Abort();
 }

@@ -70,6 +70,8 @@ public:
     // A re-read of the store in place: the list leaves a search and shows the new rows.
     const QuorvelDw* ViewedStore() const override { return store; }
     void OnStoreReread() override;
+    // The store is being deleted: the window shows and writes nothing more of it.
+    void OnStoreReleased() override;
 
     // --- Hooks, in slot order; the defaults do nothing (CanClose returns 2).
     virtual void OnNewRecord();
@@ -211,8 +213,9 @@ protected:
     // Writes a column of the record with the index that the user changed (SQL mode; the record
     // holds the new value), asking which value stays where another station changed it meanwhile:
     // 0 written or nothing to write, 1 the stored value kept (the record holds it), -1 not written
-    // (shown), -2 the window went while the question was open (nothing more may touch it). A
-    // window being destroyed asks nothing: the stored value stays.
+    // (shown), -2 the window or its store went while the question was open (the answer given is
+    // carried out while the store is there; nothing more may touch the window). A window being
+    // destroyed asks nothing: the stored value stays.
     int StoreChangedColumn(int index, int column);
     // The question of a column another station changed: its caption, the stored value, the own.
     CString ConflictQuestion(int column, const QuorvelDwColumnConflict& conflict);
@@ -267,6 +270,18 @@ private:
     bool questionAsked_ = false;
     // Set when the window's destruction began: it shows no more questions.
     bool destroying_ = false;
+    // While "Změna z jiné stanice" waits for its answer, what reaches the window of keys, commands,
+    // the close box and codes (an Esc its field posted before the box) waits too: it is posted
+    // again, in order, once the question is answered, so a close never drops the edit asked about.
+    struct HeldMessage {
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+    };
+    int conflictQuestions_ = 0;
+    std::vector<HeldMessage> heldMessages_;
+    bool HoldDuringQuestion(UINT message, WPARAM wParam, LPARAM lParam);
+    void PostHeldMessages();
 };
 
 // Opens the document viewer on a KMX document text with the title; the owner's large icon is

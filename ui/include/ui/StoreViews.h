@@ -2,7 +2,8 @@
 // Windows that show the records of a store: each registers while it exists. A store read again
 // in place (the same object, its records replaced) is announced with RefreshStoreViews, and every
 // window over it draws itself again from the new rows, so no window keeps a line that points at a
-// freed record. A window over a private copy of a table is not affected. GUI thread only.
+// freed record. A window over a private copy of a table is not affected. A store deleted is
+// announced to the windows over it (OnStoreReleased) before it goes. GUI thread only.
 #include "store/QuorvelDw.h"
 
 namespace QuorvelUniDLL {
@@ -18,6 +19,8 @@ public:
     virtual const QuorvelDw* ViewedStore() const = 0;
     // The store was read again in place: show its rows afresh.
     virtual void OnStoreReread() = 0;
+    // The store is being deleted: the window forgets it (the default does nothing).
+    virtual void OnStoreReleased() {}
 };
 
 // Refreshes every registered window over the store (a window that closes meanwhile is skipped).
