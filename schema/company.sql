@@ -126,7 +126,7 @@ CREATE SEQUENCE SI_KLICEAKCI;
 -- with the invoice's series and number and the item row (CISLORADKU) that settles each: deleting
 -- the invoice puts them back into the register, and so does a booking over it for those its rows
 -- no longer settle. A row of NULL, settled before the rows were kept, is given the booked row that
--- names it by the upgrade, or goes back to the register when no booked row does.
+-- deducts it by the upgrade, or goes back to the register when no booked row does.
 CREATE TABLE VYUCTOVANEZALOHY (DATUMVYSTAVENI INTEGER DEFAULT 0, DATUMSPLATNOSTIZAL INTEGER DEFAULT 0,
   DATUMUHRADYZAL INTEGER DEFAULT 0, DOKLADZALOHY VARCHAR(255), POZNAMKAZALOHY VARCHAR(255),
   CASTKAZALOHY DOUBLE PRECISION DEFAULT 0, RADAFA VARCHAR(255), CISLOFA INTEGER, CISLORADKU INTEGER,

@@ -525,7 +525,7 @@ void GiveSettledAdvancesTheirRows(GlobalTables& tables) {
     if (tr.Commit())
         std::fprintf(stderr,
                      "quorvel: upgrade of the settled advances: %d got the invoice row that settles each, %d "
-                     "named by no booked row went back to the advances register\n",
+                     "deducted by no booked row went back to the advances register\n",
                      placed, returned);
 }
 

@@ -254,26 +254,46 @@ bool ReadFields(FileFields& in, InvoiceFormRecord& invoice) {
     return true;
 }
 
+// What becomes of the form when the program ends without its save: a file that is there keeps the
+// form as it was saved last; without one nothing of it is kept.
+CString FormAtEndText(const CString& path) {
+    return FileExists(path) ? "Program se ukončuje: změny formuláře od jeho posledního uložení se ztratí, po "
+                              "příštím spuštění bude formulář takový, jak byl naposledy uložen."
+                            : "Program se ukončuje a formulář se ztratí.";
+}
+
 // One box per failed write: the system's message, then the file where it lies and the reason. A
 // full disk is told once in an action: a box of this action that told it already (the form saved
-// before a booking, the database on the same disk) is enough.
-void ShowNotSaved(HWND owner, CFileException error, const CString& path) {
+// before a booking, the database on the same disk) is enough. At the program's end (`ending`) the
+// window goes: the box says what becomes of the form, is shown even after such a box (the form is
+// lost now) and closes itself, so that the end never waits on it.
+void ShowNotSaved(HWND owner, CFileException error, const CString& path, bool ending) {
     const bool full =
         error.m_cause == CFileException::diskFull || QuorvelUniDLL::IsDiskFullError(error.m_lOsError);
-    if (full && QuorvelUniDLL::DiskFullToldInThisAction(path))
+    if (full && !ending && QuorvelUniDLL::DiskFullToldInThisAction(path))
         return;
     const CString shown = plat::ShownPath(path);
     error.m_strFileName = shown;
     CString text;
     // A full disk is a cause the user acts on: the box names the file, the disk and what to do.
     if (full)
-        text.Format("Hlavní formulář nelze uložit do souboru %s: %s.\n\nCo se na disk nevešlo, nebylo "
-                    "uloženo; formulář zůstává v okně. %s",
-                    shown.GetString(), QuorvelUniDLL::NoRoomOnDiskText(shown).GetString(),
-                    QuorvelUniDLL::FREE_THE_DISK_TEXT);
+        text.Format("Hlavní formulář nelze uložit do souboru %s: %s.\n\n%s %s", shown.GetString(),
+                    QuorvelUniDLL::NoRoomOnDiskText(shown).GetString(),
+                    ending ? FormAtEndText(path).GetString()
+                           : "Co se na disk nevešlo, nebylo uloženo; formulář zůstává v okně.",
+                    ending ? "Před příštím spuštěním programu uvolněte místo na disku."
+                           : QuorvelUniDLL::FREE_THE_DISK_TEXT);
     else
-        text = "Hlavní formulář nelze uložit. Chyba číslo 578412.\n\n" + error.GetErrorMessage();
-    MessageBox(owner, text, plat::ApplicationTitle(), MB_OK | MB_ICONEXCLAMATION);
+        text = "Hlavní formulář nelze uložit. Chyba číslo 578412.\n\n" + error.GetErrorMessage() +
+               (ending ? "\n\n" + FormAtEndText(path) : CString());
+    if (ending) {
+        CString bound;
+        bound.Format("\n\nProgram se ukončí i bez potvrzení tohoto okna za %d sekund.", END_SAVE_BOX_SECONDS);
+        plat::MessageBoxWithin(owner, text + bound, plat::ApplicationTitle(), MB_OK | MB_ICONEXCLAMATION,
+                               END_SAVE_BOX_SECONDS);
+    } else {
+        MessageBox(owner, text, plat::ApplicationTitle(), MB_OK | MB_ICONEXCLAMATION);
+    }
     if (full)
         QuorvelUniDLL::NoteDiskFullTold(path);
 }
@@ -281,12 +301,13 @@ void ShowNotSaved(HWND owner, CFileException error, const CString& path) {
 // Writes the invoice to the path; without `create` only over an existing file.
 void (*gWriteHook)(const std::string&) = nullptr;
 
-bool WriteWorkingFile(const InvoiceFormRecord& invoice, const CString& path, bool create, HWND owner) {
+bool WriteWorkingFile(const InvoiceFormRecord& invoice, const CString& path, bool create, HWND owner,
+                      bool ending = false) {
     CFileException error;
     if (!create) {
         CFile probe;
         if (!probe.Open(path, CFile::modeReadWrite | CFile::shareDenyNone | CFile::typeBinary, &error)) {
-            ShowNotSaved(owner, error, path);
+            ShowNotSaved(owner, error, path, ending);
             return false;
         }
         probe.Abort();
@@ -294,7 +315,7 @@ bool WriteWorkingFile(const InvoiceFormRecord& invoice, const CString& path, boo
     const std::string bytes = WorkingInvoiceFileBytes(invoice);
     const auto fill = [&bytes](CFile& out) { out.Write(bytes.data(), static_cast<UINT>(bytes.size())); };
     if (!plat::ReplaceFileAtomically(path, path, fill, {}, &error)) {
-        ShowNotSaved(owner, error, path);
+        ShowNotSaved(owner, error, path, ending);
         return false;
     }
     if (gWriteHook && !create)
@@ -436,6 +457,28 @@ int LoadWorkingInvoiceFile(InvoiceFormRecord& invoice, const CString& localDataF
 
 bool SaveWorkingInvoiceFile(const InvoiceFormRecord& invoice, const CString& localDataFolder, HWND owner) {
     return WriteWorkingFile(invoice, localDataFolder + WORKING_INVOICE_FILE_NAME, false, owner);
+}
+
+bool KeepWorkingInvoiceFileAtEnd(const InvoiceFormRecord& invoice, const CString& localDataFolder,
+                                 HWND owner) {
+    const CString path = localDataFolder + WORKING_INVOICE_FILE_NAME;
+    // A file that holds the form already keeps it: nothing to write, nothing to fail.
+    CFile file;
+    if (file.Open(path, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary)) {
+        const std::string bytes = WorkingInvoiceFileBytes(invoice);
+        bool same = false;
+        try {
+            std::string held(bytes.size(), '\0');
+            same = file.GetLength() == bytes.size() &&
+                   file.Read(held.data(), static_cast<UINT>(held.size())) == held.size() && held == bytes;
+        } catch (CFileException&) {
+            same = false;
+        }
+        file.Abort();
+        if (same)
+            return true;
+    }
+    return WriteWorkingFile(invoice, path, false, owner, true);
 }
 
 bool WriteWorkingInvoiceTemplate(HWND owner) {

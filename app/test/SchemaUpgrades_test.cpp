@@ -178,47 +178,63 @@ TEST_F(UpgradeTest, TheTemplateItselfIsLeftAsItIs) {
 }
 
 // A database of the release before the settled advances kept their rows (the template without
-// VYUCTOVANEZALOHY.CISLORADKU): the column is added, each settled advance gets the booked row of its
-// invoice that names it (the row's name and amount, or its name alone when the amount was edited;
-// two advances of one document take a row each), and those that no booked row names (a row deleted
-// in a later booking, an invoice no longer in the book) go back to the register under their keys,
-// counted in the program's output. The schema is then the template's; a second run changes nothing.
-TEST_F(UpgradeTest, SettledAdvancesOfAnOlderReleaseGetTheirRowsOrGoBackToTheRegister) {
+// VYUCTOVANEZALOHY.CISLORADKU): the column is added and each settled advance gets the booked row of
+// its invoice that deducts it: by the program's text (with the advance's amount, or another when the
+// amount was edited), else by the advance's amount whatever the row's text (a user's, "Záloha"; two
+// advances of one amount take a row each). Only an advance that no booked row deducts (no row of its
+// amount, one row for two advances, an invoice no longer in the book) goes back to the register
+// under its key, counted in the program's output: none ends both deducted and free, none is lost.
+// The schema is then the template's; a second run changes nothing.
+TEST_F(UpgradeTest, SettledAdvancesOfAnOlderReleaseKeepTheRowThatDeductsThemOrGoBackToTheRegister) {
     const std::vector<std::string> current = Metadata(Db());
     fbtest::Exec(Db(), "ALTER TABLE VYUCTOVANEZALOHY DROP CISLORADKU");
-    struct Item {
-        int row;
-        const char* name;
-        double total;
-    } const items[] = {
-        {0, "Cihla", 1000},
-        {310, "Záloha ze dne 01.02.2024, dle faktury 2024001, uhrazená 05.02.2024", -500},
-        {311, "Záloha ze dne 03.02.2024, dle faktury 2024002", -150}, // amount edited from 200
-        {312, "Záloha ze dne 04.02.2024, dle faktury 20240031", -50}, // another document
-        {313, "Záloha ze dne 06.02.2024, dle faktury 2024005", -70},
-        {314, "Záloha ze dne 06.02.2024, dle faktury 2024005", -70},
-    };
-    for (const Item& item : items)
-        fbtest::Exec(Db(),
-                     "INSERT INTO KNIHAFAKTURPOLOZKY (CISLORADKU, NAZEVPOLOZKY, CENAPOLOZKY, CISLOZODEDEV, "
-                     "RADAZODEDEV, INDEXZAZNAMU) VALUES (" +
-                         std::to_string(item.row) + ", '" + item.name + "', " + std::to_string(item.total) +
-                         ", 7, 'FA', NEXT VALUE FOR SI_KNIHAFAKTURPOLOZKY)");
-    struct Advance {
+    const int kRegister = -1;
+    struct Case {
+        const char* what;
         int key;
         const char* document;
         int amount;
         int invoice;
-    } const advances[] = {
-        {31, "2024001", 500, 7}, {32, "2024002", 200, 7}, {33, "2024003", 50, 7},
-        {34, "2024005", 70, 7},  {35, "2024005", 70, 7},  {36, "2024009", 90, 8},
+        int row; // the booked row of the invoice beside it (-1: none)
+        const char* name;
+        double total;
+        int ends; // the row the advance keeps, or kRegister
+    } const cases[] = {
+        {"the program's text", 31, "2024001", 500, 7, 310,
+         "Záloha ze dne 01.02.2024, dle faktury 2024001, uhrazená 05.02.2024", -500, 310},
+        {"the program's text, amount edited", 32, "2024002", 200, 7, 311,
+         "Záloha ze dne 03.02.2024, dle faktury 2024002", -150, 311},
+        {"a user's text", 33, "2024003", 300, 7, 312, "Odpočet zálohy", -300, 312},
+        {"Záloha", 34, "2024004", 80, 7, 313, "Záloha", -80, 313},
+        {"two of one document, first", 35, "2024005", 70, 7, 314,
+         "Záloha ze dne 06.02.2024, dle faktury 2024005", -70, 314},
+        {"two of one document, second", 36, "2024005", 70, 7, 315,
+         "Záloha ze dne 06.02.2024, dle faktury 2024005", -70, 315},
+        {"two of one amount, a user's text", 37, "2024006", 60, 7, 316, "Odpočet zálohy", -60, 316},
+        {"two of one amount, Záloha", 38, "2024007", 60, 7, 317, "Záloha", -60, 317},
+        {"another document's text, the advance's amount", 39, "2024008", 50, 7, 318,
+         "Záloha ze dne 04.02.2024, dle faktury 20240081", -50, 318},
+        {"no row of its amount", 40, "2024010", 45, 7, 319, "Sleva", -40, kRegister},
+        {"one row for two advances, first", 41, "2024011", 25, 7, 320, "Záloha", -25, 320},
+        {"one row for two advances, second", 42, "2024012", 25, 7, -1, "", 0, kRegister},
+        {"an invoice no longer in the book", 43, "2024009", 90, 8, -1, "", 0, kRegister},
     };
-    for (const Advance& a : advances)
+    fbtest::Exec(Db(), "INSERT INTO KNIHAFAKTURPOLOZKY (CISLORADKU, NAZEVPOLOZKY, CENAPOLOZKY, CISLOZODEDEV, "
+                       "RADAZODEDEV, INDEXZAZNAMU) VALUES (0, 'Cihla', 1000, 7, 'FA', NEXT VALUE FOR "
+                       "SI_KNIHAFAKTURPOLOZKY)");
+    for (const Case& c : cases) {
+        if (c.row >= 0)
+            fbtest::Exec(Db(), "INSERT INTO KNIHAFAKTURPOLOZKY (CISLORADKU, NAZEVPOLOZKY, CENAPOLOZKY, "
+                               "CISLOZODEDEV, RADAZODEDEV, INDEXZAZNAMU) VALUES (" +
+                                   std::to_string(c.row) + ", '" + c.name + "', " + std::to_string(c.total) +
+                                   ", " + std::to_string(c.invoice) +
+                                   ", 'FA', NEXT VALUE FOR SI_KNIHAFAKTURPOLOZKY)");
         fbtest::Exec(Db(),
                      "INSERT INTO VYUCTOVANEZALOHY (DATUMVYSTAVENI, DOKLADZALOHY, CASTKAZALOHY, RADAFA, "
                      "CISLOFA, INDEXZAZNAMU) VALUES (20240201, '" +
-                         std::string(a.document) + "', " + std::to_string(a.amount) + ", 'FA', " +
-                         std::to_string(a.invoice) + ", " + std::to_string(a.key) + ")");
+                         std::string(c.document) + "', " + std::to_string(c.amount) + ", 'FA', " +
+                         std::to_string(c.invoice) + ", " + std::to_string(c.key) + ")");
+    }
     Detach();
     OpenStores();
     testing::internal::CaptureStderr();
@@ -227,20 +243,48 @@ TEST_F(UpgradeTest, SettledAdvancesOfAnOlderReleaseGetTheirRowsOrGoBackToTheRegi
     EXPECT_TRUE(responder.Boxes().empty());
     EXPECT_EQ("", SchemaDifference(current, Metadata(Db())));
     Detach();
-    EXPECT_EQ(
-        Query("SELECT INDEXZAZNAMU, CISLORADKU FROM VYUCTOVANEZALOHY ORDER BY INDEXZAZNAMU"),
-        (std::vector<std::vector<std::string>>{{"31", "310"}, {"32", "311"}, {"34", "313"}, {"35", "314"}}));
-    EXPECT_EQ(Query("SELECT INDEXZAZNAMU, DATUMVYSTAVENI, DOKLADZALOHY, CAST(CASTKAZALOHY AS INTEGER) FROM "
-                    "EVIDENCEZALOH ORDER BY INDEXZAZNAMU"),
-              (std::vector<std::vector<std::string>>{{"33", "20240201", "2024003", "50"},
-                                                     {"36", "20240201", "2024009", "90"}}));
-    EXPECT_NE(std::string::npos, output.find("4 got the invoice row")) << output;
-    EXPECT_NE(std::string::npos, output.find("2 named by no booked row went back")) << output;
+
+    const auto settled = Query("SELECT INDEXZAZNAMU, CISLORADKU FROM VYUCTOVANEZALOHY ORDER BY INDEXZAZNAMU");
+    const auto registered = Query("SELECT INDEXZAZNAMU, DATUMVYSTAVENI, DOKLADZALOHY, CAST(CASTKAZALOHY AS "
+                                  "INTEGER) FROM EVIDENCEZALOH ORDER BY INDEXZAZNAMU");
+    int placed = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string key = std::to_string(c.key);
+        std::vector<std::string> rows;
+        for (const auto& s : settled)
+            if (s[0] == key)
+                rows.push_back(s[1]);
+        int inRegister = 0;
+        for (const auto& r : registered)
+            if (r[0] == key) {
+                ++inRegister;
+                EXPECT_EQ((std::vector<std::string>{key, "20240201", c.document, std::to_string(c.amount)}),
+                          r);
+            }
+        if (c.ends == kRegister) {
+            EXPECT_TRUE(rows.empty());
+            EXPECT_EQ(1, inRegister);
+        } else {
+            EXPECT_EQ(std::vector<std::string>{std::to_string(c.ends)}, rows);
+            EXPECT_EQ(0, inRegister);
+            ++placed;
+        }
+    }
+    const size_t count = sizeof cases / sizeof cases[0];
+    EXPECT_EQ(count, settled.size() + registered.size()); // nothing else, nothing lost
+    EXPECT_NE(std::string::npos, output.find(std::to_string(placed) + " got the invoice row")) << output;
+    EXPECT_NE(std::string::npos,
+              output.find(std::to_string(count - placed) + " deducted by no booked row went back"))
+        << output;
 
     testing::internal::CaptureStderr();
     RunSchemaUpgrades(tables);
     EXPECT_EQ("", testing::internal::GetCapturedStderr());
-    EXPECT_EQ(Query("SELECT COUNT(*) FROM EVIDENCEZALOH"), (std::vector<std::vector<std::string>>{{"2"}}));
+    EXPECT_TRUE(responder.Boxes().empty());
+    EXPECT_EQ(settled, Query("SELECT INDEXZAZNAMU, CISLORADKU FROM VYUCTOVANEZALOHY ORDER BY INDEXZAZNAMU"));
+    EXPECT_EQ(registered, Query("SELECT INDEXZAZNAMU, DATUMVYSTAVENI, DOKLADZALOHY, CAST(CASTKAZALOHY AS "
+                                "INTEGER) FROM EVIDENCEZALOH ORDER BY INDEXZAZNAMU"));
 }
 
 TEST(SettledAdvanceRows, ARowNamesTheAdvancesDocumentAsAnAdvanceRowWritesIt) {
@@ -356,8 +400,9 @@ TEST_F(UpgradeTest, ANewAndAnUpgradedDatabaseGiveTheRatesInForceOnTheInvoiceDate
             const char* code;
             DateInt date;
             double rate;
-        } const cases[] = {{"Z", 20260115, 21}, {"S", 20260115, 12}, {"D", 20260115, 12}, {"0", 20260115, 0},
-                           {"Z", 20230615, 21}, {"S", 20230615, 15}, {"D", 20230615, 10}, {"S", 20240101, 12}};
+        } const cases[] = {{"Z", 20260115, 21}, {"S", 20260115, 12}, {"D", 20260115, 12},
+                           {"0", 20260115, 0},  {"Z", 20230615, 21}, {"S", 20230615, 15},
+                           {"D", 20230615, 10}, {"S", 20240101, 12}};
         for (const Case& c : cases)
             EXPECT_EQ(c.rate, GetVatRate(c.code, c.date, tables.gStoreSazbyDph)) << c.code << " " << c.date;
         stores.clear();

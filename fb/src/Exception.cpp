@@ -24,6 +24,9 @@ SQLException::SQLException(std::string context, int sqlCode, std::vector<int> en
       sqlCode_(sqlCode), engineCodes_(std::move(engineCodes)), engineMessage_(std::move(engineMessage)),
       systemError_(systemError) {}
 
+LocalFileError::LocalFileError(std::string context, std::string message, int systemError)
+    : LogicException(std::move(context), std::move(message)), systemError_(systemError) {}
+
 namespace detail {
 
 namespace {

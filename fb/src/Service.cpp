@@ -1,6 +1,7 @@
 // The services API: users of the security database, backup and restore by the engine itself,
 // validation, sweep and the sweep interval.
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -164,7 +165,9 @@ public:
         RunNamed(isc_action_svc_validate, isc_spb_dbname, database, "Service::ValidateOnline");
     }
 
-    void Sweep(const std::string& database) override { Repair(database, isc_spb_rpr_sweep_db, "Service::Sweep"); }
+    void Sweep(const std::string& database) override {
+        Repair(database, isc_spb_rpr_sweep_db, "Service::Sweep");
+    }
 
 private:
     // An action whose one parameter is a name (a user, a database).
@@ -264,22 +267,31 @@ private:
             ThrowLogic(context, "the service action did not finish");
     }
 
+    // Writes the bytes into the file: 0, or the errno of the write that failed.
+    static int WriteAll(const char* bytes, size_t length, std::FILE* out) {
+        errno = 0;
+        if (std::fwrite(bytes, 1, length, out) == length)
+            return 0;
+        return errno != 0 ? errno : EIO;
+    }
+
     // A file of this process that a streamed backup writes or a streamed restore reads.
     struct LocalFile {
         LocalFile(const std::string& path, const char* mode, const char* context)
             : handle(std::fopen(plat::Cp1250ToUtf8(path).c_str(), mode)) {
             if (!handle)
-                ThrowLogic(context, "cannot open the file " + path);
+                throw LocalFileError(context, "cannot open the file " + path, errno);
         }
         ~LocalFile() {
             if (handle)
                 std::fclose(handle);
         }
         void Close(const char* context) {
-            int failed = std::fclose(handle);
+            const int failed = std::fclose(handle);
+            const int error = errno;
             handle = nullptr;
             if (failed)
-                ThrowLogic(context, "cannot write the backup file");
+                throw LocalFileError(context, "cannot write the backup file", error);
         }
         std::FILE* handle;
     };
@@ -305,7 +317,7 @@ private:
         std::vector<char> buffer(32768);
         std::vector<char> send;
         uint32_t requested = 0;
-        bool writeFailed = false;
+        int writeError = 0; // errno of the first write of the file that failed
         for (bool more = true; more;) {
             send.assign({static_cast<char>(isc_info_svc_timeout), 4, 0, 1, 0, 0, 0});
             if (requested > 0) {
@@ -337,8 +349,8 @@ private:
                         more = true;
                         if (tag == isc_info_svc_line)
                             EmitLine(std::string(p, length));
-                        else if (std::fwrite(p, 1, length, out) != length)
-                            writeFailed = true;
+                        else if (writeError == 0)
+                            writeError = WriteAll(p, length, out);
                     }
                     p += length;
                 } else if (tag == isc_info_svc_stdin) {
@@ -355,8 +367,8 @@ private:
             }
         }
         Finish(context);
-        if (writeFailed)
-            ThrowLogic(context, "cannot write the backup file");
+        if (writeError != 0)
+            throw LocalFileError(context, "cannot write the backup file", writeError);
     }
 
     // 1 while the attachment's action still runs, 0 once it has ended, -1 when not answered.

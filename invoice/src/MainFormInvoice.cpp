@@ -103,7 +103,7 @@ bool CHlavniOkno::SaveWorkingFile() {
 
 void CHlavniOkno::KeepFormInWorkingFile() {
     ReadInvoiceFromControls();
-    SaveWorkingFile();
+    KeepWorkingInvoiceFileAtEnd(CurrentInvoice(), LocalDataFolder(), m_hWnd);
 }
 
 void CHlavniOkno::ColourItemRows() {

@@ -288,6 +288,70 @@ TEST_F(WorkingFileTest, AFullDiskSaysSoInOneBoxAndKeepsTheOldFile) {
     EXPECT_TRUE(Written() == golden);
 }
 
+// The save at the program's end on a full disk, as the window goes: a form the file holds already is
+// kept without a write or a box; a changed one gets one box that names the file, its disk, what
+// becomes of the form (its changes are lost, the file keeps it as saved last) and what to do, and
+// that closes itself so that the end never waits on it, also after a save of the same action told
+// the full disk already (that box said the form stays in the window). The file stays as it was.
+TEST_F(WorkingFileTest, AtTheEndAFullDiskIsToldInABoxThatSaysWhatBecomesOfTheFormAndClosesItself) {
+    const InvoiceFormRecord invoice = Previous();
+    const struct Case {
+        const char* what;
+        bool changed;     // the form differs from the file
+        bool savedBefore; // a save of the same action met the full disk first
+        bool keeps;
+        size_t boxes;
+    } cases[] = {
+        {"a changed form", true, false, false, 1},
+        {"a changed form after a save told the full disk", true, true, false, 2},
+        {"the form the file holds", false, false, true, 0},
+    };
+    const std::string folder = plat::ShownPath("data").str();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string before = c.changed ? Golden() : WorkingInvoiceFileBytes(invoice);
+        WriteFile(kFile, before);
+        const int result = plat::RunWithFolderOnFullDisk("data", [&] {
+            plat::ScriptedResponder child;
+            plat::ScopedResponder use(child);
+            if (c.savedBefore) {
+                child.Answer(u8"formulář zůstává v okně", IDOK);
+                if (SaveWorkingInvoiceFile(invoice, kFolder, nullptr))
+                    return 1;
+            }
+            if (c.changed)
+                child.Answer(u8"Program se ukončuje", IDOK);
+            if (KeepWorkingInvoiceFileAtEnd(invoice, kFolder, nullptr) != c.keeps)
+                return 2;
+            const auto boxes = child.Boxes();
+            if (boxes.size() != c.boxes || !child.Unexpected().empty())
+                return 3;
+            if (c.changed) {
+                const plat::MessageBoxRecord& box = boxes.back();
+                EXPECT_EQ(END_SAVE_BOX_SECONDS, box.closesAfterSeconds);
+                for (const std::string& fragment :
+                     {u8"Hlavní formulář nelze uložit do souboru " + folder + "/zodedev.dtw",
+                      u8"na disku se složkou " + folder + u8" není volné místo (disk je plný)",
+                      std::string(u8"Program se ukončuje: změny formuláře od jeho posledního uložení se "
+                                  u8"ztratí, po příštím spuštění bude formulář takový, jak byl naposledy "
+                                  u8"uložen."),
+                      std::string(u8"Před příštím spuštěním programu uvolněte místo na disku."),
+                      std::string(u8"Program se ukončí i bez potvrzení tohoto okna za 30 sekund.")})
+                    EXPECT_NE(std::string::npos, box.textUtf8.find(fragment)) << box.textUtf8;
+                EXPECT_EQ(std::string::npos, box.textUtf8.find(u8"zůstává v okně")) << box.textUtf8;
+                EXPECT_EQ(std::string::npos, box.textUtf8.find("578412")) << box.textUtf8;
+            }
+            if (::testing::Test::HasFailure())
+                return 4;
+            return Written() == before && plat::TemporaryFilesBeside("data\\zodedev.dtw") == 0 ? 0 : 5;
+        });
+        if (result == -1)
+            GTEST_SKIP() << "no private mount on this system";
+        EXPECT_EQ(0, result);
+        EXPECT_TRUE(Written() == before);
+    }
+}
+
 TEST_F(WorkingFileTest, TheStationTemplateIsAnEmptyInvoiceWrittenOnlyWhenMissing) {
     ASSERT_TRUE(WriteWorkingInvoiceTemplate(nullptr));
     const std::string empty = ReadFile(WORKING_INVOICE_TEMPLATE);

@@ -16,6 +16,7 @@
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
+#include <QTimer>
 #include <QUrl>
 #include <QWindow>
 
@@ -76,9 +77,10 @@ public:
     }
 };
 
-// beforeLoop, when given, gets the box before its modal loop starts.
+// beforeLoop, when given, gets the box before its modal loop starts; a box with a bound (seconds,
+// above 0) closes itself then as Esc would.
 int ShowBox(HWND owner, const CString& text, const CString& caption, UINT type,
-            const std::function<void(QMessageBox*)>& beforeLoop = nullptr) {
+            const std::function<void(QMessageBox*)>& beforeLoop = nullptr, int bound = 0) {
     BoxKeptEnabled keeper;
     // A box without an owner (or whose owner takes no input) stands over the active window (or the
     // owner's modal one) without belonging to it: that window may go while the box is open. The box lives on
@@ -145,6 +147,11 @@ int ShowBox(HWND owner, const CString& text, const CString& caption, UINT type,
     QPointer<QWidget> ownerWindow = box.parentWidget();
     if (beforeLoop)
         beforeLoop(&box);
+    if (bound > 0)
+        QTimer::singleShot(bound * 1000, &box, [&box]() {
+            if (QAbstractButton* escape = box.escapeButton())
+                escape->click();
+        });
     int result = 0;
     {
         detail::ModalLoop loop;
@@ -317,15 +324,18 @@ INT_PTR RunShell(const ShellRequest& request) {
 class DesktopResponder : public UiResponder {
 public:
     int MessageBox(HWND owner, const CString& text, const CString& caption, UINT type) override {
+        const int bound = TakeBoxBound();
         if (IsGuiThread())
-            return ShowBox(owner, text, caption, type);
+            return ShowBox(owner, text, caption, type, nullptr, bound);
         // A worker's OK box is shown on the GUI thread and does not hold the worker up.
         if ((type & MB_TYPEMASK) == MB_OK) {
-            detail::RunOnGui([owner, text, caption, type]() { ShowBox(owner, text, caption, type); }, false);
+            detail::RunOnGui([owner, text, caption, type,
+                              bound]() { ShowBox(owner, text, caption, type, nullptr, bound); },
+                             false);
             return IDOK;
         }
         int answer = (type & MB_TYPEMASK) == MB_YESNO ? IDNO : IDCANCEL;
-        detail::RunOnGui([&]() { answer = ShowBox(owner, text, caption, type); }, true);
+        detail::RunOnGui([&]() { answer = ShowBox(owner, text, caption, type, nullptr, bound); }, true);
         return answer;
     }
     PrintChoice PrintDialog(const PrintRequest& request) override {

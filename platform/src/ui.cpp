@@ -1,6 +1,7 @@
 #include "plat/ui.h"
 
 #include <atomic>
+#include <utility>
 
 #include "plat/files.h"
 #include "plat/shell.h"
@@ -26,6 +27,7 @@ MessageBoxRecord MakeRecord(HWND owner, const CString& text, const CString& capt
     r.captionUtf8 = Cp1250ToUtf8(caption.str());
     r.type = type;
     r.owner = owner;
+    r.closesAfterSeconds = TakeBoxBound();
     return r;
 }
 
@@ -42,8 +44,20 @@ struct OpenBox {
 };
 std::mutex gTitleMutex;
 CString gTitle("Quorvel");
+thread_local int gBoxBound = 0;
 
 } // namespace
+
+int TakeBoxBound() {
+    return std::exchange(gBoxBound, 0);
+}
+
+int MessageBoxWithin(HWND owner, LPCSTR text, LPCSTR caption, UINT type, int seconds) {
+    gBoxBound = seconds;
+    const int answer = ::MessageBox(owner, text, caption, type);
+    gBoxBound = 0; // a responder that did not take it
+    return answer;
+}
 
 int HeadlessResponder::MessageBox(HWND owner, const CString& text, const CString& caption, UINT type) {
     MessageBoxRecord r = MakeRecord(owner, text, caption, type);

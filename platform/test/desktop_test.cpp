@@ -109,7 +109,8 @@ TEST(DesktopMessageBox, ReturnPressesTheDefaultButtonTheBoxAsksFor) {
     const struct {
         UINT type;
         int answer;
-    } cases[] = {{MB_YESNO, IDYES}, {MB_YESNO | MB_DEFBUTTON2, IDNO}, {MB_OKCANCEL | MB_DEFBUTTON2, IDCANCEL}};
+    } cases[] = {
+        {MB_YESNO, IDYES}, {MB_YESNO | MB_DEFBUTTON2, IDNO}, {MB_OKCANCEL | MB_DEFBUTTON2, IDCANCEL}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
         QTimer::singleShot(50, [&]() {
@@ -164,6 +165,40 @@ TEST(DesktopMessageBox, AnEndRequestClosesTheOpenBoxAndRunsAfterItsAnswer) {
     EXPECT_EQ(0, runsAfterAnswer);
     EXPECT_EQ(1, runs);
     EXPECT_FALSE(::IsWindow(h));
+}
+
+// A box with a bound that nobody answers closes itself after it as Esc would (OK, or No for a
+// question) and the caller goes on; the box is there until then.
+TEST(DesktopMessageBox, ABoxWithABoundThatNobodyAnswersClosesItselfAsEscWould) {
+    const struct {
+        UINT type;
+        int answer;
+    } cases[] = {{MB_OK | MB_ICONEXCLAMATION, IDOK}, {MB_YESNO, IDNO}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        bool shown = false;
+        QTimer::singleShot(50, [&]() { shown = QApplication::activeModalWidget() != nullptr; });
+        // Should the bound not close it, the test fails rather than waits for ever (the timer goes
+        // with the case).
+        QObject caseScope;
+        bool closedByTest = false;
+        QTimer::singleShot(20000, &caseScope, [&]() {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                closedByTest = true;
+                box->done(0);
+            }
+        });
+        plat::InstallDesktopResponder();
+        const int answer =
+            plat::MessageBoxWithin(nullptr, "Hlavní formulář nelze uložit.", "Quorvel", c.type, 1);
+        plat::SetResponder(nullptr);
+        plat::PumpMessages(20);
+        EXPECT_TRUE(shown);
+        EXPECT_FALSE(closedByTest);
+        EXPECT_EQ(c.answer, answer);
+        // Only that box had the bound.
+        EXPECT_EQ(0, plat::TakeBoxBound());
+    }
 }
 
 // A box whose owner takes no input is never greyed with it, and the user's Return answers it

@@ -240,10 +240,11 @@ TEST_F(FailureBoxTest, AListThatCouldNotBeReadAfterACutOpensNoWindowAndTheRepeat
 } // namespace
 
 // The data folder on a disk that fills up under the running program: a booking through the
-// invoice form (F5) and a list's export through the export window each give one box that names
-// the file, its disk (by its folder) and what to do, with no internal number; the book, the
-// database's rows and the folder's files stay as they were.
-TEST_F(FailureBoxTest, AFullDiskWhileBookingOrExportingIsToldOnceAndWritesNothing) {
+// invoice form (F5), a list's export through the export window and the program's end asked from
+// outside with a field of the form edited each give one box that names the file, its disk (by its
+// folder) and what to do (at the end: what becomes of the form), with no internal number; the book,
+// the database's rows and the folder's files stay as they were.
+TEST_F(FailureBoxTest, AFullDiskWhileBookingExportingOrEndingIsToldOnceAndWritesNothing) {
     CopyPrepared();
     const std::string company = folder.File("DataQuorvel/DATAQUORVEL.FDB");
     struct Row {
@@ -294,6 +295,22 @@ TEST_F(FailureBoxTest, AFullDiskWhileBookingOrExportingIsToldOnceAndWritesNothin
          {U("Soubor ") + folder.File("Adresy.csv") + U(" se nepodařilo uložit"),
           U("na disku se složkou ") + folder.Path() + U(" není volné místo (disk je plný)"),
           U("Uvolněte místo na disku a akci opakujte")}},
+        // The field is left by no key: only the end's save reads it. The end asked from outside
+        // (EndOnRequest) saves the form so, then destroys the window and the tables this test
+        // still reads.
+        {"the end's save after an edit",
+         false,
+         0,
+         [this] { Main().SetFieldText(INVOICE_FIELD_TEXT1, "Změna před koncem"); },
+         [this] {
+             responder.Answer(U("Program se ukončuje"), IDOK);
+             Main().KeepFormInWorkingFile();
+         },
+         {folder.File(U("Data/Hlavní firma/zodedev.dtw")),
+          U("na disku se složkou ") + folder.File(U("Data/Hlavní firma")) +
+              U(" není volné místo (disk je plný)"),
+          U("Program se ukončuje: změny formuláře od jeho posledního uložení se ztratí"),
+          U("Před příštím spuštěním programu uvolněte místo na disku.")}},
     };
     const std::uintmax_t disk = apptest::FolderSize(folder.Path()) + (2 << 20);
     for (const Row& row : table) {

@@ -46,9 +46,11 @@ bool IsFile(const CString& path) {
     return ::stat(plat::NativePath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// The engine's own text of an error, else the layer's.
-// True when the backup tool or the engine ran out of room on the disk it wrote to.
+// True when the backup tool, the engine or this process (a streamed backup's file) ran out of room
+// on the disk it wrote to.
 bool IsDiskFull(const IBPP::Exception& e) {
+    if (const auto* local = dynamic_cast<const IBPP::LocalFileError*>(&e))
+        return IsDiskFullError(local->SystemError());
     const auto* sql = dynamic_cast<const IBPP::SQLException*>(&e);
     if (!sql)
         return false;
@@ -60,13 +62,18 @@ bool IsDiskFull(const IBPP::Exception& e) {
 }
 
 // The reason of a failed backup or restore, in Czech: a full disk by the disk of the file it wrote
-// (a program path; its unfinished file is deleted), any other with the engine's text as a detail.
-CString ErrorText(const IBPP::Exception& e, const CString& writtenFile = CString()) {
+// (a program path; its unfinished file is deleted) and, when known, the room the file needs (a
+// text such as "12,3 MB"); any other with the engine's text as a detail.
+CString ErrorText(const IBPP::Exception& e, const CString& writtenFile = CString(),
+                  const CString& roomNeeded = CString()) {
     CString text;
     if (IsDiskFull(e) && !writtenFile.IsEmpty()) {
         text = NoRoomOnDiskText(plat::ShownPath(writtenFile));
         text.SetAt(0, 'N');
-        text += ". Nedokončený soubor program smazal.\n\n";
+        text += ". Nedokončený soubor program smazal.";
+        if (!roomNeeded.IsEmpty())
+            text += " Záloha potřebuje přibližně tolik místa, kolik zabírá databáze: " + roomNeeded + ".";
+        text += "\n\n";
         text += FREE_THE_DISK_TEXT;
         return text;
     }
@@ -119,10 +126,40 @@ void CheckRestoredDatabase(const IBPP::Database& db) {
     tr->Commit();
 }
 
+// The size of the database that the connection holds (its pages, as the engine counts them) as
+// a text in megabytes ("12,3 MB"): about the room a backup of it needs. Empty when the connection
+// is not there or the engine does not tell it (nothing is shown: the backup goes on without it).
+CString DatabaseSizeText(const QuorvelFbConnection* connection) {
+    if (!connection || !connection->database || !connection->database->Connected())
+        return CString();
+    int64_t bytes = 0;
+    try {
+        IBPP::Transaction tr = IBPP::TransactionFactory(connection->database, IBPP::amRead);
+        tr->Start();
+        IBPP::Statement st = IBPP::StatementFactory(connection->database, tr);
+        st->Execute("SELECT CAST(MON$PAGE_SIZE AS BIGINT) * MON$PAGES FROM MON$DATABASE");
+        if (st->Fetch())
+            st->Get(1, bytes);
+        st.reset();
+        tr->Commit();
+    } catch (const IBPP::Exception&) {
+        return CString();
+    }
+    if (bytes <= 0)
+        return CString();
+    // Tenths of a megabyte, at least one, with the Czech decimal comma.
+    const int64_t tenths = std::max<int64_t>(1, (bytes * 10 + 524288) / 1048576);
+    CString text;
+    text.Format("%lld,%lld MB", static_cast<long long>(tenths / 10), static_cast<long long>(tenths % 10));
+    return text;
+}
+
 // Runs a backup or restore of the service with the engine's lines going to the sink, then
-// releases the service: true on success, else false with the reason (ErrorText of the file written).
+// releases the service: true on success, else false with the reason (ErrorText of the file written,
+// with the room it needs when known).
 bool RunWithLines(const IBPP::Service& service, const QuorvelServiceJob::LineSink& sink, CString& error,
-                  const CString& writtenFile, const std::function<void()>& action) {
+                  const CString& writtenFile, const CString& roomNeeded,
+                  const std::function<void()>& action) {
     service->SetLineCallback([&sink](const std::string& line) { sink(LineFromEngine(line)); });
     try {
         action();
@@ -131,7 +168,7 @@ bool RunWithLines(const IBPP::Service& service, const QuorvelServiceJob::LineSin
         return true;
     } catch (const IBPP::Exception& e) {
         service->SetLineCallback(nullptr);
-        error = ErrorText(e, writtenFile);
+        error = ErrorText(e, writtenFile, roomNeeded);
         return false;
     }
 }
@@ -234,9 +271,10 @@ int QuorvelDw::FbSql::BackupDatabase(CString folder, CString name, bool remote) 
     // never on a database whose validation after a crash is still owed.
     const bool sweep =
         !remote && !(server.IsEmpty() && EngineDatabaseOwesValidation(plat::Cp1250ToUtf8(database.str())));
-    job->work = [service, database, localFile, nativeFile, streamed,
-                 sweep](const QuorvelServiceJob::LineSink& sink, CString& error) {
-        const bool ok = RunWithLines(service, sink, error, localFile, [&]() {
+    const CString roomNeeded = DatabaseSizeText(connection.get());
+    job->work = [service, database, localFile, nativeFile, streamed, sweep,
+                 roomNeeded](const QuorvelServiceJob::LineSink& sink, CString& error) {
+        const bool ok = RunWithLines(service, sink, error, localFile, roomNeeded, [&]() {
             if (streamed)
                 service->BackupToLocalFile(database.str(), localFile.str());
             else
@@ -324,7 +362,7 @@ int QuorvelDw::FbSql::RestoreDatabase(const CString& folder) {
     const bool streamed = !server.IsEmpty();
     job->work = [service, localBackup, newFile, streamed](const QuorvelServiceJob::LineSink& sink,
                                                           CString& error) {
-        return RunWithLines(service, sink, error, newFile, [&]() {
+        return RunWithLines(service, sink, error, newFile, CString(), [&]() {
             if (streamed)
                 service->RestoreFromLocalFile(localBackup.str(), newFile.str(), 0, true);
             else

@@ -202,37 +202,60 @@ TEST_F(BackupTest, RemoteModeAddressesTheBackupServerAndChecksNoLocalFile) {
     EXPECT_FALSE(fs::exists(BackupPath()));
 }
 
-// A backup into a folder on a full disk: one box in the program's Czech (the disk by its folder,
-// what to do), none of the engine's English; the unfinished file is gone.
+// A backup into a folder on a full disk, written by the embedded engine or streamed from a server
+// into this process's file: one box in the program's Czech (the disk by its folder, the room the
+// backup needs, what to do), none of the engine's English; the unfinished file is gone.
 TEST_F(BackupTest, ABackupOnAFullDiskSaysSoInCzechAndLeavesNoFile) {
+    const std::string testServer = Env("FB_TEST_SERVER");
+    struct Case {
+        const char* what;
+        bool onServer;
+        std::string server, file;
+    } const cases[] = {
+        {"embedded", false, "", ""},
+        {"streamed from a server", true, testServer,
+         Env("FB_TEST_DIR") + "/plny_" + std::to_string(getpid()) + ".fdb"},
+    };
     const std::string folder = data.File("Zaloha");
-    fs::create_directory(folder);
-    // The engine is started in the child only: one a fork copied from a running engine can hang.
-    const int result = plat::RunWithFolderOnFullDisk(folder.c_str(), [&] {
-        MakeDatabase();
-        plat::ScriptedResponder child;
-        plat::ScopedResponder use(child);
-        child.Answer(u8"Zálohovat data do složky", IDYES);
-        if (Store().BackupDatabase("D:\\Zaloha", "Zaloha_Fakt_DATA", false) != 0)
-            return 1;
-        const auto boxes = child.Boxes();
-        if (boxes.size() != 2 || boxes[1].captionUtf8 != u8"Chyba při zálohování")
-            return 2;
-        const std::string text = boxes[1].textUtf8;
-        for (const std::string& fragment : {std::string(u8"Zálohování dat se nezdařilo."),
-                                            u8"Na disku se složkou " + folder + u8" není volné místo",
-                                            std::string(u8"Uvolněte místo na disku")})
-            if (text.find(fragment) == std::string::npos)
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.onServer && testServer.empty())
+            continue; // no loopback server: the embedded case only
+        fs::remove_all(folder);
+        fs::create_directory(folder);
+        // The engine is started in the child only: one a fork copied from a running engine can hang.
+        const int result = plat::RunWithFolderOnFullDisk(folder.c_str(), [&] {
+            MakeDatabase(c.server, c.file);
+            plat::ScriptedResponder child;
+            plat::ScopedResponder use(child);
+            child.Answer(u8"Zálohovat data do složky", IDYES);
+            if (Store().BackupDatabase("D:\\Zaloha", "Zaloha_Fakt_DATA", false) != 0)
+                return 1;
+            const auto boxes = child.Boxes();
+            if (boxes.size() != 2 || boxes[1].captionUtf8 != u8"Chyba při zálohování")
+                return 2;
+            const std::string text = boxes[1].textUtf8;
+            for (const std::string& fragment :
+                 {std::string(u8"Zálohování dat se nezdařilo."),
+                  u8"Na disku se složkou " + folder + u8" není volné místo (disk je plný)",
+                  std::string(u8"Záloha potřebuje přibližně tolik místa, kolik zabírá databáze: "),
+                  std::string(u8" MB."), std::string(u8"Uvolněte místo na disku a akci opakujte.")})
+                EXPECT_NE(std::string::npos, text.find(fragment)) << text;
+            for (const char* english : {"free disk space", "Exiting", "error", "cannot"})
+                EXPECT_EQ(std::string::npos, text.find(english)) << text;
+            if (::testing::Test::HasFailure())
                 return 3;
-        for (const char* english : {"free disk space", "Exiting", "error"})
-            if (text.find(english) != std::string::npos)
-                return 4;
-        store.reset();
-        return fs::exists(BackupPath()) ? 5 : 0;
-    });
-    if (result == -1)
-        GTEST_SKIP() << "no private mount on this system";
-    EXPECT_EQ(0, result);
+            store.reset();
+            if (!c.server.empty()) {
+                db->Connect();
+                db->Drop();
+            }
+            return fs::exists(BackupPath()) ? 5 : 0;
+        });
+        if (result == -1)
+            GTEST_SKIP() << "no private mount on this system";
+        EXPECT_EQ(0, result);
+    }
 }
 
 TEST_F(BackupTest, RestoreBringsTheBackupBackAndKeepsTheOldFile) {

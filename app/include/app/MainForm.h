@@ -17,7 +17,8 @@ public:
     virtual void SetDataCaption(const CString& caption) = 0;
     // After a company switch: shows the reloaded current invoice in the form.
     virtual void ShowReloadedInvoice() = 0;
-    // Reads the form's fields into the current invoice and writes the working file.
+    // At the program's end: reads the form's fields into the current invoice and keeps it in the
+    // working file (KeepWorkingInvoiceFileAtEnd: a failure's box does not hold the end up).
     virtual void KeepFormInWorkingFile() = 0;
     // The company menu, and the settings menu, that the form held open has closed.
     virtual void CompanyMenuClosed() = 0;

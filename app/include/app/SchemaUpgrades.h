@@ -47,8 +47,9 @@ void AddSettledAdvanceRows(GlobalTables& tables);
 // it).
 void CreateKeyIndexes(GlobalTables& tables);
 // Each settled advance kept without its row (VYUCTOVANEZALOHY.CISLORADKU empty, as an older release
-// left them) gets the booked row of its invoice that names it; one that no booked row names goes
-// back to the advances register (EVIDENCEZALOH). One transaction; the counts go to the program's
+// left them) gets the booked row of its invoice that deducts it (MatchSettledAdvanceRows: by the
+// program's text first, else by its amount whatever the text); only one that no booked row deducts
+// goes back to the advances register (EVIDENCEZALOH), so none is deducted and free at once. One transaction; the counts go to the program's
 // output. No guard: one look-up when every settled advance has its row.
 void GiveSettledAdvancesTheirRows(GlobalTables& tables);
 // The default print texts whose old wording named another role (texts 5, 7, 32, 42, the Italian

@@ -28,9 +28,11 @@ struct BookedItemRow {
 // <document>" at the end or before a comma).
 bool RowNamesAdvanceDocument(const CString& rowName, const CString& document);
 
-// The row of each advance, in the advances' order (-1: no row names it). A row that names the
+// The row of each advance, in the advances' order (-1: no row deducts it). A row that names the
 // document and deducts the advance's amount is taken first; then a deducting row that names the
-// document with another amount (the row edited). Each row settles one advance at most.
+// document with another amount (the row's amount edited); then a row that deducts exactly the
+// advance's amount whatever its text (a row the user renamed). Each row settles one advance at
+// most, so two advances of one amount take two such rows.
 std::vector<int> MatchSettledAdvanceRows(const std::vector<SettledAdvance>& advances,
                                          const std::vector<BookedItemRow>& rows);
 

@@ -51,6 +51,18 @@ int LoadWorkingInvoiceFile(InvoiceFormRecord& invoice, const CString& localDataF
 // file, the disk and what to do; the old file is then unchanged.
 bool SaveWorkingInvoiceFile(const InvoiceFormRecord& invoice, const CString& localDataFolder, HWND owner);
 
+// How long the box of a save that failed at the program's end waits for its answer.
+constexpr int END_SAVE_BOX_SECONDS = 30;
+
+// The save at the program's end (asked from outside: the session's end, a signal), when the form's
+// window is about to go: a file that holds the invoice already is left as it is (true, no box);
+// otherwise as SaveWorkingInvoiceFile, but the box of a failure says what becomes of the form (its
+// changes since it was saved last are lost and the next start shows it as then saved; without a
+// file it is lost), is shown also after a box of the same action told the full disk, and closes
+// itself after END_SAVE_BOX_SECONDS: the end never waits on it. False when the form is not kept.
+bool KeepWorkingInvoiceFileAtEnd(const InvoiceFormRecord& invoice, const CString& localDataFolder,
+                                 HWND owner);
+
 // Writes NewCompanyInvoice as the station template WORKING_INVOICE_TEMPLATE when there is none
 // (creating its folders): true when the template exists afterwards; a failed write shows the
 // same box as SaveWorkingInvoiceFile.

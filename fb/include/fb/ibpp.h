@@ -76,6 +76,17 @@ public:
     using Exception::Exception;
 };
 
+// A file of this process that a streamed backup or restore could not open, write or close, with
+// the system's error number (errno: ENOSPC for a full disk).
+class LocalFileError : public LogicException {
+public:
+    LocalFileError(std::string context, std::string message, int systemError);
+    int SystemError() const noexcept { return systemError_; }
+
+private:
+    int systemError_;
+};
+
 // A value read or bound with a type its column cannot take without loss.
 class WrongType : public LogicException {
 public:

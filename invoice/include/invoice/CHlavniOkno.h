@@ -147,8 +147,8 @@ public:
     void LoadInvoiceForm();
     // Writes gCurrentInvoice to the working file; on success the field colours are applied again.
     bool SaveWorkingFile();
-    // Reads the form's fields into gCurrentInvoice and writes the working file (an end that no
-    // field leave came before).
+    // Reads the form's fields into gCurrentInvoice and keeps it in the working file at the program's
+    // end (an end that no field leave came before): a failure's box closes itself.
     void KeepFormInWorkingFile() override;
     // Colours form rows 1-10 by their check boxes.
     void ColourItemRows();

@@ -51,6 +51,9 @@ struct MessageBoxRecord {
     HWND owner = nullptr;
     int answer = 0;
     bool expected = true;
+    // A box asked through MessageBoxWithin closes itself after so many seconds; 0 waits for its
+    // answer.
+    int closesAfterSeconds = 0;
 };
 
 struct ShellRecord {
@@ -155,6 +158,14 @@ HeadlessResponder& DefaultResponder();
 // How many message boxes are being asked now (MessageBox, AfxMessageBox): while one is open, a
 // control that loses the keyboard to it has not been left by the user.
 int MessageBoxesOpen();
+
+// A box for a failure told while the program ends, when nobody may be there to answer it: it closes
+// itself after `seconds` as Esc would (the answer of its last button) and the caller goes on.
+// Responders record the bound (MessageBoxRecord::closesAfterSeconds).
+int MessageBoxWithin(HWND owner, LPCSTR text, LPCSTR caption, UINT type, int seconds);
+// The platform's own: the bound of the box MessageBoxWithin asks on this thread, taken (and so
+// cleared) by the responder that shows or records it; 0 for any other box.
+int TakeBoxBound();
 
 // The user's actions: the window layer notes every key and mouse button the user presses outside
 // a message box, so a failure that each step of one action would meet (a server that cannot be
