@@ -6,8 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <dirent.h>
+
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 
 extern char** environ;
@@ -54,6 +57,41 @@ public:
             if (line.rfind("SigCgt:", 0) == 0)
                 return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1;
         return false;
+    }
+    // The processor time its threads have used so far, or empty while one of them runs or waits
+    // for the disk: two equal answers a while apart mean the program sat idle in between (a
+    // program starved of the processor on a busy machine is runnable, not idle).
+    std::string IdleTime() const {
+        const std::string tasks = "/proc/" + std::to_string(pid_) + "/task";
+        DIR* dir = opendir(tasks.c_str());
+        if (!dir)
+            return std::string();
+        unsigned long long ticks = 0;
+        bool idle = true;
+        while (const dirent* entry = readdir(dir)) {
+            if (entry->d_name[0] == '.')
+                continue;
+            std::ifstream stat(tasks + "/" + entry->d_name + "/stat");
+            std::string line;
+            std::getline(stat, line);
+            // The fields after the name (in parentheses, which may hold blanks): state, then
+            // utime and stime as the 12th and 13th.
+            const auto close = line.rfind(')');
+            if (close == std::string::npos)
+                continue;
+            std::istringstream fields(line.substr(close + 2));
+            std::string state, skip;
+            fields >> state;
+            for (int field = 0; field < 10; ++field)
+                fields >> skip;
+            unsigned long long user = 0, system = 0;
+            fields >> user >> system;
+            if (state == "R" || state == "D")
+                idle = false;
+            ticks += user + system;
+        }
+        closedir(dir);
+        return idle ? std::to_string(ticks) : std::string();
     }
     void Signal(int signal) const {
         if (pid_ > 0)

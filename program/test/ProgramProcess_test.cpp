@@ -67,12 +67,19 @@ protected:
             120);
         if (!open || !program.Running())
             return {};
+        // Settled: the files stay as they were and the program used no processor time for half a
+        // second, so no step of its start is still on its way on a busy machine.
         auto was = FilesAndTimes(folder.Path());
+        std::string idle = program.IdleTime();
         const bool settled = WaitFor(
             [&] {
                 usleep(500000);
                 const auto now = FilesAndTimes(folder.Path());
-                return std::exchange(was, now) == now;
+                const std::string idleNow = program.IdleTime();
+                const bool sameFiles = std::exchange(was, now) == now;
+                const bool stayedIdle = !idleNow.empty() && std::exchange(idle, idleNow) == idleNow;
+                idle = idleNow;
+                return sameFiles && stayedIdle;
             },
             60);
         return settled && program.Running() ? was : std::map<std::string, std::string>();

@@ -149,41 +149,6 @@ void PrepareStation(const fs::path& path, const std::string& server, const std::
     PrepareServerStationFolder(path, server, databaseFolder);
 }
 
-// A restart of the server at the next commit of this process, before the server commits or
-// after it committed (the station then never hears the answer).
-struct RestartAtCommit {
-    explicit RestartAtCommit(dwtest::PrivateServer& restarted) {
-        server = &restarted;
-        armed = false;
-        SetFbCommitHookForTesting(&Hook);
-    }
-    ~RestartAtCommit() { SetFbCommitHookForTesting(nullptr); }
-    RestartAtCommit(const RestartAtCommit&) = delete;
-    RestartAtCommit& operator=(const RestartAtCommit&) = delete;
-
-    void Arm(FbCommitPoint at) {
-        point = at;
-        armed = true;
-        restarted = false;
-    }
-    // Armed and met: the server restarted.
-    static bool Restarted() { return !armed && restarted; }
-
-private:
-    static bool Hook(FbCommitPoint at) {
-        if (!armed || at != point)
-            return false;
-        armed = false;
-        restarted = server->Restart();
-        return true;
-    }
-
-    static inline FbCommitPoint point = FB_BEFORE_COMMIT;
-    static inline bool armed = false;
-    static inline bool restarted = false;
-    static inline dwtest::PrivateServer* server = nullptr;
-};
-
 // What a step of station B showed: its boxes (lines of a box joined by " | ") and the number its
 // form holds afterwards.
 struct StationRun {
@@ -302,7 +267,7 @@ std::vector<std::string> BookedBoxes(int number) {
 // once with its items, and the advance A's invoice settles left the register with it. The same when
 // A's program ends before the repeat and starts again.
 TEST_F(TwoStationsTest, ABookingCutByAServerRestartIsRepeatedWithoutOverwriting) {
-    RestartAtCommit restart(server);
+    dwtest::RestartAtCommit restart(server);
     struct Case {
         const char* what;
         FbCommitPoint point;
@@ -339,7 +304,7 @@ TEST_F(TwoStationsTest, ABookingCutByAServerRestartIsRepeatedWithoutOverwriting)
         responder.Answer("Zapsat fakturu FA/" + std::to_string(shown) + " do knihy faktur?", IDYES);
         responder.Answer(kLost, IDOK);
         Press(&Form(), VK_F5);
-        ASSERT_TRUE(RestartAtCommit::Restarted());
+        ASSERT_TRUE(dwtest::RestartAtCommit::Restarted());
         EXPECT_EQ(2u, responder.Boxes().size());
         EXPECT_EQ(shown, Invoice().number);
         EXPECT_TRUE(Invoice().numberShown);
@@ -395,14 +360,15 @@ TEST_F(TwoStationsTest, ABookingCutByAServerRestartIsRepeatedWithoutOverwriting)
 // writes over its booking, X settled by it already, and is refused in one box for Y: Y is deducted
 // by B's invoice only, and A's booking stays as it committed.
 TEST_F(TwoStationsTest, AnAdvanceAnotherStationSettledAfterAnUnheardCommitIsDeductedOnce) {
-    RestartAtCommit restart(server);
+    dwtest::RestartAtCommit restart(server);
     const int x = 931, y = 932;
     {
         IBPP::Database db = Connect();
         for (int key : {x, y})
-            fbtest::Exec(db, "INSERT INTO EVIDENCEZALOH (DOKLADZALOHY, CASTKAZALOHY, INDEXZAZNAMU) VALUES ('Z', "
-                             "10, " +
-                                 std::to_string(key) + ")");
+            fbtest::Exec(db,
+                         "INSERT INTO EVIDENCEZALOH (DOKLADZALOHY, CASTKAZALOHY, INDEXZAZNAMU) VALUES ('Z', "
+                         "10, " +
+                             std::to_string(key) + ")");
         db->Disconnect();
     }
     ASSERT_NO_FATAL_FAILURE(ShowNewInvoice(*app, "Cihla A", 100));
@@ -414,7 +380,7 @@ TEST_F(TwoStationsTest, AnAdvanceAnotherStationSettledAfterAnUnheardCommitIsDedu
     responder.Answer("Zapsat fakturu FA/" + n + " do knihy faktur?", IDYES);
     responder.Answer(kLost, IDOK);
     Press(&Form(), VK_F5);
-    ASSERT_TRUE(RestartAtCommit::Restarted());
+    ASSERT_TRUE(dwtest::RestartAtCommit::Restarted());
     EXPECT_EQ(2u, responder.Boxes().size());
 
     Invoice().items[2] = Invoice().items[1];
@@ -442,7 +408,8 @@ TEST_F(TwoStationsTest, AnAdvanceAnotherStationSettledAfterAnUnheardCommitIsDedu
     // Each advance deducted by one invoice's row.
     EXPECT_EQ("2", Value("SELECT COUNT(*) FROM KNIHAFAKTURPOLOZKY WHERE CENAZAMJ < 0"));
     EXPECT_EQ(n, Value("SELECT CISLOFA FROM VYUCTOVANEZALOHY WHERE INDEXZAZNAMU = " + std::to_string(x)));
-    EXPECT_EQ(theirs, Value("SELECT CISLOFA FROM VYUCTOVANEZALOHY WHERE INDEXZAZNAMU = " + std::to_string(y)));
+    EXPECT_EQ(theirs,
+              Value("SELECT CISLOFA FROM VYUCTOVANEZALOHY WHERE INDEXZAZNAMU = " + std::to_string(y)));
     EXPECT_EQ("0", Value("SELECT COUNT(*) FROM EVIDENCEZALOH"));
 }
 
@@ -491,7 +458,7 @@ TEST_F(TwoStationsTest, AnotherStationsIssueAndAdvanceStayWithItsNumber) {
 // repeats the advance: the take is found by its mark, the form keeps its number without a word,
 // the advance and A's invoice name it, and the series has no hole.
 TEST_F(TwoStationsTest, ATakeCutByAServerRestartAfterItsCommitKeepsItsNumber) {
-    RestartAtCommit restart(server);
+    dwtest::RestartAtCommit restart(server);
     ASSERT_NO_FATAL_FAILURE(ShowNewInvoice(*app, "Cihla A", 100));
     const int shown = Invoice().number;
     const std::string n = std::to_string(shown);
@@ -504,7 +471,7 @@ TEST_F(TwoStationsTest, ATakeCutByAServerRestartAfterItsCommitKeepsItsNumber) {
     responder.Answer(kLost, IDOK);
     menu->SendMessage(WM_CHAR, 'z', 0);
     plat::PumpMessages();
-    ASSERT_TRUE(RestartAtCommit::Restarted());
+    ASSERT_TRUE(dwtest::RestartAtCommit::Restarted());
     EXPECT_EQ(2u, responder.Boxes().size());
     EXPECT_EQ("0", Value("SELECT COUNT(*) FROM EVIDENCEZALOH"));
     EXPECT_EQ(TRY_TAKE, Invoice().pendingKind);
@@ -539,7 +506,7 @@ TEST_F(TwoStationsTest, ATakeCutByAServerRestartAfterItsCommitKeepsItsNumber) {
 // the form keeps its invoice and the try (no wizard). With the server up again, the new invoice
 // first tells that the booking was booked, then the wizard gives the series' next number.
 TEST_F(TwoStationsTest, ANewInvoiceWhileTheServerIsDownKeepsTheInvoiceAndItsTry) {
-    RestartAtCommit restart(server);
+    dwtest::RestartAtCommit restart(server);
     ASSERT_NO_FATAL_FAILURE(ShowNewInvoice(*app, "Cihla A", 100));
     const int shown = Invoice().number;
     const std::string n = std::to_string(shown);
@@ -547,7 +514,7 @@ TEST_F(TwoStationsTest, ANewInvoiceWhileTheServerIsDownKeepsTheInvoiceAndItsTry)
     responder.Answer("Zapsat fakturu FA/" + n + " do knihy faktur?", IDYES);
     responder.Answer(kLost, IDOK);
     Press(&Form(), VK_F5);
-    ASSERT_TRUE(RestartAtCommit::Restarted());
+    ASSERT_TRUE(dwtest::RestartAtCommit::Restarted());
     ASSERT_TRUE(server.Halt());
 
     const auto newInvoice = [&] {
@@ -604,7 +571,8 @@ TEST_F(TwoStationsTest, ANumberTheWizardTookIsAskedAboutAndGivesWayWhenBookedEls
     Form().OnFieldChanged();
     ASSERT_EQ(took.number, Invoice().number);
     const std::string question =
-        U("Číslo ") + label + U(" si už vzala jiná stanice pro fakturu, kterou dosud nezaúčtovala. Použít je přesto?");
+        U("Číslo ") + label +
+        U(" si už vzala jiná stanice pro fakturu, kterou dosud nezaúčtovala. Použít je přesto?");
     for (const int answer : {IDNO, IDYES}) {
         SCOPED_TRACE(answer == IDYES ? "Yes" : "No");
         responder.Clear();
@@ -630,8 +598,8 @@ TEST_F(TwoStationsTest, ANumberTheWizardTookIsAskedAboutAndGivesWayWhenBookedEls
     const auto told = [&](const std::string& text) {
         return std::find(booked.boxes.begin(), booked.boxes.end(), text) != booked.boxes.end();
     };
-    EXPECT_TRUE(told(U("Číslo faktury ") + label + U(" bylo mezitím použito, faktura dostala další volné číslo FA/") +
-                     next + "."))
+    EXPECT_TRUE(told(U("Číslo faktury ") + label +
+                     U(" bylo mezitím použito, faktura dostala další volné číslo FA/") + next + "."))
         << booked.output;
     EXPECT_TRUE(told("Zapsat fakturu FA/" + next + " do knihy faktur?")) << booked.output;
     EXPECT_TRUE(told(U("Faktura FA/") + next + U(" byla zaúčtována do knihy faktur."))) << booked.output;
@@ -672,7 +640,7 @@ TEST_F(TwoStationsTest, ATakeFromTheSeriesNeverHandsOutANumberBookedByTyping) {
 // wizard then takes numbers twice, never A's booked one. A repeats: its booking is found by its
 // key and written over once more, at its own version; the invoice is booked once.
 TEST_F(TwoStationsTest, ARepeatAfterAnotherFormsTakesBooksTheInvoiceOnce) {
-    RestartAtCommit restart(server);
+    dwtest::RestartAtCommit restart(server);
     ASSERT_NO_FATAL_FAILURE(ShowNewInvoice(*app, "Cihla A", 100));
     const int typed = Invoice().number + 1;
     const std::string n = std::to_string(typed);
@@ -681,7 +649,7 @@ TEST_F(TwoStationsTest, ARepeatAfterAnotherFormsTakesBooksTheInvoiceOnce) {
     responder.Answer("Zapsat fakturu FA/" + n + " do knihy faktur?", IDYES);
     responder.Answer(kLost, IDOK);
     Press(&Form(), VK_F5);
-    ASSERT_TRUE(RestartAtCommit::Restarted());
+    ASSERT_TRUE(dwtest::RestartAtCommit::Restarted());
 
     const StationRun b = RunStationB("new wizard wizard", "Cihla B");
     ASSERT_TRUE(b.ran) << b.output;
@@ -737,7 +705,7 @@ TEST_F(TwoStationsTest, AnOverwriteAgreedToAfterAnotherStationsWriteWritesNothin
 // B writes its own invoice over that number. A repeats: nothing is written, one box tells that
 // another station changed it; no new invoice is booked under another number.
 TEST_F(TwoStationsTest, ARepeatedCorrectionAfterAnotherStationsWriteBooksNoNewInvoice) {
-    RestartAtCommit restart(server);
+    dwtest::RestartAtCommit restart(server);
     ASSERT_NO_FATAL_FAILURE(ShowNewInvoice(*app, "Cihla A", 100));
     const int number = Invoice().number;
     const std::string n = std::to_string(number), label = "FA/" + n;
@@ -754,7 +722,7 @@ TEST_F(TwoStationsTest, ARepeatedCorrectionAfterAnotherStationsWriteBooksNoNewIn
     responder.Answer(U("Tato faktura je již v  knize faktur. Přepsat ?"), IDYES);
     responder.Answer(kLost, IDOK);
     Press(&Form(), VK_F5);
-    ASSERT_TRUE(RestartAtCommit::Restarted());
+    ASSERT_TRUE(dwtest::RestartAtCommit::Restarted());
     EXPECT_EQ(TRY_BOOKING, Invoice().pendingKind);
 
     const StationRun b = RunStationB("new number overwrite book", "Cihla B", 0, number);
@@ -820,7 +788,8 @@ TEST_F(StationStep, DISABLED_RunsTheStepsOfItsEnvironment) {
             responder.Answer(U(" byla zaúčtována do knihy faktur."), IDOK);
             Press(station.gMainWindow, VK_F5);
         } else if (step == "settle") {
-            formtest::SettleAdvanceInSecondRow(station.data.gCurrentInvoice, std::stoi(dwtest::Env(kAdvanceVar)));
+            formtest::SettleAdvanceInSecondRow(station.data.gCurrentInvoice,
+                                               std::stoi(dwtest::Env(kAdvanceVar)));
             station.gMainWindow->ShowInvoiceRecord();
         } else if (step == "moved") { // the next action finds the form's number booked elsewhere
             responder.Answer(U(" bylo mezitím použito, faktura dostala další volné číslo "), IDOK);

@@ -342,38 +342,6 @@ protected:
     IBPP::Database db;
 };
 
-// Restarts the server at the next commit's point (before the server committed, or after it
-// committed and before the station heard so), once.
-struct RestartAtCommit {
-    explicit RestartAtCommit(PrivateServer& restarted) {
-        server = &restarted;
-        armed = false;
-        SetFbCommitHookForTesting(&Hook);
-    }
-    ~RestartAtCommit() { SetFbCommitHookForTesting(nullptr); }
-    RestartAtCommit(const RestartAtCommit&) = delete;
-    RestartAtCommit& operator=(const RestartAtCommit&) = delete;
-    void Arm(FbCommitPoint at) {
-        point = at;
-        armed = true;
-        restarted = false;
-    }
-    static bool Restarted() { return !armed && restarted; }
-
-private:
-    static bool Hook(FbCommitPoint at) {
-        if (!armed || at != point)
-            return false;
-        armed = false;
-        restarted = server->Restart();
-        return true;
-    }
-    static inline PrivateServer* server = nullptr;
-    static inline FbCommitPoint point = FB_BEFORE_COMMIT;
-    static inline bool armed = false;
-    static inline bool restarted = false;
-};
-
 // The server restarted while the station stood idle, with stores of two kinds open: each
 // operation after it (a read, a write, a new record, a task of several statements) attaches again
 // and works, without a box, whichever store meets the restart first; one attachment serves all

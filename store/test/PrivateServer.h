@@ -10,6 +10,7 @@
 
 #include "fb/ibpp.h"
 #include "plat/testtools.h"
+#include "store/QuorvelFbTransaction.h"
 
 namespace dwtest {
 
@@ -104,6 +105,41 @@ private:
     std::atomic<bool> done_{false};
     bool restarted_ = false;
     std::thread thread_;
+};
+
+// A restart of the server at the next commit of this process, before the server commits or
+// after it committed (the station then never hears the answer).
+struct RestartAtCommit {
+    explicit RestartAtCommit(PrivateServer& restarted) {
+        server = &restarted;
+        armed = false;
+        QuorvelUniDLL::SetFbCommitHookForTesting(&Hook);
+    }
+    ~RestartAtCommit() { QuorvelUniDLL::SetFbCommitHookForTesting(nullptr); }
+    RestartAtCommit(const RestartAtCommit&) = delete;
+    RestartAtCommit& operator=(const RestartAtCommit&) = delete;
+
+    void Arm(QuorvelUniDLL::FbCommitPoint at) {
+        point = at;
+        armed = true;
+        restarted = false;
+    }
+    // Armed and met: the server restarted.
+    static bool Restarted() { return !armed && restarted; }
+
+private:
+    static bool Hook(QuorvelUniDLL::FbCommitPoint at) {
+        if (!armed || at != point)
+            return false;
+        armed = false;
+        restarted = server->Restart();
+        return true;
+    }
+
+    static inline QuorvelUniDLL::FbCommitPoint point = QuorvelUniDLL::FB_BEFORE_COMMIT;
+    static inline bool armed = false;
+    static inline bool restarted = false;
+    static inline PrivateServer* server = nullptr;
 };
 
 } // namespace dwtest
