@@ -71,6 +71,8 @@ void LetNestedLoopsRun() {
 int ShowSelfAnsweringBox(HWND owner, const CString& text, const CString& caption, UINT type, int answer) {
     if (!IsGuiThread())
         return answer;
+    // The turn before the box belongs to its loop: what it runs runs inside the box.
+    ModalLoop loop;
     LetNestedLoopsRun();
     return ShowDesktopBox(owner, text, caption, type,
                           [answer](QMessageBox* box) { AnswerFromInsideLoop(box, ButtonOf(answer)); });

@@ -314,10 +314,12 @@ struct WaitingFrame {
 thread_local std::vector<WaitingFrame> tWaitingFrames;
 
 // True when a handler of one of the windows is on the message stack (the destruction's own
-// WM_NCDESTROY aside).
-bool HandlerRunning(const std::vector<HWND>& windows) {
+// WM_NCDESTROY aside); with inBox, only one that waits for a box's loop begun after it.
+bool HandlerRunning(const std::vector<HWND>& windows, bool inBox = false) {
+    const int loops = ModalLoopDepth();
     for (const MessageFrame* f : tMessageStack)
-        if (f->message != WM_NCDESTROY && std::find(windows.begin(), windows.end(), f->hwnd) != windows.end())
+        if (f->message != WM_NCDESTROY && (!inBox || f->modalLoops < loops) &&
+            std::find(windows.begin(), windows.end(), f->hwnd) != windows.end())
             return true;
     return false;
 }
@@ -343,7 +345,7 @@ std::vector<HWND> WindowAndControls(HWND hwnd) {
 }
 
 void DeleteWhenHandlersReturn(CWnd* frame, const std::vector<HWND>& windows) {
-    if (!HandlerRunning(windows)) {
+    if (!HandlerRunning(windows, true)) {
         delete frame;
         return;
     }

@@ -121,6 +121,7 @@ struct MessageFrame {
     WPARAM wParam;
     LPARAM lParam;
     bool defaultCalled = false;
+    int modalLoops = 0; // the box loops running when its handler began (StackGuard)
 };
 MessageFrame* CurrentMessage();
 

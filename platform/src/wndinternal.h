@@ -45,18 +45,25 @@ extern std::atomic<int> gBeepCount;
 extern std::string gContextMenuChoice;
 extern thread_local std::vector<MessageFrame*> tMessageStack;
 
-// A frame destroyed while a handler of it or of one of its controls still runs (a box's loop
-// inside the handler ran the destruction) is deleted when the last of those handlers returns, so
-// that the handler resumes on a live object whose window is gone. windows: the frame's handle and
-// those of its controls, taken before they were destroyed.
+// A frame destroyed from inside a box's loop that a handler of it or of one of its controls runs
+// is deleted when the last of those handlers returns, so that the handler resumes on a live
+// object whose window is gone. A frame that its own handler destroys directly is deleted at once,
+// as before, so what its destructor does keeps its place among the handler's steps. windows: the frame's
+// handle and those of its controls, taken before they were destroyed.
 void DeleteWhenHandlersReturn(CWnd* frame, const std::vector<HWND>& windows);
 // Deletes the frames waiting for handlers that have returned now.
 void DeleteFramesWhoseHandlersReturned();
 extern thread_local size_t tFramesWaitingForDeletion;
 
+// The modal loops of boxes and dialogs now running (a box asked from inside another counts two).
+int ModalLoopDepth();
+
 // The message being dispatched sits on the thread's stack while its handler runs.
 struct StackGuard {
-    explicit StackGuard(MessageFrame* f) { tMessageStack.push_back(f); }
+    explicit StackGuard(MessageFrame* f) {
+        f->modalLoops = ModalLoopDepth();
+        tMessageStack.push_back(f);
+    }
     ~StackGuard() {
         tMessageStack.pop_back();
         if (tFramesWaitingForDeletion > 0)
@@ -98,8 +105,6 @@ bool ActivateUsable(HWND hwnd);
 // Called before a visible top-level window is hidden: when it has the activation, its nearest
 // visible owner (or the window that owner holds modal) takes it.
 void PassActivationOn(QWidget* closing, HWND owner);
-// The modal loops of boxes and dialogs now running (a box asked from inside another counts two).
-int ModalLoopDepth();
 class ModalLoop {
 public:
     ModalLoop();
