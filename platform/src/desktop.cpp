@@ -154,7 +154,7 @@ int ShowBox(HWND owner, const CString& text, const CString& caption, UINT type,
         });
     int result = 0;
     {
-        detail::ModalLoop loop;
+        detail::ModalLoop loop(&box);
         result = box.exec();
     }
     if (detail::NoUsableActiveWindow() || QApplication::activeWindow() == guarded.data()) {
@@ -237,7 +237,7 @@ PrintChoice ShowPrintDialog(const PrintRequest& request) {
     dialog.setOptions(options);
     int accepted = 0;
     {
-        detail::ModalLoop loop;
+        detail::ModalLoop loop(&dialog);
         PrintFileBoxReason reason(&dialog);
         accepted = dialog.exec();
     }
@@ -288,7 +288,7 @@ bool ShowFileDialog(const FileRequest& request, CString& chosenPath) {
     }
     int accepted = 0;
     {
-        detail::ModalLoop loop;
+        detail::ModalLoop loop(&dialog);
         accepted = dialog.exec();
     }
     if (accepted != QDialog::Accepted || dialog.selectedFiles().isEmpty())

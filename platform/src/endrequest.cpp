@@ -74,12 +74,14 @@ int ModalLoopDepth() {
     return gModalLoops;
 }
 
-ModalLoop::ModalLoop() {
+ModalLoop::ModalLoop(QWidget* dialog) {
     ++gModalLoops;
+    NoteModalLoopBegun(dialog);
 }
 
 ModalLoop::~ModalLoop() {
     --gModalLoops;
+    NoteModalLoopEnded();
 }
 
 } // namespace detail

@@ -72,7 +72,7 @@ int ShowSelfAnsweringBox(HWND owner, const CString& text, const CString& caption
     if (!IsGuiThread())
         return answer;
     // The turn before the box belongs to its loop: what it runs runs inside the box.
-    ModalLoop loop;
+    ModalLoop loop(nullptr);
     LetNestedLoopsRun();
     return ShowDesktopBox(owner, text, caption, type,
                           [answer](QMessageBox* box) { AnswerFromInsideLoop(box, ButtonOf(answer)); });

@@ -105,9 +105,12 @@ bool ActivateUsable(HWND hwnd);
 // Called before a visible top-level window is hidden: when it has the activation, its nearest
 // visible owner (or the window that owner holds modal) takes it.
 void PassActivationOn(QWidget* closing, HWND owner);
+// A box's or dialog's modal loop runs the dialog given (none: a turn that belongs to a box's loop
+// before the box exists): keys typed after the key that closes it wait until the loop has ended and
+// the code after it has run.
 class ModalLoop {
 public:
-    ModalLoop();
+    explicit ModalLoop(QWidget* dialog);
     ~ModalLoop();
     ModalLoop(const ModalLoop&) = delete;
     ModalLoop& operator=(const ModalLoop&) = delete;
@@ -128,6 +131,9 @@ void NoteMessageTaken();
 void NoteMessageDone();
 // Activates the top-level window of the widget; keys typed until it is active wait for it.
 void RequestActivation(QWidget* window);
+// A modal loop (ModalLoop) begins for the dialog, or the newest one has ended.
+void NoteModalLoopBegun(QWidget* dialog);
+void NoteModalLoopEnded();
 // Asks the windows under a top-level window's area to repaint it (after it was hidden or moved).
 void RepaintBeneath(HWND hwnd, const QRect& frameArea);
 

@@ -1,20 +1,26 @@
 // Keys typed ahead: a key that arrives while the program still has work queued from the keys before
-// it (posted messages) or while a window it opened waits for the desktop's activation is held and
+// it (posted messages), while a box's loop that the key before it closed has not yet returned to
+// the code that asked, or while a window it opened waits for the desktop's activation is held and
 // given, in the order typed, to whatever has the keyboard once that work is done. As in Win32,
-// where posted messages come before input and a window shown is active at once.
+// where posted messages come before input, a box's loop reads no key after the one that ends it and
+// a window shown is active at once.
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <set>
+#include <vector>
 
+#include <QAbstractEventDispatcher>
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QWindow>
+
+#include <xcb/xcb.h>
 
 #include "wndinternal.h"
 
@@ -22,9 +28,12 @@ namespace plat {
 namespace detail {
 namespace {
 
-// A window that takes longer than this to become active after the program asked is given up
-// on: the keys held for it go where the keyboard is.
-constexpr int kActivationPatienceMs = 5000;
+// Keys wait for a window the program activated until the desktop has made it active, looking again
+// at every tick. A window still not active after this many ticks of the event loop is given up on
+// (a desktop that refused the activation): the keys held for it go where the keyboard is. A tick
+// that the program's own work delays counts once, so a busy program does not use the patience up.
+constexpr int kPatienceTickMs = 250;
+constexpr int kPatienceTicks = 40;
 // A key waits behind at most this many posted messages: a handler that keeps posting to itself
 // does not keep the keyboard away for ever.
 constexpr int kMaxMessagesAhead = 1000;
@@ -37,6 +46,62 @@ struct HeldKey {
     QPointer<QWindow> window; // where the key was sent
 };
 
+// The modal loops running, innermost last, each with its dialog and whether that has shown.
+struct RunningLoop {
+    QPointer<QWidget> dialog;
+    bool watched = false; // a loop begun before its box exists watches nothing
+    bool shown = false;
+};
+std::vector<RunningLoop> gLoops;
+
+// A dialog that has shown and is hidden again (or gone) ends its loop: until the loop has returned
+// to the code that asked, no key is read.
+bool LoopEnding() {
+    for (RunningLoop& loop : gLoops) {
+        if (!loop.watched)
+            continue;
+        if (loop.dialog && loop.dialog->isVisible())
+            loop.shown = true;
+        else if (loop.shown || !loop.dialog)
+            return true;
+    }
+    return false;
+}
+
+bool IsTransientOf(const QWindow* w, const QWindow* modal) {
+    for (const QWindow* p = w->transientParent(); p; p = p->transientParent())
+        if (p == modal)
+            return true;
+    return false;
+}
+
+// A window that a modal dialog of Qt's own keeps from the keyboard: Qt drops the keys sent to it.
+bool BlockedWindow(const QWindow* window) {
+    const QWindow* modal = QGuiApplication::modalWindow();
+    return modal && modal->isVisible() && window != modal && !modal->isAncestorOf(window) &&
+           !IsTransientOf(window, modal);
+}
+
+// A look again after a tick of patience, one armed at a time; none once the context is gone.
+class PatienceTick {
+public:
+    void Arm(QObject* context, std::function<void()> look) {
+        if (armed_)
+            return;
+        armed_ = true;
+        QTimer::singleShot(kPatienceTickMs, context, [this, look]() {
+            armed_ = false;
+            look();
+        });
+    }
+
+private:
+    bool armed_ = false;
+};
+
+// The X server's key before the next one reached a window (NativeKeyOrder, below).
+void NativeKeyDelivered();
+
 class KeyQueue : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* e) override {
@@ -47,7 +112,10 @@ public:
             // on to its widgets goes on.
             if (!watched->isWindowType() || replaying_.count(e) != 0)
                 return false;
-            if (held_.empty() && !MustHold() && !Redirected(static_cast<QWindow*>(watched)))
+            if (e->spontaneous())
+                NativeKeyDelivered();
+            if (held_.empty() && !MustHold() && !Redirected(static_cast<QWindow*>(watched)) &&
+                !BlockedWindow(static_cast<QWindow*>(watched)))
                 return false;
             Hold(static_cast<QWindow*>(watched), static_cast<QKeyEvent*>(e));
             return true;
@@ -55,6 +123,9 @@ public:
             // A modal dialog of Qt's own (a message box) is activated by Qt as it shows.
             if (watched->isWidgetType()) {
                 auto* w = static_cast<QWidget*>(watched);
+                for (RunningLoop& loop : gLoops)
+                    if (loop.dialog == w)
+                        loop.shown = true;
                 if (w->isWindow() && w->isModal())
                     Want(w);
             }
@@ -73,9 +144,16 @@ public:
 
     void Want(QWidget* top) {
         wanted_ = top;
-        wantedClock_.start();
+        waitedTicks_ = 0;
         if (ActivationPending() && !held_.empty())
             ArmPatience();
+    }
+
+    // A modal loop has returned: the keys held behind it go on once the code after it has run
+    // (it runs before the loop comes back to this).
+    void LoopEnded() {
+        if (!held_.empty())
+            ScheduleRelease();
     }
 
     void MessageTaken() {
@@ -99,7 +177,7 @@ private:
         if (!wanted_)
             return false;
         if (!wanted_->isVisible() || !wanted_->isEnabled() || QApplication::activeWindow() == wanted_ ||
-            BlockedByModal(wanted_) || wantedClock_.elapsed() > kActivationPatienceMs) {
+            BlockedByModal(wanted_) || waitedTicks_ >= kPatienceTicks) {
             wanted_ = nullptr;
             return false;
         }
@@ -116,19 +194,22 @@ private:
     }
 
     // Where a held key goes: a modal dialog of Qt's own while one is open (the windows below it
-    // take no keys), else the window with the keyboard, else the window it was sent to.
+    // take no keys), else the window with the keyboard, else the active window, else the window it
+    // was sent to. Never a window that is hidden (a box just closed) while a shown one can take it.
     static QWindow* Receiver(QWindow* sentTo) {
-        if (QWindow* modal = QGuiApplication::modalWindow())
-            return modal;
-        if (QWindow* focus = QGuiApplication::focusWindow())
-            return focus;
+        const auto shown = [](QWindow* w) { return w && w->isVisible(); };
+        QWindow* active =
+            QApplication::activeWindow() ? QApplication::activeWindow()->windowHandle() : nullptr;
+        for (QWindow* w : {QGuiApplication::modalWindow(), QGuiApplication::focusWindow(), active, sentTo})
+            if (shown(w))
+                return w;
         return sentTo;
     }
 
     bool MustHold() {
         if (gPendingMessages.load() > 0 && messagesAhead_ < kMaxMessagesAhead)
             return true;
-        return ActivationPending();
+        return LoopEnding() || ActivationPending();
     }
 
     void Hold(QWindow* window, const QKeyEvent* e) {
@@ -175,13 +256,10 @@ private:
     }
 
     void ArmPatience() {
-        if (patienceArmed_)
-            return;
-        patienceArmed_ = true;
-        QTimer::singleShot(kActivationPatienceMs / 10, this, [this]() {
-            patienceArmed_ = false;
+        patience_.Arm(this, [this]() {
             if (held_.empty())
                 return;
+            ++waitedTicks_;
             if (ActivationPending())
                 ArmPatience();
             else
@@ -192,53 +270,141 @@ private:
     std::deque<HeldKey> held_;
     std::set<const QEvent*> replaying_;
     QPointer<QWidget> wanted_;
-    QElapsedTimer wantedClock_;
+    int waitedTicks_ = 0;
     int messagesAhead_ = 0;
     bool releaseScheduled_ = false;
-    bool patienceArmed_ = false;
+    PatienceTick patience_;
 };
 
 KeyQueue* gKeyQueue = nullptr;
 
-// On X11 a key typed while a modal dialog of Qt's own (a message box) shows but is not active yet
-// is sent by the X server to the window below, which Qt then drops unseen as blocked. The key is
-// given to the dialog instead, as Win32 gives it to the box that its owner's command opened.
-class BlockedKeysToModal : public QAbstractNativeEventFilter {
+// On X11 Qt gives a key to the window that had the keyboard when the X server sent it and drops it
+// unseen when a modal dialog of Qt's own (a message box) blocks that window: a key typed right
+// after the key that opened a box, before the desktop gave the box the keyboard, or read in one go
+// with that key, would be lost. So the keys enter Qt one at a time: a key read from the X server
+// goes on only when the key before it has reached the program and the window with the keyboard
+// is not blocked; otherwise it waits here, in order, and is sent again through the X server to
+// the window with the keyboard once that is so (the box, when it has become active). While a box
+// never becomes active the keys wait at most the patience of the key queue; then they are sent
+// to the box, where Qt gives them to the window with the keyboard.
+class NativeKeyOrder : public QAbstractNativeEventFilter {
 public:
+    explicit NativeKeyOrder(xcb_connection_t* connection) : connection_(connection) {
+        if (QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance())
+            aboutToBlock_ =
+                QObject::connect(d, &QAbstractEventDispatcher::aboutToBlock, [this]() { Turn(); });
+    }
+    ~NativeKeyOrder() override {
+        QObject::disconnect(aboutToBlock_);
+        xcb_disconnect(connection_);
+    }
+
     bool nativeEventFilter(const QByteArray& type, void* message, long*) override {
         if (type != "xcb_generic_event_t")
             return false;
-        // The head of xcb_key_press_event_t and xcb_key_release_event_t.
-        struct KeyEvent {
-            uint8_t responseType, detail;
-            uint16_t sequence;
-            uint32_t time, root, event, child;
-        };
-        auto* e = static_cast<KeyEvent*>(message);
-        const uint8_t kind = e->responseType & 0x7F;
-        if (kind != 2 && kind != 3) // KeyPress, KeyRelease
+        auto* e = static_cast<xcb_key_press_event_t*>(message);
+        const uint8_t kind = e->response_type & 0x7F;
+        if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE)
             return false;
-        QWindow* modal = QGuiApplication::modalWindow();
-        if (!modal || !modal->isVisible() || modal->winId() == e->event)
+        const bool ours = (e->response_type & 0x80) != 0 && e->pad0 == kMark;
+        if (ours)
+            sending_ = false;
+        if (ours ? !Droppable() : waiting_.empty() && !sending_ && undelivered_ == 0 && !Droppable()) {
+            ++undelivered_;
+            turnsUndelivered_ = 0;
             return false;
-        for (QWindow* w : QGuiApplication::topLevelWindows())
-            if (w->winId() == e->event && w != modal && !modal->isAncestorOf(w) && !IsTransientOf(w, modal)) {
-                e->event = static_cast<uint32_t>(modal->winId());
-                break;
-            }
-        return false;
+        }
+        if (ours)
+            waiting_.push_front(*e);
+        else
+            waiting_.push_back(*e);
+        return true;
+    }
+
+    // The key queue saw a key of the X server reach a window.
+    void Delivered() {
+        if (undelivered_ > 0)
+            --undelivered_;
+        SendNext();
+    }
+
+    // Another turn of the event loop (any loop, a box's too) begins: what could wake a waiting key.
+    void Turn() {
+        // A key that never reaches a window (an input method took it) holds no others for long.
+        if (undelivered_ > 0 && ++turnsUndelivered_ > kTurnsForAKey)
+            undelivered_ = 0;
+        SendNext();
     }
 
 private:
-    static bool IsTransientOf(const QWindow* w, const QWindow* modal) {
-        for (const QWindow* p = w->transientParent(); p; p = p->transientParent())
-            if (p == modal)
-                return true;
-        return false;
+    static constexpr uint8_t kMark = 0x5A;
+    static constexpr int kTurnsForAKey = 4;
+
+    // Whether Qt would drop a key now: the window with the keyboard is blocked by a modal dialog.
+    static bool Droppable() {
+        const QWindow* focus = QGuiApplication::focusWindow();
+        return focus && BlockedWindow(focus);
     }
+
+    void SendNext() {
+        if (waiting_.empty()) {
+            gaveUp_ = false;
+            return;
+        }
+        if (sending_ || undelivered_ > 0)
+            return;
+        if (!Droppable()) {
+            gaveUp_ = false;
+            waitedTicks_ = 0;
+        } else if (!gaveUp_) {
+            ArmPatience();
+            return;
+        }
+        QWindow* to = QGuiApplication::modalWindow();
+        if (!to || !to->isVisible())
+            to = QGuiApplication::focusWindow();
+        if (!to)
+            return;
+        xcb_key_press_event_t k = waiting_.front();
+        waiting_.pop_front();
+        k.event = static_cast<xcb_window_t>(to->winId());
+        k.pad0 = kMark;
+        const uint8_t kind = k.response_type & 0x7F;
+        xcb_send_event(connection_, 0, k.event,
+                       kind == XCB_KEY_PRESS ? XCB_EVENT_MASK_KEY_PRESS : XCB_EVENT_MASK_KEY_RELEASE,
+                       reinterpret_cast<const char*>(&k));
+        xcb_flush(connection_);
+        sending_ = true;
+    }
+
+    void ArmPatience() {
+        patience_.Arm(&context_, [this]() {
+            if (waiting_.empty() || !Droppable())
+                return;
+            if (++waitedTicks_ >= kPatienceTicks)
+                gaveUp_ = true;
+            SendNext();
+        });
+    }
+
+    xcb_connection_t* connection_;
+    QMetaObject::Connection aboutToBlock_;
+    std::deque<xcb_key_press_event_t> waiting_;
+    int undelivered_ = 0;
+    int turnsUndelivered_ = 0;
+    int waitedTicks_ = 0;
+    bool sending_ = false;
+    bool gaveUp_ = false;
+    QObject context_; // the patience's timer goes with this
+    PatienceTick patience_;
 };
 
-BlockedKeysToModal* gBlockedKeys = nullptr;
+NativeKeyOrder* gNativeKeys = nullptr;
+
+void NativeKeyDelivered() {
+    if (gNativeKeys)
+        gNativeKeys->Delivered();
+}
 
 } // namespace
 
@@ -258,6 +424,17 @@ void NoteMessageDone() {
         gKeyQueue->MessageDone();
 }
 
+void NoteModalLoopBegun(QWidget* dialog) {
+    gLoops.push_back(RunningLoop{dialog, dialog != nullptr, false});
+}
+
+void NoteModalLoopEnded() {
+    if (!gLoops.empty())
+        gLoops.pop_back();
+    if (gKeyQueue)
+        gKeyQueue->LoopEnded();
+}
+
 void RequestActivation(QWidget* window) {
     if (!window)
         return;
@@ -274,8 +451,13 @@ void InstallKeyQueue() {
     gPendingMessages = 0;
     qApp->installEventFilter(gKeyQueue);
     if (QGuiApplication::platformName() == QStringLiteral("xcb")) {
-        gBlockedKeys = new BlockedKeysToModal;
-        qApp->installNativeEventFilter(gBlockedKeys);
+        xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(connection) == 0) {
+            gNativeKeys = new NativeKeyOrder(connection);
+            qApp->installNativeEventFilter(gNativeKeys);
+        } else {
+            xcb_disconnect(connection);
+        }
     }
 }
 
@@ -283,10 +465,10 @@ void RemoveKeyQueue() {
     if (!gKeyQueue)
         return;
     qApp->removeEventFilter(gKeyQueue);
-    if (gBlockedKeys) {
-        qApp->removeNativeEventFilter(gBlockedKeys);
-        delete gBlockedKeys;
-        gBlockedKeys = nullptr;
+    if (gNativeKeys) {
+        qApp->removeNativeEventFilter(gNativeKeys);
+        delete gNativeKeys;
+        gNativeKeys = nullptr;
     }
     delete gKeyQueue;
     gKeyQueue = nullptr;

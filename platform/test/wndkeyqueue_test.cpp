@@ -3,11 +3,17 @@
 // before them (posted messages, a window opening) is done.
 #include <functional>
 #include <memory>
+#include <vector>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include "plat/ctrl.h"
 #include "plat/testing.h"
+#include "plat/thread.h"
 #include "plat/ui.h"
 #include "plat/wnd.h"
 
@@ -15,6 +21,7 @@ namespace {
 
 constexpr UINT CODE_NEXT_FIELD = 4001;
 constexpr UINT CODE_FIELD_READY = 4002;
+constexpr UINT CODE_OPEN = 4003;
 
 // A field that, as the program's fields do, hands Return and F2 to its window as posted keys.
 class FormField : public CRichEditCtrl {
@@ -68,11 +75,14 @@ public:
             second.SetWindowText("0.00");
             second.SetSel(0, -1);
         }
+        if (code == CODE_OPEN && onOpen)
+            onOpen();
     }
 
     FormField first;
     FormField second;
     std::function<void()> onF2;
+    std::function<void()> onOpen; // a posted code opens another window
 };
 
 class KeyQueueTest : public ::testing::Test {
@@ -82,8 +92,41 @@ protected:
         plat::PumpMessages();
         EXPECT_TRUE(responder.Unexpected().empty());
     }
+    // The list that a command of the form opens over it; F2 in the list opens a record form.
+    void OpenList() {
+        list = new Form("Adresář", form, 100);
+        list->onF2 = [this]() {
+            record = new Form("Nový záznam", list, 160);
+            record->Open();
+        };
+        list->Open();
+    }
+    // F2 (the command), F2 again (in the list) and the record's two fields, typed at once; keys
+    // given before them (a box's answer) go first.
+    void TypeRecordAhead(const std::vector<UINT>& before = {}) {
+        plat::QueueKey(form, VK_F2);
+        for (UINT vk : before)
+            plat::QueueKey(form, vk);
+        plat::QueueKey(form, VK_F2);
+        plat::QueueText(form, u8"Novák");
+        plat::QueueKey(form, VK_RETURN);
+        plat::QueueText(form, "Praha");
+        plat::PumpMessages();
+    }
+    void ExpectTheRecordTyped() {
+        ASSERT_NE(nullptr, list) << "the first F2 opened the list";
+        ASSERT_NE(nullptr, record) << "the second F2 reached the list once it showed";
+        EXPECT_EQ(CString("Novák"), record->first.GetText());
+        EXPECT_EQ(CString("Praha"), record->second.GetText());
+        EXPECT_EQ(CString(""), list->first.GetText()) << "nothing went to the window below";
+        EXPECT_EQ(CString(""), form->first.GetText());
+    }
+
     plat::ScriptedResponder responder;
     plat::ScopedResponder scoped{responder};
+    Form* form = nullptr;
+    Form* list = nullptr;
+    Form* record = nullptr;
 };
 
 TEST_F(KeyQueueTest, KeysTypedAfterReturnReplaceTheTextTheNextFieldSelects) {
@@ -101,33 +144,54 @@ TEST_F(KeyQueueTest, KeysTypedAfterReturnReplaceTheTextTheNextFieldSelects) {
 }
 
 TEST_F(KeyQueueTest, KeysTypedAfterCommandsThatOpenWindowsReachTheWindowsOpened) {
-    // F2 opens a list over the form; Return in the list opens a record form over the list; the
+    // F2 opens a list over the form; F2 in the list opens a record form over the list; the
     // record's two fields are typed: all of it sent before the first window shows.
-    auto* form = new Form("Faktura", nullptr, 40);
+    form = new Form("Faktura", nullptr, 40);
     form->Open();
     plat::PumpMessages();
-    Form* list = nullptr;
-    Form* record = nullptr;
-    form->onF2 = [&]() {
-        list = new Form("Adresář", form, 100);
-        list->onF2 = [&]() {
-            record = new Form("Nový záznam", list, 160);
-            record->Open();
-        };
-        list->Open();
-    };
-    plat::QueueKey(form, VK_F2);
-    plat::QueueKey(form, VK_F2);
-    plat::QueueText(form, u8"Novák");
-    plat::QueueKey(form, VK_RETURN);
-    plat::QueueText(form, "Praha");
+    form->onF2 = [this]() { OpenList(); };
+    TypeRecordAhead();
+    ExpectTheRecordTyped();
+}
+
+// F2 asks a question in the desktop's box; Yes posts a code that opens a list, slowly (the program
+// is busy reading it); F2 in the list opens a record form. F2, Return, F2 and the record's fields
+// are typed before the box shows: Return answers the box, and the keys after it wait until the
+// code after the box has run and the list has opened, as in Win32 where the box's loop reads no
+// key after the one that ends it.
+TEST_F(KeyQueueTest, KeysTypedAfterTheReturnThatAnswersABoxReachTheWindowItsAnswerOpens) {
+    form = new Form("Faktura", nullptr, 40);
+    form->Open();
     plat::PumpMessages();
-    ASSERT_NE(nullptr, list) << "the first F2 opened the list";
-    ASSERT_NE(nullptr, record) << "the second F2 reached the list once it showed";
-    EXPECT_EQ(CString("Novák"), record->first.GetText());
-    EXPECT_EQ(CString("Praha"), record->second.GetText());
-    EXPECT_EQ(CString(""), list->first.GetText()) << "nothing went to the window below";
-    EXPECT_EQ(CString(""), form->first.GetText());
+    int boxes = 0;
+    int answer = 0;
+    form->onF2 = [&]() {
+        ++boxes;
+        answer = MessageBox(form->m_hWnd, "Spustit průvodce?", "Faktura", MB_YESNO | MB_ICONQUESTION);
+        if (answer == IDYES)
+            form->PostMessage(WM_UNICHAR, CODE_OPEN, 0);
+    };
+    form->onOpen = [this]() {
+        Sleep(200);
+        OpenList();
+    };
+    // A box that no key reached is closed as Esc would, so that the test goes on.
+    bool stuck = false;
+    QTimer::singleShot(5000, [&]() {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            stuck = true;
+            box->reject();
+        }
+    });
+    plat::InstallDesktopResponder();
+    TypeRecordAhead({VK_RETURN});
+    for (int i = 0; i < 500 && !(record && record->second.GetText() == CString("Praha")); ++i)
+        plat::PumpMessages(10);
+    plat::SetResponder(&responder);
+    EXPECT_FALSE(stuck) << "Return answered the box";
+    EXPECT_EQ(1, boxes) << "no key after Return reached the form again";
+    EXPECT_EQ(IDYES, answer);
+    ExpectTheRecordTyped();
 }
 
 } // namespace
