@@ -309,7 +309,9 @@ public:
         const bool ours = (e->response_type & 0x80) != 0 && e->pad0 == kMark;
         if (ours)
             sending_ = false;
-        if (ours ? !Droppable() : waiting_.empty() && !sending_ && undelivered_ == 0 && !Droppable()) {
+        // A key sent again once the patience was over goes on even to a blocked window.
+        if (ours ? gaveUp_ || !Droppable()
+                 : waiting_.empty() && !sending_ && undelivered_ == 0 && !Droppable()) {
             ++undelivered_;
             turnsUndelivered_ = 0;
             return false;
