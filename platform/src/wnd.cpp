@@ -1048,6 +1048,17 @@ bool ActivateUsable(HWND hwnd) {
     return true;
 }
 
+QWidget* KeyboardInsteadOf(QWidget* top) {
+    if (!top || top->isEnabled())
+        return nullptr;
+    const QVariant tag = top->property("platHwnd");
+    if (!tag.isValid())
+        return nullptr;
+    const HWND u = NewestUsableOwned(reinterpret_cast<HWND>(static_cast<uintptr_t>(tag.toULongLong())));
+    CWnd::Impl* i = u ? ImplOf(u) : nullptr;
+    return i && i->outer && i->outer->isVisible() ? i->outer : nullptr;
+}
+
 void PassActivationOn(QWidget* closing, HWND owner) {
     if (!closing || QApplication::activeWindow() != closing)
         return;

@@ -102,6 +102,9 @@ HWND NewestUsableOwned(HWND hwnd);
 // Activates the window, or when it is disabled the newest visible enabled window it owns; false
 // when neither exists.
 bool ActivateUsable(HWND hwnd);
+// A disabled top-level window of ours never has the keyboard: the newest visible enabled window it
+// owns takes its keys (nullptr when the window is enabled, not ours or owns none).
+QWidget* KeyboardInsteadOf(QWidget* top);
 // Called before a visible top-level window is hidden: when it has the activation, its nearest
 // visible owner (or the window that owner holds modal) takes it.
 void PassActivationOn(QWidget* closing, HWND owner);

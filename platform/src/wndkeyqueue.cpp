@@ -6,6 +6,7 @@
 // a window shown is active at once.
 #include <atomic>
 #include <cstdint>
+#include <cstdlib>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -82,6 +83,20 @@ bool BlockedWindow(const QWindow* window) {
            !IsTransientOf(window, modal);
 }
 
+// The window that takes the keys sent to a window: a disabled window of ours (one waiting for a
+// window it opened) passes them to that window.
+QWindow* KeyboardWindow(QWindow* window) {
+    if (!window)
+        return nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->windowHandle() == window) {
+            if (QWidget* instead = KeyboardInsteadOf(top))
+                return instead->windowHandle();
+            break;
+        }
+    return window;
+}
+
 // A look again after a tick of patience, one armed at a time; none once the context is gone.
 class PatienceTick {
 public:
@@ -101,6 +116,10 @@ private:
 
 // The X server's key before the next one reached a window (NativeKeyOrder, below).
 void NativeKeyDelivered();
+// The window that keys sent again through the X server are addressed to (NativeKeyOrder, below).
+bool IsKeyMailbox(const QObject* window);
+// A top-level window shows: on X11 the keyboard is passed on before it is hidden (NativeKeyOrder).
+void WatchNativeWindow(QWindow* window);
 
 class KeyQueue : public QObject {
 public:
@@ -114,12 +133,16 @@ public:
                 return false;
             if (e->spontaneous())
                 NativeKeyDelivered();
-            if (held_.empty() && !MustHold() && !Redirected(static_cast<QWindow*>(watched)) &&
-                !BlockedWindow(static_cast<QWindow*>(watched)))
+            // A key sent again while no window had the keyboard reaches the mailbox; it goes on
+            // as a held key does.
+            if (held_.empty() && !IsKeyMailbox(watched) && !MustHold() &&
+                !Redirected(static_cast<QWindow*>(watched)) && !BlockedWindow(static_cast<QWindow*>(watched)))
                 return false;
             Hold(static_cast<QWindow*>(watched), static_cast<QKeyEvent*>(e));
             return true;
         case QEvent::Show:
+            if (watched->isWindowType())
+                WatchNativeWindow(static_cast<QWindow*>(watched));
             // A modal dialog of Qt's own (a message box) is activated by Qt as it shows.
             if (watched->isWidgetType()) {
                 auto* w = static_cast<QWidget*>(watched);
@@ -141,6 +164,9 @@ public:
         }
         return false;
     }
+
+    // The window the program last asked to activate, while it shows.
+    QWindow* Wanted() const { return wanted_ && wanted_->isVisible() ? wanted_->windowHandle() : nullptr; }
 
     void Want(QWidget* top) {
         wanted_ = top;
@@ -185,12 +211,14 @@ private:
     }
 
     // A key typed while another window had the keyboard goes, as in Win32, to the window that
-    // has it when the program reads the key. Qt's own modal dialogs and pop-up menus route keys
-    // themselves.
+    // has it when the program reads the key; a key that reaches a disabled window (the desktop
+    // activated it a moment) goes to the window it waits for. Qt's own modal dialogs and pop-up
+    // menus route keys themselves.
     static bool Redirected(const QWindow* window) {
-        const QWindow* focus = QGuiApplication::focusWindow();
-        return focus && focus != window && !QGuiApplication::modalWindow() &&
-               !QApplication::activePopupWidget();
+        if (QGuiApplication::modalWindow() || QApplication::activePopupWidget())
+            return false;
+        const QWindow* focus = KeyboardWindow(QGuiApplication::focusWindow());
+        return (focus && focus != window) || KeyboardWindow(const_cast<QWindow*>(window)) != window;
     }
 
     // Where a held key goes: a modal dialog of Qt's own while one is open (the windows below it
@@ -202,7 +230,7 @@ private:
             QApplication::activeWindow() ? QApplication::activeWindow()->windowHandle() : nullptr;
         for (QWindow* w : {QGuiApplication::modalWindow(), QGuiApplication::focusWindow(), active, sentTo})
             if (shown(w))
-                return w;
+                return KeyboardWindow(w);
         return sentTo;
     }
 
@@ -278,6 +306,8 @@ private:
 
 KeyQueue* gKeyQueue = nullptr;
 
+QWindow* WantedWindow();
+
 // On X11 Qt gives a key to the window that had the keyboard when the X server sent it and drops it
 // unseen when a modal dialog of Qt's own (a message box) blocks that window: a key typed right
 // after the key that opened a box, before the desktop gave the box the keyboard, or read in one go
@@ -286,10 +316,13 @@ KeyQueue* gKeyQueue = nullptr;
 // is not blocked; otherwise it waits here, in order, and is sent again through the X server to
 // the window with the keyboard once that is so (the box, when it has become active). While a box
 // never becomes active the keys wait at most the patience of the key queue; then they are sent
-// to the box, where Qt gives them to the window with the keyboard.
+// on, and Qt gives them to the window with the keyboard. A key sent again is addressed to a hidden
+// window of this filter's own (Qt hands it to the window with the keyboard whatever its address):
+// a box's window can be gone by the time the X server takes the key, which would lose it.
 class NativeKeyOrder : public QAbstractNativeEventFilter {
 public:
     explicit NativeKeyOrder(xcb_connection_t* connection) : connection_(connection) {
+        mailbox_.create();
         if (QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance())
             aboutToBlock_ =
                 QObject::connect(d, &QAbstractEventDispatcher::aboutToBlock, [this]() { Turn(); });
@@ -297,6 +330,23 @@ public:
     ~NativeKeyOrder() override {
         QObject::disconnect(aboutToBlock_);
         xcb_disconnect(connection_);
+    }
+
+    bool IsMailbox(const QObject* window) const { return window == &mailbox_; }
+
+    // When a window that has the keyboard is hidden, the X server gives the keys typed until the
+    // desktop has activated another window to none: they are lost before any program sees them.
+    // So before it is hidden the keyboard goes at once to the window that takes it next: the one
+    // the program activated, a modal dialog, else the window it belongs to.
+    void Watch(QWindow* window) {
+        if (window == &mailbox_ || window->parent() || !watched_.insert(window).second)
+            return;
+        QObject::connect(window, &QWindow::visibleChanged, &context_, [this, window](bool visible) {
+            if (!visible)
+                PassKeyboardOn(window);
+        });
+        QObject::connect(window, &QObject::destroyed, &context_,
+                         [this, window]() { watched_.erase(window); });
     }
 
     bool nativeEventFilter(const QByteArray& type, void* message, long*) override {
@@ -342,6 +392,24 @@ private:
     static constexpr uint8_t kMark = 0x5A;
     static constexpr int kTurnsForAKey = 4;
 
+    void PassKeyboardOn(QWindow* hiding) {
+        if (QGuiApplication::focusWindow() != hiding)
+            return;
+        for (QWindow* next : {WantedWindow(), QGuiApplication::modalWindow(), hiding->transientParent()}) {
+            if (!next || next == hiding || next == &mailbox_ || !next->isVisible() || !next->handle())
+                continue;
+            const xcb_void_cookie_t set =
+                xcb_set_input_focus_checked(connection_, XCB_INPUT_FOCUS_PARENT,
+                                            static_cast<xcb_window_t>(next->winId()), XCB_CURRENT_TIME);
+            // Waited for, so that the X server has moved the keyboard before the window is unmapped.
+            if (xcb_generic_error_t* error = xcb_request_check(connection_, set)) {
+                free(error); // not viewable yet: the next one
+                continue;
+            }
+            return;
+        }
+    }
+
     // Whether Qt would drop a key now: the window with the keyboard is blocked by a modal dialog.
     static bool Droppable() {
         const QWindow* focus = QGuiApplication::focusWindow();
@@ -362,20 +430,18 @@ private:
             ArmPatience();
             return;
         }
-        QWindow* to = QGuiApplication::modalWindow();
-        if (!to || !to->isVisible())
-            to = QGuiApplication::focusWindow();
-        if (!to)
-            return;
         xcb_key_press_event_t k = waiting_.front();
         waiting_.pop_front();
-        k.event = static_cast<xcb_window_t>(to->winId());
+        k.event = static_cast<xcb_window_t>(mailbox_.winId());
         k.pad0 = kMark;
-        const uint8_t kind = k.response_type & 0x7F;
-        xcb_send_event(connection_, 0, k.event,
-                       kind == XCB_KEY_PRESS ? XCB_EVENT_MASK_KEY_PRESS : XCB_EVENT_MASK_KEY_RELEASE,
-                       reinterpret_cast<const char*>(&k));
-        xcb_flush(connection_);
+        // No event mask: the X server gives the key to the program that made the window, this one.
+        const xcb_void_cookie_t sent = xcb_send_event_checked(
+            connection_, 0, k.event, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&k));
+        if (xcb_generic_error_t* error = xcb_request_check(connection_, sent)) {
+            free(error); // the X server refused it: the key is lost, the next ones go on
+            SendNext();
+            return;
+        }
         sending_ = true;
     }
 
@@ -399,6 +465,8 @@ private:
     bool gaveUp_ = false;
     QObject context_; // the patience's timer goes with this
     PatienceTick patience_;
+    QWindow mailbox_;
+    std::set<QWindow*> watched_;
 };
 
 NativeKeyOrder* gNativeKeys = nullptr;
@@ -406,6 +474,19 @@ NativeKeyOrder* gNativeKeys = nullptr;
 void NativeKeyDelivered() {
     if (gNativeKeys)
         gNativeKeys->Delivered();
+}
+
+bool IsKeyMailbox(const QObject* window) {
+    return gNativeKeys && gNativeKeys->IsMailbox(window);
+}
+
+void WatchNativeWindow(QWindow* window) {
+    if (gNativeKeys)
+        gNativeKeys->Watch(window);
+}
+
+QWindow* WantedWindow() {
+    return gKeyQueue ? gKeyQueue->Wanted() : nullptr;
 }
 
 } // namespace
