@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -192,6 +193,47 @@ TEST_F(KeyQueueTest, KeysTypedAfterTheReturnThatAnswersABoxReachTheWindowItsAnsw
     EXPECT_EQ(1, boxes) << "no key after Return reached the form again";
     EXPECT_EQ(IDYES, answer);
     ExpectTheRecordTyped();
+}
+
+// The desktop activates a window that waits for the list it opened (disabled) for a moment, as a
+// window manager does while it activates the windows that one command opened one after another.
+// Keys typed in that moment go on into the list, as in Win32 where a disabled window never has
+// the keyboard.
+TEST_F(KeyQueueTest, KeysThatReachAWindowWaitingForAnotherGoToTheWindowItWaitsFor) {
+    form = new Form("Faktura", nullptr, 40);
+    form->Open();
+    OpenList();
+    plat::PumpMessages();
+    ASSERT_FALSE(form->IsWindowEnabled());
+    plat::QueueText(list, "Nov");
+    plat::PumpMessages();
+    QWindow* formWindow = nullptr;
+    for (QWindow* w : QGuiApplication::topLevelWindows())
+        if (w->title() == QStringLiteral("Faktura"))
+            formWindow = w;
+    ASSERT_NE(nullptr, formWindow);
+    struct TypeOnActivation : QObject {
+        QWindow* window = nullptr;
+        Form* form = nullptr;
+        bool typed = false;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (!typed && o == window && e->type() == QEvent::FocusIn) {
+                typed = true;
+                plat::QueueText(form, u8"ák");
+            }
+            return false;
+        }
+    } typeOnActivation;
+    typeOnActivation.window = formWindow;
+    typeOnActivation.form = form;
+    qApp->installEventFilter(&typeOnActivation);
+    formWindow->requestActivate();
+    for (int i = 0; i < 50 && list->first.GetText() != CString("Novák"); ++i)
+        plat::PumpMessages(10);
+    qApp->removeEventFilter(&typeOnActivation);
+    EXPECT_TRUE(typeOnActivation.typed) << "the desktop activated the waiting window";
+    EXPECT_EQ(CString("Novák"), list->first.GetText());
+    EXPECT_EQ(CString(""), form->first.GetText());
 }
 
 } // namespace
