@@ -167,6 +167,8 @@ TEST_F(ToolWindowOpenersTest, EveryListOpenerHoldsItsOwnerUntilTheListClosesAndC
 // A cut while the station stood idle costs no box: the list's read attaches again.
 TEST_F(ToolWindowOpenersTest, AListThatCouldNotBeReadOpensNoWindow) {
     const QuorvelDw::FbSql& sql = *app->tables.gStoreEvidenceZaloh->fbSql;
+    // Kept apart: opening the register reads the store anew (another object).
+    const invoicetest::StoreConnection db(sql);
     {
         QuorvelFbTransaction add(3, sql.GetUser(), sql.GetPassword(), sql.GetServer(), sql.GetDatabaseFile());
         ASSERT_EQ(1, add.Execute("INSERT INTO EVIDENCEZALOH (DOKLADZALOHY, CASTKAZALOHY, INDEXZAZNAMU) "
@@ -174,7 +176,7 @@ TEST_F(ToolWindowOpenersTest, AListThatCouldNotBeReadOpensNoWindow) {
         ASSERT_TRUE(add.Commit());
     }
     auto* owner = new Receiver();
-    invoicetest::CommitCut cut(sql);
+    invoicetest::CommitCut cut(db);
     cut.Arm(FB_AFTER_START);
     responder.Answer(U("Spojení se serverem databáze bylo přerušeno"), IDOK);
     Tools().OpenAdvancesRegister(owner);
@@ -195,7 +197,9 @@ TEST_F(ToolWindowOpenersTest, AListThatCouldNotBeReadOpensNoWindow) {
     Close(list);
 
     // Cut while idle: the register opens at once.
-    ASSERT_GE(invoicetest::CutOtherAttachments(sql), 1);
+    ASSERT_GE(invoicetest::CutOtherAttachments(db.user.c_str(), db.password.c_str(), db.server.c_str(),
+                                               db.file.c_str()),
+              1);
     Tools().OpenAdvancesRegister(owner);
     Pump();
     list = FindList("Evidence záloh");

@@ -311,22 +311,27 @@ TEST_F(StartTest, ADatabaseLeftByAKilledProgramIsValidatedBeforeTheTablesAreRead
 
 // A program killed while it wrote into the company database (its marker left listing it) leaves
 // pages that the page inventory counts in use but that were never written. The start after the
-// crash validates the file and opens it; so does every later start, with no box: the pages stay,
-// and they are no damage.
+// crash validates the file and opens it; so does a later start that meets such pages, with no box:
+// they are no damage.
 TEST_F(StartTest, ACompanyFileLeftWithPagesNeverWrittenOpensAtTheStartAfterTheCrashAndTheNext) {
     CopyPrepared();
     const std::string company = folder.File("DataQuorvel/DATAQUORVEL.FDB");
-    ASSERT_TRUE(dwtest::KillWriterLeavingPagesUnwritten(
-        company, "INSERT INTO ADRESY (NAZEVFIRMY, INDEXZAZNAMU) VALUES (LPAD('', 150, 'y'), :I)"));
+    const std::string insert =
+        "INSERT INTO ADRESY (NAZEVFIRMY, INDEXZAZNAMU) VALUES (LPAD('', 150, 'y'), :I)";
+    ASSERT_TRUE(dwtest::KillWriterLeavingPagesUnwritten(company, insert));
     std::ofstream(folder.File(ENGINE_SESSION_MARKER)) << company << "\n";
     for (const char* start : {"after the crash", "the next"}) {
         SCOPED_TRACE(start);
+        // The validation after the crash sometimes gives such pages back; the next start then
+        // meets those of another killed writer, as a check that left them would leave the file.
+        if (ScanEngineFilePages(company).unwrittenInUse == 0) {
+            ASSERT_TRUE(dwtest::KillWriterLeavingPagesUnwritten(company, insert));
+        }
         CFakturaAplikace& started = Start();
         EXPECT_NE(nullptr, started.gMainWindow);
         EXPECT_FALSE(EngineDatabaseOwesValidation(company));
         Stop();
         EXPECT_FALSE(fs::exists(folder.File(ENGINE_SESSION_MARKER)));
-        ASSERT_GT(ScanEngineFilePages(company).unwrittenInUse, 0u);
     }
 }
 
