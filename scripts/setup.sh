@@ -55,7 +55,7 @@ done
 
 packages=(
     g++ cmake ninja-build ccache pkg-config
-    qtbase5-dev libqt5printsupport5 qttranslations5-l10n libxcb1-dev
+    qtbase5-dev qtbase5-private-dev libqt5printsupport5 qttranslations5-l10n libxcb1-dev
     firebird3.0-server-core firebird3.0-utils libfbclient2 firebird-dev
     libhpdf-dev zlib1g-dev libcrypt-dev libicu-dev
     fonts-liberation2

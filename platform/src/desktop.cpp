@@ -145,6 +145,8 @@ int ShowBox(HWND owner, const CString& text, const CString& caption, UINT type,
     QPointer<QWidget> userWindow = QApplication::activeWindow();
     QPointer<QWidget> userFocus = userWindow ? userWindow->focusWidget() : nullptr;
     QPointer<QWidget> ownerWindow = box.parentWidget();
+    // The box hides itself after a button (or Esc, Return) ends it: the keyboard leaves it first.
+    QObject::connect(&box, &QMessageBox::buttonClicked, &box, [&box]() { detail::PrepareHide(&box); });
     if (beforeLoop)
         beforeLoop(&box);
     if (bound > 0)

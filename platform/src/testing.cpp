@@ -27,6 +27,7 @@
 #include <QTextEdit>
 #include <QWidget>
 #include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
 
 #include "plat/ctrl.h"
 #include "plat/gdi.h"
@@ -175,9 +176,12 @@ QWindow* DesktopWindowOf(CWnd* wnd) {
     return top->windowHandle();
 }
 
+// As the desktop hands keys in: through Qt's queue of window-system events, to the window given.
 void QueueKeyEvents(QWindow* window, int key, Qt::KeyboardModifiers mods, const QString& text) {
-    QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyPress, key, mods, text));
-    QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyRelease, key, mods, text));
+    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+        window, QEvent::KeyPress, key, mods, text);
+    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+        window, QEvent::KeyRelease, key, mods, text);
 }
 
 } // namespace

@@ -1060,16 +1060,16 @@ QWidget* KeyboardInsteadOf(QWidget* top) {
 }
 
 void PassActivationOn(QWidget* closing, HWND owner) {
-    if (!closing || QApplication::activeWindow() != closing)
+    if (!closing)
         return;
-    for (HWND h = owner; h;) {
-        CWnd::Impl* o = ImplOf(h);
-        if (!o)
-            return;
-        if (o->outer && o->outer->isVisible() && ActivateUsable(h))
-            return;
-        h = o->owner;
-    }
+    if (QApplication::activeWindow() == closing)
+        for (HWND h = owner; h;) {
+            CWnd::Impl* o = ImplOf(h);
+            if (!o || (o->outer && o->outer->isVisible() && ActivateUsable(h)))
+                break;
+            h = o->owner;
+        }
+    PrepareHide(closing);
 }
 
 void RepaintBeneath(HWND hwnd, const QRect& area) {

@@ -122,18 +122,17 @@ public:
 // modal loop starts. Returns the answer.
 int ShowDesktopBox(HWND owner, const CString& text, const CString& caption, UINT type,
                    const std::function<void(QMessageBox*)>& beforeLoop);
-// Keys typed ahead (wndkeyqueue.cpp): a key that comes while posted messages wait, or while a
-// window the program activated is not active yet, is held and given afterwards, in order, to
-// whatever has the keyboard then.
+// The input queue (wndkeyqueue.cpp): keys, clicks and close requests are read in the order the user
+// made them, each once the work of the input before it is done, and go where the program's own
+// state says (its active window, the control with the focus there).
 void InstallKeyQueue();
 void RemoveKeyQueue();
-// PostMessage queued a message (any thread); the pump takes it off (before its handler runs) and
-// is done with it.
-void NoteMessagePosted();
-void NoteMessageTaken();
-void NoteMessageDone();
-// Activates the top-level window of the widget; keys typed until it is active wait for it.
+// Makes the top-level window of the widget the active one at once (the newest usable window it
+// owns when it is disabled); the desktop is asked to follow.
 void RequestActivation(QWidget* window);
+// A visible top-level window is about to be hidden: when it is the active one, the window that
+// takes the activation next gets it now, and the X keyboard leaves it before it goes.
+void PrepareHide(QWidget* top);
 // A modal loop (ModalLoop) begins for the dialog, or the newest one has ended.
 void NoteModalLoopBegun(QWidget* dialog);
 void NoteModalLoopEnded();

@@ -1,25 +1,41 @@
-// Keys typed ahead: a key that arrives while the program still has work queued from the keys before
-// it (posted messages), while a box's loop that the key before it closed has not yet returned to
-// the code that asked, or while a window it opened waits for the desktop's activation is held and
-// given, in the order typed, to whatever has the keyboard once that work is done. As in Win32,
-// where posted messages come before input, a box's loop reads no key after the one that ends it and
-// a window shown is active at once.
-#include <atomic>
-#include <cstdint>
+// The input queue: the program, not the desktop, decides where each key goes.
+//
+// Every key, click, wheel turn and close request the desktop hands to the program enters one queue
+// in the order the user made them, whatever window the desktop addressed it to. The queue gives
+// them on one at a time, each only once the program has done all the work the input before it
+// asked for: every message and event posted meanwhile (Qt's timers of zero delay are posted too)
+// has been handled, and no box's loop that an earlier key closed is still on its way back to the
+// code that asked. A key then goes to the window the program activated last, to the control that
+// has the focus in it: as in Win32, where posted messages come before input and a window is active
+// the moment the program activates it.
+//
+// So activation is the program's own: activating a window (showing it, a box opening, the window
+// that takes the keyboard when the active one is hidden, a click on a window) makes it active in Qt
+// at once, with its focus events, and only asks the desktop to follow. What the desktop activates on
+// its own (the window manager's late or different choice) changes nothing in the program.
+//
+// On X11 two more things are needed. Keys reach the program only while the X server gives the
+// keyboard to one of its windows: the keyboard follows the program's active window at once, and
+// before a window that has it is hidden, it moves to the window that takes it next (else the X
+// server gives the keys typed until the window manager acts to nobody). And a key is addressed to a
+// window of the program's own that lives as long as the program, so that no key is dropped for a
+// window that was destroyed before Qt read the key.
 #include <cstdlib>
 #include <deque>
-#include <functional>
 #include <memory>
 #include <set>
 #include <vector>
 
-#include <QAbstractEventDispatcher>
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
-#include <QKeyEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QWindow>
+#include <QtCore/private/qobject_p.h>
+#include <QtCore/private/qthread_p.h>
+#include <QtGui/private/qguiapplication_p.h>
+#include <qpa/qwindowsysteminterface.h>
+#include <qpa/qwindowsysteminterface_p.h>
 
 #include <xcb/xcb.h>
 
@@ -29,23 +45,14 @@ namespace plat {
 namespace detail {
 namespace {
 
-// Keys wait for a window the program activated until the desktop has made it active, looking again
-// at every tick. A window still not active after this many ticks of the event loop is given up on
-// (a desktop that refused the activation): the keys held for it go where the keyboard is. A tick
-// that the program's own work delays counts once, so a busy program does not use the patience up.
-constexpr int kPatienceTickMs = 250;
-constexpr int kPatienceTicks = 40;
-// A key waits behind at most this many posted messages: a handler that keeps posting to itself
-// does not keep the keyboard away for ever.
-constexpr int kMaxMessagesAhead = 1000;
+using SystemEvent = QWindowSystemInterfacePrivate::WindowSystemEvent;
 
-// Posted messages not yet handled (posted from any thread).
-std::atomic<int> gPendingMessages{0};
-
-struct HeldKey {
-    std::unique_ptr<QKeyEvent> event;
-    QPointer<QWindow> window; // where the key was sent
-};
+// An input event waits behind at most this many turns of posted work: a handler that keeps posting
+// to itself does not keep the input away for ever.
+constexpr int kMaxTurnsBehindWork = 1000;
+// Input that arrives while the program shows no window at all waits for one this long, then goes.
+constexpr int kNoWindowWaitMs = 10000;
+constexpr int kNoWindowLookMs = 100;
 
 // The modal loops running, innermost last, each with its dialog and whether that has shown.
 struct RunningLoop {
@@ -56,7 +63,7 @@ struct RunningLoop {
 std::vector<RunningLoop> gLoops;
 
 // A dialog that has shown and is hidden again (or gone) ends its loop: until the loop has returned
-// to the code that asked, no key is read.
+// to the code that asked, no input is read.
 bool LoopEnding() {
     for (RunningLoop& loop : gLoops) {
         if (!loop.watched)
@@ -69,6 +76,19 @@ bool LoopEnding() {
     return false;
 }
 
+// Whether work posted to the GUI thread waits: any posted event but the queue's own turn marker and
+// the deletions that wait for an outer loop.
+bool PostedWorkWaits(QObject* guiObject, const QEvent* marker) {
+    QThreadData* data = QObjectPrivate::get(guiObject)->threadData.loadRelaxed();
+    if (!data)
+        return false;
+    QMutexLocker lock(&data->postEventList.mutex);
+    for (const QPostEvent& pe : data->postEventList)
+        if (pe.event && pe.event != marker && pe.event->type() != QEvent::DeferredDelete)
+            return true;
+    return false;
+}
+
 bool IsTransientOf(const QWindow* w, const QWindow* modal) {
     for (const QWindow* p = w->transientParent(); p; p = p->transientParent())
         if (p == modal)
@@ -76,88 +96,160 @@ bool IsTransientOf(const QWindow* w, const QWindow* modal) {
     return false;
 }
 
-// A window that a modal dialog of Qt's own keeps from the keyboard: Qt drops the keys sent to it.
+// A window that a modal dialog of Qt's own (a box) keeps from input.
 bool BlockedWindow(const QWindow* window) {
     const QWindow* modal = QGuiApplication::modalWindow();
     return modal && modal->isVisible() && window != modal && !modal->isAncestorOf(window) &&
            !IsTransientOf(window, modal);
 }
 
-// The window that takes the keys sent to a window: a disabled window of ours (one waiting for a
-// window it opened) passes them to that window.
-QWindow* KeyboardWindow(QWindow* window) {
+QWidget* TopWidgetOf(const QWindow* window) {
     if (!window)
         return nullptr;
     for (QWidget* top : QApplication::topLevelWidgets())
-        if (top->windowHandle() == window) {
-            if (QWidget* instead = KeyboardInsteadOf(top))
-                return instead->windowHandle();
-            break;
-        }
-    return window;
+        if (top->windowHandle() == window)
+            return top;
+    return nullptr;
 }
 
-// A look again after a tick of patience, one armed at a time; none once the context is gone.
-class PatienceTick {
+// A window that can be active: shown, enabled, a real window (no pop-up menu, no tool tip).
+bool Activatable(const QWidget* top) {
+    if (!top || !top->isWindow() || !top->isVisible() || !top->isEnabled() || !top->windowHandle())
+        return false;
+    const Qt::WindowType type = top->windowType();
+    return type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen && type != Qt::Desktop;
+}
+
+// The X server's side: the keyboard follows the program, and keys come addressed to a window that
+// lives as long as the program.
+class XKeyboard : public QAbstractNativeEventFilter {
 public:
-    void Arm(QObject* context, std::function<void()> look) {
-        if (armed_)
+    explicit XKeyboard(xcb_connection_t* connection) : connection_(connection) {
+        mailbox_.create();
+        mailboxId_ = static_cast<xcb_window_t>(mailbox_.winId());
+    }
+    ~XKeyboard() override { xcb_disconnect(connection_); }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, long*) override {
+        if (type != "xcb_generic_event_t")
+            return false;
+        auto* e = static_cast<xcb_key_press_event_t*>(message);
+        const uint8_t kind = e->response_type & 0x7F;
+        if (kind == XCB_KEY_PRESS || kind == XCB_KEY_RELEASE)
+            e->event = mailboxId_; // the program routes it; Qt drops a key whose window is gone
+        return false;
+    }
+
+    // Gives the X keyboard to the window now; a window the X server does not show yet gets it as
+    // soon as it is shown (Expose).
+    void Focus(QWindow* window) {
+        pending_ = nullptr;
+        if (!window || !window->handle())
             return;
-        armed_ = true;
-        QTimer::singleShot(kPatienceTickMs, context, [this, look]() {
-            armed_ = false;
-            look();
-        });
+        if (!SetFocus(window))
+            pending_ = window;
+    }
+
+    void Exposed(QWindow* window) {
+        if (window && window == pending_ && window->isExposed()) {
+            pending_ = nullptr;
+            SetFocus(window);
+        }
+    }
+
+    // A window is about to be hidden: when it has the X keyboard, the keyboard goes to next first.
+    void Hiding(QWindow* hiding, QWindow* next) {
+        if (!hiding->handle() || !next || next == hiding || !next->handle() || !next->isVisible())
+            return;
+        const xcb_window_t id = static_cast<xcb_window_t>(hiding->winId());
+        xcb_get_input_focus_reply_t* reply =
+            xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr);
+        const bool hasIt = reply && reply->focus == id;
+        free(reply);
+        if (hasIt)
+            SetFocus(next);
     }
 
 private:
-    bool armed_ = false;
+    // Waited for, so that the X server has moved the keyboard before anything else of ours happens.
+    bool SetFocus(QWindow* window) {
+        const xcb_void_cookie_t set = xcb_set_input_focus_checked(
+            connection_, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(window->winId()), XCB_CURRENT_TIME);
+        if (xcb_generic_error_t* error = xcb_request_check(connection_, set)) {
+            free(error); // not viewable yet
+            return false;
+        }
+        return true;
+    }
+
+    xcb_connection_t* connection_;
+    QWindow mailbox_;
+    xcb_window_t mailboxId_ = 0;
+    QPointer<QWindow> pending_;
 };
 
-// The X server's key before the next one reached a window (NativeKeyOrder, below).
-void NativeKeyDelivered();
-// The window that keys sent again through the X server are addressed to (NativeKeyOrder, below).
-bool IsKeyMailbox(const QObject* window);
-// A top-level window shows: on X11 the keyboard is passed on before it is hidden (NativeKeyOrder).
-void WatchNativeWindow(QWindow* window);
+XKeyboard* gXKeyboard = nullptr;
 
-class KeyQueue : public QObject {
+class InputQueue : public QObject, public QWindowSystemEventHandler {
 public:
+    InputQueue() { QWindowSystemInterfacePrivate::installWindowSystemEventHandler(this); }
+    ~InputQueue() override {
+        QWindowSystemInterfacePrivate::removeWindowSystemEventhandler(this);
+    }
+
+    // Qt's events from the desktop, before Qt acts on them.
+    bool sendEvent(SystemEvent* e) override {
+        switch (e->type) {
+        case QWindowSystemInterfacePrivate::Key:
+            Queue(std::make_unique<QWindowSystemInterfacePrivate::KeyEvent>(
+                *static_cast<QWindowSystemInterfacePrivate::KeyEvent*>(e)));
+            return true;
+        case QWindowSystemInterfacePrivate::Mouse:
+            Queue(std::make_unique<QWindowSystemInterfacePrivate::MouseEvent>(
+                *static_cast<QWindowSystemInterfacePrivate::MouseEvent*>(e)));
+            return true;
+        case QWindowSystemInterfacePrivate::Wheel:
+            Queue(std::make_unique<QWindowSystemInterfacePrivate::WheelEvent>(
+                *static_cast<QWindowSystemInterfacePrivate::WheelEvent*>(e)));
+            return true;
+        case QWindowSystemInterfacePrivate::Close:
+            Queue(std::make_unique<QWindowSystemInterfacePrivate::CloseEvent>(
+                *static_cast<QWindowSystemInterfacePrivate::CloseEvent*>(e)));
+            return true;
+        case QWindowSystemInterfacePrivate::ActivatedWindow:
+            // The desktop's own activation: the program has chosen already.
+            Reassert();
+            return true;
+        default:
+            return QWindowSystemEventHandler::sendEvent(e);
+        }
+    }
+
+    // Watches windows showing and hiding: a box that shows is active at once, the window that is
+    // hidden passes the activation on.
     bool eventFilter(QObject* watched, QEvent* e) override {
         switch (e->type()) {
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-            // Keys are held where the desktop hands them in, at the window; what a window passes
-            // on to its widgets goes on.
-            if (!watched->isWindowType() || replaying_.count(e) != 0)
-                return false;
-            if (e->spontaneous())
-                NativeKeyDelivered();
-            // A key sent again while no window had the keyboard reaches the mailbox; it goes on
-            // as a held key does.
-            if (held_.empty() && !IsKeyMailbox(watched) && !MustHold() &&
-                !Redirected(static_cast<QWindow*>(watched)) && !BlockedWindow(static_cast<QWindow*>(watched)))
-                return false;
-            Hold(static_cast<QWindow*>(watched), static_cast<QKeyEvent*>(e));
-            return true;
         case QEvent::Show:
-            if (watched->isWindowType())
-                WatchNativeWindow(static_cast<QWindow*>(watched));
-            // A modal dialog of Qt's own (a message box) is activated by Qt as it shows.
             if (watched->isWidgetType()) {
-                auto* w = static_cast<QWidget*>(watched);
                 for (RunningLoop& loop : gLoops)
-                    if (loop.dialog == w)
+                    if (loop.dialog == watched)
                         loop.shown = true;
-                if (w->isWindow() && w->isModal())
-                    Want(w);
+            } else if (watched->isWindowType()) {
+                // A box of Qt's own is active the moment it shows (its window is visible by now).
+                auto* window = static_cast<QWindow*>(watched);
+                Watch(window);
+                QWidget* top = TopWidgetOf(window);
+                if (top && top->isModal())
+                    Activate(top);
             }
             break;
-        case QEvent::WindowActivate:
+        case QEvent::Expose:
+            if (gXKeyboard && watched->isWindowType())
+                gXKeyboard->Exposed(static_cast<QWindow*>(watched));
+            break;
         case QEvent::Hide:
-        case QEvent::EnabledChange:
-            if (!held_.empty() && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
-                ScheduleRelease();
+            if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
+                Reassert();
             break;
         default:
             break;
@@ -165,347 +257,206 @@ public:
         return false;
     }
 
-    // The window the program last asked to activate, while it shows.
-    QWindow* Wanted() const { return wanted_ && wanted_->isVisible() ? wanted_->windowHandle() : nullptr; }
-
-    void Want(QWidget* top) {
-        wanted_ = top;
-        waitedTicks_ = 0;
-        if (ActivationPending() && !held_.empty())
-            ArmPatience();
+    bool event(QEvent* e) override {
+        if (e->type() != kTurn)
+            return QObject::event(e);
+        marker_ = nullptr;
+        Turn();
+        return true;
     }
 
-    // A modal loop has returned: the keys held behind it go on once the code after it has run
-    // (it runs before the loop comes back to this).
-    void LoopEnded() {
-        if (!held_.empty())
-            ScheduleRelease();
+    // The program activates a window: it is active at once, in Qt and for its input.
+    void Activate(QWidget* window) {
+        QWidget* top = window ? window->window() : nullptr;
+        if (QWidget* instead = KeyboardInsteadOf(top))
+            top = instead;
+        if (!Activatable(top))
+            return;
+        Remember(top);
+        active_ = top;
+        Reassert();
+        top->activateWindow(); // the desktop follows (raises it, marks it active)
+        if (gXKeyboard)
+            gXKeyboard->Focus(top->windowHandle());
     }
 
-    void MessageTaken() {
-        if (!held_.empty())
-            ++messagesAhead_;
-    }
+    // A modal loop has returned: the input held behind it goes on once the code after it has run.
+    void LoopEnded() { Pump(); }
 
-    void MessageDone() {
-        if (!held_.empty())
-            Release();
+    // Before a top-level window is hidden: the activation and the X keyboard leave it.
+    void Hiding(QWindow* window) {
+        if (active_ && active_->windowHandle() == window) {
+            QWidget* next = Next(window);
+            active_ = nullptr;
+            if (next)
+                Activate(next);
+        }
+        if (gXKeyboard)
+            gXKeyboard->Hiding(window, active_ ? active_->windowHandle() : nullptr);
     }
 
 private:
-    // A window under a modal dialog of Qt's own never becomes active while the dialog shows.
-    bool BlockedByModal(QWidget* window) const {
-        const QWindow* modal = QGuiApplication::modalWindow();
-        return modal && window->windowHandle() != modal && !window->isModal();
+    static constexpr QEvent::Type kTurn = static_cast<QEvent::Type>(QEvent::User + 731);
+
+    void Queue(std::unique_ptr<SystemEvent> e) {
+        queue_.push_back(std::move(e));
+        Pump();
     }
 
-    bool ActivationPending() {
-        if (!wanted_)
-            return false;
-        if (!wanted_->isVisible() || !wanted_->isEnabled() || QApplication::activeWindow() == wanted_ ||
-            BlockedByModal(wanted_) || waitedTicks_ >= kPatienceTicks) {
-            wanted_ = nullptr;
-            return false;
-        }
-        return true;
-    }
-
-    // A key typed while another window had the keyboard goes, as in Win32, to the window that
-    // has it when the program reads the key; a key that reaches a disabled window (the desktop
-    // activated it a moment) goes to the window it waits for. Qt's own modal dialogs and pop-up
-    // menus route keys themselves.
-    static bool Redirected(const QWindow* window) {
-        if (QGuiApplication::modalWindow() || QApplication::activePopupWidget())
-            return false;
-        const QWindow* focus = KeyboardWindow(QGuiApplication::focusWindow());
-        return (focus && focus != window) || KeyboardWindow(const_cast<QWindow*>(window)) != window;
-    }
-
-    // Where a held key goes: a modal dialog of Qt's own while one is open (the windows below it
-    // take no keys), else the window with the keyboard, else the active window, else the window it
-    // was sent to. Never a window that is hidden (a box just closed) while a shown one can take it.
-    static QWindow* Receiver(QWindow* sentTo) {
-        const auto shown = [](QWindow* w) { return w && w->isVisible(); };
-        QWindow* active =
-            QApplication::activeWindow() ? QApplication::activeWindow()->windowHandle() : nullptr;
-        for (QWindow* w : {QGuiApplication::modalWindow(), QGuiApplication::focusWindow(), active, sentTo})
-            if (shown(w))
-                return KeyboardWindow(w);
-        return sentTo;
-    }
-
-    bool MustHold() {
-        if (gPendingMessages.load() > 0 && messagesAhead_ < kMaxMessagesAhead)
-            return true;
-        return LoopEnding() || ActivationPending();
-    }
-
-    void Hold(QWindow* window, const QKeyEvent* e) {
-        if (held_.empty())
-            messagesAhead_ = 0;
-        auto copy = std::make_unique<QKeyEvent>(e->type(), e->key(), e->modifiers(), e->nativeScanCode(),
-                                                e->nativeVirtualKey(), e->nativeModifiers(), e->text(),
-                                                e->isAutoRepeat(), e->count());
-        copy->setTimestamp(e->timestamp());
-        held_.push_back(HeldKey{std::move(copy), window});
-        const_cast<QKeyEvent*>(e)->accept();
-        if (ActivationPending())
-            ArmPatience();
-        else
-            Release();
-    }
-
-    // Gives the held keys on, one at a time, each after the work the one before it queued.
-    void Release() {
-        while (!held_.empty() && !MustHold()) {
-            HeldKey key = std::move(held_.front());
-            held_.pop_front();
-            messagesAhead_ = 0;
-            QWindow* target = Receiver(key.window);
-            if (!target)
-                continue;
-            // Taken off the queue first: a box that the key opens reads the keys after it in its loop.
-            QKeyEvent* e = key.event.get();
-            replaying_.insert(e);
-            QCoreApplication::sendEvent(target, e);
-            replaying_.erase(e);
-        }
-    }
-
-    // After what is being handled now (an activation sets the focus after its event).
-    void ScheduleRelease() {
-        if (releaseScheduled_)
+    // Asks for a turn once every event posted before now has been handled: the marker is posted at
+    // the lowest priority, so Qt delivers it after them.
+    void Pump() {
+        if (queue_.empty() || marker_)
             return;
-        releaseScheduled_ = true;
-        QTimer::singleShot(0, this, [this]() {
-            releaseScheduled_ = false;
-            Release();
-        });
+        marker_ = new QEvent(kTurn);
+        QCoreApplication::postEvent(this, marker_, Qt::LowEventPriority);
     }
 
-    void ArmPatience() {
-        patience_.Arm(this, [this]() {
-            if (held_.empty())
-                return;
-            ++waitedTicks_;
-            if (ActivationPending())
-                ArmPatience();
-            else
-                Release();
-        });
-    }
-
-    std::deque<HeldKey> held_;
-    std::set<const QEvent*> replaying_;
-    QPointer<QWidget> wanted_;
-    int waitedTicks_ = 0;
-    int messagesAhead_ = 0;
-    bool releaseScheduled_ = false;
-    PatienceTick patience_;
-};
-
-KeyQueue* gKeyQueue = nullptr;
-
-QWindow* WantedWindow();
-
-// On X11 Qt gives a key to the window that had the keyboard when the X server sent it and drops it
-// unseen when a modal dialog of Qt's own (a message box) blocks that window: a key typed right
-// after the key that opened a box, before the desktop gave the box the keyboard, or read in one go
-// with that key, would be lost. So the keys enter Qt one at a time: a key read from the X server
-// goes on only when the key before it has reached the program and the window with the keyboard
-// is not blocked; otherwise it waits here, in order, and is sent again through the X server to
-// the window with the keyboard once that is so (the box, when it has become active). While a box
-// never becomes active the keys wait at most the patience of the key queue; then they are sent
-// on, and Qt gives them to the window with the keyboard. A key sent again is addressed to a hidden
-// window of this filter's own (Qt hands it to the window with the keyboard whatever its address):
-// a box's window can be gone by the time the X server takes the key, which would lose it.
-class NativeKeyOrder : public QAbstractNativeEventFilter {
-public:
-    explicit NativeKeyOrder(xcb_connection_t* connection) : connection_(connection) {
-        mailbox_.create();
-        if (QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance())
-            aboutToBlock_ =
-                QObject::connect(d, &QAbstractEventDispatcher::aboutToBlock, [this]() { Turn(); });
-    }
-    ~NativeKeyOrder() override {
-        QObject::disconnect(aboutToBlock_);
-        xcb_disconnect(connection_);
-    }
-
-    bool IsMailbox(const QObject* window) const { return window == &mailbox_; }
-
-    // When a window that has the keyboard is hidden, the X server gives the keys typed until the
-    // desktop has activated another window to none: they are lost before any program sees them.
-    // So before it is hidden the keyboard goes at once to the window that takes it next: the one
-    // the program activated, a modal dialog, else the window it belongs to.
-    void Watch(QWindow* window) {
-        if (window == &mailbox_ || window->parent() || !watched_.insert(window).second)
-            return;
-        QObject::connect(window, &QWindow::visibleChanged, &context_, [this, window](bool visible) {
-            if (!visible)
-                PassKeyboardOn(window);
-        });
-        QObject::connect(window, &QObject::destroyed, &context_,
-                         [this, window]() { watched_.erase(window); });
-    }
-
-    bool nativeEventFilter(const QByteArray& type, void* message, long*) override {
-        if (type != "xcb_generic_event_t")
-            return false;
-        auto* e = static_cast<xcb_key_press_event_t*>(message);
-        const uint8_t kind = e->response_type & 0x7F;
-        if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE)
-            return false;
-        const bool ours = (e->response_type & 0x80) != 0 && e->pad0 == kMark;
-        if (ours)
-            sending_ = false;
-        // A key sent again once the patience was over goes on even to a blocked window.
-        if (ours ? gaveUp_ || !Droppable()
-                 : waiting_.empty() && !sending_ && undelivered_ == 0 && !Droppable()) {
-            ++undelivered_;
-            turnsUndelivered_ = 0;
-            return false;
-        }
-        if (ours)
-            waiting_.push_front(*e);
-        else
-            waiting_.push_back(*e);
-        return true;
-    }
-
-    // The key queue saw a key of the X server reach a window.
-    void Delivered() {
-        if (undelivered_ > 0)
-            --undelivered_;
-        SendNext();
-    }
-
-    // Another turn of the event loop (any loop, a box's too) begins: what could wake a waiting key.
     void Turn() {
-        // A key that never reaches a window (an input method took it) holds no others for long.
-        if (undelivered_ > 0 && ++turnsUndelivered_ > kTurnsForAKey)
-            undelivered_ = 0;
-        SendNext();
+        if (queue_.empty())
+            return;
+        if (LoopEnding()) // LoopEnded pumps again
+            return;
+        // Work posted while the marker waited (a handler's own posts) comes first.
+        if (turnsBehindWork_ < kMaxTurnsBehindWork && PostedWorkWaits(this, nullptr)) {
+            ++turnsBehindWork_;
+            Pump();
+            return;
+        }
+        turnsBehindWork_ = 0;
+        std::unique_ptr<SystemEvent> e = std::move(queue_.front());
+        queue_.pop_front();
+        if (!Deliver(e.get())) {
+            queue_.push_front(std::move(e));
+            WaitForAWindow();
+            return;
+        }
+        waitedForWindowMs_ = 0;
+        Pump();
     }
 
-private:
-    static constexpr uint8_t kMark = 0x5A;
-    static constexpr int kTurnsForAKey = 4;
-
-    void PassKeyboardOn(QWindow* hiding) {
-        if (QGuiApplication::focusWindow() != hiding)
+    // No window takes input yet (the program is starting): look again a little later, and after the
+    // bound give the input to whatever the desktop addressed it to (nothing, when that is gone).
+    void WaitForAWindow() {
+        waitedForWindowMs_ += kNoWindowLookMs;
+        if (waitedForWindowMs_ > kNoWindowWaitMs) {
+            std::unique_ptr<SystemEvent> e = std::move(queue_.front());
+            queue_.pop_front();
+            QGuiApplicationPrivate::processWindowSystemEvent(e.get());
+            Pump();
             return;
-        for (QWindow* next : {WantedWindow(), QGuiApplication::modalWindow(), hiding->transientParent()}) {
-            if (!next || next == hiding || next == &mailbox_ || !next->isVisible() || !next->handle())
-                continue;
-            const xcb_void_cookie_t set =
-                xcb_set_input_focus_checked(connection_, XCB_INPUT_FOCUS_PARENT,
-                                            static_cast<xcb_window_t>(next->winId()), XCB_CURRENT_TIME);
-            // Waited for, so that the X server has moved the keyboard before the window is unmapped.
-            if (xcb_generic_error_t* error = xcb_request_check(connection_, set)) {
-                free(error); // not viewable yet: the next one
-                continue;
+        }
+        QTimer::singleShot(kNoWindowLookMs, this, [this]() { Pump(); });
+    }
+
+    // Gives one input event to the program; false when no window can take it yet.
+    bool Deliver(SystemEvent* e) {
+        if (e->type == QWindowSystemInterfacePrivate::Key) {
+            auto* key = static_cast<QWindowSystemInterfacePrivate::KeyEvent*>(e);
+            QWindow* target = KeyTarget();
+            if (!target)
+                return false;
+            key->window = target;
+            key->flags &= ~SystemEvent::NullWindow;
+        } else if (e->type == QWindowSystemInterfacePrivate::Mouse) {
+            auto* mouse = static_cast<QWindowSystemInterfacePrivate::MouseEvent*>(e);
+            // A click on a window makes it the active one, as in Win32.
+            if (mouse->buttonType == QEvent::MouseButtonPress && mouse->window &&
+                !BlockedWindow(mouse->window)) {
+                QWidget* top = TopWidgetOf(mouse->window);
+                if (top && top != active_ && Activatable(top))
+                    Activate(top);
             }
-            return;
         }
+        QGuiApplicationPrivate::processWindowSystemEvent(e);
+        return true;
     }
 
-    // Whether Qt would drop a key now: the window with the keyboard is blocked by a modal dialog.
-    static bool Droppable() {
-        const QWindow* focus = QGuiApplication::focusWindow();
-        return focus && BlockedWindow(focus);
+    // The window that takes a key: the program's active window, a box of Qt's own while one is open,
+    // and for a window that waits (disabled) for one it opened, that one.
+    QWindow* KeyTarget() {
+        QWidget* top = active_;
+        if (!top || !top->isVisible()) {
+            top = Next(nullptr);
+            if (top)
+                Activate(top);
+            top = active_;
+        }
+        if (QWidget* instead = KeyboardInsteadOf(top))
+            top = instead;
+        QWindow* window = top ? top->windowHandle() : nullptr;
+        QWindow* modal = QGuiApplication::modalWindow();
+        if (modal && modal->isVisible() && (!window || BlockedWindow(window)))
+            return modal;
+        return window && window->isVisible() ? window : nullptr;
     }
 
-    void SendNext() {
-        if (waiting_.empty()) {
-            gaveUp_ = false;
+    // Keeps Qt's activation where the program put it.
+    void Reassert() {
+        if (reasserting_)
             return;
-        }
-        if (sending_ || undelivered_ > 0)
+        QWidget* top = active_;
+        if (!top || !top->isVisible())
             return;
-        if (!Droppable()) {
-            gaveUp_ = false;
-            waitedTicks_ = 0;
-        } else if (!gaveUp_) {
-            ArmPatience();
+        QWindow* window = top->windowHandle();
+        if (!window || (QGuiApplication::focusWindow() == window && QApplication::activeWindow() == top))
             return;
-        }
-        xcb_key_press_event_t k = waiting_.front();
-        waiting_.pop_front();
-        k.event = static_cast<xcb_window_t>(mailbox_.winId());
-        k.pad0 = kMark;
-        // No event mask: the X server gives the key to the program that made the window, this one.
-        const xcb_void_cookie_t sent = xcb_send_event_checked(
-            connection_, 0, k.event, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&k));
-        if (xcb_generic_error_t* error = xcb_request_check(connection_, sent)) {
-            free(error); // the X server refused it: the key is lost, the next ones go on
-            SendNext();
-            return;
-        }
-        sending_ = true;
+        reasserting_ = true;
+        QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::SynchronousDelivery>(
+            window, Qt::ActiveWindowFocusReason);
+        reasserting_ = false;
     }
 
-    void ArmPatience() {
-        patience_.Arm(&context_, [this]() {
-            if (waiting_.empty() || !Droppable())
-                return;
-            if (++waitedTicks_ >= kPatienceTicks)
-                gaveUp_ = true;
-            SendNext();
+    void Remember(QWidget* top) {
+        for (auto it = history_.begin(); it != history_.end();)
+            it = (!*it || *it == top) ? history_.erase(it) : it + 1;
+        history_.push_back(top);
+    }
+
+    // The window that takes the activation when hiding goes (nullptr: any window): a box of Qt's own
+    // still open, else the window it belongs to, else the one active before it.
+    QWidget* Next(QWindow* hiding) {
+        const auto fits = [hiding](QWidget* w) {
+            if (QWidget* instead = KeyboardInsteadOf(w))
+                w = instead;
+            return Activatable(w) && w->windowHandle() != hiding ? w : nullptr;
+        };
+        if (QWindow* modal = QGuiApplication::modalWindow())
+            if (QWidget* w = fits(TopWidgetOf(modal)))
+                return w;
+        for (QWindow* p = hiding ? hiding->transientParent() : nullptr; p; p = p->transientParent())
+            if (QWidget* w = fits(TopWidgetOf(p)))
+                return w;
+        for (auto it = history_.rbegin(); it != history_.rend(); ++it)
+            if (QWidget* w = fits(*it))
+                return w;
+        return nullptr;
+    }
+
+    // A top-level window shows: before it is hidden, the activation and the X keyboard pass on.
+    void Watch(QWindow* window) {
+        if (window->parent() || !watched_.insert(window).second)
+            return;
+        QObject::connect(window, &QWindow::visibleChanged, this, [this, window](bool visible) {
+            if (!visible)
+                Hiding(window);
         });
+        QObject::connect(window, &QObject::destroyed, this, [this, window]() { watched_.erase(window); });
     }
 
-    xcb_connection_t* connection_;
-    QMetaObject::Connection aboutToBlock_;
-    std::deque<xcb_key_press_event_t> waiting_;
-    int undelivered_ = 0;
-    int turnsUndelivered_ = 0;
-    int waitedTicks_ = 0;
-    bool sending_ = false;
-    bool gaveUp_ = false;
-    QObject context_; // the patience's timer goes with this
-    PatienceTick patience_;
-    QWindow mailbox_;
+    std::deque<std::unique_ptr<SystemEvent>> queue_;
+    QEvent* marker_ = nullptr; // the turn asked for, owned by Qt's queue until delivered
+    int turnsBehindWork_ = 0;
+    int waitedForWindowMs_ = 0;
+    bool reasserting_ = false;
+    QPointer<QWidget> active_;
+    std::vector<QPointer<QWidget>> history_;
     std::set<QWindow*> watched_;
 };
 
-NativeKeyOrder* gNativeKeys = nullptr;
-
-void NativeKeyDelivered() {
-    if (gNativeKeys)
-        gNativeKeys->Delivered();
-}
-
-bool IsKeyMailbox(const QObject* window) {
-    return gNativeKeys && gNativeKeys->IsMailbox(window);
-}
-
-void WatchNativeWindow(QWindow* window) {
-    if (gNativeKeys)
-        gNativeKeys->Watch(window);
-}
-
-QWindow* WantedWindow() {
-    return gKeyQueue ? gKeyQueue->Wanted() : nullptr;
-}
+InputQueue* gInputQueue = nullptr;
 
 } // namespace
-
-void NoteMessagePosted() {
-    ++gPendingMessages;
-}
-
-void NoteMessageTaken() {
-    if (gPendingMessages.load() > 0)
-        --gPendingMessages;
-    if (gKeyQueue)
-        gKeyQueue->MessageTaken();
-}
-
-void NoteMessageDone() {
-    if (gKeyQueue)
-        gKeyQueue->MessageDone();
-}
 
 void NoteModalLoopBegun(QWidget* dialog) {
     gLoops.push_back(RunningLoop{dialog, dialog != nullptr, false});
@@ -514,30 +465,35 @@ void NoteModalLoopBegun(QWidget* dialog) {
 void NoteModalLoopEnded() {
     if (!gLoops.empty())
         gLoops.pop_back();
-    if (gKeyQueue)
-        gKeyQueue->LoopEnded();
+    if (gInputQueue)
+        gInputQueue->LoopEnded();
 }
 
 void RequestActivation(QWidget* window) {
     if (!window)
         return;
-    QWidget* top = window->window();
-    top->activateWindow();
-    if (gKeyQueue && top->isVisible())
-        gKeyQueue->Want(top);
+    if (gInputQueue) {
+        gInputQueue->Activate(window);
+        return;
+    }
+    window->window()->activateWindow();
+}
+
+void PrepareHide(QWidget* top) {
+    if (gInputQueue && top && top->isWindow() && top->windowHandle())
+        gInputQueue->Hiding(top->windowHandle());
 }
 
 void InstallKeyQueue() {
-    if (gKeyQueue)
+    if (gInputQueue)
         return;
-    gKeyQueue = new KeyQueue;
-    gPendingMessages = 0;
-    qApp->installEventFilter(gKeyQueue);
+    gInputQueue = new InputQueue;
+    qApp->installEventFilter(gInputQueue);
     if (QGuiApplication::platformName() == QStringLiteral("xcb")) {
         xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
         if (xcb_connection_has_error(connection) == 0) {
-            gNativeKeys = new NativeKeyOrder(connection);
-            qApp->installNativeEventFilter(gNativeKeys);
+            gXKeyboard = new XKeyboard(connection);
+            qApp->installNativeEventFilter(gXKeyboard);
         } else {
             xcb_disconnect(connection);
         }
@@ -545,17 +501,16 @@ void InstallKeyQueue() {
 }
 
 void RemoveKeyQueue() {
-    if (!gKeyQueue)
+    if (!gInputQueue)
         return;
-    qApp->removeEventFilter(gKeyQueue);
-    if (gNativeKeys) {
-        qApp->removeNativeEventFilter(gNativeKeys);
-        delete gNativeKeys;
-        gNativeKeys = nullptr;
+    qApp->removeEventFilter(gInputQueue);
+    if (gXKeyboard) {
+        qApp->removeNativeEventFilter(gXKeyboard);
+        delete gXKeyboard;
+        gXKeyboard = nullptr;
     }
-    delete gKeyQueue;
-    gKeyQueue = nullptr;
-    gPendingMessages = 0;
+    delete gInputQueue;
+    gInputQueue = nullptr;
 }
 
 } // namespace detail

@@ -95,9 +95,7 @@ public:
     bool event(QEvent* e) override {
         if (e->type() == kPostedMessage) {
             auto* m = static_cast<PostedMessage*>(e);
-            plat::detail::NoteMessageTaken();
             plat::detail::Dispatch(m->hwnd, m->message, m->wParam, m->lParam);
-            plat::detail::NoteMessageDone();
             return true;
         }
         if (e->type() == kPostedCall) {
@@ -454,7 +452,6 @@ BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     QObject* d = gDispatcher.load();
     if (!d || !IsWindow(hwnd))
         return FALSE;
-    NoteMessagePosted();
     QCoreApplication::postEvent(d, new PostedMessage(hwnd, message, wParam, lParam));
     return TRUE;
 }

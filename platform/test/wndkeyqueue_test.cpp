@@ -195,45 +195,28 @@ TEST_F(KeyQueueTest, KeysTypedAfterTheReturnThatAnswersABoxReachTheWindowItsAnsw
     ExpectTheRecordTyped();
 }
 
-// The desktop activates a window that waits for the list it opened (disabled) for a moment, as a
-// window manager does while it activates the windows that one command opened one after another.
-// Keys typed in that moment go on into the list, as in Win32 where a disabled window never has
-// the keyboard.
+// The desktop activates a window that waits for the list it opened (disabled), as a window
+// manager does now and then while it activates the windows that one command opened, and hands it
+// the keys typed then. The program's own activation stands: the keys go into the list, as in Win32
+// where a disabled window never has the keyboard.
 TEST_F(KeyQueueTest, KeysThatReachAWindowWaitingForAnotherGoToTheWindowItWaitsFor) {
     form = new Form("Faktura", nullptr, 40);
     form->Open();
     OpenList();
     plat::PumpMessages();
     ASSERT_FALSE(form->IsWindowEnabled());
-    plat::QueueText(list, "Nov");
-    plat::PumpMessages();
     QWindow* formWindow = nullptr;
     for (QWindow* w : QGuiApplication::topLevelWindows())
         if (w->title() == QStringLiteral("Faktura"))
             formWindow = w;
     ASSERT_NE(nullptr, formWindow);
-    struct TypeOnActivation : QObject {
-        QWindow* window = nullptr;
-        Form* form = nullptr;
-        bool typed = false;
-        bool eventFilter(QObject* o, QEvent* e) override {
-            if (!typed && o == window && e->type() == QEvent::FocusIn) {
-                typed = true;
-                plat::QueueText(form, u8"ák");
-            }
-            return false;
-        }
-    } typeOnActivation;
-    typeOnActivation.window = formWindow;
-    typeOnActivation.form = form;
-    qApp->installEventFilter(&typeOnActivation);
+    plat::QueueText(list, "Nov");
     formWindow->requestActivate();
-    for (int i = 0; i < 50 && list->first.GetText() != CString("Novák"); ++i)
-        plat::PumpMessages(10);
-    qApp->removeEventFilter(&typeOnActivation);
-    EXPECT_TRUE(typeOnActivation.typed) << "the desktop activated the waiting window";
+    plat::QueueText(form, u8"ák");
+    plat::PumpMessages();
     EXPECT_EQ(CString("Novák"), list->first.GetText());
     EXPECT_EQ(CString(""), form->first.GetText());
+    EXPECT_EQ(CWnd::GetActiveWindow(), list) << "the desktop's own activation changes nothing";
 }
 
 } // namespace
