@@ -872,10 +872,13 @@ CWnd* CWnd::SetFocus() {
     if (!impl_->client->isEnabled())
         return old;
     QWidget* top = impl_->client->window();
-    // Asked even when it looks active: an activation still queued for another window would win.
-    if (top && top->isVisible())
-        RequestActivation(top);
+    // The control becomes the window's focus first, so that activating the window gives the focus
+    // straight to it (the control the window had before gets no focus on the way).
     impl_->client->setFocus(Qt::OtherFocusReason);
+    if (top && top->isVisible()) {
+        RequestActivation(top, true);
+        impl_->client->setFocus(Qt::OtherFocusReason);
+    }
     return old;
 }
 

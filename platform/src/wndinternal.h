@@ -127,9 +127,11 @@ int ShowDesktopBox(HWND owner, const CString& text, const CString& caption, UINT
 // state says (its active window, the control with the focus there).
 void InstallKeyQueue();
 void RemoveKeyQueue();
-// Makes the top-level window of the widget the active one at once (the newest usable window it
-// owns when it is disabled); the desktop is asked to follow.
-void RequestActivation(QWidget* window);
+// Makes the top-level window of the widget the active one (the newest usable window it owns when it
+// is disabled): it takes the input at once and is active in Qt (its focus events) once the code
+// running now has done its work, so that the focus that code gives wins; immediate when the focus
+// was given in the window already (SetFocus). The desktop is asked to follow.
+void RequestActivation(QWidget* window, bool immediate = false);
 // A visible top-level window is about to be hidden: when it is the active one, the window that
 // takes the activation next gets it now, and the X keyboard leaves it before it goes.
 void PrepareHide(QWidget* top);

@@ -247,10 +247,6 @@ public:
             if (gXKeyboard && watched->isWindowType())
                 gXKeyboard->Exposed(static_cast<QWindow*>(watched));
             break;
-        case QEvent::Hide:
-            if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
-                Reassert();
-            break;
         default:
             break;
         }
@@ -265,8 +261,12 @@ public:
         return true;
     }
 
-    // The program activates a window: it is active at once, in Qt and for its input.
-    void Activate(QWidget* window) {
+    // The program activates a window: it takes the input at once, and becomes active in Qt (its
+    // focus events) once the code running now has done its work, so that the focus that code
+    // gives wins over the control the window had, as in Win32, where activating a window gives the
+    // focus to the window itself and the code then moves it. Immediate: the focus was already
+    // given in the window (SetFocus), and the activation hands it straight to that control.
+    void Activate(QWidget* window, bool immediate = false) {
         QWidget* top = window ? window->window() : nullptr;
         if (QWidget* instead = KeyboardInsteadOf(top))
             top = instead;
@@ -274,7 +274,10 @@ public:
             return;
         Remember(top);
         active_ = top;
-        Reassert();
+        if (immediate)
+            Reassert();
+        else
+            QMetaObject::invokeMethod(this, [this]() { Reassert(); }, Qt::QueuedConnection);
         top->activateWindow(); // the desktop follows (raises it, marks it active)
         if (gXKeyboard)
             gXKeyboard->Focus(top->windowHandle());
@@ -469,11 +472,11 @@ void NoteModalLoopEnded() {
         gInputQueue->LoopEnded();
 }
 
-void RequestActivation(QWidget* window) {
+void RequestActivation(QWidget* window, bool immediate) {
     if (!window)
         return;
     if (gInputQueue) {
-        gInputQueue->Activate(window);
+        gInputQueue->Activate(window, immediate);
         return;
     }
     window->window()->activateWindow();

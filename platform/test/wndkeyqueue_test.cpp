@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,15 @@ protected:
             GetParent()->PostMessage(WM_KEYDOWN, vk, 0);
         else
             CRichEditCtrl::OnKeyDown(vk, repeat, flags);
+    }
+};
+
+// A field that, as the program's typed fields do, selects its whole text when it gets the focus.
+class SelectingField : public FormField {
+protected:
+    void OnSetFocus(CWnd* old) override {
+        FormField::OnSetFocus(old);
+        SetSel(0, -1);
     }
 };
 
@@ -81,7 +91,7 @@ public:
     }
 
     FormField first;
-    FormField second;
+    SelectingField second;
     std::function<void()> onF2;
     std::function<void()> onOpen; // a posted code opens another window
 };
@@ -217,6 +227,67 @@ TEST_F(KeyQueueTest, KeysThatReachAWindowWaitingForAnotherGoToTheWindowItWaitsFo
     EXPECT_EQ(CString("Novák"), list->first.GetText());
     EXPECT_EQ(CString(""), form->first.GetText());
     EXPECT_EQ(CWnd::GetActiveWindow(), list) << "the desktop's own activation changes nothing";
+}
+
+// A pick list over the form: its choose key takes its line and closes it, and the form's second field (a
+// row's quantity) gets the focus and selects its "1.00". The quantity typed right after the
+// choice, before the list is gone, replaces the selected text: it reaches the field neither before the
+// field selected its text nor in the list.
+TEST_F(KeyQueueTest, AQuantityTypedAfterAPickReplacesTheTextTheFieldSelectsOnFocus) {
+    form = new Form("Faktura", nullptr, 40);
+    form->Open();
+    form->first.SetFocus();
+    plat::PumpMessages();
+    OpenList();
+    plat::PumpMessages();
+    list->onF2 = nullptr;
+    Form* pick = list;
+    Form* owner = form;
+    pick->first.SetWindowText("Kladivo");
+    pick->onF2 = [pick, owner]() {
+        owner->first.SetWindowText(pick->first.GetText());
+        owner->second.SetWindowText("1.00");
+        pick->DestroyWindow();
+        owner->second.SetFocus();
+    };
+    list = nullptr;
+    plat::QueueKey(pick, VK_F2);
+    plat::QueueText(pick, "7");
+    plat::PumpMessages();
+    EXPECT_EQ(CString("Kladivo"), form->first.GetText());
+    EXPECT_EQ(CString("7"), form->second.GetText()) << "the 7 replaced the selected 1.00";
+    EXPECT_EQ(CWnd::GetFocus(), &form->second);
+}
+
+// Keys and clicks are read in the order they were made: keys typed before a click on another
+// window go to the window that was active, the keys after it to the window clicked. What the desktop
+// activates on its own (a late or different choice) moves no key.
+TEST_F(KeyQueueTest, KeysBeforeAClickStayWithTheActiveWindowAndTheDesktopsOwnActivationMovesNone) {
+    form = new Form("Faktura", nullptr, 40);
+    form->Open();
+    auto* other = new Form("Poznámky", nullptr, 500);
+    other->Open();
+    plat::PumpMessages();
+    ASSERT_EQ(CWnd::GetActiveWindow(), other);
+    QWindow* formWindow = nullptr;
+    for (QWindow* w : QGuiApplication::topLevelWindows())
+        if (w->title() == QStringLiteral("Faktura"))
+            formWindow = w;
+    ASSERT_NE(nullptr, formWindow);
+    formWindow->requestActivate(); // the desktop's own choice
+    plat::QueueText(form, "ab");   // addressed to the window the desktop chose
+    const QPointF inside(30, 20);
+    QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(
+        formWindow, inside, formWindow->mapToGlobal(inside.toPoint()), Qt::LeftButton, Qt::LeftButton,
+        QEvent::MouseButtonPress);
+    QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(
+        formWindow, inside, formWindow->mapToGlobal(inside.toPoint()), Qt::NoButton, Qt::LeftButton,
+        QEvent::MouseButtonRelease);
+    plat::QueueText(other, "cd"); // addressed to the window that was active before the click
+    plat::PumpMessages();
+    EXPECT_EQ(CString("ab"), other->first.GetText());
+    EXPECT_EQ(CString("cd"), form->first.GetText());
+    EXPECT_EQ(CWnd::GetActiveWindow(), form);
 }
 
 } // namespace
