@@ -96,6 +96,8 @@ bool ShowError(const IBPP::Exception& e, QuorvelFbConnection& connection) {
     if (connection.database)
         NoteLoginAccepted(connection.server, connection.database->Username());
     connection.MarkLost();
+    if (WithholdDatabaseError())
+        return true;
     NoteDatabaseFailureTold(DatabaseFailure::unreachable, connection.server, connection.databaseFile);
     CString text = CString(kLostConnectionText) + "\n\nDatabáze: " +
                    ShownDatabasePath(connection.server.c_str(), connection.databaseFile.c_str());
