@@ -303,8 +303,11 @@ TEST_F(StartTest, ADatabaseLeftByAKilledProgramIsValidatedBeforeTheTablesAreRead
     CFakturaAplikace& started = Start();
     ASSERT_NE(nullptr, started.gMainWindow);
     EXPECT_FALSE(EngineDatabaseOwesValidation(company));
-    // The running program's marker lists what it opened; its clean end removes it.
-    EXPECT_NE(std::string::npos, FileBytes(folder.File(ENGINE_SESSION_MARKER)).find(company));
+    // The running program's marker lists what it opened, relative to the data folder; its clean
+    // end removes it.
+    const std::string listed = FileBytes(folder.File(ENGINE_SESSION_MARKER));
+    EXPECT_NE(std::string::npos, listed.find("DataQuorvel/DATAQUORVEL.FDB\n")) << listed;
+    EXPECT_EQ(std::string::npos, listed.find(folder.Path())) << listed;
     Stop();
     EXPECT_FALSE(fs::exists(folder.File(ENGINE_SESSION_MARKER)));
 }
@@ -344,16 +347,7 @@ TEST_F(StartTest, AMarkerThatCannotBeWrittenIsToldOnceAndItsEmptyFileMakesTheNex
     CopyPrepared();
     const std::string company = folder.File("DataQuorvel/DATAQUORVEL.FDB");
     const std::string marker = folder.File(ENGINE_SESSION_MARKER);
-    int addresses = 0;
-    {
-        IBPP::Database db = fbtest::AttachEmbedded(company);
-        fbtest::Exec(db, "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 1500) DO BEGIN "
-                         "INSERT INTO ADRESY (NAZEVFIRMY, INDEXZAZNAMU) VALUES ('Firma ' || :I, 1000 + :I); "
-                         "I = I + 1; END END");
-        addresses = std::stoi(fbtest::Scalar(
-            db, "SELECT RDB$RELATION_ID FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'ADRESY'"));
-        db->Disconnect();
-    }
+    const int addresses = FillAddresses(company);
     ASSERT_TRUE(fbtest::WaitUntilClosedHere(company));
     const int child = plat::RunWithFolderOnOwnDisk(
         folder.Path().c_str(),
