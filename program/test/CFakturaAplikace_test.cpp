@@ -17,6 +17,7 @@
 #include "AppFixture.h"
 #include "DwFixture.h"
 #include "FbTestSupport.h"
+#include "PageListCommands.h"
 #include "SqlFixture.h"
 #include "StartFixture.h"
 #include "app/AppGlobals.h"
@@ -31,11 +32,13 @@
 #include "app/UvodniScreen.h"
 #include "app/WorkingInvoiceFile.h"
 #include "invoice/CHlavniOkno.h"
+#include "lists/QuorvelWndPageList.h"
 #include "plat/files.h"
 #include "plat/folderlock.h"
 #include "plat/testing.h"
 #include "plat/testtools.h"
 #include "plat/ui.h"
+#include "plat/uithread.h"
 #include "store/EnginePageScan.h"
 #include "store/EngineSession.h"
 #include "store/QuorvelConf.h"
@@ -294,6 +297,53 @@ TEST_F(StartTest, ADamagedTableFoundWhileTheStartReadsEndsTheStartInOneBox) {
     EXPECT_NE(std::string::npos, boxes[0].textUtf8.find(U("Databáze ") + company + U(" je poškozená")))
         << boxes[0].textUtf8;
     responder.Clear();
+}
+
+// Another station stores the town of a customer after this station's address book read it; the
+// user types the town and takes it with Enter, and while "Změna z jiné stanice" stands the program
+// is asked to end (its tables go with the main window, the book with them). The answer is carried
+// out all the same: Ano stores the user's town, Ne keeps the other station's.
+TEST_F(StartTest, TheAnswerAboutAnotherStationsChangeIsCarriedOutWhenTheProgramEndsMeanwhile) {
+    CopyPrepared();
+    const std::string company = folder.File("DataQuorvel/DATAQUORVEL.FDB");
+    const auto sql = [&](const std::string& statement) {
+        IBPP::Database db = fbtest::AttachEmbedded(company);
+        fbtest::Exec(db, statement);
+        db->Disconnect();
+    };
+    const auto town = [&] {
+        IBPP::Database db = fbtest::AttachEmbedded(company);
+        const std::string value = fbtest::Scalar(db, "SELECT OBEC FROM ADRESY WHERE INDEXZAZNAMU = 41");
+        db->Disconnect();
+        return value;
+    };
+    sql("INSERT INTO ADRESY (NAZEVFIRMY, PSCODB, OBEC, INDEXZAZNAMU) VALUES ('Alfa', '60200', 'Brno', 41)");
+    for (const int answer : {IDYES, IDNO}) {
+        SCOPED_TRACE(answer == IDYES ? "Ano" : "Ne");
+        sql("UPDATE ADRESY SET OBEC = 'Brno' WHERE INDEXZAZNAMU = 41");
+        responder.AnswerInsideModalLoop();
+        CFakturaAplikace& started = Start();
+        ASSERT_NE(nullptr, started.gMainWindow);
+        started.gMainWindow->OpenCustomerAddressBook();
+        plat::PumpMessages();
+        auto* book = dynamic_cast<QuorvelWndPageList*>(started.gMainWindow->AddressBookWindow());
+        ASSERT_NE(nullptr, book);
+        book->SelectRecordByIndex(41);
+        sql("UPDATE ADRESY SET OBEC = 'Plzen' WHERE INDEXZAZNAMU = 41");
+
+        responder.Answer(U("mezitím změnila jiná stanice"), answer);
+        ASSERT_TRUE(formtest::TypeIntoPanelField(*book, book->valueFields[6], "Kolin"));
+        plat::KeyPress(&book->valueFields[6], VK_RETURN);
+        plat::PostToUiThread([&started] { started.EndOnRequest(); });
+        plat::PumpMessages();
+        plat::PumpMessages();
+        EXPECT_EQ(nullptr, plat::FindWindowOfType<CHlavniOkno>());
+        EXPECT_EQ(1u, responder.Boxes().size());
+        EXPECT_TRUE(responder.PendingAnswers().empty());
+        responder.Clear();
+        Stop();
+        EXPECT_EQ(answer == IDYES ? "Kolin" : "Plzen", town());
+    }
 }
 
 TEST_F(StartTest, ADatabaseLeftByAKilledProgramIsValidatedBeforeTheTablesAreRead) {

@@ -1215,6 +1215,27 @@ void QuorvelDw::FbSql::ResolveConflict(const QuorvelDwColumnConflict& conflict, 
         record.cells[conflict.column] = conflict.stored;
 }
 
+KeptColumnValue QuorvelDw::FbSql::KeptValue(const QuorvelDwColumnConflict& conflict) const {
+    KeptColumnValue kept;
+    const int position = FindViewPosition(conflict.index);
+    if (position < 0 || conflict.column < 0 || conflict.column >= owner->columnCount)
+        return kept;
+    const QuorvelDwRecord& record = *owner->viewOrder[position];
+    if (conflict.column >= static_cast<int>(record.cells.size()))
+        return kept;
+    kept.kind = kind;
+    kept.user = GetUser();
+    kept.password = GetPassword();
+    kept.server = GetServer();
+    kept.databaseFile = GetDatabaseFile();
+    kept.table = owner->GetTableName();
+    kept.column = owner->columnNames[conflict.column].name;
+    kept.index = conflict.index;
+    kept.own = CellValue(conflict.column, record.cells[conflict.column]);
+    kept.stored = CellValue(conflict.column, conflict.stored);
+    return kept;
+}
+
 int QuorvelDw::FbSql::TextLength(int column) const {
     return column >= 0 && column < static_cast<int>(textLengths.size()) ? textLengths[column] : 0;
 }
