@@ -9,6 +9,7 @@
 #include "app/UserRights.h"
 #include "plat/files.h"
 #include "plat/ui.h"
+#include "store/DatabaseFailure.h"
 #include "store/DateInt.h"
 #include "store/QuorvelNet.h"
 #include "ui/QuorvelInputBox.h"
@@ -31,6 +32,25 @@ void RefuseOtherStation(const DataMenuContext& context, const char* format, cons
     CString text;
     text.Format(format, server.GetString());
     MessageBox(Owner(context), text, "Průvodce", MB_OK | MB_ICONINFORMATION);
+}
+
+// The backup folder of the company, for the station's backup and restore, which need no server:
+// a database that does not give it (a server down) shows no box, and the folder is then empty.
+CString BackupFolderIfKnown(const DataMenuContext& context) {
+    if (!context.manager)
+        return CString();
+    DatabaseErrorsWithheld quiet;
+    std::unique_ptr<QuorvelDw> store = OpenBackupPathStore(*context.manager);
+    return ReadBackupPath(*store);
+}
+
+// The store of the backup folder for a command that needs the database: null when the database
+// could not give it (its box told why), and the command ends there.
+std::unique_ptr<QuorvelDw> OpenReadBackupPathStore(const DataMenuContext& context) {
+    std::unique_ptr<QuorvelDw> store = OpenBackupPathStore(*context.manager);
+    if (store->fbSql && store->fbSql->readFailed)
+        store.reset();
+    return store;
 }
 
 void EndProgram(const DataMenuContext& context) {
@@ -58,7 +78,9 @@ void OnBackupData(const DataMenuContext& context) {
             server);
         return;
     }
-    std::unique_ptr<QuorvelDw> store = OpenBackupPathStore(*context.manager);
+    std::unique_ptr<QuorvelDw> store = OpenReadBackupPathStore(context);
+    if (!store)
+        return;
     store->fbSql->BackupDatabase(ReadBackupPath(*store), DatabaseBackupBaseName(context.databaseFileName),
                                  context.manager->remoteFiles > 0);
 }
@@ -75,19 +97,16 @@ void OnRestoreData(const DataMenuContext& context) {
             server);
         return;
     }
-    std::unique_ptr<QuorvelDw> store = OpenBackupPathStore(*context.manager);
+    std::unique_ptr<QuorvelDw> store = OpenReadBackupPathStore(context);
+    if (!store)
+        return;
     store->fbSql->RestoreDatabase(ReadBackupPath(*store));
 }
 
 void OnBackupStation(const DataMenuContext& context) {
     if (!CheckDataRight(context) || !context.manager)
         return;
-    CString backupFolder;
-    {
-        std::unique_ptr<QuorvelDw> store = OpenBackupPathStore(*context.manager);
-        backupFolder = ReadBackupPath(*store);
-    }
-    const CString target = StationBackupFolder(backupFolder, TodayInt(), TimeStampText());
+    const CString target = StationBackupFolder(BackupFolderIfKnown(context), TodayInt(), TimeStampText());
     CString text;
     text.Format(
         "Nyní bude vytvořena záložní kopie nastavení pro tuto instalaci programu do složky %s.\n\nPOZOR: "
@@ -126,13 +145,10 @@ void OnRestoreStation(const DataMenuContext& context) {
     request.open = true;
     request.defaultExtension = "DW";
     request.fileName = "*.dw";
-    if (context.manager) {
-        // The dialog opens in the backup folder, where the station backups are.
-        std::unique_ptr<QuorvelDw> store = OpenBackupPathStore(*context.manager);
-        const CString backupFolder = ReadBackupPath(*store);
-        if (!backupFolder.IsEmpty())
-            request.fileName = backupFolder + "\\*.dw";
-    }
+    // The dialog opens in the backup folder, where the station backups are.
+    const CString backupFolder = BackupFolderIfKnown(context);
+    if (!backupFolder.IsEmpty())
+        request.fileName = backupFolder + "\\*.dw";
     request.flags = OFN_HIDEREADONLY | OFN_FILEMUSTEXIST;
     request.filter = "Záloha lokálních dat (*.dw)|*.dw|All Files (*.*)|*.*||";
     CString picked;
@@ -166,6 +182,9 @@ void OnRestoreStation(const DataMenuContext& context) {
 QuorvelInputBox* OnBackupSettings(const DataMenuContext& context) {
     if (!CheckDataRight(context) || !context.manager)
         return nullptr;
+    std::unique_ptr<QuorvelDw> store = OpenReadBackupPathStore(context);
+    if (!store)
+        return nullptr;
     // The paths of this system: the stored folder and the example as the backup finds them.
     const CString hint =
         "Zde lze nastavení změnit dle vzoru: " + plat::ShownPath("C:\\Zaloha_Data_Morvanika");
@@ -177,7 +196,6 @@ QuorvelInputBox* OnBackupSettings(const DataMenuContext& context) {
     box->UpdateWindow();
     box->CenterWindow();
     box->field.kind = QLK_TEXT;
-    std::unique_ptr<QuorvelDw> store = OpenBackupPathStore(*context.manager);
     box->SetInputText(ShownBackupPath(ReadBackupPath(*store)));
     return box;
 }
@@ -186,8 +204,12 @@ void SaveBackupPath(const DataMenuContext& context, QuorvelInputBox* backupPathB
     if (!backupPathBox || !::IsWindow(backupPathBox->m_hWnd))
         return;
     if (context.manager) {
-        std::unique_ptr<QuorvelDw> store = OpenBackupPathStore(*context.manager);
-        WriteBackupPath(*store, BackupPathToStore(backupPathBox->GetResultText(), ReadBackupPath(*store)));
+        // A database that could not be read or written keeps the box open with the typed folder
+        // (the failure's box said why), for another try or "Storno".
+        std::unique_ptr<QuorvelDw> store = OpenReadBackupPathStore(context);
+        if (!store || WriteBackupPath(*store, BackupPathToStore(backupPathBox->GetResultText(),
+                                                                ReadBackupPath(*store))) != FB_EXECUTE_DONE)
+            return;
     }
     backupPathBox->PostMessage(WM_UNICHAR, EV_BACKUP_PATH_ENTERED, 0);
 }

@@ -74,6 +74,8 @@ UpkeepResult LookAfterEmbeddedDatabases(const CString& databaseFolder, const CSt
     QuorvelFBManagerCore probe(databaseFolder, databaseFile);
     probe.LoadServerName();
     const bool embedded = probe.settings->GetServer().IsEmpty();
+    EngineSessionDatabaseFolder(
+        std::filesystem::path(plat::NativePath(probe.settings->GetDatabaseFile())).parent_path().string());
     // A marker that lost its list may have named any database of the program: the company's of the
     // settings and the list of companies beside it are the program's even where they lie elsewhere
     // or carry no mark yet.

@@ -162,6 +162,56 @@ TEST_F(EngineUpkeepTest, AMarkerThatLostItsListMakesTheStartCheckEveryDatabaseOf
     std::filesystem::remove_all(databases);
 }
 
+// The marker names the data folder's databases relative to the folder, so a copied or moved folder
+// checks its own. An absolute line of another folder (the marker a copied or moved folder brought
+// along from an older program) never has that folder's file checked, nor does a line that leads out
+// of the folder: the folder's own databases are checked instead. A database of the settings'
+// database folder outside the data folder keeps its absolute line and is checked.
+TEST_F(EngineUpkeepTest, AMarkerHasOnlyTheFilesOfItsOwnFolderChecked) {
+    const std::string databases = plat::DataFolder() + "/DataQuorvel";
+    const std::string own = databases + "/DATAQUORVEL2.FDB";
+    std::filesystem::create_directories(databases);
+    std::filesystem::copy_file(TemplateFile(), own);
+    fbtest::TempFolder elsewhere;
+    const std::string foreign = elsewhere.File("DATAQUORVEL.FDB");
+    std::filesystem::copy_file(TemplateFile(), foreign);
+    const std::string foreignBytes = Read(foreign);
+    const std::string outOfFolder = std::filesystem::relative(foreign, plat::DataFolder()).string();
+    ASSERT_EQ(0u, outOfFolder.rfind("../", 0));
+    const struct {
+        const char* what;
+        std::string marker;
+        size_t checked; // validations: the own database, or every database of the program
+    } cases[] = {
+        {"its own file, relative", "DataQuorvel/DATAQUORVEL2.FDB\n", 1},
+        {"its own file by an older program's absolute path", own + "\n", 1},
+        {"another folder's file", foreign + "\n", 2},
+        {"a line leading out of the folder", outOfFolder + "\n", 2},
+        {"the settings' database folder elsewhere", file + "\n", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write(Marker(), c.marker);
+        const std::vector<std::string> lines = LookAfter();
+        EXPECT_EQ(UpkeepResult::goOn, result);
+        EXPECT_EQ(c.checked, lines.size());
+        EXPECT_FALSE(EngineDatabaseOwesValidation(own));
+        EXPECT_FALSE(EngineDatabaseOwesValidation(file));
+        EXPECT_FALSE(EngineDatabaseOwesValidation(foreign));
+        EndEngineSession();
+        EXPECT_FALSE(std::filesystem::exists(Marker())) << Read(Marker());
+        EXPECT_TRUE(foreignBytes == Read(foreign)) << "another folder's database was written";
+    }
+    // What the session notes of the folder's database is relative to the folder.
+    BeginEngineSession();
+    IBPP::Database ownDb = fbtest::AttachEmbedded(own);
+    EXPECT_EQ("DataQuorvel/DATAQUORVEL2.FDB\n", Read(Marker()));
+    ownDb->Disconnect();
+    EndEngineSession();
+    EXPECT_TRUE(responder.Boxes().empty());
+    std::filesystem::remove_all(databases);
+}
+
 // A validation counts as whole only by a whole answer: nothing told, or a summary whose counts
 // are all of what the engine mended in place. A summary cut short before its counts (the engine
 // hands it out in parts while it writes it), a refusal and a call whose end was not seen are no

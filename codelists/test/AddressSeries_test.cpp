@@ -418,8 +418,10 @@ TEST_F(AddressBookTwoStationsTest, AnotherStationsChangeIsNeverWrittenOverWithou
 // Station A (the form's book over the company's global addresses) types the town and closes its
 // book at once, its edit still on its way, after station B stored the town or the post code,
 // through the event loop: A's town is stored, or the question about B's town comes before the close
-// and its answer is carried out. A company switch while the question is open reads the company's
-// tables into new stores and deletes the one A's book shows: the book touches it no more.
+// and its answer is carried out. So it is when the book's owner closes it, or a company switch
+// reads the company's tables into new stores and deletes the one A's book shows, while the
+// question is open; where B changed the town once more meanwhile, A is told its town was not
+// stored.
 TEST_F(AddressBookTwoStationsTest, ABookClosedWithItsEditOnItsWayStoresItOrAsksAboutIt) {
     responder.AnswerInsideModalLoop();
     for (const closingtest::Case& c : closingtest::Cases()) {
@@ -434,15 +436,22 @@ TEST_F(AddressBookTwoStationsTest, ABookClosedWithItsEditOnItsWayStoresItOrAsksA
         TakeBoxes();
         if (c.answer)
             responder.Answer(u8"mezitím změnila jiná stanice", c.answer);
+        if (c.changedAgain)
+            responder.Answer(closingtest::KEPT_NOT_STORED, IDOK);
         const HWND closed = a->m_hWnd;
-        closingtest::TypeAndClose(a, a->valueFields[6], "Kolin", c.close, [this, closed]() {
-            // The switch reads every table of the company again into new stores; Esc comes after.
-            EXPECT_TRUE(app->ReloadGlobalTables());
-            ::PostMessage(closed, WM_KEYDOWN, VK_ESCAPE, 0);
-        });
+        closingtest::TypeAndClose(
+            a, a->valueFields[6], "Kolin", c.close,
+            [this, closed]() {
+                // The switch reads every table of the company again into new stores; Esc comes after.
+                EXPECT_TRUE(app->ReloadGlobalTables());
+                ::PostMessage(closed, WM_KEYDOWN, VK_ESCAPE, 0);
+            },
+            c.changedAgain ? std::function<void()>(
+                                 [this] { Sql("UPDATE ADRESY SET OBEC = 'Tabor' WHERE INDEXZAZNAMU = 41"); })
+                           : nullptr);
         Pump();
         EXPECT_FALSE(::IsWindow(closed));
-        EXPECT_EQ(c.ownStored ? "Kolin" : "Plzen", Stored("OBEC"));
+        EXPECT_EQ(c.ownStored ? "Kolin" : c.changedAgain ? "Tabor" : "Plzen", Stored("OBEC"));
         EXPECT_EQ(c.sameField ? "60200" : "30100", Stored("PSCODB"));
         const std::vector<std::string> boxes = TakeBoxes();
         EXPECT_EQ(c.answer ? 1 : 0, std::count_if(boxes.begin(), boxes.end(),
@@ -451,6 +460,10 @@ TEST_F(AddressBookTwoStationsTest, ABookClosedWithItsEditOnItsWayStoresItOrAsksA
                                                              std::string::npos;
                                                   }))
             << "asked once about the town B changed, else never";
+        EXPECT_EQ(c.changedAgain ? 1 : 0,
+                  std::count_if(boxes.begin(), boxes.end(), [](const std::string& box) {
+                      return box.find(closingtest::KEPT_NOT_STORED) != std::string::npos;
+                  }));
         EXPECT_TRUE(responder.PendingAnswers().empty());
         EXPECT_TRUE(responder.Unexpected().empty());
     }

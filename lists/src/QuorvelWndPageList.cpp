@@ -7,6 +7,7 @@
 #include "document/QuorvelDocument.h"
 #include "document/ReportDocument.h"
 #include "plat/ui.h"
+#include "store/KeptColumnValue.h"
 #include "ui/GdiAccess.h"
 #include "ui/QuorvelNotifyCode.h"
 
@@ -597,40 +598,66 @@ int QuorvelWndPageList::StoreChangedColumn(int index, int column) {
     QuorvelDwColumnConflict conflict;
     const HWND self = m_hWnd;
     bool gone = false;
+    CString label, own;
     for (;;) {
         const int result = store->fbSql->UpdateChangedColumn(index, column, &conflict);
         if (result != 1)
             return gone ? -2 : result;
         if (destroying_ || gone) {
-            // The window cannot ask any more: what the other station stored stays.
+            // The window cannot ask any more: what the other station stored stays. After the user
+            // chose to keep the value, it is said that it was not stored.
             store->fbSql->ResolveConflict(conflict, false);
+            if (gone)
+                TellKeptValueNotStored(label, own);
             return gone ? -2 : 1;
         }
         // Another station changed the column since this one read it: the user decides, once per
-        // value that station wrote. Closing the window waits for the answer.
+        // value that station wrote. Closing the window waits for the answer; its owner may close it
+        // meanwhile, and a company switch or the program's end delete its store, so the answer
+        // "keep my value" is made ready to be written without the store.
+        label = ConflictLabel(column);
+        const CString question = ConflictQuestion(column, conflict, own);
+        const KeptColumnValue kept = store->fbSql->KeptValue(conflict);
         ++conflictQuestions_;
-        const bool keepOwn = Box(ConflictQuestion(column, conflict), "Změna z jiné stanice",
-                                 MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+        const bool keepOwn =
+            Box(question, "Změna z jiné stanice", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
         --conflictQuestions_;
-        // The window may have gone meanwhile (its owner closed it), and with it its store (a company
-        // switch deletes the company's stores).
         gone = !::IsWindow(self);
         if (!gone && conflictQuestions_ == 0)
             PostHeldMessages();
-        if (!store)
+        if (!store) {
+            if (keepOwn && WriteKeptColumnValue(kept) == 0)
+                TellKeptValueNotStored(label, own);
             return -2;
+        }
         store->fbSql->ResolveConflict(conflict, keepOwn);
         if (!keepOwn)
             return gone ? -2 : 1;
     }
 }
 
-CString QuorvelWndPageList::ConflictQuestion(int column, const QuorvelDwColumnConflict& conflict) {
+CString QuorvelWndPageList::ConflictLabel(int column) const {
     CString label = column < static_cast<int>(labelTexts.size()) ? labelTexts[column] : CString();
     label.Trim();
     label.TrimRight(":");
+    return label;
+}
+
+void QuorvelWndPageList::TellKeptValueNotStored(const CString& label, const CString& own) {
+    CString text;
+    text.Format("Vaše hodnota údaje \"%s\" (%s) nebyla uložena: seznam byl mezitím zavřen a jiná stanice "
+                "mezitím záznam v databázi znovu změnila nebo jej smazala. V databázi zůstává to, co tam "
+                "uložila jiná stanice.",
+                label.GetString(), own.GetString());
+    ::MessageBox(nullptr, text, "Změna z jiné stanice", MB_OK | MB_ICONINFORMATION);
+}
+
+CString QuorvelWndPageList::ConflictQuestion(int column, const QuorvelDwColumnConflict& conflict,
+                                             CString& own) {
+    const CString label = ConflictLabel(column);
     // Both values as the field shows them (a relation's by its related record).
-    CString own, stored = conflict.storedText;
+    CString stored = conflict.storedText;
+    own.Empty();
     const int position = store->FindPosition(conflict.index);
     if (position >= 0) {
         QuorvelDwRecord& record = *store->viewOrder[position];

@@ -360,8 +360,9 @@ TEST_F(PageListTwoStationsTest, AListClosedByItsOwnerAsksNothingAndKeepsTheOther
 
 // Station B closes its list right after typing a town, after station A stored the same field or
 // another one. The question about the town A changed comes before the close and its answer is
-// carried out; a list closed by a company switch while the question is open (its store deleted
-// with the company's stores) touches neither again.
+// carried out, also when the list's owner closes it while the question is open, or a company
+// switch deletes its store meanwhile: "keep my value" stores B's town over A's, unless A changed
+// it once more meanwhile, and then B is told its town was not stored.
 TEST_F(PageListTwoStationsTest, AListClosedWithItsEditOnItsWayStoresItOrAsksAboutIt) {
     responder.AnswerInsideModalLoop();
     for (const closingtest::Case& c : closingtest::Cases()) {
@@ -384,22 +385,30 @@ TEST_F(PageListTwoStationsTest, AListClosedWithItsEditOnItsWayStoresItOrAsksAbou
         const size_t boxesBefore = responder.Boxes().size();
         if (c.answer)
             Expect("mezitím změnila jiná stanice", c.answer);
+        if (c.changedAgain)
+            responder.Answer(closingtest::KEPT_NOT_STORED, IDOK);
         const HWND closed = b->m_hWnd;
         QuorvelDw* const bStore = b->store;
-        closingtest::TypeAndClose(b, b->valueFields[1], "Kolin", c.close, [this, closed, bStore]() {
-            if (CWnd* w = CWnd::FromHandle(closed))
-                w->DestroyWindow();
-            for (auto& kept : stores)
-                if (kept.get() == bStore)
-                    kept.reset();
-        });
+        closingtest::TypeAndClose(
+            b, b->valueFields[1], "Kolin", c.close,
+            [this, closed, bStore]() {
+                if (CWnd* w = CWnd::FromHandle(closed))
+                    w->DestroyWindow();
+                for (auto& kept : stores)
+                    if (kept.get() == bStore)
+                        kept.reset();
+            },
+            c.changedAgain ? std::function<void()>([this] {
+                Exec(db, "UPDATE ZBOZI SET MESTO = 'Tabor' WHERE INDEXZAZNAMU = 1");
+            })
+                           : nullptr);
         Pump();
         b = nullptr;
         EXPECT_FALSE(::IsWindow(closed));
-        EXPECT_EQ(c.ownStored ? "Kolin" : "Plzen", Cell("MESTO", 1));
+        EXPECT_EQ(c.ownStored ? "Kolin" : c.changedAgain ? "Tabor" : "Plzen", Cell("MESTO", 1));
         EXPECT_EQ(c.sameField ? "5" : "11", Cell("POCET", 1));
-        EXPECT_EQ(c.answer ? 1u : 0u, responder.Boxes().size() - boxesBefore)
-            << "asked once about the town A changed, else never";
+        EXPECT_EQ((c.answer ? 1u : 0u) + (c.changedAgain ? 1u : 0u), responder.Boxes().size() - boxesBefore)
+            << "asked once about the town A changed, else never; told once what was not stored";
         EXPECT_TRUE(responder.PendingAnswers().empty());
     }
 }

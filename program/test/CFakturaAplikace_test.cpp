@@ -17,6 +17,7 @@
 #include "AppFixture.h"
 #include "DwFixture.h"
 #include "FbTestSupport.h"
+#include "PageListCommands.h"
 #include "SqlFixture.h"
 #include "StartFixture.h"
 #include "app/AppGlobals.h"
@@ -31,11 +32,13 @@
 #include "app/UvodniScreen.h"
 #include "app/WorkingInvoiceFile.h"
 #include "invoice/CHlavniOkno.h"
+#include "lists/QuorvelWndPageList.h"
 #include "plat/files.h"
 #include "plat/folderlock.h"
 #include "plat/testing.h"
 #include "plat/testtools.h"
 #include "plat/ui.h"
+#include "plat/uithread.h"
 #include "store/EnginePageScan.h"
 #include "store/EngineSession.h"
 #include "store/QuorvelConf.h"
@@ -296,6 +299,53 @@ TEST_F(StartTest, ADamagedTableFoundWhileTheStartReadsEndsTheStartInOneBox) {
     responder.Clear();
 }
 
+// Another station stores the town of a customer after this station's address book read it; the
+// user types the town and takes it with Enter, and while "Změna z jiné stanice" stands the program
+// is asked to end (its tables go with the main window, the book with them). The answer is carried
+// out all the same: Ano stores the user's town, Ne keeps the other station's.
+TEST_F(StartTest, TheAnswerAboutAnotherStationsChangeIsCarriedOutWhenTheProgramEndsMeanwhile) {
+    CopyPrepared();
+    const std::string company = folder.File("DataQuorvel/DATAQUORVEL.FDB");
+    const auto sql = [&](const std::string& statement) {
+        IBPP::Database db = fbtest::AttachEmbedded(company);
+        fbtest::Exec(db, statement);
+        db->Disconnect();
+    };
+    const auto town = [&] {
+        IBPP::Database db = fbtest::AttachEmbedded(company);
+        const std::string value = fbtest::Scalar(db, "SELECT OBEC FROM ADRESY WHERE INDEXZAZNAMU = 41");
+        db->Disconnect();
+        return value;
+    };
+    sql("INSERT INTO ADRESY (NAZEVFIRMY, PSCODB, OBEC, INDEXZAZNAMU) VALUES ('Alfa', '60200', 'Brno', 41)");
+    for (const int answer : {IDYES, IDNO}) {
+        SCOPED_TRACE(answer == IDYES ? "Ano" : "Ne");
+        sql("UPDATE ADRESY SET OBEC = 'Brno' WHERE INDEXZAZNAMU = 41");
+        responder.AnswerInsideModalLoop();
+        CFakturaAplikace& started = Start();
+        ASSERT_NE(nullptr, started.gMainWindow);
+        started.gMainWindow->OpenCustomerAddressBook();
+        plat::PumpMessages();
+        auto* book = dynamic_cast<QuorvelWndPageList*>(started.gMainWindow->AddressBookWindow());
+        ASSERT_NE(nullptr, book);
+        book->SelectRecordByIndex(41);
+        sql("UPDATE ADRESY SET OBEC = 'Plzen' WHERE INDEXZAZNAMU = 41");
+
+        responder.Answer(U("mezitím změnila jiná stanice"), answer);
+        ASSERT_TRUE(formtest::TypeIntoPanelField(*book, book->valueFields[6], "Kolin"));
+        plat::KeyPress(&book->valueFields[6], VK_RETURN);
+        plat::PostToUiThread([&started] { started.EndOnRequest(); });
+        plat::PumpMessages();
+        plat::PumpMessages();
+        EXPECT_EQ(nullptr, plat::FindWindowOfType<CHlavniOkno>());
+        EXPECT_EQ(1u, responder.Boxes().size());
+        EXPECT_TRUE(responder.PendingAnswers().empty());
+        responder.Clear();
+        Stop();
+        EXPECT_EQ(answer == IDYES ? "Kolin" : "Plzen", town());
+    }
+}
+
 TEST_F(StartTest, ADatabaseLeftByAKilledProgramIsValidatedBeforeTheTablesAreRead) {
     CopyPrepared();
     const std::string company = folder.File("DataQuorvel/DATAQUORVEL.FDB");
@@ -303,8 +353,11 @@ TEST_F(StartTest, ADatabaseLeftByAKilledProgramIsValidatedBeforeTheTablesAreRead
     CFakturaAplikace& started = Start();
     ASSERT_NE(nullptr, started.gMainWindow);
     EXPECT_FALSE(EngineDatabaseOwesValidation(company));
-    // The running program's marker lists what it opened; its clean end removes it.
-    EXPECT_NE(std::string::npos, FileBytes(folder.File(ENGINE_SESSION_MARKER)).find(company));
+    // The running program's marker lists what it opened, relative to the data folder; its clean
+    // end removes it.
+    const std::string listed = FileBytes(folder.File(ENGINE_SESSION_MARKER));
+    EXPECT_NE(std::string::npos, listed.find("DataQuorvel/DATAQUORVEL.FDB\n")) << listed;
+    EXPECT_EQ(std::string::npos, listed.find(folder.Path())) << listed;
     Stop();
     EXPECT_FALSE(fs::exists(folder.File(ENGINE_SESSION_MARKER)));
 }
@@ -344,16 +397,7 @@ TEST_F(StartTest, AMarkerThatCannotBeWrittenIsToldOnceAndItsEmptyFileMakesTheNex
     CopyPrepared();
     const std::string company = folder.File("DataQuorvel/DATAQUORVEL.FDB");
     const std::string marker = folder.File(ENGINE_SESSION_MARKER);
-    int addresses = 0;
-    {
-        IBPP::Database db = fbtest::AttachEmbedded(company);
-        fbtest::Exec(db, "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 1500) DO BEGIN "
-                         "INSERT INTO ADRESY (NAZEVFIRMY, INDEXZAZNAMU) VALUES ('Firma ' || :I, 1000 + :I); "
-                         "I = I + 1; END END");
-        addresses = std::stoi(fbtest::Scalar(
-            db, "SELECT RDB$RELATION_ID FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'ADRESY'"));
-        db->Disconnect();
-    }
+    const int addresses = FillAddresses(company);
     ASSERT_TRUE(fbtest::WaitUntilClosedHere(company));
     const int child = plat::RunWithFolderOnOwnDisk(
         folder.Path().c_str(),

@@ -21,7 +21,9 @@
 #include "SqlFixture.h"
 #include "StartFixture.h"
 #include "app/CFakturaAplikace.h"
+#include "app/DataMenuCommands.h"
 #include "app/StartupRules.h"
+#include "app/UserRights.h"
 #include "app/WorkingInvoiceFile.h"
 #include "invoice/CHlavniOkno.h"
 #include "invoice/PolozkyCFrameWnd.h"
@@ -34,6 +36,7 @@
 #include "plat/testtools.h"
 #include "plat/thread.h"
 #include "store/QuorvelFbTransaction.h"
+#include "warehouse/WndSkladPanel.h"
 
 namespace {
 
@@ -434,6 +437,69 @@ TEST_F(ServerDownTest, EveryActionTellsTheStoppedServerOnceAndWritesNothing) {
     EXPECT_EQ(1, ListWindows("Evidence záloh"));
     EXPECT_GE(app->tables.gStoreEvidenceZaloh->FindPosition(900007), 0);
     EXPECT_TRUE(responder.Boxes().empty());
+}
+
+// With the server stopped, a command that needs it stops after the box that says nothing was done:
+// "Sklad" opens no panel and leaves the main window free. The station's backup of its own files
+// needs no server: it shows no server box, asks, and makes the backup (in the data folder, as
+// without a backup folder, which only the database knows). Once the server runs again "Sklad"
+// opens its panel.
+TEST_F(ServerDownTest, AnActionToldUndoneEndsAndTheStationBackupNeedsNoServer) {
+    responder.AnswerInsideModalLoop();
+    Start();
+    ASSERT_NE(nullptr, app->gMainWindow);
+    gRightZalohovani = 1;
+    gRightSkladRW = 1;
+    plat::LocalTime t;
+    t.year = 2025, t.month = 2, t.day = 3, t.hour = 9, t.minute = 5, t.second = 7;
+    plat::SetFixedLocalTimeForTesting(&t);
+    ASSERT_TRUE(server.Halt());
+    const std::string down = "Server " + server.server + U(" není dostupný");
+
+    const std::string target = folder.File("local_20250203_9_5_7");
+    responder.Answer(U("Nyní bude vytvořena záložní kopie nastavení pro tuto instalaci programu do složky ") +
+                         target,
+                     IDYES);
+    responder.Answer(U("Byla úspěšně vytvořena záložní kopie lokálních dat a nastavení pro tuto instalaci "
+                       "programu do složky ") +
+                         target,
+                     IDOK);
+    plat::NoteUserAction();
+    Main().SendMessage(WM_COMMAND, ID_DATA_BACKUP_STATION, 0);
+    plat::PumpMessages();
+    plat::SetFixedLocalTimeForTesting(nullptr);
+    {
+        std::string shown;
+        for (const auto& box : responder.Boxes())
+            shown += "[" + box.captionUtf8 + "] " + box.textUtf8 + "\n";
+        EXPECT_EQ(2u, responder.Boxes().size()) << shown;
+        EXPECT_EQ(std::string::npos, shown.find(down)) << shown;
+        EXPECT_TRUE(responder.PendingAnswers().empty()) << shown;
+    }
+    responder.Clear();
+    EXPECT_TRUE(fs::is_regular_file(target + "/globParam.dw"));
+    EXPECT_TRUE(fs::is_directory(target + "/Data"));
+
+    responder.Answer(down, IDOK);
+    plat::NoteUserAction();
+    Main().SendMessage(WM_COMMAND, CMD_WAREHOUSE, 0);
+    plat::PumpMessages();
+    ASSERT_NO_FATAL_FAILURE(ExpectOneBox(0, {down}));
+    EXPECT_EQ(nullptr, plat::FindWindowOfType<WndSkladPanel>());
+    EXPECT_FALSE(Main().InModalState());
+    EXPECT_TRUE(Main().IsWindowEnabled());
+
+    ASSERT_TRUE(server.Restart());
+    plat::NoteUserAction();
+    Main().SendMessage(WM_COMMAND, CMD_WAREHOUSE, 0);
+    plat::PumpMessages();
+    EXPECT_TRUE(responder.Boxes().empty()) << responder.Boxes()[0].textUtf8;
+    auto* panel = plat::FindWindowOfType<WndSkladPanel>();
+    ASSERT_NE(nullptr, panel);
+    EXPECT_TRUE(Main().InModalState());
+    panel->DestroyWindow();
+    plat::PumpMessages();
+    EXPECT_FALSE(Main().InModalState());
 }
 
 // The server restarts while the station stands idle, after the user worked in each kind of window

@@ -29,15 +29,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Every file under the folder with its bytes.
-std::map<std::string, std::string> FolderFiles(const fs::path& root) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(root))
-        if (entry.is_regular_file())
-            files[fs::relative(entry.path(), root).string()] = FileBytes(entry.path());
-    return files;
-}
-
 // The user tables of a database with all their rows, and the grants: what a program writing into
 // the database would change.
 using Content = std::map<std::string, std::vector<std::vector<std::string>>>;

@@ -119,6 +119,76 @@ TEST_F(ProgramProcessTest, AnEndRequestAfterAValidatingStartClosesTheDatabasesEv
     db->Disconnect();
 }
 
+// The real program is killed on its data folder (its marker left behind); the folder is then
+// copied, or moved, and the program started on the copy or the moved folder. The check after the
+// crash checks that folder's own company database (an index damaged in it since is built again)
+// and never a file of the folder it came from, which stays byte for byte as the kill left it. The
+// same with the marker of an older program, which named the databases by their absolute paths.
+TEST_F(ProgramProcessTest, AFolderCopiedOrMovedAfterAKillChecksItsOwnFilesOnly) {
+    const struct {
+        const char* what;
+        bool moved;
+        bool absolute; // the marker as an older program wrote it
+    } cases[] = {
+        {"copied", false, false},
+        {"moved", true, false},
+        {"copied, an older program's marker", false, true},
+        {"moved, an older program's marker", true, true},
+    };
+    const std::string companyPath = "DataQuorvel/DATAQUORVEL.FDB";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Enter(folder.Path());
+        for (const auto& entry : fs::directory_iterator(folder.Path()))
+            fs::remove_all(entry.path());
+        CopyPrepared();
+        const int addresses = FillAddresses(folder.File(companyPath));
+        ASSERT_TRUE(fbtest::WaitUntilClosedHere(folder.File(companyPath)));
+        {
+            ProgramProcess program(folder.Path(), output.File("stderr"));
+            ASSERT_FALSE(WaitUntilStarted(program).empty()) << "the program did not start\n"
+                                                            << FileBytes(output.File("stderr"));
+            program.Kill();
+        }
+        const std::string left = FileBytes(Marker());
+        ASSERT_NE(std::string::npos, left.find(companyPath + "\n")) << left;
+        EXPECT_EQ(std::string::npos, left.find(folder.Path())) << "named relative to the folder: " << left;
+        if (c.absolute) {
+            std::istringstream lines(left);
+            std::string older;
+            for (std::string line; std::getline(lines, line);)
+                older += folder.Path() + "/" + line + "\n";
+            std::ofstream(Marker(), std::ios::trunc) << older;
+        }
+
+        fbtest::TempFolder elsewhere;
+        const fs::path other = fs::path(elsewhere.Path()) / "data";
+        if (c.moved)
+            fs::rename(folder.Path(), other);
+        else
+            fs::copy(folder.Path(), other, fs::copy_options::recursive);
+        const std::string company = (other / companyPath).string();
+        ASSERT_TRUE(fbtest::DamageIndexPage(company, addresses));
+        CString found;
+        ASSERT_EQ(ValidationOutcome::damaged, ValidateEmbeddedDatabase(company, found));
+        const auto original = c.moved ? std::map<std::string, std::string>() : FolderFiles(folder.Path());
+
+        Enter(other);
+        CFakturaAplikace& started = Start();
+        EXPECT_NE(nullptr, started.gMainWindow);
+        Stop();
+        EXPECT_FALSE(fs::exists(other / ENGINE_SESSION_MARKER));
+        EXPECT_EQ(ValidationOutcome::whole, ValidateEmbeddedDatabase(company, found)) << found.str();
+        if (c.moved) {
+            EXPECT_FALSE(fs::exists(folder.Path()));
+            fs::rename(other, folder.Path());
+        } else {
+            EXPECT_TRUE(original == FolderFiles(folder.Path())) << "the original folder was written";
+        }
+        Enter(folder.Path());
+    }
+}
+
 // A second program on a data folder that a running program holds says so in one box and ends with
 // status 1 before it writes anything there; the first goes on and ends as usual.
 TEST_F(ProgramProcessTest, ASecondProgramOnAFolderInUseSaysSoAndTouchesNothing) {

@@ -122,6 +122,28 @@ inline void UseServerLogins(const std::string& admin, const std::string& adminPa
     gDbPassword = "aplikace1";
 }
 
+// Every file under the folder with its bytes.
+inline std::map<std::string, std::string> FolderFiles(const fs::path& root) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+        if (entry.is_regular_file())
+            files[fs::relative(entry.path(), root).string()] = FileBytes(entry.path());
+    return files;
+}
+
+// Fills the address table of the company database (a closed file) with 1500 rows, so that its
+// indexes have pages to damage: the relation id of ADRESY.
+inline int FillAddresses(const std::string& company) {
+    IBPP::Database db = fbtest::AttachEmbedded(company);
+    fbtest::Exec(db, "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 1500) DO BEGIN "
+                     "INSERT INTO ADRESY (NAZEVFIRMY, INDEXZAZNAMU) VALUES ('Firma ' || :I, 1000 + :I); "
+                     "I = I + 1; END END");
+    const int relation = std::stoi(
+        fbtest::Scalar(db, "SELECT RDB$RELATION_ID FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'ADRESY'"));
+    db->Disconnect();
+    return relation;
+}
+
 class StartTest : public DataFolderTest {
 protected:
     void SetUp() override {

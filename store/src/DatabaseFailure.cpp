@@ -267,8 +267,36 @@ CString OtherDatabaseErrorText(const IBPP::Exception& e) {
     return text;
 }
 
+namespace {
+
+thread_local int withheldScopes = 0;
+thread_local int withheldErrors = 0;
+
+} // namespace
+
+DatabaseErrorsWithheld::DatabaseErrorsWithheld() : metBefore_(withheldErrors) {
+    ++withheldScopes;
+}
+
+DatabaseErrorsWithheld::~DatabaseErrorsWithheld() {
+    --withheldScopes;
+}
+
+bool DatabaseErrorsWithheld::Met() const {
+    return withheldErrors != metBefore_;
+}
+
+bool WithholdDatabaseError() {
+    if (withheldScopes == 0)
+        return false;
+    ++withheldErrors;
+    return true;
+}
+
 void ShowDatabaseError(const IBPP::Exception& e, const std::string& server, const std::string& databaseFile,
                        bool loginAccepted) {
+    if (WithholdDatabaseError())
+        return;
     const auto* sql = dynamic_cast<const IBPP::SQLException*>(&e);
     if (sql && TellDatabaseFailure(*sql, server, databaseFile, loginAccepted))
         return;

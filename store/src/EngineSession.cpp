@@ -35,6 +35,13 @@ struct Session {
     std::string path;
     std::set<std::string> left;     // listed by an earlier program, validation owed
     std::set<std::string> unknown;  // listed, but no file here: kept as they were listed
+    // Listed by absolute path outside the data folder: the databases of a database folder that
+    // lies elsewhere, or, in a marker the folder brought along when it was copied or moved, the
+    // files of the folder it came from. Never validated unless the settings' database folder holds
+    // them (EngineSessionDatabaseFolder); the rest is kept until the clean end.
+    std::set<std::string> outside;
+    bool outsideSettled = false;
+    std::string folder;             // the data folder, as the marker's lines are relative to it
     bool created = false;           // the marker was made by this session
     bool lostList = false;          // the marker found had lost its list
     int writeError = 0;             // the first failed write (or making) of the marker
@@ -52,16 +59,57 @@ std::string Absolute(const std::string& path) {
     return ec ? path : absolute.lexically_normal().string();
 }
 
+// The path relative to the folder when it lies under it (as given, or with links resolved);
+// empty when it does not.
+std::string RelativeTo(const std::string& folder, const std::string& path) {
+    if (folder.empty())
+        return std::string();
+    if (path.rfind(folder + "/", 0) == 0)
+        return path.substr(folder.size() + 1);
+    std::error_code ec;
+    const std::string canonicalFolder = fs::weakly_canonical(fs::path(folder), ec).string();
+    if (ec)
+        return std::string();
+    const std::string canonicalPath = fs::weakly_canonical(fs::path(path), ec).string();
+    if (ec || canonicalPath.rfind(canonicalFolder + "/", 0) != 0)
+        return std::string();
+    return canonicalPath.substr(canonicalFolder.size() + 1);
+}
+
+// A database's line in the marker: relative to the data folder when it lies in it, so that a
+// copy or a move of the folder names its own files; absolute when it lies elsewhere.
+std::string MarkerLine(const Session& s, const std::string& path) {
+    const std::string relative = RelativeTo(s.folder, path);
+    return relative.empty() ? path : relative;
+}
+
 // The marker's lines: the files left by an earlier program, those this process opened and those
 // it does not find, each once.
 std::string ListText(const Session& s) {
+    std::set<std::string> all;
+    for (const std::set<std::string>* set : {&s.left, &s.attached, &s.unknown})
+        for (const std::string& path : *set)
+            all.insert(MarkerLine(s, path));
+    all.insert(s.outside.begin(), s.outside.end());
     std::string text;
-    std::set<std::string> all = s.left;
-    all.insert(s.attached.begin(), s.attached.end());
-    all.insert(s.unknown.begin(), s.unknown.end());
-    for (const std::string& path : all)
-        text += path + "\n";
+    for (const std::string& line : all)
+        text += line + "\n";
     return text;
+}
+
+// Sorts a listed database (absolute, native) found or not: to be validated, forgotten (gone from
+// a folder of the program: renamed or removed since) or kept as listed. True when forgotten.
+bool SortListed(Session& s, const std::string& path) {
+    struct stat st;
+    const bool found = ::stat(path.c_str(), &st) == 0;
+    const bool missing = !found && errno == ENOENT;
+    if (found && S_ISREG(st.st_mode))
+        s.left.insert(path);
+    else if (missing)
+        return true;
+    else
+        s.unknown.insert(path);
+    return false;
 }
 
 // Writes the marker's whole list in place and makes it durable before the engine opens anything.
@@ -129,6 +177,9 @@ std::vector<std::string> BeginEngineSession() {
     s.tookFolderLock = tookFolderLock;
     s.lostList = false;
     s.writeError = 0;
+    s.folder = folder;
+    s.outside.clear();
+    s.outsideSettled = false;
     s.path = folder + "/" + ENGINE_SESSION_MARKER;
     int fd = ::open(s.path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     s.created = fd >= 0;
@@ -150,25 +201,20 @@ std::vector<std::string> BeginEngineSession() {
     // A marker found without its whole list: its program could not write it, or was killed while
     // it wrote. Whatever it opened may be any database of the folder.
     s.lostList = there && !s.created && (!readWhole || text.empty() || text.back() != '\n');
-    std::error_code ec;
-    const std::string canonical = fs::weakly_canonical(fs::path(folder), ec).string();
-    const auto inFolder = [&](const std::string& line) {
-        return line.rfind(folder + "/", 0) == 0 || (!ec && line.rfind(canonical + "/", 0) == 0);
-    };
+    // A line names a file of this folder relative to it; an older program wrote absolute paths,
+    // which name this folder's files only while they lie under it. A line that leads out of the
+    // folder is never one of its files.
     std::istringstream lines(s.lostList ? std::string() : text);
     bool forgot = false;
     for (std::string line; std::getline(lines, line);) {
-        struct stat st;
         if (line.empty())
             continue;
-        const bool found = ::stat(line.c_str(), &st) == 0;
-        const bool missing = !found && errno == ENOENT;
-        if (found && S_ISREG(st.st_mode))
-            s.left.insert(line);
-        else if (missing && inFolder(line))
-            forgot = true; // gone from this folder (renamed or removed since): nothing to check
+        const std::string path =
+            line[0] == '/' ? line : (fs::path(folder) / fs::path(line)).lexically_normal().string();
+        if (RelativeTo(folder, path).empty() || path.find("/../") != std::string::npos)
+            s.outside.insert(line);
         else
-            s.unknown.insert(line);
+            forgot = SortListed(s, path) || forgot;
     }
     if (s.lostList)
         for (const std::string& database : MarkedDatabasesUnder(folder))
@@ -189,7 +235,30 @@ std::vector<std::string> BeginEngineSession() {
 bool EngineSessionLostItsList() {
     Session& s = TheSession();
     std::lock_guard<std::mutex> lock(s.mutex);
-    return s.begun && s.lostList;
+    return s.begun && (s.lostList || !s.outside.empty());
+}
+
+void EngineSessionDatabaseFolder(const std::string& nativeFolder) {
+    Session& s = TheSession();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (!s.begun || s.outsideSettled)
+        return;
+    s.outsideSettled = true;
+    const std::string databaseFolder = Absolute(nativeFolder);
+    for (auto it = s.outside.begin(); it != s.outside.end();) {
+        if (!nativeFolder.empty() && it->find("/../") == std::string::npos &&
+            !RelativeTo(databaseFolder, *it).empty()) {
+            SortListed(s, *it);
+            it = s.outside.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // What is left names another folder's files: which of this folder's databases its program had
+    // open is not told, so every one of them is checked, as after a marker that lost its list.
+    if (!s.outside.empty() && !s.lostList)
+        for (const std::string& database : MarkedDatabasesUnder(s.folder))
+            s.left.insert(database);
 }
 
 void EngineDatabaseLeftUnchecked(const std::string& nativePath) {
@@ -235,6 +304,7 @@ void CloseSession(Session& s) {
     s.left.clear();
     s.attached.clear();
     s.unknown.clear();
+    s.outside.clear();
     if (s.tookFolderLock)
         plat::ProcessFolderLock().Release();
     s.tookFolderLock = false;
@@ -249,8 +319,11 @@ void EndEngineSession() {
     if (!s.begun)
         return;
     // A database whose validation is still owed stays listed for the next start, and so do the
-    // lines of databases this program could not find (another mount's program may own them).
-    if (s.left.empty() && s.unknown.empty()) {
+    // lines of databases this program could not find (another mount's program may own them). The
+    // lines of another folder's files go: this folder's own were checked.
+    if (s.outsideSettled)
+        s.outside.clear();
+    if (s.left.empty() && s.unknown.empty() && s.outside.empty()) {
         if (s.fd >= 0)
             ::unlink(s.path.c_str());
     } else {

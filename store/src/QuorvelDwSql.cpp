@@ -96,6 +96,8 @@ bool ShowError(const IBPP::Exception& e, QuorvelFbConnection& connection) {
     if (connection.database)
         NoteLoginAccepted(connection.server, connection.database->Username());
     connection.MarkLost();
+    if (WithholdDatabaseError())
+        return true;
     NoteDatabaseFailureTold(DatabaseFailure::unreachable, connection.server, connection.databaseFile);
     CString text = CString(kLostConnectionText) + "\n\nDatabáze: " +
                    ShownDatabasePath(connection.server.c_str(), connection.databaseFile.c_str());
@@ -1211,6 +1213,27 @@ void QuorvelDw::FbSql::ResolveConflict(const QuorvelDwColumnConflict& conflict, 
     QuorvelDwRecord& record = *owner->viewOrder[position];
     if (!keepOwn && conflict.column < static_cast<int>(record.cells.size()))
         record.cells[conflict.column] = conflict.stored;
+}
+
+KeptColumnValue QuorvelDw::FbSql::KeptValue(const QuorvelDwColumnConflict& conflict) const {
+    KeptColumnValue kept;
+    const int position = FindViewPosition(conflict.index);
+    if (position < 0 || conflict.column < 0 || conflict.column >= owner->columnCount)
+        return kept;
+    const QuorvelDwRecord& record = *owner->viewOrder[position];
+    if (conflict.column >= static_cast<int>(record.cells.size()))
+        return kept;
+    kept.kind = kind;
+    kept.user = GetUser();
+    kept.password = GetPassword();
+    kept.server = GetServer();
+    kept.databaseFile = GetDatabaseFile();
+    kept.table = owner->GetTableName();
+    kept.column = owner->columnNames[conflict.column].name;
+    kept.index = conflict.index;
+    kept.own = CellValue(conflict.column, record.cells[conflict.column]);
+    kept.stored = CellValue(conflict.column, conflict.stored);
+    return kept;
 }
 
 int QuorvelDw::FbSql::TextLength(int column) const {

@@ -59,6 +59,10 @@ void CHlavniOkno::OpenWarehousePanel() {
         return settings && record < settings->recordCount ? settings->GetRecordTexts(record)[0] : CString();
     };
     auto* panel = new WndSkladPanel(app->data.gWarehouseDataFolder, text(1), text(2), this);
+    if (!panel->m_hWnd) {
+        delete panel; // the database could not be read: its box said so, and the command ends
+        return;
+    }
     panel->settingsStore = settings;
     panel->stationStore = app->tables.gStoreObdobiSklad;
     panel->companyFolder = app->data.gLocalDataFolder;

@@ -64,6 +64,10 @@ WndSkladPanel::WndSkladPanel(CString warehouseFolderIn, CString databaseNameIn, 
     : warehouseFolder(warehouseFolderIn), databaseName(databaseNameIn), databasePath(databasePathIn) {
     SetTitleTexts();
     ConnectDataSource();
+    // Stores the database could not give (their box told why) leave no panel to work in: no
+    // window is made, and the opener deletes the object.
+    if (!DataSourceRead())
+        return;
     owner = ownerIn;
     openedFromMainWindow = 1;
     Create(nullptr, captions.string4, WS_OVERLAPPEDWINDOW, RECT{180, 160, 545, 395}, owner);
@@ -78,6 +82,11 @@ WndSkladPanel::WndSkladPanel(CString warehouseFolderIn, CString databaseNameIn, 
 WndSkladPanel::~WndSkladPanel() {
     delete gdi;
     gdi = nullptr;
+    Release(dataSource.stockStore);
+    Release(dataSource.supplierStore);
+    Release(dataSource.customerStore);
+    delete manager;
+    manager = nullptr;
     if (openedFromMainWindow != 1)
         return;
     if (owner && ::IsWindow(owner->m_hWnd)) {
@@ -86,10 +95,13 @@ WndSkladPanel::~WndSkladPanel() {
         owner->SetActiveWindow();
         owner->SetFocus();
     }
-    Release(dataSource.stockStore);
-    Release(dataSource.supplierStore);
-    Release(dataSource.customerStore);
-    delete manager;
+}
+
+bool WndSkladPanel::DataSourceRead() const {
+    for (const QuorvelDw* store : {dataSource.customerStore, dataSource.supplierStore, dataSource.stockStore})
+        if (!store || (store->fbSql && store->fbSql->readFailed))
+            return false;
+    return true;
 }
 
 void WndSkladPanel::SetTitleTexts() {

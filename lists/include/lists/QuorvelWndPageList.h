@@ -214,11 +214,13 @@ protected:
     // holds the new value), asking which value stays where another station changed it meanwhile:
     // 0 written or nothing to write, 1 the stored value kept (the record holds it), -1 not written
     // (shown), -2 the window or its store went while the question was open (the answer given is
-    // carried out while the store is there; nothing more may touch the window). A window being
-    // destroyed asks nothing: the stored value stays.
+    // carried out all the same: "keep my value" is written on the database without the store, and
+    // where the table holds yet another value by then, the user is told it was not stored; nothing
+    // more may touch the window). A window being destroyed asks nothing: the stored value stays.
     int StoreChangedColumn(int index, int column);
-    // The question of a column another station changed: its caption, the stored value, the own.
-    CString ConflictQuestion(int column, const QuorvelDwColumnConflict& conflict);
+    // The question of a column another station changed: its caption, the stored value, the own
+    // (which is also given back as the field shows it).
+    CString ConflictQuestion(int column, const QuorvelDwColumnConflict& conflict, CString& own);
 
 private:
     void Construct(int L, int V, int W, int code, QuorvelDw* storeIn, CWnd* ownerIn,
@@ -238,6 +240,11 @@ private:
     void Tip(CWnd& control, const char* text);
     void SelectLine(int line);
     int Box(const char* text, const char* caption, UINT type);
+    // The caption of the column's detail row, without its colon.
+    CString ConflictLabel(int column) const;
+    // Says, in a box without owner, that the value the user chose to keep (as the field showed it)
+    // was not stored: the list went meanwhile and the table holds another station's value.
+    static void TellKeptValueNotStored(const CString& label, const CString& own);
     bool IsSql() const;
     int CurrentLinePosition() const;
     std::vector<int> plainRows_;

@@ -48,6 +48,23 @@ bool TellDatabaseFailure(const IBPP::SQLException& e, const std::string& server,
 // with OtherDatabaseErrorText, under DATABASE_FAILURE_CAPTION.
 void ShowDatabaseError(const IBPP::Exception& e, const std::string& server, const std::string& databaseFile,
                        bool loginAccepted = false);
+// While one lives, the database errors of its thread are not shown: an action that only tries
+// whether the database gives it something it can do without (the station's backup reads the
+// backup folder) asks under it, and goes on without it. Nested scopes count.
+class DatabaseErrorsWithheld {
+public:
+    DatabaseErrorsWithheld();
+    ~DatabaseErrorsWithheld();
+    DatabaseErrorsWithheld(const DatabaseErrorsWithheld&) = delete;
+    DatabaseErrorsWithheld& operator=(const DatabaseErrorsWithheld&) = delete;
+    // True when an error was withheld since this scope began.
+    bool Met() const;
+
+private:
+    int metBefore_;
+};
+// True while a DatabaseErrorsWithheld of this thread lives; the error is then counted, not shown.
+bool WithholdDatabaseError();
 // The text of an error without a clearer meaning: a Czech sentence, then the engine's own text as
 // a detail for support.
 CString OtherDatabaseErrorText(const IBPP::Exception& e);

@@ -32,14 +32,26 @@ constexpr long ENGINE_SWEEP_GAP = 20000;
 
 // Takes the marker for this process and returns the database files (native UTF-8 paths, absolute)
 // that an earlier program left without a clean end and that still exist; from now on every
-// embedded attachment of this process is noted in the marker first. A marker that is there but
-// lists nothing, ends inside a line or cannot be read lost its list (a program that could not
-// write it, or was killed while it wrote): then every database under the data folder that carries
-// the program's mark counts as left. Relies on the process's folder lock, which it takes itself
-// (and gives up at the session's end) when the start did not. Returns nothing, and notes nothing,
-// when another running program holds the folder: that program looks after them.
+// embedded attachment of this process is noted in the marker first. The marker names a database
+// of the data folder relative to the folder, so that a copied or moved folder checks its own
+// files; one that lies elsewhere by its absolute path. An absolute line under the data folder (an
+// older program's) names that file; one outside it waits for EngineSessionDatabaseFolder and is
+// never validated otherwise. A marker that is there but lists nothing, ends inside a line or
+// cannot be read lost its list (a program that could not write it, or was killed while it wrote):
+// then every database under the data folder that carries the program's mark counts as left.
+// Relies on the process's folder lock, which it takes itself (and gives up at the session's end)
+// when the start did not. Returns nothing, and notes nothing, when another running program holds
+// the folder: that program looks after them.
 std::vector<std::string> BeginEngineSession();
-// True when the session found a marker that had lost its list (see BeginEngineSession).
+// The folder of the company databases by the station's settings (native): the marker's lines
+// outside the data folder that lie in it count as listed. Any other line outside the data folder
+// names another folder's file (the marker came along with a copied or moved folder): it is never
+// touched, and every database under the data folder with the program's mark counts as left, as
+// after a lost list. Once per session; BeginEngineSession then returns the databases owed.
+void EngineSessionDatabaseFolder(const std::string& nativeFolder);
+// True when the session found a marker that had lost its list, or that names files outside the
+// data folder that the database folder does not hold (see above): the list does not tell which
+// of the folder's databases were open.
 bool EngineSessionLostItsList();
 // The database counts as left by a crash: its validation is owed (a database of the program that
 // the lost list may have named).

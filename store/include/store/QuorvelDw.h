@@ -167,6 +167,22 @@ struct QuorvelDwColumnConflict {
     CString storedText;
 };
 
+// The answer "keep my value" to a conflict as the database takes it without the store
+// (store/KeptColumnValue.h): the store's login and database, the table, the column, the record's
+// key, the record's value and the value the other station stored (the one the user was shown).
+struct KeptColumnValue {
+    int kind = 0;
+    CString user;
+    CString password;
+    CString server;
+    CString databaseFile;
+    CString table;
+    CString column;
+    int index = -1; // -1: nothing to write
+    QuorvelFbValue own;
+    QuorvelFbValue stored;
+};
+
 // What the write of a record's column does (QuorvelDw::FbSql::UpdateChangedColumn), by whether
 // the record's value differs from what the station last read or stored, whether the table's value
 // does, and whether the table already holds the record's value.
@@ -550,6 +566,9 @@ public:
     // UpdateChangedColumn writes the record's own value over that one (and only over it).
     // Otherwise the record takes the stored value too: it has nothing left to write.
     void ResolveConflict(const QuorvelDwColumnConflict& conflict, bool keepOwn);
+    // The conflict's "keep my value" as it can be written once the store is gone (index -1 when
+    // the store no longer holds the record).
+    KeptColumnValue KeptValue(const QuorvelDwColumnConflict& conflict) const;
     // The record's cell of the column (every cell for -1) is what the table holds (a transaction
     // of this station wrote it, or it was read again): the read image takes it.
     void NoteStoredCell(int index, int column);

@@ -37,12 +37,15 @@ public:
     // Only the title texts and a hidden window without owner (the about box reads the texts).
     WndSkladPanel();
     // The panel of the company: its manager and empty stores, the shown window, the owner in the
-    // modal state.
+    // modal state. When the database did not give the stores (its box shown) no window is made:
+    // m_hWnd stays empty and the caller deletes the object.
     WndSkladPanel(CString warehouseFolder, CString databaseName, CString databasePath, CWnd* owner);
     ~WndSkladPanel() override;
 
     // The manager from the database folder and file, the login texts and the three empty stores.
     void ConnectDataSource();
+    // True when the database gave the three stores.
+    bool DataSourceRead() const;
     void CreateToolTips();
 
     // The stock card window on every card by name, with labels of the company's currency and
