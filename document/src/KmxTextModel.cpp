@@ -114,6 +114,29 @@ CString CutToWidth(const CString& text, const KmxTextFace& face, float size, flo
     });
 }
 
+// The lines cut to the box: those past the box's capacity end the last one kept with "…", and
+// every line wider than the box is cut with "…" (a line with not even room for a letter and "…"
+// comes out empty, and lost is set).
+std::vector<CString> CutLines(std::vector<CString> lines, const KmxTextFace& face, float s, float width,
+                              int capacity, bool& lost) {
+    lost = false;
+    const size_t kept = static_cast<size_t>(capacity);
+    if (lines.size() > kept) {
+        const CString joined = lines[kept - 1] + " " + lines[kept];
+        CString cut = CutToWidth(joined, face, s, width);
+        if (cut == joined)
+            cut = CutToWidth(lines[kept - 1] + "…", face, s, width);
+        lines.resize(kept);
+        lines.back() = cut;
+    }
+    for (CString& line : lines) {
+        const bool had = !line.IsEmpty();
+        line = CutToWidth(line, face, s, width);
+        lost = lost || (had && line.IsEmpty());
+    }
+    return lines;
+}
+
 KmxPlacedLine PlaceLine(const CString& text, const KmxTextFace& face, float size, float x, float baseline) {
     KmxPlacedLine line;
     line.text = text;
@@ -214,20 +237,18 @@ KmxPlacedText KmxPlaceText(const CString& text, const KmxTextFace& face, float s
         for (const CString& line : lines)
             fits = fits && KmxPointWidth(line, face, s) <= width + 0.01;
     }
-    if (!fits) {
-        // Half the size is still too big: the lines past the box end the last one with "…", and
-        // a word wider than the box is cut.
-        const size_t kept = static_cast<size_t>(capacity(s));
-        if (lines.size() > kept) {
-            const CString joined = lines[kept - 1] + " " + lines[kept];
-            CString cut = CutToWidth(joined, face, s, width);
-            if (cut == joined)
-                cut = CutToWidth(lines[kept - 1] + "…", face, s, width);
-            lines.resize(kept);
-            lines.back() = cut;
+    // Half the size is still too big: the lines past the box end the last one with "…", and a
+    // word wider than the box is cut. A box too narrow for even a letter and "…" sets the text
+    // smaller still, so no word vanishes without a mark.
+    while (!fits) {
+        bool lost = false;
+        std::vector<CString> cut = CutLines(lines, face, s, width, capacity(s), lost);
+        if (!lost || s * 0.9f < KMX_SMALLEST_CUT_SIZE) {
+            lines = std::move(cut);
+            break;
         }
-        for (CString& line : lines)
-            line = CutToWidth(line, face, s, width);
+        s *= 0.9f;
+        lines = Wrap(paragraphs, face, s, width);
     }
     placed.size = s;
     float baseline = top + static_cast<float>(ascent * s);
