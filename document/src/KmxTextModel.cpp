@@ -137,13 +137,15 @@ std::vector<CString> CutLines(std::vector<CString> lines, const KmxTextFace& fac
     return lines;
 }
 
-KmxPlacedLine PlaceLine(const CString& text, const KmxTextFace& face, float size, float x, float baseline) {
+// A line of the width at x; its words placed too where asked for.
+KmxPlacedLine PlaceLine(const CString& text, const KmxTextFace& face, float size, float x, float baseline,
+                        float width, bool words) {
     KmxPlacedLine line;
     line.text = text;
     line.x = x;
     line.baseline = baseline;
-    line.width = static_cast<float>(KmxPointWidth(text, face, size));
-    for (int i = 0; i < text.GetLength();) {
+    line.width = width;
+    for (int i = 0; words && i < text.GetLength();) {
         if (text[i] == ' ') {
             ++i;
             continue;
@@ -204,7 +206,7 @@ float KmxPdfTop(int negatedY) {
 }
 
 KmxPlacedText KmxPlaceText(const CString& text, const KmxTextFace& face, float size, int alignment,
-                           const RectArgs& a) {
+                           const RectArgs& a, bool words) {
     KmxPlacedText placed;
     placed.size = size;
     const int m = a.values[4];
@@ -212,7 +214,8 @@ KmxPlacedText KmxPlaceText(const CString& text, const KmxTextFace& face, float s
     const float top = KmxPdfTop(a.values[1]);
     if (m == 0) {
         const float w = static_cast<float>(KmxPointWidth(text, face, size));
-        placed.lines.push_back(PlaceLine(text, face, size, AlignedX(left, left, w, alignment), top + size));
+        placed.lines.push_back(
+            PlaceLine(text, face, size, AlignedX(left, left, w, alignment), top + size, w, words));
         return placed;
     }
     if (m != 1 || text.IsEmpty())
@@ -254,7 +257,8 @@ KmxPlacedText KmxPlaceText(const CString& text, const KmxTextFace& face, float s
     float baseline = top + static_cast<float>(ascent * s);
     for (const CString& line : lines) {
         const float w = static_cast<float>(KmxPointWidth(line, face, s));
-        placed.lines.push_back(PlaceLine(line, face, s, AlignedX(left, right, w, alignment), baseline));
+        placed.lines.push_back(
+            PlaceLine(line, face, s, AlignedX(left, right, w, alignment), baseline, w, words));
         baseline += KMX_LINE_PITCH * s;
     }
     return placed;

@@ -59,6 +59,7 @@ struct KmxPlacedText {
 // box, the text is set smaller, down to half its size, and only when it does not fit then either
 // the words and lines past the box are cut with "…"; a box too narrow for even one letter and "…"
 // at half the size sets the text smaller still, until one does fit (a word never vanishes
-// without a mark). Any other m places nothing.
+// without a mark). Any other m places nothing. The lines' words are placed only when words is
+// true (a writer that sets whole lines leaves them out).
 KmxPlacedText KmxPlaceText(const CString& text, const KmxTextFace& face, float size, int alignment,
-                           const RectArgs& a);
+                           const RectArgs& a, bool words = true);
