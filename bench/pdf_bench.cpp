@@ -1,5 +1,8 @@
 // A 50-page KMX document converted to PDF, against libharu writing the same texts and lines
-// directly with the same fonts. The target is the KMX run within twice the direct run.
+// directly with the same fonts. The target: the KMX run within 2x the direct run (the reporter's
+// last line states it and whether it is met). Timings on a busy machine scatter; the instructions
+// counted by valgrind --tool=callgrind (--toggle-collect on KmxPdfWriter::CreatePdf and on
+// BM_LibharuDirect) compare the two repeatably.
 #include <clocale>
 #include <cstdlib>
 #include <string>

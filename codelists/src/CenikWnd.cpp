@@ -100,6 +100,8 @@ PriceListWnd::PriceListWnd(PriceListKind kindIn, int labelWidthIn, int valueWidt
     SetDetailTabOrder(chain);
     for (int row : {ROW_UNIT, ROW_VAT, ROW_CATEGORY, ROW_MANUFACTURER})
         valueFields[row].lookupSwitch = 1;
+    // A unit longer than its narrow field shows smaller, then cut with "…".
+    valueFields[ROW_UNIT].SetFitText(true);
     Rearrange();
     CreateButtons();
     if (app)

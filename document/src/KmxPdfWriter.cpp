@@ -260,7 +260,8 @@ bool KmxPdfWriter::RenderSource(const KmxPdfSource& source) {
     family = "Times";
     boldPart.Empty();
     italicPart.Empty();
-    font = GetPdfFont(fontName);
+    font = nullptr;
+    fontStale_ = true;
     size = 10.0f;
     lineWidth = 0.0f;
     for (int i = 0; i < 3; ++i) {
@@ -375,9 +376,25 @@ CString KmxPdfWriter::BuildFontName() {
 
 void KmxPdfWriter::ApplyFont() {
     BuildFontName();
-    font = GetPdfFont(fontName);
-    if (page && font)
-        HPDF_Page_SetFontAndSize(page, font, size);
+    fontStale_ = true;
+}
+
+HPDF_Font KmxPdfWriter::CurrentFont() {
+    // A font is taken (and embedded) when a text is drawn in it, so a switch that no text
+    // follows adds no font to the file.
+    if (fontStale_) {
+        font = GetPdfFont(fontName);
+        fontStale_ = false;
+    }
+    return font;
+}
+
+void KmxPdfWriter::SetPageFont(HPDF_Font pdfFont, float fontSize) {
+    if (pdfFont == pageFont_ && fontSize == pageFontSize_)
+        return;
+    HPDF_Page_SetFontAndSize(page, pdfFont, fontSize);
+    pageFont_ = pdfFont;
+    pageFontSize_ = fontSize;
 }
 
 void KmxPdfWriter::SetFamily(const char* newFamily) {
@@ -390,9 +407,7 @@ void KmxPdfWriter::SetFamily(const char* newFamily) {
     BuildFontName();
     if (page)
         HPDF_Page_SetCharSpace(page, helvetica ? -0.45f : 0.0f);
-    font = GetPdfFont(fontName);
-    if (page && font)
-        HPDF_Page_SetFontAndSize(page, font, size);
+    fontStale_ = true;
     underlineOffset = helvetica ? size * 0.125 : size / 10.0;
 }
 
@@ -423,13 +438,15 @@ void KmxPdfWriter::Execute(int slot, const CString& arguments) {
         page = HPDF_AddPage(document);
         if (!page)
             return;
-        if (font)
-            HPDF_Page_SetFontAndSize(page, font, size);
-        HPDF_Page_SetLineWidth(page, lineWidth);
+        pageHeight_ = HPDF_Page_GetHeight(page);
+        pageFont_ = nullptr;
+        pageLineWidth_ = -1;
+        pageFill_[0] = pageStroke_[0] = -1;
+        SetPageLineWidth(lineWidth);
         // Every page spaces the current family's characters alike, as the texts were placed.
         HPDF_Page_SetCharSpace(page, KmxCharSpace(KmxTextFace{family == "Helvetica"}));
-        HPDF_Page_SetRGBFill(page, textColor[0], textColor[1], textColor[2]);
-        HPDF_Page_SetRGBStroke(page, outlineColor[0], outlineColor[1], outlineColor[2]);
+        SetPageFill(textColor);
+        SetPageStroke(outlineColor);
         return;
     case KMX_ALIGN_LEFT:
         Alignment() = 0;
@@ -470,8 +487,6 @@ void KmxPdfWriter::Execute(int slot, const CString& arguments) {
     case KMX_SIZE5:
     case KMX_SIZE6:
         size = KmxPointSize(slot);
-        if (page && font)
-            HPDF_Page_SetFontAndSize(page, font, size);
         return;
     case KMX_ARIAL:
         SetFamily("Helvetica");
@@ -531,11 +546,32 @@ void KmxPdfWriter::Execute(int slot, const CString& arguments) {
     }
 }
 
+void KmxPdfWriter::SetPageFill(const float color[3]) {
+    if (std::equal(color, color + 3, pageFill_))
+        return;
+    HPDF_Page_SetRGBFill(page, color[0], color[1], color[2]);
+    std::copy(color, color + 3, pageFill_);
+}
+
+void KmxPdfWriter::SetPageStroke(const float color[3]) {
+    if (std::equal(color, color + 3, pageStroke_))
+        return;
+    HPDF_Page_SetRGBStroke(page, color[0], color[1], color[2]);
+    std::copy(color, color + 3, pageStroke_);
+}
+
+void KmxPdfWriter::SetPageLineWidth(float width) {
+    if (width == pageLineWidth_)
+        return;
+    HPDF_Page_SetLineWidth(page, width);
+    pageLineWidth_ = width;
+}
+
 void KmxPdfWriter::DrawLine(const RectArgs& a) {
-    HPDF_Page_SetLineWidth(page, lineWidth);
-    HPDF_Page_SetRGBStroke(page, outlineColor[0], outlineColor[1], outlineColor[2]);
-    HPDF_Page_MoveTo(page, KmxToPdfX(a.values[0]), KmxToPdfY(page, a.values[1]));
-    HPDF_Page_LineTo(page, KmxToPdfX(a.values[2]), KmxToPdfY(page, a.values[3]));
+    SetPageLineWidth(lineWidth);
+    SetPageStroke(outlineColor);
+    HPDF_Page_MoveTo(page, KmxToPdfX(a.values[0]), KmxToPdfY(pageHeight_, a.values[1]));
+    HPDF_Page_LineTo(page, KmxToPdfX(a.values[2]), KmxToPdfY(pageHeight_, a.values[3]));
     HPDF_Page_Stroke(page);
 }
 
@@ -545,10 +581,10 @@ void KmxPdfWriter::DrawRect(const RectArgs& a) {
     if (r < 0 || (noFill && noOutline))
         return;
     const float x1 = KmxToPdfX(a.values[0]), x2 = KmxToPdfX(a.values[2]);
-    const float y1 = KmxToPdfY(page, a.values[1]), y2 = KmxToPdfY(page, a.values[3]);
-    HPDF_Page_SetLineWidth(page, lineWidth);
-    HPDF_Page_SetRGBFill(page, fillColor[0], fillColor[1], fillColor[2]);
-    HPDF_Page_SetRGBStroke(page, outlineColor[0], outlineColor[1], outlineColor[2]);
+    const float y1 = KmxToPdfY(pageHeight_, a.values[1]), y2 = KmxToPdfY(pageHeight_, a.values[3]);
+    SetPageLineWidth(lineWidth);
+    SetPageFill(fillColor);
+    SetPageStroke(outlineColor);
     if (r == 0) {
         HPDF_Page_Rectangle(page, x1, y1, x2 - x1, y2 - y1);
     } else {
@@ -578,30 +614,30 @@ void KmxPdfWriter::DrawRect(const RectArgs& a) {
 
 void KmxPdfWriter::DrawText(const RectArgs& a) {
     const int m = a.values[4];
-    if (m != 0 && m != 1)
+    if ((m != 0 && m != 1) || currentText.IsEmpty())
         return;
-    HPDF_Page_SetRGBFill(page, textColor[0], textColor[1], textColor[2]);
-    HPDF_Page_SetTextRenderingMode(page, HPDF_FILL);
+    // Texts are filled (the page's rendering mode is never changed from it) in the text colour.
+    SetPageFill(textColor);
     // The lines where the viewer's screen and printer set them too: a box's text broken into
     // lines, set smaller or cut with "…" where it does not fit (libharu's own box would leave
     // out the words that do not fit).
     const KmxTextFace face{family == "Helvetica", !boldPart.IsEmpty(), !italicPart.IsEmpty()};
-    const KmxPlacedText placed = KmxPlaceText(currentText, face, size, Alignment(), a);
-    const float height = HPDF_Page_GetHeight(page);
-    if (placed.size != size)
-        HPDF_Page_SetFontAndSize(page, font, placed.size);
+    const KmxPlacedText placed = KmxPlaceText(currentText, face, size, Alignment(), a, false);
+    const float height = pageHeight_;
+    HPDF_Font pdfFont = CurrentFont();
+    if (!pdfFont || placed.lines.empty())
+        return;
+    SetPageFont(pdfFont, placed.size);
     for (const KmxPlacedLine& line : placed.lines) {
         HPDF_Page_BeginText(page);
         HPDF_Page_TextOut(page, line.x, height - line.baseline, line.text);
         HPDF_Page_EndText(page);
     }
-    if (placed.size != size)
-        HPDF_Page_SetFontAndSize(page, font, size);
-    if (!underline || m != 0 || placed.lines.empty())
+    if (!underline || m != 0)
         return;
     const KmxPlacedLine& line = placed.lines.front();
     const float uy = static_cast<float>(height - line.baseline - underlineOffset);
-    HPDF_Page_SetLineWidth(page, 0.1f);
+    SetPageLineWidth(0.1f);
     HPDF_Page_MoveTo(page, line.x, uy);
     HPDF_Page_LineTo(page, line.x + line.width, uy);
     HPDF_Page_Stroke(page);
@@ -610,7 +646,7 @@ void KmxPdfWriter::DrawText(const RectArgs& a) {
 void KmxPdfWriter::DrawPicture(const CString& arguments) {
     const RectArgs a = ParseRectText(arguments);
     const float x = KmxToPdfX(a.values[0]);
-    const float y = KmxToPdfY(page, a.values[1]);
+    const float y = KmxToPdfY(pageHeight_, a.values[1]);
     const int eq = arguments.Find('=');
     const CString picture = eq >= 0 ? arguments.Mid(eq + 1) : arguments;
     if (!FileExists(picture))

@@ -114,13 +114,38 @@ CString CutToWidth(const CString& text, const KmxTextFace& face, float size, flo
     });
 }
 
-KmxPlacedLine PlaceLine(const CString& text, const KmxTextFace& face, float size, float x, float baseline) {
+// The lines cut to the box: those past the box's capacity end the last one kept with "…", and
+// every line wider than the box is cut with "…" (a line with not even room for a letter and "…"
+// comes out empty, and lost is set).
+std::vector<CString> CutLines(std::vector<CString> lines, const KmxTextFace& face, float s, float width,
+                              int capacity, bool& lost) {
+    lost = false;
+    const size_t kept = static_cast<size_t>(capacity);
+    if (lines.size() > kept) {
+        const CString joined = lines[kept - 1] + " " + lines[kept];
+        CString cut = CutToWidth(joined, face, s, width);
+        if (cut == joined)
+            cut = CutToWidth(lines[kept - 1] + "…", face, s, width);
+        lines.resize(kept);
+        lines.back() = cut;
+    }
+    for (CString& line : lines) {
+        const bool had = !line.IsEmpty();
+        line = CutToWidth(line, face, s, width);
+        lost = lost || (had && line.IsEmpty());
+    }
+    return lines;
+}
+
+// A line of the width at x; its words placed too where asked for.
+KmxPlacedLine PlaceLine(const CString& text, const KmxTextFace& face, float size, float x, float baseline,
+                        float width, bool words) {
     KmxPlacedLine line;
     line.text = text;
     line.x = x;
     line.baseline = baseline;
-    line.width = static_cast<float>(KmxPointWidth(text, face, size));
-    for (int i = 0; i < text.GetLength();) {
+    line.width = width;
+    for (int i = 0; words && i < text.GetLength();) {
         if (text[i] == ' ') {
             ++i;
             continue;
@@ -181,7 +206,7 @@ float KmxPdfTop(int negatedY) {
 }
 
 KmxPlacedText KmxPlaceText(const CString& text, const KmxTextFace& face, float size, int alignment,
-                           const RectArgs& a) {
+                           const RectArgs& a, bool words) {
     KmxPlacedText placed;
     placed.size = size;
     const int m = a.values[4];
@@ -189,7 +214,8 @@ KmxPlacedText KmxPlaceText(const CString& text, const KmxTextFace& face, float s
     const float top = KmxPdfTop(a.values[1]);
     if (m == 0) {
         const float w = static_cast<float>(KmxPointWidth(text, face, size));
-        placed.lines.push_back(PlaceLine(text, face, size, AlignedX(left, left, w, alignment), top + size));
+        placed.lines.push_back(
+            PlaceLine(text, face, size, AlignedX(left, left, w, alignment), top + size, w, words));
         return placed;
     }
     if (m != 1 || text.IsEmpty())
@@ -214,26 +240,25 @@ KmxPlacedText KmxPlaceText(const CString& text, const KmxTextFace& face, float s
         for (const CString& line : lines)
             fits = fits && KmxPointWidth(line, face, s) <= width + 0.01;
     }
-    if (!fits) {
-        // Half the size is still too big: the lines past the box end the last one with "…", and
-        // a word wider than the box is cut.
-        const size_t kept = static_cast<size_t>(capacity(s));
-        if (lines.size() > kept) {
-            const CString joined = lines[kept - 1] + " " + lines[kept];
-            CString cut = CutToWidth(joined, face, s, width);
-            if (cut == joined)
-                cut = CutToWidth(lines[kept - 1] + "…", face, s, width);
-            lines.resize(kept);
-            lines.back() = cut;
+    // Half the size is still too big: the lines past the box end the last one with "…", and a
+    // word wider than the box is cut. A box too narrow for even a letter and "…" sets the text
+    // smaller still, so no word vanishes without a mark.
+    while (!fits) {
+        bool lost = false;
+        std::vector<CString> cut = CutLines(lines, face, s, width, capacity(s), lost);
+        if (!lost || s * 0.9f < KMX_SMALLEST_CUT_SIZE) {
+            lines = std::move(cut);
+            break;
         }
-        for (CString& line : lines)
-            line = CutToWidth(line, face, s, width);
+        s *= 0.9f;
+        lines = Wrap(paragraphs, face, s, width);
     }
     placed.size = s;
     float baseline = top + static_cast<float>(ascent * s);
     for (const CString& line : lines) {
         const float w = static_cast<float>(KmxPointWidth(line, face, s));
-        placed.lines.push_back(PlaceLine(line, face, s, AlignedX(left, right, w, alignment), baseline));
+        placed.lines.push_back(
+            PlaceLine(line, face, s, AlignedX(left, right, w, alignment), baseline, w, words));
         baseline += KMX_LINE_PITCH * s;
     }
     return placed;

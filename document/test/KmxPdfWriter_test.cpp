@@ -269,7 +269,7 @@ TEST_F(KmxPdfWriterTest, AlignmentComesFromTheViewerAndGoesBackToIt) {
 }
 
 // A box narrower than a word of its text still shows the whole text, a little smaller, inside the
-// box; a box that fits keeps its size.
+// box; a box that fits keeps its size; a box too narrow for any letter still shows the word's cut.
 TEST_F(KmxPdfWriterTest, ABoxNarrowerThanAWordShowsItSmallerInsideTheBox) {
     ASSERT_TRUE(Run("<đPAGEĐ><đSIZE2Đ><đTEXT(100,200,225,235,1)15.03.2024<đTEXT(100,300,600,335,1)15.03.2024"
                     "<đTEXT(100,400,225,540,1)Předáno 15.03.2024 ks<đENDPAGEĐ>"));
@@ -288,6 +288,14 @@ TEST_F(KmxPdfWriterTest, ABoxNarrowerThanAWordShowsItSmallerInsideTheBox) {
     EXPECT_LT(heights[0], heights[1]);     // smaller than the same date in a wide box
     EXPECT_NE(texts.end(), std::find(texts.begin(), texts.end(), u8"Předáno"));
     EXPECT_NE(texts.end(), std::find(texts.begin(), texts.end(), "ks"));
+
+    // A 2.5 mm box holds no letter of a unit even at half the size: smaller still, cut with "…".
+    ASSERT_TRUE(Run("<đPAGEĐ><đSIZE2Đ><đTEXT(1020,260,1045,295,1)kartonů<đENDPAGEĐ>"));
+    const std::vector<PageMark> unit = PdfWords(RunPath());
+    ASSERT_EQ(1u, unit.size());
+    EXPECT_EQ(u8"k…", unit[0].text);
+    EXPECT_GE(unit[0].x0, 102 * 2.94 - 0.5);
+    EXPECT_LE(unit[0].x1, 104 * 2.94 + 0.5);
 }
 
 // Helvetica lines are set 0.45 points a character tighter; their placement and underline follow

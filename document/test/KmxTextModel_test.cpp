@@ -1,6 +1,6 @@
 // Where the one text model places the texts of TEXT commands: a line by its alignment, a box's
 // text wrapped at blanks, set smaller only when its lines do not fit, cut with "…" only when not
-// even half the size fits; lines never closer than the font's height.
+// even half the size fits, and never cut to nothing; lines never closer than the font's height.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -88,6 +88,28 @@ TEST(KmxTextModelTest, BoxesWrapThenShrinkThenCutWithAnEllipsis) {
          5,
          5,
          true},
+        // A 2.5 mm column: not even a letter and "…" at half the size, so smaller still; the word
+        // is cut, never left out.
+        {"a word wider than its box: smaller, then cut",
+         "kartonů",
+         times,
+         8,
+         Args(1020, 260, 1045, 295, 1),
+         {},
+         1,
+         KMX_SMALLEST_CUT_SIZE,
+         3.99f,
+         true},
+        {"words wider than their box: smaller, then cut",
+         "balení po 12",
+         times,
+         8,
+         Args(1020, 260, 1045, 295, 1),
+         {},
+         2,
+         KMX_SMALLEST_CUT_SIZE,
+         3.99f,
+         true},
     };
     for (const Case& c : cases) {
         const KmxPlacedText placed = KmxPlaceText(c.text, c.face, c.size, 0, c.box);
@@ -107,6 +129,8 @@ TEST(KmxTextModelTest, BoxesWrapThenShrinkThenCutWithAnEllipsis) {
         }
         const CString last = placed.lines.back().text;
         EXPECT_EQ(c.cut, last.Right(1) == "…") << c.what << ": " << last.str();
+        for (const KmxPlacedLine& line : placed.lines)
+            EXPECT_GT(line.text.GetLength(), c.cut ? 1 : 0) << c.what << ": a line without a letter";
         if (!c.cut) {
             // Every word of the text on the lines, none lost.
             CString joined;

@@ -287,6 +287,8 @@ void CHlavniOkno::CreateFormControls() {
         for (int column : {COLUMN_PRICE, COLUMN_QUANTITY, COLUMN_TOTAL})
             fields[base + column].SetFont(&rowFont_);
         fields[base + COLUMN_UNIT].LimitText(5);
+        // A longer unit from a price list shows smaller, then cut with "…".
+        fields[base + COLUMN_UNIT].SetFitText(true);
         fields[base + COLUMN_VAT].LimitText(1);
     }
 

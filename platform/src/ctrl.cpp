@@ -20,6 +20,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QStyledItemDelegate>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -151,13 +153,58 @@ void RunContextMenu(QMenu* menu, const QPoint& globalPos) {
     delete menu;
 }
 
-// The single-line field: a paste from its menu and a drop go the control's way (onPaste).
+// The single-line field: a paste from its menu and a drop go the control's way (onPaste). A
+// fitting field (fitText) shows a text wider than itself smaller and then cut with "…" while it
+// is not being edited; its text stays whole.
 class EditLine : public QLineEdit {
 public:
     using QLineEdit::QLineEdit;
     std::function<void(const QString&)> onPaste;
+    bool fitText = false;
+
+    // The room the field's text has and the text as the field shows it now.
+    plat::TabCell Shown(double* room = nullptr) const {
+        QStyleOptionFrame panel;
+        initStyleOption(&panel);
+        // QLineEdit keeps 2 pixels of its own inside the contents on either side.
+        const QRect r = TextRect(panel);
+        if (room)
+            *room = r.width();
+        if (!Fitting())
+            return plat::TabCell{0, text(), QFontMetricsF(font()).horizontalAdvance(text()), false, font()};
+        return plat::FitText(text(), font(), r.width());
+    }
 
 protected:
+    bool Fitting() const {
+        return fitText && echoMode() == QLineEdit::Normal && !(hasFocus() && !isReadOnly());
+    }
+    QRect TextRect(const QStyleOptionFrame& panel) const {
+        return style()
+            ->subElementRect(QStyle::SE_LineEditContents, &panel, this)
+            .marginsRemoved(textMargins())
+            .adjusted(2, 0, -2, 0);
+    }
+    void paintEvent(QPaintEvent* e) override {
+        if (!Fitting()) {
+            QLineEdit::paintEvent(e);
+            return;
+        }
+        const plat::TabCell cell = Shown();
+        if (!cell.cut && cell.font == font()) {
+            QLineEdit::paintEvent(e);
+            return;
+        }
+        QPainter p(this);
+        QStyleOptionFrame panel;
+        initStyleOption(&panel);
+        style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &p, this);
+        const QRect r = TextRect(panel);
+        p.setClipRect(r);
+        p.setFont(cell.font);
+        p.setPen(palette().color(QPalette::Text));
+        p.drawText(r, static_cast<int>(alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter, cell.text);
+    }
     void contextMenuEvent(QContextMenuEvent* e) override {
         QMenu* menu = createStandardContextMenu();
         for (QAction* a : menu->actions()) {
@@ -185,13 +232,53 @@ protected:
     }
 };
 
-// The multi-line field: every paste and drop inserts through insertFromMimeData.
+// The multi-line field: every paste and drop inserts through insertFromMimeData. A fitting field
+// of one line (fitText) shows a text wider than itself as a fitting single-line field does.
 class EditText : public QTextEdit {
 public:
     using QTextEdit::QTextEdit;
     std::function<void(const QString&)> onPaste;
+    bool fitText = false;
+
+    // The room the field's text has and the text as the field shows it now.
+    plat::TabCell Shown(double* room = nullptr) const {
+        const QRect r = TextRect();
+        if (room)
+            *room = r.width();
+        const QString text = toPlainText();
+        if (!Fitting())
+            return plat::TabCell{0, text, QFontMetricsF(font()).horizontalAdvance(text), false, font()};
+        return plat::FitText(text, font(), r.width());
+    }
 
 protected:
+    bool Fitting() const {
+        return fitText && lineWrapMode() == QTextEdit::NoWrap && !toPlainText().contains(QLatin1Char('\n')) &&
+               !(hasFocus() && !isReadOnly());
+    }
+    QRect TextRect() const {
+        const int m = static_cast<int>(document()->documentMargin());
+        return viewport()->rect().adjusted(m, m, -m, -m);
+    }
+    void paintEvent(QPaintEvent* e) override {
+        const plat::TabCell cell = Shown();
+        if (!Fitting() || (!cell.cut && cell.font == font())) {
+            QTextEdit::paintEvent(e);
+            return;
+        }
+        QPainter p(viewport());
+        p.fillRect(viewport()->rect(), palette().brush(QPalette::Base));
+        const QRect r = TextRect();
+        p.setClipRect(r);
+        p.setFont(cell.font);
+        p.setPen(palette().color(QPalette::Text));
+        // The smaller letters stand on the line of the field's own, at its alignment.
+        const double baseline = r.top() + QFontMetricsF(font()).ascent();
+        const double left = (alignment() & Qt::AlignRight)     ? r.right() + 1 - cell.width
+                            : (alignment() & Qt::AlignHCenter) ? r.left() + (r.width() - cell.width) / 2
+                                                               : r.left();
+        p.drawText(QPointF(left, baseline), cell.text);
+    }
     void insertFromMimeData(const QMimeData* source) override {
         if (source && source->hasText() && onPaste)
             onPaste(source->text());
@@ -217,6 +304,7 @@ struct CRichEditCtrl::Data {
     COLORREF textColor = RGB(0, 0, 0);
     bool settingText = false;
     bool focused = false;
+    bool fitText = false;
 
     QWidget* Widget() const { return line ? static_cast<QWidget*>(line) : static_cast<QWidget*>(multi); }
 
@@ -317,6 +405,7 @@ void CRichEditCtrl::CreatePlatformWindow(const CREATESTRUCT& cs) {
         auto* multi = new EditText(client);
         multi->onPaste = [this](const QString& t) { d_->PasteFromUser(m_hWnd, t); };
         d_->multi = multi;
+        multi->fitText = d_->fitText;
         d_->multi->setAcceptRichText(false);
         d_->multi->setFrameShape((style & WS_BORDER) ? QFrame::Box : QFrame::NoFrame);
         d_->multi->setLineWrapMode((style & ES_AUTOHSCROLL) ? QTextEdit::NoWrap : QTextEdit::WidgetWidth);
@@ -337,6 +426,7 @@ void CRichEditCtrl::CreatePlatformWindow(const CREATESTRUCT& cs) {
     } else {
         auto* line = new EditLine(client);
         line->onPaste = [this](const QString& t) { d_->PasteFromUser(m_hWnd, t); };
+        line->fitText = d_->fitText;
         d_->line = line;
         d_->line->setFrame((style & WS_BORDER) != 0);
         d_->line->setMaxLength(d_->limit);
@@ -671,6 +761,18 @@ BOOL CRichEditCtrl::SetReadOnly(BOOL readOnly) {
     if (d_->multi)
         d_->multi->setReadOnly(d_->readOnly);
     return TRUE;
+}
+
+void CRichEditCtrl::SetFitText(bool fit) {
+    d_->fitText = fit;
+    if (auto* line = dynamic_cast<EditLine*>(d_->line.data())) {
+        line->fitText = fit;
+        line->update();
+    }
+    if (auto* multi = dynamic_cast<EditText*>(d_->multi.data())) {
+        multi->fitText = fit;
+        multi->viewport()->update();
+    }
 }
 
 BOOL CRichEditCtrl::IsReadOnly() const {
@@ -1251,6 +1353,24 @@ std::vector<ListCell> ListLineCells(CListBox* box, int line) {
                                      ? static_cast<double>(cell.font.pixelSize()) / font.pixelSize()
                                      : cell.font.pointSizeF() / font.pointSizeF()});
     return cells;
+}
+
+ListCell EditFieldCell(CRichEditCtrl* field) {
+    auto* line = field && field->d_ ? dynamic_cast<EditLine*>(field->d_->line.data()) : nullptr;
+    auto* multi = field && field->d_ ? dynamic_cast<EditText*>(field->d_->multi.data()) : nullptr;
+    if (!line && !multi)
+        return ListCell{0, 0, 0, CString()};
+    double room = 0;
+    const TabCell cell = line ? line->Shown(&room) : multi->Shown(&room);
+    const QFont font = line ? line->font() : multi->font();
+    return ListCell{0,
+                    cell.width,
+                    room,
+                    plat::FromQt(cell.text),
+                    cell.cut,
+                    cell.font.pixelSize() > 0 && font.pixelSize() > 0
+                        ? static_cast<double>(cell.font.pixelSize()) / font.pixelSize()
+                        : cell.font.pointSizeF() / font.pointSizeF()};
 }
 
 } // namespace plat

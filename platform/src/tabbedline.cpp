@@ -28,7 +28,8 @@ double Width(const QFont& font, const QString& text) {
 
 // The cell's text fitted into the room: whole where it fits (its leading blanks given up first),
 // else drawn smaller, a number as small as it needs and a text down to half the size; a text that
-// does not fit then either is cut at whole characters and ended with "…".
+// does not fit then either is cut at whole characters and ended with "…" (smaller still where not
+// even its first letter and "…" fit, so it never vanishes).
 void Fit(TabCell& cell, const QFont& font, double room) {
     if (cell.width <= room)
         return;
@@ -66,12 +67,24 @@ void Fit(TabCell& cell, const QFont& font, double room) {
         fitted.chop(1);
     while (!fitted.isEmpty() && fitted.back() == QLatin1Char(' '))
         fitted.chop(1);
-    cell.text = fitted.isEmpty() ? QString() : fitted + ELLIPSIS;
-    cell.width = Width(smaller, cell.text);
+    if (fitted.isEmpty()) {
+        // Not even a letter and "…" at half the size: smaller still, so the text leaves its mark.
+        fitted = text.left(1);
+        for (double s = least * 0.9; s > 0.05 && Width(cell.font, fitted + ELLIPSIS) > room; s *= 0.9)
+            cell.font = Scaled(font, s);
+    }
+    cell.text = fitted + ELLIPSIS;
+    cell.width = Width(cell.font, cell.text);
     cell.cut = true;
 }
 
 } // namespace
+
+TabCell FitText(const QString& text, const QFont& font, double room) {
+    TabCell cell{0, text, Width(font, text), false, font};
+    Fit(cell, font, room);
+    return cell;
+}
 
 bool IsNumberText(const QString& text) {
     const QString t = text.trimmed();

@@ -24,11 +24,17 @@ struct TabCell {
 // or a percent sign and no blank inside, blanks around it.
 bool IsNumberText(const QString& text);
 
+// A text fitted into room pixels as a cell of a line is (its left edge 0): whole in the font where
+// it fits, else smaller (a number as small as it needs, a text down to half the size) and only
+// then cut with "…"; a text never comes out empty: where not even its first letter and "…" fit at
+// half the size, they are drawn smaller still.
+TabCell FitText(const QString& text, const QFont& font, double room);
+
 // The cells of a tabbed line in the font. Each cell stands at the first tab stop past the stop of
 // the cell before it, whatever the length of that cell's text; one blank stays before the next
 // stop and the blanks that pad a cell are not drawn. A text wider than its column is drawn
 // smaller: a number or a date as small as it needs, any other text down to half the font's size
-// and, when it does not fit then either, cut at whole characters and ended with "…". Past the
+// and, when it does not fit then either, cut at whole characters and ended with "…" (FitText). Past the
 // last stop, cells follow the end of the text before them at the default step and are not cut.
 std::vector<TabCell> LayOutTabbedLine(const QString& line, const QFont& font, const std::vector<int>& stops,
                                       double step);

@@ -139,15 +139,6 @@ const char* LogisticsJournalPartnerWord(int mode, int kind) {
     return kPartnerWords[ModeIn(mode)][KindIn(kind)];
 }
 
-CString LogisticsJournalHeadLine(int mode, int kind) {
-    CString line = "Datum     Doklad        Položka";
-    line += CString(' ', 49);
-    line += "Množství     Cena za MJ    Celkem  Text";
-    line += CString(' ', 25);
-    line += LogisticsJournalPartnerWord(mode, kind);
-    return line;
-}
-
 LogisticsJournalColumns LogisticsJournalColumnsOf(int mode) {
     switch (ModeIn(mode)) {
     case 1:

@@ -234,6 +234,8 @@ void WndLogistikaSkladPolozky::ArrangeDetailGroups() {
         nameLabels[p.row].backgroundColor = face;
         nameLabels[p.row].SetBackgroundColor(FALSE, face);
     }
+    // The unit's field is 80 wide: a longer unit shows smaller, then cut with "…".
+    valueFields[LG_MJ].SetFitText(true);
 }
 
 void WndLogistikaSkladPolozky::PaintExtra(CDC* dc) {

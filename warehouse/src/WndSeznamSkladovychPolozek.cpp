@@ -177,6 +177,13 @@ void WndSeznamSkladovychPolozek::CreateControls() {
         field->SetFont(&gdi->screenFonts[2]);
         field->SetBackgroundColor(FALSE, gdi->colors[0]);
     }
+    // A unit wider than its field shows smaller, then cut with "…", in each field that shows one.
+    for (QuorvelCLabel* field : {&minimumUnit, &ratioUnit})
+        if (field->m_hWnd)
+            field->SetFitText(true);
+    for (int row : {SKL_MERNAJEDNOTKA, SKL_DRUHA_MJ})
+        if (row < rowCount)
+            valueFields[row].SetFitText(true);
     // The command column.
     const int x = listRect.right + 14;
     const int w = COMMAND_COLUMN - 28;

@@ -190,6 +190,8 @@ void WndSkladPohybyPolozek::LayOut() {
                    {V(10), 85, 5}});
     line(y0 + 60, {{L(11), 35, 0}, {V(11), 258, 5}, {&textButton, 27, 0}, {L(13), 75, 5}, {V(13), 531, 5}});
     nameLabels[POH_MJ].MoveWindow(0, 0, 0, 0);
+    // The unit beside the quantity shows smaller, then cut with "…", where it is wider than 70.
+    valueFields[POH_MJ].SetFitText(true);
     for (int row : {POH_INDEXSKLADU, POH_KODDOKLADU, POH_DRUHPOHYBU})
         HideDetailRow(row);
     if (mode == 1) {

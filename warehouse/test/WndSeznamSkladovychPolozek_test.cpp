@@ -402,6 +402,73 @@ TEST_F(CardWindowTest, ListCellsDrawLongUnitsSmallerAndWhole) {
     }
 }
 
+// Long units in the fields that show a unit (the card's unit and second unit, the two small unit
+// fields beside the minimum and the ratio, the unit beside a receipt's quantity): each stands
+// whole, smaller where the field is narrow; a unit too long even at half the size is cut with "…";
+// the field keeps the whole text, and a field being edited shows it as typed.
+TEST_F(CardWindowTest, UnitFieldsSetLongUnitsSmallerBeforeTheyCutThem) {
+    const struct {
+        const char* unit;
+        bool whole;
+    } cases[] = {{"kartonů", true},
+                 {"balení po 12", true},
+                 {"m čtvereční", true},
+                 {"balení po 12 kusech v kartonech", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.unit);
+        Sql((std::string("UPDATE SKLADI SET MERNAJEDNOTKA = '") + c.unit + "', DRUHAMJ = '" + c.unit + "'")
+                .c_str());
+        Sql((std::string("UPDATE SKLADPRIJEM SET MJ = '") + c.unit + "'").c_str());
+        cards->DestroyWindow();
+        Pump();
+        cards = OpenCards();
+        ASSERT_NE(nullptr, cards);
+        ASSERT_TRUE(cards->SelectRecordByIndex(21));
+        Pump();
+        WndSkladPohybyPolozek* receipts = OpenMovements(CARD_RECEIPTS);
+        ASSERT_NE(nullptr, receipts);
+        ASSERT_GT(receipts->list.GetCount(), 0);
+        Pump();
+        const struct {
+            const char* name;
+            CRichEditCtrl* field;
+        } fields[] = {{"unit", &cards->valueFields[SKL_MERNAJEDNOTKA]},
+                      {"second unit", &cards->valueFields[SKL_DRUHA_MJ]},
+                      {"beside the minimum", &cards->minimumUnit},
+                      {"beside the ratio", &cards->ratioUnit},
+                      {"receipt", &receipts->valueFields[POH_MJ]}};
+        for (const auto& f : fields) {
+            SCOPED_TRACE(f.name);
+            EXPECT_EQ(U(c.unit), U(f.field->GetText()));
+            const plat::ListCell shown = plat::EditFieldCell(f.field);
+            EXPECT_LE(shown.right, shown.room + 0.5);
+            if (U(shown.text) == U(c.unit)) {
+                EXPECT_GE(shown.scale, 0.49); // whole, at least half the size
+            } else {
+                // Cut only where half the size does not hold it, and never to nothing.
+                EXPECT_FALSE(c.whole);
+                EXPECT_LE(shown.scale, 0.51);
+                EXPECT_EQ(u8"…", U(shown.text).substr(U(shown.text).size() - 3));
+                EXPECT_GT(shown.text.GetLength(), 1);
+            }
+        }
+        // The small fields are 64 pixels wide: the long units stand there smaller, the longest cut.
+        if (std::string(c.unit) != "kartonů")
+            EXPECT_LT(plat::EditFieldCell(&cards->minimumUnit).scale, 1.0);
+        EXPECT_EQ(c.whole, !plat::EditFieldCell(&cards->minimumUnit).cut);
+        plat::Grab(cards).SavePng(std::string(QV_TEST_OUTPUT_DIR) + "/card-unit-" +
+                                  std::to_string(&c - cases) + ".png");
+        receipts->DestroyWindow();
+        Pump();
+    }
+    // Being edited, the unit field shows the text as typed, at the field's own size.
+    cards->valueFields[SKL_MERNAJEDNOTKA].SetFocus();
+    Pump();
+    const plat::ListCell edited = plat::EditFieldCell(&cards->valueFields[SKL_MERNAJEDNOTKA]);
+    EXPECT_EQ(1.0, edited.scale);
+    EXPECT_FALSE(edited.cut);
+}
+
 // The card window, the pick list of the invoice form, the valuation settings, the receipts and the
 // issue notes as a user sees them: whole captions, list lines whose columns up to the firm stand
 // inside the list, no control out of its window or under another; the receipts' selling price

@@ -142,6 +142,55 @@ void InventoryColumnHead(Doc& d, int kind, const NameCodeUnitColumns& c, int y1,
     d.Box(1820, y1, 1970, y2, "Rozdíl +/-");
 }
 
+// The journal's column headings: size 3, bold.
+const KmxFont JOURNAL_HEAD_FONT{KMX_SIZE3, true, false};
+// Where the journal's unit price column ends; its heading shares the room right of the unit
+// column's left edge with the unit's heading.
+constexpr int JOURNAL_PRICE_RIGHT = 1195;
+constexpr int JOURNAL_HEAD_GAP = 20;
+
+// The journal's item, quantity and unit columns: the unit column as wide as its widest unit, and
+// far enough left that its heading and the unit price's heading fit side by side; the room comes
+// from the item column (the quantity column moves left with it).
+NameCodeUnitColumns JournalColumns(const std::vector<LogisticsPrintRecord>& records) {
+    std::vector<CString> units;
+    for (const LogisticsPrintRecord& r : records)
+        units.push_back(r.Text(LG_MJ));
+    NameCodeUnitColumns c = FitUnitColumn({410, 840, 860, 1000, 1020, 1045}, units);
+    const int headRoom = KmxTextWidth("MJ", JOURNAL_HEAD_FONT) + JOURNAL_HEAD_GAP +
+                         KmxTextWidth("Cena za MJ", JOURNAL_HEAD_FONT);
+    const int lack = headRoom - (JOURNAL_PRICE_RIGHT - c.unitLeft);
+    if (lack > 0) {
+        c.nameRight -= lack;
+        c.codeLeft -= lack;
+        c.codeRight -= lack;
+        c.unitLeft -= lack;
+    }
+    return c;
+}
+
+// The journal's column head at y: each heading over its column, aligned as the column; a right-
+// aligned heading may use the gap left of its column.
+void JournalColumnHead(Doc& d, int mode, int kind, const NameCodeUnitColumns& c, int y) {
+    const int y2 = y + 40;
+    const int unitHeadRight = c.unitLeft + KmxTextWidth("MJ", JOURNAL_HEAD_FONT);
+    d << KMX_SIZE3 << KMX_BOLD << KMX_ITALIC;
+    d.Box(100, y, 225, y2, "Datum");
+    d.Box(245, y, 390, y2, "Doklad");
+    d.Box(c.nameLeft, y, c.nameRight, y2, "Položka");
+    d << KMX_ALIGN_RIGHT;
+    d.Box(c.nameRight + JOURNAL_HEAD_GAP, y, c.codeRight, y2, "Množství");
+    d << KMX_ALIGN_LEFT;
+    d.Box(c.unitLeft, y, unitHeadRight, y2, "MJ");
+    d << KMX_ALIGN_RIGHT;
+    d.Box(unitHeadRight + JOURNAL_HEAD_GAP, y, JOURNAL_PRICE_RIGHT, y2, "Cena za MJ");
+    d.Box(1215, y, 1365, y2, "Celkem");
+    d << KMX_ALIGN_LEFT;
+    d.Box(1385, y, 1635, y2, "Text");
+    d.Box(1655, y, RIGHT - 20, y2, LogisticsJournalPartnerWord(mode, kind));
+    d << KMX_ITALIC_OFF << KMX_BOLD_OFF;
+}
+
 } // namespace
 
 CString LogisticsSignatureLine() {
@@ -281,7 +330,7 @@ CString BuildLogisticsBriefDocument(int kind, const CString& number, const CStri
 CString BuildLogisticsJournal(int kind, int mode, DateInt from, DateInt to, const CString& companyName,
                               const CString& currencyText, const std::vector<LogisticsPrintRecord>& records) {
     const LogisticsJournalColumns c = LogisticsJournalColumnsOf(mode);
-    const CString head = LogisticsJournalHeadLine(mode, kind);
+    const NameCodeUnitColumns columns = JournalColumns(records);
     CString title;
     title.Format("Deník %s - %s za období od: %s do: %s", LogisticsTexts(kind).journalRegister,
                  LogisticsJournalModeWord(mode, kind), FormatDateInt(from).GetString(),
@@ -293,9 +342,8 @@ CString BuildLogisticsJournal(int kind, int mode, DateInt from, DateInt to, cons
     // A name that does not fit beside the title stands on the free line under it.
     const KmxHeadName name = PlaceHeadNameUnderTitle(PAGE, title, companyName);
     AddHeadName(d.b, RIGHT - 30, name, KMX_SIZE3);
-    d << KMX_ALIGN_LEFT << KMX_SIZE3 << KMX_BOLD << KMX_ITALIC;
-    d.b.AddText(LEFT, TOP + 120 - HEAD_LIFT, head);
-    d << KMX_ITALIC_OFF << KMX_BOLD_OFF;
+    d << KMX_ALIGN_LEFT;
+    JournalColumnHead(d, mode, kind, columns, TOP + 120 - HEAD_LIFT);
     d.Rule(240, LEFT, RULE_END);
     int y = 220, page = 1, count = 0, step = 40;
     double amountSum = 0, quantitySum = 0;
@@ -305,16 +353,17 @@ CString BuildLogisticsJournal(int kind, int mode, DateInt from, DateInt to, cons
         // would end below the last row's place starts the next page.
         const CString document = r.Text(c.document), item = r.Text(LG_INDEXPOLOZKY), text = r.Text(c.text),
                       partner = r.Text(c.partner);
-        const int h = StockReportWriter::RowHeightFor(
-            {{&document, 145}, {&item, 430}, {&text, 250}, {&partner, RIGHT - 20 - 1655}});
+        const int h = StockReportWriter::RowHeightFor({{&document, 145},
+                                                       {&item, columns.nameRight - columns.nameLeft},
+                                                       {&text, 250},
+                                                       {&partner, RIGHT - 20 - 1655}});
         step = h + 5;
         if (y > BOTTOM || (y + h > BOTTOM + 35 && y > 140)) {
             d.Rule(y, LEFT, RULE_END);
             d.PageNumber(1050, BOTTOM + 40, page);
             ++page;
-            d << KMX_ENDPAGE << KMX_PAGE << KMX_SIZE3 << KMX_BOLD << KMX_ITALIC;
-            d.b.AddText(LEFT, TOP - HEAD_LIFT, head);
-            d << KMX_ITALIC_OFF << KMX_BOLD_OFF;
+            d << KMX_ENDPAGE << KMX_PAGE;
+            JournalColumnHead(d, mode, kind, columns, TOP - HEAD_LIFT);
             d.Rule(120, LEFT, RULE_END);
             y = 140;
         }
@@ -322,13 +371,14 @@ CString BuildLogisticsJournal(int kind, int mode, DateInt from, DateInt to, cons
         d << KMX_SIZE2;
         d.Box(100, y, 225, y2, FormatDateInt(r.Date(c.date)));
         d.Box(245, y, 390, y2, document);
-        d.Box(410, y, 840, y2, item);
+        d.Box(columns.nameLeft, y, columns.nameRight, y2, item);
         d << KMX_ALIGN_RIGHT;
-        d.Box(860, y, 1000, y2, QuorvelText::GetDoubleCStr(r.Number(c.quantity), 3));
+        d.Box(columns.codeLeft, y, columns.codeRight, y2,
+              QuorvelText::GetDoubleCStr(r.Number(c.quantity), 3));
         d << KMX_ALIGN_LEFT;
-        d.Box(1020, y, 1045, y2, r.Text(LG_MJ));
+        d.Box(columns.unitLeft, y, columns.unitRight, y2, r.Text(LG_MJ));
         d << KMX_ALIGN_RIGHT;
-        d.Box(1065, y, 1195, y2, QuorvelText::GetDoubleCStr(r.Number(c.unitPrice), 2));
+        d.Box(1065, y, JOURNAL_PRICE_RIGHT, y2, QuorvelText::GetDoubleCStr(r.Number(c.unitPrice), 2));
         d.Box(1215, y, 1365, y2, QuorvelText::GetDoubleCStr(r.Number(c.total), 2));
         d << KMX_ALIGN_LEFT;
         d.Box(1385, y, 1635, y2, text);
@@ -345,7 +395,7 @@ CString BuildLogisticsJournal(int kind, int mode, DateInt from, DateInt to, cons
     countLine.Format("Počet vět: %d      Obrat celkem: ", count);
     d.b.AddText(LEFT, y, countLine);
     d << KMX_ALIGN_RIGHT;
-    d.Box(860, y, 1000, y + 40, QuorvelText::GetDoubleCStr(quantitySum, 3));
+    d.Box(columns.codeLeft, y, columns.codeRight, y + 40, QuorvelText::GetDoubleCStr(quantitySum, 3));
     d.Box(1215, y, 1365, y + 40, QuorvelText::GetDoubleCStr(amountSum, 2));
     d << KMX_ALIGN_LEFT;
     d.Box(1385, y, 1655, y + 40, currencyText);

@@ -10,6 +10,7 @@
 #include "ReportTestSupport.h"
 #include "WarehouseFixture.h"
 #include "plat/testtools.h"
+#include "store/TextHelpers.h"
 #include "warehouse/LogisticsRegisters.h"
 
 namespace {
@@ -119,6 +120,59 @@ TEST(LogisticsPrintoutsTest, EveryPrintoutsPdfShowsEveryWordOfItsText) {
                  WordsMissingFromPdf(printout.second, PdfWords(reporttest::PagesPdfPath(name))))
                 ADD_FAILURE() << name << ", " << missing;
         }
+    }
+}
+
+// Long units in the journals of consignment received (delivered, returned, sold): each unit
+// prints whole on its row in the PDF, inside the unit column under its heading "MJ", and the
+// column's room comes from the item column, the quantity column keeping its width.
+TEST(LogisticsPrintoutsTest, JournalsPrintLongUnitsWholeUnderTheirHeading) {
+    const char* const units[] = {"kartonů", "balení po 12", "m čtvereční"};
+    std::vector<LogisticsPrintRecord> rows;
+    for (const char* unit : units) {
+        rows.push_back(Record("Matice M6 pozinkovaná", 20250301, 1250, 12.5, 20250305, 2, 20250307, 3));
+        rows.back().text[LG_MJ] = unit;
+    }
+    for (int mode = 0; mode <= 2; ++mode) {
+        const CString kmx = BuildLogisticsJournal(LOGISTICS_CONSIGNMENT_RECEIVED, mode, 20250301, 20250331,
+                                                  "Firma", "Kč", rows);
+        const std::string name = "journal-units-" + std::to_string(mode) + ".kmx";
+        reporttest::ExpectCleanPages(name, kmx);
+        const std::vector<PageMark> words = PdfWords(reporttest::PagesPdfPath(name));
+        for (const std::string& missing : WordsMissingFromPdf(kmx, words))
+            ADD_FAILURE() << name << ", " << missing;
+        const auto find = [&](const std::string& text, size_t from = 0) {
+            for (size_t i = from; i < words.size(); ++i)
+                if (words[i].text == text)
+                    return i;
+            return words.size();
+        };
+        const size_t heading = find("MJ");
+        ASSERT_LT(heading, words.size()) << name << ": no heading over the units";
+        const double columnLeft = words[heading].x0 - 0.5;
+        const double columnRight = 1045 / 10 * 2.94 + 0.5;
+        for (const std::string unitWord : {u8"kartonů", u8"balení", "po", "12", "m", u8"čtvereční"}) {
+            const size_t at = find(unitWord, heading + 1);
+            ASSERT_LT(at, words.size()) << name << ": " << unitWord;
+            EXPECT_GE(words[at].x0, columnLeft) << name << ": " << unitWord;
+            EXPECT_LE(words[at].x1, columnRight) << name << ": " << unitWord;
+            EXPECT_GT(words[at].y0, words[heading].y1) << name << ": " << unitWord;
+        }
+        for (const PageMark& word : words)
+            EXPECT_EQ(std::string::npos, word.text.find(u8"…")) << name << ": " << word.text;
+        // The item column gave the room; the quantity column keeps its width.
+        const std::string text = Readable(kmx);
+        const char* const titles[] = {"Deník přijato do komisního prodeje - příjem",
+                                      "Deník přijato do komisního prodeje - vráceno",
+                                      "Deník přijato do komisního prodeje - prodáno"};
+        EXPECT_NE(std::string::npos, text.find(titles[mode])) << name;
+        EXPECT_EQ(std::string::npos, text.find("<TEXT(410,260,840,")) << name;
+        const char* const quantities[] = {"1250.000", "2.000", "3.000"};
+        const size_t quantity = text.find(std::string(",1)") + quantities[mode] + "<");
+        ASSERT_NE(std::string::npos, quantity) << name;
+        const size_t open = text.rfind('(', quantity) + 1;
+        const RectArgs box = ParseRectText(text.substr(open, quantity + 2 - open).c_str());
+        EXPECT_EQ(140, box.values[2] - box.values[0]) << name;
     }
 }
 

@@ -135,6 +135,22 @@ private:
     void FreeDocument();
     void ReportRunFailure();
 
+    // The fill and stroke colours and the line width the current page is set to, so that a
+    // command setting the same again writes nothing into the page (reset by each page).
+    void SetPageFill(const float color[3]);
+    void SetPageStroke(const float color[3]);
+    void SetPageLineWidth(float width);
+    float pageFill_[3] = {-1, -1, -1};
+    float pageStroke_[3] = {-1, -1, -1};
+    float pageLineWidth_ = -1;
+    // The font of the current name, taken from the document when a text first needs it.
+    HPDF_Font CurrentFont();
+    void SetPageFont(HPDF_Font pdfFont, float fontSize);
+    bool fontStale_ = true;
+    HPDF_Font pageFont_ = nullptr;
+    float pageFontSize_ = 0;
+    float pageHeight_ = 0; // of the current page, points
+
     KmxMarkerTable markers_;
     const KmxPdfSource* source_ = nullptr;
     int* alignment_ = nullptr;

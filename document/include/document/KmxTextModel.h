@@ -33,6 +33,8 @@ float KmxPdfTop(int negatedY);
 
 // The distance of two lines of a wrapped box, in its font's size.
 constexpr float KMX_LINE_PITCH = 1.15f;
+// The size, points, below which a box too narrow for a letter and "…" sets its text no smaller.
+constexpr float KMX_SMALLEST_CUT_SIZE = 1.0f;
 
 struct KmxPlacedWord {
     CString text;
@@ -55,6 +57,9 @@ struct KmxPlacedText {
 // the alignment, baseline one size below y1. m 1: a box from (x1, y1) to (x2, y2): the text
 // breaks at blanks and line ends into lines KMX_LINE_PITCH apart; when the lines do not fit the
 // box, the text is set smaller, down to half its size, and only when it does not fit then either
-// the words and lines past the box are cut with "…". Any other m places nothing.
+// the words and lines past the box are cut with "…"; a box too narrow for even one letter and "…"
+// at half the size sets the text smaller still, until one does fit (a word never vanishes
+// without a mark). Any other m places nothing. The lines' words are placed only when words is
+// true (a writer that sets whole lines leaves them out).
 KmxPlacedText KmxPlaceText(const CString& text, const KmxTextFace& face, float size, int alignment,
-                           const RectArgs& a);
+                           const RectArgs& a, bool words = true);

@@ -14,6 +14,7 @@
 #include "plat/wnd.h"
 
 class CListBox;
+class CRichEditCtrl;
 
 namespace plat {
 struct RtfDocument;
@@ -30,6 +31,9 @@ struct ListCell {
 };
 // The cells of a list box's line, for the layout checks of the tests.
 std::vector<ListCell> ListLineCells(CListBox* box, int line);
+// A single-line field's text as the field shows it now, for the tests (room: the width its text
+// has; a multi-line field gives an empty cell).
+ListCell EditFieldCell(CRichEditCtrl* field);
 } // namespace plat
 
 // Edit styles.
@@ -200,6 +204,10 @@ public:
     void SetRtf(const plat::RtfDocument& document);
     // The field shows its characters hidden (password style).
     bool IsPassword() const;
+    // A field of one line (single-line, or multi-line without wrapping) that fits shows a text
+    // wider than itself smaller, down to half its size, and then cut with "…", whenever it is not
+    // being edited (a read-only one always); the text itself stays whole.
+    void SetFitText(bool fit);
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -212,6 +220,7 @@ protected:
 private:
     // EN_UPDATE to the parent (reflected to the control first).
     void NotifyUpdate();
+    friend plat::ListCell plat::EditFieldCell(CRichEditCtrl* field);
     std::unique_ptr<Data> d_;
 };
 

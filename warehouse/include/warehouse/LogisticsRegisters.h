@@ -90,12 +90,10 @@ struct LogisticsRegisterTexts {
 // The texts of a register kind; kind 0's for a kind outside 0-4.
 const LogisticsRegisterTexts& LogisticsTexts(int kind);
 
-// The journal's mode word ("příjem", "vráceno", "prodáno" ...) and the partner word that ends
-// its column head, by mode 0-2 and register kind.
+// The journal's mode word ("příjem", "vráceno", "prodáno" ...) and the heading of its partner
+// column, by mode 0-2 and register kind.
 const char* LogisticsJournalModeWord(int mode, int kind);
 const char* LogisticsJournalPartnerWord(int mode, int kind);
-// The journal's column head line of a mode and kind.
-CString LogisticsJournalHeadLine(int mode, int kind);
 
 // The record columns the journal prints for a mode: date, document, quantity, unit price, total,
 // text and partner.
