@@ -107,7 +107,8 @@ bool CHlavniOkno::SettlePendingTry(int& committed, bool tellBooked) {
     if (invoice.pendingKind == TRY_NONE || !app || !app->tables.gStoreKnihaFaktur)
         return true;
     GlobalTables& tables = app->tables;
-    const int number = LookUpNumberMark(*tables.gStoreKnihaFaktur, invoice.pendingMark);
+    CString triedSeries;
+    const int number = LookUpNumberMark(*tables.gStoreKnihaFaktur, invoice.pendingMark, &triedSeries);
     if (number < 0)
         return false;
     const int kind = invoice.pendingKind;
@@ -116,6 +117,25 @@ bool CHlavniOkno::SettlePendingTry(int& committed, bool tellBooked) {
     if (number == 0 || kind == TRY_SERIES_TAKE) {
         if (number == 0)
             EndNumberTry(false);
+        return true;
+    }
+    // The user typed another number over the one tried: the try is settled as done and what it
+    // wrote stays as written; the number typed is the user's, decided on as any other.
+    if (NumberTypedSinceTry(invoice)) {
+        const CString mark = invoice.pendingMark;
+        ForgetPendingTry(invoice);
+        if (kind == TRY_TAKE)
+            NoteFormTake(invoice, mark);
+        SaveWorkingFile();
+        if (kind == TRY_BOOKING) {
+            ReloadStoreOdberatele_311(tables);
+            ReloadGlobalStore(tables, tables.gStoreKnihaFaktur);
+            // Told under its own number: the user may not have heard of it (its reply was lost).
+            CString booked;
+            booked.Format("%s/%d", triedSeries.GetString(), number);
+            MessageBox(m_hWnd, "Faktura " + booked + " byla zaúčtována do knihy faktur.", kSaveCaption,
+                       MB_OK);
+        }
         return true;
     }
     const CString shownLabel = InvoiceLabel(invoice);
