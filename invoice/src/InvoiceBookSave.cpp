@@ -171,6 +171,35 @@ bool CHlavniOkno::SettlePendingTry(int& committed, bool tellBooked) {
     return true;
 }
 
+bool CHlavniOkno::SettleShownSeriesTake(bool tellMoved) {
+    CFakturaAplikace* app = TheApp();
+    InvoiceFormRecord& invoice = CurrentInvoice();
+    if (invoice.pendingKind != TRY_SERIES_TAKE || !invoice.numberShown || !app ||
+        !app->tables.gStoreKnihaFaktur)
+        return true;
+    CString series;
+    const CString mark = invoice.pendingMark;
+    const int number = LookUpNumberMark(*app->tables.gStoreKnihaFaktur, mark, &series);
+    if (number < 0)
+        return false;
+    if (number == 0) {
+        EndNumberTry(false);
+        return true;
+    }
+    // A take of another series than the form shows waits for that series to be chosen again.
+    if (series != invoice.seriesCode.text)
+        return true;
+    const CString shownLabel = InvoiceLabel(invoice);
+    // The form holds the number taken before it forgets the take, in one write of the working file.
+    ForgetPendingTry(invoice);
+    HoldSeriesTake(invoice, series, number, mark);
+    HoldInvoiceNumber(number, true);
+    if (tellMoved && InvoiceLabel(invoice) != shownLabel)
+        MessageBox(m_hWnd, NumberMovedText(shownLabel, InvoiceLabel(invoice)), kSaveCaption,
+                   MB_OK | MB_ICONINFORMATION);
+    return true;
+}
+
 bool CHlavniOkno::SettleBeforeLeavingInvoice() {
     int committed = TRY_NONE;
     return SettlePendingTry(committed);
@@ -211,7 +240,7 @@ bool CHlavniOkno::TakeShownNumber() {
     CFakturaAplikace* app = TheApp();
     InvoiceFormRecord& invoice = CurrentInvoice();
     int committed = TRY_NONE;
-    if (!SettlePendingTry(committed))
+    if (!SettleShownSeriesTake() || !SettlePendingTry(committed))
         return false;
     if (!app || !app->tables.gStoreKnihaFaktur)
         return true;
@@ -319,8 +348,9 @@ void CHlavniOkno::SaveInvoiceToBook() {
         return;
     }
     CWaitCursor wait;
-    // Marks a working file of the previous release left, settled before the try is read.
-    if (!SettleOlderMarks())
+    // Marks a working file of the previous release left, settled before the try is read, and a
+    // series take of the number the form shows.
+    if (!SettleOlderMarks() || !SettleShownSeriesTake(false))
         return;
     const int recipient = invoicecore::CellInt(tables.gStoreObdobi, STATION_RECORD_ADDRESSES, 2);
     // The pending try, as it stood: a repeat counts only for the number it tried.

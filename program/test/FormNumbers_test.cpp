@@ -690,8 +690,9 @@ TEST_F(KilledSaveTest, AnInvoiceOpenedInThePreviousReleaseBooksItsOwnVersionAfte
 }
 
 // The series chosen for a new invoice takes its next free number; the reply of the take's commit
-// is lost (one box). Chosen again as the box advises, the take is found by its key: committed, the
-// form gets the number it wrote and the series keeps no hole; not committed, it is taken anew.
+// is lost (one box), and the form shows the series' next number without holding it. Chosen again as
+// the box advises, the take is found by its key: committed, the form gets the number it wrote and
+// the series keeps no hole; not committed, it is taken anew.
 TEST_F(ShownNumberUseTest, ASeriesTakeWhoseReplyIsLostKeepsItsNumberWhenRepeated) {
     const std::string kLost = U("Spojení se serverem databáze bylo přerušeno. Opakujte prosím akci.");
     InvoiceFormRecord& invoice = app->data.gCurrentInvoice;
@@ -700,7 +701,6 @@ TEST_F(ShownNumberUseTest, ASeriesTakeWhoseReplyIsLostKeepsItsNumberWhenRepeated
     for (const FbCommitPoint point : {FB_AFTER_COMMIT, FB_BEFORE_COMMIT}) {
         SCOPED_TRACE(point == FB_BEFORE_COMMIT ? "before the commit" : "after the commit");
         const int next = std::stoi(Scalar(kNext));
-        const int before = invoice.number;
         responder.Clear();
         app->tables.gStoreCiselnikDokladu->currentPosition = 0;
         cut.Arm(point);
@@ -708,7 +708,10 @@ TEST_F(ShownNumberUseTest, ASeriesTakeWhoseReplyIsLostKeepsItsNumberWhenRepeated
         Form().OnInvoiceSeriesChosen();
         EXPECT_FALSE(cut.Armed());
         EXPECT_EQ(1u, responder.Boxes().size());
-        EXPECT_EQ(before, invoice.number);
+        // The form no longer holds the number it had (the first round's was shown): it shows the
+        // series' next one, untaken.
+        EXPECT_EQ(next, invoice.number);
+        EXPECT_TRUE(invoice.numberShown);
         EXPECT_EQ(TRY_SERIES_TAKE, invoice.pendingKind);
 
         app->tables.gStoreCiselnikDokladu->currentPosition = 0;
