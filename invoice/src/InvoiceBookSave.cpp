@@ -107,7 +107,8 @@ bool CHlavniOkno::SettlePendingTry(int& committed, bool tellBooked) {
     if (invoice.pendingKind == TRY_NONE || !app || !app->tables.gStoreKnihaFaktur)
         return true;
     GlobalTables& tables = app->tables;
-    const int number = LookUpNumberMark(*tables.gStoreKnihaFaktur, invoice.pendingMark);
+    CString triedSeries;
+    const int number = LookUpNumberMark(*tables.gStoreKnihaFaktur, invoice.pendingMark, &triedSeries);
     if (number < 0)
         return false;
     const int kind = invoice.pendingKind;
@@ -116,6 +117,25 @@ bool CHlavniOkno::SettlePendingTry(int& committed, bool tellBooked) {
     if (number == 0 || kind == TRY_SERIES_TAKE) {
         if (number == 0)
             EndNumberTry(false);
+        return true;
+    }
+    // The user typed another number over the one tried: the try is settled as done and what it
+    // wrote stays as written; the number typed is the user's, decided on as any other.
+    if (NumberTypedSinceTry(invoice)) {
+        const CString mark = invoice.pendingMark;
+        ForgetPendingTry(invoice);
+        if (kind == TRY_TAKE)
+            NoteFormTake(invoice, mark);
+        SaveWorkingFile();
+        if (kind == TRY_BOOKING) {
+            ReloadStoreOdberatele_311(tables);
+            ReloadGlobalStore(tables, tables.gStoreKnihaFaktur);
+            // Told under its own number: the user may not have heard of it (its reply was lost).
+            CString booked;
+            booked.Format("%s/%d", triedSeries.GetString(), number);
+            MessageBox(m_hWnd, "Faktura " + booked + " byla zaúčtována do knihy faktur.", kSaveCaption,
+                       MB_OK);
+        }
         return true;
     }
     const CString shownLabel = InvoiceLabel(invoice);
@@ -148,6 +168,35 @@ bool CHlavniOkno::SettlePendingTry(int& committed, bool tellBooked) {
                    MB_OK | MB_ICONINFORMATION);
     }
     TellStayingRecords(from);
+    return true;
+}
+
+bool CHlavniOkno::SettleShownSeriesTake(bool tellMoved) {
+    CFakturaAplikace* app = TheApp();
+    InvoiceFormRecord& invoice = CurrentInvoice();
+    if (invoice.pendingKind != TRY_SERIES_TAKE || !invoice.numberShown || !app ||
+        !app->tables.gStoreKnihaFaktur)
+        return true;
+    CString series;
+    const CString mark = invoice.pendingMark;
+    const int number = LookUpNumberMark(*app->tables.gStoreKnihaFaktur, mark, &series);
+    if (number < 0)
+        return false;
+    if (number == 0) {
+        EndNumberTry(false);
+        return true;
+    }
+    // A take of another series than the form shows waits for that series to be chosen again.
+    if (series != invoice.seriesCode.text)
+        return true;
+    const CString shownLabel = InvoiceLabel(invoice);
+    // The form holds the number taken before it forgets the take, in one write of the working file.
+    ForgetPendingTry(invoice);
+    HoldSeriesTake(invoice, series, number, mark);
+    HoldInvoiceNumber(number, true);
+    if (tellMoved && InvoiceLabel(invoice) != shownLabel)
+        MessageBox(m_hWnd, NumberMovedText(shownLabel, InvoiceLabel(invoice)), kSaveCaption,
+                   MB_OK | MB_ICONINFORMATION);
     return true;
 }
 
@@ -191,7 +240,7 @@ bool CHlavniOkno::TakeShownNumber() {
     CFakturaAplikace* app = TheApp();
     InvoiceFormRecord& invoice = CurrentInvoice();
     int committed = TRY_NONE;
-    if (!SettlePendingTry(committed))
+    if (!SettleShownSeriesTake() || !SettlePendingTry(committed))
         return false;
     if (!app || !app->tables.gStoreKnihaFaktur)
         return true;
@@ -299,8 +348,9 @@ void CHlavniOkno::SaveInvoiceToBook() {
         return;
     }
     CWaitCursor wait;
-    // Marks a working file of the previous release left, settled before the try is read.
-    if (!SettleOlderMarks())
+    // Marks a working file of the previous release left, settled before the try is read, and a
+    // series take of the number the form shows.
+    if (!SettleOlderMarks() || !SettleShownSeriesTake(false))
         return;
     const int recipient = invoicecore::CellInt(tables.gStoreObdobi, STATION_RECORD_ADDRESSES, 2);
     // The pending try, as it stood: a repeat counts only for the number it tried.

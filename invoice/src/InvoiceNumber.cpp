@@ -78,6 +78,17 @@ bool ShowNextSeriesNumber(InvoiceFormRecord& invoice, QuorvelDw& series) {
     return true;
 }
 
+void ShowSeriesNumberUntaken(InvoiceFormRecord& invoice, QuorvelDw& series) {
+    const int position = series.currentPosition;
+    invoice.number = invoicecore::CellInt(&series, position, SERIES_NUMBER_COLUMN);
+    invoice.seriesCode = MakeStoredText(invoicecore::CellText(&series, position, SERIES_CODE_COLUMN));
+    invoice.numberShown = true;
+    invoice.numberOrigin = NUMBER_TAKEN;
+    invoice.knownMark = CString();
+    invoice.versionKnown = false;
+    invoice.olderKnownTake = CString();
+}
+
 void NoteBookedSeriesNumber(QuorvelDw& series, const CString& code, int number) {
     const int position = InvoiceSeriesPosition(series, &code);
     if (position < 0 || invoicecore::CellInt(&series, position, SERIES_NUMBER_COLUMN) > number)

@@ -1,6 +1,8 @@
 // The invoice in the form: the transfer between gCurrentInvoice and the fields, the working file,
 // row colours and found marks, the recapitulation, the date and VAT checks, the series number and
 // the customer. The rules live in invoice_core; these members move their results into the form.
+#include <utility>
+
 #include "MainFormPlaces.h"
 #include "StationCells.h"
 #include "app/CFakturaAplikace.h"
@@ -36,6 +38,12 @@ int VatPayer() {
 GlobalTables* Tables() {
     CFakturaAplikace* app = TheApp();
     return app ? &app->tables : nullptr;
+}
+
+CString NumberText(int number) {
+    CString text;
+    text.Format("%d", number);
+    return text;
 }
 
 CustomerStores Stores() {
@@ -191,10 +199,28 @@ void CHlavniOkno::OnVatRateChosen(int field) {
 }
 
 void CHlavniOkno::OnInvoiceSeriesChosen() {
+    CFakturaAplikace* app = TheApp();
+    const bool wizard = app && app->data.gNewInvoiceWizard == 1;
+    // The wizard's next step (the series list closed) waits for the take: the boxes the take may
+    // show let the list's closing code through.
+    seriesTakeRunning = true;
+    const bool taken = TakeChosenSeriesNumber();
+    seriesTakeRunning = false;
+    const bool stepWaiting = std::exchange(wizardStepWaiting, false);
+    if (!wizard || !app)
+        return;
+    // A take that failed, or whose outcome is not known, ends the wizard before its next step.
+    if (!taken)
+        app->data.gNewInvoiceWizard = 0;
+    else if (stepWaiting)
+        OnWizardSeriesClosed();
+}
+
+bool CHlavniOkno::TakeChosenSeriesNumber() {
     GlobalTables* tables = Tables();
     if (!tables || !tables->gStoreCiselnikDokladu || !tables->gStoreKnihaFaktur ||
         !SettleBeforeLeavingInvoice())
-        return;
+        return false;
     InvoiceFormRecord& invoice = CurrentInvoice();
     QuorvelDw& series = *tables->gStoreCiselnikDokladu;
     const CString code = invoicecore::CellText(&series, series.currentPosition, SERIES_CODE_COLUMN);
@@ -206,7 +232,7 @@ void CHlavniOkno::OnInvoiceSeriesChosen() {
         const CString mark = invoice.pendingMark;
         number = LookUpNumberMark(*tables->gStoreKnihaFaktur, mark, &takenSeries);
         if (number < 0)
-            return;
+            return false;
         if (number > 0 && takenSeries == code) {
             ForgetPendingTry(invoice);
             HoldSeriesTake(invoice, code, number, mark);
@@ -222,14 +248,20 @@ void CHlavniOkno::OnInvoiceSeriesChosen() {
         number = TakeInvoiceNumberFromSeries(invoice, series, invoice.pendingMark, &lost);
         if (number < 0) {
             EndNumberTry(lost);
-            return;
+            if (lost) {
+                // The number the form held is another invoice's now: the form shows the series'
+                // number without holding it, and its first use settles the take by its key.
+                ShowSeriesNumberUntaken(invoice, series);
+                SetFieldText(INVOICE_FIELD_NUMBER, NumberText(invoice.number));
+                SaveWorkingFile();
+            }
+            return false;
         }
         ForgetPendingTry(invoice);
     }
-    CString text;
-    text.Format("%d", number);
-    SetFieldText(INVOICE_FIELD_NUMBER, text);
+    SetFieldText(INVOICE_FIELD_NUMBER, NumberText(number));
     SaveWorkingFile();
+    return true;
 }
 
 void CHlavniOkno::ShowCustomerAndRecipient(int takeCustomerDefaults) {

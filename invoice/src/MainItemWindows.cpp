@@ -42,8 +42,13 @@ void CHlavniOkno::OpenDiscountRows() {
 
 void CHlavniOkno::OnWizardSeriesClosed() {
     CFakturaAplikace* app = TheApp();
-    if (!app)
+    if (!app || app->data.gNewInvoiceWizard != 1)
         return;
+    // The series chosen is still being taken: the step follows once the form holds its number.
+    if (seriesTakeRunning) {
+        wizardStepWaiting = true;
+        return;
+    }
     OnSetToday();
     OnComputeDueDate();
     if (DeleteAllItems() != 1) {

@@ -104,6 +104,11 @@ bool SettleOlderWorkingFileMarks(QuorvelUniDLL::QuorvelDw& loginStore, InvoiceFo
     return true;
 }
 
+bool NumberTypedSinceTry(const InvoiceFormRecord& invoice) {
+    return invoice.pendingKind != TRY_NONE && !invoice.numberShown && invoice.pendingNumber != 0 &&
+           invoice.pendingNumber != invoice.number;
+}
+
 SaveAction DecideSave(FormNumberKind number, PendingTryState pending, BookRowState row) {
     return kSaveTable[number][pending][row];
 }

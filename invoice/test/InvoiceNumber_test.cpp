@@ -102,6 +102,26 @@ TEST_F(InvoiceNumberTest, AFormWithoutANumberShowsTheNextNumberOfTheFirstInvoice
     EXPECT_EQ(0, none.number);
 }
 
+// A take of the chosen series whose outcome is not known leaves the invoice the form held without
+// its number: the form shows the series' next number as the station's copy has it, without taking
+// it, and knows no booking under it.
+TEST_F(InvoiceNumberTest, ATakeNotKnownLeavesTheFormShowingTheSeriesNumberUntaken) {
+    Exec(Db(), "UPDATE CISELNIKDOKLADU SET CISLODOKLADU = 25 WHERE KODDOKLADU = 'FA'");
+    auto series = Series("SYSDBA", "", "", file, DB_KIND_COMPANY);
+    InvoiceFormRecord booked;
+    booked.number = 24;
+    booked.seriesCode = MakeStoredText("FB");
+    booked.numberOrigin = NUMBER_OPENED;
+    KnowBookedVersion(booked, "7A");
+    ShowSeriesNumberUntaken(booked, *series);
+    EXPECT_EQ(25, booked.number);
+    EXPECT_EQ("FA", booked.seriesCode.text.str());
+    EXPECT_TRUE(booked.numberShown);
+    EXPECT_FALSE(booked.versionKnown);
+    EXPECT_TRUE(booked.knownMark.IsEmpty());
+    EXPECT_EQ("25", Scalar(Db(), "SELECT CISLODOKLADU FROM CISELNIKDOKLADU WHERE KODDOKLADU = 'FA'"));
+}
+
 TEST(InvoiceNumberNetworkTest, TwoConnectionsTakingAlternatelyGetConsecutiveNumbers) {
     const LoopbackCompany remote("invoice_");
     if (remote.server.empty())

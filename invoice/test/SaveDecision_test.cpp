@@ -117,4 +117,31 @@ TEST(SaveDecision, ABookedRowIsJudgedByItsVersionAndAFreeNumberByItsLatestTake) 
     }
 }
 
+// A pending try is another number's once the user typed a number over the one it tried; a shown
+// number that moved (its series refreshed it, a booking gave the next free one) is still the try's,
+// and so is a try whose number an older working file did not keep.
+TEST(SaveDecision, ATryIsAnotherNumbersOnlyAfterTheUserTypedOne) {
+    const struct {
+        const char* what;
+        int pendingKind, pendingNumber, number;
+        bool shown, typedSince;
+    } cases[] = {
+        {"a booking, the number typed over", TRY_BOOKING, 420, 421, false, true},
+        {"a take, the number typed over", TRY_TAKE, 25, 30, false, true},
+        {"a booking of the number the form holds", TRY_BOOKING, 420, 420, false, false},
+        {"a booking of a shown number the series moved", TRY_BOOKING, 25, 26, true, false},
+        {"a try of an older working file", TRY_BOOKING, 0, 421, false, false},
+        {"no try", TRY_NONE, 420, 421, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        InvoiceFormRecord invoice;
+        invoice.pendingKind = c.pendingKind;
+        invoice.pendingNumber = c.pendingNumber;
+        invoice.number = c.number;
+        invoice.numberShown = c.shown;
+        EXPECT_EQ(c.typedSince, NumberTypedSinceTry(invoice));
+    }
+}
+
 } // namespace

@@ -350,6 +350,15 @@ protected:
         ReloadGlobalStore(app->tables, app->tables.gStoreKnihaFaktur);
         Form().ShowReloadedInvoice();
     }
+    // A new bookable invoice in the form under the number it shows (`shown`), else under the next
+    // typed one after `typed`: the number, 0 when the form shows none.
+    int NewInvoiceNumber(bool shown, int& typed) {
+        if (shown)
+            return ShowNewInvoice();
+        formtest::PrepareBookableInvoice(app->data.gCurrentInvoice, ++typed, 100);
+        Form().ShowInvoiceRecord();
+        return typed;
+    }
     // The invoice of the number is in the book once, with the item named so.
     void ExpectBookedOnceAs(int number, const std::string& item) {
         const std::string n = std::to_string(number);
@@ -393,15 +402,8 @@ TEST_F(KilledSaveTest, ASaveKilledAtAnyPointBooksTheFormOnceAsItIsNowWithoutAski
             SCOPED_TRACE(std::string(c.what) + (cutReply ? ", the commit's reply cut"
                                                          : ", killed after write " + std::to_string(k + 1)));
             responder.Clear();
-            int number = 0;
-            if (c.kind == SHOWN) {
-                number = ShowNewInvoice();
-                ASSERT_GT(number, 0);
-            } else {
-                number = ++typed;
-                formtest::PrepareBookableInvoice(invoice, number, 100);
-                Form().ShowInvoiceRecord();
-            }
+            const int number = NewInvoiceNumber(c.kind == SHOWN, typed);
+            ASSERT_GT(number, 0);
             if (c.kind == CORRECTED || c.kind == OPENED) {
                 Save(number, false);
                 ASSERT_EQ("1", Scalar("SELECT COUNT(*) FROM KNIHAFAKTUR WHERE CISLOFA = " +
@@ -469,6 +471,125 @@ TEST_F(KilledSaveTest, ASaveKilledAtAnyPointBooksTheFormOnceAsItIsNowWithoutAski
             if (HasFailure())
                 return;
         }
+    }
+    gToldResponder = nullptr;
+}
+
+// A save books the invoice with the row "Prvni"; the program is killed while "byla zaúčtována"
+// stands and starts again on the working file it left. The user types another number, changes the
+// row and saves, or prints first: the number typed is booked with the new row as any save books it,
+// the earlier booking is told once under its own number and keeps its row, and the booked number
+// never comes back over the typed one (the printout names the typed one). The earlier invoice's
+// number is one the form showed, one typed, or one of an invoice opened from the book. Another
+// station that wrote over the earlier booking since is still refused when the form saves it again.
+TEST_F(KilledSaveTest, ANumberTypedAfterAKillWhileTheBookingIsToldBooksItself) {
+    InvoiceFormRecord& invoice = app->data.gCurrentInvoice;
+    const invoicetest::StoreConnection db(*app->tables.gStoreKnihaFaktur->fbSql);
+    gToldResponder = &responder;
+    enum Kind { SHOWN, TYPED, OPENED };
+    enum Then { SAVE, PRINT_FIRST, OTHER_STATION_WROTE };
+    struct Case {
+        const char* what;
+        Kind kind;
+        Then then;
+    } const cases[] = {
+        {"a shown number, saved", SHOWN, SAVE},
+        {"a typed number, saved", TYPED, SAVE},
+        {"an invoice opened from the book, saved", OPENED, SAVE},
+        {"a shown number, printed first", SHOWN, PRINT_FIRST},
+        {"a typed number, printed first", TYPED, PRINT_FIRST},
+        {"an invoice opened from the book, printed first", OPENED, PRINT_FIRST},
+        {"another station wrote over it, saved under its number", TYPED, OTHER_STATION_WROTE},
+    };
+    int typed = 640;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        responder.Clear();
+        const int number = NewInvoiceNumber(c.kind == SHOWN, typed);
+        ASSERT_GT(number, 0);
+        if (c.kind == OPENED) {
+            Save(number, false);
+            formtest::PrepareBookableInvoice(invoice, 99, 5); // the form holds another invoice
+            Form().ShowInvoiceRecord();
+            ASSERT_NO_FATAL_FAILURE(OpenFromBook(number));
+        }
+        invoice.items[0].name = MakeStoredText("Prvni");
+        Form().ShowInvoiceRecord();
+        responder.Clear();
+        gWorkingFiles.clear();
+        gToldBeforeWrite.clear();
+        SetWorkingFileWriteHookForTesting(&NoteWorkingFileAndTold);
+        Save(number, c.kind == OPENED);
+        SetWorkingFileWriteHookForTesting(nullptr);
+        ASSERT_TRUE(responder.Unexpected().empty());
+        ASSERT_TRUE(responder.PendingAnswers().empty());
+        ExpectBookedOnceAs(number, "Prvni");
+        // Killed while the booking's box stood: the working file as the last write before it left it.
+        std::string left;
+        for (size_t k = 0; k < gWorkingFiles.size(); ++k)
+            if (!gToldBeforeWrite[k])
+                left = gWorkingFiles[k];
+        ASSERT_FALSE(left.empty());
+        ASSERT_NO_FATAL_FAILURE(Restart(left));
+        ASSERT_EQ(number, invoice.number);
+        ASSERT_EQ(TRY_BOOKING, invoice.pendingKind);
+        responder.Clear();
+        const std::string earlier = "FA/" + std::to_string(number);
+
+        if (c.then == OTHER_STATION_WROTE) {
+            invoicetest::BookingStation other(db.user, db.password, db.server, db.file, DB_KIND_UNITS);
+            InvoiceFormRecord theirs = other.NewForm(false, "Jine");
+            theirs.number = number;
+            theirs.numberShown = false;
+            theirs.pendingMark = NewNumberMark(); // the mark of its booking, as every save writes one
+            ASSERT_EQ(BOOK_SAVED, SaveInvoiceIntoBook(*other.book, *other.receivables, theirs, 1, -1, true));
+            invoice.items[0].name = MakeStoredText("Nova");
+            Form().ShowInvoiceRecord();
+            responder.Answer(U("Zapsat fakturu ") + earlier + " do knihy faktur?", IDYES);
+            responder.Answer(U("Fakturu ") + earlier + U(" změnila jiná stanice"), IDOK);
+            Form().SendMessage(WM_KEYDOWN, VK_F5, 0);
+            Pump();
+            EXPECT_EQ(2u, responder.Boxes().size());
+            EXPECT_TRUE(responder.Unexpected().empty());
+            EXPECT_TRUE(responder.PendingAnswers().empty());
+            ExpectBookedOnceAs(number, "Jine");
+            continue;
+        }
+
+        const int mine = c.kind == SHOWN ? number + 1 : ++typed;
+        const std::string label = "FA/" + std::to_string(mine);
+        Form().SetFieldText(INVOICE_FIELD_NUMBER, std::to_string(mine).c_str());
+        Form().OnFieldChanged();
+        invoice.items[0].name = MakeStoredText("Nova");
+        Form().ShowInvoiceRecord();
+        ASSERT_EQ(mine, invoice.number);
+        responder.Answer(U("Faktura ") + earlier + U(" byla zaúčtována do knihy faktur."), IDOK);
+        if (c.then == PRINT_FIRST) {
+            Form().RequestPrintKind(5); // the framed invoice
+            Pump();
+            QuorvelDocument* viewer = Form().DocumentViewer();
+            ASSERT_NE(nullptr, viewer);
+            // The printout shown is the one the form's invoice gives now, and names its number.
+            QuorvelDocument::DefiniceDokumentu now;
+            BuildInvoiceDocument(5, Form(), now);
+            EXPECT_EQ(now.text, viewer->definition.text);
+            EXPECT_EQ(std::to_string(mine), now.furtherText.str());
+            viewer->DestroyWindow();
+            Pump();
+            EXPECT_EQ(mine, invoice.number);
+        }
+        Save(mine, false);
+        for (const plat::MessageBoxRecord& box : responder.Unexpected())
+            ADD_FAILURE() << box.textUtf8;
+        EXPECT_TRUE(responder.PendingAnswers().empty());
+        EXPECT_EQ(3u, responder.Boxes().size());
+        EXPECT_EQ(mine, invoice.number);
+        EXPECT_EQ(std::to_string(mine), Form().FieldText(INVOICE_FIELD_NUMBER).str());
+        EXPECT_EQ(TRY_NONE, invoice.pendingKind);
+        ExpectBookedOnceAs(mine, "Nova");
+        ExpectBookedOnceAs(number, "Prvni");
+        if (HasFailure())
+            break;
     }
     gToldResponder = nullptr;
 }
@@ -569,8 +690,9 @@ TEST_F(KilledSaveTest, AnInvoiceOpenedInThePreviousReleaseBooksItsOwnVersionAfte
 }
 
 // The series chosen for a new invoice takes its next free number; the reply of the take's commit
-// is lost (one box). Chosen again as the box advises, the take is found by its key: committed, the
-// form gets the number it wrote and the series keeps no hole; not committed, it is taken anew.
+// is lost (one box), and the form shows the series' next number without holding it. Chosen again as
+// the box advises, the take is found by its key: committed, the form gets the number it wrote and
+// the series keeps no hole; not committed, it is taken anew.
 TEST_F(ShownNumberUseTest, ASeriesTakeWhoseReplyIsLostKeepsItsNumberWhenRepeated) {
     const std::string kLost = U("Spojení se serverem databáze bylo přerušeno. Opakujte prosím akci.");
     InvoiceFormRecord& invoice = app->data.gCurrentInvoice;
@@ -579,7 +701,6 @@ TEST_F(ShownNumberUseTest, ASeriesTakeWhoseReplyIsLostKeepsItsNumberWhenRepeated
     for (const FbCommitPoint point : {FB_AFTER_COMMIT, FB_BEFORE_COMMIT}) {
         SCOPED_TRACE(point == FB_BEFORE_COMMIT ? "before the commit" : "after the commit");
         const int next = std::stoi(Scalar(kNext));
-        const int before = invoice.number;
         responder.Clear();
         app->tables.gStoreCiselnikDokladu->currentPosition = 0;
         cut.Arm(point);
@@ -587,7 +708,10 @@ TEST_F(ShownNumberUseTest, ASeriesTakeWhoseReplyIsLostKeepsItsNumberWhenRepeated
         Form().OnInvoiceSeriesChosen();
         EXPECT_FALSE(cut.Armed());
         EXPECT_EQ(1u, responder.Boxes().size());
-        EXPECT_EQ(before, invoice.number);
+        // The form no longer holds the number it had (the first round's was shown): it shows the
+        // series' next one, untaken.
+        EXPECT_EQ(next, invoice.number);
+        EXPECT_TRUE(invoice.numberShown);
         EXPECT_EQ(TRY_SERIES_TAKE, invoice.pendingKind);
 
         app->tables.gStoreCiselnikDokladu->currentPosition = 0;

@@ -244,6 +244,16 @@ protected:
     }
     CHlavniOkno& Form() { return *app->gMainWindow; }
     InvoiceFormRecord& Invoice() { return app->data.gCurrentInvoice; }
+    // F5 on A's form books FA/n after its question, nothing else asked or told.
+    void BookAs(const std::string& n) {
+        responder.Clear();
+        responder.Answer("Zapsat fakturu FA/" + n + " do knihy faktur?", IDYES);
+        responder.Answer(U("Faktura FA/") + n + U(" byla zaúčtována do knihy faktur."), IDOK);
+        Press(&Form(), VK_F5);
+        EXPECT_EQ(2u, responder.Boxes().size());
+        EXPECT_TRUE(responder.PendingAnswers().empty());
+        EXPECT_TRUE(responder.Unexpected().empty());
+    }
 
     bool setUp = false;
     dwtest::PrivateServer server;
@@ -626,13 +636,7 @@ TEST_F(TwoStationsTest, ATakeFromTheSeriesNeverHandsOutANumberBookedByTyping) {
     ASSERT_NO_FATAL_FAILURE(TakeNumberInWizard(*app, responder));
     const std::string mine = std::to_string(shown + 2);
     ASSERT_EQ(shown + 2, Invoice().number);
-    responder.Clear();
-    responder.Answer("Zapsat fakturu FA/" + mine + " do knihy faktur?", IDYES);
-    responder.Answer(U("Faktura FA/") + mine + U(" byla zaúčtována do knihy faktur."), IDOK);
-    Press(&Form(), VK_F5);
-    EXPECT_EQ(2u, responder.Boxes().size());
-    EXPECT_TRUE(responder.PendingAnswers().empty());
-    EXPECT_TRUE(responder.Unexpected().empty());
+    BookAs(mine);
     EXPECT_EQ(std::to_string(shown + 1) + " Cihla B, " + mine + " Cihla A", Book());
 }
 
@@ -655,13 +659,7 @@ TEST_F(TwoStationsTest, ARepeatAfterAnotherFormsTakesBooksTheInvoiceOnce) {
     ASSERT_TRUE(b.ran) << b.output;
     EXPECT_EQ(typed + 1, b.number) << b.output;
 
-    responder.Clear();
-    responder.Answer("Zapsat fakturu FA/" + n + " do knihy faktur?", IDYES);
-    responder.Answer(U("Faktura FA/") + n + U(" byla zaúčtována do knihy faktur."), IDOK);
-    Press(&Form(), VK_F5);
-    EXPECT_EQ(2u, responder.Boxes().size());
-    EXPECT_TRUE(responder.PendingAnswers().empty());
-    EXPECT_TRUE(responder.Unexpected().empty());
+    BookAs(n);
     EXPECT_EQ(typed, Invoice().number);
     EXPECT_EQ(n + " Cihla A", Book());
     EXPECT_EQ("1", Value("SELECT COUNT(*) FROM ODBERATELE_311"));
@@ -750,14 +748,85 @@ TEST_F(TwoStationsTest, TheFormsOwnTakeTypedAgainIsNotAskedAbout) {
     const std::string n = std::to_string(taken);
     TypeNumber(Form(), taken + 50);
     TypeNumber(Form(), taken);
-    responder.Clear();
-    responder.Answer("Zapsat fakturu FA/" + n + " do knihy faktur?", IDYES);
-    responder.Answer(U("Faktura FA/") + n + U(" byla zaúčtována do knihy faktur."), IDOK);
-    Press(&Form(), VK_F5);
-    EXPECT_EQ(2u, responder.Boxes().size());
-    EXPECT_TRUE(responder.PendingAnswers().empty());
-    EXPECT_TRUE(responder.Unexpected().empty());
+    BookAs(n);
     EXPECT_EQ(n + " Cihla A", Book());
+}
+
+// A's form holds its booked invoice (Pila). The new-invoice wizard's take of the next number meets
+// a server restart, before the server committed or after it committed and before A heard so: the
+// one box tells the lost connection and the wizard stops there (no question about the rows, no
+// price list), the form showing the series' number without holding it. The user fills the new
+// invoice (Kladivo), or runs the wizard again first, and saves: the invoice is booked under the next
+// number, asked nothing about an invoice in the book; the booked one keeps its row, and the series
+// goes on after the number booked, without a hole.
+TEST_F(TwoStationsTest, AWizardsTakeWhoseReplyIsLostNeverBooksOverTheFormsBookedInvoice) {
+    dwtest::RestartAtCommit restart(server);
+    struct Case {
+        const char* what;
+        FbCommitPoint point;
+        bool wizardAgain; // the wizard runs again before the invoice is filled
+    } const cases[] = {
+        {"before the commit", FB_BEFORE_COMMIT, false},
+        {"after the commit", FB_AFTER_COMMIT, false},
+        {"before the commit, the wizard again", FB_BEFORE_COMMIT, true},
+        {"after the commit, the wizard again", FB_AFTER_COMMIT, true},
+    };
+    const char kNext[] = "SELECT CISLODOKLADU FROM CISELNIKDOKLADU WHERE KODDOKLADU = 'FA'";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(ShowNewInvoice(*app, "Pila", 605));
+        const int booked = Invoice().number;
+        const std::string b = std::to_string(booked), mine = std::to_string(booked + 1);
+        BookAs(b);
+        ASSERT_EQ("Pila", Value("SELECT NAZEVPOLOZKY FROM KNIHAFAKTURPOLOZKY WHERE CISLOZODEDEV = " + b));
+
+        responder.Clear();
+        restart.Arm(c.point);
+        responder.Answer(U("Spustit průvodce pro vytvoření nové faktury ?"), IDYES);
+        responder.Answer(kLost, IDOK);
+        Press(&Form(), VK_F2);
+        auto* series = plat::FindWindowOfType<QuorvelDataComboWnd>();
+        ASSERT_NE(nullptr, series);
+        series->list.SetCurSel(0);
+        series->SendMessage(WM_COMMAND, 361, 0); // "Použít": FA
+        plat::PumpMessages();
+        ASSERT_TRUE(dwtest::RestartAtCommit::Restarted());
+        EXPECT_EQ(2u, responder.Boxes().size());
+        EXPECT_TRUE(responder.Unexpected().empty());
+        EXPECT_EQ(0, app->data.gNewInvoiceWizard);
+        for (const HWND priceList : Form().priceListWindows)
+            EXPECT_FALSE(priceList && ::IsWindow(priceList));
+        EXPECT_EQ("Pila", Invoice().items[0].name.text.str()); // the rows stay
+        EXPECT_TRUE(Invoice().numberShown);
+        EXPECT_EQ(booked + 1, Invoice().number);
+        EXPECT_EQ(mine, Form().FieldText(INVOICE_FIELD_NUMBER).str());
+        EXPECT_EQ(TRY_SERIES_TAKE, Invoice().pendingKind);
+        while (CWnd* open = plat::FindWindowOfType<AdresyLumoWnd>())
+            Press(open, VK_ESCAPE);
+        EXPECT_FALSE(Form().InModalState());
+
+        if (c.wizardAgain) {
+            responder.Clear();
+            ASSERT_NO_FATAL_FAILURE(TakeNumberInWizard(*app, responder));
+            EXPECT_EQ(booked + 1, Invoice().number);
+            EXPECT_FALSE(Invoice().numberShown);
+        }
+        Invoice().items[0].name = MakeStoredText("Kladivo");
+        Invoice().items[0].unitPrice = Invoice().items[0].total = 363;
+        Form().ShowInvoiceRecord();
+        BookAs(mine);
+        EXPECT_EQ(booked + 1, Invoice().number);
+        EXPECT_EQ(TRY_NONE, Invoice().pendingKind);
+        EXPECT_EQ(
+            b + " Pila, " + mine + " Kladivo",
+            Value("SELECT CAST(LIST(CISLOFA || ' ' || NAZEVPOLOZKY, ', ') AS VARCHAR(200)) FROM (SELECT "
+                  "K.CISLOFA, P.NAZEVPOLOZKY FROM KNIHAFAKTUR K JOIN KNIHAFAKTURPOLOZKY P ON "
+                  "P.CISLOZODEDEV = K.CISLOFA WHERE K.CISLOFA IN (" +
+                  b + ", " + mine + ") ORDER BY K.CISLOFA)"));
+        EXPECT_EQ(std::to_string(booked + 2), Value(kNext));
+        if (HasFailure())
+            return;
+    }
 }
 
 // --- Station B: one run of the program in its data folder, the steps of its environment

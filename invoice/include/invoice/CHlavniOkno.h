@@ -165,7 +165,14 @@ public:
     // The VAT letter of the chosen rate into the VAT field `field`.
     void OnVatRateChosen(int field);
     // The next number of the chosen series (current row of the document series) into the form.
+    // While the new-invoice wizard runs, its next step waits for the take, and a take that failed
+    // or whose outcome is not known ends the wizard.
     void OnInvoiceSeriesChosen();
+    // The take of OnInvoiceSeriesChosen: true when the form holds the number taken. A take whose
+    // reply was lost leaves the form showing the series' number without holding it.
+    bool TakeChosenSeriesNumber();
+    bool seriesTakeRunning = false; // OnInvoiceSeriesChosen runs
+    bool wizardStepWaiting = false; // the wizard's step 1022 came while it ran
     void ShowCustomerAndRecipient(int takeCustomerDefaults);
     void SetPriceColumnFromCategory();
     // The address book's choice becomes the customer or the recipient (addressTarget).
@@ -204,6 +211,12 @@ public:
     // (its one box shown): the action stops. Without tellBooked a committed booking is not told
     // (the save that goes on tells it).
     bool SettlePendingTry(int& committed, bool tellBooked = true);
+    // A series take whose reply was lost, for the number the form shows since (a new invoice), is
+    // looked up by its key before the number is used: committed, the form holds the number it
+    // took; not committed, it is forgotten and the use takes the series' free number. False when
+    // the look-up failed (its one box shown). With tellMoved a number taken other than the one
+    // shown is told (a save tells it with the booking).
+    bool SettleShownSeriesTake(bool tellMoved = true);
     // Settles the take's marks a working file of the previous release left where this release
     // keeps booking versions (written back when any changed). False after the look-up's one box.
     bool SettleOlderMarks();

@@ -39,6 +39,11 @@ void HoldSeriesTake(InvoiceFormRecord& invoice, const CString& code, int number,
 // series' next number now). True when the invoice got the series' number.
 bool ShowNextSeriesNumber(InvoiceFormRecord& invoice, QuorvelUniDLL::QuorvelDw& series);
 
+// After a take of the chosen (current) series whose outcome is not known: the invoice shows the
+// series' next number and code as the station's copy has them, without taking it (numberShown),
+// and knows no booking under it, so that nothing it books goes over the invoice it held before.
+void ShowSeriesNumberUntaken(InvoiceFormRecord& invoice, QuorvelUniDLL::QuorvelDw& series);
+
 // After booking took `number` of the issued-invoice series with the code, the station's copy of
 // the series shows the number after it (unless it shows a later one already).
 void NoteBookedSeriesNumber(QuorvelUniDLL::QuorvelDw& series, const CString& code, int number);

@@ -62,6 +62,10 @@ BookRowState ClassifyBookRow(const BookedInvoice& booked, const InvoiceFormRecor
 bool SettleOlderWorkingFileMarks(QuorvelUniDLL::QuorvelDw& loginStore, InvoiceFormRecord& invoice,
                                  bool& changed);
 
+// True when the user typed another number over the one a pending take or booking tried: what the
+// try wrote is none of this number's.
+bool NumberTypedSinceTry(const InvoiceFormRecord& invoice);
+
 // The one table of the save.
 SaveAction DecideSave(FormNumberKind number, PendingTryState pending, BookRowState row);
 
