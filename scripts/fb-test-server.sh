@@ -29,7 +29,16 @@ port_busy() {
     (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null
 }
 
-# Ends the server process this script started in ROOT, and only that one.
+# True while the process runs. An ended one that waits to be reaped (a zombie: the server runs
+# orphaned, and whoever adopted it may reap it seconds later) holds no port, file or lock any more.
+running() {
+    local state
+    state=$(sed -n 's/^State:[[:space:]]*\([A-Z]\).*/\1/p' "/proc/$1/status" 2>/dev/null || true)
+    [ -n "$state" ] && [ "$state" != Z ]
+}
+
+# Ends the server process this script started in ROOT, and only that one, and returns once it has
+# ended: a server started next on the same port and lock folder never meets it.
 kill_server() {
     local root=$1
     [ -f "$root/server.pid" ] || return 0
@@ -39,11 +48,18 @@ kill_server() {
     if [ -n "$pid" ] && [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = firebird ]; then
         kill "$pid" 2>/dev/null || true
         for _ in $(seq 1 50); do
-            [ -d "/proc/$pid" ] || break
+            running "$pid" || break
             sleep 0.2
         done
-        if [ -d "/proc/$pid" ]; then
+        # A server still writing its last pages to a busy disk is killed, and ends once the
+        # writes under way are done: only then are its port and lock files free for the next.
+        if running "$pid"; then
             kill -9 "$pid" 2>/dev/null || true
+            for _ in $(seq 1 600); do
+                running "$pid" || break
+                sleep 0.1
+            done
+            ! running "$pid" || die "the server $pid of $root did not end"
         fi
     fi
     rm -f "$root/server.pid"

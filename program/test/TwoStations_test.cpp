@@ -314,7 +314,7 @@ TEST_F(TwoStationsTest, ABookingCutByAServerRestartIsRepeatedWithoutOverwriting)
         responder.Answer("Zapsat fakturu FA/" + std::to_string(shown) + " do knihy faktur?", IDYES);
         responder.Answer(kLost, IDOK);
         Press(&Form(), VK_F5);
-        ASSERT_TRUE(dwtest::RestartAtCommit::Restarted());
+        ASSERT_TRUE(dwtest::RestartAtCommit::Restarted()) << dwtest::RestartAtCommit::Why();
         EXPECT_EQ(2u, responder.Boxes().size());
         EXPECT_EQ(shown, Invoice().number);
         EXPECT_TRUE(Invoice().numberShown);
@@ -390,7 +390,7 @@ TEST_F(TwoStationsTest, AnAdvanceAnotherStationSettledAfterAnUnheardCommitIsDedu
     responder.Answer("Zapsat fakturu FA/" + n + " do knihy faktur?", IDYES);
     responder.Answer(kLost, IDOK);
     Press(&Form(), VK_F5);
-    ASSERT_TRUE(dwtest::RestartAtCommit::Restarted());
+    ASSERT_TRUE(dwtest::RestartAtCommit::Restarted()) << dwtest::RestartAtCommit::Why();
     EXPECT_EQ(2u, responder.Boxes().size());
 
     Invoice().items[2] = Invoice().items[1];
@@ -481,7 +481,7 @@ TEST_F(TwoStationsTest, ATakeCutByAServerRestartAfterItsCommitKeepsItsNumber) {
     responder.Answer(kLost, IDOK);
     menu->SendMessage(WM_CHAR, 'z', 0);
     plat::PumpMessages();
-    ASSERT_TRUE(dwtest::RestartAtCommit::Restarted());
+    ASSERT_TRUE(dwtest::RestartAtCommit::Restarted()) << dwtest::RestartAtCommit::Why();
     EXPECT_EQ(2u, responder.Boxes().size());
     EXPECT_EQ("0", Value("SELECT COUNT(*) FROM EVIDENCEZALOH"));
     EXPECT_EQ(TRY_TAKE, Invoice().pendingKind);
@@ -524,7 +524,7 @@ TEST_F(TwoStationsTest, ANewInvoiceWhileTheServerIsDownKeepsTheInvoiceAndItsTry)
     responder.Answer("Zapsat fakturu FA/" + n + " do knihy faktur?", IDYES);
     responder.Answer(kLost, IDOK);
     Press(&Form(), VK_F5);
-    ASSERT_TRUE(dwtest::RestartAtCommit::Restarted());
+    ASSERT_TRUE(dwtest::RestartAtCommit::Restarted()) << dwtest::RestartAtCommit::Why();
     ASSERT_TRUE(server.Halt());
 
     const auto newInvoice = [&] {
@@ -653,7 +653,7 @@ TEST_F(TwoStationsTest, ARepeatAfterAnotherFormsTakesBooksTheInvoiceOnce) {
     responder.Answer("Zapsat fakturu FA/" + n + " do knihy faktur?", IDYES);
     responder.Answer(kLost, IDOK);
     Press(&Form(), VK_F5);
-    ASSERT_TRUE(dwtest::RestartAtCommit::Restarted());
+    ASSERT_TRUE(dwtest::RestartAtCommit::Restarted()) << dwtest::RestartAtCommit::Why();
 
     const StationRun b = RunStationB("new wizard wizard", "Cihla B");
     ASSERT_TRUE(b.ran) << b.output;
@@ -720,7 +720,7 @@ TEST_F(TwoStationsTest, ARepeatedCorrectionAfterAnotherStationsWriteBooksNoNewIn
     responder.Answer(U("Tato faktura je již v  knize faktur. Přepsat ?"), IDYES);
     responder.Answer(kLost, IDOK);
     Press(&Form(), VK_F5);
-    ASSERT_TRUE(dwtest::RestartAtCommit::Restarted());
+    ASSERT_TRUE(dwtest::RestartAtCommit::Restarted()) << dwtest::RestartAtCommit::Why();
     EXPECT_EQ(TRY_BOOKING, Invoice().pendingKind);
 
     const StationRun b = RunStationB("new number overwrite book", "Cihla B", 0, number);

@@ -425,7 +425,7 @@ TEST_F(ServerRestartTest, ACommitCutByARestartStillAsksToRepeat) {
             EXPECT_FALSE(tr.Commit());
             EXPECT_TRUE(tr.ConnectionLost());
         }
-        ASSERT_TRUE(RestartAtCommit::Restarted());
+        ASSERT_TRUE(RestartAtCommit::Restarted()) << RestartAtCommit::Why();
         ASSERT_NO_FATAL_FAILURE(ExpectOneLostBox(responder, "the cut commit"));
         ASSERT_TRUE(server.WaitUntilItAnswers(file));
         EXPECT_EQ(

@@ -44,9 +44,12 @@ public:
         }
         return !root.empty() && !server.empty() && !password.empty();
     }
+    // False with the script's words kept in restartOutput.
     bool Restart() {
         bool restarted = false;
-        plat::RunToolOutput({"/bin/bash", kServerScript, "restart", root}, &restarted);
+        // The script's errors go with its output (the tool drops standard error).
+        restartOutput = plat::RunToolOutput(
+            {"/bin/bash", "-c", "exec /bin/bash \"$0\" restart \"$1\" 2>&1", kServerScript, root}, &restarted);
         return restarted;
     }
     // Stops the server until Restart.
@@ -77,6 +80,7 @@ public:
     }
 
     std::string server, user, password, dir, root;
+    std::string restartOutput; // of the last Restart
 };
 
 // A restart of the server on a thread of its own while the test goes on (connects, books).
@@ -126,6 +130,12 @@ struct RestartAtCommit {
     }
     // Armed and met: the server restarted.
     static bool Restarted() { return !armed && restarted; }
+    // Why Restarted() is false: no commit met the armed point, or the restart failed and said so.
+    static std::string Why() {
+        if (armed)
+            return "no commit of this process reached the armed point";
+        return restarted ? std::string("restarted") : "the restart failed: " + server->restartOutput;
+    }
 
 private:
     static bool Hook(QuorvelUniDLL::FbCommitPoint at) {
