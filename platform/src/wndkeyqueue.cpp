@@ -254,6 +254,10 @@ public:
     }
 
     bool event(QEvent* e) override {
+        if (e->type() == kActivate) {
+            Reassert();
+            return true;
+        }
         if (e->type() != kTurn)
             return QObject::event(e);
         marker_ = nullptr;
@@ -262,9 +266,9 @@ public:
     }
 
     // The program activates a window: it takes the input at once, and becomes active in Qt (its
-    // focus events) once the code running now has done its work, so that the focus that code
-    // gives wins over the control the window had, as in Win32, where activating a window gives the
-    // focus to the window itself and the code then moves it. Immediate: the focus was already
+    // focus events) once the code running now has returned, ahead of the work it posted, so that
+    // the focus that code gives wins over the control the window had, as in Win32, where
+    // activating a window gives the focus to the window itself and the code then moves it. Immediate: the focus was already
     // given in the window (SetFocus), and the activation hands it straight to that control.
     void Activate(QWidget* window, bool immediate = false) {
         QWidget* top = window ? window->window() : nullptr;
@@ -276,8 +280,8 @@ public:
         active_ = top;
         if (immediate)
             Reassert();
-        else
-            QMetaObject::invokeMethod(this, [this]() { Reassert(); }, Qt::QueuedConnection);
+        else // ahead of the work already posted, as the desktop's activation would come
+            QCoreApplication::postEvent(this, new QEvent(kActivate), Qt::HighEventPriority);
         top->activateWindow(); // the desktop follows (raises it, marks it active)
         if (gXKeyboard)
             gXKeyboard->Focus(top->windowHandle());
@@ -300,6 +304,7 @@ public:
 
 private:
     static constexpr QEvent::Type kTurn = static_cast<QEvent::Type>(QEvent::User + 731);
+    static constexpr QEvent::Type kActivate = static_cast<QEvent::Type>(QEvent::User + 732);
 
     void Queue(std::unique_ptr<SystemEvent> e) {
         queue_.push_back(std::move(e));
