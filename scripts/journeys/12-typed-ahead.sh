@@ -5,36 +5,8 @@
 # shellcheck shell=bash
 
 main='FAKTURA - DA'
-book='^Adresář odběratelů$'
-
-# F2, Return, F2 and the fields of a customer (name, IČ, contact, street, postcode, town) with
-# the delay (ms) between keys; the last Returns leave the record, whose next one is offered.
-typed_ahead_customer() {
-    local delay=$1
-    xdotool key --delay "$delay" F2 Return F2
-    xdotool type --delay "$delay" -- "$2"
-    xdotool key --delay "$delay" Return
-    xdotool type --delay "$delay" -- "$3"
-    xdotool key --delay "$delay" Return Return
-    xdotool type --delay "$delay" -- "$4"
-    xdotool key --delay "$delay" Return
-    xdotool type --delay "$delay" -- "$5"
-    xdotool key --delay "$delay" Return
-    xdotool type --delay "$delay" -- "$6"
-    xdotool key --delay "$delay" Return
-    xdotool type --delay "$delay" -- "$7"
-    xdotool key --delay "$delay" Return Return Return Return Return
-    wait_active '^Pořízení nového záznamu$'
-    keys Escape # no further new record
-    wait_active "$book"
-}
-
 step "right after the main window shows: the wizard and a new customer, 40 ms apart"
-"$QV_BUILD_DIR/program/quorvel" --data "$work/data" >>"$JOURNEY_ARTIFACTS/${journey_name}-program.log" 2>&1 &
-program_pid=$!
-data_folder="$work/data"
-wait_window "$main" 90 >/dev/null
-wait_active "$main"
+launch_program "$work/data" "$main"
 typed_ahead_customer 40 'Žluťoučký kůň s.r.o.' 12345678 'Jan Novák' 'Příčná 5' 11000 'Česká Lípa'
 keys Return # the new record is chosen: the wizard takes it and opens its series
 wait_window '^Číselník dokladů$' >/dev/null

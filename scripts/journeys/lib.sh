@@ -351,14 +351,22 @@ wait_file() {
     fail "no file $pattern under $folder within ${timeout} s"
 }
 
-# Starts the program on the data folder and waits until its main window (title pattern) takes
-# input. Its embedded database engine keeps its locks in a folder of its own.
-start_program() {
+# Starts the program on the data folder and waits until its main window (title pattern) shows and
+# is active, as a user who types at once sees it. Its embedded database engine keeps its locks in a
+# folder of its own.
+launch_program() {
     data_folder=$1
     "$QV_BUILD_DIR/program/quorvel" --data "$data_folder" >>"$JOURNEY_ARTIFACTS/${journey_name}-program.log" 2>&1 &
     program_pid=$!
     wait_window "$2" 90 >/dev/null
-    wait_input "$2"
+    wait_active "$2"
+}
+
+# Starts the program as launch_program does and waits until the main window takes input.
+start_program() {
+    launch_program "$@"
+    wait_idle
+    wait_active "$2"
 }
 
 # Alt+F4 in the main window (pattern) and Yes to "Ukončit program?": the program ends.
@@ -426,8 +434,13 @@ sql() {
     local db
     db=$(company_database)
     [ -n "$db" ] || fail "no company database in $data_folder"
-    printf 'SET HEADING OFF;\nSET LIST OFF;\n%s;\n' "$1" |
-        isql-fb -q -user SYSDBA -charset UTF8 "$db" 2>&1 |
+    sql_in "$db" "$1"
+}
+
+# The same on the database file given.
+sql_in() {
+    printf 'SET HEADING OFF;\nSET LIST OFF;\n%s;\n' "$2" |
+        isql-fb -q -user SYSDBA -charset UTF8 "$1" 2>&1 |
         sed -e 's/[[:space:]]\+/ /g' -e 's/^ //' -e 's/ $//' | grep -v '^$'
 }
 
@@ -475,4 +488,28 @@ first_invoice_row() {
     type_text "$5"; keys Return
     type_text "$6"; keys Return
     click_in "$main" 734 $((20 + 210 + 9))
+}
+
+# Typed ahead in the main window with the delay (ms) between keys: F2 (the new-invoice wizard),
+# Return (its question), F2 (a new record in the wizard's address book) and the fields of a customer
+# (name, IČ, contact, street, postcode, town); the last Returns leave the record, whose next one is
+# offered. Ends in the address book.
+typed_ahead_customer() {
+    local delay=$1
+    xdotool key --delay "$delay" F2 Return F2
+    xdotool type --delay "$delay" -- "$2"
+    xdotool key --delay "$delay" Return
+    xdotool type --delay "$delay" -- "$3"
+    xdotool key --delay "$delay" Return Return
+    xdotool type --delay "$delay" -- "$4"
+    xdotool key --delay "$delay" Return
+    xdotool type --delay "$delay" -- "$5"
+    xdotool key --delay "$delay" Return
+    xdotool type --delay "$delay" -- "$6"
+    xdotool key --delay "$delay" Return
+    xdotool type --delay "$delay" -- "$7"
+    xdotool key --delay "$delay" Return Return Return Return Return
+    wait_active '^Pořízení nového záznamu$'
+    keys Escape # no further new record
+    wait_active '^Adresář odběratelů$'
 }
