@@ -379,6 +379,12 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         if ((wParam & 0xFFF0) == SC_CLOSE)
             SendMessage(WM_CLOSE, 0, 0);
         return 0;
+    case WM_SYSKEYDOWN:
+        // Alt+F4 closes the top-level window, read in its place among the keys typed.
+        if (wParam == VK_F4 && (lParam & (1 << 29)))
+            if (CWnd* top = GetTopLevelParent())
+                top->PostMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
+        return 0;
     case WM_PAINT: {
         CPaintDC dc(this);
         return 0;

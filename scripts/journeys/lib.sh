@@ -53,7 +53,12 @@ start_screen() {
     done
     export DISPLAY=":$(head -n1 "$fdfile")"
     rm -f "$fdfile"
-    openbox --sm-disable >/dev/null 2>&1 &
+    # Alt+F4 is left to the program, as on Windows: it closes the window in its place among the
+    # keys typed, where the window manager's own binding would close it whenever the manager acts.
+    local rc
+    rc=$(mktemp --suffix=.xml)
+    sed '/<keybind key="A-F4">/,/<\/keybind>/d' /etc/xdg/openbox/rc.xml >"$rc"
+    openbox --sm-disable --config-file "$rc" >/dev/null 2>&1 &
     wm_pid=$!
     # The window manager is up once it owns the screen's selection. (It stays connected, so the
     # screen keeps the keyboard map given below: a screen without clients resets.)
