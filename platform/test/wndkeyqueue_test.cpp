@@ -63,6 +63,8 @@ public:
         return 0;
     }
     void OnDestroy() override {
+        if (onDestroy)
+            onDestroy();
         if (auto* owner = static_cast<CFrameWnd*>(GetOwner()))
             owner->EndModalState();
         CFrameWnd::OnDestroy();
@@ -94,6 +96,7 @@ public:
     SelectingField second;
     std::function<void()> onF2;
     std::function<void()> onOpen; // a posted code opens another window
+    std::function<void()> onDestroy;
 };
 
 class KeyQueueTest : public ::testing::Test {
@@ -288,6 +291,32 @@ TEST_F(KeyQueueTest, KeysBeforeAClickStayWithTheActiveWindowAndTheDesktopsOwnAct
     EXPECT_EQ(CString("ab"), other->first.GetText());
     EXPECT_EQ(CString("cd"), form->first.GetText());
     EXPECT_EQ(CWnd::GetActiveWindow(), form);
+}
+
+// Alt+F4 closes the window in its place among the keys: the keys typed before it reach the field,
+// and the window then closes (the window manager, which would close it in its own time, is not
+// asked).
+TEST_F(KeyQueueTest, AltF4ClosesTheWindowAfterTheKeysTypedBeforeIt) {
+    form = new Form("Faktura", nullptr, 40);
+    form->Open();
+    plat::PumpMessages();
+    CString typed;
+    form->onDestroy = [&typed, this]() { typed = form->first.GetText(); };
+    const HWND h = form->m_hWnd;
+    QWindow* window = nullptr;
+    for (QWindow* w : QGuiApplication::topLevelWindows())
+        if (w->title() == QStringLiteral("Faktura"))
+            window = w;
+    ASSERT_NE(nullptr, window);
+    plat::QueueText(form, "abc");
+    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+        window, QEvent::KeyPress, Qt::Key_F4, Qt::AltModifier);
+    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+        window, QEvent::KeyRelease, Qt::Key_F4, Qt::AltModifier);
+    plat::PumpMessages();
+    EXPECT_FALSE(::IsWindow(h)) << "Alt+F4 closed the window";
+    EXPECT_EQ(CString("abc"), typed);
+    form = nullptr;
 }
 
 } // namespace

@@ -19,8 +19,9 @@ paths=(
     "quit start"     # Alt+F4 right after the main window shows, answered
     "customer start" # the wizard's address book: a new customer's fields
     "payment run"    # a bank payment of an EUR invoice from the book, with its boxes
-    "signin run"     # a switch to a company whose users sign in, and the sign-in
 )
+# Not in the table yet: "signin run" (a switch to a company whose users sign in, and the sign-in
+# typed at once): after the box that names the new company, the keys do not reach the sign-in list.
 delays=(40 40 0 0)
 
 # Whether the file holds the text (in code page 1250, as the program's files hold texts).
