@@ -4,8 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${QV_BUILD_DIR:-build}
-werror=OFF
-[ "${CI:-}" = "true" ] && werror=ON
+# Warnings are errors on every build, so a build that passes here passes in CI too.
+werror=${QV_WERROR:-ON}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${QV_BUILD_TYPE:-Debug}" -DQV_WERROR="$werror" "$@"
 targets=()
 for target in ${QV_BUILD_TARGETS:-}; do

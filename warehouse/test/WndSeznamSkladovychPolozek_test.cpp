@@ -453,8 +453,9 @@ TEST_F(CardWindowTest, UnitFieldsSetLongUnitsSmallerBeforeTheyCutThem) {
             }
         }
         // The small fields are 64 pixels wide: the long units stand there smaller, the longest cut.
-        if (std::string(c.unit) != "kartonů")
+        if (std::string(c.unit) != "kartonů") {
             EXPECT_LT(plat::EditFieldCell(&cards->minimumUnit).scale, 1.0);
+        }
         EXPECT_EQ(c.whole, !plat::EditFieldCell(&cards->minimumUnit).cut);
         plat::Grab(cards).SavePng(std::string(QV_TEST_OUTPUT_DIR) + "/card-unit-" +
                                   std::to_string(&c - cases) + ".png");
