@@ -1,7 +1,6 @@
 // The company menu: its buttons, keys, the name prompt and the pick list of companies.
 #include "app/WndMenuZmenitFirmu.h"
 
-#include "ModalChain.h"
 #include "app/AppEventCode.h"
 #include "app/CFakturaAplikace.h"
 #include "app/CompanyRules.h"
@@ -179,9 +178,11 @@ void WndMenuZmenitFirmu::OnUniChar(UINT code, UINT repCnt, UINT flags) {
 void WndMenuZmenitFirmu::OnDestroy() {
     if (auto* form = dynamic_cast<MainForm*>(owner); form && ::IsWindow(owner->m_hWnd))
         form->CompanyMenuClosed();
+    // The main window ends the one level of its modal state that this menu began when it reads the
+    // close code. Ending a level here as well would end the hold of a window opened meanwhile (the
+    // sign-in of the company just switched to) and leave the main window usable under it.
     if (owner && ::IsWindow(owner->m_hWnd))
         owner->PostMessage(WM_UNICHAR, EV_TOOL_WINDOW_CLOSED, 0);
-    EndModalOf(owner);
     CFrameWnd::OnDestroy();
 }
 

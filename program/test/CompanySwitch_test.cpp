@@ -11,6 +11,7 @@
 #include "app/PasswordHash.h"
 #include "app/StartupRules.h"
 #include "app/UserRights.h"
+#include "app/WndAdminMenu.h"
 #include "app/WndMenuZmenitFirmu.h"
 #include "app/WndParamMenu.h"
 #include "ui/Resources.h"
@@ -142,6 +143,49 @@ TEST_F(CompanySwitchTest, AnotherPasswordClearsTheRightsAndOpensTheTargetsSignIn
     EXPECT_EQ(SwitchOutcome::switched, SwitchTo("Druhá firma"));
     EXPECT_EQ((std::array<int32_t, 8>{}), Rights());
     EXPECT_TRUE(app->gMainWindow->InModalState()); // held by the sign-in window
+}
+
+// The switch chosen in the company menu by keys, both boxes answered in their own loops: the keys
+// typed after the last box reach the target's user list, and the main window stays held under it
+// when the company menu closes.
+TEST_F(CompanySwitchTest, TheSignInAfterASwitchTakesTheKeysTypedAfterItsBox) {
+    AddSecondCompany();
+    SetPassword("DATAQUORVEL2.FDB", "heslo1");
+    Start();
+    CHlavniOkno* main = app->gMainWindow;
+    ASSERT_NE(nullptr, main);
+    KeepSignedInPassword("jine");
+    responder.AnswerInsideModalLoop();
+    Expect("Přejít na firmu Druhá firma? ", IDYES);
+    Expect("Nyní pracujete s firmou Druhá firma");
+    main->SendMessage(WM_COMMAND, CMD_SWITCH_COMPANY, 0);
+    plat::PumpMessages();
+    ASSERT_NE(nullptr, main->companyMenu);
+    plat::QueueKey(main->companyMenu, 'P', "p");
+    plat::QueueKey(main->companyMenu, VK_HOME); // the list is by name: Druhá firma first
+    plat::QueueKey(main->companyMenu, VK_RETURN);
+    plat::PumpMessages();
+    EXPECT_EQ(nullptr, main->companyMenu);
+    EXPECT_EQ("Druhá firma", gCompanyName.str());
+    WndAdminMenu* signIn = nullptr;
+    for (CWnd* w : plat::ExistingWindows())
+        if (auto* found = dynamic_cast<WndAdminMenu*>(w))
+            signIn = found;
+    ASSERT_NE(nullptr, signIn);
+    ASSERT_NE(nullptr, signIn->pickList);
+    EXPECT_TRUE(main->InModalState());
+    EXPECT_FALSE(main->IsWindowEnabled());
+    // Return picks the listed user: the password prompt asks for that user's password.
+    plat::QueueKey(main, VK_RETURN);
+    plat::PumpMessages();
+    ASSERT_NE(nullptr, signIn->passwordPrompt) << "the Return reached the user list";
+    EXPECT_EQ(signIn->passwordPrompt->field.m_hWnd, ::GetFocus());
+    Expect("byl úspěšně přihlášen");
+    plat::QueueText(main, "heslo1");
+    plat::QueueKey(main, VK_RETURN);
+    plat::PumpMessages();
+    EXPECT_EQ(1, gRightAdministrace);
+    EXPECT_FALSE(main->InModalState());
 }
 
 TEST_F(CompanySwitchTest, RefusalsChangeNothing) {

@@ -11,17 +11,27 @@ old_row='Starý řádek'
 customer='Rychlý odběratel s.r.o.'
 companies_db="$work/base/DataQuorvel/SEZNAMUCETNICHJEDNOTEK.FDB"
 
+hash() { perl -e 'print crypt($ARGV[0], q($y$j9T$7mYRTnwEq7vE6Gm7kJoEj.$))' "$1"; }
+
+# Gives the company database's Admin the password given and adds the user Adam (password adam).
+add_users() {
+    sql_in "$1" "UPDATE USERS_QV SET PASSWORD = '$(hash "$2")' WHERE USERNAME = 'Admin';
+        INSERT INTO USERS_QV (USERNAME, PASSWORD, INDEXZAZNAMU) VALUES ('Adam', '$(hash adam)', NEXT VALUE FOR SI_USERS_QV);
+        INSERT INTO USERS_GRANTS (USERNAME, INDEXZAZNAMU) VALUES ('Adam', NEXT VALUE FOR SI_USERS_GRANTS);
+        COMMIT" >/dev/null || true
+}
+
 # The paths: the function path_<name> types one try at the delay given; "start" paths begin right
-# after a fresh start, "run" paths in a running program. JOURNEY_SKIP="fast-<name>" leaves one out.
+# after a fresh start (by start_<name> where the path has one), "run" paths in a running program. JOURNEY_SKIP="fast-<name>" leaves one out.
 paths=(
     "wizard start"   # the new-invoice wizard with both questions on clearing the items
     "pick start"     # the wizard, the first goods item picked and its quantity typed, booked
     "quit start"     # Alt+F4 right after the main window shows, answered
     "customer start" # the wizard's address book: a new customer's fields
+    "login start"    # the sign-in at the start, typed as soon as the main window shows
     "payment run"    # a bank payment of an EUR invoice from the book, with its boxes
+    "signin run"     # a switch to a company whose users sign in, and the sign-in typed at once
 )
-# Not in the table yet: "signin run" (a switch to a company whose users sign in, and the sign-in
-# typed at once): after the box that names the new company, the keys do not reach the sign-in list.
 delays=(40 40 0 0)
 
 # Whether the file holds the text (in code page 1250, as the program's files hold texts).
@@ -74,6 +84,31 @@ path_quit() {
     xdotool key --delay "$1" alt+F4 Return
     wait_program_end
     log "ok: the program ended"
+}
+
+# The company's users sign in (Adam and Admin, listed so, with passwords of their own); the keys
+# are typed as soon as the main window shows, before the user list opens over it.
+start_login() {
+    local db
+    db=$(find "$work/try" -iname 'DATAQUORVEL.FDB' -print -quit)
+    add_users "$db" admin
+    launch_window "$work/try" "$main"
+}
+
+# At the start, typed: the user list "Vyberte uživatele pro přihlášení" on Adam, Down to Admin (the
+# second try: Adam himself) and Return, the password and Return, Return to "Uživatel … byl úspěšně
+# přihlášen.": the sign-in window goes and the main window takes the keys (Alt+F4, Return).
+path_login() {
+    local downs=(Down) password=admin
+    [ $(($2 % 2)) -eq 1 ] || { downs=(); password=adam; }
+    xdotool key --delay "$1" "${downs[@]}" Return
+    xdotool type --delay "$1" -- "$password"
+    xdotool key --delay "$1" Return Return
+    wait_idle
+    wait_gone '^Quorvel Admin'
+    wait_active "$main"
+    quit_program
+    log "ok: signed in, and the program ended by its keys"
 }
 
 # The wizard's address book: a new customer's fields, stored as typed.
@@ -163,16 +198,12 @@ sql "$statements COMMIT" >/dev/null || true # it prints nothing
 expect_eq "the EUR invoices" "$(sql "SELECT COUNT(*) FROM ODBERATELE_311 WHERE MENA = 'EUR'")" 4
 # Two more companies, copies of the first without its invoices, whose users Adam and Admin (listed
 # so) sign in with passwords of their own, stored as the program stores them.
-hash() { perl -e 'print crypt($ARGV[0], q($y$j9T$7mYRTnwEq7vE6Gm7kJoEj.$))' "$1"; }
 file=2
 for town in Brno Olomouc; do
     db="$work/base/DataQuorvel/DATAQUORVEL$file.FDB"
     cp "$(company_database)" "$db"
-    sql_in "$db" "DELETE FROM ODBERATELE_311;
-        UPDATE USERS_QV SET PASSWORD = '$(hash "${town,,}")' WHERE USERNAME = 'Admin';
-        INSERT INTO USERS_QV (USERNAME, PASSWORD, INDEXZAZNAMU) VALUES ('Adam', '$(hash adam)', NEXT VALUE FOR SI_USERS_QV);
-        INSERT INTO USERS_GRANTS (USERNAME, INDEXZAZNAMU) VALUES ('Adam', NEXT VALUE FOR SI_USERS_GRANTS);
-        COMMIT" >/dev/null || true
+    sql_in "$db" "DELETE FROM ODBERATELE_311; COMMIT" >/dev/null || true
+    add_users "$db" "${town,,}"
     sql_in "$companies_db" "INSERT INTO SEZNAMUJ (NAZEVUJ, SOUBORUJ, INDEXZAZNAMU)
         VALUES ('Pobočka $town', 'DATAQUORVEL$file.FDB', NEXT VALUE FOR SI_SEZNAMUJ); COMMIT" >/dev/null || true
     expect_eq "the users of Pobočka $town" "$(sql_in "$db" "SELECT USERNAME FROM USERS_QV ORDER BY USERNAME" | tr '\n' ' ')" "Adam Admin "
@@ -193,7 +224,11 @@ for entry in "${paths[@]}"; do
         if [ "$kind" = start ]; then
             rm -rf "$work/try"
             cp -a "$work/base" "$work/try"
-            launch_program "$work/try" "$main"
+            if declare -F "start_$path" >/dev/null; then
+                "start_$path"
+            else
+                launch_program "$work/try" "$main"
+            fi
         fi
         "path_$path" "$delay" $((try + 1))
     done

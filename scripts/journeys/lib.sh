@@ -360,11 +360,16 @@ wait_file() {
 # is active, as a user who types at once sees it. Its embedded database engine keeps its locks in a
 # folder of its own.
 launch_program() {
+    launch_window "$@"
+    wait_active "$2"
+}
+
+# The same, but waits only until the main window shows (a window opened over it may take the input).
+launch_window() {
     data_folder=$1
     "$QV_BUILD_DIR/program/quorvel" --data "$data_folder" >>"$JOURNEY_ARTIFACTS/${journey_name}-program.log" 2>&1 &
     program_pid=$!
     wait_window "$2" 90 >/dev/null
-    wait_active "$2"
 }
 
 # Starts the program as launch_program does and waits until the main window takes input.
