@@ -38,7 +38,7 @@ QWidget* WindowOf(HWND hwnd) {
 
 QWidget* ParentOf(HWND owner) {
     QWidget* w = WindowOf(owner);
-    return w ? w : QApplication::activeWindow();
+    return w ? w : detail::ActiveTopWindow();
 }
 
 // The window a box belongs to: its owner's window while that takes input. An owner held in the
@@ -54,7 +54,7 @@ QWidget* BoxParent(HWND owner, QWidget** standsOver) {
     CWnd* top = w ? w->GetTopLevelParent() : nullptr;
     *standsOver = top ? WindowOf(detail::NewestUsableOwned(top->m_hWnd)) : nullptr;
     if (!*standsOver)
-        *standsOver = QApplication::activeWindow();
+        *standsOver = detail::ActiveTopWindow();
     return nullptr;
 }
 
@@ -86,7 +86,7 @@ int ShowBox(HWND owner, const CString& text, const CString& caption, UINT type,
     // owner's modal one) without belonging to it: that window may go while the box is open. The box lives on
     // the heap: should an owner go, the box goes with it (as its child, never freed twice) and the caller
     // gets the last answer.
-    QWidget* standsOver = QApplication::activeWindow();
+    QWidget* standsOver = detail::ActiveTopWindow();
     QPointer<QMessageBox> guarded = new QMessageBox(owner ? BoxParent(owner, &standsOver) : nullptr);
     QMessageBox& box = *guarded;
     box.installEventFilter(&keeper);
@@ -142,7 +142,7 @@ int ShowBox(HWND owner, const CString& text, const CString& caption, UINT type,
     box.setEscapeButton(choices.back().button);
     // After the box the keyboard goes back, as in Win32, to the box's owner, or else to the window
     // the user was in, with the control that had the focus; a window opened meanwhile keeps it.
-    QPointer<QWidget> userWindow = QApplication::activeWindow();
+    QPointer<QWidget> userWindow = detail::ActiveTopWindow();
     QPointer<QWidget> userFocus = userWindow ? userWindow->focusWidget() : nullptr;
     QPointer<QWidget> ownerWindow = box.parentWidget();
     // The box hides itself after a button (or Esc, Return) ends it: the keyboard leaves it first.

@@ -906,7 +906,7 @@ CWnd* CWnd::SetActiveWindow() {
 CWnd* CWnd::GetActiveWindow() {
     if (!plat::PlatformRunning())
         return nullptr;
-    QWidget* w = QApplication::activeWindow();
+    QWidget* w = plat::detail::ActiveTopWindow();
     return w ? Lookup(plat::detail::HandleOfWidget(w)) : nullptr;
 }
 
@@ -1032,7 +1032,7 @@ HWND NewestUsableOwned(HWND hwnd) {
 }
 
 bool NoUsableActiveWindow() {
-    QWidget* active = QApplication::activeWindow();
+    QWidget* active = ActiveTopWindow();
     if (!active || !active->isVisible() || !active->isEnabled())
         return true;
     const QVariant tag = active->property("platHwnd");
@@ -1071,7 +1071,7 @@ QWidget* KeyboardInsteadOf(QWidget* top) {
 void PassActivationOn(QWidget* closing, HWND owner) {
     if (!closing)
         return;
-    if (QApplication::activeWindow() == closing)
+    if (ActiveTopWindow() == closing)
         for (HWND h = owner; h;) {
             CWnd::Impl* o = ImplOf(h);
             if (!o || (o->outer && o->outer->isVisible() && ActivateUsable(h)))

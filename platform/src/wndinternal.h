@@ -132,6 +132,9 @@ void RemoveKeyQueue();
 // running now has done its work, so that the focus that code gives wins; immediate when the focus
 // was given in the window already (SetFocus). The desktop is asked to follow.
 void RequestActivation(QWidget* window, bool immediate = false);
+// The program's active top-level window: the one it activated last (Qt follows it once the code
+// running now has returned), else Qt's active window.
+QWidget* ActiveTopWindow();
 // A visible top-level window is about to be hidden: when it is the active one, the window that
 // takes the activation next gets it now, and the X keyboard leaves it before it goes.
 void PrepareHide(QWidget* top);

@@ -287,6 +287,8 @@ public:
             gXKeyboard->Focus(top->windowHandle());
     }
 
+    QWidget* Active() const { return active_ && active_->isVisible() ? active_.data() : nullptr; }
+
     // A modal loop has returned: the input held behind it goes on once the code after it has run.
     void LoopEnded() { Pump(); }
 
@@ -485,6 +487,13 @@ void RequestActivation(QWidget* window, bool immediate) {
         return;
     }
     window->window()->activateWindow();
+}
+
+QWidget* ActiveTopWindow() {
+    if (gInputQueue)
+        if (QWidget* active = gInputQueue->Active())
+            return active;
+    return QApplication::activeWindow();
 }
 
 void PrepareHide(QWidget* top) {
