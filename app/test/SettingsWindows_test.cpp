@@ -86,7 +86,10 @@ TEST_F(SettingsWindowTest, MenusPostTheirCodesToTheOwner) {
     Pump();
     EXPECT_FALSE(::IsWindow(menu));
     EXPECT_EQ(1, Posted(EV_TOOL_WINDOW_CLOSED));
-    EXPECT_FALSE(mainWindow->InModalState());
+    // The menu leaves its level of the modal state to the owner, which ends it on reading 4000
+    // (this owner only records it): a level begun meanwhile by another window stays.
+    EXPECT_TRUE(mainWindow->InModalState());
+    mainWindow->EndModalState();
 }
 
 // The settings windows as a user sees them: the size their window has, whole texts and no
