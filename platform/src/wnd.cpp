@@ -182,6 +182,7 @@ BOOL CWnd::DestroyWindow() {
         gLastFocus = nullptr;
     Unregister(self);
     QWidget* outer = impl_->outer;
+    const HWND owner = impl_->owner;
     if (impl_->surface)
         impl_->surface->EndPainter();
     const bool shownTopLevel = outer && impl_->topLevel && outer->isVisible();
@@ -212,11 +213,14 @@ BOOL CWnd::DestroyWindow() {
             PostQuitMessage(0);
         }
         tDestroyedWindows[this] = std::move(windowAndControls);
+        tDestroyedOwners[this] = owner;
         OnNcDestroy();
         // A PostNcDestroy that did not take them (a window that is not deleted) leaves nothing behind.
         if (auto it = tDestroyedWindows.find(this);
-            it != tDestroyedWindows.end() && it->second.front() == self)
+            it != tDestroyedWindows.end() && it->second.front() == self) {
             tDestroyedWindows.erase(it);
+            tDestroyedOwners.erase(this);
+        }
     }
     return TRUE;
 }

@@ -304,14 +304,23 @@ namespace detail {
 
 thread_local size_t tFramesWaitingForDeletion = 0;
 thread_local std::map<const CWnd*, std::vector<HWND>> tDestroyedWindows;
+thread_local std::map<const CWnd*, HWND> tDestroyedOwners;
 
 namespace {
 
 struct WaitingFrame {
     CWnd* frame;
     std::vector<HWND> windows;
+    HWND owner;
 };
 thread_local std::vector<WaitingFrame> tWaitingFrames;
+
+// True when a frame it owned still waits for its deletion.
+bool OwnsAWaitingFrame(const std::vector<HWND>& windows) {
+    const HWND self = windows.empty() ? nullptr : windows.front();
+    return self && std::any_of(tWaitingFrames.begin(), tWaitingFrames.end(),
+                               [self](const WaitingFrame& w) { return w.owner == self; });
+}
 
 // True when a handler of one of the windows is on the message stack (the destruction's own
 // WM_NCDESTROY aside); with inBox, only one that waits for a box's loop begun after it.
@@ -344,18 +353,18 @@ std::vector<HWND> WindowAndControls(HWND hwnd) {
     return out;
 }
 
-void DeleteWhenHandlersReturn(CWnd* frame, const std::vector<HWND>& windows) {
-    if (!HandlerRunning(windows, true)) {
+void DeleteWhenHandlersReturn(CWnd* frame, const std::vector<HWND>& windows, HWND owner) {
+    if (!HandlerRunning(windows, true) && !OwnsAWaitingFrame(windows)) {
         delete frame;
         return;
     }
-    tWaitingFrames.push_back(WaitingFrame{frame, windows});
+    tWaitingFrames.push_back(WaitingFrame{frame, windows, owner});
     tFramesWaitingForDeletion = tWaitingFrames.size();
 }
 
 void DeleteFramesWhoseHandlersReturned() {
     for (size_t k = 0; k < tWaitingFrames.size();) {
-        if (HandlerRunning(tWaitingFrames[k].windows)) {
+        if (HandlerRunning(tWaitingFrames[k].windows) || OwnsAWaitingFrame(tWaitingFrames[k].windows)) {
             ++k;
             continue;
         }
@@ -448,7 +457,12 @@ void CFrameWnd::PostNcDestroy() {
         windows = std::move(taken->second);
         tDestroyedWindows.erase(taken);
     }
-    DeleteWhenHandlersReturn(this, windows);
+    HWND owner = nullptr;
+    if (auto it = tDestroyedOwners.find(this); it != tDestroyedOwners.end()) {
+        owner = it->second;
+        tDestroyedOwners.erase(it);
+    }
+    DeleteWhenHandlersReturn(this, windows, owner);
 }
 
 void CFrameWnd::OnClose() {

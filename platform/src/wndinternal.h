@@ -48,9 +48,11 @@ extern thread_local std::vector<MessageFrame*> tMessageStack;
 // A frame destroyed from inside a box's loop that a handler of it or of one of its controls runs
 // is deleted when the last of those handlers returns, so that the handler resumes on a live
 // object whose window is gone. A frame that its own handler destroys directly is deleted at once,
-// as before, so what its destructor does keeps its place among the handler's steps. windows: the frame's
-// handle and those of its controls, taken before they were destroyed.
-void DeleteWhenHandlersReturn(CWnd* frame, const std::vector<HWND>& windows);
+// as before, so what its destructor does keeps its place among the handler's steps. An owner whose
+// owned frame waits so is deleted after it: that frame's destructor may still reach its owner.
+// windows: the frame's handle and those of its controls, taken before they were destroyed; owner:
+// the handle of the window that owned it.
+void DeleteWhenHandlersReturn(CWnd* frame, const std::vector<HWND>& windows, HWND owner);
 // Deletes the frames waiting for handlers that have returned now.
 void DeleteFramesWhoseHandlersReturned();
 extern thread_local size_t tFramesWaitingForDeletion;
@@ -74,6 +76,8 @@ struct StackGuard {
 std::vector<HWND> WindowAndControls(HWND hwnd);
 // The handles that DestroyWindow took of a window being destroyed, for its PostNcDestroy.
 extern thread_local std::map<const CWnd*, std::vector<HWND>> tDestroyedWindows;
+// And the handle of the window that owned it.
+extern thread_local std::map<const CWnd*, HWND> tDestroyedOwners;
 
 bool IsOffscreen();
 

@@ -158,9 +158,30 @@ public:
     }
 
     // A window is about to be hidden: when it has the X keyboard, the keyboard goes to next first.
+    // While no window takes the input (the one waiting for the hiding one is enabled only after it),
+    // the keyboard rests on another shown window of the program, whatever its state: the X server
+    // would give the keys typed meanwhile to no program, and the program routes them itself.
     void Hiding(QWindow* hiding, QWindow* next) {
-        if (!hiding->handle() || !next || next == hiding || !next->handle() || !next->isVisible())
+        if (!hiding->handle())
             return;
+        const auto shown = [hiding](QWindow* w) {
+            return w && w != hiding && w->handle() && w->isVisible();
+        };
+        if (!shown(next)) {
+            // The X server takes the keyboard only for a window it shows (exposed), of ours.
+            const auto rest = [&shown](QWindow* w) {
+                return shown(w) && w->isExposed() && w->type() != Qt::Popup && w->type() != Qt::ToolTip;
+            };
+            next = nullptr;
+            for (QWindow* p = hiding->transientParent(); p && !next; p = p->transientParent())
+                if (rest(p))
+                    next = p;
+            for (QWindow* w : QGuiApplication::topLevelWindows())
+                if (!next && rest(w))
+                    next = w;
+            if (!next)
+                return;
+        }
         const xcb_window_t id = static_cast<xcb_window_t>(hiding->winId());
         xcb_get_input_focus_reply_t* reply =
             xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr);

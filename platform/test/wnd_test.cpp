@@ -177,8 +177,14 @@ protected:
 class FrameWithField : public RecordingFrame {
 public:
     using RecordingFrame::RecordingFrame;
+    ~FrameWithField() override {
+        if (ownerGone && ownerOutlivedIt)
+            *ownerOutlivedIt = !*ownerGone;
+    }
     BoxAskingEdit field;
     std::string kept = "uložený údaj";
+    const bool* ownerGone = nullptr; // the owner's deleted flag
+    bool* ownerOutlivedIt = nullptr; // set at deletion: the owner object still lived
 };
 
 TEST_F(WndTest, AFrameClosedInsideItsHandlersBoxIsDeletedWhenTheHandlerReturns) {
@@ -187,20 +193,26 @@ TEST_F(WndTest, AFrameClosedInsideItsHandlersBoxIsDeletedWhenTheHandlerReturns) 
         const char* what;
         Asker asker;
         bool byPostedClose; // the close posted before the box, else done by another window's code
+        bool ownerCloses = false; // the owner closes itself (and so the frame): the owner goes after it
     } const cases[] = {
         {"the frame's handler, closed by its own posted Esc", FRAME, true},
         {"the field's handler, closed by its frame's posted Esc", FIELD, true},
         {"the frame's handler, closed by its owner", FRAME, false},
         {"the field's handler, closed by its owner", FIELD, false},
+        {"the frame's handler, its owner closed", FRAME, false, true},
     };
     responder.AnswerInsideModalLoop();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         auto* owner = new RecordingFrame("owner", nullptr);
+        bool ownerDeleted = false, ownerOutlivedFrame = false;
+        owner->deleted = &ownerDeleted;
         ASSERT_TRUE(owner->Open());
         bool deleted = false;
         auto* frame = new FrameWithField("F", &log);
         frame->deleted = &deleted;
+        frame->ownerGone = &ownerDeleted;
+        frame->ownerOutlivedIt = &ownerOutlivedFrame;
         ASSERT_TRUE(frame->Open(owner));
         ASSERT_TRUE(frame->field.Create(WS_CHILD | WS_VISIBLE, RECT{10, 10, 200, 32}, frame, 100));
         const HWND handle = frame->m_hWnd;
@@ -208,9 +220,9 @@ TEST_F(WndTest, AFrameClosedInsideItsHandlersBoxIsDeletedWhenTheHandlerReturns) 
             if (vk == VK_ESCAPE)
                 frame->DestroyWindow();
         };
-        owner->onCode = [frame](UINT code) {
+        owner->onCode = [frame, owner, &c](UINT code) {
             if (code == 4444)
-                frame->DestroyWindow();
+                c.ownerCloses ? owner->DestroyWindow() : frame->DestroyWindow();
         };
         bool goneAfterBox = false, aliveAfterBox = false;
         std::string readAfterBox;
@@ -244,7 +256,12 @@ TEST_F(WndTest, AFrameClosedInsideItsHandlersBoxIsDeletedWhenTheHandlerReturns) 
         EXPECT_EQ("uložený údaj", readAfterBox);
         EXPECT_TRUE(deleted) << "deleted once the handler returned";
         EXPECT_EQ(Codes(), c.asker == FRAME ? Log{"F 5994"} : Log{}) << "7600 never arrives";
-        owner->DestroyWindow();
+        EXPECT_TRUE(ownerOutlivedFrame) << "the frame's destructor may still reach its owner";
+        if (c.ownerCloses) {
+            EXPECT_TRUE(ownerDeleted);
+        } else {
+            owner->DestroyWindow();
+        }
     }
 }
 

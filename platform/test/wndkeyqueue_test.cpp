@@ -248,10 +248,11 @@ TEST_F(KeyQueueTest, AQuantityTypedAfterAPickReplacesTheTextTheFieldSelectsOnFoc
     Form* owner = form;
     pick->first.SetWindowText("Kladivo");
     pick->onF2 = [pick, owner]() {
-        owner->first.SetWindowText(pick->first.GetText());
-        owner->second.SetWindowText("1.00");
+        Form* form = owner; // this handler goes with the list
+        form->first.SetWindowText(pick->first.GetText());
+        form->second.SetWindowText("1.00");
         pick->DestroyWindow();
-        owner->second.SetFocus();
+        form->second.SetFocus();
     };
     list = nullptr;
     plat::QueueKey(pick, VK_F2);

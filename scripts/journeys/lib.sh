@@ -47,10 +47,12 @@ start_screen() {
     fdfile=$(mktemp)
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3>"$fdfile" 2>/dev/null &
     xvfb_pid=$!
-    local deadline=$((SECONDS + JOURNEY_TIMEOUT))
+    # The screen and its window manager start in their own time on a busy machine: a minute each.
+    local deadline=$((SECONDS + 60))
     while [ ! -s "$fdfile" ] && [ "$SECONDS" -le "$deadline" ]; do
         sleep 0.05
     done
+    [ -s "$fdfile" ] || { echo "journeys: the virtual screen did not start" >&2; return 1; }
     export DISPLAY=":$(head -n1 "$fdfile")"
     rm -f "$fdfile"
     # Alt+F4 is left to the program, as on Windows: it closes the window in its place among the
@@ -58,13 +60,13 @@ start_screen() {
     local rc
     rc=$(mktemp --suffix=.xml)
     sed '/<keybind key="A-F4">/,/<\/keybind>/d' /etc/xdg/openbox/rc.xml >"$rc"
-    openbox --sm-disable --config-file "$rc" >/dev/null 2>&1 &
+    openbox --sm-disable --config-file "$rc" >>"$JOURNEY_ARTIFACTS/${journey_name}-openbox.log" 2>&1 &
     wm_pid=$!
     # The window manager is up once it owns the screen's selection. (It stays connected, so the
     # screen keeps the keyboard map given below: a screen without clients resets.)
     local up=0
-    deadline=$((SECONDS + JOURNEY_TIMEOUT))
-    while [ "$SECONDS" -le "$deadline" ]; do
+    deadline=$((SECONDS + 60))
+    while [ "$SECONDS" -le "$deadline" ] && kill -0 "$wm_pid" 2>/dev/null; do
         if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
             up=1
             break
@@ -72,7 +74,7 @@ start_screen() {
         sleep 0.05
     done
     if [ "$up" != 1 ]; then
-        echo "journeys: the window manager did not start" >&2
+        echo "journeys: the window manager did not start on $DISPLAY (its output: $JOURNEY_ARTIFACTS/${journey_name}-openbox.log)" >&2
         return 1
     fi
     czech_keyboard || { echo "journeys: the Czech letters could not be put on the keyboard" >&2; return 1; }
