@@ -26,8 +26,7 @@ trap 'bash "$top/scripts/fb-test-server.sh" stop "$QV_FB_TEST_ROOT"' EXIT
 (cd "${QV_BUILD_DIR:-build}" && ctest --output-on-failure -j"$(nproc)")
 # Every PDF the tests wrote, read word by word: no word off its page or over another word.
 python3 scripts/pdf-words.py "${QV_BUILD_DIR:-build}/test-output"
-# The journeys wait for windows by the clock, which a sanitizer build does not keep: they run on
-# the plain build only.
-[ "${QV_SANITIZE:-}" = 1 ] && exit 0
+# A sanitizer build runs several times slower: its journeys give each window a minute.
+[ "${QV_SANITIZE:-}" = 1 ] && export JOURNEY_TIMEOUT="${JOURNEY_TIMEOUT:-60}"
 # The program of the journeys knows nothing of the test server.
 env -u FB_TEST_SERVER -u FB_TEST_USER -u FB_TEST_PASSWORD -u FB_TEST_DIR bash scripts/journeys.sh
