@@ -118,18 +118,18 @@ int ShowBox(HWND owner, const CString& text, const CString& caption, UINT type,
         const char* label;
         int answer;
     };
-    std::vector<Choice> choices;
-    switch (type & MB_TYPEMASK) {
-    case MB_YESNO:
-        choices = {{QMessageBox::Yes, "Ano", IDYES}, {QMessageBox::No, "Ne", IDNO}};
-        break;
-    case MB_OKCANCEL:
-        choices = {{QMessageBox::Ok, "OK", IDOK}, {QMessageBox::Cancel, "Storno", IDCANCEL}};
-        break;
-    default:
-        choices = {{QMessageBox::Ok, "OK", IDOK}};
-        break;
-    }
+    // Built once, never assigned: gcc 12 at -O2 warns falsely (-Wnonnull) on assigning an
+    // initializer list to an empty vector; the choices are never null.
+    const std::vector<Choice> choices = [type]() -> std::vector<Choice> {
+        switch (type & MB_TYPEMASK) {
+        case MB_YESNO:
+            return {{QMessageBox::Yes, "Ano", IDYES}, {QMessageBox::No, "Ne", IDNO}};
+        case MB_OKCANCEL:
+            return {{QMessageBox::Ok, "OK", IDOK}, {QMessageBox::Cancel, "Storno", IDCANCEL}};
+        default:
+            return {{QMessageBox::Ok, "OK", IDOK}};
+        }
+    }();
     QMessageBox::StandardButtons buttons;
     for (const Choice& c : choices)
         buttons |= c.button;
