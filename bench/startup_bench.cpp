@@ -3,6 +3,9 @@
 // the Firebird layer of the same SELECTs on the same databases, every value of every row read
 // into a local of its column's type. Target: the load within 2x of the plain fetch. The load also
 // opens the station files and runs the (then idle) upgrade chain, which the baseline does not.
+// Beside them, the work of a first start on a new data folder: the station's templates and
+// settings, the template database, the first company and the company list, the grants, and the
+// first load of the global tables with its upgrade chain (no window; no baseline).
 #include <unistd.h>
 
 #include <clocale>
@@ -191,8 +194,39 @@ void BM_LoadGlobalTables(benchmark::State& state) {
     }
 }
 
+// The folder of one first start, made afresh for each.
+std::string NewFirstStartFolder() {
+    char pattern[] = "/tmp/qv-firststart-XXXXXX";
+    const char* made = mkdtemp(pattern);
+    return made ? made : "";
+}
+
+void BM_FirstStartOnANewDataFolder(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::string folder = NewFirstStartFolder();
+        state.ResumeTiming();
+        CString error;
+        bool done = !folder.empty() && plat::PrepareDataFolder(folder + "/data") &&
+                    WriteStationTemplates(STATION_TEMPLATE_FOLDER, error) && CreateFirstDatabases(error) &&
+                    WriteFirstSettingsFile(GLOB_PARAM_FILE, error);
+        if (done) {
+            Station station;
+            done = station.Load();
+        }
+        state.PauseTiming();
+        if (!done)
+            state.SkipWithError(("the first start failed: " + std::string(error.GetString())).c_str());
+        plat::PrepareDataFolder(gFolder);
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+        state.ResumeTiming();
+    }
+}
+
 BENCHMARK(BM_PlainFetchOfTheLoad)->Unit(benchmark::kMillisecond)->MinTime(BenchMinTime(3.0));
 BENCHMARK(BM_LoadGlobalTables)->Unit(benchmark::kMillisecond)->MinTime(BenchMinTime(3.0));
+BENCHMARK(BM_FirstStartOnANewDataFolder)->Unit(benchmark::kMillisecond)->MinTime(BenchMinTime(3.0));
 
 } // namespace
 

@@ -74,6 +74,10 @@ CString FailureText(const IBPP::Exception& e) {
 }
 
 const char kCreateParams[] = "PAGE_SIZE = 4096 DEFAULT CHARACTER SET WIN1250";
+// The template is built with forced writes off: nobody uses it before it is complete, it takes
+// its name only then, and it gets forced writes (which its copies inherit) when finished. Writing
+// every page of the build through to the disk made most of a first start's time.
+const char kTemplateCreateParams[] = "PAGE_SIZE = 4096 DEFAULT CHARACTER SET WIN1250 FORCED WRITES OFF";
 
 // Whether a statement writes rows (as against metadata).
 bool WritesRows(const std::string& statement) {
@@ -87,11 +91,12 @@ bool WritesRows(const std::string& statement) {
 // engine allows: a run of metadata statements in one, the rows that follow in the next (rows
 // can only go into tables whose creation is committed).
 bool BuildDatabase(const CString& server, const CString& user, const CString& password,
-                   const std::string& file, const char* script, IBPP::Database& db, CString& error) {
+                   const std::string& file, const char* script, IBPP::Database& db, CString& error,
+                   const char* createParams = kCreateParams) {
     const bool embedded = server.IsEmpty();
     try {
         db = IBPP::DatabaseFactory(server.str(), file, embedded ? "SYSDBA" : user.str(),
-                                   embedded ? "" : password.str(), "", "WIN1250", kCreateParams);
+                                   embedded ? "" : password.str(), "", "WIN1250", createParams);
         db->Create(3);
     } catch (const IBPP::Exception& e) {
         error = FailureText(e);
@@ -184,6 +189,15 @@ bool RestartSequences(const IBPP::Database& db, CString& error) {
     }
 }
 
+bool SyncFileToDisk(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
 void Disconnect(IBPP::Database& db) {
     try {
         if (db)
@@ -237,12 +251,17 @@ bool CreateTemplateDatabase(const CString& server, const CString& user, const CS
     std::filesystem::create_directories(std::filesystem::path(target).parent_path(), ignored);
     IBPP::Database db;
     bool built = BuildDatabase(server, user, password, EngineDatabasePath(server, buildingFile).str(),
-                               kCompanySchemaScript, db, error) &&
+                               kCompanySchemaScript, db, error, kTemplateCreateParams) &&
                  CreateKeyIndexes(db, error) && RestartSequences(db, error);
     Disconnect(db);
-    // The engine never sweeps a company database by itself (see store/EngineSession.h); the
-    // copies of the template inherit that.
-    built = built && SwitchAutomaticSweepOff(server, user, password, buildingFile, error);
+    // The engine never sweeps a company database by itself (see store/EngineSession.h) and writes
+    // it through to the disk; the copies of the template inherit both.
+    built = built && FinishBuiltDatabase(server, user, password, buildingFile, error);
+    // A local template reaches the disk before it takes its name.
+    if (built && server.IsEmpty() && !SyncFileToDisk(building)) {
+        error = CString("Šablonu databáze nelze uložit: ") + std::strerror(errno);
+        built = false;
+    }
     if (built && std::rename(building.c_str(), target.c_str()) != 0) {
         error = CString("Šablonu databáze nelze uložit: ") + std::strerror(errno);
         built = false;

@@ -446,6 +446,19 @@ TEST_F(CopyTest, TheTemplateIsRebuiltInPlace) {
     EXPECT_FALSE(std::filesystem::exists(file + ".new"));
 }
 
+TEST_F(CopyTest, ACopyOfTheTemplateWritesThroughToTheDiskAndNeverSweepsByItself) {
+    const std::string file = folder.File("Source/DATAQUORVELSOURCE.FDB");
+    const std::string company = folder.File("DATAQUORVEL2.FDB");
+    CString error;
+    ASSERT_TRUE(CreateTemplateDatabase("", "SYSDBA", "", file.c_str(), error)) << error.str();
+    ASSERT_TRUE(CopyTemplateToCompany(file.c_str(), company.c_str(), error)) << error.str();
+    IBPP::Database db = IBPP::DatabaseFactory("", company, "SYSDBA", "", "", "WIN1250", "");
+    db->Connect();
+    EXPECT_EQ("1", fbtest::Scalar(db, "SELECT MON$FORCED_WRITES FROM MON$DATABASE"));
+    EXPECT_EQ("0", fbtest::Scalar(db, "SELECT MON$SWEEP_INTERVAL FROM MON$DATABASE"));
+    db->Disconnect();
+}
+
 TEST_F(CopyTest, TheCompanyListHoldsTheFirstCompany) {
     const std::string file = folder.File("SEZNAMUCETNICHJEDNOTEK.FDB");
     CString error;

@@ -29,9 +29,11 @@ void DpbInt(ParamBuffer& dpb, unsigned char tag, uint32_t value) {
 struct CreateOptions {
     uint32_t pageSize = 0;
     std::string charset;
+    bool forcedWritesOff = false;
 };
 
-// Reads "PAGE_SIZE = n" and "DEFAULT CHARACTER SET name" from the create parameters.
+// Reads "PAGE_SIZE = n", "DEFAULT CHARACTER SET name" and "FORCED WRITES OFF" from the create
+// parameters.
 CreateOptions ParseCreateParams(const std::string& params) {
     std::string spaced;
     for (char c : params) {
@@ -61,6 +63,10 @@ CreateOptions ParseCreateParams(const std::string& params) {
                    Upper(words[i + 2]) == "SET") {
             options.charset = words[i + 3];
             i += 4;
+        } else if (w == "FORCED" && i + 2 < words.size() && Upper(words[i + 1]) == "WRITES" &&
+                   Upper(words[i + 2]) == "OFF") {
+            options.forcedWritesOff = true;
+            i += 3;
         } else {
             ThrowLogic("Database::Create", "unknown create parameter \"" + words[i] + "\"");
         }
@@ -137,6 +143,8 @@ ParamBuffer DatabaseImpl::Dpb(bool create, int dialect) const {
         if (!options.charset.empty())
             dpb.String8(isc_dpb_set_db_charset, options.charset, context);
         DpbInt(dpb, isc_dpb_sql_dialect, static_cast<uint32_t>(dialect));
+        if (options.forcedWritesOff)
+            DpbInt(dpb, isc_dpb_force_write, 0);
     }
     return dpb;
 }

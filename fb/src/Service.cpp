@@ -157,6 +157,16 @@ public:
         Run(request, context);
     }
 
+    void SetSyncWrite(const std::string& database, bool sync) override {
+        const char* context = "Service::SetSyncWrite";
+        ParamBuffer request;
+        request.Byte(isc_action_svc_properties);
+        request.String16(isc_spb_dbname, plat::Cp1250ToUtf8(database), context);
+        request.Byte(isc_spb_prp_write_mode);
+        request.Byte(sync ? isc_spb_prp_wm_sync : isc_spb_prp_wm_async);
+        Run(request, context);
+    }
+
     void Validate(const std::string& database) override {
         Repair(database, isc_spb_rpr_validate_db | isc_spb_rpr_full, "Service::Validate");
     }

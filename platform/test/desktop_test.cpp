@@ -29,7 +29,20 @@
 #include "plat/ui.h"
 #include "plat/wnd.h"
 
+#include "modalsteps.h"
+
 namespace {
+
+using plattest::ModalSteps;
+
+// Presses and releases Return in the widget with the keyboard of the box or dialog.
+void PressReturnIn(QWidget* box) {
+    QWidget* target = box->focusWidget() ? box->focusWidget() : box;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(target, &release);
+}
 
 TEST(FileDialog, GivesTheChosenPathAndItsParts) {
     plat::ScriptedResponder responder;
@@ -80,19 +93,22 @@ TEST(DesktopMessageBox, OutlivesTheActiveWindowGoingWhileItIsOpen) {
         plat::PumpMessages(10);
     ASSERT_NE(QApplication::activeWindow(), nullptr);
     const HWND h = frame->m_hWnd;
-    bool shown = false;
-    QTimer::singleShot(50, [&]() {
-        shown = QApplication::activeModalWidget() != nullptr;
-        if (CWnd* w = CWnd::FromHandle(h))
-            w->DestroyWindow();
-    });
-    bool stayed = false;
-    QTimer::singleShot(500, [&]() {
-        if (QWidget* box = QApplication::activeModalWidget()) {
-            stayed = true;
-            box->close();
-        }
-    });
+    bool shown = false, stayed = false;
+    ModalSteps steps;
+    steps
+        .OnModal<QMessageBox>([&](QMessageBox*) {
+            shown = true;
+            if (CWnd* w = CWnd::FromHandle(h))
+                w->DestroyWindow();
+        })
+        .When([&]() { return !::IsWindow(h); }, []() {})
+        .Then([&]() {
+            // The window's end has been handled: the box is still there for its answer.
+            if (QMessageBox* box = ModalSteps::Top<QMessageBox>()) {
+                stayed = true;
+                box->close();
+            }
+        });
     plat::InstallDesktopResponder();
     const int answer = MessageBox(nullptr, "Bylo nalezeno 1 položek.", "Okno", MB_OK);
     plat::SetResponder(nullptr);
@@ -113,22 +129,15 @@ TEST(DesktopMessageBox, ReturnPressesTheDefaultButtonTheBoxAsksFor) {
         {MB_YESNO, IDYES}, {MB_YESNO | MB_DEFBUTTON2, IDNO}, {MB_OKCANCEL | MB_DEFBUTTON2, IDCANCEL}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
-        QTimer::singleShot(50, [&]() {
-            QWidget* box = QApplication::activeModalWidget();
-            if (!box)
-                return;
-            QWidget* target = box->focusWidget() ? box->focusWidget() : box;
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-            QApplication::sendEvent(target, &press);
-        });
-        QTimer::singleShot(1500, [&]() {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
-                box->done(0);
-        });
+        bool stuck = false;
+        plattest::StuckBoxCloser closer(stuck);
+        ModalSteps steps;
+        steps.OnModal<QMessageBox>([](QMessageBox* box) { PressReturnIn(box); });
         plat::InstallDesktopResponder();
         const int answer = MessageBox(nullptr, "Použít je přesto?", "Uložení faktury", c.type);
         plat::SetResponder(nullptr);
         plat::PumpMessages(20);
+        EXPECT_FALSE(stuck);
         EXPECT_EQ(c.answer, answer);
     }
 }
@@ -147,8 +156,9 @@ TEST(DesktopMessageBox, AnEndRequestClosesTheOpenBoxAndRunsAfterItsAnswer) {
             w->DestroyWindow();
     });
     bool shown = false;
-    QTimer::singleShot(50, [&]() {
-        shown = QApplication::activeModalWidget() != nullptr;
+    ModalSteps steps;
+    steps.OnModal<QMessageBox>([&](QMessageBox*) {
+        shown = true;
         ::raise(SIGTERM);
     });
     plat::InstallDesktopResponder();
@@ -177,17 +187,11 @@ TEST(DesktopMessageBox, ABoxWithABoundThatNobodyAnswersClosesItselfAsEscWould) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
         bool shown = false;
-        QTimer::singleShot(50, [&]() { shown = QApplication::activeModalWidget() != nullptr; });
-        // Should the bound not close it, the test fails rather than waits for ever (the timer goes
-        // with the case).
-        QObject caseScope;
+        ModalSteps steps;
+        steps.OnModal<QMessageBox>([&](QMessageBox*) { shown = true; });
+        // Should the bound not close it, the test fails rather than waits for ever.
         bool closedByTest = false;
-        QTimer::singleShot(20000, &caseScope, [&]() {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                closedByTest = true;
-                box->done(0);
-            }
-        });
+        plattest::StuckBoxCloser closer(closedByTest);
         plat::InstallDesktopResponder();
         const int answer =
             plat::MessageBoxWithin(nullptr, "Hlavní formulář nelze uložit.", "Quorvel", c.type, 1);
@@ -249,10 +253,15 @@ TEST(DesktopMessageBox, AnOwnerThatTakesNoInputLeavesTheBoxAnswerableByReturn) {
 
         bool ownerDisabled = false, boxEnabled = false, stuck = false;
         std::string belongs, standsOver;
-        if (c.when == whileOpen)
-            QTimer::singleShot(30, [&]() { disableOwner(); });
-        QTimer::singleShot(60, [&]() {
-            QWidget* box = QApplication::activeModalWidget();
+        // A box that the key did not reach is closed as Esc would, so that the test goes on.
+        plattest::StuckBoxCloser closer(stuck);
+        ModalSteps steps;
+        steps.OnModal<QMessageBox>([&](QMessageBox*) {
+            if (c.when == whileOpen)
+                disableOwner();
+        });
+        steps.Then([&]() {
+            QWidget* box = ModalSteps::Top<QMessageBox>();
             if (!box)
                 return;
             ownerDisabled = !owner->IsWindowEnabled();
@@ -264,24 +273,15 @@ TEST(DesktopMessageBox, AnOwnerThatTakesNoInputLeavesTheBoxAnswerableByReturn) {
                 if (CWnd* t = CWnd::FromHandle(toolHandle))
                     t->DestroyWindow();
         });
-        QTimer::singleShot(120, [&]() {
-            QWidget* box = QApplication::activeModalWidget();
-            if (!box)
-                return;
-            boxEnabled = box->isEnabled();
-            QWidget* target = box->focusWidget() ? box->focusWidget() : box;
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-            QApplication::sendEvent(target, &press);
-            QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-            QApplication::sendEvent(target, &release);
-        });
-        // A box that the key did not reach is closed as Esc would, so that the test goes on.
-        QTimer::singleShot(1500, [&]() {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                stuck = true;
-                box->reject();
-            }
-        });
+        // Once a tool window that goes is gone, the box is answered.
+        steps.When([&]() { return !c.toolGoes || !::IsWindow(toolHandle); },
+                   [&]() {
+                       QMessageBox* box = ModalSteps::Top<QMessageBox>();
+                       if (!box)
+                           return;
+                       boxEnabled = box->isEnabled();
+                       PressReturnIn(box);
+                   });
         plat::InstallDesktopResponder();
         const int answer = MessageBox(owner->m_hWnd, "Přejít na firmu Pobočka Brno? ", "Quorvel", MB_YESNO);
         plat::SetResponder(nullptr);
@@ -352,10 +352,8 @@ TEST(DesktopPrintDialog, ProposesTheGivenPdfFileInCzechWithoutAPrinter) {
     const std::string proposal = std::string(QV_TEST_OUTPUT_DIR) + u8"/Faktura č. 7.pdf";
     std::string title, file, printButton;
     bool seen = false;
-    QTimer::singleShot(100, [&]() {
-        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
+    ModalSteps steps;
+    steps.OnModal<QPrintDialog>([&](QPrintDialog* dialog) {
         seen = true;
         title = dialog->windowTitle().toStdString();
         if (auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("filename")))
@@ -393,22 +391,18 @@ TEST(DesktopPrintDialog, TellsWhyAFileCannotBeOpened) {
     for (const auto& c : cases) {
         std::string boxText;
         bool pressed = false;
-        QTimer::singleShot(100, [&]() {
-            auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            // The box the check shows runs its own loop inside the click.
-            QTimer::singleShot(100, [&]() {
-                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                    boxText = box->text().toStdString();
-                    box->done(QMessageBox::Ok);
-                }
-            });
+        ModalSteps steps;
+        steps.OnModal<QPrintDialog>([&](QPrintDialog* dialog) {
+            // The box the check shows runs its own loop inside the click: the next step answers it.
             if (auto* buttons = dialog->findChild<QDialogButtonBox*>()) {
                 pressed = true;
                 buttons->button(QDialogButtonBox::Ok)->click();
             }
             dialog->reject();
+        });
+        steps.OnModal<QMessageBox>([&](QMessageBox* box) {
+            boxText = box->text().toStdString();
+            box->done(QMessageBox::Ok);
         });
         plat::InstallDesktopResponder();
         CPrintDialog print(FALSE);

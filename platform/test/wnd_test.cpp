@@ -22,6 +22,8 @@
 #include "plat/ui.h"
 #include "plat/uithread.h"
 
+#include "modalsteps.h"
+
 namespace {
 
 using Log = std::vector<std::string>;
@@ -510,11 +512,10 @@ TEST_F(FocusReturnTest, ADisabledWindowTakesNeitherFocusNorActivation) {
 
 TEST_F(FocusReturnTest, ARealMessageBoxGivesTheKeyboardBack) {
     plat::InstallDesktopResponder();
-    QTimer::singleShot(50, []() {
-        if (QWidget* box = QApplication::activeModalWidget()) {
-            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-            QApplication::sendEvent(box->focusWidget() ? box->focusWidget() : box, &enter);
-        }
+    plattest::ModalSteps steps;
+    steps.OnModal<QMessageBox>([](QMessageBox* box) {
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::sendEvent(box->focusWidget() ? box->focusWidget() : box, &enter);
     });
     MessageBox(ownerHandle, "Doklad byl uložen.", "Průvodce", MB_OK);
     plat::SetResponder(&responder);
@@ -706,13 +707,13 @@ TEST_F(WndTest, WorkersOkBoxDoesNotWaitForTheUser) {
     EXPECT_EQ(box.get(), IDOK);
     // The queued box then shows on the GUI thread; close it.
     bool shown = false;
-    QTimer::singleShot(50, [&]() {
-        if (QWidget* m = QApplication::activeModalWidget()) {
-            shown = true;
-            m->close();
-        }
+    plattest::ModalSteps steps;
+    steps.OnModal<QMessageBox>([&](QMessageBox* m) {
+        shown = true;
+        m->close();
     });
-    plat::PumpMessages(200);
+    for (int i = 0; i < 6000 && !steps.Done(); ++i)
+        plat::PumpMessages(10);
     plat::SetResponder(&responder);
     EXPECT_TRUE(shown);
 }

@@ -66,9 +66,9 @@ done
 step "Esc closes the report, then the book"
 xdotool windowactivate --sync "$viewer" 2>/dev/null || true
 keys Escape
-deadline=$((SECONDS + JOURNEY_TIMEOUT))
+wait_start
 while xdotool getwindowname "$viewer" >/dev/null 2>&1; do
-    [ "$SECONDS" -le "$deadline" ] || fail "the report is still open"
+    waiting || fail "the report is still open"
     sleep 0.1
 done
 wait_active "$book"

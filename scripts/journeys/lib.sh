@@ -1,9 +1,20 @@
 # Helpers of the journeys (sourced by scripts/journeys.sh): a virtual screen with a window
 # manager, the program on a data folder of its own, real key and mouse events through xdotool,
 # and what the program wrote read back from the company database, the PDF files and the folder.
-# Every wait polls with a deadline; a failed step saves a screenshot and stops the journey.
+# A failed step saves a screenshot and stops the journey.
+#
+# How a wait ends. Every wait polls for the state it needs (a window shown, active, gone; the
+# program waiting for input; a file) and tells a slow machine from a fault by the program's work,
+# never by a fixed time alone: its span (JOURNEY_TIMEOUT seconds unless the wait gives another)
+# starts again whenever the program and the processes it started have worked meanwhile (used a
+# twentieth of a processor over a span), so a busy machine
+# only makes the wait longer. A wait fails when the program did not work for a whole span while
+# the state did not come (it is stuck, or it waits for input while it shows something else), at
+# once when the program ended while a start waited for its window, and after JOURNEY_WAIT_CAP
+# seconds in all whatever the program does (work without end).
 
-: "${JOURNEY_TIMEOUT:=20}"   # seconds a step may wait for its window
+: "${JOURNEY_TIMEOUT:=20}"    # seconds a wait lasts without any work of the program
+: "${JOURNEY_WAIT_CAP:=900}"  # seconds a wait lasts at most
 : "${JOURNEY_ARTIFACTS:=/tmp/quorvel-journeys}"
 : "${QV_BUILD_DIR:=build}"
 
@@ -111,6 +122,69 @@ stop_screen() {
     [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
 }
 
+# The work done so far by the program and every process it started, still running or ended:
+# processor time in clock ticks.
+program_work() {
+    if [ -z "$program_pid" ]; then
+        echo 0
+        return
+    fi
+    ps -e -o pid=,ppid= 2>/dev/null | awk -v root="$program_pid" '
+        { parent[$1] = $2 }
+        END {
+            tree[root] = 1
+            for (grew = 1; grew;) {
+                grew = 0
+                for (p in parent)
+                    if (!(p in tree) && (parent[p] in tree)) { tree[p] = 1; grew = 1 }
+            }
+            work = 0
+            for (p in tree) {
+                file = "/proc/" p "/stat"
+                if ((getline line < file) > 0) {
+                    sub(/^.*\) /, "", line)   # the fields after the command name, from the state on
+                    split(line, f, " ")
+                    work += f[12] + f[13] + f[14] + f[15]   # its own and its ended children'"'"'s time
+                }
+                close(file)
+            }
+            print work
+        }'
+}
+
+# Starts a wait of the span given (JOURNEY_TIMEOUT unless given). The waiting function declares
+# `local wait_span wait_deadline wait_cap wait_work wait_looked`, which these two functions use.
+wait_start() {
+    wait_span=${1:-$JOURNEY_TIMEOUT}
+    wait_deadline=$((SECONDS + wait_span))
+    wait_cap=$((SECONDS + JOURNEY_WAIT_CAP))
+    wait_work=$(program_work)
+    wait_looked=$SECONDS
+}
+
+# True while the wait goes on: within its span, which starts again whenever the program has
+# worked a twentieth of the span in processor time, and within the cap.
+waiting() {
+    if [ "$SECONDS" -ne "$wait_looked" ]; then
+        wait_looked=$SECONDS
+        local work
+        work=$(program_work)
+        if [ "$work" -lt "$wait_work" ]; then
+            wait_work=$work # a process of the tree ended before its parent counted its time
+        elif [ $((work - wait_work)) -ge $((wait_span * 5)) ]; then
+            wait_work=$work
+            wait_deadline=$((SECONDS + wait_span))
+        fi
+    fi
+    [ "$SECONDS" -le "$wait_deadline" ] && [ "$SECONDS" -le "$wait_cap" ]
+}
+
+# Whether the program runs (a program that ended is gone, or a zombie until the shell waits).
+program_running() {
+    [ -n "$program_pid" ] && [ -e "/proc/$program_pid" ] &&
+        ! grep -q '^[0-9]* (.*) Z' "/proc/$program_pid/stat" 2>/dev/null
+}
+
 # The titles of the program's visible windows, one a line.
 visible_windows() {
     local id
@@ -122,9 +196,9 @@ visible_windows() {
 # Waits until a visible window whose title matches the pattern (a regular expression) exists;
 # prints its id.
 wait_window() {
-    local pattern=$1 timeout=${2:-$JOURNEY_TIMEOUT} deadline id
-    deadline=$((SECONDS + timeout))
-    while [ "$SECONDS" -le "$deadline" ]; do
+    local pattern=$1 id wait_span wait_deadline wait_cap wait_work wait_looked
+    wait_start "${2:-}"
+    while waiting; do
         id=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | tail -n1 || true)
         if [ -n "$id" ]; then
             echo "$id"
@@ -132,15 +206,15 @@ wait_window() {
         fi
         sleep 0.1
     done
-    fail "no window \"$pattern\" within ${timeout} s"
+    fail "no window \"$pattern\" (the program did no work for ${wait_span} s)"
 }
 
 # Waits until a visible window whose title matches the pattern exists that is not the window
 # with the id (the next box of the same title); prints its id.
 wait_window_other() {
-    local pattern=$1 old=$2 deadline id
-    deadline=$((SECONDS + JOURNEY_TIMEOUT))
-    while [ "$SECONDS" -le "$deadline" ]; do
+    local pattern=$1 old=$2 id wait_span wait_deadline wait_cap wait_work wait_looked
+    wait_start
+    while waiting; do
         for id in $(xdotool search --onlyvisible --name "$pattern" 2>/dev/null); do
             if [ "$id" != "$old" ]; then
                 echo "$id"
@@ -149,40 +223,40 @@ wait_window_other() {
         done
         sleep 0.1
     done
-    fail "no further window \"$pattern\" within ${JOURNEY_TIMEOUT} s"
+    fail "no further window \"$pattern\" (the program did no work for ${wait_span} s)"
 }
 
 # Waits until no visible window's title matches the pattern.
 wait_gone() {
-    local pattern=$1 timeout=${2:-$JOURNEY_TIMEOUT} deadline
-    deadline=$((SECONDS + timeout))
-    while [ "$SECONDS" -le "$deadline" ]; do
+    local pattern=$1 wait_span wait_deadline wait_cap wait_work wait_looked
+    wait_start "${2:-}"
+    while waiting; do
         xdotool search --onlyvisible --name "$pattern" >/dev/null 2>&1 || return 0
         sleep 0.1
     done
-    fail "the window \"$pattern\" is still there after ${timeout} s"
+    fail "the window \"$pattern\" is still there (the program did no work for ${wait_span} s)"
 }
 
 # Waits until the window with the title pattern has the keyboard focus.
 wait_active() {
-    local pattern=$1 timeout=${2:-$JOURNEY_TIMEOUT} deadline id active
-    deadline=$((SECONDS + timeout))
-    while [ "$SECONDS" -le "$deadline" ]; do
+    local pattern=$1 active wait_span wait_deadline wait_cap wait_work wait_looked
+    wait_start "${2:-}"
+    while waiting; do
         active=$(xdotool getactivewindow 2>/dev/null || true)
         if [ -n "$active" ] && xdotool getwindowname "$active" 2>/dev/null | grep -Eq -- "$pattern"; then
             return 0
         fi
         sleep 0.1
     done
-    fail "the window \"$pattern\" did not become active within ${timeout} s (active: $(xdotool getactivewindow getwindowname 2>/dev/null))"
+    fail "the window \"$pattern\" did not become active (the program did no work for ${wait_span} s; active: $(xdotool getactivewindow getwindowname 2>/dev/null))"
 }
 
 # Waits until the program has done what it was given: its main thread waits for events (in poll)
 # at five looks in a row. Where the kernel does not tell what a thread waits in, it returns at once.
 wait_idle() {
-    local deadline calm=0 call
-    deadline=$((SECONDS + JOURNEY_TIMEOUT))
-    while [ "$SECONDS" -le "$deadline" ]; do
+    local calm=0 call wait_span wait_deadline wait_cap wait_work wait_looked
+    wait_start
+    while waiting; do
         call=$(cut -d' ' -f1 "/proc/$program_pid/task/$program_pid/syscall" 2>/dev/null || true)
         case "$call" in
         '') return 0 ;;
@@ -192,7 +266,7 @@ wait_idle() {
         [ "$calm" -ge 5 ] && return 0
         sleep 0.1
     done
-    fail "the program did not come to wait for input within ${JOURNEY_TIMEOUT} s"
+    fail "the program did not come to wait for input within ${JOURNEY_WAIT_CAP} s"
 }
 
 # Waits until the program takes input in the window with the title pattern: the window has the
@@ -248,8 +322,9 @@ untitled_windows() {
 # Waits until the program shows an untitled window that is not among the ids given (a pop-up
 # menu); prints its id.
 wait_new_untitled() {
-    local deadline=$((SECONDS + JOURNEY_TIMEOUT)) id
-    while [ "$SECONDS" -le "$deadline" ]; do
+    local id wait_span wait_deadline wait_cap wait_work wait_looked
+    wait_start
+    while waiting; do
         for id in $(untitled_windows); do
             if ! grep -qx "$id" <<<"$1"; then
                 echo "$id"
@@ -258,7 +333,7 @@ wait_new_untitled() {
         done
         sleep 0.1
     done
-    fail "no pop-up window within ${JOURNEY_TIMEOUT} s"
+    fail "no pop-up window (the program did no work for ${wait_span} s)"
 }
 
 # The first menu's entry counted from 1: Down to it, Return.
@@ -277,10 +352,10 @@ viewer_tool_panel() {
 # The same for the viewer window with the id (a viewer titled like another window); the second
 # argument names it in a failure.
 viewer_tool_panel_of() {
-    local owner id deadline x y w h
+    local owner id x y w h wait_span wait_deadline wait_cap wait_work wait_looked
     owner=$(printf '0x%x' "$1")
-    deadline=$((SECONDS + JOURNEY_TIMEOUT))
-    while [ "$SECONDS" -le "$deadline" ]; do
+    wait_start
+    while waiting; do
         for id in $(xdotool search --onlyvisible --pid "$program_pid" --name '^$' 2>/dev/null); do
             xprop -id "$id" WM_TRANSIENT_FOR 2>/dev/null | grep -q "# $owner\$" || continue
             read -r x y w h < <(window_geometry "$id")
@@ -329,13 +404,13 @@ colours_in() {
 # Waits until something is painted in a rectangle (x y width height) of the window with the title
 # pattern that showed its background alone (a text that appears when work ends).
 wait_painted() {
-    local pattern=$1 deadline
-    deadline=$((SECONDS + ${6:-$JOURNEY_TIMEOUT}))
-    while [ "$SECONDS" -le "$deadline" ]; do
+    local pattern=$1 wait_span wait_deadline wait_cap wait_work wait_looked
+    wait_start "${6:-}"
+    while waiting; do
         [ "$(colours_in "$pattern" "$2" "$3" "$4" "$5")" -gt 1 ] && return 0
         sleep 0.2
     done
-    fail "nothing painted in the window \"$pattern\" at $2,$3 within ${6:-$JOURNEY_TIMEOUT} s"
+    fail "nothing painted in the window \"$pattern\" at $2,$3 (the program did no work for ${wait_span} s)"
 }
 
 # The working file of the invoice form in the data folder.
@@ -345,9 +420,9 @@ working_file() {
 
 # Waits until a file matching the name pattern appears under the folder; prints its path.
 wait_file() {
-    local folder=$1 pattern=$2 timeout=${3:-$JOURNEY_TIMEOUT} deadline found
-    deadline=$((SECONDS + timeout))
-    while [ "$SECONDS" -le "$deadline" ]; do
+    local folder=$1 pattern=$2 found wait_span wait_deadline wait_cap wait_work wait_looked
+    wait_start "${3:-}"
+    while waiting; do
         found=$(find "$folder" -iname "$pattern" -size +0 -print -quit 2>/dev/null)
         if [ -n "$found" ]; then
             echo "$found"
@@ -355,7 +430,7 @@ wait_file() {
         fi
         sleep 0.1
     done
-    fail "no file $pattern under $folder within ${timeout} s"
+    fail "no file $pattern under $folder (the program did no work for ${wait_span} s)"
 }
 
 # Starts the program on the data folder and waits until its main window (title pattern) shows and
@@ -371,7 +446,24 @@ launch_window() {
     data_folder=$1
     "$QV_BUILD_DIR/program/quorvel" --data "$data_folder" >>"$JOURNEY_ARTIFACTS/${journey_name}-program.log" 2>&1 &
     program_pid=$!
-    wait_window "$2" 90 >/dev/null
+    wait_started "$2"
+}
+
+# Waits until the program just started shows the window with the title pattern; fails at once
+# when it ends meanwhile, with the end of its output.
+wait_started() {
+    local wait_span wait_deadline wait_cap wait_work wait_looked
+    wait_start
+    while waiting; do
+        xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 && return 0
+        if ! program_running; then
+            log "the program's output ends:"
+            tail -n 20 "$JOURNEY_ARTIFACTS/${journey_name}-program.log" >&2 || true
+            fail "the program ended before its window \"$1\" showed"
+        fi
+        sleep 0.1
+    done
+    fail "no window \"$1\" (the program did no work for ${wait_span} s)"
 }
 
 # Starts the program as launch_program does and waits until the main window takes input.
@@ -389,14 +481,16 @@ quit_program() {
     wait_program_end
 }
 
-# Waits for the program to end by itself.
+# Waits for the program to end by itself; its exit status is then in program_status.
 wait_program_end() {
-    local deadline=$((SECONDS + JOURNEY_TIMEOUT))
-    while kill -0 "$program_pid" 2>/dev/null; do
-        [ "$SECONDS" -le "$deadline" ] || fail "the program did not end"
+    local wait_span wait_deadline wait_cap wait_work wait_looked
+    wait_start
+    while program_running; do
+        waiting || fail "the program did not end"
         sleep 0.1
     done
-    wait "$program_pid" 2>/dev/null || true
+    program_status=0
+    wait "$program_pid" 2>/dev/null || program_status=$?
     program_pid=""
 }
 

@@ -531,6 +531,15 @@ bool SwitchAutomaticSweepOff(const CString& server, const CString& user, const C
     });
 }
 
+bool FinishBuiltDatabase(const CString& server, const CString& user, const CString& password,
+                         const CString& databaseFile, CString& error) {
+    return RunService(server, user, password, error, [&](IBPP::IService& service) {
+        const std::string path = EngineDatabasePath(server, databaseFile).str();
+        service.SetSweepInterval(path, 0);
+        service.SetSyncWrite(path, true);
+    });
+}
+
 long TransactionGap(const CString& server, const CString& user, const CString& password,
                     const CString& databaseFile, CString& error) {
     const bool embedded = server.IsEmpty();

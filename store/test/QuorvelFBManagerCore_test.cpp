@@ -322,6 +322,7 @@ public:
     void BackupToLocalFile(const std::string&, const std::string&) override {}
     void RestoreFromLocalFile(const std::string&, const std::string&, int, bool) override {}
     void SetSweepInterval(const std::string&, int) override {}
+    void SetSyncWrite(const std::string&, bool) override {}
     void Validate(const std::string&) override {}
     void ValidateOnline(const std::string&) override {}
     void Sweep(const std::string&) override {}

@@ -157,7 +157,8 @@ public:
     // Nothing happens when it is not connected.
     virtual void Disconnect() = 0;
     // Creates the database file with the create parameters given to the factory
-    // ("PAGE_SIZE = n", "DEFAULT CHARACTER SET name") and leaves it connected.
+    // ("PAGE_SIZE = n", "DEFAULT CHARACTER SET name", "FORCED WRITES OFF": the engine leaves the
+    // file's writes to the system cache) and leaves it connected.
     virtual void Create(int dialect = 3) = 0;
     // Removes the database file; the database must be connected, and nobody else on it.
     virtual void Drop() = 0;
@@ -340,6 +341,9 @@ public:
                                       int pageSize = 0, bool verbose = false) = 0;
     // Sets after how many transactions the engine sweeps the database by itself; 0: never.
     virtual void SetSweepInterval(const std::string& database, int transactions) = 0;
+    // Sets whether the engine writes the database's pages through to the disk at once (forced
+    // writes) or leaves them to the system cache.
+    virtual void SetSyncWrite(const std::string& database, bool sync) = 0;
     // Validates every page and record of the database and mends what the engine can (a full
     // validation, not read-only); the engine's report lines go to Output(). The database must not
     // be in use by another process.

@@ -109,6 +109,10 @@ std::vector<std::string> DamagedIndexesOfReport(const std::vector<std::string>& 
 // Switches the engine's automatic sweep of the database off (server empty: embedded).
 bool SwitchAutomaticSweepOff(const CString& server, const CString& user, const CString& password,
                              const CString& databaseFile, CString& error);
+// Finishes a database built with forced writes off: the engine's automatic sweep off, forced
+// writes on (server empty: embedded).
+bool FinishBuiltDatabase(const CString& server, const CString& user, const CString& password,
+                         const CString& databaseFile, CString& error);
 // How far the oldest interesting transaction lags the next one; -1 with the engine's text in
 // error when the database cannot be read.
 long TransactionGap(const CString& server, const CString& user, const CString& password,
