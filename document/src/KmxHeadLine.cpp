@@ -143,3 +143,14 @@ void AddHeadName(KmxDocumentBuilder& b, int x, const KmxHeadName& name, KmxMarke
     if (name.size != ownSize)
         b.Text += b.Markers[ownSize];
 }
+
+void AddTextInRoom(KmxDocumentBuilder& b, const KmxFont& font, int x, int x1, int x2, int y, int y2,
+                   const CString& text) {
+    const int room = x == x2 ? x2 - x1 : x2 - x;
+    if (KmxTextWidth(text, font) <= room) {
+        b.AddText(x, y, text);
+        return;
+    }
+    CString boxed = text;
+    b.AddTextBox(x1, y, x2, y2, boxed.Trim());
+}

@@ -188,3 +188,14 @@ std::vector<std::string> PrintoutFaults(const CString& kmx, const std::string& p
         faults.push_back(f);
     return faults;
 }
+
+bool WholeOrCut(const std::string& shown, const std::string& whole) {
+    const std::string ellipsis = "\xE2\x80\xA6";
+    if (shown == whole)
+        return true;
+    if (shown.size() <= ellipsis.size() ||
+        shown.compare(shown.size() - ellipsis.size(), ellipsis.size(), ellipsis) != 0)
+        return false;
+    const std::string stem = shown.substr(0, shown.size() - ellipsis.size());
+    return whole.compare(0, stem.size(), stem) == 0;
+}

@@ -34,3 +34,5 @@ std::vector<std::string> WordsOffPage(const std::vector<PageMark>& words);
 // Every fault a reader would see on the printout's PDF: words of the KMX text missing from it,
 // words off their page, and words that run into another word or a rule.
 std::vector<std::string> PrintoutFaults(const CString& kmx, const std::string& pdf);
+// Whether the words a reader sees (UTF-8) are the whole text or its beginning cut with "…".
+bool WholeOrCut(const std::string& shown, const std::string& whole);

@@ -137,8 +137,10 @@ CString DeliveryNotePresentation(const InvoicePrintInput& in, InvoicePrintState&
                 w.Box(170, y, 1340, y + h, item.name.text);
                 w.M({KMX_ALIGN_RIGHT});
                 w.Txt(1750, y, Amount(item.quantity));
+                // The unit up to the table's right rule: a long one is set smaller in a box, then
+                // cut with "…", within the page.
                 w.M({KMX_ALIGN_LEFT});
-                w.Txt(1760, y, item.unit.text);
+                AddTextInRoom(w, KmxFont{KMX_SIZE3, false, true}, 1760, 1760, 1950, y, y + h, item.unit.text);
                 quantitySum += item.quantity;
             } else {
                 PricedColumns(w, src, item, y, h, 170, 1040, 1965);
@@ -338,8 +340,10 @@ CString DeliveryNoteBoxed(const InvoicePrintInput& in, InvoicePrintState& state,
                 w.Box(100, y, 1500, y + h, item.name.text);
                 w.M({KMX_ALIGN_RIGHT});
                 w.Box(1510, y, 1760, y + h, Amount(item.quantity));
+                // The unit's box reaches the text rows' right edge: a long unit stands whole, set
+                // smaller where it must, and is cut with "…" only when even that is too wide.
                 w.M({KMX_ALIGN_LEFT});
-                w.Box(1770, y, 1840, y + h, item.unit.text);
+                w.Box(1770, y, 1950, y + h, item.unit.text);
                 quantitySum += item.quantity;
             } else {
                 PricedColumns(w, src, item, y, h, 100, 1050, st.framed ? 1955 : 1965);

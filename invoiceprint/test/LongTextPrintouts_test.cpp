@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 
 #include "InvoicePrintFixture.h"
 #include "OutputPaths.h"
 #include "PageCollisions.h"
 #include "document/KmxDocument.h"
+#include "document/KmxPdfWriter.h"
 #include "invoiceprint/DeliveryNotePlan.h"
 
 namespace printtest {
@@ -144,6 +146,85 @@ TEST_F(LongTextPrintoutsTest, TheDirectDeliveryNoteShowsEveryWordOnItsPage) {
         EXPECT_TRUE(item.args[2] <= 960 || item.args[0] >= 960) << item.run;
     }
     std::ofstream(folder + "/long-text-direct-delivery-note.kmx", std::ios::binary) << text.str();
+}
+
+// Every delivery note and invoice with 22 rows whose unit has 20 characters: on each row the unit
+// stands in its column, within the page and over no other word, on every output. Where the column
+// has the room the unit stands whole, smaller; the 7 mm unit column of the layouts with prices
+// shows the beginning of the unit cut with "…".
+TEST_F(LongTextPrintoutsTest, ATwentyCharacterUnitStaysInItsColumn) {
+    const char unit[] = "balení po 120 kusech";
+    ASSERT_EQ(20, CString(unit).GetLength());
+    OpenStores();
+    ManyItemInvoice(22);
+    for (InvoiceItemRecord& item : invoice.items)
+        if (item.flags & ITEM_SELECTED)
+            item.unit = MakeStoredText(unit);
+    Recap();
+    // The print kind (0 the directly drawn note), its unit column and whether the unit is whole.
+    const struct {
+        int kind;
+        int left, right;
+        bool whole;
+    } cases[] = {
+        {4, 1555, 1625, false}, // the presentation invoice
+        {5, 1565, 1635, false}, // the framed invoice
+        {6, 1565, 1635, false}, // the compact invoice
+        {7, 1555, 1625, false}, // the presentation delivery note
+        {8, 1565, 1635, false}, // the framed one
+        {9, 1565, 1635, false}, // the compact one
+        {15, 1770, 1950, true}, // the compact one without prices: up to the text rows' edge
+        {16, 1770, 1950, true}, // the framed one without prices
+        {17, 1760, 1950, true}, // the presentation one without prices: up to the table's right rule
+        {0, 1330, 1560, true},  // the directly drawn note
+    };
+    // A word of the unit that a cut left out is the one fault a cut unit may show.
+    const auto cutWord = [](const std::string& fault) {
+        for (const char* word : {"balení", "po", "120", "kusech"}) {
+            const std::string tail = ": '" + plat::Cp1250ToUtf8(word) + "'";
+            if (fault.find(" / ") == std::string::npos && fault.size() > tail.size() &&
+                fault.compare(fault.size() - tail.size(), tail.size(), tail) == 0)
+                return true;
+        }
+        return false;
+    };
+    const std::string folder = std::string(QV_TEST_OUTPUT_DIR) + "/invoiceprint/longtext";
+    const std::string whole = plat::Cp1250ToUtf8(unit);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const CString text =
+            c.kind ? BuildInvoiceDocumentText(c.kind, in, state).text : LayoutDirectDeliveryNote(in);
+        const std::string name = "long-unit-k" + std::to_string(c.kind);
+        for (const std::string& fault : OutputPathFaults(text, folder, name))
+            if (c.whole || !cutWord(fault))
+                ADD_FAILURE() << fault;
+        std::ofstream(folder + "/" + name + ".kmx", std::ios::binary) << text.str();
+        const std::vector<PageMark> words = PdfWords(folder + "/" + name + ".pdf");
+        // Each row's quantity "1.00" and the words of its unit column beside it, line by line.
+        int rows = 0;
+        for (const PageMark& quantity : words) {
+            if (quantity.text != "1.00")
+                continue;
+            ++rows;
+            std::vector<const PageMark*> cell;
+            for (const PageMark& w : words)
+                if (w.page == quantity.page && w.y0 >= quantity.y0 - 3 && w.y0 <= quantity.y0 + 9 &&
+                    w.x1 > KmxToPdfX(c.left) - 0.5 && w.x0 < KmxToPdfX(c.right) + 0.5)
+                    cell.push_back(&w);
+            std::sort(cell.begin(), cell.end(), [](const PageMark* a, const PageMark* b) {
+                return std::abs(a->y0 - b->y0) > 1 ? a->y0 < b->y0 : a->x0 < b->x0;
+            });
+            std::string shown;
+            for (const PageMark* w : cell) {
+                shown += (shown.empty() ? "" : " ") + w->text;
+                EXPECT_GE(w->x0, KmxToPdfX(c.left) - 0.5) << w->text;
+                EXPECT_LE(w->x1, KmxToPdfX(c.right) + 0.5) << w->text;
+            }
+            EXPECT_TRUE(c.whole ? shown == whole : WholeOrCut(shown, whole))
+                << "page " << quantity.page << ": '" << shown << "'";
+        }
+        EXPECT_EQ(22, rows);
+    }
 }
 
 } // namespace

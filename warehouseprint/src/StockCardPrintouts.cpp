@@ -49,6 +49,9 @@ public:
 
 private:
     void QuantityRow(int y, const char* label, double period, double total);
+    // A quantity right-aligned at numberRight, its unit, and with a second unit "to je" at toJe and
+    // the quantity in the second unit ending at columnRight.
+    void QuantityCell(int y, int numberRight, double quantity, int toJe, int columnRight);
     void AmountRow(int y, const char* periodLabel, double period, const char* totalLabel, double total);
     CString PriceLine(const char* label, double price) const;
     void ColumnHead(int top, bool receipts);
@@ -56,27 +59,33 @@ private:
     int List(const std::vector<StockCardMovement>& movements, bool receipts, int r);
 };
 
+// A unit stands right of its quantity and ends 1 mm before "to je", or without a second unit at
+// the right edge of its column; a quantity in the second unit begins 1 mm after "to je".
+constexpr int UNIT_GAP = 10;
+const KmxFont QUANTITY_FONT{KMX_SIZE3, false, false};
+
+void StockCardWriter::QuantityCell(int y, int numberRight, double quantity, int toJe, int columnRight) {
+    w.M({KMX_ALIGN_RIGHT});
+    w.AddText(numberRight, y, Quantity3(quantity));
+    w.M({KMX_ALIGN_LEFT});
+    // One blank apart from the right-aligned number that ends 0.5 mm before it; a unit too long for
+    // its room is set smaller in a box of one line.
+    const int lineBottom = y + KmxLineHeight(QUANTITY_FONT);
+    AddTextInRoom(w, QUANTITY_FONT, numberRight + 5, numberRight + UNIT_GAP,
+                  units.HasSecond() ? toJe - UNIT_GAP : columnRight, y, lineBottom, " " + units.unit);
+    if (units.HasSecond()) {
+        w.AddText(toJe, y, "to je");
+        w.M({KMX_ALIGN_RIGHT});
+        AddTextInRoom(w, QUANTITY_FONT, columnRight, toJe + KmxTextWidth("to je", QUANTITY_FONT) + UNIT_GAP,
+                      columnRight, y, lineBottom,
+                      Format("%.3f %s", units.SecondQuantity(quantity), units.second));
+    }
+}
+
 void StockCardWriter::QuantityRow(int y, const char* label, double period, double total) {
     w.AddText(100, y, label);
-    w.M({KMX_ALIGN_RIGHT});
-    w.AddText(520, y, Quantity3(Round2(period)));
-    w.M({KMX_ALIGN_LEFT});
-    // One blank apart from the right-aligned number that ends 0.5 mm before it.
-    w.AddText(525, y, " " + units.unit);
-    if (units.HasSecond()) {
-        w.AddText(625, y, "to je");
-        w.M({KMX_ALIGN_RIGHT});
-        w.AddText(1020, y, Format("%.3f %s", units.SecondQuantity(period), units.second));
-    }
-    w.M({KMX_ALIGN_RIGHT});
-    w.AddText(1360, y, Quantity3(total));
-    w.M({KMX_ALIGN_LEFT});
-    w.AddText(1365, y, " " + units.unit);
-    if (units.HasSecond()) {
-        w.AddText(1465, y, "to je");
-        w.M({KMX_ALIGN_RIGHT});
-        w.AddText(1900, y, Format("%.3f %s", units.SecondQuantity(total), units.second));
-    }
+    QuantityCell(y, 520, Round2(period), 625, 1020);
+    QuantityCell(y, 1360, total, 1465, 1900);
     w.M({KMX_ALIGN_LEFT});
 }
 

@@ -2,6 +2,7 @@
 // goods names of 54 to 60, item texts of 180. Each PDF shows every word of its text, each on its
 // page, none over another word or a rule; the turnovers per firm with towns of 60 characters too.
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 
@@ -10,6 +11,7 @@
 #include "OutputPaths.h"
 #include "PageCollisions.h"
 #include "ReportTestSupport.h"
+#include "document/KmxPdfWriter.h"
 #include "warehouseprint/LogisticsPrintouts.h"
 #include "warehouseprint/PeriodReportTexts.h"
 #include "warehouseprint/StockDocumentPrintouts.h"
@@ -383,6 +385,126 @@ TEST(LongTextPrintoutsTest, DocumentHeadsSetALongFirmSmallerBesideItsDate) {
             OutputWords(printout.text, std::string("long-firm-") + printout.name);
         EXPECT_GE(CountWord(words, printout.date), 1);
         EXPECT_GE(CountWord(words, plat::Cp1250ToUtf8("MORAVSKOSLEZSKÉ")), 1);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The words of the page whose tops lie from top to bottom and which stand from left to right,
+// line by line, joined by blanks.
+std::string WordsBetween(const std::vector<PageMark>& words, int page, double top, double bottom, double left,
+                         double right) {
+    std::vector<const PageMark*> in;
+    for (const PageMark& w : words)
+        if (w.page == page && w.y0 >= top && w.y0 <= bottom && w.x0 >= left - 0.5 && w.x1 <= right + 0.5)
+            in.push_back(&w);
+    std::sort(in.begin(), in.end(), [](const PageMark* a, const PageMark* b) {
+        return std::abs(a->y0 - b->y0) > 1 ? a->y0 < b->y0 : a->x0 < b->x0;
+    });
+    std::string joined;
+    for (const PageMark* w : in)
+        joined += (joined.empty() ? "" : " ") + w->text;
+    return joined;
+}
+
+// The brief and the full stock card of an item whose unit and second unit have 20 characters, with
+// 22 receipts and 22 issues in the period: in each of the six quantity cells the unit stands
+// between its quantity and "to je", and the quantity in the second unit between "to je" and the
+// column's right edge, each whole or cut with "…"; on every output no word stands over another or
+// off its page.
+TEST(LongTextPrintoutsTest, AStockCardsLongUnitsKeepClearOfToJe) {
+    const char* unit = "balení po 120 kusech";
+    const char* second = "kartonů po 12 balení";
+    ASSERT_EQ(20, CString(unit).GetLength());
+    ASSERT_EQ(20, CString(second).GetLength());
+    StockCardInput card;
+    card.from = 20250101;
+    card.to = 20251231;
+    card.totals = Row({{SKL_NAZEV, kNames[0]},
+                       {SKL_MERNAJEDNOTKA, unit},
+                       {SKL_DRUHA_MJ, second},
+                       {SKL_POCET_V_DRUHE_MJ, "12"},
+                       {SKL_KATEGORIE, "S"},
+                       {SKL_KODPOLOZKY, "TR-125-2000-KG"},
+                       {SKL_NAKOUPENOMJ, "60"},
+                       {SKL_NAKOUPENOKC, "2345678.90"},
+                       {SKL_PRODANOMJ, "12"},
+                       {SKL_PRODANOKC, "1234567.80"},
+                       {SKL_ZUSTATEKNASKLADEMJ, "48"},
+                       {SKL_JEDNOTKOVEOCENENI, "9876.50"},
+                       {SKL_ZUSTATEKNASKLADECENA, "474072.00"},
+                       {SKL_PRODCENA1, "12345.50"}},
+                      42);
+    card.periodReceipts = {30, 2345678.9};
+    card.periodIssues = {6, 1234567.8};
+    card.methodText = "nákupní cenou metodou FIFO";
+    for (int i = 0; i < 22; ++i) {
+        StockCardMovement m;
+        m.row = Row({{POH_DATUMPOHYBU, "20250505"},
+                     {POH_INDEXPOLOZKY, "42"},
+                     {POH_MNOZSTVIMJ, "24"},
+                     {POH_CENAZAMJNAKUP, "1234.50"},
+                     {POH_CENACELKEM, "29628"},
+                     {POH_TEXT, "Dodávka podle objednávky"}},
+                    i + 1, POH_CELL_COUNT);
+        m.firm = LONG_COMPANY_NAME;
+        card.receipts.push_back(m);
+        card.issues.push_back(m);
+    }
+    const StockReportSettings s = LongSettings();
+    // Period and total quantity of each row in the unit and in the second unit (ratio 12).
+    const struct {
+        const char* label;
+        const char* periodSecond;
+        const char* totalSecond;
+    } rows[] = {
+        {u8"PŘÍJEM:", "2.500", "5.000"}, {u8"VÝDEJ:", "0.500", "1.000"}, {u8"ZŮSTATEK:", "2.000", "4.000"}};
+    const std::string unitText = plat::Cp1250ToUtf8(unit), secondText = plat::Cp1250ToUtf8(second);
+    const struct {
+        const char* name;
+        CString text;
+    } printouts[] = {{"brief", StockCardBriefText(card, s)}, {"full", StockCardFullText(card, s)}};
+    const std::string folder = std::string(QV_TEST_OUTPUT_DIR) + "/warehouseprint";
+    for (const auto& printout : printouts) {
+        SCOPED_TRACE(printout.name);
+        const std::string name = std::string("long-unit-stock-card-") + printout.name;
+        const std::vector<PageMark> words = OutputWords(printout.text, name);
+        std::ofstream(folder + "/" + name + ".kmx", std::ios::binary) << printout.text.str();
+        for (const auto& row : rows) {
+            SCOPED_TRACE(row.label);
+            const auto label = std::find_if(words.begin(), words.end(), [&](const PageMark& w) {
+                return w.page == 1 && w.text == row.label;
+            });
+            ASSERT_NE(words.end(), label);
+            // The row's words: their tops within the 5.2 mm of the row.
+            const double top = label->y0 - 3, bottom = label->y0 + 13;
+            std::vector<PageMark> to, je;
+            for (const PageMark& w : words)
+                if (w.page == 1 && w.y0 >= top && w.y0 <= bottom && (w.text == "to" || w.text == "je"))
+                    (w.text == "to" ? to : je).push_back(w);
+            ASSERT_EQ(2u, to.size());
+            ASSERT_EQ(2u, je.size());
+            EXPECT_NEAR(KmxToPdfX(625), to[0].x0, 0.5);
+            EXPECT_NEAR(KmxToPdfX(1465), to[1].x0, 0.5);
+            const struct {
+                const char* cell;
+                double left, right;
+                std::string whole;
+            } cells[] = {
+                {"period unit", KmxToPdfX(525), to[0].x0, unitText},
+                {"period second unit", je[0].x1, KmxToPdfX(1020),
+                 std::string(row.periodSecond) + " " + secondText},
+                {"total unit", KmxToPdfX(1365), to[1].x0, unitText},
+                {"total second unit", je[1].x1, KmxToPdfX(1900),
+                 std::string(row.totalSecond) + " " + secondText},
+            };
+            for (const auto& cell : cells) {
+                const std::string shown = WordsBetween(words, 1, top, bottom, cell.left, cell.right);
+                EXPECT_TRUE(WholeOrCut(shown, cell.whole)) << cell.cell << ": '" << shown << "'";
+            }
+        }
     }
 }
 

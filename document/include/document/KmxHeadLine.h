@@ -72,3 +72,11 @@ class KmxDocumentBuilder;
 // Writes the placed name as a one-line text at (x, its y) in the builder's current alignment: its
 // size before it where that is not ownSize, and ownSize again after it.
 void AddHeadName(KmxDocumentBuilder& b, int x, const KmxHeadName& name, KmxMarkerSlot ownSize);
+
+// A text of a row whose room ends at x2: written as one line at x in the alignment in force (x2
+// itself for a right-aligned text) where it fits from x (from x1 when right-aligned) to x2 in the
+// font, which keeps it on the line of the texts beside it; else, without its leading and trailing
+// blanks, in the box from (x1, y) to (x2, y2), which sets it smaller and only then cuts it with
+// "…", so it never runs past x2.
+void AddTextInRoom(KmxDocumentBuilder& b, const KmxFont& font, int x, int x1, int x2, int y, int y2,
+                   const CString& text);
