@@ -188,12 +188,17 @@ TEST_F(StartTest, AWorkingFileThatCannotBeReadWholeIsToldKeptBesideAndTheFormSta
         kept.insert(now);
         EXPECT_EQ(c.bytes, FileBytes(now));
         EXPECT_NE(std::string::npos, box.find(U("uschován beze změny jako ") + now.string() + ".")) << box;
-        // The form starts empty, and so does its working file.
-        EXPECT_EQ(0, started.data.gCurrentInvoice.number);
+        // The form starts empty, as a new invoice that only shows its series' number, and so does
+        // its working file.
+        const InvoiceFormRecord& shown = started.data.gCurrentInvoice;
+        EXPECT_TRUE(shown.numberShown);
+        EXPECT_EQ("", shown.customerText.text.str());
+        EXPECT_EQ("", shown.items[0].name.text.str());
         EXPECT_EQ("", started.gMainWindow->FieldText(ItemNameField(1)).str());
         InvoiceFormRecord read;
         ASSERT_EQ(0, LoadWorkingInvoiceFile(read, started.data.gLocalDataFolder));
-        EXPECT_EQ(0, read.number);
+        EXPECT_TRUE(read.numberShown);
+        EXPECT_EQ("", read.customerText.text.str());
         EXPECT_EQ("", read.items[0].name.text.str());
         Stop();
     }
