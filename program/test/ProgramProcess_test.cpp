@@ -269,12 +269,12 @@ TEST_F(ProgramProcessTest, ASecondProgramOnTheSameDatabaseThroughAnotherPathIsRe
 
     Enter(second.Path());
     const fs::path databases = fs::canonical(folder.File("DataQuorvel"));
+    const std::string holder = u8"quorvel, proces " + std::to_string(first.Pid()) + u8", pracovní složka " +
+                               fs::canonical(folder.Path()).string();
     const std::string text = u8"Databázi " + (databases / "DATAQUORVEL.FDB").string() +
-                             u8" už používá jiný spuštěný program (quorvel, proces " +
-                             std::to_string(first.Pid()) + u8", pracovní složka " +
-                             fs::canonical(folder.Path()).string() + u8").\n\nDatabáze leží ve sdílené "
-                             u8"složce databází " + databases.string() + u8", kterou uvádí nastavení "
-                             u8"datové složky " + second.Path() + ";";
+                             u8" už používá jiný spuštěný program (" + holder +
+                             u8").\n\nDatabáze leží ve sdílené složce databází " + databases.string() +
+                             u8", kterou uvádí nastavení datové složky " + second.Path() + ";";
     responder.Answer(u8"už používá jiný spuštěný program", IDOK);
     CFakturaAplikace& started = Start();
     EXPECT_EQ(nullptr, started.gMainWindow);
