@@ -2,6 +2,10 @@
 #include "app/AdminDatabase.h"
 
 #include <cctype>
+#include <random>
+#include <thread>
+
+#include <unistd.h>
 
 #include "plat/ui.h"
 #include "store/DatabaseFailure.h"
@@ -9,6 +13,13 @@
 #include "store/QuorvelFbBind.h"
 
 namespace QuorvelUniDLL {
+
+std::chrono::milliseconds ConflictPause() {
+    // A little different each time, so that two stations that met do not meet again in step.
+    static std::minstd_rand random(static_cast<unsigned>(
+        std::chrono::steady_clock::now().time_since_epoch().count() ^ static_cast<unsigned>(::getpid())));
+    return std::chrono::milliseconds(50 + random() % 200);
+}
 
 std::string UpperIdentifier(const CString& name) {
     std::string s = name.str();
@@ -72,8 +83,19 @@ bool QuorvelAdminDatabase::Attach() {
     }
 }
 
+bool QuorvelAdminDatabase::Quiet(const IBPP::Exception& e) const {
+    return IsLockConflict(e) && std::chrono::steady_clock::now() < quietUntil_;
+}
+
+void QuorvelAdminDatabase::QuietConflictsUntil(std::chrono::steady_clock::time_point deadline) {
+    quietUntil_ = deadline;
+}
+
 bool QuorvelAdminDatabase::Run(const CString& statement, const std::vector<QuorvelFbValue>& values,
                                CString* error) {
+    // A batch that met a conflict is run again as a whole: its further statements wait for that.
+    if (batching_ && conflictMet_)
+        return false;
     if (!Attach()) {
         // The attach's box told why: the statements that cannot run add none.
         if (error)
@@ -108,6 +130,15 @@ bool QuorvelAdminDatabase::Run(const CString& statement, const std::vector<Quorv
                 tr->Rollback();
         } catch (const IBPP::Exception&) {
         }
+        if (Quiet(e)) {
+            if (batching_) {
+                conflictMet_ = true;
+                return false;
+            }
+            // The other transaction ends soon: this one runs again after it.
+            std::this_thread::sleep_for(ConflictPause());
+            return Run(statement, values, error);
+        }
         if (error)
             *error = ErrorText(e);
         else
@@ -118,6 +149,7 @@ bool QuorvelAdminDatabase::Run(const CString& statement, const std::vector<Quorv
 
 void QuorvelAdminDatabase::BeginBatch() {
     batching_ = true;
+    conflictMet_ = false;
 }
 
 bool QuorvelAdminDatabase::CommitBatch() {
@@ -125,11 +157,24 @@ bool QuorvelAdminDatabase::CommitBatch() {
     IBPP::Transaction tr = std::move(batch_);
     batch_.reset();
     if (!tr)
-        return true;
+        return !conflictMet_;
     try {
+        if (conflictMet_) {
+            tr->Rollback();
+            return false;
+        }
         tr->Commit();
         return true;
     } catch (const IBPP::Exception& e) {
+        try {
+            if (tr->Started())
+                tr->Rollback();
+        } catch (const IBPP::Exception&) {
+        }
+        if (Quiet(e)) {
+            conflictMet_ = true;
+            return false;
+        }
         ShowDatabaseError(e, server_, file_);
         return false;
     }

@@ -156,10 +156,11 @@ BOOL CFakturaAplikace::InitInstance() {
         EndOnUnusableDatabase();
         return TRUE;
     }
+    std::string inUse;
     const UpkeepResult upkeep =
-        LookAfterEmbeddedDatabases(databaseFolder, databaseFile, UvodniScreen::ShowProgress);
+        LookAfterEmbeddedDatabases(databaseFolder, databaseFile, UvodniScreen::ShowProgress, &inUse);
     if (upkeep == UpkeepResult::folderInUse) {
-        EndOnFolderInUse();
+        EndOnFolderInUse(inUse);
         return TRUE;
     }
     if (upkeep == UpkeepResult::companyDamaged) {
@@ -247,7 +248,7 @@ void CFakturaAplikace::FollowConnectionResult(int result) {
         EndOnUnusableDatabase();
         return;
     case FB_CONNECTION_IN_USE:
-        EndOnFolderInUse();
+        EndOnFolderInUse(plat::NativePath(manager->settings->GetDatabaseFile().GetString()));
         return;
     case FB_CONNECTION_NO_ANSWER:
         // The box told the cause; a program whose engine does not answer cannot go on.
@@ -267,12 +268,14 @@ void CFakturaAplikace::FollowConnectionResult(int result) {
     }
 }
 
-void CFakturaAplikace::EndOnFolderInUse() {
-    // The engine found the company database open in another program on this data folder (through
-    // a way the folder's lock does not reach): the start ends as on a held folder, writing nothing.
+void CFakturaAplikace::EndOnFolderInUse(const std::string& database) {
+    // The engine found the database open in another program: on this data folder (through a way
+    // the folder's lock does not reach), or in the shared folder of databases the settings name.
+    // The start ends as on a held folder, writing nothing.
     CloseSplash();
     AbandonEngineSession();
-    const StartProblem problem = FolderInUseProblem(plat::DataFolder());
+    const StartProblem problem =
+        DatabaseInUseProblem(plat::DataFolder(), database, plat::ProcessesHoldingFile(database));
     MessageBox(nullptr, problem.text, problem.caption, MB_OK | MB_ICONEXCLAMATION);
     EndOnUnusableDatabase();
 }

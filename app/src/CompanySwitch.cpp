@@ -11,6 +11,7 @@
 #include "app/CompanyDatabase.h"
 #include "app/CompanyRules.h"
 #include "app/MainForm.h"
+#include "app/PasswordHash.h"
 #include "app/QuorvelFBManager.h"
 #include "app/SignIn.h"
 #include "app/StartupRules.h"
@@ -210,10 +211,16 @@ SwitchOutcome SwitchToListedCompany(QuorvelDw& list, HWND owner) {
     else if (signIn == SwitchSignIn::newSignIn)
         ClearUserRights();
     if (MainForm* main = app->Form()) {
-        main->SetDataCaption(
-            DataCaption(targetName, ServerName(), tables.gFbManager ? tables.gFbManager->remoteFiles : 0));
+        CString caption =
+            DataCaption(targetName, ServerName(), tables.gFbManager ? tables.gFbManager->remoteFiles : 0);
+        // The user signed in by the matching password, or by a sign-in that goes on here, is named
+        // as a sign-in names him; a new sign-in adds the name when it succeeds.
+        if (signIn == SwitchSignIn::loadTargetRights ||
+            (signIn == SwitchSignIn::keepRights && !SignedInPassword().IsEmpty()))
+            caption = SignedInCaption(caption, gUserName);
+        main->SetDataCaption(caption);
         ResetCurrentInvoice(app->data.gCurrentInvoice);
-        LoadWorkingInvoiceFile(app->data.gCurrentInvoice, app->data.gLocalDataFolder);
+        OpenWorkingInvoiceFile(app->data.gCurrentInvoice, app->data.gLocalDataFolder, main->Frame()->m_hWnd);
         main->ShowReloadedInvoice();
     }
     gCompanyName = Cell(&settings, 0, 0);

@@ -69,7 +69,8 @@ void TellMarkerNotWritten() {
 }
 
 UpkeepResult LookAfterEmbeddedDatabases(const CString& databaseFolder, const CString& databaseFile,
-                                        const std::function<void(const CString&)>& progress) {
+                                        const std::function<void(const CString&)>& progress,
+                                        std::string* inUse) {
     BeginEngineSession();
     QuorvelFBManagerCore probe(databaseFolder, databaseFile);
     probe.LoadServerName();
@@ -95,21 +96,24 @@ UpkeepResult LookAfterEmbeddedDatabases(const CString& databaseFolder, const CSt
         }
         progress(VALIDATION_PROGRESS_TEXT);
         CString error;
-        bool inUse = false;
-        ValidationOutcome outcome = ValidateEmbeddedDatabase(path, error, &inUse);
+        bool inUseNow = false;
+        ValidationOutcome outcome = ValidateEmbeddedDatabase(path, error, &inUseNow);
         // What the validation cannot mend in place may be damaged indexes (a program killed while
         // it wrote): they are built again from their tables, and the database is checked again.
         CString rebuildError;
         if (outcome == ValidationOutcome::damaged && RebuildDamagedIndexes(path, rebuildError) > 0)
-            outcome = ValidateEmbeddedDatabase(path, error, &inUse);
+            outcome = ValidateEmbeddedDatabase(path, error, &inUseNow);
         if (outcome == ValidationOutcome::whole) {
             EngineDatabaseValidated(path);
             continue;
         }
         // Another program has it open: it runs on this folder through a way the folder's lock
         // did not reach (another mount of the folder), and the marker is its own.
-        if (inUse)
+        if (inUseNow) {
+            if (inUse)
+                *inUse = path;
             return UpkeepResult::folderInUse;
+        }
         // A check without a whole answer is no check: it is said so, and it stays owed. Nothing
         // works on a company database with damage left.
         const CString file = plat::FromUtf8(path);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include <unistd.h>
 
@@ -63,6 +64,10 @@ CString DataCaption(const CString& company, const CString& server, int remoteFil
     else
         caption.Format("Data: %s na %s", company.GetString(), server.GetString());
     return caption;
+}
+
+CString SignedInCaption(const CString& caption, const CString& user) {
+    return caption + ", přihlášen: " + user;
 }
 
 CString SafeFolderName(const CString& companyName) {
@@ -132,6 +137,33 @@ StartProblem FolderInUseProblem(const std::string& folder) {
     StartProblem problem{1, CString(), "Poradce"};
     problem.text.Format("Datovou složku %s už používá jiný spuštěný program.",
                         plat::FromUtf8(folder).GetString());
+    return problem;
+}
+
+StartProblem DatabaseInUseProblem(const std::string& dataFolder, const std::string& database,
+                                  const std::vector<plat::FileHolder>& holders) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const std::string folder = fs::weakly_canonical(dataFolder, ec).string() + "/";
+    const std::string file = fs::weakly_canonical(database, ec).string();
+    if (file.rfind(folder, 0) == 0)
+        return FolderInUseProblem(dataFolder);
+    CString holder;
+    if (!holders.empty()) {
+        const plat::FileHolder& first = holders.front();
+        holder.Format(" (%s, proces %d", plat::FromUtf8(first.program).GetString(), first.pid);
+        if (!first.folder.empty())
+            holder += ", pracovní složka " + plat::FromUtf8(first.folder);
+        holder += ")";
+    }
+    StartProblem problem{1, CString(), "Poradce"};
+    problem.text.Format("Databázi %s už používá jiný spuštěný program%s.\n\nDatabáze leží ve sdílené složce "
+                        "databází %s, kterou uvádí nastavení datové složky %s; datovou složku samotnou "
+                        "žádný jiný program nepoužívá. Ukončete nejdříve program, který databázi používá, "
+                        "a tento program pak spusťte znovu.",
+                        plat::FromUtf8(file).GetString(), holder.GetString(),
+                        plat::FromUtf8(fs::path(file).parent_path().string()).GetString(),
+                        plat::FromUtf8(dataFolder).GetString());
     return problem;
 }
 

@@ -2,8 +2,10 @@
 #include "app/TableGrants.h"
 
 #include <cctype>
+#include <chrono>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/AdminDatabase.h"
@@ -94,6 +96,7 @@ int GrantTableRights(QuorvelFBManagerCore& manager, const CString& databaseFolde
         CString listFile;
         listFile.Format("%s\\SEZNAMUCETNICHJEDNOTEK.FDB", databaseFolder.GetString());
         QuorvelAdminDatabase list(server, listFile, manager.GetAdminUser(), manager.GetAdminPassword());
+        list.QuietConflictsUntil(std::chrono::steady_clock::now() + GRANT_CONFLICT_WAIT);
         Grant(list, "ALL", "SEZNAMUJ", GetDbUserName());
         Grant(list, "SELECT", "SEZNAMUJ", manager.GetSecondUser());
         if (list.SequenceExists("SI_SEZNAMUJ"))
@@ -118,22 +121,33 @@ int GrantCompanyRights(QuorvelFBManagerCore& manager, const CString& companyFile
             tables.push_back(table.c_str());
     const std::vector<std::string> views = company.Relations(true);
 
-    // The company's grants in one transaction.
-    company.BeginBatch();
-    for (const CString& table : tables)
-        Grant(company, "ALL", table, GetDbUserName());
-    for (const std::string& view : views)
-        Grant(company, "SELECT", view.c_str(), GetDbUserName());
+    std::vector<CString> sequences;
     for (const CString& table : tables) {
         const CString sequence = CString("SI_") + UpperIdentifier(table).c_str();
         if (company.SequenceExists(sequence))
-            Grant(company, "USAGE", CString("SEQUENCE ") + sequence, GetDbUserName());
+            sequences.push_back(sequence);
     }
-    for (const CString& table : tables)
-        Grant(company, "SELECT", table, manager.GetSecondUser());
-    for (const std::string& view : views)
-        Grant(company, "SELECT", view.c_str(), manager.GetSecondUser());
-    company.CommitBatch();
+
+    // The company's grants in one transaction. Another station granting the same at the same
+    // moment (its first start too) holds what this one changes: the grants wait for it and run
+    // again, and its grants count as well.
+    company.QuietConflictsUntil(std::chrono::steady_clock::now() + GRANT_CONFLICT_WAIT);
+    for (;;) {
+        company.BeginBatch();
+        for (const CString& table : tables)
+            Grant(company, "ALL", table, GetDbUserName());
+        for (const std::string& view : views)
+            Grant(company, "SELECT", view.c_str(), GetDbUserName());
+        for (const CString& sequence : sequences)
+            Grant(company, "USAGE", CString("SEQUENCE ") + sequence, GetDbUserName());
+        for (const CString& table : tables)
+            Grant(company, "SELECT", table, manager.GetSecondUser());
+        for (const std::string& view : views)
+            Grant(company, "SELECT", view.c_str(), manager.GetSecondUser());
+        if (company.CommitBatch() || !company.ConflictMet())
+            break;
+        std::this_thread::sleep_for(ConflictPause());
+    }
     return 0;
 }
 

@@ -73,9 +73,7 @@ int WndAdminMenu::OnCreate(LPCREATESTRUCT cs) {
     } buttons[] = {
         {&usersButton, "Správa uživatelů", ADMIN_USERS, 25},
         {&rightsButton, "Nastavení práv", ADMIN_RIGHTS, 52},
-        {&switchButton,
-         usersStore && SignInIsOff(*usersStore) ? "Zapnout přihlašování" : "Vypnout přihlašování",
-         ADMIN_SIGNIN_SWITCH, 79},
+        {&switchButton, "", ADMIN_SIGNIN_SWITCH, 79},
         {&helpButton, "Pomoc (F1)", ADMIN_HELP, 106},
         {&closeButton, "Zavřít ( ESC )", ADMIN_CLOSE, 148},
     };
@@ -86,6 +84,7 @@ int WndAdminMenu::OnCreate(LPCREATESTRUCT cs) {
         b.button->backgroundBrush = static_cast<HBRUSH>(gdi->brushes[0].m_hObject);
         b.button->textColor = gdi->colors[6];
     }
+    ShowSignInSwitch();
     return 0;
 }
 

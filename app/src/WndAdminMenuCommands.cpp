@@ -97,10 +97,22 @@ WndAdminPrava* WndAdminMenu::OpenRightsWindow() {
     return window;
 }
 
+void WndAdminMenu::ShowSignInSwitch() {
+    const CString caption =
+        usersStore && SignInIsOff(*usersStore) ? "Zapnout přihlašování" : "Vypnout přihlašování";
+    CString shown;
+    switchButton.GetWindowText(shown);
+    if (shown != caption && ::IsWindow(switchButton.m_hWnd)) {
+        switchButton.SetWindowText(caption);
+        switchButton.Invalidate();
+    }
+}
+
 void WndAdminMenu::SwitchSignIn() {
-    CString caption;
-    switchButton.GetWindowText(caption);
-    if (caption == "Zapnout přihlašování") {
+    // Admin's password as the users store holds it now: the users window of this menu may have set
+    // it since the menu opened.
+    ShowSignInSwitch();
+    if (usersStore && SignInIsOff(*usersStore)) {
         Box("Pro zapnutí přihlašování do aplikace nastavte heslo pro uživatele s uživatelským jménem Admin "
             "tlačítkem Nastavit heslo.",
             ACCESS_DENIED_CAPTION, MB_OK | MB_ICONINFORMATION);
@@ -129,6 +141,7 @@ void WndAdminMenu::SwitchSignIn() {
     // A refused write has shown its error: signing in stays on.
     if (!usersStore || !SwitchSignInOff(*usersStore))
         return;
+    ShowSignInSwitch();
     Box("Přihlašování do aplikace bylo vypnuto uživatelem s uživatelským jménem Admin. Pro uživatele Admin "
         "bylo "
         "odstraněno přihlašovací heslo.\n\nNyní mají všichni uživatelé tohoto počítače i klientských "

@@ -252,6 +252,9 @@ void WndAdminUzivatele::OnDestroy() {
             ::MessageBox(boxOwner, text, "Quorvel Admin", MB_OK | MB_ICONINFORMATION);
         }
     }
+    // The menu's switch tells the truth about the password Admin may have got here.
+    if (auto* menu = dynamic_cast<WndAdminMenu*>(owner); menu && ::IsWindow(menu->m_hWnd))
+        menu->ShowSignInSwitch();
     QuorvelWndPageList::OnDestroy();
 }
 

@@ -3,7 +3,12 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
+#include <set>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "plat/files.h"
 #include "plat/ui.h"
@@ -300,9 +305,14 @@ void ShowNotSaved(HWND owner, CFileException error, const CString& path, bool en
 
 // Writes the invoice to the path; without `create` only over an existing file.
 void (*gWriteHook)(const std::string&) = nullptr;
+// Damaged working files (native paths) that could not be kept beside: their box told that the
+// form is not saved into them.
+std::set<std::string> gDamagedUnkept;
 
 bool WriteWorkingFile(const InvoiceFormRecord& invoice, const CString& path, bool create, HWND owner,
                       bool ending = false) {
+    if (gDamagedUnkept.count(plat::NativePath(path.GetString())))
+        return false;
     CFileException error;
     if (!create) {
         CFile probe;
@@ -453,6 +463,83 @@ int LoadWorkingInvoiceFile(InvoiceFormRecord& invoice, const CString& localDataF
     }
     file.Abort();
     return whole ? 0 : 1;
+}
+
+namespace {
+
+// Moves the file to a name beside it that no file has: its name, DAMAGED_WORKING_FILE_MARK and the
+// time (a number added when that is taken). 0 with the new name in kept, else the system's error.
+int KeepDamagedBeside(const CString& path, CString& kept) {
+    CString stamp;
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    stamp.Format("%04d%02d%02d-%02d%02d%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                 local.tm_hour, local.tm_min, local.tm_sec);
+    const std::string from = plat::NativePath(path.GetString());
+    for (int n = 1; n < 1000; ++n) {
+        CString name = path + DAMAGED_WORKING_FILE_MARK + stamp;
+        if (n > 1) {
+            CString number;
+            number.Format("-%d", n);
+            name += number;
+        }
+        // A hard link never replaces a file of that name; the damaged file then leaves its place.
+        // A file system without hard links gets the file renamed to a name that is free.
+        const std::string to = plat::NativePath(name.GetString());
+        if (::link(from.c_str(), to.c_str()) != 0) {
+            if (errno == EEXIST)
+                continue;
+            struct stat st {};
+            if (::lstat(to.c_str(), &st) == 0)
+                continue;
+            if (::rename(from.c_str(), to.c_str()) != 0)
+                return errno;
+            kept = name;
+            return 0;
+        }
+        if (::unlink(from.c_str()) != 0) {
+            const int error = errno;
+            ::unlink(to.c_str());
+            return error;
+        }
+        kept = name;
+        return 0;
+    }
+    return EEXIST;
+}
+
+} // namespace
+
+int OpenWorkingInvoiceFile(InvoiceFormRecord& invoice, const CString& localDataFolder, HWND owner) {
+    const int read = LoadWorkingInvoiceFile(invoice, localDataFolder);
+    if (read != 1)
+        return read;
+    const CString path = localDataFolder + WORKING_INVOICE_FILE_NAME;
+    struct stat st {};
+    const bool empty = ::stat(plat::NativePath(path.GetString()).c_str(), &st) == 0 && st.st_size == 0;
+    CString kept;
+    const int error = KeepDamagedBeside(path, kept);
+    invoice = NewCompanyInvoice();
+    CString text;
+    text.Format("Pracovní soubor hlavního formuláře %s %s, program jej nemůže přečíst celý.\n\n",
+                plat::ShownPath(path).GetString(), empty ? "je prázdný" : "je poškozený nebo zkrácený");
+    if (error == 0) {
+        text += "Soubor byl uschován beze změny jako " + plat::ShownPath(kept) +
+                ". Formulář začíná prázdný: rozepsanou fakturu, kterou soubor držel, je třeba vyplnit "
+                "znovu.";
+    } else {
+        CString reason;
+        reason.Format("Soubor nelze uschovat pod jiným názvem (%s), proto jej program nepřepíše: formulář "
+                      "začíná prázdný a do konce běhu programu se do pracovního souboru neukládá.",
+                      std::strerror(error));
+        text += reason;
+        gDamagedUnkept.insert(plat::NativePath(path.GetString()));
+    }
+    MessageBox(owner, text, plat::ApplicationTitle(), MB_OK | MB_ICONEXCLAMATION);
+    if (error == 0)
+        WriteWorkingFile(invoice, path, true, owner);
+    return read;
 }
 
 bool SaveWorkingInvoiceFile(const InvoiceFormRecord& invoice, const CString& localDataFolder, HWND owner) {

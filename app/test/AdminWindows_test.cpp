@@ -387,6 +387,66 @@ TEST_F(AdminWindowsTest, SwitchingSigningInOffInItsFourCases) {
         EXPECT_EQ(plat::Cp1250ToUtf8("Modul správy uživatelských práv"), box.captionUtf8) << box.textUtf8;
 }
 
+// Admin's password set in the users window of the open menu: once that window closes the switch
+// reads "Vypnout přihlašování" and offers to switch signing in off; switched off in the same menu,
+// it reads "Zapnout přihlašování" again and leads to setting the password.
+TEST_F(AdminWindowsTest, TheSwitchTellsAdminsPasswordAsTheSameMenuLeftIt) {
+    WndAdminMenu* menu = Menu();
+    ASSERT_EQ("Zapnout přihlašování", Text(menu->switchButton));
+    WndAdminUzivatele* users = Track(menu->OpenUsersWindow());
+    ASSERT_NE(nullptr, users);
+    Select(users, 1); // Admin
+    users->SendMessage(WM_COMMAND, ADMIN_LIST_SET, 0);
+    Pump();
+    Answer(users->passwordPrompt, "admin1");
+    Answer(users->passwordPrompt, "admin1");
+    ASSERT_EQ(nullptr, users->passwordPrompt);
+    ASSERT_NE("", Password(1));
+    gUserPasswordEnc = Password(1).c_str();
+    plat::KeyPress(users, VK_ESCAPE);
+    Pump();
+    ASSERT_FALSE(menu->InModalState()) << "the users window closed";
+    const struct {
+        const char* what;
+        const char* caption; // the switch's caption before it is pressed
+        std::vector<std::pair<const char*, int>> boxes;
+        const char* after; // its caption afterwards
+    } cases[] = {
+        {"the password set",
+         "Vypnout přihlašování",
+         {{"Opravdu vypnout povinost přihlašování do aplikace?", IDYES},
+          {"Přihlašování do aplikace bylo vypnuto uživatelem s uživatelským jménem Admin.", IDOK}},
+         "Zapnout přihlašování"},
+        {"signing in switched off",
+         "Zapnout přihlašování",
+         {{"Pro zapnutí přihlašování do aplikace nastavte heslo pro uživatele s uživatelským jménem Admin "
+           "tlačítkem Nastavit heslo.",
+           IDOK}},
+         "Zapnout přihlašování"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        responder.Clear();
+        EXPECT_EQ(c.caption, Text(menu->switchButton));
+        std::vector<std::string> expected;
+        for (const auto& [text, answer] : c.boxes) {
+            Expect(text, answer);
+            expected.push_back(text);
+        }
+        menu->SendMessage(WM_COMMAND, ADMIN_SIGNIN_SWITCH, 0);
+        Pump();
+        const std::vector<std::string> shown = BoxTexts();
+        ASSERT_EQ(expected.size(), shown.size());
+        for (size_t i = 0; i < shown.size(); ++i)
+            EXPECT_EQ(0u, shown[i].rfind(expected[i], 0)) << shown[i];
+        EXPECT_EQ(c.after, Text(menu->switchButton));
+    }
+    EXPECT_EQ("", Password(1));
+    EXPECT_TRUE(menu->InModalState()) << "the users window is open over it";
+    menu->DestroyWindow();
+    Pump();
+}
+
 // The users list's "Export dat" writes the names but none of the stored password hashes.
 TEST_F(AdminWindowsTest, TheUsersExportLeavesThePasswordHashesOut) {
     AddUser(2, "Eva Malá", "Eva", "tajne-heslo");

@@ -84,6 +84,49 @@ TEST(DataCaptionTest, LocalServersShowTheCompanyAloneAndRemoteFilesGoOnline) {
             << c.server;
 }
 
+// A database another program has open is named where it lies: inside the data folder the folder
+// is in use; in a shared folder of databases elsewhere the database, its folder and its holder are.
+TEST(DatabaseInUseProblemTest, NamesTheDataFolderOnlyWhenTheDatabaseLiesInIt) {
+    const std::string data = "/home/eva/kopie3", shared = "/home/eva/puvodni/DataQuorvel";
+    // The text for the shared folder and the holder's words.
+    const auto sharedText = [&data](const std::string& folder, const std::string& holder) {
+        return u8"Databázi " + folder + u8"/DATAQUORVEL.FDB už používá jiný spuštěný program" + holder +
+               u8".\n\nDatabáze leží ve sdílené složce databází " + folder +
+               u8", kterou uvádí nastavení datové složky " + data +
+               u8"; datovou složku samotnou žádný jiný program nepoužívá. Ukončete nejdříve program, "
+               u8"který databázi používá, a tento program pak spusťte znovu.";
+    };
+    const struct {
+        const char* what;
+        std::string database;
+        std::vector<plat::FileHolder> holders;
+        std::string text;
+    } cases[] = {
+        {"in the data folder",
+         data + "/DataQuorvel/DATAQUORVEL.FDB",
+         {{4711, "quorvel", "/home/eva/jinde"}},
+         u8"Datovou složku " + data + u8" už používá jiný spuštěný program."},
+        {"shared, its holder known",
+         shared + "/DATAQUORVEL.FDB",
+         {{4711, "quorvel", "/home/eva/puvodni"}},
+         sharedText(shared, u8" (quorvel, proces 4711, pracovní složka /home/eva/puvodni)")},
+        {"shared, the holder's folder not told",
+         shared + "/DATAQUORVEL.FDB",
+         {{815, "isql-fb", ""}},
+         sharedText(shared, " (isql-fb, proces 815)")},
+        {"shared, no holder seen", shared + "/DATAQUORVEL.FDB", {}, sharedText(shared, "")},
+        // A name that only begins as the data folder's is another folder.
+        {"a folder beside the data folder", data + "b/DATAQUORVEL.FDB", {}, sharedText(data + "b", "")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const StartProblem problem = DatabaseInUseProblem(data, c.database, c.holders);
+        EXPECT_EQ(1, problem.exitCode);
+        EXPECT_STREQ("Poradce", problem.caption);
+        EXPECT_EQ(c.text, plat::Cp1250ToUtf8(problem.text.GetString()));
+    }
+}
+
 TEST(SafeFolderNameTest, NamesNeverLeaveTheDataFolder) {
     struct Case {
         const char* name;

@@ -3,11 +3,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include <gtest/gtest.h>
 
 #include "AppFixture.h"
+#include "app/AdminDatabase.h"
 #include "app/CompanyDatabase.h"
 #include "app/TableGrants.h"
 #include "plat/files.h"
@@ -168,6 +172,102 @@ TEST_F(GrantTest, NeitherLoginReadsTheKeptPasswords) {
         }
         list->Disconnect();
     }
+}
+
+// Another station's grants committed while this station's batch of grants runs: the batch cannot
+// commit. Within the wait it ends without a box and says so, and run again it commits; past the
+// wait the conflict is told as any refusal.
+TEST_F(GrantTest, AConflictWithAnotherStationsGrantsIsQuietUntilTheWaitEnds) {
+    const struct {
+        const char* what;
+        const char* table;
+        bool withinWait;
+    } cases[] = {{"within the wait", "ZBOZI", true}, {"past the wait", "PRACE", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        responder.Clear();
+        const std::string grant = std::string("GRANT ALL ON ") + c.table + " TO " + appUser;
+        QuorvelAdminDatabase mine(server.c_str(), (dir + "/DATAQUORVEL.FDB").c_str(), admin.c_str(),
+                                  password.c_str());
+        mine.QuietConflictsUntil(std::chrono::steady_clock::now() +
+                                 (c.withinWait ? std::chrono::seconds(600) : std::chrono::seconds(-1)));
+        // The other station granted the same and has not committed yet.
+        IBPP::Database other =
+            IBPP::DatabaseFactory(server, dir + "/DATAQUORVEL.FDB", admin, password, "", "WIN1250", "");
+        other->Connect();
+        IBPP::Transaction otherTr = IBPP::TransactionFactory(other);
+        otherTr->Start();
+        IBPP::Statement statement = IBPP::StatementFactory(other, otherTr);
+        statement->ExecuteImmediate(grant);
+        statement.reset();
+
+        mine.BeginBatch();
+        EXPECT_TRUE(mine.Execute(grant.c_str()));
+        otherTr->Commit();
+        other->Disconnect();
+        EXPECT_FALSE(mine.CommitBatch());
+        EXPECT_EQ(c.withinWait, mine.ConflictMet());
+        const auto boxes = responder.Boxes();
+        ASSERT_EQ(c.withinWait ? 0u : 1u, boxes.size());
+        if (!c.withinWait) {
+            EXPECT_NE(std::string::npos, boxes[0].textUtf8.find(u8"právě mění jiná stanice"))
+                << boxes[0].textUtf8;
+        }
+        // Run again, the batch commits.
+        mine.BeginBatch();
+        EXPECT_TRUE(mine.Execute(grant.c_str()));
+        EXPECT_TRUE(mine.CommitBatch());
+        EXPECT_FALSE(mine.ConflictMet());
+    }
+    responder.Clear();
+}
+
+// Two stations start for the first time at the same moment: both grant the logins' rights at
+// once, round after round from no rights, and neither shows a box; both logins work afterwards.
+TEST_F(GrantTest, TwoFirstStartsGrantingAtOnceShowNoBox) {
+    QuorvelFBManagerCore otherManager(dir.c_str(), "DATAQUORVEL.FDB");
+    otherManager.settings->server = server.c_str();
+    otherManager.credentials->adminUser = admin.c_str();
+    otherManager.credentials->adminPassword = password.c_str();
+    otherManager.credentials->secondUser = secondUser.c_str();
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        {
+            // No rights yet, as before a first start.
+            IBPP::Database db =
+                IBPP::DatabaseFactory(server, dir + "/DATAQUORVEL.FDB", admin, password, "", "WIN1250", "");
+            db->Connect();
+            for (const char* table : kGrantedTables)
+                for (const std::string& user : {appUser, secondUser})
+                    try {
+                        fbtest::Exec(db, std::string("REVOKE ALL ON ") + table + " FROM " + user);
+                    } catch (const IBPP::Exception&) {
+                    }
+            db->Disconnect();
+        }
+        std::atomic<int> ready{0};
+        std::thread station([&] {
+            ++ready;
+            while (ready.load() < 2)
+                std::this_thread::yield();
+            GrantTableRights(otherManager, dir.c_str());
+        });
+        ++ready;
+        while (ready.load() < 2)
+            std::this_thread::yield();
+        EXPECT_EQ(0, GrantTableRights(*manager, dir.c_str()));
+        station.join();
+        for (const auto& box : responder.Boxes())
+            ADD_FAILURE() << box.textUtf8;
+        responder.Clear();
+    }
+    auto appStore = Open(appUser, "aplikace1", "SELECT * FROM ZBOZI");
+    EXPECT_EQ(0, appStore->NewRecord());
+    EXPECT_EQ(0, appStore->fbSql->UpdateRecord(appStore->GetCurrentIndex()));
+    appStore.reset();
+    auto readStore = Open(secondUser, "ctenar1", "SELECT * FROM ZBOZI");
+    EXPECT_EQ(0, readStore->fbSql->SQLReadData());
+    EXPECT_TRUE(responder.Boxes().empty());
 }
 
 TEST_F(GrantTest, AMissingTableGivesTwoBoxesAndTheRestIsGranted) {

@@ -1,6 +1,7 @@
 // The main window's commands and keys: help, the new-invoice question, the F7 look-up, today's
 // dates, the recipient, the row check boxes and the documents folder.
 #include <filesystem>
+#include <memory>
 
 #include "MainFormPlaces.h"
 #include "StationCells.h"
@@ -8,6 +9,7 @@
 #include "app/CFakturaAplikace.h"
 #include "app/GlobalTables.h"
 #include "invoice/CHlavniOkno.h"
+#include "invoice/InvoiceCustomer.h"
 #include "lists/QuorvelDataComboWnd.h"
 #include "plat/files.h"
 #include "plat/shell.h"
@@ -210,8 +212,15 @@ void CHlavniOkno::OnNewInvoice() {
         return;
     if (!SettleBeforeLeavingInvoice())
         return;
-    if (CFakturaAplikace* app = TheApp())
+    CFakturaAplikace* app = TheApp();
+    // The form as the wizard finds it, for a wizard that stops before the new invoice is begun.
+    wizardStart = std::make_unique<WizardStart>();
+    wizardStart->invoice = CurrentInvoice();
+    if (app) {
+        wizardStart->customer = invoicecore::CellText(app->tables.gStoreObdobi, STATION_RECORD_ADDRESSES, 1);
+        wizardStart->recipient = invoicecore::CellText(app->tables.gStoreObdobi, STATION_RECORD_ADDRESSES, 2);
         app->data.gNewInvoiceWizard = 1;
+    }
     PostMessage(WM_UNICHAR, EV_WIZARD_BEGIN, 0);
 }
 

@@ -8,6 +8,7 @@
 #include "app/ConversionWindows.h"
 #include "app/DataMenuCommands.h"
 #include "app/SignInRules.h"
+#include "app/StartupRules.h"
 #include "app/UserRights.h"
 #include "invoice/CHlavniOkno.h"
 #include "invoice/ItemEventCode.h"
@@ -294,7 +295,7 @@ void CHlavniOkno::OnInvoicePrinted() {
 void CHlavniOkno::OnUserLoggedIn() {
     CString caption;
     dataCaptionField.GetWindowText(caption);
-    dataCaptionField.SetWindowText(caption + ", přihlášen: " + gUserName);
+    dataCaptionField.SetWindowText(SignedInCaption(caption, gUserName));
 }
 
 void CHlavniOkno::OnFieldChanged() {

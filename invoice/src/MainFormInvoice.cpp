@@ -1,6 +1,7 @@
 // The invoice in the form: the transfer between gCurrentInvoice and the fields, the working file,
 // row colours and found marks, the recapitulation, the date and VAT checks, the series number and
 // the customer. The rules live in invoice_core; these members move their results into the form.
+#include <optional>
 #include <utility>
 
 #include "MainFormPlaces.h"
@@ -13,6 +14,7 @@
 #include "invoice/InvoiceCustomer.h"
 #include "invoice/InvoiceNumber.h"
 #include "invoice/PolozkyCFrameWnd.h"
+#include "store/DatabaseFailure.h"
 #include "store/QuorvelDw.h"
 #include "store/TextHelpers.h"
 #include "ui/SharedGdi.h"
@@ -98,7 +100,7 @@ void CHlavniOkno::ShowInvoiceRecord() {
 }
 
 void CHlavniOkno::LoadInvoiceForm() {
-    LoadWorkingInvoiceFile(CurrentInvoice(), LocalDataFolder());
+    OpenWorkingInvoiceFile(CurrentInvoice(), LocalDataFolder(), m_hWnd);
     ShowReloadedInvoice();
 }
 
@@ -204,16 +206,58 @@ void CHlavniOkno::OnInvoiceSeriesChosen() {
     // The wizard's next step (the series list closed) waits for the take: the boxes the take may
     // show let the list's closing code through.
     seriesTakeRunning = true;
-    const bool taken = TakeChosenSeriesNumber();
+    bool taken;
+    {
+        // A connection lost under the wizard's take: the new invoice was not begun.
+        std::optional<QuorvelUniDLL::LostConnectionAdvice> advice;
+        if (wizard)
+            advice.emplace("Nová faktura nebyla založena, formulář je takový, jaký byl před spuštěním "
+                           "průvodce. Až bude spojení se serverem opět v pořádku, spusťte průvodce novou "
+                           "fakturou znovu (F2).");
+        taken = TakeChosenSeriesNumber();
+    }
     seriesTakeRunning = false;
     const bool stepWaiting = std::exchange(wizardStepWaiting, false);
     if (!wizard || !app)
         return;
-    // A take that failed, or whose outcome is not known, ends the wizard before its next step.
-    if (!taken)
+    // A take that failed, or whose outcome is not known, ends the wizard before its next step, and
+    // the form is the one the wizard found: never its rows under the new number.
+    if (!taken) {
         app->data.gNewInvoiceWizard = 0;
-    else if (stepWaiting)
-        OnWizardSeriesClosed();
+        RestoreFormBeforeWizard();
+    } else {
+        wizardStart.reset();
+        if (stepWaiting)
+            OnWizardSeriesClosed();
+    }
+}
+
+void CHlavniOkno::RestoreFormBeforeWizard() {
+    std::unique_ptr<WizardStart> start = std::move(wizardStart);
+    if (!start)
+        return;
+    InvoiceFormRecord& invoice = CurrentInvoice();
+    // The try as the take left it: a take not heard of waits under its key, and the series' next
+    // choice takes its number when it was committed.
+    start->invoice.pendingKind = invoice.pendingKind;
+    start->invoice.pendingMark = invoice.pendingMark;
+    start->invoice.pendingNumber = invoice.pendingNumber;
+    start->invoice.pendingOverwrite = invoice.pendingOverwrite;
+    start->invoice.pendingBase = invoice.pendingBase;
+    invoice = start->invoice;
+    if (GlobalTables* tables = Tables();
+        tables && tables->gStoreObdobi && tables->gStoreObdobi->recordCount > STATION_RECORD_ADDRESSES) {
+        invoicecore::SetStationCells(*tables->gStoreObdobi, STATION_RECORD_ADDRESSES,
+                                     {start->customer, start->recipient}, {1, 2});
+        tables->gStoreObdobi->Save();
+    }
+    // The customer and recipient fields show the station's addresses, or nothing.
+    SetFieldText(INVOICE_FIELD_CUSTOMER, CString());
+    SetFieldText(INVOICE_FIELD_RECIPIENT, CString());
+    ShowInvoiceRecord();
+    ColourItemRows();
+    HighlightFoundRows();
+    ApplyLabelBackgrounds();
 }
 
 bool CHlavniOkno::TakeChosenSeriesNumber() {

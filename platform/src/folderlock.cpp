@@ -2,6 +2,9 @@
 #include "plat/folderlock.h"
 
 #include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -77,6 +80,43 @@ void FolderLock::ReleaseAndRemoveMadeFile() {
 FolderLock& ProcessFolderLock() {
     static auto* lock = new FolderLock;
     return *lock;
+}
+
+std::vector<FileHolder> ProcessesHoldingFile(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::vector<FileHolder> holders;
+    std::error_code ec;
+    const fs::path file = fs::canonical(path, ec);
+    if (ec)
+        return holders;
+    const int self = static_cast<int>(::getpid());
+    for (fs::directory_iterator process("/proc", ec), end; !ec && process != end; process.increment(ec)) {
+        const std::string name = process->path().filename().string();
+        char* rest = nullptr;
+        const long pid = std::strtol(name.c_str(), &rest, 10);
+        if (name.empty() || *rest != '\0' || pid == self)
+            continue;
+        // A process of another user, or one that ended meanwhile, does not show its files.
+        bool holds = false;
+        std::error_code fdError;
+        for (fs::directory_iterator fd(process->path() / "fd", fdError); !fdError && fd != end && !holds;
+             fd.increment(fdError)) {
+            std::error_code linkError;
+            holds = fs::read_symlink(fd->path(), linkError) == file && !linkError;
+        }
+        if (!holds)
+            continue;
+        FileHolder holder;
+        holder.pid = static_cast<int>(pid);
+        std::ifstream comm(process->path() / "comm");
+        std::getline(comm, holder.program);
+        std::error_code cwdError;
+        const fs::path folder = fs::read_symlink(process->path() / "cwd", cwdError);
+        if (!cwdError)
+            holder.folder = folder.string();
+        holders.push_back(holder);
+    }
+    return holders;
 }
 
 } // namespace plat

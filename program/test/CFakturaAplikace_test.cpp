@@ -12,6 +12,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 
 #include "AppFixture.h"
@@ -32,6 +33,7 @@
 #include "app/UvodniScreen.h"
 #include "app/WorkingInvoiceFile.h"
 #include "invoice/CHlavniOkno.h"
+#include "invoice/InvoiceFormFields.h"
 #include "lists/QuorvelWndPageList.h"
 #include "plat/files.h"
 #include "plat/folderlock.h"
@@ -139,6 +141,68 @@ TEST_F(StartTest, ADeletedStationFileIsCopiedAgainFromTheTemplates) {
     fs::remove(quick);
     ASSERT_NE(nullptr, Start().gMainWindow);
     EXPECT_EQ(FileBytes(folder.File("Data/source/rychlotisk.dw")), FileBytes(quick));
+}
+
+// A working file of the form that cannot be read whole (cut short, damaged, empty): the start
+// tells it in one box that names the file and where it is kept, keeps it beside with its bytes
+// under a name no later damaged copy takes, and the form starts empty in a fresh working file.
+TEST_F(StartTest, AWorkingFileThatCannotBeReadWholeIsToldKeptBesideAndTheFormStartsEmpty) {
+    CopyPrepared();
+    const fs::path companyFolder = folder.File(U("Data/Hlavní firma"));
+    const std::string working = (companyFolder / "zodedev.dtw").string();
+    InvoiceFormRecord left = NewCompanyInvoice();
+    left.number = 2024017;
+    left.customerText = MakeStoredText("Pila a syn - Brno");
+    left.items[0].name = MakeStoredText("Pila");
+    left.items[0].flags = ITEM_SELECTED;
+    const std::string whole = WorkingInvoiceFileBytes(left);
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* found; // what the box says of the file
+    } cases[] = {
+        {"cut inside the items", whole.substr(0, whole.size() / 2), "je poškozený nebo zkrácený"},
+        {"a text longer than the file", std::string("\xFF\xFF\xFF\x7F", 4) + whole.substr(4),
+         "je poškozený nebo zkrácený"},
+        {"empty", "", "je prázdný"},
+    };
+    std::set<fs::path> kept;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(working, std::ios::binary | std::ios::trunc) << c.bytes;
+        responder.Answer(U("Pracovní soubor hlavního formuláře"), IDOK);
+        CFakturaAplikace& started = Start();
+        ASSERT_NE(nullptr, started.gMainWindow);
+        ASSERT_EQ(1u, responder.Boxes().size());
+        const std::string box = responder.Boxes()[0].textUtf8;
+        responder.Clear();
+        EXPECT_EQ(0u, box.find(U("Pracovní soubor hlavního formuláře ") + working + " " + U(c.found))) << box;
+        // The file kept beside with its bytes, under a name of its own.
+        fs::path now;
+        for (const auto& entry : fs::directory_iterator(companyFolder))
+            if (entry.path().filename().string().rfind(std::string("zodedev.dtw") + DAMAGED_WORKING_FILE_MARK,
+                                                       0) == 0 &&
+                !kept.count(entry.path()))
+                now = entry.path();
+        ASSERT_FALSE(now.empty()) << "no file kept beside";
+        kept.insert(now);
+        EXPECT_EQ(c.bytes, FileBytes(now));
+        EXPECT_NE(std::string::npos, box.find(U("uschován beze změny jako ") + now.string() + ".")) << box;
+        // The form starts empty, as a new invoice that only shows its series' number, and so does
+        // its working file.
+        const InvoiceFormRecord& shown = started.data.gCurrentInvoice;
+        EXPECT_TRUE(shown.numberShown);
+        EXPECT_EQ("", shown.customerText.text.str());
+        EXPECT_EQ("", shown.items[0].name.text.str());
+        EXPECT_EQ("", started.gMainWindow->FieldText(ItemNameField(1)).str());
+        InvoiceFormRecord read;
+        ASSERT_EQ(0, LoadWorkingInvoiceFile(read, started.data.gLocalDataFolder));
+        EXPECT_TRUE(read.numberShown);
+        EXPECT_EQ("", read.customerText.text.str());
+        EXPECT_EQ("", read.items[0].name.text.str());
+        Stop();
+    }
+    EXPECT_EQ(3u, kept.size());
 }
 
 TEST_F(StartTest, AfterARestartTheRowButtonsShowTheWarehouseTheRowsActIn) {

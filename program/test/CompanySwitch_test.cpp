@@ -132,6 +132,49 @@ TEST_F(CompanySwitchTest, SignInCasesOfTheTarget) {
     EXPECT_EQ(1, gRightAdministrace);
 }
 
+// The caption after each switch names the user as a sign-in would: not after a start that signed
+// Admin in without a password, but after the switch that signs in silently by the same password,
+// and after one into a company without signing in by a user who signed in with his password.
+TEST_F(CompanySwitchTest, TheCaptionNamesTheSignedInUserAfterEverySwitch) {
+    AddSecondCompany();
+    Start();
+    ASSERT_NE(nullptr, app->gMainWindow);
+    ASSERT_EQ(U("Data: Hlavní firma"), Caption());
+    gUserName = "Admin";
+    const struct {
+        const char* what;
+        const char* target;
+        const char* firstPassword; // Admin's password in each company ("" none)
+        const char* secondPassword;
+        const char* keptPassword; // the password the user signed in with ("" none)
+        const char* caption;
+    } cases[] = {
+        {"no sign-in anywhere", "Druhá firma", "", "", "", "Data: Druhá firma"},
+        {"the same password signs in silently", "Hlavní firma", "heslo1", "heslo1", "heslo1",
+         "Data: Hlavní firma, přihlášen: Admin"},
+        {"a target without sign-in keeps the user signed in", "Druhá firma", "heslo1", "", "heslo1",
+         "Data: Druhá firma, přihlášen: Admin"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& [file, password] :
+             {std::pair{"DATAQUORVEL.FDB", c.firstPassword}, std::pair{"DATAQUORVEL2.FDB", c.secondPassword}})
+            if (*password)
+                SetPassword(file, password);
+            else
+                Exec(file, "UPDATE USERS_QV SET PASSWORD = '' WHERE USERNAME = 'Admin'");
+        KeepSignedInPassword(c.keptPassword);
+        responder.Clear();
+        Expect((std::string("Přejít na firmu ") + c.target + "? ").c_str(), IDYES);
+        Expect((std::string("Nyní pracujete s firmou ") + c.target).c_str());
+        EXPECT_EQ(SwitchOutcome::switched, SwitchTo(c.target));
+        EXPECT_EQ(2u, responder.Boxes().size());
+        EXPECT_EQ(U(c.caption), Caption());
+        EXPECT_FALSE(app->gMainWindow->InModalState()); // no sign-in window
+    }
+    KeepSignedInPassword("");
+}
+
 TEST_F(CompanySwitchTest, AnotherPasswordClearsTheRightsAndOpensTheTargetsSignIn) {
     AddSecondCompany();
     SetPassword("DATAQUORVEL2.FDB", "heslo1");
@@ -186,6 +229,7 @@ TEST_F(CompanySwitchTest, TheSignInAfterASwitchTakesTheKeysTypedAfterItsBox) {
     plat::PumpMessages();
     EXPECT_EQ(1, gRightAdministrace);
     EXPECT_FALSE(main->InModalState());
+    EXPECT_EQ(U("Data: Druhá firma, přihlášen: Admin"), Caption());
 }
 
 TEST_F(CompanySwitchTest, RefusalsChangeNothing) {

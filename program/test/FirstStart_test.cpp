@@ -250,6 +250,41 @@ TEST_F(CompanyFileTest, ACompanyDatabaseOpenInAnotherProgramEndsTheStartAsAFolde
     }
 }
 
+// A copy of a data folder whose settings name a shared folder of databases elsewhere, started
+// while another program has the database there open: the box names that database, its folder and
+// the program that holds it, not the data folder, which no other program uses.
+TEST_F(CompanyFileTest, ASharedDatabaseOpenInAnotherProgramIsNamedWithItsHolder) {
+    CopyPrepared();
+    fbtest::TempFolder shared;
+    const std::string databases = shared.File("DataQuorvel");
+    fs::rename(folder.File("DataQuorvel"), databases);
+    {
+        QuorvelDw settings(GLOB_PARAM_FILE, -1);
+        settings.currentPosition = 2;
+        settings.SetCurrentRecordTexts({databases.c_str()}, {0});
+        ASSERT_EQ(0u, QuorvelDw::SaveThreadProc(settings.PrepareSave()));
+    }
+    const std::string database = databases + "/DATAQUORVEL.FDB";
+    fbtest::OtherEngineProcess other(database);
+    ASSERT_TRUE(other.Attached());
+
+    responder.Answer(u8"už používá jiný spuštěný program", IDOK);
+    CFakturaAplikace& started = Start();
+    EXPECT_EQ(nullptr, started.gMainWindow);
+    EXPECT_EQ(1, started.endStatus);
+    ASSERT_EQ(1u, responder.Boxes().size());
+    const std::string text = responder.Boxes()[0].textUtf8;
+    EXPECT_EQ(0u,
+              text.find(u8"Databázi " + database + u8" už používá jiný spuštěný program (isql-fb, proces " +
+                        std::to_string(other.Pid()) + u8", pracovní složka "))
+        << text;
+    EXPECT_NE(std::string::npos, text.find(u8"ve sdílené složce databází " + databases + ",")) << text;
+    EXPECT_EQ(std::string::npos, text.find(u8"Datovou složku")) << text;
+    EXPECT_EQ("Poradce", responder.Boxes()[0].captionUtf8);
+    responder.Clear();
+    Stop();
+}
+
 // The real program on a damaged company file ends with status 1 once its box is closed (here by
 // the end request that closes a waiting box as Esc would: SIGHUP, since the embedded engine shuts
 // its attachments down on SIGTERM by itself) and leaves no session marker.

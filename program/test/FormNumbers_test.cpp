@@ -482,6 +482,91 @@ TEST_F(KilledSaveTest, ASaveKilledAtAnyPointBooksTheFormOnceAsItIsNowWithoutAski
 // never comes back over the typed one (the printout names the typed one). The earlier invoice's
 // number is one the form showed, one typed, or one of an invoice opened from the book. Another
 // station that wrote over the earlier booking since is still refused when the form saves it again.
+// The new-invoice wizard whose take of the next number is cut at its commit, before the engine
+// committed or after: one box says that the new invoice was not begun and the wizard is to be run
+// again, and the form is the one the wizard found, the booked invoice under its own number or an
+// empty form, with its customer; never its rows under the new number. The series chosen again
+// takes the next number, the one the cut take wrote when it was committed, and leaves no hole.
+TEST_F(KilledSaveTest, AWizardStoppedByALostTakeLeavesTheFormAsItFoundIt) {
+    const std::string kWizardLost =
+        U("Spojení se serverem databáze bylo přerušeno. Nová faktura nebyla založena, "
+          "formulář je takový, jaký byl před spuštěním průvodce.");
+    InvoiceFormRecord& invoice = app->data.gCurrentInvoice;
+    invoicetest::CommitCut cut(*app->tables.gStoreKnihaFaktur->fbSql);
+    const char kNext[] = "SELECT CISLODOKLADU FROM CISELNIKDOKLADU WHERE KODDOKLADU = 'FA'";
+    const struct {
+        const char* what;
+        bool booked; // the form holds a booked invoice (else an empty form)
+        FbCommitPoint point;
+    } cases[] = {
+        {"a booked invoice, before the commit", true, FB_BEFORE_COMMIT},
+        {"a booked invoice, after the commit", true, FB_AFTER_COMMIT},
+        {"an empty form, before the commit", false, FB_BEFORE_COMMIT},
+        {"an empty form, after the commit", false, FB_AFTER_COMMIT},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        responder.Clear();
+        if (c.booked) {
+            const int number = ShowNewInvoice();
+            ASSERT_GT(number, 0);
+            Save(number, false);
+            ASSERT_EQ(TRY_NONE, invoice.pendingKind);
+        } else {
+            invoice = NewCompanyInvoice();
+            Form().ShowInvoiceRecord();
+        }
+        const InvoiceFormRecord before = invoice;
+        const std::string numberField = Form().FieldText(INVOICE_FIELD_NUMBER).str();
+        const std::string customerField = Form().FieldText(INVOICE_FIELD_CUSTOMER).str();
+        const int next = std::stoi(Scalar(kNext));
+
+        responder.Clear();
+        responder.Answer(U("Spustit průvodce pro vytvoření nové faktury ?"), IDYES);
+        responder.Answer(kWizardLost, IDOK);
+        cut.Arm(c.point);
+        plat::NoteUserAction();
+        Form().SendMessage(WM_KEYDOWN, VK_F2, 0);
+        Pump();
+        auto* series = plat::FindWindowOfType<QuorvelDataComboWnd>();
+        ASSERT_NE(nullptr, series);
+        series->list.SetCurSel(0);
+        series->SendMessage(WM_COMMAND, 361, 0); // "Použít": FA
+        Pump();
+        EXPECT_FALSE(cut.Armed());
+        EXPECT_EQ(2u, responder.Boxes().size());
+        EXPECT_TRUE(responder.Unexpected().empty());
+        EXPECT_EQ(0, app->data.gNewInvoiceWizard);
+        while (CWnd* open = plat::FindWindowOfType<AdresyLumoWnd>()) {
+            open->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+            Pump();
+        }
+        EXPECT_EQ(before.number, invoice.number);
+        EXPECT_EQ(before.numberShown, invoice.numberShown);
+        EXPECT_EQ(before.seriesCode.text.str(), invoice.seriesCode.text.str());
+        EXPECT_EQ(numberField, Form().FieldText(INVOICE_FIELD_NUMBER).str());
+        EXPECT_EQ(customerField, Form().FieldText(INVOICE_FIELD_CUSTOMER).str());
+        EXPECT_EQ(before.items[0].name.text.str(), invoice.items[0].name.text.str());
+        EXPECT_EQ(before.items[0].name.text.str(), Form().FieldText(ItemNameField(1)).str());
+        EXPECT_EQ(TRY_SERIES_TAKE, invoice.pendingKind);
+        InvoiceFormRecord kept;
+        ASSERT_EQ(0, LoadWorkingInvoiceFile(kept, app->data.gLocalDataFolder));
+        EXPECT_EQ(before.number, kept.number);
+        EXPECT_EQ(before.items[0].name.text.str(), kept.items[0].name.text.str());
+
+        // The series chosen again: the next number, the committed take's own.
+        responder.Clear();
+        app->tables.gStoreCiselnikDokladu->currentPosition = 0;
+        Form().OnInvoiceSeriesChosen();
+        EXPECT_TRUE(responder.Boxes().empty());
+        EXPECT_EQ(next, invoice.number);
+        EXPECT_EQ(TRY_NONE, invoice.pendingKind);
+        EXPECT_EQ(std::to_string(next + 1), Scalar(kNext));
+        if (HasFailure())
+            return;
+    }
+}
+
 TEST_F(KilledSaveTest, ANumberTypedAfterAKillWhileTheBookingIsToldBooksItself) {
     InvoiceFormRecord& invoice = app->data.gCurrentInvoice;
     const invoicetest::StoreConnection db(*app->tables.gStoreKnihaFaktur->fbSql);

@@ -255,8 +255,9 @@ TEST_F(ProgramProcessTest, TheProgramsEngineSharesNoLockMemoryWithTheMachinesSer
 
 // A second program on the company database of a running program, reached by another path (its
 // data folder's database folder is a link to the first one's) and with its own lock folder, is
-// refused by the engine's lock of the database file: the folder-in-use box and status 1, and the
-// first program goes on.
+// refused by the engine's lock of the database file, with status 1, and the first program goes
+// on. The box names the database where it lies and the first program that holds it: no other
+// program uses the second data folder.
 TEST_F(ProgramProcessTest, ASecondProgramOnTheSameDatabaseThroughAnotherPathIsRefused) {
     CopyPrepared();
     ProgramProcess first(folder.Path(), output.File("first"));
@@ -267,13 +268,19 @@ TEST_F(ProgramProcessTest, ASecondProgramOnTheSameDatabaseThroughAnotherPathIsRe
     fs::create_directory_symlink(folder.File("DataQuorvel"), second.File("DataQuorvel"));
 
     Enter(second.Path());
-    const std::string text = u8"Datovou složku " + second.Path() + u8" už používá jiný spuštěný program.";
-    responder.Answer(text, IDOK);
+    const fs::path databases = fs::canonical(folder.File("DataQuorvel"));
+    const std::string holder = u8"quorvel, proces " + std::to_string(first.Pid()) + u8", pracovní složka " +
+                               fs::canonical(folder.Path()).string();
+    const std::string text = u8"Databázi " + (databases / "DATAQUORVEL.FDB").string() +
+                             u8" už používá jiný spuštěný program (" + holder +
+                             u8").\n\nDatabáze leží ve sdílené složce databází " + databases.string() +
+                             u8", kterou uvádí nastavení datové složky " + second.Path() + ";";
+    responder.Answer(u8"už používá jiný spuštěný program", IDOK);
     CFakturaAplikace& started = Start();
     EXPECT_EQ(nullptr, started.gMainWindow);
     EXPECT_EQ(1, started.endStatus);
     ASSERT_EQ(1u, responder.Boxes().size());
-    EXPECT_EQ(text, responder.Boxes()[0].textUtf8);
+    EXPECT_EQ(0u, responder.Boxes()[0].textUtf8.find(text)) << responder.Boxes()[0].textUtf8;
     responder.Clear();
     EXPECT_NE(fbtest::EngineMemoryFolders(getpid()), fbtest::EngineMemoryFolders(first.Pid()));
     Stop();

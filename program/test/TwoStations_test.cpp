@@ -752,25 +752,32 @@ TEST_F(TwoStationsTest, TheFormsOwnTakeTypedAgainIsNotAskedAbout) {
     EXPECT_EQ(n + " Cihla A", Book());
 }
 
-// A's form holds its booked invoice (Pila). The new-invoice wizard's take of the next number meets
-// a server restart, before the server committed or after it committed and before A heard so: the
-// one box tells the lost connection and the wizard stops there (no question about the rows, no
-// price list), the form showing the series' number without holding it. The user fills the new
-// invoice (Kladivo), or runs the wizard again first, and saves: the invoice is booked under the next
-// number, asked nothing about an invoice in the book; the booked one keeps its row, and the series
-// goes on after the number booked, without a hole.
-TEST_F(TwoStationsTest, AWizardsTakeWhoseReplyIsLostNeverBooksOverTheFormsBookedInvoice) {
+// A's form holds its booked invoice (Pila). A take of the next number meets a server restart, before
+// the server committed or after it committed and before A heard so; one box tells the lost
+// connection. In the new-invoice wizard the wizard stops there (no question about the rows, no price
+// list), its box says that the new invoice was not begun and the wizard is to be started again, and
+// the form is the booked invoice again under its own number, never its rows under the new one; the
+// user runs the wizard again, fills the new invoice (Kladivo) and saves. A series chosen by F7 on
+// the number is the form's own choice: the form shows the series' number without holding it and its
+// save settles the take. Either way the invoice is booked under the next number, asked nothing about
+// an invoice in the book; the booked one keeps its row, and the series goes on after the number
+// booked, without a hole.
+TEST_F(TwoStationsTest, ATakeWhoseReplyIsLostNeverBooksOverTheFormsBookedInvoice) {
     dwtest::RestartAtCommit restart(server);
     struct Case {
         const char* what;
         FbCommitPoint point;
-        bool wizardAgain; // the wizard runs again before the invoice is filled
+        bool wizard; // the take is the wizard's (else F7 on the number)
     } const cases[] = {
-        {"before the commit", FB_BEFORE_COMMIT, false},
-        {"after the commit", FB_AFTER_COMMIT, false},
-        {"before the commit, the wizard again", FB_BEFORE_COMMIT, true},
-        {"after the commit, the wizard again", FB_AFTER_COMMIT, true},
+        {"the wizard's take, before the commit", FB_BEFORE_COMMIT, true},
+        {"the wizard's take, after the commit", FB_AFTER_COMMIT, true},
+        {"F7 on the number, before the commit", FB_BEFORE_COMMIT, false},
+        {"F7 on the number, after the commit", FB_AFTER_COMMIT, false},
     };
+    const std::string kWizardLost =
+        U("Spojení se serverem databáze bylo přerušeno. Nová faktura nebyla založena, formulář je takový, "
+          "jaký byl před spuštěním průvodce. Až bude spojení se serverem opět v pořádku, spusťte průvodce "
+          "novou fakturou znovu (F2).");
     const char kNext[] = "SELECT CISLODOKLADU FROM CISELNIKDOKLADU WHERE KODDOKLADU = 'FA'";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -782,34 +789,54 @@ TEST_F(TwoStationsTest, AWizardsTakeWhoseReplyIsLostNeverBooksOverTheFormsBooked
 
         responder.Clear();
         restart.Arm(c.point);
-        responder.Answer(U("Spustit průvodce pro vytvoření nové faktury ?"), IDYES);
-        responder.Answer(kLost, IDOK);
-        Press(&Form(), VK_F2);
+        if (c.wizard) {
+            responder.Answer(U("Spustit průvodce pro vytvoření nové faktury ?"), IDYES);
+            responder.Answer(kWizardLost, IDOK);
+            Press(&Form(), VK_F2);
+        } else {
+            responder.Answer(kLost, IDOK);
+            Form().PickDocumentSeriesTypeN();
+            plat::PumpMessages();
+        }
         auto* series = plat::FindWindowOfType<QuorvelDataComboWnd>();
         ASSERT_NE(nullptr, series);
         series->list.SetCurSel(0);
         series->SendMessage(WM_COMMAND, 361, 0); // "Použít": FA
         plat::PumpMessages();
         ASSERT_TRUE(dwtest::RestartAtCommit::Restarted());
-        EXPECT_EQ(2u, responder.Boxes().size());
+        EXPECT_EQ(c.wizard ? 2u : 1u, responder.Boxes().size());
         EXPECT_TRUE(responder.Unexpected().empty());
         EXPECT_EQ(0, app->data.gNewInvoiceWizard);
         for (const HWND priceList : Form().priceListWindows)
             EXPECT_FALSE(priceList && ::IsWindow(priceList));
-        EXPECT_EQ("Pila", Invoice().items[0].name.text.str()); // the rows stay
-        EXPECT_TRUE(Invoice().numberShown);
-        EXPECT_EQ(booked + 1, Invoice().number);
-        EXPECT_EQ(mine, Form().FieldText(INVOICE_FIELD_NUMBER).str());
+        EXPECT_EQ("Pila", Invoice().items[0].name.text.str());
+        EXPECT_EQ("Pila", Form().FieldText(ItemNameField(1)).str());
         EXPECT_EQ(TRY_SERIES_TAKE, Invoice().pendingKind);
         while (CWnd* open = plat::FindWindowOfType<AdresyLumoWnd>())
             Press(open, VK_ESCAPE);
         EXPECT_FALSE(Form().InModalState());
 
-        if (c.wizardAgain) {
+        if (c.wizard) {
+            // The booked invoice again, under its own number, as the wizard found it.
+            EXPECT_FALSE(Invoice().numberShown);
+            EXPECT_EQ(booked, Invoice().number);
+            EXPECT_EQ(b, Form().FieldText(INVOICE_FIELD_NUMBER).str());
+            // The working file holds it too, with the take waiting under its key.
+            InvoiceFormRecord kept;
+            ASSERT_EQ(0, LoadWorkingInvoiceFile(kept, app->data.gLocalDataFolder));
+            EXPECT_EQ(TRY_SERIES_TAKE, kept.pendingKind);
+            EXPECT_EQ(booked, kept.number);
+            EXPECT_FALSE(kept.numberShown);
+            EXPECT_EQ("Pila", kept.items[0].name.text.str());
+            // As its box says, the user starts the wizard again: it takes the next number.
             responder.Clear();
             ASSERT_NO_FATAL_FAILURE(TakeNumberInWizard(*app, responder));
             EXPECT_EQ(booked + 1, Invoice().number);
             EXPECT_FALSE(Invoice().numberShown);
+        } else {
+            EXPECT_TRUE(Invoice().numberShown);
+            EXPECT_EQ(booked + 1, Invoice().number);
+            EXPECT_EQ(mine, Form().FieldText(INVOICE_FIELD_NUMBER).str());
         }
         Invoice().items[0].name = MakeStoredText("Kladivo");
         Invoice().items[0].unitPrice = Invoice().items[0].total = 363;

@@ -247,6 +247,14 @@ CString DatabaseFailureText(DatabaseFailure failure, const IBPP::SQLException& e
     return text;
 }
 
+bool IsLockConflict(const IBPP::Exception& e) {
+    const auto* sql = dynamic_cast<const IBPP::SQLException*>(&e);
+    if (!sql)
+        return false;
+    const std::vector<int>& codes = sql->EngineCodes();
+    return Has(codes, kIscDeadlock) || Has(codes, kIscLockConflict) || Has(codes, kIscUpdateConflict);
+}
+
 CString OtherDatabaseErrorText(const IBPP::Exception& e) {
     // An attach without an answer is told in the program's own words already.
     if (dynamic_cast<const IBPP::NoAnswer*>(&e))
@@ -265,6 +273,25 @@ CString OtherDatabaseErrorText(const IBPP::Exception& e) {
     CString text;
     text.Format("%s\n\nPodrobnosti pro technickou podporu: %s", sentence, e.ErrorMessage());
     return text;
+}
+
+namespace {
+
+thread_local const char* lostConnectionAdvice = nullptr;
+
+} // namespace
+
+LostConnectionAdvice::LostConnectionAdvice(const char* advice) : previous_(lostConnectionAdvice) {
+    lostConnectionAdvice = advice;
+}
+
+LostConnectionAdvice::~LostConnectionAdvice() {
+    lostConnectionAdvice = previous_;
+}
+
+CString LostConnectionText() {
+    return CString("Spojení se serverem databáze bylo přerušeno. ") +
+           (lostConnectionAdvice ? lostConnectionAdvice : "Opakujte prosím akci.");
 }
 
 namespace {

@@ -32,8 +32,7 @@ int32_t gDwInstanceCounter = -1;
 
 namespace {
 
-// The box of an operation that found its connection gone (the database it names follows).
-const char kLostConnectionText[] = "Spojení se serverem databáze bylo přerušeno. Opakujte prosím akci.";
+// The caption of the box of an operation that found its connection gone.
 const char kLostConnectionCaption[] = "Chyba spojení";
 
 } // namespace
@@ -99,7 +98,7 @@ bool ShowError(const IBPP::Exception& e, QuorvelFbConnection& connection) {
     if (WithholdDatabaseError())
         return true;
     NoteDatabaseFailureTold(DatabaseFailure::unreachable, connection.server, connection.databaseFile);
-    CString text = CString(kLostConnectionText) + "\n\nDatabáze: " +
+    CString text = LostConnectionText() + "\n\nDatabáze: " +
                    ShownDatabasePath(connection.server.c_str(), connection.databaseFile.c_str());
     if (!connection.server.empty())
         text += CString(", server ") + connection.server.c_str();

@@ -7,6 +7,7 @@
 // Each statement runs in a transaction of its own and is committed at once; a refused statement
 // is shown in the box of the database's errors (store/DatabaseFailure.h). An attachment that failed
 // is told once, by its own box: the statements that then cannot run add none. GUI thread.
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,15 @@ public:
     bool CommitBatch();
     // Like Execute, but the failure's text is returned in error instead of being shown.
     bool ExecuteQuietly(const CString& statement, CString& error);
+    // Until the deadline a statement that meets another transaction's hold on what it changes (a
+    // lock conflict, a deadlock, an update conflict: another station doing the same at the same
+    // moment) shows nothing: outside a batch it runs again in a new transaction after a short
+    // pause; in a batch the batch stops there (ConflictMet), CommitBatch rolls it back and returns
+    // false, and the caller runs the batch again. From the deadline on such a statement fails as
+    // any other, with its box.
+    void QuietConflictsUntil(std::chrono::steady_clock::time_point deadline);
+    // True when the batch ended by such a conflict (reset by BeginBatch).
+    bool ConflictMet() const { return conflictMet_; }
 
     // What the system tables say (names in upper case, as unquoted identifiers are stored).
     bool RelationExists(const CString& name);
@@ -67,7 +77,14 @@ private:
     IBPP::Transaction batch_;
     bool attachFailed_ = false;
     CString attachError_;
+    std::chrono::steady_clock::time_point quietUntil_{};
+    bool conflictMet_ = false;
+    // True while a conflict is met quietly.
+    bool Quiet(const IBPP::Exception& e) const;
 };
+
+// The pause before a statement or a batch that met another transaction's hold runs again.
+std::chrono::milliseconds ConflictPause();
 
 // A login name usable inside a statement: letters, digits, "_" and "$", starting with a letter,
 // at most 31 characters.

@@ -2,6 +2,8 @@
 // The application object: brings the program from an empty process to the invoice form, or to
 // the database manager's set-up wizard when the connection check finds a problem, and owns the
 // global tables for the whole run. GUI thread only.
+#include <string>
+
 #include "app/AppDataRecord.h"
 #include "app/GlobalTableLoad.h"
 #include "plat/wnd.h"
@@ -79,9 +81,10 @@ private:
     // The end of a start on a company database that cannot be used (its box shown): no main
     // window, exit status 1.
     void EndOnUnusableDatabase();
-    // The end of a start whose company database another program has open: the folder-in-use box,
-    // the session marker left as it is, no main window, exit status 1.
-    void EndOnFolderInUse();
+    // The end of a start whose database (a native path) another program has open: the box of the
+    // folder in use, or of the shared database and its holder when it lies outside the data
+    // folder; the session marker left as it is, no main window, exit status 1.
+    void EndOnFolderInUse(const std::string& database);
     void ShowSplash();
     void CloseSplash();
 };

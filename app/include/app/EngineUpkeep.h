@@ -7,6 +7,7 @@
 //
 // GUI thread.
 #include <functional>
+#include <string>
 
 #include "plat/cstring.h"
 
@@ -45,8 +46,9 @@ enum class UpkeepResult {
 // is a database that is not one of the program's (CompanyCheck.h). The company database with
 // errors the mending left is refused: its box says the program ends (companyDamaged). folderInUse,
 // with nothing shown, when the engine refused a validation because another program has the
-// database open.
+// database open; inUse, when given, then receives that database's path.
 UpkeepResult LookAfterEmbeddedDatabases(const CString& databaseFolder, const CString& databaseFile,
-                                        const std::function<void(const CString&)>& progress);
+                                        const std::function<void(const CString&)>& progress,
+                                        std::string* inUse = nullptr);
 
 } // namespace QuorvelUniDLL

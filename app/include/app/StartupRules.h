@@ -2,8 +2,10 @@
 // Rules of the start-up that need no window: the settings file's name, the remote installation's
 // completion, the data caption and the company's data folders.
 #include <string>
+#include <vector>
 
 #include "plat/cstring.h"
+#include "plat/folderlock.h"
 #include "store/QuorvelFBManagerCore.h"
 
 namespace QuorvelUniDLL {
@@ -59,6 +61,11 @@ StartProblem PrepareProgramStart(const std::string& dataFolder, const std::strin
 CString FileErrorReason(int error);
 // The problem of a data folder (UTF-8) that another running program uses: status 1, "Poradce".
 StartProblem FolderInUseProblem(const std::string& folder);
+// The problem of a database (UTF-8 path) that another running program has open: inside the data
+// folder (UTF-8) the folder's problem above; elsewhere (a shared folder of databases the settings
+// name) one that names the database and the first of its holders, not the data folder.
+StartProblem DatabaseInUseProblem(const std::string& dataFolder, const std::string& database,
+                                  const std::vector<plat::FileHolder>& holders);
 
 // True for the embedded engine (empty name) and for "localhost" and "127.0.0.1" exactly, alone or
 // followed by "/" and the server's port.
@@ -66,6 +73,8 @@ bool IsLocalServer(const CString& server);
 // "Online %s" when remote-connection station files were loaded, "Data: %s" for a local server,
 // else "Data: %s na %s" with the server.
 CString DataCaption(const CString& company, const CString& server, int remoteFiles);
+// The data caption naming the signed-in user: caption + ", přihlášen: " + user.
+CString SignedInCaption(const CString& caption, const CString& user);
 
 // A company name as one folder name: "\", "/" and ":" become "_", and so does the second of two
 // dots, so the name can never leave the "Data" folder; an empty name becomes "_".

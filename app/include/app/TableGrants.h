@@ -1,12 +1,18 @@
 #pragma once
 // The rights of the two database logins: the application login may do everything with the
 // company's tables and the company list, the second login may only read them.
+#include <chrono>
+
 #include "plat/cstring.h"
 
 namespace QuorvelUniDLL {
 
 class QuorvelFBManagerCore;
 class QuorvelAdminDatabase;
+
+// How long the grants wait for another station that grants the same at the same moment before a
+// conflict with it is told as any refusal.
+constexpr std::chrono::seconds GRANT_CONFLICT_WAIT{10};
 
 // The 48 company tables every installation grants, in their order.
 extern const char* const kGrantedTables[48];

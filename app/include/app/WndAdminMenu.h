@@ -49,6 +49,9 @@ public:
     WndAdminPrava* OpenRightsWindow();
     void OpenHelp();
     void SwitchSignIn();
+    // The switch's caption by Admin's password in the users store: "Zapnout přihlašování" while it
+    // is empty, else "Vypnout přihlašování" (the users window's closing asks again).
+    void ShowSignInSwitch();
 
     CWnd* returnWindow = nullptr; // set by the creator after construction
     CWnd* owner = nullptr;

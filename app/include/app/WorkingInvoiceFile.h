@@ -44,6 +44,16 @@ std::string WorkingInvoiceFileBytes(const InvoiceFormRecord& invoice);
 // A text length of 0 or below gives an empty text; one beyond the bytes left ends the reading.
 int LoadWorkingInvoiceFile(InvoiceFormRecord& invoice, const CString& localDataFolder);
 
+// The working file of the form at the start and after a company switch: read as
+// LoadWorkingInvoiceFile does. A file that could not be read whole (damaged, cut short, empty) is
+// kept beside it under a name of its own that no later copy takes (DAMAGED_WORKING_FILE_MARK and
+// the time, a number added when taken), the invoice becomes NewCompanyInvoice and a fresh working
+// file holds it; one box owned by `owner` says what was found, where the file is kept and that the
+// form starts empty. The file is never written over unread. Returns LoadWorkingInvoiceFile's result.
+int OpenWorkingInvoiceFile(InvoiceFormRecord& invoice, const CString& localDataFolder, HWND owner);
+// What the name of a kept damaged working file adds to "zodedev.dtw".
+constexpr char DAMAGED_WORKING_FILE_MARK[] = ".poskozeny-";
+
 // Writes the invoice over the working file of the folder through a flushed temporary file, so
 // the old file stays whole until the new one replaces it. The file must exist: a missing one is
 // never created. False after one box: "Hlavní formulář nelze uložit. Chyba číslo 578412." with

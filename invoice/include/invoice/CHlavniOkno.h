@@ -166,8 +166,20 @@ public:
     void OnVatRateChosen(int field);
     // The next number of the chosen series (current row of the document series) into the form.
     // While the new-invoice wizard runs, its next step waits for the take, and a take that failed
-    // or whose outcome is not known ends the wizard.
+    // or whose outcome is not known ends the wizard and brings the form back as the wizard found
+    // it (RestoreFormBeforeWizard); a lost connection's box then says so.
     void OnInvoiceSeriesChosen();
+    // The form as the new-invoice wizard found it: its invoice with its own number (or an empty
+    // form), its customer and recipient; a take whose outcome is not known stays under its key
+    // for the series' next choice. Nothing when the wizard kept no form.
+    void RestoreFormBeforeWizard();
+    // What the new-invoice wizard found when it began: the invoice and the station's customer and
+    // recipient cells.
+    struct WizardStart {
+        InvoiceFormRecord invoice;
+        CString customer, recipient;
+    };
+    std::unique_ptr<WizardStart> wizardStart;
     // The take of OnInvoiceSeriesChosen: true when the form holds the number taken. A take whose
     // reply was lost leaves the form showing the series' number without holding it.
     bool TakeChosenSeriesNumber();

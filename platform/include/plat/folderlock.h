@@ -8,6 +8,7 @@
 // released by Release, the destructor, or the end of the process however it ends. The start takes
 // the process's lock (ProcessFolderLock); the engine's session marker relies on it.
 #include <string>
+#include <vector>
 
 namespace plat {
 
@@ -43,5 +44,15 @@ private:
 
 // The process's own lock of its data folder.
 FolderLock& ProcessFolderLock();
+
+// A running program that holds a file open.
+struct FileHolder {
+    int pid = 0;
+    std::string program; // its name as the system gives it (at most 15 bytes)
+    std::string folder;  // its current folder, UTF-8 ("" when the system does not tell)
+};
+// The other processes that have the file (UTF-8 path) open, as far as the system lets this user
+// see them (its own processes): none when none is found.
+std::vector<FileHolder> ProcessesHoldingFile(const std::string& path);
 
 } // namespace plat

@@ -65,9 +65,27 @@ private:
 };
 // True while a DatabaseErrorsWithheld of this thread lives; the error is then counted, not shown.
 bool WithholdDatabaseError();
+// While one lives, the box of a connection the server cut (on its thread) tells the action's own
+// advice, what the user does now that the action stopped, in place of "Opakujte prosím akci.".
+// Nested scopes: the innermost one counts.
+class LostConnectionAdvice {
+public:
+    explicit LostConnectionAdvice(const char* advice);
+    ~LostConnectionAdvice();
+    LostConnectionAdvice(const LostConnectionAdvice&) = delete;
+    LostConnectionAdvice& operator=(const LostConnectionAdvice&) = delete;
+
+private:
+    const char* previous_;
+};
+// The text of the lost-connection box (without the database it names).
+CString LostConnectionText();
 // The text of an error without a clearer meaning: a Czech sentence, then the engine's own text as
 // a detail for support.
 CString OtherDatabaseErrorText(const IBPP::Exception& e);
+// True for an error of another transaction's hold on what the statement changes: a lock
+// conflict, a deadlock, an update conflict.
+bool IsLockConflict(const IBPP::Exception& e);
 
 // Notes that the server answered the login now: an attachment was made with it, or one made with
 // it worked until its connection was found cut.
