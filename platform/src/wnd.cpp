@@ -371,6 +371,11 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
+namespace {
+// F10 went down with no other key since: its release enters the menu bar.
+thread_local bool tF10Alone = false;
+} // namespace
+
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INPUTLANGCHANGEREQUEST:
@@ -382,13 +387,26 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SYSCOMMAND:
         if ((wParam & 0xFFF0) == SC_CLOSE)
             SendMessage(WM_CLOSE, 0, 0);
+        else if ((wParam & 0xFFF0) == SC_KEYMENU && impl_)
+            plat::detail::ToggleMenuBarByKeyboard(impl_.get());
         return 0;
     case WM_SYSKEYDOWN:
         // Alt+F4 closes the top-level window, read in its place among the keys typed.
         if (wParam == VK_F4 && (lParam & (1 << 29)))
             if (CWnd* top = GetTopLevelParent())
                 top->PostMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
+        tF10Alone = wParam == VK_F10 && !(lParam & (1 << 29)) && !(GetKeyState(VK_SHIFT) & 0x8000) &&
+                    !(GetKeyState(VK_CONTROL) & 0x8000);
         return 0;
+    case WM_SYSKEYUP:
+        // F10 pressed and released alone enters the menu bar of the top-level window (Alt alone
+        // does so in Qt's own menu bar).
+        if (wParam == VK_F10 && tF10Alone) {
+            tF10Alone = false;
+            if (CWnd* top = GetTopLevelParent())
+                top->SendMessage(WM_SYSCOMMAND, SC_KEYMENU, 0);
+        }
+        break;
     case WM_PAINT: {
         CPaintDC dc(this);
         return 0;

@@ -7,6 +7,7 @@
 #include <set>
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScrollBar>
@@ -124,6 +125,25 @@ void SyncMenuBar(CWnd::Impl* impl) {
     AddItems(impl->menuBar, impl->menu->m_hMenu, impl->hwnd);
     impl->menuBar->show();
     plat::detail::LayoutFrame(impl);
+}
+
+void ToggleMenuBarByKeyboard(CWnd::Impl* impl) {
+    QMenuBar* bar = impl && impl->topLevel ? impl->menuBar.data() : nullptr;
+    if (!bar || !bar->isVisible() || !bar->isEnabled())
+        return;
+    // Qt's menu bar enters its keyboard mode (and leaves it) when Alt is pressed and released alone
+    // in its window: it notes the press from the shortcut check its window gets and toggles on the
+    // release, which it watches for in the whole application. Those two events, and nothing else:
+    // the release is kept from the bar and its window.
+    QKeyEvent press(QEvent::ShortcutOverride, Qt::Key_Alt, Qt::NoModifier);
+    QCoreApplication::sendEvent(bar->window(), &press);
+    struct Swallow : QObject {
+        bool eventFilter(QObject*, QEvent*) override { return true; }
+    } swallow;
+    bar->installEventFilter(&swallow);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+    QCoreApplication::sendEvent(bar, &release);
+    bar->removeEventFilter(&swallow);
 }
 
 void LayoutFrame(CWnd::Impl* impl) {
