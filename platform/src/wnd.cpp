@@ -8,6 +8,9 @@
 
 #include <QLabel>
 #include <QWindow>
+#include <qpa/qplatformnativeinterface.h>
+
+#include <xcb/xcb.h>
 
 #include "plat/gdi.h"
 #include "qtbridge.h"
@@ -554,6 +557,31 @@ void RaiseWithOwned(HWND hwnd) {
     }
 }
 
+// A window manager keeps a window above the one its WM_TRANSIENT_FOR names only when it manages
+// that one already when it reads the name: an owned window shown before its owner (the tool bar a
+// frame floats while it is created) would stand anywhere, under its owner too. When the owner
+// shows, its visible owned windows name it again, after the owner's own map request on the same
+// connection, so that the manager reads the name once it manages the owner.
+void NameOwnerAgain(HWND hwnd) {
+    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+        return;
+    CWnd::Impl* impl = ImplOf(hwnd);
+    QWindow* owner = impl && impl->outer ? impl->outer->windowHandle() : nullptr;
+    QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
+    auto* connection =
+        native ? static_cast<xcb_connection_t*>(native->nativeResourceForIntegration("connection")) : nullptr;
+    if (!owner || !connection)
+        return;
+    const auto ownerId = static_cast<xcb_window_t>(owner->winId());
+    for (HWND h : Dependents(hwnd, true, false)) {
+        CWnd::Impl* o = ImplOf(h);
+        QWindow* owned = o && o->outer && o->outer->isVisible() ? o->outer->windowHandle() : nullptr;
+        if (owned && owned->transientParent() == owner)
+            xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(owned->winId()),
+                                XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &ownerId);
+    }
+}
+
 } // namespace
 
 BOOL CWnd::ShowWindow(int cmdShow) {
@@ -606,6 +634,8 @@ BOOL CWnd::ShowWindow(int cmdShow) {
         outer->show();
         break;
     }
+    if (impl->topLevel && !wasVisible)
+        NameOwnerAgain(self);
     if (impl->topLevel && cmdShow != SW_SHOWNOACTIVATE && cmdShow != SW_SHOWNA && cmdShow != SW_MINIMIZE &&
         cmdShow != SW_SHOWMINIMIZED) {
         RequestActivation(outer);

@@ -7,6 +7,7 @@
 #include <set>
 
 #include <QAction>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -78,7 +79,25 @@ void AddItems(QWidget* menuWidget, HMENU h, HWND target) {
     }
 }
 
+// A pop-up menu keeps the entry the keyboard marked through a crossing that the pointer did not
+// make: the pointer grab of a menu that opens or closes tells it the pointer left it, which
+// would unmark the entry, and Return typed next would choose nothing.
+class MenuKeepsItsEntry : public QObject {
+public:
+    explicit MenuKeepsItsEntry(QMenu* menu) : QObject(menu) {}
+
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Show)
+            pointerAtShow_ = QCursor::pos();
+        return e->type() == QEvent::Leave && QCursor::pos() == pointerAtShow_;
+    }
+
+private:
+    QPoint pointerAtShow_;
+};
+
 void FillQMenu(QMenu* qmenu, HMENU h, HWND target) {
+    qmenu->installEventFilter(new MenuKeepsItsEntry(qmenu));
     // Entries are read when the menu opens, so checks and greying set later show.
     QObject::connect(qmenu, &QMenu::aboutToShow, [qmenu, h, target]() {
         qmenu->clear();

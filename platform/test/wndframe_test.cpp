@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QWidget>
 
 #include "plat/ctrl.h"
 #include "plat/testing.h"
@@ -78,6 +79,9 @@ TEST(FrameMenuKeys, F10AndAltAloneEnterTheMenuBarWhereArrowsAndReturnChoose) {
         {"Esc leaves the bar", {f10, esc}, {}},
         {"Esc closes the open menu, a second Esc leaves the bar", {f10, down, esc, esc}, {}},
         {"F10 again leaves the bar", {f10, f10}, {}},
+        {"after a menu closed by Esc and the bar left, F10 and the keys choose again",
+         {f10, down, esc, esc, f10, down, enter},
+         {40005}},
         {"Alt again leaves the bar", {alt, right, alt}, {}},
         {"a key typed with Alt held enters nothing", {0, down, enter}, {}},
     };
@@ -100,6 +104,23 @@ TEST(FrameMenuKeys, F10AndAltAloneEnterTheMenuBarWhereArrowsAndReturnChoose) {
         frame->DestroyWindow();
         plat::PumpMessages();
     }
+}
+
+// The pointer grab of a menu opening tells it that the pointer left it, the pointer unmoved: the
+// entry the keyboard marked stays, and Return chooses it.
+TEST(FrameMenuKeys, ACrossingThePointerDidNotMakeKeepsTheMarkedEntry) {
+    auto* frame = new MenuFrame();
+    ASSERT_TRUE(WaitFor([&]() { return QApplication::activeWindow() != nullptr; }));
+    plat::QueueKey(&frame->field, VK_F10);
+    plat::QueueKey(&frame->field, VK_DOWN);
+    ASSERT_TRUE(WaitFor([&]() { return QApplication::activePopupWidget() != nullptr; }));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(QApplication::activePopupWidget(), &leave);
+    plat::QueueKey(&frame->field, VK_RETURN);
+    EXPECT_TRUE(WaitFor([&]() { return !frame->commands.empty(); }));
+    EXPECT_EQ(std::vector<UINT>{40005}, frame->commands);
+    frame->DestroyWindow();
+    plat::PumpMessages();
 }
 
 } // namespace
