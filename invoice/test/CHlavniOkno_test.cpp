@@ -174,6 +174,46 @@ TEST_F(MainWindowTest, DataMenuCommandsReachTheirGuardAndTheNetworkOnesWorkForEv
     EXPECT_TRUE(responder.PendingAnswers().empty());
 }
 
+// The menu by the keyboard, each path typed before the program reads any key: F10 and the arrows
+// to Síť, "Zobrazit síťový název této stanice"; Alt alone, Down and Return to Faktura, "Nová - F2";
+// F10 and Esc leave the bar, so that the next F10 enters it again. The invoice number field has the
+// focus, as after the start.
+TEST_F(MainWindowTest, F10AltAndTheArrowsReachMenuCommands) {
+    const std::string stationName = plat::Cp1250ToUtf8("Síťový název je: ");
+    const std::string newInvoice = plat::Cp1250ToUtf8("Spustit průvodce pro vytvoření nové faktury ?");
+    const struct {
+        const char* what;
+        std::vector<UINT> keys;
+        const std::string& box;
+        int answer;
+    } cases[] = {
+        {"F10 to Síť, its second entry",
+         {VK_F10, VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_DOWN, VK_DOWN, VK_RETURN},
+         stationName,
+         IDOK},
+        {"Alt alone, the first entry of Faktura", {VK_MENU, VK_DOWN, VK_RETURN}, newInvoice, IDNO},
+        {"F10 and Esc leave the bar", {VK_F10, VK_ESCAPE, VK_F10, VK_DOWN, VK_RETURN}, newInvoice, IDNO},
+    };
+    frame->ShowWindow(SW_SHOW);
+    frame->SetActiveWindow();
+    for (int i = 0; i < 500 && CWnd::GetActiveWindow() != frame; ++i)
+        plat::PumpMessages(10);
+    ASSERT_EQ(frame, CWnd::GetActiveWindow());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const size_t before = responder.Boxes().size();
+        responder.Answer(c.box, c.answer);
+        for (UINT key : c.keys)
+            plat::QueueKey(frame, key);
+        for (int i = 0; i < 500 && responder.Boxes().size() == before; ++i)
+            plat::PumpMessages(10);
+        EXPECT_TRUE(responder.PendingAnswers().empty());
+        ASSERT_EQ(before + 1, responder.Boxes().size());
+        EXPECT_NE(std::string::npos, responder.Boxes().back().textUtf8.find(c.box));
+        plat::PumpMessages();
+    }
+}
+
 TEST_F(MainWindowTest, CloseBoxAsksAndOnlyYesDestroysTheWindow) {
     responder.Answer(kExitQuestion, IDNO);
     frame->SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);

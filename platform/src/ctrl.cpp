@@ -47,6 +47,10 @@ QColor ToQColor(COLORREF c) {
     return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
 }
 
+bool AltAlone(const QKeyEvent* e) {
+    return e->key() == Qt::Key_Alt && (e->modifiers() & ~(Qt::AltModifier | Qt::MetaModifier)) == 0;
+}
+
 // Routes the input of a control's inner Qt widget through the control's window (its client
 // widget), so that the control's WindowProc sees every key, focus change and click first.
 // Mouse presses reach the inner widget's own handling only when the handler called Default().
@@ -71,6 +75,11 @@ public:
         case QEvent::ShortcutOverride:
             if (e->type() != QEvent::ShortcutOverride)
                 QCoreApplication::sendEvent(client_, e);
+            else if (AltAlone(static_cast<QKeyEvent*>(e))) {
+                // Passed on to the window: its menu bar learns of Alt pressed alone from it.
+                e->ignore();
+                return true;
+            }
             e->accept();
             return true;
         case QEvent::InputMethod:

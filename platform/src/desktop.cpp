@@ -4,10 +4,12 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -77,6 +79,27 @@ public:
     }
 };
 
+// Ctrl+C (or Ctrl+Insert) in a box puts its caption, text and buttons on the clipboard, framed by
+// dashed lines, as a Win32 box does.
+class BoxCopiesItsText : public QObject {
+public:
+    explicit BoxCopiesItsText(QStringList buttons) : buttons_(std::move(buttons)) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || !static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy))
+            return false;
+        const auto* box = static_cast<QMessageBox*>(watched);
+        const QString line = QStringLiteral("---------------------------\n");
+        QApplication::clipboard()->setText(line + box->windowTitle() + QLatin1Char('\n') + line +
+                                           box->text() + QLatin1Char('\n') + line +
+                                           buttons_.join(QStringLiteral("   ")) + QLatin1Char('\n') + line);
+        return true;
+    }
+
+private:
+    QStringList buttons_;
+};
+
 // beforeLoop, when given, gets the box before its modal loop starts; a box with a bound (seconds,
 // above 0) closes itself then as Esc would.
 int ShowBox(HWND owner, const CString& text, const CString& caption, UINT type,
@@ -134,8 +157,13 @@ int ShowBox(HWND owner, const CString& text, const CString& caption, UINT type,
     for (const Choice& c : choices)
         buttons |= c.button;
     box.setStandardButtons(buttons);
-    for (const Choice& c : choices)
+    QStringList labels;
+    for (const Choice& c : choices) {
         box.button(c.button)->setText(ToQt(c.label));
+        labels << ToQt(c.label);
+    }
+    BoxCopiesItsText copier(labels);
+    box.installEventFilter(&copier);
     // The first button is the default, the second when the box asks for it.
     const bool second = (type & MB_DEFMASK) == MB_DEFBUTTON2 && choices.size() > 1;
     box.setDefaultButton(second ? choices[1].button : choices.front().button);

@@ -201,6 +201,19 @@ void QueueKey(CWnd* wnd, UINT vk, const char* textUtf8, bool shift) {
     }
 }
 
+void QueueAltKey(CWnd* wnd, UINT vk) {
+    QWindow* window = DesktopWindowOf(wnd);
+    if (!window)
+        return;
+    const KeyOfVk k = MakeKey(vk, nullptr, false, true, false);
+    // As the keyboard reports them: the modifiers held before each key went down or up.
+    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+        window, QEvent::KeyPress, Qt::Key_Alt, Qt::NoModifier, QString());
+    QueueKeyEvents(window, k.key, k.mods, k.text);
+    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+        window, QEvent::KeyRelease, Qt::Key_Alt, Qt::AltModifier, QString());
+}
+
 void QueueText(CWnd* wnd, const char* textUtf8) {
     QWindow* window = DesktopWindowOf(wnd);
     if (!window || !textUtf8)

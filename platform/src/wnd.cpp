@@ -8,6 +8,9 @@
 
 #include <QLabel>
 #include <QWindow>
+#include <qpa/qplatformnativeinterface.h>
+
+#include <xcb/xcb.h>
 
 #include "plat/gdi.h"
 #include "qtbridge.h"
@@ -371,6 +374,11 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
+namespace {
+// F10 went down with no other key since: its release enters the menu bar.
+thread_local bool tF10Alone = false;
+} // namespace
+
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INPUTLANGCHANGEREQUEST:
@@ -382,13 +390,26 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SYSCOMMAND:
         if ((wParam & 0xFFF0) == SC_CLOSE)
             SendMessage(WM_CLOSE, 0, 0);
+        else if ((wParam & 0xFFF0) == SC_KEYMENU && impl_)
+            plat::detail::ToggleMenuBarByKeyboard(impl_.get());
         return 0;
     case WM_SYSKEYDOWN:
         // Alt+F4 closes the top-level window, read in its place among the keys typed.
         if (wParam == VK_F4 && (lParam & (1 << 29)))
             if (CWnd* top = GetTopLevelParent())
                 top->PostMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
+        tF10Alone = wParam == VK_F10 && !(lParam & (1 << 29)) && !(GetKeyState(VK_SHIFT) & 0x8000) &&
+                    !(GetKeyState(VK_CONTROL) & 0x8000);
         return 0;
+    case WM_SYSKEYUP:
+        // F10 pressed and released alone enters the menu bar of the top-level window (Alt alone
+        // does so in Qt's own menu bar).
+        if (wParam == VK_F10 && tF10Alone) {
+            tF10Alone = false;
+            if (CWnd* top = GetTopLevelParent())
+                top->SendMessage(WM_SYSCOMMAND, SC_KEYMENU, 0);
+        }
+        break;
     case WM_PAINT: {
         CPaintDC dc(this);
         return 0;
@@ -536,6 +557,31 @@ void RaiseWithOwned(HWND hwnd) {
     }
 }
 
+// A window manager keeps a window above the one its WM_TRANSIENT_FOR names only when it manages
+// that one already when it reads the name: an owned window shown before its owner (the tool bar a
+// frame floats while it is created) would stand anywhere, under its owner too. When the owner
+// shows, its visible owned windows name it again, after the owner's own map request on the same
+// connection, so that the manager reads the name once it manages the owner.
+void NameOwnerAgain(HWND hwnd) {
+    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+        return;
+    CWnd::Impl* impl = ImplOf(hwnd);
+    QWindow* owner = impl && impl->outer ? impl->outer->windowHandle() : nullptr;
+    QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
+    auto* connection =
+        native ? static_cast<xcb_connection_t*>(native->nativeResourceForIntegration("connection")) : nullptr;
+    if (!owner || !connection)
+        return;
+    const auto ownerId = static_cast<xcb_window_t>(owner->winId());
+    for (HWND h : Dependents(hwnd, true, false)) {
+        CWnd::Impl* o = ImplOf(h);
+        QWindow* owned = o && o->outer && o->outer->isVisible() ? o->outer->windowHandle() : nullptr;
+        if (owned && owned->transientParent() == owner)
+            xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(owned->winId()),
+                                XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &ownerId);
+    }
+}
+
 } // namespace
 
 BOOL CWnd::ShowWindow(int cmdShow) {
@@ -588,6 +634,8 @@ BOOL CWnd::ShowWindow(int cmdShow) {
         outer->show();
         break;
     }
+    if (impl->topLevel && !wasVisible)
+        NameOwnerAgain(self);
     if (impl->topLevel && cmdShow != SW_SHOWNOACTIVATE && cmdShow != SW_SHOWNA && cmdShow != SW_MINIMIZE &&
         cmdShow != SW_SHOWMINIMIZED) {
         RequestActivation(outer);

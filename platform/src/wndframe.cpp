@@ -7,6 +7,8 @@
 #include <set>
 
 #include <QAction>
+#include <QCursor>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScrollBar>
@@ -77,7 +79,25 @@ void AddItems(QWidget* menuWidget, HMENU h, HWND target) {
     }
 }
 
+// A pop-up menu keeps the entry the keyboard marked through a crossing that the pointer did not
+// make: the pointer grab of a menu that opens or closes tells it the pointer left it, which
+// would unmark the entry, and Return typed next would choose nothing.
+class MenuKeepsItsEntry : public QObject {
+public:
+    explicit MenuKeepsItsEntry(QMenu* menu) : QObject(menu) {}
+
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Show)
+            pointerAtShow_ = QCursor::pos();
+        return e->type() == QEvent::Leave && QCursor::pos() == pointerAtShow_;
+    }
+
+private:
+    QPoint pointerAtShow_;
+};
+
 void FillQMenu(QMenu* qmenu, HMENU h, HWND target) {
+    qmenu->installEventFilter(new MenuKeepsItsEntry(qmenu));
     // Entries are read when the menu opens, so checks and greying set later show.
     QObject::connect(qmenu, &QMenu::aboutToShow, [qmenu, h, target]() {
         qmenu->clear();
@@ -124,6 +144,25 @@ void SyncMenuBar(CWnd::Impl* impl) {
     AddItems(impl->menuBar, impl->menu->m_hMenu, impl->hwnd);
     impl->menuBar->show();
     plat::detail::LayoutFrame(impl);
+}
+
+void ToggleMenuBarByKeyboard(CWnd::Impl* impl) {
+    QMenuBar* bar = impl && impl->topLevel ? impl->menuBar.data() : nullptr;
+    if (!bar || !bar->isVisible() || !bar->isEnabled())
+        return;
+    // Qt's menu bar enters its keyboard mode (and leaves it) when Alt is pressed and released alone
+    // in its window: it notes the press from the shortcut check its window gets and toggles on the
+    // release, which it watches for in the whole application. Those two events, and nothing else:
+    // the release is kept from the bar and its window.
+    QKeyEvent press(QEvent::ShortcutOverride, Qt::Key_Alt, Qt::NoModifier);
+    QCoreApplication::sendEvent(bar->window(), &press);
+    struct Swallow : QObject {
+        bool eventFilter(QObject*, QEvent*) override { return true; }
+    } swallow;
+    bar->installEventFilter(&swallow);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+    QCoreApplication::sendEvent(bar, &release);
+    bar->removeEventFilter(&swallow);
 }
 
 void LayoutFrame(CWnd::Impl* impl) {

@@ -150,6 +150,9 @@ void RepaintBeneath(HWND hwnd, const QRect& frameArea);
 
 // Rebuilds the Qt menu bar of a top-level window from its menu.
 void SyncMenuBar(CWnd::Impl* impl);
+// Enters the keyboard mode of a top-level window's menu bar (its first entry highlighted, the keys
+// move in it), or leaves it when the bar is in it; nothing for a window without a menu bar.
+void ToggleMenuBarByKeyboard(CWnd::Impl* impl);
 
 // Icons registered by id and the handles given out for them.
 extern std::map<UINT, QIcon> gIcons;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -21,6 +22,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <gtest/gtest.h>
+#include <qpa/qwindowsysteminterface.h>
 
 #include "plat/ctrl.h"
 #include "plat/print.h"
@@ -202,6 +204,56 @@ TEST(DesktopMessageBox, ABoxWithABoundThatNobodyAnswersClosesItselfAsEscWould) {
         EXPECT_EQ(c.answer, answer);
         // Only that box had the bound.
         EXPECT_EQ(0, plat::TakeBoxBound());
+    }
+}
+
+// Ctrl+C in a box puts its caption, text and buttons on the clipboard, as a Win32 box does, and
+// leaves the box open for its answer. The keys come as the desktop hands them in.
+TEST(DesktopMessageBox, CtrlCCopiesTheCaptionTextAndButtons) {
+    const struct {
+        UINT type;
+        const char* buttons;
+        int escAnswer;
+    } cases[] = {{MB_YESNO | MB_ICONQUESTION, "Ano   Ne", IDNO},
+                 {MB_OK | MB_ICONINFORMATION, "OK", IDOK},
+                 {MB_OKCANCEL, "OK   Storno", IDCANCEL}};
+    const auto type = [](QWindow* window, int key, Qt::KeyboardModifiers mods, const QString& text) {
+        for (QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease})
+            QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+                window, t, key, mods, text);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.buttons);
+        QApplication::clipboard()->clear();
+        bool copied = false, openAfterCopy = false, typed = false;
+        int polls = 0;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&]() {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->windowHandle())
+                return;
+            if (!typed) {
+                type(box->windowHandle(), Qt::Key_C, Qt::ControlModifier, QString(QChar(3)));
+                typed = true;
+            } else if (!QApplication::clipboard()->text().isEmpty() || ++polls > 300) {
+                copied = !QApplication::clipboard()->text().isEmpty();
+                openAfterCopy = box->isVisible();
+                type(box->windowHandle(), Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)));
+                poll.stop();
+            }
+        });
+        poll.start(10);
+        plat::InstallDesktopResponder();
+        const int answer = MessageBox(nullptr, "Smazat vybrané záznamy?", "Průvodce", c.type);
+        plat::SetResponder(nullptr);
+        plat::PumpMessages();
+        EXPECT_TRUE(copied);
+        EXPECT_TRUE(openAfterCopy);
+        EXPECT_EQ(c.escAnswer, answer);
+        const std::string line = "---------------------------\n";
+        EXPECT_EQ(line + u8"Průvodce\n" + line + u8"Smazat vybrané záznamy?\n" + line + c.buttons + "\n" +
+                      line,
+                  QApplication::clipboard()->text().toStdString());
     }
 }
 

@@ -57,4 +57,31 @@ TEST(ToolBar, FloatingButtonsPostTheirCommandsToTheFrame) {
     EXPECT_FALSE(::IsWindow(frame.bar.m_hWnd));
 }
 
+// The bar floats while its frame is created, before the frame shows: it stands above the frame
+// once the frame shows, and again after the frame was hidden and shown.
+TEST(ToolBar, FloatedBeforeItsFrameShowsItStandsAboveTheFrame) {
+    class HiddenFrame : public CFrameWnd {
+    public:
+        HiddenFrame() { Create(nullptr, "Tiskové sestavy", WS_OVERLAPPEDWINDOW, RECT{0, 0, 1280, 1024}); }
+        CToolBar bar;
+
+    protected:
+        void PostNcDestroy() override {}
+    } frame;
+    const UINT ids[] = {40004, 40003};
+    ASSERT_TRUE(frame.bar.CreateEx(&frame));
+    ASSERT_TRUE(frame.bar.SetButtons(ids, 2));
+    frame.bar.FloatAt(POINT{670, 300});
+    ASSERT_FALSE(frame.IsWindowVisible());
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        frame.ShowWindow(SW_SHOWNORMAL);
+        plat::PumpMessages(0);
+        EXPECT_TRUE(frame.bar.IsWindowVisible());
+        EXPECT_EQ(frame.m_hWnd, plat::TransientOwner(&frame.bar));
+        frame.ShowWindow(SW_HIDE);
+    }
+    frame.DestroyWindow();
+}
+
 } // namespace

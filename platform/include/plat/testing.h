@@ -26,6 +26,8 @@ void TypeText(CWnd* wnd, const char* textUtf8);
 // typed) and reach the program when it next pumps messages. Nothing is handled here.
 void QueueKey(CWnd* wnd, UINT vk, const char* textUtf8 = nullptr, bool shift = false);
 void QueueText(CWnd* wnd, const char* textUtf8);
+// A key typed with Alt held, queued as QueueKey: Alt goes down, the key down and up, Alt up.
+void QueueAltKey(CWnd* wnd, UINT vk);
 // Puts a text (UTF-8) on the clipboard.
 void SetClipboardText(const char* textUtf8);
 // Opens an edit control's context menu and chooses the entry with the object name

@@ -1,0 +1,126 @@
+// Frames: the menu bar reached from the keyboard.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QWidget>
+
+#include "plat/ctrl.h"
+#include "plat/testing.h"
+#include "plat/wnd.h"
+
+namespace {
+
+// A frame with a menu bar and an edit field that has the focus, as a form with its menu.
+class MenuFrame : public CFrameWnd {
+public:
+    MenuFrame() {
+        Create(nullptr, "Faktura", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(40, 40, 640, 440));
+        bar.CreateMenu();
+        invoice.CreatePopupMenu();
+        invoice.AppendMenu(MF_STRING, 40005, "Nová - F2");
+        invoice.AppendMenu(MF_STRING, 40006, "Uložit");
+        texts.CreatePopupMenu();
+        texts.AppendMenu(MF_STRING, 40041, "Názvy faktur");
+        texts.AppendMenu(MF_STRING, 154, "Seznam měn");
+        lists.CreatePopupMenu();
+        lists.AppendMenu(MF_STRING, 40008, "Adresář odběratelů");
+        lists.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(texts.m_hMenu), "Texty");
+        bar.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(invoice.m_hMenu), "Faktura");
+        bar.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(lists.m_hMenu), "Číselníky");
+        SetMenu(&bar);
+        field.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, CRect(20, 20, 220, 44), this, 1);
+        SetActiveWindow();
+        field.SetFocus();
+    }
+    std::string FieldText() {
+        CString text;
+        field.GetWindowText(text);
+        return text.GetString();
+    }
+
+    std::vector<UINT> commands;
+    CMenu bar, invoice, lists, texts;
+    CRichEditCtrl field;
+
+protected:
+    BOOL OnCommand(WPARAM w, LPARAM control) override {
+        if (!control) // a menu's command, not the field's notification
+            commands.push_back(LOWORD(w));
+        return TRUE;
+    }
+};
+
+// Pumps until done() holds, at most a few seconds.
+template <class Done> bool WaitFor(Done done) {
+    for (int i = 0; i < 500 && !done(); ++i)
+        plat::PumpMessages(10);
+    return done();
+}
+
+// F10, and Alt pressed and released alone, enter the menu bar with its first entry highlighted;
+// the arrows and Return choose an entry, Esc leaves, and the field takes the keys again. All keys
+// are typed before the program reads any, so each must go where the one before it left the
+// keyboard. A key typed with Alt held (Alt+Down looks a field's value up) enters nothing.
+TEST(FrameMenuKeys, F10AndAltAloneEnterTheMenuBarWhereArrowsAndReturnChoose) {
+    const UINT alt = VK_MENU, f10 = VK_F10, down = VK_DOWN, right = VK_RIGHT, esc = VK_ESCAPE,
+               enter = VK_RETURN;
+    const struct Case {
+        const char* what;
+        std::vector<UINT> keys; // 0: Alt+Down
+        std::vector<UINT> commands;
+    } cases[] = {
+        {"F10, Down, Return: the first entry", {f10, down, enter}, {40005}},
+        {"Alt alone, Down, Return", {alt, down, enter}, {40005}},
+        {"to an entry of a sub-menu", {f10, right, down, down, right, down, enter}, {154}},
+        {"Down to the second entry", {alt, down, down, enter}, {40006}},
+        {"Esc leaves the bar", {f10, esc}, {}},
+        {"Esc closes the open menu, a second Esc leaves the bar", {f10, down, esc, esc}, {}},
+        {"F10 again leaves the bar", {f10, f10}, {}},
+        {"after a menu closed by Esc and the bar left, F10 and the keys choose again",
+         {f10, down, esc, esc, f10, down, enter},
+         {40005}},
+        {"Alt again leaves the bar", {alt, right, alt}, {}},
+        {"a key typed with Alt held enters nothing", {0, down, enter}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* frame = new MenuFrame();
+        ASSERT_TRUE(WaitFor([&]() { return QApplication::activeWindow() != nullptr; }));
+        for (UINT key : c.keys) {
+            if (key == 0)
+                plat::QueueAltKey(&frame->field, VK_DOWN);
+            else
+                plat::QueueKey(&frame->field, key);
+        }
+        plat::QueueKey(&frame->field, 'X', "x");
+        EXPECT_TRUE(WaitFor([&]() { return frame->FieldText() == "x"; }))
+            << "the field got \"" << frame->FieldText() << "\"";
+        plat::PumpMessages();
+        EXPECT_EQ(c.commands, frame->commands);
+        EXPECT_EQ(nullptr, QApplication::activePopupWidget());
+        frame->DestroyWindow();
+        plat::PumpMessages();
+    }
+}
+
+// The pointer grab of a menu opening tells it that the pointer left it, the pointer unmoved: the
+// entry the keyboard marked stays, and Return chooses it.
+TEST(FrameMenuKeys, ACrossingThePointerDidNotMakeKeepsTheMarkedEntry) {
+    auto* frame = new MenuFrame();
+    ASSERT_TRUE(WaitFor([&]() { return QApplication::activeWindow() != nullptr; }));
+    plat::QueueKey(&frame->field, VK_F10);
+    plat::QueueKey(&frame->field, VK_DOWN);
+    ASSERT_TRUE(WaitFor([&]() { return QApplication::activePopupWidget() != nullptr; }));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(QApplication::activePopupWidget(), &leave);
+    plat::QueueKey(&frame->field, VK_RETURN);
+    EXPECT_TRUE(WaitFor([&]() { return !frame->commands.empty(); }));
+    EXPECT_EQ(std::vector<UINT>{40005}, frame->commands);
+    frame->DestroyWindow();
+    plat::PumpMessages();
+}
+
+} // namespace

@@ -1,0 +1,62 @@
+# The main window's menu by the keyboard: F10, and Alt pressed and released alone, enter the menu
+# bar on its first entry, the arrows and Return choose an entry, Esc leaves. Each path is typed at
+# once, without waiting for the menu, 40 ms and 0 ms between keys. Then the directly drawn delivery
+# note ("Tiskové sestavy") of a ticked row, reached so too, with its floating Tisk/Zavřít tool
+# window above it: a click on its Zavřít closes the note.
+# shellcheck shell=bash
+
+main='FAKTURA - DA'
+currencies='^Seznam měn$'
+question='^Nová faktura$'
+note='^Tiskové sestavy$'
+
+step "first start"
+start_program "$work/data" "$main"
+
+for delay in 40 0; do
+    step "F10, Číselníky, Texty, Seznam měn, $delay ms between keys: the currency list opens"
+    xdotool key --delay "$delay" F10 Right Down Down Down Down Right Down Down Down Return
+    wait_active "$currencies"
+    keys Escape
+    wait_gone "$currencies"
+    wait_active "$main"
+
+    step "Alt alone, Faktura, Nová - F2, $delay ms between keys: its question, answered No by Esc"
+    xdotool key --delay "$delay" alt Down Return
+    wait_active "$question"
+    keys Escape
+    wait_gone "$question"
+    wait_active "$main"
+
+    # Were the bar still entered after an Esc, the next F10 would leave it and the keys after it
+    # would go to the form: no question.
+    step "Esc leaves the bar, Esc Esc leave an open menu and the bar; then F10, Down, Return, $delay ms"
+    xdotool key --delay "$delay" F10 Escape F10 Down Escape Escape F10 Down Return
+    wait_active "$question"
+    keys Escape
+    wait_gone "$question"
+    wait_active "$main"
+done
+
+step "a row ticked into the invoice, which the note needs"
+click_in "$main" 100 $((20 + 210 + 9)) # the first row's name (from x 70, y 210 in the form's layout)
+type_text 'Šroub M6'; keys Return
+click_in "$main" 734 $((20 + 210 + 9)) # its check box
+wait_active "$main"
+
+step "F10, Faktura, Dodací list - přímý tisk: the note with its tool window above it"
+xdotool key --delay 40 F10 Down Down Down Down Down Down Down Down Down Down Return
+wait_active "$note"
+note_id=$(wait_window "$note")
+bar=$(viewer_tool_panel_of "$note_id" "Tiskové sestavy")
+shot note
+# The desktop's stacking, bottom to top: the tool window after the note.
+order=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,//g' | tr ' ' '\n')
+above=$(awk -v note="$(printf '0x%x' "$note_id")" -v bar="$(printf '0x%x' "$bar")" \
+    '$0 == note {n = NR} $0 == bar {b = NR} END {print (n && b && b > n) ? "yes" : "no"}' <<<"$order")
+expect_eq "the tool window stands above the note" "$above" yes
+read -r x y w h < <(window_geometry "$bar")
+xdotool mousemove --sync $((x + w * 3 / 4)) $((y + h / 2)) click 1 # Zavřít, where the user sees it
+wait_gone "$note"
+wait_active "$main"
+quit_program
