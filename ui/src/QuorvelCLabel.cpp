@@ -400,7 +400,9 @@ QuorvelCLabel::EditTaken QuorvelCLabel::TakeEdit(bool postNotices, bool refocus)
 
 void QuorvelCLabel::OnChar(UINT ch, UINT repCnt, UINT flags) {
     const unsigned char c = static_cast<unsigned char>(ch);
-    if (c != 13)
+    // Enter and Tab type nothing: the Tab character that comes after its key has left the field
+    // is no edit of it.
+    if (c != 13 && c != 9)
         edited = 1;
     const LabelCharAction action = FilterLabelChar(kind, GetText(), c, freeDate == 1);
     // Only a character that goes in beside the text meets the limit; one that replaces the whole

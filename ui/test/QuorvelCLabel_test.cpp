@@ -105,6 +105,21 @@ TEST_F(LabelTest, VatFieldDeleteBackspaceAndPasteGiveZ) {
     EXPECT_EQ(CString("Z"), F(1).GetText());
 }
 
+// Tab leaves the field first and then brings its character, which types nothing: the field left
+// holds no edit to take again (a close of its window would store it a second time).
+TEST_F(LabelTest, TheTabThatLeftAFieldLeavesNoEditBehind) {
+    MakeGroup(2);
+    QuorvelCLabel& f = F(1);
+    f.editTracking = 1;
+    Focus(1);
+    Type(1, "Kolin");
+    plat::KeyPress(&f, VK_TAB);
+    Pump();
+    EXPECT_EQ(&F(2), Focused());
+    EXPECT_FALSE(f.EditPending());
+    EXPECT_EQ(QuorvelCLabel::EditTaken::Unchanged, f.TakeEdit(false, false));
+}
+
 TEST_F(LabelTest, LeavingAChangedFieldPostsItsCodesInOrder) {
     MakeGroup(2);
     QuorvelCLabel& f = F(1);

@@ -4,7 +4,8 @@
 
 #include "BookableInvoice.h"
 #include "WarehouseWindowFixture.h"
-#include "codelists/CenikWnd.h"
+#include "codelists/PriceListRules.h"
+#include "lists/QuorvelWndPageList.h"
 #include "invoice/InvoiceFormFields.h"
 #include "plat/testing.h"
 #include "warehouse/StockIssueContext.h"
@@ -126,7 +127,7 @@ TEST_F(StockIssueChainTest, APickedUnitStaysWholeAndIsBookedWhole) {
             Command(CMD_ITEM_SOURCE_PRICE_LIST);
             Form().OnRowPickButton(0);
             Pump();
-            auto* list = dynamic_cast<PriceListWnd*>(Form().PriceListWindow(PRICE_LIST_GOODS));
+            auto* list = dynamic_cast<QuorvelWndPageList*>(Form().PriceListWindow(PRICE_LIST_GOODS));
             ASSERT_NE(nullptr, list);
             ASSERT_TRUE(list->SelectRecordByIndex(71));
             plat::KeyPress(&list->list, VK_RETURN);
@@ -140,7 +141,7 @@ TEST_F(StockIssueChainTest, APickedUnitStaysWholeAndIsBookedWhole) {
         responder.Answer(U("byla zaúčtována do knihy faktur."), IDOK);
         Form().SendMessage(WM_KEYDOWN, VK_F5, 0);
         Pump();
-        EXPECT_EQ(U(unit), Scalar("SELECT JEDNOTKA FROM KNIHAFAKTURPOLOZKY WHERE CISLOZODEDEV = " + number));
+        EXPECT_EQ(unit, Scalar("SELECT JEDNOTKA FROM KNIHAFAKTURPOLOZKY WHERE CISLOZODEDEV = " + number));
         EXPECT_TRUE(responder.PendingAnswers().empty());
         EXPECT_TRUE(responder.Unexpected().empty());
     }
