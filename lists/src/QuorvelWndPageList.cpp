@@ -627,7 +627,8 @@ int QuorvelWndPageList::StoreChangedColumn(int index, int column) {
         askedColumns_.emplace_back(index, column);
         const bool keepOwn =
             Box(question, "Změna z jiné stanice", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
-        askedColumns_.erase(std::find(askedColumns_.begin(), askedColumns_.end(), std::make_pair(index, column)));
+        askedColumns_.erase(
+            std::find(askedColumns_.begin(), askedColumns_.end(), std::make_pair(index, column)));
         --conflictQuestions_;
         gone = !::IsWindow(self);
         if (!gone && conflictQuestions_ == 0)

@@ -69,12 +69,12 @@ inline std::vector<Case> Cases() {
                       {"left by a click on the list", Leave::CLICK_LIST}};
         for (const auto& left : leaves) {
             const std::string by = what + ", " + left.what;
-            cases.push_back(Case{by + ", the same field, answered Yes", way.close, true, IDYES, true, false,
-                                 left.leave});
-            cases.push_back(Case{by + ", the same field, answered No", way.close, true, IDNO, false, false,
-                                 left.leave});
-            cases.push_back(Case{by + ", the same field changed again meanwhile, answered Yes", way.close, true,
-                                 IDYES, false, true, left.leave});
+            cases.push_back(
+                Case{by + ", the same field, answered Yes", way.close, true, IDYES, true, false, left.leave});
+            cases.push_back(
+                Case{by + ", the same field, answered No", way.close, true, IDNO, false, false, left.leave});
+            cases.push_back(Case{by + ", the same field changed again meanwhile, answered Yes", way.close,
+                                 true, IDYES, false, true, left.leave});
         }
     }
     return cases;

@@ -431,13 +431,12 @@ TEST_F(PageListTwoStationsTest, AListClosedWithItsEditOnItsWayStoresItOrAsksAbou
         if (c.changedAgain)
             responder.Answer(closingtest::KEPT_NOT_STORED, IDOK);
         const HWND closed = b->m_hWnd;
-        closingtest::TypeAndClose(
-            b, b->valueFields[1], "Kolin", c.close, SwitchCompanyUnderB(),
-            c.changedAgain ? std::function<void()>([this] {
-                Exec(db, "UPDATE ZBOZI SET MESTO = 'Tabor' WHERE INDEXZAZNAMU = 1");
-            })
-                           : nullptr,
-            c.leave, c.answer != 0);
+        closingtest::TypeAndClose(b, b->valueFields[1], "Kolin", c.close, SwitchCompanyUnderB(),
+                                  c.changedAgain ? std::function<void()>([this] {
+                                      Exec(db, "UPDATE ZBOZI SET MESTO = 'Tabor' WHERE INDEXZAZNAMU = 1");
+                                  })
+                                                 : nullptr,
+                                  c.leave, c.answer != 0);
         Pump();
         b = nullptr;
         EXPECT_FALSE(::IsWindow(closed));

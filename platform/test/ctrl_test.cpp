@@ -258,7 +258,8 @@ TEST_F(CtrlTest, ALimitRefusesTypingAndPastingBeyondItAndKeepsTheProgramsTextWho
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.what) + (style ? ", multi-line" : ", single line"));
             CRichEditCtrl edit;
-            ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | style, RECT{10, 10, 300, 60}, parent, 5));
+            ASSERT_TRUE(
+                edit.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | style, RECT{10, 10, 300, 60}, parent, 5));
             edit.LimitText(5);
             EXPECT_EQ(5, edit.GetLimitText());
             edit.SetWindowText(plat::FromUtf8(c.before));

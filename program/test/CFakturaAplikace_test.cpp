@@ -318,8 +318,8 @@ TEST_F(StartTest, TheAnswerAboutAnotherStationsChangeIsCarriedOutWhenTheProgramE
         return value;
     };
     sql("INSERT INTO ADRESY (NAZEVFIRMY, PSCODB, OBEC, INDEXZAZNAMU) VALUES ('Alfa', '60200', 'Brno', 41)");
-    for (const auto& [key, answer] : {std::pair<UINT, int>{VK_RETURN, IDYES}, {VK_RETURN, IDNO},
-                                      {VK_TAB, IDYES}, {VK_TAB, IDNO}}) {
+    for (const auto& [key, answer] :
+         {std::pair<UINT, int>{VK_RETURN, IDYES}, {VK_RETURN, IDNO}, {VK_TAB, IDYES}, {VK_TAB, IDNO}}) {
         SCOPED_TRACE(std::string(key == VK_RETURN ? "Enter, " : "Tab, ") + (answer == IDYES ? "Ano" : "Ne"));
         sql("UPDATE ADRESY SET OBEC = 'Brno' WHERE INDEXZAZNAMU = 41");
         responder.AnswerInsideModalLoop();

@@ -12,10 +12,11 @@ int WriteKeptColumnValue(const KeptColumnValue& kept) {
     // The store reads NULL as an empty text or 0: the value the user was shown is stored then
     // also where the table holds NULL.
     const QuorvelFbValue& stored = kept.stored;
-    const bool readFromNull = (stored.kind == QuorvelFbValue::FB_TEXT && stored.text.IsEmpty()) ||
-                              ((stored.kind == QuorvelFbValue::FB_INT || stored.kind == QuorvelFbValue::FB_INT64) &&
-                               stored.number == 0) ||
-                              (stored.kind == QuorvelFbValue::FB_DOUBLE && stored.real == 0);
+    const bool readFromNull =
+        (stored.kind == QuorvelFbValue::FB_TEXT && stored.text.IsEmpty()) ||
+        ((stored.kind == QuorvelFbValue::FB_INT || stored.kind == QuorvelFbValue::FB_INT64) &&
+         stored.number == 0) ||
+        (stored.kind == QuorvelFbValue::FB_DOUBLE && stored.real == 0);
     const char* column = kept.column.GetString();
     CString update;
     if (readFromNull)

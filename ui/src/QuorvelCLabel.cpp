@@ -176,8 +176,8 @@ int QuorvelCLabel::InputLimit() const {
 LRESULT QuorvelCLabel::PasteWithinLimit(WPARAM wParam, const CString& text) {
     long start = 0, end = 0;
     GetSel(start, end);
-    const LabelPasteFit fit = FitPasteToLength(GetText().GetLength(), static_cast<int>(end - start), text,
-                                               InputLimit());
+    const LabelPasteFit fit =
+        FitPasteToLength(GetText().GetLength(), static_cast<int>(end - start), text, InputLimit());
     if (!fit.text.IsEmpty())
         CRichEditCtrl::WindowProc(WM_PASTE, wParam, reinterpret_cast<LPARAM>(fit.text.GetString()));
     // The field holds what it keeps before the box shows: what runs in the box's loop (a leave

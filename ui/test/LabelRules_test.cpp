@@ -239,17 +239,20 @@ TEST(LabelRulesTest, APasteTakesTheRoomTheMaximumLeavesAndTellsWhatItLeftOut) {
     } cases[] = {
         {0, 0, "1234567890ABC", 10, "1234567890",
          "Maximální délka textu pro toto pole je 10 znaků. Text bude zkrácen o 3 znaky."},
-        {3, 0, "abcdef", 5, "ab", "Maximální délka textu pro toto pole je 5 znaků. Text bude zkrácen o 4 znaky."},
-        {5, 5, "abcdef", 5, "abcde", "Maximální délka textu pro toto pole je 5 znaků. Text bude zkrácen o 1 znak."},
+        {3, 0, "abcdef", 5, "ab",
+         "Maximální délka textu pro toto pole je 5 znaků. Text bude zkrácen o 4 znaky."},
+        {5, 5, "abcdef", 5, "abcde",
+         "Maximální délka textu pro toto pole je 5 znaků. Text bude zkrácen o 1 znak."},
         {12, 0, "x", 5, "", "Maximální délka textu pro toto pole je 5 znaků. Text bude zkrácen o 1 znak."},
-        {12, 12, "karton", 5, "karto", "Maximální délka textu pro toto pole je 5 znaků. Text bude zkrácen o 1 znak."},
+        {12, 12, "karton", 5, "karto",
+         "Maximální délka textu pro toto pole je 5 znaků. Text bude zkrácen o 1 znak."},
         {0, 0, "1234567890", 10, "1234567890", ""},
         {4, 2, "abc", 5, "abc", ""},
         {300, 0, "abcdef", 0, "abcdef", ""},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.length << " characters, " << c.selected << " selected, \"" << c.pasted
-                                        << "\" pasted, maximum " << c.max);
+        SCOPED_TRACE(testing::Message() << c.length << " characters, " << c.selected << " selected, \""
+                                        << c.pasted << "\" pasted, maximum " << c.max);
         const LabelPasteFit fit = FitPasteToLength(c.length, c.selected, c.pasted, c.max);
         EXPECT_EQ(CString(c.taken), fit.text);
         EXPECT_EQ(*c.message != 0, fit.cut);
@@ -272,12 +275,20 @@ TEST(LabelRulesTest, TypingBeyondTheMaximumIsRefusedExceptControlCharacters) {
         unsigned char c;
         bool refused;
     } cases[] = {
-        {10, 0, 10, 'x', true},  {10, 0, 10, 0xE1, true}, // á
-        {12, 0, 5, 'x', true},   {12, 6, 5, 'x', true},   {12, 12, 5, 'x', false},
-        {10, 1, 10, 'x', false}, {9, 0, 10, 'x', false},  {10, 0, 0, 'x', false},
+        {10, 0, 10, 'x', true},
+        {10, 0, 10, 0xE1, true}, // á
+        {12, 0, 5, 'x', true},
+        {12, 6, 5, 'x', true},
+        {12, 12, 5, 'x', false},
+        {10, 1, 10, 'x', false},
+        {9, 0, 10, 'x', false},
+        {10, 0, 0, 'x', false},
         // Enter, Tab, Backspace, Ctrl+V (22) and Ctrl+Backspace add no character.
-        {10, 0, 10, 13, false},  {10, 0, 10, 9, false},   {10, 0, 10, 8, false},
-        {12, 0, 5, 22, false},   {10, 0, 10, 127, false},
+        {10, 0, 10, 13, false},
+        {10, 0, 10, 9, false},
+        {10, 0, 10, 8, false},
+        {12, 0, 5, 22, false},
+        {10, 0, 10, 127, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.length << " characters, " << c.selected << " selected, maximum "

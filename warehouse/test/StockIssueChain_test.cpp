@@ -5,8 +5,8 @@
 #include "BookableInvoice.h"
 #include "WarehouseWindowFixture.h"
 #include "codelists/PriceListRules.h"
-#include "lists/QuorvelWndPageList.h"
 #include "invoice/InvoiceFormFields.h"
+#include "lists/QuorvelWndPageList.h"
 #include "plat/testing.h"
 #include "warehouse/StockIssueContext.h"
 
@@ -103,7 +103,8 @@ TEST_F(StockIssueChainTest, NoAndStornoWriteNothing) {
 TEST_F(StockIssueChainTest, APickedUnitStaysWholeAndIsBookedWhole) {
     const char unit[] = "balení po 12";
     Sql(std::string("UPDATE SKLADI SET MERNAJEDNOTKA = '") + unit + "' WHERE INDEXZAZNAMU = 21");
-    Sql(std::string("INSERT INTO ZBOZI (NAZEV, MJCENIK, SAZBACENIK, CENA3, INDEXZAZNAMU) VALUES ('Šroub', '") +
+    Sql(std::string(
+            "INSERT INTO ZBOZI (NAZEV, MJCENIK, SAZBACENIK, CENA3, INDEXZAZNAMU) VALUES ('Šroub', '") +
         unit + "', 'Z', 12.5, 71)");
     Sql("INSERT INTO KURZY VALUES ('CZK', 19000101, 22001231, 1, 0, NEXT VALUE FOR SI_KURZY)");
     const struct {
