@@ -448,7 +448,8 @@ TEST_F(AddressBookTwoStationsTest, ABookClosedWithItsEditOnItsWayStoresItOrAsksA
             },
             c.changedAgain ? std::function<void()>(
                                  [this] { Sql("UPDATE ADRESY SET OBEC = 'Tabor' WHERE INDEXZAZNAMU = 41"); })
-                           : nullptr);
+                           : nullptr,
+            c.leave, c.answer != 0);
         Pump();
         EXPECT_FALSE(::IsWindow(closed));
         EXPECT_EQ(c.ownStored ? "Kolin" : c.changedAgain ? "Tabor" : "Plzen", Stored("OBEC"));

@@ -181,6 +181,10 @@ int PolozkyCFrameWnd::OnCreate(LPCREATESTRUCT cs) {
                      static_cast<UINT>(1000 + row * PAGE_ROW_FIELDS + c));
             if (f.readOnly)
                 f.SetReadOnly(TRUE);
+            // A unit longer than the four letters typed (a pick, the invoice's own) shows smaller,
+            // then cut with "…"; the field keeps it whole.
+            if (c == F_UNIT)
+                f.SetFitText(true);
             f.backgroundColor = c == F_NUMBER || c == F_TOTAL ? windowColour_ : WHITE;
             f.savedBackground = f.backgroundColor;
             if (gSharedGdi)

@@ -604,6 +604,11 @@ int QuorvelWndPageList::StoreChangedColumn(int index, int column) {
         if (result != 1)
             return gone ? -2 : result;
         if (destroying_ || gone) {
+            // A question about this column stands (the window is destroyed while it does): its
+            // answer decides.
+            const std::pair<int, int> asked(index, column);
+            if (!gone && std::find(askedColumns_.begin(), askedColumns_.end(), asked) != askedColumns_.end())
+                return 0;
             // The window cannot ask any more: what the other station stored stays. After the user
             // chose to keep the value, it is said that it was not stored.
             store->fbSql->ResolveConflict(conflict, false);
@@ -619,8 +624,11 @@ int QuorvelWndPageList::StoreChangedColumn(int index, int column) {
         const CString question = ConflictQuestion(column, conflict, own);
         const KeptColumnValue kept = store->fbSql->KeptValue(conflict);
         ++conflictQuestions_;
+        askedColumns_.emplace_back(index, column);
         const bool keepOwn =
             Box(question, "Změna z jiné stanice", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+        askedColumns_.erase(
+            std::find(askedColumns_.begin(), askedColumns_.end(), std::make_pair(index, column)));
         --conflictQuestions_;
         gone = !::IsWindow(self);
         if (!gone && conflictQuestions_ == 0)

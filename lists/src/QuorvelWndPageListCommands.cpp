@@ -231,6 +231,9 @@ LRESULT QuorvelWndPageList::WindowProc(UINT message, WPARAM wParam, LPARAM lPara
                                   : recordShown ? CurrentRecordFieldText(texts, i)
                                                 : CString());
             taken = field.TakeEdit(false, false) == QuorvelCLabel::EditTaken::Changed || taken;
+            // A field left a moment ago has its change reported but not yet heard: it is stored
+            // now, as the window will not hear it.
+            taken = taken || (IsSql() && field.changeReported);
         }
         if (taken)
             StoreDetailPanel();

@@ -285,6 +285,28 @@ protected:
         Pump();
     }
 
+    // Station B's list opened afresh over the record whose town is "Brno" again.
+    void ReopenB() {
+        if (b && ::IsWindow(b->m_hWnd))
+            b->DestroyWindow();
+        Pump();
+        Exec(db, "UPDATE ZBOZI SET MESTO = 'Brno' WHERE INDEXZAZNAMU = 1");
+        b = OpenGoods(Goods(true, 3));
+        Select(b, 0);
+    }
+    // What a company switch does to station B's list: its window goes and its store is deleted.
+    std::function<void()> SwitchCompanyUnderB() {
+        const HWND closed = b->m_hWnd;
+        QuorvelDw* const bStore = b->store;
+        return [this, closed, bStore]() {
+            if (CWnd* w = CWnd::FromHandle(closed))
+                w->DestroyWindow();
+            for (auto& kept : stores)
+                if (kept.get() == bStore)
+                    kept.reset();
+        };
+    }
+
     RecordingList* a = nullptr;
     RecordingList* b = nullptr;
 };
@@ -358,6 +380,27 @@ TEST_F(PageListTwoStationsTest, AListClosedByItsOwnerAsksNothingAndKeepsTheOther
     EXPECT_EQ("Kolin 9", Cell("MESTO || ' ' || POCET", 1));
 }
 
+// A town typed and left (Return, Tab) whose change notice the list has not yet heard when its
+// owner closes it: the close stores it.
+TEST_F(PageListTwoStationsTest, ATownLeftJustBeforeTheOwnerClosesTheListIsStored) {
+    for (UINT key : {VK_RETURN, VK_TAB}) {
+        SCOPED_TRACE(key == VK_RETURN ? "Return" : "Tab");
+        ReopenB();
+        QuorvelCLabel& town = b->valueFields[1];
+        town.SetFocus();
+        Pump();
+        town.SetWindowText("");
+        Type(town, "Kolin");
+        plat::KeyPress(&town, key);
+        ASSERT_TRUE(town.changeReported) << "the change notice is on its way";
+        b->DestroyWindow();
+        Pump();
+        b = nullptr;
+        EXPECT_EQ("Kolin", Cell("MESTO", 1));
+        EXPECT_TRUE(responder.Boxes().empty());
+    }
+}
+
 // Station B closes its list right after typing a town, after station A stored the same field or
 // another one. The question about the town A changed comes before the close and its answer is
 // carried out, also when the list's owner closes it while the question is open, or a company
@@ -388,20 +431,12 @@ TEST_F(PageListTwoStationsTest, AListClosedWithItsEditOnItsWayStoresItOrAsksAbou
         if (c.changedAgain)
             responder.Answer(closingtest::KEPT_NOT_STORED, IDOK);
         const HWND closed = b->m_hWnd;
-        QuorvelDw* const bStore = b->store;
-        closingtest::TypeAndClose(
-            b, b->valueFields[1], "Kolin", c.close,
-            [this, closed, bStore]() {
-                if (CWnd* w = CWnd::FromHandle(closed))
-                    w->DestroyWindow();
-                for (auto& kept : stores)
-                    if (kept.get() == bStore)
-                        kept.reset();
-            },
-            c.changedAgain ? std::function<void()>([this] {
-                Exec(db, "UPDATE ZBOZI SET MESTO = 'Tabor' WHERE INDEXZAZNAMU = 1");
-            })
-                           : nullptr);
+        closingtest::TypeAndClose(b, b->valueFields[1], "Kolin", c.close, SwitchCompanyUnderB(),
+                                  c.changedAgain ? std::function<void()>([this] {
+                                      Exec(db, "UPDATE ZBOZI SET MESTO = 'Tabor' WHERE INDEXZAZNAMU = 1");
+                                  })
+                                                 : nullptr,
+                                  c.leave, c.answer != 0);
         Pump();
         b = nullptr;
         EXPECT_FALSE(::IsWindow(closed));
@@ -409,6 +444,42 @@ TEST_F(PageListTwoStationsTest, AListClosedWithItsEditOnItsWayStoresItOrAsksAbou
         EXPECT_EQ(c.sameField ? "5" : "11", Cell("POCET", 1));
         EXPECT_EQ((c.answer ? 1u : 0u) + (c.changedAgain ? 1u : 0u), responder.Boxes().size() - boxesBefore)
             << "asked once about the town A changed, else never; told once what was not stored";
+        EXPECT_TRUE(responder.PendingAnswers().empty());
+    }
+}
+
+// The other station emptied the town as NULL (not ""): the question shows it empty, and the answer
+// is carried out when the list's owner closes the list or a company switch deletes its store while
+// the question stands. NULL and "" are the same value of an empty text: Yes stores B's town and
+// tells nothing more.
+TEST_F(PageListTwoStationsTest, AnAnswerOverAValueStoredAsNullIsCarriedOut) {
+    responder.AnswerInsideModalLoop();
+    const struct {
+        const char* what;
+        closingtest::Close close;
+        int answer;
+        const char* stored; // "" for NULL
+    } cases[] = {
+        {"its owner closing it, answered Yes", closingtest::Close::OWNER_CLOSE, IDYES, "Kolin"},
+        {"its owner closing it, answered No", closingtest::Close::OWNER_CLOSE, IDNO, ""},
+        {"a company switch, answered Yes", closingtest::Close::COMPANY_SWITCH, IDYES, "Kolin"},
+        {"a company switch, answered No", closingtest::Close::COMPANY_SWITCH, IDNO, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ReopenB();
+        Exec(db, "UPDATE ZBOZI SET MESTO = NULL WHERE INDEXZAZNAMU = 1");
+        const size_t boxesBefore = responder.Boxes().size();
+        Expect("mezitím změnila jiná stanice", c.answer);
+        const HWND closed = b->m_hWnd;
+        closingtest::TypeAndClose(b, b->valueFields[1], "Kolin", c.close, SwitchCompanyUnderB(), nullptr,
+                                  closingtest::Leave::RETURN, true);
+        Pump();
+        b = nullptr;
+        EXPECT_FALSE(::IsWindow(closed));
+        EXPECT_EQ(c.stored, Cell("COALESCE(MESTO, '')", 1));
+        ASSERT_EQ(1u, responder.Boxes().size() - boxesBefore) << "asked once, told nothing more";
+        EXPECT_NE(std::string::npos, BoxTexts().back().find("nyní: \n")) << BoxTexts().back();
         EXPECT_TRUE(responder.PendingAnswers().empty());
     }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -337,13 +338,18 @@ struct CRichEditCtrl::Data {
             ::SendMessage(self, WM_PASTE, 0, reinterpret_cast<LPARAM>(kept.GetString()));
     }
 
-    // Inserts the text over the selection, as much of it as the limit leaves room for.
+    // Inserts the text over the selection, as much of it as the limit leaves room for: typing and
+    // pasting never make the text longer than the limit (a longer text the program put in takes
+    // nothing more).
     void InsertAtCaret(const QString& t) {
-        if (line)
-            line->insert(t);
+        if (line) {
+            const int room = static_cast<int>(limit) - (line->text().size() - line->selectedText().size());
+            if (room > 0)
+                line->insert(t.left(room));
+        }
         if (multi) {
-            const int room =
-                limit - (multi->toPlainText().size() - multi->textCursor().selectedText().size());
+            const int room = static_cast<int>(limit) -
+                             (multi->toPlainText().size() - multi->textCursor().selectedText().size());
             if (room > 0)
                 multi->textCursor().insertText(t.left(room));
         }
@@ -438,7 +444,9 @@ void CRichEditCtrl::CreatePlatformWindow(const CREATESTRUCT& cs) {
         line->fitText = d_->fitText;
         d_->line = line;
         d_->line->setFrame((style & WS_BORDER) != 0);
-        d_->line->setMaxLength(d_->limit);
+        // The limit refuses only what the user types or pastes (InsertAtCaret); Qt's own would cut
+        // the text the program sets as well.
+        d_->line->setMaxLength(std::numeric_limits<int>::max());
         if (style & ES_PASSWORD)
             d_->line->setEchoMode(QLineEdit::Password);
         d_->line->setAlignment((style & ES_RIGHT)    ? Qt::AlignRight
@@ -756,11 +764,7 @@ void CRichEditCtrl::GetSel(long& start, long& end) const {
 }
 
 void CRichEditCtrl::ReplaceSel(LPCSTR text, BOOL) {
-    const QString t = plat::ToQt(text ? text : "");
-    if (d_->line)
-        d_->line->insert(t);
-    else if (d_->multi)
-        d_->multi->textCursor().insertText(t);
+    d_->InsertAtCaret(plat::ToQt(text ? text : ""));
 }
 
 BOOL CRichEditCtrl::SetReadOnly(BOOL readOnly) {
@@ -832,8 +836,10 @@ BOOL CRichEditCtrl::SetTargetDevice(HDC dc, long lineWidth) {
 
 void CRichEditCtrl::LimitText(long max) {
     d_->limit = max > 0 ? max : 32767;
-    if (d_->line)
-        d_->line->setMaxLength(static_cast<int>(d_->limit));
+}
+
+long CRichEditCtrl::GetLimitText() const {
+    return d_->limit;
 }
 
 bool CRichEditCtrl::IsPassword() const {

@@ -228,6 +228,92 @@ TEST_F(CtrlTest, EveryPasteAndDropReachesTheControlWithoutCharactersTheCodePageC
     }
 }
 
+// A field's limit (LimitText) refuses what the user types or pastes beyond it, as a Win32 edit
+// field's does; a text the program puts in stays whole, however long (a unit picked from a price
+// list into a field that takes five typed letters).
+TEST_F(CtrlTest, ALimitRefusesTypingAndPastingBeyondItAndKeepsTheProgramsTextWhole) {
+    enum Way { SET_TEXT, STREAM_IN, TYPE, CTRL_V, DROP, INPUT_METHOD, REPLACE_SEL };
+    struct Case {
+        const char* what;
+        const char* before; // set by the program before the input; UTF-8
+        bool selectAll;     // else the caret at the end
+        Way way;
+        const char* input; // UTF-8
+        const char* shown;
+    } const cases[] = {
+        {"the program's text", "", false, SET_TEXT, u8"balení po 12", u8"balení po 12"},
+        {"the program's streamed text", "", false, STREAM_IN, u8"balení po 12", u8"balení po 12"},
+        {"typing up to the limit", "", false, TYPE, "kusyx", "kusyx"},
+        {"typing beyond the limit", "", false, TYPE, "baleni", "balen"},
+        {"typing after the program's longer text", u8"balení po 12", false, TYPE, "x", u8"balení po 12"},
+        {"typing over the program's longer text selected", u8"balení po 12", true, TYPE, "ks", "ks"},
+        {"a paste beyond the limit", "ab", false, CTRL_V, "cdefgh", "abcde"},
+        {"a paste over the whole text", u8"balení po 12", true, CTRL_V, "karton", "karto"},
+        {"a paste after the program's longer text", u8"balení po 12", false, CTRL_V, "x", u8"balení po 12"},
+        {"a drop beyond the limit", "", false, DROP, "baleni", "balen"},
+        {"an input method's text beyond the limit", "abc", false, INPUT_METHOD, "def", "abcde"},
+        {"a replaced selection beyond the limit", "abc", false, REPLACE_SEL, "def", "abcde"},
+    };
+    for (DWORD style : {DWORD{0}, DWORD{ES_MULTILINE}}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (style ? ", multi-line" : ", single line"));
+            CRichEditCtrl edit;
+            ASSERT_TRUE(
+                edit.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | style, RECT{10, 10, 300, 60}, parent, 5));
+            edit.LimitText(5);
+            EXPECT_EQ(5, edit.GetLimitText());
+            edit.SetWindowText(plat::FromUtf8(c.before));
+            edit.SetFocus();
+            plat::PumpMessages(0);
+            if (c.selectAll)
+                edit.SetSel(0, -1);
+            else
+                plat::KeyPress(&edit, VK_END);
+            const CString input = plat::FromUtf8(c.input);
+            switch (c.way) {
+            case SET_TEXT:
+                edit.SetWindowText(input);
+                break;
+            case STREAM_IN: {
+                struct Reader {
+                    static DWORD Read(DWORD_PTR cookie, BYTE* buffer, LONG count, LONG* read) {
+                        auto* rest = reinterpret_cast<std::string*>(cookie);
+                        *read = static_cast<LONG>(std::min<size_t>(static_cast<size_t>(count), rest->size()));
+                        std::memcpy(buffer, rest->data(), static_cast<size_t>(*read));
+                        rest->erase(0, static_cast<size_t>(*read));
+                        return 0;
+                    }
+                };
+                std::string rest = input.GetString();
+                EDITSTREAM stream{};
+                stream.dwCookie = reinterpret_cast<DWORD_PTR>(&rest);
+                stream.pfnCallback = &Reader::Read;
+                edit.StreamIn(SF_TEXT, stream);
+                break;
+            }
+            case TYPE:
+                plat::TypeText(&edit, c.input);
+                break;
+            case CTRL_V:
+                plat::SetClipboardText(c.input);
+                plat::KeyPress(&edit, 'V', nullptr, true);
+                break;
+            case DROP:
+                plat::DropText(&edit, c.input);
+                break;
+            case INPUT_METHOD:
+                plat::CommitInputMethodText(&edit, c.input);
+                break;
+            case REPLACE_SEL:
+                edit.ReplaceSel(input);
+                break;
+            }
+            plat::PumpMessages(0);
+            EXPECT_EQ(plat::FromUtf8(c.shown), edit.GetText());
+        }
+    }
+}
+
 TEST_F(CtrlTest, TypedCharactersTheCodePageCannotHoldBeepAndTypeNothing) {
     CRichEditCtrl edit;
     ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, RECT{10, 10, 300, 32}, parent, 5));

@@ -364,9 +364,9 @@ TEST_F(StartTest, ADamagedTableFoundWhileTheStartReadsEndsTheStartInOneBox) {
 }
 
 // Another station stores the town of a customer after this station's address book read it; the
-// user types the town and takes it with Enter, and while "Změna z jiné stanice" stands the program
-// is asked to end (its tables go with the main window, the book with them). The answer is carried
-// out all the same: Ano stores the user's town, Ne keeps the other station's.
+// user types the town and takes it with Enter or Tab, and while "Změna z jiné stanice" stands the
+// program is asked to end (its tables go with the main window, the book with them). The answer is
+// carried out all the same: Ano stores the user's town, Ne keeps the other station's.
 TEST_F(StartTest, TheAnswerAboutAnotherStationsChangeIsCarriedOutWhenTheProgramEndsMeanwhile) {
     CopyPrepared();
     const std::string company = folder.File("DataQuorvel/DATAQUORVEL.FDB");
@@ -382,8 +382,9 @@ TEST_F(StartTest, TheAnswerAboutAnotherStationsChangeIsCarriedOutWhenTheProgramE
         return value;
     };
     sql("INSERT INTO ADRESY (NAZEVFIRMY, PSCODB, OBEC, INDEXZAZNAMU) VALUES ('Alfa', '60200', 'Brno', 41)");
-    for (const int answer : {IDYES, IDNO}) {
-        SCOPED_TRACE(answer == IDYES ? "Ano" : "Ne");
+    for (const auto& [key, answer] :
+         {std::pair<UINT, int>{VK_RETURN, IDYES}, {VK_RETURN, IDNO}, {VK_TAB, IDYES}, {VK_TAB, IDNO}}) {
+        SCOPED_TRACE(std::string(key == VK_RETURN ? "Enter, " : "Tab, ") + (answer == IDYES ? "Ano" : "Ne"));
         sql("UPDATE ADRESY SET OBEC = 'Brno' WHERE INDEXZAZNAMU = 41");
         responder.AnswerInsideModalLoop();
         CFakturaAplikace& started = Start();
@@ -397,7 +398,7 @@ TEST_F(StartTest, TheAnswerAboutAnotherStationsChangeIsCarriedOutWhenTheProgramE
 
         responder.Answer(U("mezitím změnila jiná stanice"), answer);
         ASSERT_TRUE(formtest::TypeIntoPanelField(*book, book->valueFields[6], "Kolin"));
-        plat::KeyPress(&book->valueFields[6], VK_RETURN);
+        plat::KeyPress(&book->valueFields[6], key);
         plat::PostToUiThread([&started] { started.EndOnRequest(); });
         plat::PumpMessages();
         plat::PumpMessages();

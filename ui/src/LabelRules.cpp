@@ -224,26 +224,27 @@ CString CharCountWord(int count) {
     return "znaků";
 }
 
-LabelLengthCheck CheckLabelLength(const CString& text, int maxLength) {
-    LabelLengthCheck r;
-    r.text = text;
-    const int n = text.GetLength();
-    if (maxLength <= 0 || n < maxLength)
+LabelPasteFit FitPasteToLength(int length, int selected, const CString& pasted, int maxLength) {
+    LabelPasteFit r;
+    r.text = pasted;
+    if (maxLength <= 0)
         return r;
-    r.text = text.Left(maxLength);
-    if (n > maxLength) {
-        r.cut = true;
-        r.message.Format("Maximální délka textu pro toto pole je %d %s. Text bude zkrácen o %d %s.",
-                         maxLength, static_cast<const char*>(CharCountWord(maxLength)), n - maxLength,
-                         static_cast<const char*>(CharCountWord(n - maxLength)));
-    }
+    const int room = std::max(0, maxLength - (length - selected));
+    const int n = pasted.GetLength();
+    if (n <= room)
+        return r;
+    r.cut = true;
+    r.text = pasted.Left(room);
+    r.message.Format("Maximální délka textu pro toto pole je %d %s. Text bude zkrácen o %d %s.", maxLength,
+                     static_cast<const char*>(CharCountWord(maxLength)), n - room,
+                     static_cast<const char*>(CharCountWord(n - room)));
     return r;
 }
 
-bool RefusedAtMaximumLength(const CString& text, int maxLength, unsigned char c, CString* message) {
+bool RefusedAtMaximumLength(int length, int selected, int maxLength, unsigned char c, CString* message) {
     // Control characters (Enter, Tab, Backspace, the Ctrl+V that comes with a paste) add no
     // character: a full field still takes them.
-    if (maxLength <= 0 || text.GetLength() != maxLength || c < 0x20 || c == 0x7F)
+    if (maxLength <= 0 || length - selected + 1 <= maxLength || c < 0x20 || c == 0x7F)
         return false;
     if (message)
         message->Format("Maximální počet znaků povolených pro toto pole je %d.", maxLength);

@@ -124,9 +124,9 @@ LRESULT QuorvelCLabel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         edited = 1;
         // A one-line field shows one line: line breaks and tabs of the text come in as blanks, so
         // that the record stores what the field shows.
-        if (lParam && !WrapsText()) {
-            const CString blanked = OneLineText(reinterpret_cast<LPCSTR>(lParam));
-            return CRichEditCtrl::WindowProc(message, wParam, reinterpret_cast<LPARAM>(blanked.GetString()));
+        if (lParam) {
+            const CString pasted = reinterpret_cast<LPCSTR>(lParam);
+            return PasteWithinLimit(wParam, WrapsText() ? pasted : OneLineText(pasted));
         }
     }
     return CRichEditCtrl::WindowProc(message, wParam, lParam);
@@ -168,19 +168,23 @@ bool QuorvelCLabel::ForwardKey(UINT key) {
     return true;
 }
 
-bool QuorvelCLabel::CheckLength() {
-    const LabelLengthCheck check = CheckLabelLength(GetText(), maxLength);
-    if (!check.cut)
-        return false;
-    // The field keeps the cut text before the box shows: what runs in the box's loop (a leave
-    // report, a store of the record) sees the text that is kept, and a nested check finds
-    // nothing more to cut, so the box shows once.
-    SetWindowText(check.text);
-    if (ownBox_ == 0 && !ShowOwnBox(check.message))
-        return true;
-    SetFocus();
-    PostMessage(WM_KEYDOWN, VK_END, 0);
-    return true;
+int QuorvelCLabel::InputLimit() const {
+    const int control = static_cast<int>(GetLimitText());
+    return maxLength > 0 && maxLength < control ? maxLength : control;
+}
+
+LRESULT QuorvelCLabel::PasteWithinLimit(WPARAM wParam, const CString& text) {
+    long start = 0, end = 0;
+    GetSel(start, end);
+    const LabelPasteFit fit =
+        FitPasteToLength(GetText().GetLength(), static_cast<int>(end - start), text, InputLimit());
+    if (!fit.text.IsEmpty())
+        CRichEditCtrl::WindowProc(WM_PASTE, wParam, reinterpret_cast<LPARAM>(fit.text.GetString()));
+    // The field holds what it keeps before the box shows: what runs in the box's loop (a leave
+    // report, a store of the record) sees that text.
+    if (fit.cut && ShowOwnBox(fit.message))
+        SetFocus();
+    return 0;
 }
 
 bool QuorvelCLabel::ShowOwnBox(const CString& text) {
@@ -234,7 +238,6 @@ void QuorvelCLabel::RestoreColours() {
 }
 
 void QuorvelCLabel::OnTextUpdate() {
-    CheckLength();
     if (editTracking == 1 && edited)
         changed = GetText() != entryText ? 1 : 0;
 }
@@ -397,18 +400,23 @@ QuorvelCLabel::EditTaken QuorvelCLabel::TakeEdit(bool postNotices, bool refocus)
 
 void QuorvelCLabel::OnChar(UINT ch, UINT repCnt, UINT flags) {
     const unsigned char c = static_cast<unsigned char>(ch);
-    if (c != 13)
+    // Enter and Tab type nothing: the Tab character that comes after its key has left the field
+    // is no edit of it.
+    if (c != 13 && c != 9)
         edited = 1;
-    if (!CheckLength()) {
+    const LabelCharAction action = FilterLabelChar(kind, GetText(), c, freeDate == 1);
+    // Only a character that goes in beside the text meets the limit; one that replaces the whole
+    // text (a VAT code, a date begun anew) does not lengthen it.
+    if (action.action == LabelCharAction::Pass || action.action == LabelCharAction::Insert) {
+        long start = 0, end = 0;
+        GetSel(start, end);
         CString message;
-        if (RefusedAtMaximumLength(GetText(), maxLength, c, &message)) {
+        if (RefusedAtMaximumLength(GetText().GetLength(), static_cast<int>(end - start), InputLimit(), c,
+                                   &message)) {
             ShowOwnBox(message);
             return;
         }
     }
-    if (!::IsWindow(m_hWnd))
-        return;
-    const LabelCharAction action = FilterLabelChar(kind, GetText(), c, freeDate == 1);
     if (ApplyLabelCharAction(*this, action))
         CRichEditCtrl::OnChar(ch, repCnt, flags);
 }

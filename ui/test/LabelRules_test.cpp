@@ -1,5 +1,6 @@
 #include "ui/LabelRules.h"
 
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -225,23 +226,37 @@ TEST(LabelRulesTest, OlderFieldTypingAndLeave) {
     }
 }
 
-TEST(LabelRulesTest, OverlongTextIsCutWithCountedWords) {
-    const LabelLengthCheck r = CheckLabelLength("1234567890ABC", 10);
-    EXPECT_TRUE(r.cut);
-    EXPECT_EQ(CString("1234567890"), r.text);
-    EXPECT_EQ(CString("Maximální délka textu pro toto pole je 10 znaků. Text bude zkrácen o 3 znaky."),
-              r.message);
-
-    const LabelLengthCheck one = CheckLabelLength("abcdef", 5);
-    EXPECT_EQ(CString("Maximální délka textu pro toto pole je 5 znaků. Text bude zkrácen o 1 znak."),
-              one.message);
-
-    for (const auto& [text, max] :
-         {std::pair<const char*, int>{"1234567890", 10}, {"abc", 10}, {"abcdef", 0}}) {
-        const LabelLengthCheck keep = CheckLabelLength(text, max);
-        EXPECT_FALSE(keep.cut) << text;
-        EXPECT_EQ(CString(text), keep.text);
-        EXPECT_TRUE(keep.message.IsEmpty());
+// A paste takes the room the maximum leaves beside the text it does not replace; what it leaves
+// out is told with counted words. A text the program put in longer than the maximum stays whole
+// and takes nothing more.
+TEST(LabelRulesTest, APasteTakesTheRoomTheMaximumLeavesAndTellsWhatItLeftOut) {
+    const struct {
+        int length, selected;
+        const char* pasted;
+        int max;
+        const char* taken;
+        const char* message; // "" when nothing is left out
+    } cases[] = {
+        {0, 0, "1234567890ABC", 10, "1234567890",
+         "Maximální délka textu pro toto pole je 10 znaků. Text bude zkrácen o 3 znaky."},
+        {3, 0, "abcdef", 5, "ab",
+         "Maximální délka textu pro toto pole je 5 znaků. Text bude zkrácen o 4 znaky."},
+        {5, 5, "abcdef", 5, "abcde",
+         "Maximální délka textu pro toto pole je 5 znaků. Text bude zkrácen o 1 znak."},
+        {12, 0, "x", 5, "", "Maximální délka textu pro toto pole je 5 znaků. Text bude zkrácen o 1 znak."},
+        {12, 12, "karton", 5, "karto",
+         "Maximální délka textu pro toto pole je 5 znaků. Text bude zkrácen o 1 znak."},
+        {0, 0, "1234567890", 10, "1234567890", ""},
+        {4, 2, "abc", 5, "abc", ""},
+        {300, 0, "abcdef", 0, "abcdef", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.length << " characters, " << c.selected << " selected, \""
+                                        << c.pasted << "\" pasted, maximum " << c.max);
+        const LabelPasteFit fit = FitPasteToLength(c.length, c.selected, c.pasted, c.max);
+        EXPECT_EQ(CString(c.taken), fit.text);
+        EXPECT_EQ(*c.message != 0, fit.cut);
+        EXPECT_EQ(CString(c.message), fit.message);
     }
 }
 
@@ -252,16 +267,39 @@ TEST(LabelRulesTest, CountWordFollowsCzechPlurals) {
         EXPECT_EQ(CString(word), CharCountWord(n)) << n;
 }
 
-TEST(LabelRulesTest, TypingAtMaximumLengthIsRefusedExceptControlCharacters) {
-    CString message;
-    EXPECT_TRUE(RefusedAtMaximumLength("1234567890", 10, 'x', &message));
-    EXPECT_EQ(CString("Maximální počet znaků povolených pro toto pole je 10."), message);
-    EXPECT_TRUE(RefusedAtMaximumLength("1234567890", 10, 0xE1, nullptr)); // á
-    // Enter, Tab, Backspace, Ctrl+V (22) and Ctrl+Backspace add no character.
-    for (unsigned char c : {13, 9, 8, 22, 127})
-        EXPECT_FALSE(RefusedAtMaximumLength("1234567890", 10, c, nullptr)) << int(c);
-    EXPECT_FALSE(RefusedAtMaximumLength("123456789", 10, 'x', nullptr));
-    EXPECT_FALSE(RefusedAtMaximumLength("1234567890", 0, 'x', nullptr));
+// A typed character is refused where the text would grow beyond the maximum: at the maximum, and
+// after a longer text the program put in, unless it replaces a selection that leaves it room.
+TEST(LabelRulesTest, TypingBeyondTheMaximumIsRefusedExceptControlCharacters) {
+    const struct {
+        int length, selected, max;
+        unsigned char c;
+        bool refused;
+    } cases[] = {
+        {10, 0, 10, 'x', true},
+        {10, 0, 10, 0xE1, true}, // á
+        {12, 0, 5, 'x', true},
+        {12, 6, 5, 'x', true},
+        {12, 12, 5, 'x', false},
+        {10, 1, 10, 'x', false},
+        {9, 0, 10, 'x', false},
+        {10, 0, 0, 'x', false},
+        // Enter, Tab, Backspace, Ctrl+V (22) and Ctrl+Backspace add no character.
+        {10, 0, 10, 13, false},
+        {10, 0, 10, 9, false},
+        {10, 0, 10, 8, false},
+        {12, 0, 5, 22, false},
+        {10, 0, 10, 127, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.length << " characters, " << c.selected << " selected, maximum "
+                                        << c.max << ", typed " << int(c.c));
+        CString message;
+        EXPECT_EQ(c.refused, RefusedAtMaximumLength(c.length, c.selected, c.max, c.c, &message));
+        EXPECT_EQ(c.refused ? CString("Maximální počet znaků povolených pro toto pole je ") +
+                                  CString(std::to_string(c.max).c_str()) + CString(".")
+                            : CString(),
+                  message);
+    }
 }
 
 struct NavCase {

@@ -105,6 +105,21 @@ TEST_F(LabelTest, VatFieldDeleteBackspaceAndPasteGiveZ) {
     EXPECT_EQ(CString("Z"), F(1).GetText());
 }
 
+// Tab leaves the field first and then brings its character, which types nothing: the field left
+// holds no edit to take again (a close of its window would store it a second time).
+TEST_F(LabelTest, TheTabThatLeftAFieldLeavesNoEditBehind) {
+    MakeGroup(2);
+    QuorvelCLabel& f = F(1);
+    f.editTracking = 1;
+    Focus(1);
+    Type(1, "Kolin");
+    plat::KeyPress(&f, VK_TAB);
+    Pump();
+    EXPECT_EQ(&F(2), Focused());
+    EXPECT_FALSE(f.EditPending());
+    EXPECT_EQ(QuorvelCLabel::EditTaken::Unchanged, f.TakeEdit(false, false));
+}
+
 TEST_F(LabelTest, LeavingAChangedFieldPostsItsCodesInOrder) {
     MakeGroup(2);
     QuorvelCLabel& f = F(1);
@@ -285,19 +300,76 @@ TEST_F(LabelTest, OneLineFieldTakesLineBreaksAsBlanksAndAmountsOneSeparator) {
     EXPECT_EQ(beeps + 1, plat::BeepCount());
 }
 
-TEST_F(LabelTest, OverlongTextIsCutWithAWarningAndTypingAtTheLimitRefused) {
-    MakeGroup(1);
-    F(1).maxLength = 10;
-    Focus(1);
-    responder.Answer(u8"Maximální délka textu pro toto pole je 10 znaků. Text bude zkrácen o 3 znaky.", IDOK);
-    F(1).ReplaceSel("1234567890ABC");
-    Pump();
-    EXPECT_EQ(CString("1234567890"), F(1).GetText());
-    responder.Answer(u8"Maximální počet znaků povolených pro toto pole je 10.", IDOK);
-    plat::KeyPress(&F(1), VK_END);
-    Type(1, "x");
-    EXPECT_EQ(CString("1234567890"), F(1).GetText());
-    EXPECT_TRUE(responder.PendingAnswers().empty());
+// A text the program puts into a field (a unit picked from a price list, a loaded record) stays
+// whole however long; the limit refuses only what the user types or pastes beyond it, with the
+// field's box. The limit is the field's maximum length, or the control's own (LimitText, the
+// invoice row's unit) where that is smaller; a VAT code's one letter replaces the text it holds.
+TEST_F(LabelTest, TheProgramsTextStaysWholeAndOnlyTypingAndPastingMeetTheLimit) {
+    enum Way { NONE, TYPE, PASTE };
+    const struct {
+        const char* what;
+        QuorvelLabelKind kind;
+        int maxLength;
+        long controlLimit; // 0: the control's default
+        const char* programText;
+        bool selectAll; // else the caret at the end
+        Way way;
+        const char* input;
+        const char* shown; // and what leaving keeps
+        const char* box;   // "" when none comes
+    } cases[] = {
+        {"the program's text over the maximum", QLK_TEXT, 10, 0, "1234567890ABC", false, NONE, "",
+         "1234567890ABC", ""},
+        {"typing at the maximum", QLK_TEXT, 10, 0, "1234567890", false, TYPE, "x", "1234567890",
+         u8"Maximální počet znaků povolených pro toto pole je 10."},
+        {"the program's longer unit", QLK_TEXT, 255, 5, u8"balení po 12", false, NONE, "", u8"balení po 12",
+         ""},
+        {"typing after the program's longer unit", QLK_TEXT, 255, 5, u8"balení po 12", false, TYPE, "x",
+         u8"balení po 12", u8"Maximální počet znaků povolených pro toto pole je 5."},
+        {"typing over the program's longer unit selected", QLK_TEXT, 255, 5, u8"balení po 12", true, TYPE,
+         "ks", "ks", ""},
+        {"typing beyond the control's limit", QLK_TEXT, 255, 5, "", false, TYPE, "baleni", "balen",
+         u8"Maximální počet znaků povolených pro toto pole je 5."},
+        {"a paste beyond the control's limit", QLK_TEXT, 255, 5, "", false, PASTE, u8"balení po 12", "balen",
+         u8"Maximální délka textu pro toto pole je 5 znaků. Text bude zkrácen o 7 znaků."},
+        {"a paste beside the program's text over the maximum", QLK_TEXT, 4, 0, u8"balení", false, PASTE, "x",
+         u8"balení", u8"Maximální délka textu pro toto pole je 4 znaky. Text bude zkrácen o 1 znak."},
+        {"a VAT code at its one letter", QLK_VAT_CODE, 0, 1, "Z", false, TYPE, "s", "S", ""},
+    };
+    responder.AnswerInsideModalLoop();
+    MakeGroup(2);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QuorvelCLabel& f = F(1);
+        f.kind = c.kind;
+        f.maxLength = c.maxLength;
+        f.LimitText(c.controlLimit);
+        f.SetWindowText(plat::FromUtf8(c.programText));
+        Focus(1);
+        if (!c.selectAll)
+            plat::KeyPress(&f, VK_END);
+        const size_t boxes = responder.Boxes().size();
+        if (*c.box)
+            responder.Answer(c.box, IDOK);
+        switch (c.way) {
+        case NONE:
+            break;
+        case TYPE:
+            Type(1, c.input);
+            break;
+        case PASTE:
+            plat::SetClipboardText(c.input);
+            plat::KeyPress(&f, 'V', nullptr, true);
+            Pump();
+            break;
+        }
+        EXPECT_EQ(plat::FromUtf8(c.shown), f.GetText());
+        EXPECT_EQ(boxes + (*c.box ? 1 : 0), responder.Boxes().size());
+        EXPECT_EQ(&f, Focused());
+        Focus(2);
+        EXPECT_EQ(plat::FromUtf8(c.shown), f.GetText()) << "after leaving";
+        EXPECT_TRUE(responder.PendingAnswers().empty());
+    }
 }
 
 TEST_F(LabelTest, AddressFieldsOpenOnlySafeAddresses) {

@@ -2,8 +2,11 @@
 // the quantity, price and date boxes, the summary and what the invoice row and the tables get.
 #include <gtest/gtest.h>
 
+#include "BookableInvoice.h"
 #include "WarehouseWindowFixture.h"
+#include "codelists/PriceListRules.h"
 #include "invoice/InvoiceFormFields.h"
+#include "lists/QuorvelWndPageList.h"
 #include "plat/testing.h"
 #include "warehouse/StockIssueContext.h"
 
@@ -91,6 +94,57 @@ TEST_F(StockIssueChainTest, NoAndStornoWriteNothing) {
         EXPECT_EQ("<none>", BoxText());
         EXPECT_EQ("1", Issues()) << box;
         EXPECT_EQ("Malta", Row(0)) << box;
+    }
+}
+
+// A unit longer than the five letters the form's unit field takes typed, picked into a row from
+// the goods price list or from the stock, stays whole in the field and in the invoice, and the
+// booking writes it whole.
+TEST_F(StockIssueChainTest, APickedUnitStaysWholeAndIsBookedWhole) {
+    const char unit[] = "balení po 12";
+    Sql(std::string("UPDATE SKLADI SET MERNAJEDNOTKA = '") + unit + "' WHERE INDEXZAZNAMU = 21");
+    Sql(std::string(
+            "INSERT INTO ZBOZI (NAZEV, MJCENIK, SAZBACENIK, CENA3, INDEXZAZNAMU) VALUES ('Šroub', '") +
+        unit + "', 'Z', 12.5, 71)");
+    Sql("INSERT INTO KURZY VALUES ('CZK', 19000101, 22001231, 1, 0, NEXT VALUE FOR SI_KURZY)");
+    const struct {
+        const char* what;
+        bool stock;
+        int number;
+    } sources[] = {{"the goods price list", false, 901}, {"the stock", true, 902}};
+    for (const auto& source : sources) {
+        SCOPED_TRACE(source.what);
+        formtest::PrepareBookableInvoice(app->data.gCurrentInvoice, source.number, 100);
+        app->data.gCurrentInvoice.currency.text = "CZK";
+        Form().ShowInvoiceRecord();
+        if (source.stock) {
+            Command(CMD_ITEM_SOURCE_WAREHOUSE);
+            PickCard(21);
+            Answer("1");
+            Answer("10");
+            responder.Answer(U("ZAÚČTOVAT TENTO VÝDEJ ZE SKLADU?"), IDNO);
+            Answer("15.03.2026");
+        } else {
+            Command(CMD_ITEM_SOURCE_PRICE_LIST);
+            Form().OnRowPickButton(0);
+            Pump();
+            auto* list = dynamic_cast<QuorvelWndPageList*>(Form().PriceListWindow(PRICE_LIST_GOODS));
+            ASSERT_NE(nullptr, list);
+            ASSERT_TRUE(list->SelectRecordByIndex(71));
+            plat::KeyPress(&list->list, VK_RETURN);
+            Pump();
+            ASSERT_EQ(nullptr, Form().PriceListWindow(PRICE_LIST_GOODS));
+        }
+        EXPECT_EQ(U(unit), Row(3));
+        EXPECT_EQ(U(unit), U(app->data.gCurrentInvoice.items[0].unit.text));
+        const std::string number = std::to_string(source.number);
+        responder.Answer(U("Zapsat fakturu FA/") + number + " do knihy faktur?", IDYES);
+        responder.Answer(U("byla zaúčtována do knihy faktur."), IDOK);
+        Form().SendMessage(WM_KEYDOWN, VK_F5, 0);
+        Pump();
+        EXPECT_EQ(unit, Scalar("SELECT JEDNOTKA FROM KNIHAFAKTURPOLOZKY WHERE CISLOZODEDEV = " + number));
+        EXPECT_TRUE(responder.PendingAnswers().empty());
+        EXPECT_TRUE(responder.Unexpected().empty());
     }
 }
 

@@ -273,15 +273,17 @@ TEST_F(CardWindowTest, BadInputsAreRefusedByTheFieldOrTheTable) {
     Pump();
     EXPECT_EQ(std::string::npos, Field(SKL_PRODCENA1).find_first_of("abc"));
 
-    // A note longer than its column: the field cuts it with its own message, and the table gets
-    // the first 1,000 characters.
+    // A note pasted longer than its column: the field takes the first 1,000 characters with its
+    // own message, and the table gets them.
     QuorvelCLabel& note = cards->valueFields[SKL_POZNAMKA];
     note.SetFocus();
     Pump();
     plat::TypeText(&note, "z");
     Pump();
     responder.Answer(U("Maximální délka textu pro toto pole je 1000"), IDOK);
-    note.SetWindowText(CString(std::string(1001, 'x').c_str())); // pasted
+    note.SetSel(0, -1);
+    plat::SetClipboardText(std::string(1001, 'x').c_str());
+    plat::KeyPress(&note, 'V', nullptr, true);
     Pump();
     EXPECT_EQ(1000, note.GetText().GetLength());
     cards->valueFields[SKL_NAZEV].SetFocus();

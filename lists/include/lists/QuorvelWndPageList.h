@@ -7,6 +7,7 @@
 // GUI thread only. Created with new; it deletes itself when its window is destroyed. While it is
 // open its opener is in the frame's modal state (the opener begins it, the destructor ends it).
 
+#include <utility>
 #include <vector>
 
 #include "lists/QuorvelTableSource.h"
@@ -286,6 +287,9 @@ private:
         LPARAM lParam;
     };
     int conflictQuestions_ = 0;
+    // The record key and column of each such question open: a store of the panel meanwhile (the
+    // window destroyed while it stands) leaves that column to its answer.
+    std::vector<std::pair<int, int>> askedColumns_;
     std::vector<HeldMessage> heldMessages_;
     bool HoldDuringQuestion(UINT message, WPARAM wParam, LPARAM lParam);
     void PostHeldMessages();

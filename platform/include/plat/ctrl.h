@@ -185,6 +185,7 @@ public:
     // Character positions; (0, -1) selects everything, (-1, 0) removes the selection.
     void SetSel(long start, long end);
     void GetSel(long& start, long& end) const;
+    // The text replaces the selection, as much of it as the limit (LimitText) leaves room for.
     void ReplaceSel(LPCSTR text, BOOL canUndo = FALSE);
     BOOL SetReadOnly(BOOL readOnly = TRUE);
     // Only the alignment (PFM_ALIGNMENT) is used, for the whole text.
@@ -195,8 +196,12 @@ public:
     // Without a device only the line width is used, by a multi-line field: 0 wraps the lines at
     // the field's width, 1 keeps every line whole (the field scrolls).
     BOOL SetTargetDevice(HDC dc, long lineWidth);
-    // At most max characters can be typed (0: the default of 32767 characters).
+    // At most max characters can be typed or pasted (0: the default of 32767 characters): a
+    // character or a paste is refused where it would make the text longer. Text the program puts
+    // in (SetWindowText, StreamIn, SetRtf) is kept whole, however long.
     void LimitText(long max = 0);
+    // The limit that LimitText set.
+    long GetLimitText() const;
     // Reads the stream through its callback: plain text (SF_TEXT) or RTF (SF_RTF); returns the
     // number of bytes read.
     long StreamIn(int format, EDITSTREAM& stream);

@@ -9,9 +9,10 @@
 
 namespace QuorvelUniDLL {
 
-// Writes the record's value over exactly the stored value (QuorvelDw::FbSql::KeptValue), in a
-// transaction of its own: 1 written; 0 nothing written, because the table holds another value by
-// now or the row is gone; -1 the write failed (its box shown).
+// Writes the record's value over exactly the stored value (QuorvelDw::FbSql::KeptValue; a NULL
+// of the table is the empty text or 0 the store reads it as), in a transaction of its own: 1 written; 0
+// nothing written, because the table holds another value by now or the row is gone; -1 the write failed (its
+// box shown).
 int WriteKeptColumnValue(const KeptColumnValue& kept);
 
 } // namespace QuorvelUniDLL

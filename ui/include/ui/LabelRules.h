@@ -31,16 +31,22 @@ LabelCharAction FilterLabelV1Char(QuorvelLabelKind kind, const CString& text, un
 // "znak" for 1, "znaky" for 2 to 4, "znaků" for any other count.
 CString CharCountWord(int count);
 
-// The length check of a field with a maximum length (0 or less: no limit).
-struct LabelLengthCheck {
-    bool cut = false; // the text was longer than the maximum
-    CString text;     // the text cut to the maximum (unchanged when not cut)
+// The length limit of a field with a maximum length (0 or less: no limit) refuses only what the
+// user types or pastes beyond it: a text the program put in stays whole, however long.
+//
+// True when a typed character c, replacing `selected` of the text's `length` characters, would
+// make the text longer than the maximum (control characters such as Enter, Tab and Backspace
+// never are); the maximum-count warning goes to *message.
+bool RefusedAtMaximumLength(int length, int selected, int maxLength, unsigned char c, CString* message);
+// What a field takes of a pasted text that replaces `selected` of its `length` characters: the
+// text cut to the room the maximum leaves (none when the text is full or longer), with the
+// truncation warning when it was cut.
+struct LabelPasteFit {
+    bool cut = false; // part of the pasted text is left out
+    CString text;     // what the field takes
     CString message;  // the truncation warning when cut
 };
-LabelLengthCheck CheckLabelLength(const CString& text, int maxLength);
-// True when a typed character c is refused because the text already has exactly the maximum
-// length (Enter and Tab never are); the maximum-count warning goes to *message.
-bool RefusedAtMaximumLength(const CString& text, int maxLength, unsigned char c, CString* message);
+LabelPasteFit FitPasteToLength(int length, int selected, const CString& pasted, int maxLength);
 
 // The text a one-line field takes from a paste or drop: each line break (CR LF, CR or LF) and
 // each tab becomes one blank.

@@ -60,6 +60,8 @@ public:
     COLORREF savedBackground;
     HKL savedLayout;
     int extraLeaveCode;
+    // The most characters the user can type or paste (0 or less: no limit); a text the program
+    // puts into the field is kept whole.
     int maxLength;
     // The values the column of an amount or whole-number field stores: leaving refuses others.
     LabelValueRange valueRange;
@@ -113,8 +115,12 @@ private:
     // Posts a command key to the owner once the pending edit is taken; false (nothing posted)
     // when the field refused it.
     bool ForwardKey(UINT key);
-    // The length check; true when it cut the text.
-    bool CheckLength();
+    // The most characters typing and pasting leave in the field: the maximum length, or the
+    // control's own limit (LimitText) where that is smaller.
+    int InputLimit() const;
+    // The user's paste (or drop) of text: as much of it as the limit leaves room for goes in, and
+    // when some was left out the field says so in its box.
+    LRESULT PasteWithinLimit(WPARAM wParam, const CString& text);
     void OnTextUpdate();
     // Shows a box of the field's own (length, kind; caption "Poradce"). As with every box, the
     // focus's trip to it and back is no leaving: nothing is reformatted or reported and the entry
