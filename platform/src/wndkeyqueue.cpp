@@ -63,17 +63,17 @@ struct RunningLoop {
 std::vector<RunningLoop> gLoops;
 
 // A dialog that has shown and is hidden again (or gone) ends its loop: until the loop has returned
-// to the code that asked, no input is read.
+// to the code that asked, no input is read. Only the innermost loop counts: an outer box that ended
+// (closed by its own code, or gone with its owner) returns only after the loops inside it, and the
+// input of those must not wait for it.
 bool LoopEnding() {
-    for (RunningLoop& loop : gLoops) {
-        if (!loop.watched)
-            continue;
-        if (loop.dialog && loop.dialog->isVisible())
+    for (RunningLoop& loop : gLoops)
+        if (loop.watched && loop.dialog && loop.dialog->isVisible())
             loop.shown = true;
-        else if (loop.shown || !loop.dialog)
-            return true;
-    }
-    return false;
+    if (gLoops.empty() || !gLoops.back().watched)
+        return false;
+    const RunningLoop& innermost = gLoops.back();
+    return !innermost.dialog || (innermost.shown && !innermost.dialog->isVisible());
 }
 
 // Whether work posted to the GUI thread waits: any posted event but the queue's own turn marker and
@@ -403,9 +403,14 @@ private:
         return true;
     }
 
-    // The window that takes a key: the program's active window, a box of Qt's own while one is open,
-    // and for a window that waits (disabled) for one it opened, that one.
+    // The window that takes a key: an open pop-up (a combo box's list, a completer, a menu), else the
+    // program's active window, a box of Qt's own while one is open, and for a window that waits
+    // (disabled) for one it opened, that one. A pop-up gets the keys in its own window, as the desktop
+    // gives them: a key that closes it (Esc, Return, F4) ends there and never reaches the dialog.
     QWindow* KeyTarget() {
+        if (QWidget* popup = QApplication::activePopupWidget())
+            if (QWindow* window = popup->windowHandle(); window && window->isVisible())
+                return window;
         QWidget* top = active_;
         if (!top || !top->isVisible()) {
             top = Next(nullptr);

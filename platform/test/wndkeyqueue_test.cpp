@@ -5,8 +5,12 @@
 #include <memory>
 #include <vector>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTimer>
 #include <QWindow>
 #include <qpa/qwindowsysteminterface.h>
@@ -14,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "plat/ctrl.h"
+#include "plat/filedialog.h"
 #include "plat/testing.h"
 #include "plat/thread.h"
 #include "plat/ui.h"
@@ -318,6 +323,155 @@ TEST_F(KeyQueueTest, AltF4ClosesTheWindowAfterTheKeysTypedBeforeIt) {
     EXPECT_FALSE(::IsWindow(h)) << "Alt+F4 closed the window";
     EXPECT_EQ(CString("abc"), typed);
     form = nullptr;
+}
+
+// Runs then once cond holds, looking again every 10 ms (at most 5 s) while scope lives: a step of a
+// dialog's script, run from inside the dialog's own loop.
+void WhenTrue(QObject* scope, std::function<bool()> cond, std::function<void()> then, int triesLeft = 500) {
+    QTimer::singleShot(10, scope, [scope, cond, then, triesLeft]() {
+        if (cond())
+            then();
+        else if (triesLeft > 0)
+            WhenTrue(scope, cond, then, triesLeft - 1);
+    });
+}
+
+// As the desktop hands a key in, addressed to the window given.
+void QueueKeyTo(QWindow* window, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+        window, QEvent::KeyPress, key, mods);
+    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+        window, QEvent::KeyRelease, key, mods);
+}
+
+// A drop-down list open in a dialog of Qt's own (the file dialog's "Hledat v" and "Soubory typu")
+// takes the keys: the key that closes it (Esc, Return, F4, Alt+Down) closes only the list, Return
+// chooses the entry, and the dialog stays open. The keys are addressed to the dialog, as the
+// program's queue takes them; once the list is closed, Esc reaches the dialog and closes it.
+TEST_F(KeyQueueTest, AnOpenListOfADialogTakesItsKeysAndThenHandsThemBack) {
+    struct Key {
+        int key;
+        Qt::KeyboardModifiers mods;
+    };
+    const struct {
+        const char* combo;
+        std::vector<Key> keys;
+        int chosen; // the list's entry afterwards, -1: unchanged
+    } cases[] = {
+        {"fileTypeCombo", {{Qt::Key_Escape, Qt::NoModifier}}, -1},
+        {"fileTypeCombo", {{Qt::Key_Down, Qt::NoModifier}, {Qt::Key_Return, Qt::NoModifier}}, 1},
+        {"fileTypeCombo", {{Qt::Key_F4, Qt::NoModifier}}, -1},
+        {"fileTypeCombo", {{Qt::Key_Down, Qt::AltModifier}}, -1},
+        {"lookInCombo", {{Qt::Key_Escape, Qt::NoModifier}}, -1},
+        {"lookInCombo", {{Qt::Key_Return, Qt::NoModifier}}, -1},
+    };
+    plat::InstallDesktopResponder();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.combo);
+        QObject scope;
+        QPointer<QFileDialog> dialog;
+        QPointer<QComboBox> combo;
+        int before = -2, after = -2;
+        bool listClosed = false, dialogStayed = false;
+        const auto listOpen = []() { return QApplication::activePopupWidget() != nullptr; };
+        WhenTrue(&scope, []() { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()) != nullptr; },
+                 [&]() {
+                     dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                     combo = dialog->findChild<QComboBox*>(QString::fromLatin1(c.combo));
+                     if (!combo) {
+                         dialog->reject();
+                         return;
+                     }
+                     before = combo->currentIndex();
+                     combo->showPopup();
+                     WhenTrue(&scope, listOpen, [&]() {
+                         for (const Key& k : c.keys)
+                             QueueKeyTo(dialog->windowHandle(), k.key, k.mods);
+                         WhenTrue(&scope, [&]() { return !listOpen() || !dialog || !dialog->isVisible(); }, [&]() {
+                             listClosed = !listOpen();
+                             dialogStayed = dialog && dialog->isVisible();
+                             after = combo ? combo->currentIndex() : -2;
+                             if (dialogStayed)
+                                 QueueKeyTo(dialog->windowHandle(), Qt::Key_Escape);
+                         });
+                     });
+                 });
+        // A list that stays open fails the case, and the dialog is closed so that the test goes on.
+        QTimer::singleShot(8000, &scope, [&dialog]() {
+            if (dialog)
+                dialog->reject();
+        });
+        CFileDialog file(TRUE, "fbk", nullptr, 0, "Zálohy dat|*.fbk|Všechny soubory|*.*||", nullptr);
+        const INT_PTR answer = file.DoModal();
+        EXPECT_TRUE(listClosed);
+        EXPECT_TRUE(dialogStayed) << "the key that closed the list left the dialog open";
+        EXPECT_EQ(c.chosen < 0 ? before : c.chosen, after);
+        EXPECT_EQ(IDCANCEL, answer) << "Esc after the list closed the dialog";
+    }
+    plat::SetResponder(&responder);
+}
+
+// A box asked inside another box's loop (a code posted before the outer box, handled while it is
+// open): the outer box goes first, closed by its own code or with its owner, and the Return typed
+// for the inner box answers it at once; the outer loop, which returns only after the inner one,
+// holds no key.
+TEST_F(KeyQueueTest, TheInnerBoxTakesItsKeysWhenTheOuterBoxGoesFirst) {
+    const struct {
+        const char* name;
+        bool ownerDestroyed; // else the outer box's own Esc button ends it
+    } cases[] = {{"closed by its own code", false}, {"its owner destroyed", true}};
+    plat::InstallDesktopResponder();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QObject scope;
+        auto* other = new Form("Sklad", nullptr, 500);
+        other->Open();
+        form = new Form("Faktura", nullptr, 40);
+        form->Open();
+        plat::PumpMessages();
+        QPointer<QMessageBox> outer, inner;
+        int innerAnswer = 0;
+        bool innerDone = false;
+        bool stuck = false;
+        form->onF2 = [&]() {
+            form->PostMessage(WM_UNICHAR, CODE_OPEN, 0);
+            MessageBox(form->m_hWnd, "Uložit změny?", "Faktura", MB_YESNO | MB_ICONQUESTION);
+        };
+        form->onOpen = [&]() {
+            outer = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            // Once the inner box shows, the outer one goes; then Return is typed.
+            WhenTrue(&scope, [&]() { return inner && inner->isVisible(); }, [&]() {
+                if (c.ownerDestroyed)
+                    form->DestroyWindow();
+                else if (outer)
+                    outer->escapeButton()->click();
+                QueueKeyTo(inner->windowHandle(), Qt::Key_Return);
+                // A Return that never reaches the inner box fails the case, and the box is closed
+                // as Esc would, so that the test goes on.
+                QTimer::singleShot(5000, &scope, [&]() {
+                    if (inner && inner->isVisible()) {
+                        stuck = true;
+                        inner->reject();
+                    }
+                });
+            });
+            WhenTrue(&scope, []() { return QApplication::activeModalWidget() != nullptr; }, [&]() {
+                inner = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            });
+            innerAnswer = MessageBox(other->m_hWnd, "Smazat vybrané záznamy?", "Sklad", MB_YESNO | MB_ICONQUESTION);
+            innerDone = true;
+        };
+        plat::QueueKey(form, VK_F2);
+        for (int i = 0; i < 600 && !innerDone; ++i)
+            plat::PumpMessages(10);
+        EXPECT_TRUE(innerDone);
+        EXPECT_FALSE(stuck) << "Return reached the inner box";
+        EXPECT_EQ(IDYES, innerAnswer);
+        plat::DestroyWindowsWhere([](CWnd* w) { return dynamic_cast<Form*>(w) != nullptr; });
+        plat::PumpMessages();
+        form = nullptr;
+    }
+    plat::SetResponder(&responder);
 }
 
 } // namespace
