@@ -474,4 +474,40 @@ TEST_F(KeyQueueTest, TheInnerBoxTakesItsKeysWhenTheOuterBoxGoesFirst) {
     plat::SetResponder(&responder);
 }
 
+// The desktop's close (the title bar's close, the window manager's Alt+F4) of a window that waits
+// for the list it opened (disabled) closes nothing: the list comes to the user. The list itself
+// closes as usual, and the window it held is usable again.
+TEST_F(KeyQueueTest, ADisabledWindowIgnoresTheDesktopsClose) {
+    const struct {
+        bool closeTheList; // else the form under it
+        bool formStays, listStays;
+    } cases[] = {{false, true, true}, {true, true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.closeTheList ? "the list" : "the form under the list");
+        form = new Form("Faktura", nullptr, 40);
+        form->Open();
+        OpenList();
+        plat::PumpMessages();
+        ASSERT_FALSE(form->IsWindowEnabled());
+        const HWND formHandle = form->m_hWnd, listHandle = list->m_hWnd;
+        const QString title = QString::fromUtf8(c.closeTheList ? u8"Adresář" : "Faktura");
+        QWindow* window = nullptr;
+        for (QWindow* w : QGuiApplication::topLevelWindows())
+            if (w->title() == title && w->isVisible())
+                window = w;
+        ASSERT_NE(nullptr, window);
+        QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::AsynchronousDelivery>(window);
+        plat::PumpMessages();
+        EXPECT_EQ(c.formStays, ::IsWindow(formHandle) != FALSE);
+        EXPECT_EQ(c.listStays, ::IsWindow(listHandle) != FALSE);
+        if (c.listStays)
+            EXPECT_EQ(CWnd::GetActiveWindow(), list) << "the list came to the user";
+        else
+            EXPECT_TRUE(form->IsWindowEnabled());
+        plat::DestroyWindowsWhere([](CWnd* w) { return dynamic_cast<Form*>(w) != nullptr; });
+        plat::PumpMessages();
+        form = list = nullptr;
+    }
+}
+
 } // namespace
