@@ -1,6 +1,7 @@
 // Keys typed ahead, faster than the program reads them: they are queued to the window that has the
 // keyboard when they are typed and must land where the typist meant them once the work of the keys
 // before them (posted messages, a window opening) is done.
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -8,6 +9,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
@@ -508,6 +510,55 @@ TEST_F(KeyQueueTest, ADisabledWindowIgnoresTheDesktopsClose) {
         plat::PumpMessages();
         form = list = nullptr;
     }
+}
+
+// Keys typed while no window of the program can take them (a start before the main window shows, a
+// company switch while the main window waits with nothing of its own open) wait for the window that
+// takes them: ten keys 60 ms apart, the window shown (or enabled) 1.5 s after the first, all arrive, since the bound counts from the first key that waits, not once per key. Keys that
+// wait past the bound, with no window to take them, are dropped with a beep each, and none reaches
+// the window shown afterwards.
+TEST_F(KeyQueueTest, KeysThatFindNoWindowWaitUnderOneBoundCountedFromTheFirst) {
+    const struct {
+        int bound;  // ms; 0: the program's own
+        int showAt; // ms after the first key
+        const char* arrives;
+        int beeps;
+        bool disabled; // shown, but disabled until then (else hidden)
+    } cases[] = {{0, 1500, "abcdefghij", 0, false}, {300, 1500, "", 10, false}, {0, 1500, "abcdefghij", 0, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.disabled ? "disabled" : c.bound ? "past the bound" : "hidden");
+        plat::SetInputWaitBound(c.bound);
+        form = new Form("Faktura", nullptr, 40);
+        if (c.disabled) {
+            form->Open();
+            plat::PumpMessages();
+            form->EnableWindow(FALSE);
+        }
+        const int beepsBefore = plat::BeepCount();
+        QElapsedTimer clock;
+        clock.start();
+        for (const char* ch = "abcdefghij"; *ch; ++ch) {
+            const char one[] = {*ch, 0};
+            plat::QueueText(form, one);
+            plat::PumpMessages(60);
+        }
+        // The window shows later, as a main window after the start's work; that time passing is
+        // the case itself.
+        plat::PumpMessages(std::max<int>(0, c.showAt - static_cast<int>(clock.elapsed())));
+        if (c.disabled)
+            form->EnableWindow(TRUE);
+        else
+            form->Open();
+        for (int i = 0; i < 300 && form->first.GetText() != CString(c.arrives); ++i)
+            plat::PumpMessages(10);
+        plat::PumpMessages(100);
+        EXPECT_EQ(CString(c.arrives), form->first.GetText());
+        EXPECT_EQ(c.beeps, plat::BeepCount() - beepsBefore);
+        plat::DestroyWindowsWhere([](CWnd* w) { return dynamic_cast<Form*>(w) != nullptr; });
+        plat::PumpMessages();
+        form = nullptr;
+    }
+    plat::SetInputWaitBound(0);
 }
 
 } // namespace

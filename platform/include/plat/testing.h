@@ -26,6 +26,9 @@ void TypeText(CWnd* wnd, const char* textUtf8);
 // typed) and reach the program when it next pumps messages. Nothing is handled here.
 void QueueKey(CWnd* wnd, UINT vk, const char* textUtf8 = nullptr, bool shift = false);
 void QueueText(CWnd* wnd, const char* textUtf8);
+// How long keys that find no window to take them wait for one (ms) before they go to the active
+// window or are dropped with a beep; 0 restores the program's own bound (10 s).
+void SetInputWaitBound(int ms);
 // Puts a text (UTF-8) on the clipboard.
 void SetClipboardText(const char* textUtf8);
 // Opens an edit control's context menu and chooses the entry with the object name
