@@ -167,6 +167,8 @@ public:
                 grab_ = Grab::Active;
                 grabAfter_ = lastInputTime_;
                 grabTime_.start();
+            } else if (kind == XCB_FOCUS_IN && focus->mode == XCB_NOTIFY_MODE_GRAB && Ours(focus->event)) {
+                grab_ = Grab::None; // the program's own grab (a pop-up's)
             } else if (kind == XCB_FOCUS_IN && grab_ == Grab::Active && Ours(focus->event)) {
                 grab_ = Grab::Ended; // the grab is over, or the user is back after it
                 grabTime_.start();

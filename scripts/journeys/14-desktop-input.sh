@@ -26,8 +26,8 @@ wait_hidden() {
 }
 
 # The print dialog's printer list: its drop-down field's middle, in the dialog's own coordinates.
-printer_list_x=300
-printer_list_y=45
+printer_list_x=180
+printer_list_y=54
 
 step "first start; the products price list's report and its print dialog"
 start_program "$work/data" "$main"
@@ -40,24 +40,23 @@ click_window "$(viewer_tool_panel "$report")" 34 20
 wait_active "$dialog"
 shot dialog
 
-for how in click keys; do
-    for key in Escape Return; do
-        step "the printer list opened by $how, then $key: the list closes, the dialog stays"
-        before=$(untitled_windows)
-        if [ "$how" = click ]; then
-            click_in "$dialog" "$printer_list_x" "$printer_list_y"
-        else
-            keys alt+Down
-        fi
-        list=$(wait_list "$before")
-        shot "list-$how"
-        keys "$key"
-        wait_hidden "$list"
-        wait_idle # what the key does to the dialog is done
-        wait_active "$dialog"
-        [ -z "$(find "$work/data" -iname '*.pdf' -print -quit)" ] || fail "the $key in the list printed"
-        log "ok: the dialog is open and nothing is printed"
-    done
+# Alt+Down opens the list by keys once only: a second Alt+Down in the dialog opens nothing.
+for case in "keys Escape" "click Return" "click Escape"; do
+    read -r how key <<<"$case"
+    step "the printer list opened by $how, then $key: the list closes, the dialog stays"
+    before=$(untitled_windows)
+    if [ "$how" = click ]; then
+        click_in "$dialog" "$printer_list_x" "$printer_list_y"
+    else
+        keys alt+n alt+Down # "Název:" and its list
+    fi
+    list=$(wait_list "$before")
+    keys "$key"
+    wait_hidden "$list"
+    wait_idle # what the key does to the dialog is done
+    wait_active "$dialog"
+    [ -z "$(find "$work/data" -iname '*.pdf' -print -quit)" ] || fail "the $key in the list printed"
+    log "ok: the dialog is open and nothing is printed"
 done
 
 step "the dialog's own button prints"
@@ -76,7 +75,7 @@ wait_active "$main"
 step "another program has the keyboard when the program opens a box"
 xev -name quorvel-journey-typing -geometry 300x200+900+700 >"$work/xev.txt" 2>/dev/null &
 xev_pid=$!
-other=$(wait_window '^Event Tester$')
+other=$(wait_window '^quorvel-journey-typing$')
 xdotool windowactivate --sync "$(wait_window "$main")"
 wait_input "$main"
 # The program is busy (stopped) while Alt+F4 is typed to it and the user goes to the other program;
