@@ -449,15 +449,16 @@ public:
                 for (RunningLoop& loop : gLoops)
                     if (loop.dialog == watched)
                         loop.shown = true;
+                // A window shown while another program is in use neither takes the X keyboard from
+                // it nor is given it by the window manager (asked before the desktop shows it).
+                auto* widget = static_cast<QWidget*>(watched);
+                if (gXKeyboard && widget->isWindow() && Activatable(widget) && widget->windowHandle() &&
+                    !gXKeyboard->MayTakeKeyboard())
+                    gXKeyboard->AskForAttention(widget->windowHandle());
             } else if (watched->isWindowType()) {
                 // A box of Qt's own is active the moment it shows (its window is visible by now).
                 auto* window = static_cast<QWindow*>(watched);
                 Watch(window);
-                // A window shown while another program is in use neither takes the X keyboard from
-                // it nor is given it by the window manager.
-                if (gXKeyboard && !window->parent() && window->type() != Qt::Popup &&
-                    window->type() != Qt::ToolTip && !gXKeyboard->MayTakeKeyboard())
-                    gXKeyboard->AskForAttention(window);
                 QWidget* top = TopWidgetOf(window);
                 if (top && top->isModal())
                     Activate(top);

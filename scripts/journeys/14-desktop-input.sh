@@ -71,62 +71,70 @@ wait_gone "$report"
 wait_active '^Ceník výrobků$'
 keys Escape
 wait_active "$main"
-
-step "another program has the keyboard when the program opens a box"
-xev -name quorvel-journey-typing -geometry 300x200+900+700 >"$work/xev.txt" 2>/dev/null &
-xev_pid=$!
-other=$(wait_window '^quorvel-journey-typing$')
-xdotool windowactivate --sync "$(wait_window "$main")"
-wait_input "$main"
-# The program is busy (stopped) while Alt+F4 is typed to it and the user goes to the other program;
-# its box opens once it goes on.
-kill -STOP "$program_pid"
-keys alt+F4
-xdotool windowactivate --sync "$other"
-kill -CONT "$program_pid"
-question=$(wait_window "$box")
-xdotool type --delay 40 abc
-xdotool key Return
-deadline=$((SECONDS + JOURNEY_TIMEOUT))
-until grep -q 'Return' "$work/xev.txt"; do
-    [ "$SECONDS" -le "$deadline" ] || fail "the other program did not get its Return"
-    sleep 0.1
-done
-wait_idle # what the program does with the keys, should it get them, is done
-kill -0 "$program_pid" 2>/dev/null || fail "the keys typed into the other program answered the box"
-xwininfo -id "$question" | grep -q IsViewable || fail "the box is gone"
-typed=$(awk '/KeyPress event/ {press = 1} press && /XLookupString gives/ {print; press = 0}' "$work/xev.txt" |
-    grep -o '"[^"]*"' | tr -d '"\n')
-expect_eq "the text the other program got" "$typed" "abc"$'\r'
-xprop -id "$question" WM_HINTS | grep -qi 'urgency' || fail "the box does not ask for attention"
-log "ok: the box waits unanswered and asks for attention"
-kill "$xev_pid" 2>/dev/null || true
-wait "$xev_pid" 2>/dev/null || true
-
-step "back in the program: the box takes the keys"
-click_window "$question" 20 20
-wait_active "$box"
-keys Escape # "Ukončit program?" No
-wait_gone "$box"
-wait_active "$main"
 quit_program
 
-step "the window manager's own Alt+F4 binding: Alt+F4 and Return typed at once end the program"
-manager=$(xprop -root _NET_SUPPORTING_WM_CHECK)
-openbox --replace --sm-disable --config-file /etc/xdg/openbox/rc.xml \
-    >>"$JOURNEY_ARTIFACTS/${journey_name}-openbox.log" 2>&1 &
-wm_pid=$!
-deadline=$((SECONDS + 60))
-until [ "$(xprop -root _NET_SUPPORTING_WM_CHECK)" != "$manager" ] &&
-    xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; do
-    [ "$SECONDS" -le "$deadline" ] || fail "the window manager with its own Alt+F4 did not start"
-    sleep 0.05
-done
-for try in 1 2 3 4 5 6; do
-    delay=$(((try % 2) * 40))
-    log "try $try, $delay ms between the keys"
+# JOURNEY_SKIP="other-program" leaves out the box opened while another program has the keyboard,
+# "wm-alt-f4" the window manager's own Alt+F4.
+if checking other-program; then
+    step "another program has the keyboard when the program opens a box"
     start_program "$work/data" "$main"
-    xdotool key --delay "$delay" alt+F4 Return
-    wait_program_end
-done
-log "ok: the program ended each time"
+    xev -name quorvel-journey-typing -geometry 300x200+900+700 >"$work/xev.txt" 2>/dev/null &
+    xev_pid=$!
+    other=$(wait_window '^quorvel-journey-typing$')
+    xdotool windowactivate --sync "$(wait_window "$main")"
+    wait_input "$main"
+    # The program is busy (stopped) while Alt+F4 is typed to it and the user goes to the other program;
+    # its box opens once it goes on.
+    kill -STOP "$program_pid"
+    keys alt+F4
+    xdotool windowactivate --sync "$other"
+    kill -CONT "$program_pid"
+    question=$(wait_window "$box")
+    xdotool type --delay 40 abc
+    xdotool key Return
+    deadline=$((SECONDS + JOURNEY_TIMEOUT))
+    until grep -q 'Return' "$work/xev.txt"; do
+        [ "$SECONDS" -le "$deadline" ] || fail "the other program did not get its Return"
+        sleep 0.1
+    done
+    wait_idle # what the program does with the keys, should it get them, is done
+    kill -0 "$program_pid" 2>/dev/null || fail "the keys typed into the other program answered the box"
+    xwininfo -id "$question" | grep -q IsViewable || fail "the box is gone"
+    typed=$(awk '/KeyPress event/ {press = 1} press && /XLookupString gives/ {print; press = 0}' "$work/xev.txt" |
+        grep -o '"[^"]*"' | tr -d '"\n')
+    expect_eq "the text the other program got" "$typed" "abc"$'\r'
+    xprop -id "$question" WM_HINTS | grep -qi 'urgency' || fail "the box does not ask for attention"
+    log "ok: the box waits unanswered and asks for attention"
+    kill "$xev_pid" 2>/dev/null || true
+    wait "$xev_pid" 2>/dev/null || true
+
+    step "back in the program: the box takes the keys"
+    click_window "$question" 20 20
+    wait_active "$box"
+    keys Escape # "Ukončit program?" No
+    wait_gone "$box"
+    wait_active "$main"
+    quit_program
+fi
+
+if checking wm-alt-f4; then
+    step "the window manager's own Alt+F4 binding: Alt+F4 and Return typed at once end the program"
+    manager=$(xprop -root _NET_SUPPORTING_WM_CHECK)
+    openbox --replace --sm-disable --config-file /etc/xdg/openbox/rc.xml \
+        >>"$JOURNEY_ARTIFACTS/${journey_name}-openbox.log" 2>&1 &
+    wm_pid=$!
+    deadline=$((SECONDS + 60))
+    until [ "$(xprop -root _NET_SUPPORTING_WM_CHECK)" != "$manager" ] &&
+        xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; do
+        [ "$SECONDS" -le "$deadline" ] || fail "the window manager with its own Alt+F4 did not start"
+        sleep 0.05
+    done
+    for try in 1 2 3 4 5 6; do
+        delay=$(((try % 2) * 40))
+        log "try $try, $delay ms between the keys"
+        start_program "$work/data" "$main"
+        xdotool key --delay "$delay" alt+F4 Return
+        wait_program_end
+    done
+    log "ok: the program ended each time"
+fi
