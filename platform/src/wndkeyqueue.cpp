@@ -149,6 +149,7 @@ public:
         if (kind == XCB_KEY_PRESS || kind == XCB_KEY_RELEASE) {
             e->event = mailboxId_; // the program routes it; Qt drops a key whose window is gone
             lastInputTime_ = e->time;
+            ++keysSeen_;
         }
         if (kind == XCB_BUTTON_PRESS || kind == XCB_BUTTON_RELEASE)
             lastInputTime_ = static_cast<xcb_button_press_event_t*>(message)->time;
@@ -166,6 +167,7 @@ public:
             if (kind == XCB_FOCUS_OUT && focus->mode == XCB_NOTIFY_MODE_GRAB && Ours(focus->event)) {
                 grab_ = Grab::Active;
                 grabAfter_ = lastInputTime_;
+                keysBeforeGrab_ = keysSeen_;
                 grabTime_.start();
             } else if (kind == XCB_FOCUS_IN && focus->mode == XCB_NOTIFY_MODE_GRAB && Ours(focus->event)) {
                 grab_ = Grab::None; // the program's own grab (a pop-up's)
@@ -257,12 +259,17 @@ public:
     // program's last input before it (a window manager's key binding, such as Alt+F4), and the
     // request it may send (a close) has not come yet. The wait ends with the request, or a moment
     // after the grab ended without one.
-    bool Holds(unsigned long time) {
+    // behind: the input came after the grab began (keys typed at once share one X time).
+    bool Holds(unsigned long time, bool behind) {
         if ((grab_ == Grab::Ended && grabTime_.elapsed() >= kAfterGrabMs) ||
             (grab_ == Grab::Active && grabTime_.elapsed() >= kGrabHeldMs))
             grab_ = Grab::None;
-        return grab_ != Grab::None && time != 0 && time > grabAfter_;
+        return grab_ != Grab::None && (behind || (time != 0 && time > grabAfter_));
     }
+
+    // Whether the key with the number given (counted from the program's start, as they arrive) came
+    // after another client's grab of the keyboard began.
+    bool KeyBehindGrab(unsigned long number) const { return grab_ != Grab::None && number > keysBeforeGrab_; }
 
     // Called once the user has come back to the program (one of its windows got the X keyboard).
     void OnBack(std::function<void()> back) { onBack_ = std::move(back); }
@@ -393,6 +400,8 @@ private:
     xcb_timestamp_t grabAfter_ = 0; // the program's last input before the grab
     QElapsedTimer grabTime_;        // since the grab began (Active) or ended (Ended)
     xcb_timestamp_t lastInputTime_ = 0;
+    unsigned long keysSeen_ = 0;       // key presses and releases from the X server
+    unsigned long keysBeforeGrab_ = 0; // of them, those before the grab
     unsigned long closeTime_ = 0;
     xcb_atom_t wmProtocols_ = XCB_NONE;
     xcb_atom_t wmDeleteWindow_ = XCB_NONE;
@@ -414,10 +423,14 @@ public:
     // Qt's events from the desktop, before Qt acts on them.
     bool sendEvent(SystemEvent* e) override {
         switch (e->type) {
-        case QWindowSystemInterfacePrivate::Key:
-            Queue(std::make_unique<QWindowSystemInterfacePrivate::KeyEvent>(
-                *static_cast<QWindowSystemInterfacePrivate::KeyEvent*>(e)));
+        case QWindowSystemInterfacePrivate::Key: {
+            auto key = std::make_unique<QWindowSystemInterfacePrivate::KeyEvent>(
+                *static_cast<QWindowSystemInterfacePrivate::KeyEvent*>(e));
+            if (gXKeyboard && gXKeyboard->KeyBehindGrab(++keysArrived_))
+                behindGrab_.insert(key.get());
+            Queue(std::move(key));
             return true;
+        }
         case QWindowSystemInterfacePrivate::Mouse:
             Queue(std::make_unique<QWindowSystemInterfacePrivate::MouseEvent>(
                 *static_cast<QWindowSystemInterfacePrivate::MouseEvent*>(e)));
@@ -557,8 +570,9 @@ private:
         auto at = queue_.end();
         if (time != 0) {
             closeTimes_[e.get()] = time;
-            at = std::find_if(queue_.begin(), queue_.end(),
-                              [this, time](const std::unique_ptr<SystemEvent>& q) { return TimeOf(q.get()) > time; });
+            at = std::find_if(queue_.begin(), queue_.end(), [this, time](const std::unique_ptr<SystemEvent>& q) {
+                return TimeOf(q.get()) > time || behindGrab_.count(q.get()) > 0;
+            });
         }
         queue_.insert(at, std::move(e));
         Pump();
@@ -602,7 +616,8 @@ private:
         }
         turnsBehindWork_ = 0;
         // Input made after a key the window manager took may come after the request that key causes.
-        if (gXKeyboard && gXKeyboard->Holds(TimeOf(queue_.front().get()))) {
+        if (gXKeyboard &&
+            gXKeyboard->Holds(TimeOf(queue_.front().get()), behindGrab_.count(queue_.front().get()) > 0)) {
             if (!looking_) {
                 looking_ = true;
                 QTimer::singleShot(kGrabLookMs, this, [this]() {
@@ -615,6 +630,7 @@ private:
         std::unique_ptr<SystemEvent> e = std::move(queue_.front());
         queue_.pop_front();
         closeTimes_.erase(e.get());
+        behindGrab_.erase(e.get());
         if (!Deliver(e.get())) {
             queue_.push_front(std::move(e));
             WaitForAWindow();
@@ -636,6 +652,7 @@ private:
             std::unique_ptr<SystemEvent> e = std::move(queue_.front());
             queue_.pop_front();
             closeTimes_.erase(e.get());
+            behindGrab_.erase(e.get());
             GiveUpWaiting(e.get());
             if (queue_.empty())
                 waitingSince_.invalidate();
@@ -771,6 +788,8 @@ private:
 
     std::deque<std::unique_ptr<SystemEvent>> queue_;
     std::map<const SystemEvent*, unsigned long> closeTimes_; // of the close requests waiting
+    std::set<const SystemEvent*> behindGrab_; // keys that came after another client's grab began
+    unsigned long keysArrived_ = 0;
     QEvent* marker_ = nullptr; // the turn asked for, owned by Qt's queue until delivered
     int turnsBehindWork_ = 0;
     QElapsedTimer waitingSince_; // since the first input that found no window, while it waits
