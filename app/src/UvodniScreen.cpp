@@ -13,6 +13,9 @@ UvodniScreen::UvodniScreen() {
     const plat::ScreenMetrics screen = plat::Screen();
     gdi = new QuorvelGDI(screen.width, screen.height);
     Create(nullptr, "Quorvel", WS_POPUP | WS_BORDER, RECT{250, 250, 632, 499}, AfxGetMainWnd(), nullptr);
+    // The splash only shows progress: it takes neither the activation nor keys, so that keys typed
+    // during a start or a company switch wait for the window that takes them.
+    EnableWindow(FALSE);
 }
 
 UvodniScreen::~UvodniScreen() {

@@ -223,6 +223,10 @@ void QueueText(CWnd* wnd, const char* textUtf8) {
                        QString(ch));
 }
 
+void SetInputWaitBound(int ms) {
+    detail::SetInputWaitBound(ms);
+}
+
 void TypeText(CWnd* wnd, const char* textUtf8) {
     if (!textUtf8)
         return;

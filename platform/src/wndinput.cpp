@@ -337,8 +337,15 @@ protected:
     void closeEvent(QCloseEvent* e) override {
         // The window stays until the program destroys it.
         e->ignore();
-        if (Lookup(hwnd_))
-            Dispatch(hwnd_, WM_SYSCOMMAND, SC_CLOSE, 0);
+        if (!Lookup(hwnd_))
+            return;
+        // A disabled window takes no close from the desktop (its title bar's close, the window
+        // manager's Alt+F4), as in Win32: the window it waits for is brought to the user instead.
+        if (isWindow() && !isEnabled()) {
+            ActivateUsable(hwnd_);
+            return;
+        }
+        Dispatch(hwnd_, WM_SYSCOMMAND, SC_CLOSE, 0);
     }
 
     void changeEvent(QEvent* e) override {

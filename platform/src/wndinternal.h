@@ -131,6 +131,8 @@ int ShowDesktopBox(HWND owner, const CString& text, const CString& caption, UINT
 // state says (its active window, the control with the focus there).
 void InstallKeyQueue();
 void RemoveKeyQueue();
+// How long input that finds no window waits for one (ms); 0: the program's own bound.
+void SetInputWaitBound(int ms);
 // Makes the top-level window of the widget the active one (the newest usable window it owns when it
 // is disabled): it takes the input at once and is active in Qt (its focus events) once the code
 // running now has done its work, so that the focus that code gives wins; immediate when the focus

@@ -20,14 +20,19 @@
 // server gives the keys typed until the window manager acts to nobody). And a key is addressed to a
 // window of the program's own that lives as long as the program, so that no key is dropped for a
 // window that was destroyed before Qt read the key.
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
+#include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <vector>
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
 #include <QWindow>
@@ -50,9 +55,13 @@ using SystemEvent = QWindowSystemInterfacePrivate::WindowSystemEvent;
 // An input event waits behind at most this many turns of posted work: a handler that keeps posting
 // to itself does not keep the input away for ever.
 constexpr int kMaxTurnsBehindWork = 1000;
-// Input that arrives while the program shows no window at all waits for one this long, then goes.
+// Input that finds no window to take it waits for one this long (counted from the first input that
+// waits), then goes.
 constexpr int kNoWindowWaitMs = 10000;
+int gNoWindowWaitMs = kNoWindowWaitMs;
 constexpr int kNoWindowLookMs = 100;
+// Input held behind another client's grab of the keyboard looks again this often.
+constexpr int kGrabLookMs = 10;
 
 // The modal loops running, innermost last, each with its dialog and whether that has shown.
 struct RunningLoop {
@@ -63,17 +72,17 @@ struct RunningLoop {
 std::vector<RunningLoop> gLoops;
 
 // A dialog that has shown and is hidden again (or gone) ends its loop: until the loop has returned
-// to the code that asked, no input is read.
+// to the code that asked, no input is read. Only the innermost loop counts: an outer box that ended
+// (closed by its own code, or gone with its owner) returns only after the loops inside it, and the
+// input of those must not wait for it.
 bool LoopEnding() {
-    for (RunningLoop& loop : gLoops) {
-        if (!loop.watched)
-            continue;
-        if (loop.dialog && loop.dialog->isVisible())
+    for (RunningLoop& loop : gLoops)
+        if (loop.watched && loop.dialog && loop.dialog->isVisible())
             loop.shown = true;
-        else if (loop.shown || !loop.dialog)
-            return true;
-    }
-    return false;
+    if (gLoops.empty() || !gLoops.back().watched)
+        return false;
+    const RunningLoop& innermost = gLoops.back();
+    return !innermost.dialog || (innermost.shown && !innermost.dialog->isVisible());
 }
 
 // Whether work posted to the GUI thread waits: any posted event but the queue's own turn marker and
@@ -127,6 +136,8 @@ public:
     explicit XKeyboard(xcb_connection_t* connection) : connection_(connection) {
         mailbox_.create();
         mailboxId_ = static_cast<xcb_window_t>(mailbox_.winId());
+        wmProtocols_ = Atom("WM_PROTOCOLS");
+        wmDeleteWindow_ = Atom("WM_DELETE_WINDOW");
     }
     ~XKeyboard() override { xcb_disconnect(connection_); }
 
@@ -135,10 +146,133 @@ public:
             return false;
         auto* e = static_cast<xcb_key_press_event_t*>(message);
         const uint8_t kind = e->response_type & 0x7F;
-        if (kind == XCB_KEY_PRESS || kind == XCB_KEY_RELEASE)
+        if (kind == XCB_KEY_PRESS || kind == XCB_KEY_RELEASE) {
             e->event = mailboxId_; // the program routes it; Qt drops a key whose window is gone
+            lastInputTime_ = e->time;
+            ++keysSeen_;
+        }
+        if (kind == XCB_BUTTON_PRESS || kind == XCB_BUTTON_RELEASE)
+            lastInputTime_ = static_cast<xcb_button_press_event_t*>(message)->time;
+        if (kind == XCB_CLIENT_MESSAGE) {
+            auto* m = static_cast<xcb_client_message_event_t*>(message);
+            if (m->format == 32 && m->type == wmProtocols_ && m->data.data32[0] == wmDeleteWindow_) {
+                closeTime_ = m->data.data32[1];
+                grab_ = Grab::None; // the request the grab was for has come
+            }
+        }
+        // Another client (the window manager's key binding) takes the keyboard from the program's
+        // window for a moment: the request it may send comes after keys typed behind its key.
+        if (kind == XCB_FOCUS_OUT || kind == XCB_FOCUS_IN) {
+            auto* focus = static_cast<xcb_focus_in_event_t*>(message);
+            if (kind == XCB_FOCUS_OUT && focus->mode == XCB_NOTIFY_MODE_GRAB && Ours(focus->event)) {
+                grab_ = Grab::Active;
+                grabAfter_ = lastInputTime_;
+                keysBeforeGrab_ = keysSeen_;
+                grabTime_.start();
+            } else if (kind == XCB_FOCUS_IN && focus->mode == XCB_NOTIFY_MODE_GRAB && Ours(focus->event)) {
+                grab_ = Grab::None; // the program's own grab (a pop-up's)
+            } else if (kind == XCB_FOCUS_IN && grab_ == Grab::Active && Ours(focus->event)) {
+                grab_ = Grab::Ended; // the grab is over, or the user is back after it
+                grabTime_.start();
+            } else if (kind == XCB_FOCUS_OUT && focus->mode == XCB_NOTIFY_MODE_NORMAL &&
+                       focus->detail != XCB_NOTIFY_DETAIL_INFERIOR && Ours(focus->event)) {
+                grab_ = Grab::None; // the keyboard went to another window: nothing comes after it
+            }
+        }
+        if (kind == XCB_FOCUS_IN) {
+            auto* focus = static_cast<xcb_focus_in_event_t*>(message);
+            if (focus->mode == XCB_NOTIFY_MODE_NORMAL && focus->detail != XCB_NOTIFY_DETAIL_POINTER &&
+                Ours(focus->event)) {
+                hadKeyboard_ = true;
+                if (away_) {
+                    // The user is back: the window that asked for attention takes the keyboard.
+                    away_ = false;
+                    ClearAttention();
+                    if (onBack_)
+                        onBack_();
+                }
+            }
+        }
         return false;
     }
+
+    // Whether the program may move the X keyboard now: it has it (one of its windows, or nobody has
+    // it), or it has not had it yet (a start the user launched). A window of another program that
+    // has it keeps it, as Win32's foreground lock keeps it with the program in use.
+    bool MayTakeKeyboard() {
+        if (!hadKeyboard_)
+            return true;
+        xcb_get_input_focus_reply_t* reply =
+            xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr);
+        if (!reply)
+            return true;
+        const xcb_window_t focus = reply->focus;
+        free(reply);
+        if (focus == XCB_NONE || focus == XCB_INPUT_FOCUS_POINTER_ROOT)
+            return true;
+        // Up to the window under the root: ours, the root itself, or a window no window manager
+        // manages (the manager's own, which holds the keyboard while no program has it).
+        for (xcb_window_t w = focus; w != XCB_NONE;) {
+            if (Ours(w))
+                return true;
+            xcb_query_tree_reply_t* tree = xcb_query_tree_reply(connection_, xcb_query_tree(connection_, w), nullptr);
+            if (!tree)
+                return true;
+            const xcb_window_t root = tree->root, parent = tree->parent;
+            free(tree);
+            if (w == root)
+                return true;
+            if (parent == root) {
+                xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(
+                    connection_, xcb_get_window_attributes(connection_, w), nullptr);
+                const bool unmanaged = attributes && attributes->override_redirect;
+                free(attributes);
+                return unmanaged;
+            }
+            w = parent;
+        }
+        return true;
+    }
+
+    // Another program has the keyboard: the window shows without taking it and asks for the user's
+    // attention (the urgency hint), until the user comes back to the program.
+    void AskForAttention(QWindow* window) {
+        if (!window)
+            return;
+        away_ = true;
+        window->setProperty("_q_showWithoutActivating", true);
+        if (std::find(attention_.begin(), attention_.end(), window) == attention_.end())
+            attention_.push_back(window);
+        if (window->handle())
+            SetUrgency(static_cast<xcb_window_t>(window->winId()), true);
+    }
+
+    // The X time of the key or click that caused the window manager's last close request (its
+    // WM_DELETE_WINDOW message), once; 0 when none is known.
+    unsigned long TakeCloseTime() {
+        const unsigned long t = closeTime_;
+        closeTime_ = 0;
+        return t;
+    }
+
+    // Whether input made at the X time given waits: another client grabbed the keyboard after the
+    // program's last input before it (a window manager's key binding, such as Alt+F4), and the
+    // request it may send (a close) has not come yet. The wait ends with the request, or a moment
+    // after the grab ended without one.
+    // behind: the input came after the grab began (keys typed at once share one X time).
+    bool Holds(unsigned long time, bool behind) {
+        if ((grab_ == Grab::Ended && grabTime_.elapsed() >= kAfterGrabMs) ||
+            (grab_ == Grab::Active && grabTime_.elapsed() >= kGrabHeldMs))
+            grab_ = Grab::None;
+        return grab_ != Grab::None && (behind || (time != 0 && time > grabAfter_));
+    }
+
+    // Whether the key with the number given (counted from the program's start, as they arrive) came
+    // after another client's grab of the keyboard began.
+    bool KeyBehindGrab(unsigned long number) const { return grab_ != Grab::None && number > keysBeforeGrab_; }
+
+    // Called once the user has come back to the program (one of its windows got the X keyboard).
+    void OnBack(std::function<void()> back) { onBack_ = std::move(back); }
 
     // Gives the X keyboard to the window now; a window the X server does not show yet gets it as
     // soon as it is shown (Expose).
@@ -151,9 +285,14 @@ public:
     }
 
     void Exposed(QWindow* window) {
-        if (window && window == pending_ && window->isExposed()) {
+        if (!window || !window->isExposed())
+            return;
+        if (std::find(attention_.begin(), attention_.end(), window) != attention_.end())
+            SetUrgency(static_cast<xcb_window_t>(window->winId()), true);
+        if (window == pending_) {
             pending_ = nullptr;
-            SetFocus(window);
+            if (MayTakeKeyboard())
+                SetFocus(window);
         }
     }
 
@@ -203,10 +342,73 @@ private:
         return true;
     }
 
+    xcb_atom_t Atom(const char* name) {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            connection_, xcb_intern_atom(connection_, 0, static_cast<uint16_t>(strlen(name)), name), nullptr);
+        const xcb_atom_t atom = reply ? reply->atom : XCB_NONE;
+        free(reply);
+        return atom;
+    }
+
+    bool Ours(xcb_window_t id) const {
+        if (id == mailboxId_)
+            return true;
+        for (QWindow* w : QGuiApplication::allWindows())
+            if (w->handle() && static_cast<xcb_window_t>(w->winId()) == id)
+                return true;
+        return false;
+    }
+
+    // The urgency hint (ICCM WM_HINTS, flag 256) of the window.
+    void SetUrgency(xcb_window_t window, bool urgent) {
+        constexpr uint32_t kUrgencyHint = 1u << 8;
+        uint32_t hints[9] = {};
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(
+            connection_, xcb_get_property(connection_, 0, window, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 0, 9),
+            nullptr);
+        if (reply && reply->format == 32) {
+            const int n = std::min(9, xcb_get_property_value_length(reply) / 4);
+            std::copy_n(static_cast<const uint32_t*>(xcb_get_property_value(reply)), n, hints);
+        }
+        free(reply);
+        hints[0] = urgent ? (hints[0] | kUrgencyHint) : (hints[0] & ~kUrgencyHint);
+        xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32,
+                            9, hints);
+        xcb_flush(connection_);
+    }
+
+    void ClearAttention() {
+        for (QWindow* w : attention_)
+            if (w) {
+                w->setProperty("_q_showWithoutActivating", QVariant());
+                if (w->handle())
+                    SetUrgency(static_cast<xcb_window_t>(w->winId()), false);
+            }
+        attention_.clear();
+    }
+
     xcb_connection_t* connection_;
     QWindow mailbox_;
     xcb_window_t mailboxId_ = 0;
     QPointer<QWindow> pending_;
+    // How long input waits after another client's grab of the keyboard ended without a request.
+    static constexpr int kAfterGrabMs = 250;
+    // And at most while the grab lasts (its end may go to another window).
+    static constexpr int kGrabHeldMs = 2000;
+    enum class Grab { None, Active, Ended };
+    Grab grab_ = Grab::None;
+    xcb_timestamp_t grabAfter_ = 0; // the program's last input before the grab
+    QElapsedTimer grabTime_;        // since the grab began (Active) or ended (Ended)
+    xcb_timestamp_t lastInputTime_ = 0;
+    unsigned long keysSeen_ = 0;       // key presses and releases from the X server
+    unsigned long keysBeforeGrab_ = 0; // of them, those before the grab
+    unsigned long closeTime_ = 0;
+    xcb_atom_t wmProtocols_ = XCB_NONE;
+    xcb_atom_t wmDeleteWindow_ = XCB_NONE;
+    bool hadKeyboard_ = false; // one of the program's windows has had the X keyboard
+    bool away_ = false;        // a window waits for the user's attention
+    std::vector<QPointer<QWindow>> attention_;
+    std::function<void()> onBack_;
 };
 
 XKeyboard* gXKeyboard = nullptr;
@@ -221,10 +423,14 @@ public:
     // Qt's events from the desktop, before Qt acts on them.
     bool sendEvent(SystemEvent* e) override {
         switch (e->type) {
-        case QWindowSystemInterfacePrivate::Key:
-            Queue(std::make_unique<QWindowSystemInterfacePrivate::KeyEvent>(
-                *static_cast<QWindowSystemInterfacePrivate::KeyEvent*>(e)));
+        case QWindowSystemInterfacePrivate::Key: {
+            auto key = std::make_unique<QWindowSystemInterfacePrivate::KeyEvent>(
+                *static_cast<QWindowSystemInterfacePrivate::KeyEvent*>(e));
+            if (gXKeyboard && gXKeyboard->KeyBehindGrab(++keysArrived_))
+                behindGrab_.insert(key.get());
+            Queue(std::move(key));
             return true;
+        }
         case QWindowSystemInterfacePrivate::Mouse:
             Queue(std::make_unique<QWindowSystemInterfacePrivate::MouseEvent>(
                 *static_cast<QWindowSystemInterfacePrivate::MouseEvent*>(e)));
@@ -234,8 +440,9 @@ public:
                 *static_cast<QWindowSystemInterfacePrivate::WheelEvent*>(e)));
             return true;
         case QWindowSystemInterfacePrivate::Close:
-            Queue(std::make_unique<QWindowSystemInterfacePrivate::CloseEvent>(
-                *static_cast<QWindowSystemInterfacePrivate::CloseEvent*>(e)));
+            QueueClose(std::make_unique<QWindowSystemInterfacePrivate::CloseEvent>(
+                           *static_cast<QWindowSystemInterfacePrivate::CloseEvent*>(e)),
+                       gXKeyboard ? gXKeyboard->TakeCloseTime() : 0);
             return true;
         case QWindowSystemInterfacePrivate::ActivatedWindow:
             // The desktop's own activation: the program has chosen already.
@@ -255,6 +462,12 @@ public:
                 for (RunningLoop& loop : gLoops)
                     if (loop.dialog == watched)
                         loop.shown = true;
+                // A window shown while another program is in use neither takes the X keyboard from
+                // it nor is given it by the window manager (asked before the desktop shows it).
+                auto* widget = static_cast<QWidget*>(watched);
+                if (gXKeyboard && widget->isWindow() && Activatable(widget) && widget->windowHandle() &&
+                    !gXKeyboard->MayTakeKeyboard())
+                    gXKeyboard->AskForAttention(widget->windowHandle());
             } else if (watched->isWindowType()) {
                 // A box of Qt's own is active the moment it shows (its window is visible by now).
                 auto* window = static_cast<QWindow*>(watched);
@@ -291,7 +504,7 @@ public:
     // the focus that code gives wins over the control the window had, as in Win32, where
     // activating a window gives the focus to the window itself and the code then moves it. Immediate: the focus was already
     // given in the window (SetFocus), and the activation hands it straight to that control.
-    void Activate(QWidget* window, bool immediate = false) {
+    void Activate(QWidget* window, bool immediate = false, bool byUser = false) {
         QWidget* top = window ? window->window() : nullptr;
         if (QWidget* instead = KeyboardInsteadOf(top))
             top = instead;
@@ -303,9 +516,26 @@ public:
             Reassert();
         else // ahead of the work already posted, as the desktop's activation would come
             QCoreApplication::postEvent(this, new QEvent(kActivate), Qt::HighEventPriority);
-        top->activateWindow(); // the desktop follows (raises it, marks it active)
+        // The desktop follows (raises it, gives it the X keyboard), unless another program is in use:
+        // then the window only asks for the user's attention. A click on it is the user's own choice.
+        if (gXKeyboard && !byUser && !gXKeyboard->MayTakeKeyboard()) {
+            gXKeyboard->AskForAttention(top->windowHandle());
+            return;
+        }
+        top->activateWindow();
         if (gXKeyboard)
             gXKeyboard->Focus(top->windowHandle());
+    }
+
+    // The user is back in the program: its active window takes the X keyboard.
+    void UserBack() {
+        QMetaObject::invokeMethod(
+            this,
+            [this]() {
+                if (QWidget* top = Active())
+                    Activate(top, true, true);
+            },
+            Qt::QueuedConnection);
     }
 
     QWidget* Active() const { return active_ && active_->isVisible() ? active_.data() : nullptr; }
@@ -334,6 +564,36 @@ private:
         Pump();
     }
 
+    // A close request of the window manager takes its place among the input by the X time of the key
+    // or click that caused it: before the input made after it that still waits.
+    void QueueClose(std::unique_ptr<SystemEvent> e, unsigned long time) {
+        auto at = queue_.end();
+        if (time != 0) {
+            closeTimes_[e.get()] = time;
+            at = std::find_if(queue_.begin(), queue_.end(), [this, time](const std::unique_ptr<SystemEvent>& q) {
+                return TimeOf(q.get()) > time || behindGrab_.count(q.get()) > 0;
+            });
+        }
+        queue_.insert(at, std::move(e));
+        Pump();
+    }
+
+    // The X time of a waiting input event (its key, click or the one that caused a close); 0 unknown.
+    unsigned long TimeOf(const SystemEvent* e) const {
+        switch (e->type) {
+        case QWindowSystemInterfacePrivate::Key:
+        case QWindowSystemInterfacePrivate::Mouse:
+        case QWindowSystemInterfacePrivate::Wheel:
+            return static_cast<const QWindowSystemInterfacePrivate::InputEvent*>(e)->timestamp;
+        case QWindowSystemInterfacePrivate::Close: {
+            const auto it = closeTimes_.find(e);
+            return it == closeTimes_.end() ? 0 : it->second;
+        }
+        default:
+            return 0;
+        }
+    }
+
     // Asks for a turn once every event posted before now has been handled: the marker is posted at
     // the lowest priority, so Qt delivers it after them.
     void Pump() {
@@ -355,29 +615,73 @@ private:
             return;
         }
         turnsBehindWork_ = 0;
+        // Input made after a key the window manager took may come after the request that key causes.
+        if (gXKeyboard &&
+            gXKeyboard->Holds(TimeOf(queue_.front().get()), behindGrab_.count(queue_.front().get()) > 0)) {
+            if (!looking_) {
+                looking_ = true;
+                QTimer::singleShot(kGrabLookMs, this, [this]() {
+                    looking_ = false;
+                    Pump();
+                });
+            }
+            return;
+        }
         std::unique_ptr<SystemEvent> e = std::move(queue_.front());
         queue_.pop_front();
+        closeTimes_.erase(e.get());
+        behindGrab_.erase(e.get());
         if (!Deliver(e.get())) {
             queue_.push_front(std::move(e));
             WaitForAWindow();
             return;
         }
-        waitedForWindowMs_ = 0;
+        waitingSince_.invalidate();
         Pump();
     }
 
-    // No window takes input yet (the program is starting): look again a little later, and after the
-    // bound give the input to whatever the desktop addressed it to (nothing, when that is gone).
+    // No window takes the input (the program is starting, or the window that waits for another has
+    // none to give it to): look again a little later. The bound counts from the first input that
+    // waits, however many follow it; after it the waiting input goes, in order, to the program's
+    // active window when that takes input, else it is dropped with a beep, never given to a window
+    // nobody sees.
     void WaitForAWindow() {
-        waitedForWindowMs_ += kNoWindowLookMs;
-        if (waitedForWindowMs_ > kNoWindowWaitMs) {
+        if (!waitingSince_.isValid())
+            waitingSince_.start();
+        if (waitingSince_.elapsed() >= gNoWindowWaitMs) {
             std::unique_ptr<SystemEvent> e = std::move(queue_.front());
             queue_.pop_front();
-            QGuiApplicationPrivate::processWindowSystemEvent(e.get());
+            closeTimes_.erase(e.get());
+            behindGrab_.erase(e.get());
+            GiveUpWaiting(e.get());
+            if (queue_.empty())
+                waitingSince_.invalidate();
             Pump();
             return;
         }
-        QTimer::singleShot(kNoWindowLookMs, this, [this]() { Pump(); });
+        if (looking_)
+            return;
+        looking_ = true;
+        const int next = std::min<qint64>(kNoWindowLookMs, gNoWindowWaitMs - waitingSince_.elapsed());
+        QTimer::singleShot(std::max(1, next), this, [this]() {
+            looking_ = false;
+            Pump();
+        });
+    }
+
+    void GiveUpWaiting(SystemEvent* e) {
+        QWidget* active = ActiveTopWindow();
+        if (e->type == QWindowSystemInterfacePrivate::Key && active && active->isVisible() &&
+            active->isEnabled() && active->windowHandle()) {
+            auto* key = static_cast<QWindowSystemInterfacePrivate::KeyEvent*>(e);
+            key->window = active->windowHandle();
+            key->flags &= ~SystemEvent::NullWindow;
+            QGuiApplicationPrivate::processWindowSystemEvent(e);
+            return;
+        }
+        if (e->type == QWindowSystemInterfacePrivate::Key &&
+            static_cast<QWindowSystemInterfacePrivate::KeyEvent*>(e)->keyType == QEvent::KeyPress)
+            MessageBeep(MB_ICONWARNING);
     }
 
     // Gives one input event to the program; false when no window can take it yet.
@@ -396,16 +700,21 @@ private:
                 !BlockedWindow(mouse->window)) {
                 QWidget* top = TopWidgetOf(mouse->window);
                 if (top && top != active_ && Activatable(top))
-                    Activate(top);
+                    Activate(top, false, true);
             }
         }
         QGuiApplicationPrivate::processWindowSystemEvent(e);
         return true;
     }
 
-    // The window that takes a key: the program's active window, a box of Qt's own while one is open,
-    // and for a window that waits (disabled) for one it opened, that one.
+    // The window that takes a key: an open pop-up (a combo box's list, a completer, a menu), else the
+    // program's active window, a box of Qt's own while one is open, and for a window that waits
+    // (disabled) for one it opened, that one. A pop-up gets the keys in its own window, as the desktop
+    // gives them: a key that closes it (Esc, Return, F4) ends there and never reaches the dialog.
     QWindow* KeyTarget() {
+        if (QWidget* popup = QApplication::activePopupWidget())
+            if (QWindow* window = popup->windowHandle(); window && window->isVisible())
+                return window;
         QWidget* top = active_;
         if (!top || !top->isVisible()) {
             top = Next(nullptr);
@@ -419,7 +728,9 @@ private:
         QWindow* modal = QGuiApplication::modalWindow();
         if (modal && modal->isVisible() && (!window || BlockedWindow(window)))
             return modal;
-        return window && window->isVisible() ? window : nullptr;
+        // A window that waits with nothing of its own open (disabled while a company is switched)
+        // takes no key: the key waits for the window that takes it.
+        return window && window->isVisible() && top->isEnabled() ? window : nullptr;
     }
 
     // Keeps Qt's activation where the program put it.
@@ -476,9 +787,13 @@ private:
     }
 
     std::deque<std::unique_ptr<SystemEvent>> queue_;
+    std::map<const SystemEvent*, unsigned long> closeTimes_; // of the close requests waiting
+    std::set<const SystemEvent*> behindGrab_; // keys that came after another client's grab began
+    unsigned long keysArrived_ = 0;
     QEvent* marker_ = nullptr; // the turn asked for, owned by Qt's queue until delivered
     int turnsBehindWork_ = 0;
-    int waitedForWindowMs_ = 0;
+    QElapsedTimer waitingSince_; // since the first input that found no window, while it waits
+    bool looking_ = false;       // a look for a window is due
     bool reasserting_ = false;
     QPointer<QWidget> active_;
     std::vector<QPointer<QWidget>> history_;
@@ -488,6 +803,10 @@ private:
 InputQueue* gInputQueue = nullptr;
 
 } // namespace
+
+void SetInputWaitBound(int ms) {
+    gNoWindowWaitMs = ms > 0 ? ms : kNoWindowWaitMs;
+}
 
 void NoteModalLoopBegun(QWidget* dialog) {
     gLoops.push_back(RunningLoop{dialog, dialog != nullptr, false});
@@ -531,6 +850,10 @@ void InstallKeyQueue() {
         xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
         if (xcb_connection_has_error(connection) == 0) {
             gXKeyboard = new XKeyboard(connection);
+            gXKeyboard->OnBack([]() {
+                if (gInputQueue)
+                    gInputQueue->UserBack();
+            });
             qApp->installNativeEventFilter(gXKeyboard);
         } else {
             xcb_disconnect(connection);

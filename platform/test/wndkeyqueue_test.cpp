@@ -1,12 +1,18 @@
 // Keys typed ahead, faster than the program reads them: they are queued to the window that has the
 // keyboard when they are typed and must land where the typist meant them once the work of the keys
 // before them (posted messages, a window opening) is done.
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTimer>
 #include <QWindow>
 #include <qpa/qwindowsysteminterface.h>
@@ -14,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "plat/ctrl.h"
+#include "plat/filedialog.h"
 #include "plat/testing.h"
 #include "plat/thread.h"
 #include "plat/ui.h"
@@ -318,6 +325,240 @@ TEST_F(KeyQueueTest, AltF4ClosesTheWindowAfterTheKeysTypedBeforeIt) {
     EXPECT_FALSE(::IsWindow(h)) << "Alt+F4 closed the window";
     EXPECT_EQ(CString("abc"), typed);
     form = nullptr;
+}
+
+// Runs then once cond holds, looking again every 10 ms (at most 5 s) while scope lives: a step of a
+// dialog's script, run from inside the dialog's own loop.
+void WhenTrue(QObject* scope, std::function<bool()> cond, std::function<void()> then, int triesLeft = 500) {
+    QTimer::singleShot(10, scope, [scope, cond, then, triesLeft]() {
+        if (cond())
+            then();
+        else if (triesLeft > 0)
+            WhenTrue(scope, cond, then, triesLeft - 1);
+    });
+}
+
+// As the desktop hands a key in, addressed to the window given.
+void QueueKeyTo(QWindow* window, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+        window, QEvent::KeyPress, key, mods);
+    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+        window, QEvent::KeyRelease, key, mods);
+}
+
+// A drop-down list open in a dialog of Qt's own (the file dialog's "Hledat v" and "Soubory typu")
+// takes the keys: the key that closes it (Esc, Return, F4, Alt+Down) closes only the list, Return
+// chooses the entry, and the dialog stays open. The keys are addressed to the dialog, as the
+// program's queue takes them; once the list is closed, Esc reaches the dialog and closes it.
+TEST_F(KeyQueueTest, AnOpenListOfADialogTakesItsKeysAndThenHandsThemBack) {
+    struct Key {
+        int key;
+        Qt::KeyboardModifiers mods;
+    };
+    const struct {
+        const char* combo;
+        std::vector<Key> keys;
+        int chosen; // the list's entry afterwards, -1: unchanged
+    } cases[] = {
+        {"fileTypeCombo", {{Qt::Key_Escape, Qt::NoModifier}}, -1},
+        {"fileTypeCombo", {{Qt::Key_Down, Qt::NoModifier}, {Qt::Key_Return, Qt::NoModifier}}, 1},
+        {"fileTypeCombo", {{Qt::Key_F4, Qt::NoModifier}}, -1},
+        {"fileTypeCombo", {{Qt::Key_Down, Qt::AltModifier}}, -1},
+        {"lookInCombo", {{Qt::Key_Escape, Qt::NoModifier}}, -1},
+        {"lookInCombo", {{Qt::Key_Return, Qt::NoModifier}}, -1},
+    };
+    plat::InstallDesktopResponder();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.combo);
+        QObject scope;
+        QPointer<QFileDialog> dialog;
+        QPointer<QComboBox> combo;
+        int before = -2, after = -2;
+        bool listClosed = false, dialogStayed = false;
+        const auto listOpen = []() { return QApplication::activePopupWidget() != nullptr; };
+        WhenTrue(&scope, []() { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()) != nullptr; },
+                 [&]() {
+                     dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                     combo = dialog->findChild<QComboBox*>(QString::fromLatin1(c.combo));
+                     if (!combo) {
+                         dialog->reject();
+                         return;
+                     }
+                     before = combo->currentIndex();
+                     combo->showPopup();
+                     WhenTrue(&scope, listOpen, [&]() {
+                         for (const Key& k : c.keys)
+                             QueueKeyTo(dialog->windowHandle(), k.key, k.mods);
+                         WhenTrue(&scope, [&]() { return !listOpen() || !dialog || !dialog->isVisible(); }, [&]() {
+                             listClosed = !listOpen();
+                             dialogStayed = dialog && dialog->isVisible();
+                             after = combo ? combo->currentIndex() : -2;
+                             if (dialogStayed)
+                                 QueueKeyTo(dialog->windowHandle(), Qt::Key_Escape);
+                         });
+                     });
+                 });
+        // A list that stays open fails the case, and the dialog is closed so that the test goes on.
+        QTimer::singleShot(8000, &scope, [&dialog]() {
+            if (dialog)
+                dialog->reject();
+        });
+        CFileDialog file(TRUE, "fbk", nullptr, 0, "Zálohy dat|*.fbk|Všechny soubory|*.*||", nullptr);
+        const INT_PTR answer = file.DoModal();
+        EXPECT_TRUE(listClosed);
+        EXPECT_TRUE(dialogStayed) << "the key that closed the list left the dialog open";
+        EXPECT_EQ(c.chosen < 0 ? before : c.chosen, after);
+        EXPECT_EQ(IDCANCEL, answer) << "Esc after the list closed the dialog";
+    }
+    plat::SetResponder(&responder);
+}
+
+// A box asked inside another box's loop (a code posted before the outer box, handled while it is
+// open): the outer box goes first, closed by its own code or with its owner, and the Return typed
+// for the inner box answers it at once; the outer loop, which returns only after the inner one,
+// holds no key.
+TEST_F(KeyQueueTest, TheInnerBoxTakesItsKeysWhenTheOuterBoxGoesFirst) {
+    const struct {
+        const char* name;
+        bool ownerDestroyed; // else the outer box's own Esc button ends it
+    } cases[] = {{"closed by its own code", false}, {"its owner destroyed", true}};
+    plat::InstallDesktopResponder();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QObject scope;
+        auto* other = new Form("Sklad", nullptr, 500);
+        other->Open();
+        form = new Form("Faktura", nullptr, 40);
+        form->Open();
+        plat::PumpMessages();
+        QPointer<QMessageBox> outer, inner;
+        int innerAnswer = 0;
+        bool innerDone = false;
+        bool stuck = false;
+        form->onF2 = [&]() {
+            form->PostMessage(WM_UNICHAR, CODE_OPEN, 0);
+            MessageBox(form->m_hWnd, "Uložit změny?", "Faktura", MB_YESNO | MB_ICONQUESTION);
+        };
+        form->onOpen = [&]() {
+            outer = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            // Once the inner box shows, the outer one goes; then Return is typed.
+            WhenTrue(&scope, [&]() { return inner && inner->isVisible(); }, [&]() {
+                if (c.ownerDestroyed)
+                    form->DestroyWindow();
+                else if (outer)
+                    outer->escapeButton()->click();
+                QueueKeyTo(inner->windowHandle(), Qt::Key_Return);
+                // A Return that never reaches the inner box fails the case, and the box is closed
+                // as Esc would, so that the test goes on.
+                QTimer::singleShot(5000, &scope, [&]() {
+                    if (inner && inner->isVisible()) {
+                        stuck = true;
+                        inner->reject();
+                    }
+                });
+            });
+            WhenTrue(&scope, []() { return QApplication::activeModalWidget() != nullptr; }, [&]() {
+                inner = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            });
+            innerAnswer = MessageBox(other->m_hWnd, "Smazat vybrané záznamy?", "Sklad", MB_YESNO | MB_ICONQUESTION);
+            innerDone = true;
+        };
+        plat::QueueKey(form, VK_F2);
+        for (int i = 0; i < 600 && !innerDone; ++i)
+            plat::PumpMessages(10);
+        EXPECT_TRUE(innerDone);
+        EXPECT_FALSE(stuck) << "Return reached the inner box";
+        EXPECT_EQ(IDYES, innerAnswer);
+        plat::DestroyWindowsWhere([](CWnd* w) { return dynamic_cast<Form*>(w) != nullptr; });
+        plat::PumpMessages();
+        form = nullptr;
+    }
+    plat::SetResponder(&responder);
+}
+
+// The desktop's close (the title bar's close, the window manager's Alt+F4) of a window that waits
+// for the list it opened (disabled) closes nothing: the list comes to the user. The list itself
+// closes as usual, and the window it held is usable again.
+TEST_F(KeyQueueTest, ADisabledWindowIgnoresTheDesktopsClose) {
+    const struct {
+        bool closeTheList; // else the form under it
+        bool formStays, listStays;
+    } cases[] = {{false, true, true}, {true, true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.closeTheList ? "the list" : "the form under the list");
+        form = new Form("Faktura", nullptr, 40);
+        form->Open();
+        OpenList();
+        plat::PumpMessages();
+        ASSERT_FALSE(form->IsWindowEnabled());
+        const HWND formHandle = form->m_hWnd, listHandle = list->m_hWnd;
+        const QString title = QString::fromUtf8(c.closeTheList ? u8"Adresář" : "Faktura");
+        QWindow* window = nullptr;
+        for (QWindow* w : QGuiApplication::topLevelWindows())
+            if (w->title() == title && w->isVisible())
+                window = w;
+        ASSERT_NE(nullptr, window);
+        QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::AsynchronousDelivery>(window);
+        plat::PumpMessages();
+        EXPECT_EQ(c.formStays, ::IsWindow(formHandle) != FALSE);
+        EXPECT_EQ(c.listStays, ::IsWindow(listHandle) != FALSE);
+        if (c.listStays)
+            EXPECT_EQ(CWnd::GetActiveWindow(), list) << "the list came to the user";
+        else
+            EXPECT_TRUE(form->IsWindowEnabled());
+        plat::DestroyWindowsWhere([](CWnd* w) { return dynamic_cast<Form*>(w) != nullptr; });
+        plat::PumpMessages();
+        form = list = nullptr;
+    }
+}
+
+// Keys typed while no window of the program can take them (a start before the main window shows, a
+// company switch while the main window waits with nothing of its own open) wait for the window that
+// takes them: ten keys 60 ms apart, the window shown (or enabled) 1.5 s after the first, all arrive, since the bound counts from the first key that waits, not once per key. Keys that
+// wait past the bound, with no window to take them, are dropped with a beep each, and none reaches
+// the window shown afterwards.
+TEST_F(KeyQueueTest, KeysThatFindNoWindowWaitUnderOneBoundCountedFromTheFirst) {
+    const struct {
+        int bound;  // ms; 0: the program's own
+        int showAt; // ms after the first key
+        const char* arrives;
+        int beeps;
+        bool disabled; // shown, but disabled until then (else hidden)
+    } cases[] = {{0, 1500, "abcdefghij", 0, false}, {300, 1500, "", 10, false}, {0, 1500, "abcdefghij", 0, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.disabled ? "disabled" : c.bound ? "past the bound" : "hidden");
+        plat::SetInputWaitBound(c.bound);
+        form = new Form("Faktura", nullptr, 40);
+        if (c.disabled) {
+            form->Open();
+            plat::PumpMessages();
+            form->EnableWindow(FALSE);
+        }
+        const int beepsBefore = plat::BeepCount();
+        QElapsedTimer clock;
+        clock.start();
+        for (const char* ch = "abcdefghij"; *ch; ++ch) {
+            const char one[] = {*ch, 0};
+            plat::QueueText(form, one);
+            plat::PumpMessages(60);
+        }
+        // The window shows later, as a main window after the start's work; that time passing is
+        // the case itself.
+        plat::PumpMessages(std::max<int>(0, c.showAt - static_cast<int>(clock.elapsed())));
+        if (c.disabled)
+            form->EnableWindow(TRUE);
+        else
+            form->Open();
+        for (int i = 0; i < 300 && form->first.GetText() != CString(c.arrives); ++i)
+            plat::PumpMessages(10);
+        plat::PumpMessages(100);
+        EXPECT_EQ(CString(c.arrives), form->first.GetText());
+        EXPECT_EQ(c.beeps, plat::BeepCount() - beepsBefore);
+        plat::DestroyWindowsWhere([](CWnd* w) { return dynamic_cast<Form*>(w) != nullptr; });
+        plat::PumpMessages();
+        form = nullptr;
+    }
+    plat::SetInputWaitBound(0);
 }
 
 } // namespace
