@@ -13,7 +13,8 @@ data_folder="$work/readme-data"
 env -u QV_BUILD_DIR -u QV_BUILD_TYPE -u QV_BUILD_TARGETS QV_WERROR=ON \
     bash scripts/run.sh --data "$data_folder" >>"$JOURNEY_ARTIFACTS/${journey_name}-program.log" 2>&1 &
 program_pid=$!
-wait_started "$main"
+# The wait holds the whole Release build, which on a clean machine with few cores takes long.
+JOURNEY_WAIT_CAP=3600 wait_started "$main"
 wait_active "$main"
 wait_idle
 wait_active "$main"
