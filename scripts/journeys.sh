@@ -5,9 +5,8 @@
 # folder. Needs a build (scripts/build.sh) and scripts/setup.sh --journeys.
 #   scripts/journeys.sh                  every journey
 #   scripts/journeys.sh first-day ...    the journeys named (file names under scripts/journeys/)
-# JOURNEY_SKIP names checks to leave out (see checking in scripts/journeys/lib.sh; empty: all).
-# Unless it is set, it leaves out the checks of faults not mended yet: a box opened while another
-# program has the keyboard ("other-program") and the window manager's own Alt+F4 ("wm-alt-f4").
+# JOURNEY_SKIP names checks to leave out (see checking in scripts/journeys/lib.sh); unset or
+# empty: all.
 # A failed journey leaves a screenshot and the program's output in $JOURNEY_ARTIFACTS
 # (/tmp/quorvel-journeys unless set). The database engine of each journey keeps its locks in the
 # journey's own folder, so a journey that fails cannot block another engine of the machine.
@@ -29,7 +28,7 @@ if [ "${#names[@]}" -eq 0 ]; then
 fi
 
 export JOURNEY_ARTIFACTS="${JOURNEY_ARTIFACTS:-/tmp/quorvel-journeys}"
-export JOURNEY_SKIP="${JOURNEY_SKIP-other-program wm-alt-f4}"
+export JOURNEY_SKIP="${JOURNEY_SKIP:-}"
 rm -rf "$JOURNEY_ARTIFACTS"
 mkdir -p "$JOURNEY_ARTIFACTS"
 failed=()

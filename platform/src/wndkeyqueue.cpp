@@ -149,7 +149,13 @@ public:
         if (kind == XCB_KEY_PRESS || kind == XCB_KEY_RELEASE) {
             e->event = mailboxId_; // the program routes it; Qt drops a key whose window is gone
             lastInputTime_ = e->time;
-            ++keysSeen_;
+            // Read here, in the X server's order: Qt hands the key on later, maybe after the request
+            // that ends the grab has been read.
+            if (grab_ != Grab::None) {
+                if (behind_.size() >= kMaxBehind)
+                    behind_.pop_front();
+                behind_.push_back(KeyMark{e->time, e->detail, kind == XCB_KEY_PRESS});
+            }
         }
         if (kind == XCB_BUTTON_PRESS || kind == XCB_BUTTON_RELEASE)
             lastInputTime_ = static_cast<xcb_button_press_event_t*>(message)->time;
@@ -167,7 +173,6 @@ public:
             if (kind == XCB_FOCUS_OUT && focus->mode == XCB_NOTIFY_MODE_GRAB && Ours(focus->event)) {
                 grab_ = Grab::Active;
                 grabAfter_ = lastInputTime_;
-                keysBeforeGrab_ = keysSeen_;
                 grabTime_.start();
             } else if (kind == XCB_FOCUS_IN && focus->mode == XCB_NOTIFY_MODE_GRAB && Ours(focus->event)) {
                 grab_ = Grab::None; // the program's own grab (a pop-up's)
@@ -192,6 +197,15 @@ public:
                         onBack_();
                 }
             }
+        }
+        // Qt answers a window's loss of the keyboard, while a box keeps that window from input, by
+        // activating the box: that takes the keyboard back from the program the user went to. The
+        // program's activation is its own (the input queue), so Qt need not hear of that loss.
+        if (kind == XCB_FOCUS_OUT) {
+            auto* focus = static_cast<xcb_focus_out_event_t*>(message);
+            if (focus->mode == XCB_NOTIFY_MODE_NORMAL && focus->detail != XCB_NOTIFY_DETAIL_POINTER &&
+                focus->detail != XCB_NOTIFY_DETAIL_INFERIOR && BlockedByABox(focus->event))
+                return true;
         }
         return false;
     }
@@ -267,9 +281,17 @@ public:
         return grab_ != Grab::None && (behind || (time != 0 && time > grabAfter_));
     }
 
-    // Whether the key with the number given (counted from the program's start, as they arrive) came
-    // after another client's grab of the keyboard began.
-    bool KeyBehindGrab(unsigned long number) const { return grab_ != Grab::None && number > keysBeforeGrab_; }
+    // Whether the key Qt hands on (its X time, key code and press or release) came after another
+    // client's grab of the keyboard began.
+    bool KeyBehindGrab(unsigned long time, quint32 keycode, bool press) {
+        const auto it = std::find_if(behind_.begin(), behind_.end(), [&](const KeyMark& k) {
+            return k.time == time && k.keycode == keycode && k.press == press;
+        });
+        if (it == behind_.end())
+            return false;
+        behind_.erase(it);
+        return true;
+    }
 
     // Called once the user has come back to the program (one of its windows got the X keyboard).
     void OnBack(std::function<void()> back) { onBack_ = std::move(back); }
@@ -359,6 +381,17 @@ private:
         return false;
     }
 
+    // Whether the window is one of the program's that a box of Qt's own keeps from input.
+    bool BlockedByABox(xcb_window_t id) const {
+        QWindow* modal = QGuiApplication::modalWindow();
+        if (!modal || !modal->isVisible())
+            return false;
+        for (QWindow* w : QGuiApplication::allWindows())
+            if (w->handle() && static_cast<xcb_window_t>(w->winId()) == id)
+                return BlockedWindow(w);
+        return false;
+    }
+
     // The urgency hint (ICCM WM_HINTS, flag 256) of the window.
     void SetUrgency(xcb_window_t window, bool urgent) {
         constexpr uint32_t kUrgencyHint = 1u << 8;
@@ -400,8 +433,15 @@ private:
     xcb_timestamp_t grabAfter_ = 0; // the program's last input before the grab
     QElapsedTimer grabTime_;        // since the grab began (Active) or ended (Ended)
     xcb_timestamp_t lastInputTime_ = 0;
-    unsigned long keysSeen_ = 0;       // key presses and releases from the X server
-    unsigned long keysBeforeGrab_ = 0; // of them, those before the grab
+    // The keys the X server sent after another client's grab of the keyboard began, until Qt hands
+    // them on.
+    struct KeyMark {
+        xcb_timestamp_t time;
+        quint32 keycode;
+        bool press;
+    };
+    static constexpr size_t kMaxBehind = 64;
+    std::deque<KeyMark> behind_;
     unsigned long closeTime_ = 0;
     xcb_atom_t wmProtocols_ = XCB_NONE;
     xcb_atom_t wmDeleteWindow_ = XCB_NONE;
@@ -426,7 +466,8 @@ public:
         case QWindowSystemInterfacePrivate::Key: {
             auto key = std::make_unique<QWindowSystemInterfacePrivate::KeyEvent>(
                 *static_cast<QWindowSystemInterfacePrivate::KeyEvent*>(e));
-            if (gXKeyboard && gXKeyboard->KeyBehindGrab(++keysArrived_))
+            if (gXKeyboard && gXKeyboard->KeyBehindGrab(static_cast<unsigned long>(key->timestamp),
+                                                         key->nativeScanCode, key->keyType == QEvent::KeyPress))
                 behindGrab_.insert(key.get());
             Queue(std::move(key));
             return true;
@@ -466,16 +507,38 @@ public:
                 // it nor is given it by the window manager (asked before the desktop shows it).
                 auto* widget = static_cast<QWidget*>(watched);
                 if (gXKeyboard && widget->isWindow() && Activatable(widget) && widget->windowHandle() &&
-                    !gXKeyboard->MayTakeKeyboard())
-                    gXKeyboard->AskForAttention(widget->windowHandle());
+                    !gXKeyboard->MayTakeKeyboard()) {
+                    QWindow* window = widget->windowHandle();
+                    gXKeyboard->AskForAttention(window);
+                    // Qt activates a modal window as the desktop shows it: the window is shown
+                    // without its modality, which it takes back right after (ShowToParent).
+                    if (window->modality() != Qt::NonModal) {
+                        window->setProperty(kModalityAfterShow, static_cast<int>(window->modality()));
+                        window->setModality(Qt::NonModal);
+                    }
+                }
             } else if (watched->isWindowType()) {
                 // A box of Qt's own is active the moment it shows (its window is visible by now).
                 auto* window = static_cast<QWindow*>(watched);
                 Watch(window);
                 QWidget* top = TopWidgetOf(window);
-                if (top && top->isModal())
+                if (top && top->isModal()) {
                     Activate(top);
+                    LoopBegun(); // a dialog of Qt's own runs its loop next
+                }
             }
+            break;
+        case QEvent::ShowToParent:
+            if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
+                if (QWindow* window = static_cast<QWidget*>(watched)->windowHandle()) {
+                    const QVariant modality = window->property(kModalityAfterShow);
+                    if (modality.isValid()) {
+                        window->setProperty(kModalityAfterShow, QVariant());
+                        window->setModality(static_cast<Qt::WindowModality>(modality.toInt()));
+                        if (window->isVisible())
+                            QGuiApplicationPrivate::showModalWindow(window);
+                    }
+                }
             break;
         case QEvent::Expose:
             if (gXKeyboard && watched->isWindowType())
@@ -543,6 +606,10 @@ public:
     // A modal loop has returned: the input held behind it goes on once the code after it has run.
     void LoopEnded() { Pump(); }
 
+    // A box or modal window takes input in a loop of its own, run by the code that the input before
+    // it started: the input waiting behind that goes on in the box's loop.
+    void LoopBegun() { Pump(); }
+
     // Before a top-level window is hidden: the activation and the X keyboard leave it.
     void Hiding(QWindow* window) {
         if (active_ && active_->windowHandle() == window) {
@@ -558,6 +625,7 @@ public:
 private:
     static constexpr QEvent::Type kTurn = static_cast<QEvent::Type>(QEvent::User + 731);
     static constexpr QEvent::Type kActivate = static_cast<QEvent::Type>(QEvent::User + 732);
+    static constexpr const char* kModalityAfterShow = "_quorvel_modalityAfterShow";
 
     void Queue(std::unique_ptr<SystemEvent> e) {
         queue_.push_back(std::move(e));
@@ -789,7 +857,6 @@ private:
     std::deque<std::unique_ptr<SystemEvent>> queue_;
     std::map<const SystemEvent*, unsigned long> closeTimes_; // of the close requests waiting
     std::set<const SystemEvent*> behindGrab_; // keys that came after another client's grab began
-    unsigned long keysArrived_ = 0;
     QEvent* marker_ = nullptr; // the turn asked for, owned by Qt's queue until delivered
     int turnsBehindWork_ = 0;
     QElapsedTimer waitingSince_; // since the first input that found no window, while it waits
@@ -810,6 +877,8 @@ void SetInputWaitBound(int ms) {
 
 void NoteModalLoopBegun(QWidget* dialog) {
     gLoops.push_back(RunningLoop{dialog, dialog != nullptr, false});
+    if (gInputQueue)
+        gInputQueue->LoopBegun();
 }
 
 void NoteModalLoopEnded() {

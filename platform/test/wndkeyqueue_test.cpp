@@ -80,6 +80,10 @@ public:
         ShowWindow(SW_SHOW);
         first.SetFocus();
     }
+    void OnClose() override {
+        if (!onClose || onClose())
+            CFrameWnd::OnClose();
+    }
     void OnKeyDown(UINT vk, UINT, UINT) override {
         if (vk == VK_RETURN && GetFocus() == &first)
             PostMessage(WM_UNICHAR, CODE_NEXT_FIELD, 0);
@@ -104,6 +108,7 @@ public:
     std::function<void()> onF2;
     std::function<void()> onOpen; // a posted code opens another window
     std::function<void()> onDestroy;
+    std::function<bool()> onClose; // whether the window closes
 };
 
 class KeyQueueTest : public ::testing::Test {
@@ -344,6 +349,44 @@ void QueueKeyTo(QWindow* window, int key, Qt::KeyboardModifiers mods = Qt::NoMod
         window, QEvent::KeyPress, key, mods);
     QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
         window, QEvent::KeyRelease, key, mods);
+}
+
+// The desktop's close request asks in a box whether to end, from the close's own handler; the
+// Return typed right behind the close (the window manager's Alt+F4 and Return typed at once, both
+// read before the box shows) answers the box in its own loop.
+TEST_F(KeyQueueTest, AReturnTypedBehindTheDesktopsCloseAnswersTheBoxTheCloseAsks) {
+    form = new Form("Faktura", nullptr, 40);
+    form->Open();
+    plat::PumpMessages();
+    const HWND h = form->m_hWnd;
+    int answer = 0;
+    form->onClose = [&]() {
+        answer = MessageBox(form->m_hWnd, "Ukončit program?", "Faktura", MB_YESNO | MB_ICONQUESTION);
+        return answer == IDYES;
+    };
+    QWindow* window = nullptr;
+    for (QWindow* w : QGuiApplication::topLevelWindows())
+        if (w->title() == QStringLiteral("Faktura"))
+            window = w;
+    ASSERT_NE(nullptr, window);
+    plat::InstallDesktopResponder();
+    bool stuck = false;
+    QTimer::singleShot(5000, [&]() {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            stuck = true;
+            box->reject();
+        }
+    });
+    QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::AsynchronousDelivery>(window);
+    QueueKeyTo(window, Qt::Key_Return);
+    for (int i = 0; i < 600 && ::IsWindow(h); ++i)
+        plat::PumpMessages(10);
+    plat::SetResponder(&responder);
+    EXPECT_FALSE(stuck) << "Return reached the box";
+    EXPECT_EQ(IDYES, answer);
+    EXPECT_FALSE(::IsWindow(h));
+    if (!::IsWindow(h))
+        form = nullptr;
 }
 
 // A drop-down list open in a dialog of Qt's own (the file dialog's "Hledat v" and "Soubory typu")

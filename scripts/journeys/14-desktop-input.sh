@@ -108,8 +108,8 @@ if checking other-program; then
     kill "$xev_pid" 2>/dev/null || true
     wait "$xev_pid" 2>/dev/null || true
 
-    step "back in the program: the box takes the keys"
-    click_window "$question" 20 20
+    step "back in the program by a click on its main window: the box still keeps it from input and takes the keys"
+    click_window "$(wait_window "$main")" 400 500
     wait_active "$box"
     keys Escape # "Ukončit program?" No
     wait_gone "$box"
