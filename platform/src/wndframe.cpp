@@ -96,6 +96,44 @@ private:
     QPoint pointerAtShow_;
 };
 
+// A menu bar that, while it has the keyboard (entered by F10 or Alt), keeps every key it does not
+// use from its window, as a menu loop does: a character no entry begins with beeps. F10 and the
+// modifier keys still reach the window, which leaves the bar by them.
+class KeyboardMenuBar : public QMenuBar {
+public:
+    using QMenuBar::QMenuBar;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        QMenuBar::keyPressEvent(e);
+        if (e->isAccepted() || !Kept(e))
+            return;
+        e->accept();
+        if (!e->text().isEmpty() && e->text().at(0).isPrint())
+            MessageBeep(MB_OK);
+    }
+    void keyReleaseEvent(QKeyEvent* e) override {
+        QMenuBar::keyReleaseEvent(e);
+        if (Kept(e))
+            e->accept();
+    }
+
+private:
+    bool Kept(const QKeyEvent* e) const {
+        switch (e->key()) {
+        case Qt::Key_F10:
+        case Qt::Key_Alt:
+        case Qt::Key_AltGr:
+        case Qt::Key_Shift:
+        case Qt::Key_Control:
+        case Qt::Key_Meta:
+            return false;
+        default:
+            return hasFocus();
+        }
+    }
+};
+
 void FillQMenu(QMenu* qmenu, HMENU h, HWND target) {
     qmenu->installEventFilter(new MenuKeepsItsEntry(qmenu));
     // Entries are read when the menu opens, so checks and greying set later show.
@@ -139,7 +177,7 @@ void SyncMenuBar(CWnd::Impl* impl) {
         return;
     }
     if (!impl->menuBar)
-        impl->menuBar = new QMenuBar(impl->outer);
+        impl->menuBar = new KeyboardMenuBar(impl->outer);
     impl->menuBar->clear();
     AddItems(impl->menuBar, impl->menu->m_hMenu, impl->hwnd);
     impl->menuBar->show();

@@ -32,6 +32,7 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
@@ -759,6 +760,13 @@ private:
             QWindow* target = KeyTarget();
             if (!target)
                 return false;
+            // Alt+Up closes an open drop-down list as F4 and Alt+Down do, as the desktop's lists do.
+            if (key->keyType == QEvent::KeyPress && key->key == Qt::Key_Up && (key->modifiers & Qt::AltModifier))
+                if (QWidget* popup = QApplication::activePopupWidget())
+                    if (auto* combo = qobject_cast<QComboBox*>(popup->parentWidget())) {
+                        combo->hidePopup();
+                        return true;
+                    }
             key->window = target;
             key->flags &= ~SystemEvent::NullWindow;
         } else if (e->type == QWindowSystemInterfacePrivate::Mouse) {

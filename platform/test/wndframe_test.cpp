@@ -42,10 +42,15 @@ public:
     }
 
     std::vector<UINT> commands;
+    std::vector<UINT> frameKeys; // keys that reached the frame itself
     CMenu bar, invoice, lists, texts;
     CRichEditCtrl field;
 
 protected:
+    void OnKeyDown(UINT vk, UINT repeat, UINT flags) override {
+        frameKeys.push_back(vk);
+        CFrameWnd::OnKeyDown(vk, repeat, flags);
+    }
     BOOL OnCommand(WPARAM w, LPARAM control) override {
         if (!control) // a menu's command, not the field's notification
             commands.push_back(LOWORD(w));
@@ -63,14 +68,17 @@ template <class Done> bool WaitFor(Done done) {
 // F10, and Alt pressed and released alone, enter the menu bar with its first entry highlighted;
 // the arrows and Return choose an entry, Esc leaves, and the field takes the keys again. All keys
 // are typed before the program reads any, so each must go where the one before it left the
-// keyboard. A key typed with Alt held (Alt+Down looks a field's value up) enters nothing.
+// keyboard. A key typed with Alt held (Alt+Down looks a field's value up) enters nothing. A key the
+// bar does not use while it has the keyboard (a letter no entry begins with, F2) reaches no window:
+// the bar beeps and keeps the keyboard, as a menu loop does.
 TEST(FrameMenuKeys, F10AndAltAloneEnterTheMenuBarWhereArrowsAndReturnChoose) {
     const UINT alt = VK_MENU, f10 = VK_F10, down = VK_DOWN, right = VK_RIGHT, esc = VK_ESCAPE,
                enter = VK_RETURN;
     const struct Case {
         const char* what;
-        std::vector<UINT> keys; // 0: Alt+Down
+        std::vector<UINT> keys; // 0: Alt+Down, 1: the letter q
         std::vector<UINT> commands;
+        int beeps = 0;
     } cases[] = {
         {"F10, Down, Return: the first entry", {f10, down, enter}, {40005}},
         {"Alt alone, Down, Return", {alt, down, enter}, {40005}},
@@ -84,14 +92,18 @@ TEST(FrameMenuKeys, F10AndAltAloneEnterTheMenuBarWhereArrowsAndReturnChoose) {
          {40005}},
         {"Alt again leaves the bar", {alt, right, alt}, {}},
         {"a key typed with Alt held enters nothing", {0, down, enter}, {}},
+        {"a letter and F2 the bar does not use reach no window", {f10, 1, VK_F2, right, down, enter}, {40008}, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         auto* frame = new MenuFrame();
         ASSERT_TRUE(WaitFor([&]() { return QApplication::activeWindow() != nullptr; }));
+        const int beepsBefore = plat::BeepCount();
         for (UINT key : c.keys) {
             if (key == 0)
                 plat::QueueAltKey(&frame->field, VK_DOWN);
+            else if (key == 1)
+                plat::QueueKey(&frame->field, 'Q', "q");
             else
                 plat::QueueKey(&frame->field, key);
         }
@@ -100,6 +112,8 @@ TEST(FrameMenuKeys, F10AndAltAloneEnterTheMenuBarWhereArrowsAndReturnChoose) {
             << "the field got \"" << frame->FieldText() << "\"";
         plat::PumpMessages();
         EXPECT_EQ(c.commands, frame->commands);
+        EXPECT_EQ(std::vector<UINT>{}, frame->frameKeys);
+        EXPECT_EQ(c.beeps, plat::BeepCount() - beepsBefore);
         EXPECT_EQ(nullptr, QApplication::activePopupWidget());
         frame->DestroyWindow();
         plat::PumpMessages();

@@ -390,7 +390,7 @@ TEST_F(KeyQueueTest, AReturnTypedBehindTheDesktopsCloseAnswersTheBoxTheCloseAsks
 }
 
 // A drop-down list open in a dialog of Qt's own (the file dialog's "Hledat v" and "Soubory typu")
-// takes the keys: the key that closes it (Esc, Return, F4, Alt+Down) closes only the list, Return
+// takes the keys: the key that closes it (Esc, Return, F4, Alt+Down, Alt+Up) closes only the list, Return
 // chooses the entry, and the dialog stays open. The keys are addressed to the dialog, as the
 // program's queue takes them; once the list is closed, Esc reaches the dialog and closes it.
 TEST_F(KeyQueueTest, AnOpenListOfADialogTakesItsKeysAndThenHandsThemBack) {
@@ -407,6 +407,7 @@ TEST_F(KeyQueueTest, AnOpenListOfADialogTakesItsKeysAndThenHandsThemBack) {
         {"fileTypeCombo", {{Qt::Key_Down, Qt::NoModifier}, {Qt::Key_Return, Qt::NoModifier}}, 1},
         {"fileTypeCombo", {{Qt::Key_F4, Qt::NoModifier}}, -1},
         {"fileTypeCombo", {{Qt::Key_Down, Qt::AltModifier}}, -1},
+        {"fileTypeCombo", {{Qt::Key_Up, Qt::AltModifier}}, -1},
         {"lookInCombo", {{Qt::Key_Escape, Qt::NoModifier}}, -1},
         {"lookInCombo", {{Qt::Key_Return, Qt::NoModifier}}, -1},
     };

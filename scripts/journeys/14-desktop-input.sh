@@ -40,15 +40,18 @@ click_window "$(viewer_tool_panel "$report")" 34 20
 wait_active "$dialog"
 shot dialog
 
-# Alt+Down opens the list by keys once only: a second Alt+Down in the dialog opens nothing.
-for case in "keys Escape" "click Return" "click Escape"; do
+# By keys the list opens by Alt+Down each time, the first time after Alt+N (its label) and then
+# again on the field that kept the focus.
+for case in "keys Escape" "keys Return" "keys alt+Up" "click Return" "click Escape"; do
     read -r how key <<<"$case"
     step "the printer list opened by $how, then $key: the list closes, the dialog stays"
     before=$(untitled_windows)
     if [ "$how" = click ]; then
         click_in "$dialog" "$printer_list_x" "$printer_list_y"
-    else
+    elif [ "$key" = Escape ]; then
         keys alt+n alt+Down # "Název:" and its list
+    else
+        keys alt+Down
     fi
     list=$(wait_list "$before")
     keys "$key"
