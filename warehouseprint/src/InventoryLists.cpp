@@ -31,13 +31,27 @@ void PeriodColumnHead(StockReportWriter& w, const NameCodeUnitColumns& c, int y)
 }
 
 void DateColumnHead(StockReportWriter& w, const NameCodeUnitColumns& c, int y) {
+    // The name, code and unit columns give room to a long unit: their headings are set smaller
+    // where they are wider than their column, so none runs over the next one.
+    const struct {
+        int x, width;
+        const char* caption;
+    } fitted[] = {{c.nameLeft, c.nameRight - c.nameLeft, "Název položky"},
+                  {c.codeLeft, c.codeRight - c.codeLeft, "Kód"},
+                  {c.unitLeft, c.unitRight - c.unitLeft, "MJ "}};
+    const KmxFont font{KMX_SIZE3, true, false};
+    for (const auto& h : fitted) {
+        const KmxFittedLine line = KmxFitLine(h.caption, font, h.width);
+        if (line.size != font.size)
+            w.M({line.size});
+        w.AddText(h.x, y, line.text);
+        if (line.size != font.size)
+            w.M({font.size});
+    }
     const struct {
         int x;
         const char* caption;
-    } heads[] = {{c.nameLeft, "Název položky"},
-                 {c.codeLeft, "Kód"},
-                 {c.unitLeft, "MJ "},
-                 {840, "Příjem MJ"},
+    } heads[] = {{840, "Příjem MJ"},
                  {1145, "Výdej MJ"},
                  {1360, "Zůstatek MJ"},
                  {1565, "Skutečnost"},

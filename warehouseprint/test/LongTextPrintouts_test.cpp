@@ -273,6 +273,50 @@ TEST(LongTextPrintoutsTest, ATenCharacterUnitAndEveryAmountStandWhole) {
     }
 }
 
+// The four inventory lists with a unit of 20 characters and names of 60: the unit column takes its
+// room from the name and code columns, and every column heading stands whole (or set smaller)
+// over its own column on every output, none over another word.
+TEST(LongTextPrintoutsTest, InventoryListsKeepEveryHeadingOverItsOwnColumnBesideALongUnit) {
+    const char* unit = "balení po 120 kusech";
+    const char* name = "Trubka PVC KG 125x2000 mm, hrdlo s těsněním, stavební řady A";
+    ASSERT_EQ(20, CString(unit).GetLength());
+    ASSERT_EQ(60, CString(name).GetLength());
+    const StockReportSettings s = LongSettings();
+    std::vector<StockRow> cards = Cards();
+    for (StockRow& card : cards) {
+        card.cells[SKL_NAZEV] = name;
+        card.cells[SKL_MERNAJEDNOTKA] = unit;
+    }
+    std::vector<PeriodInventoryLine> periodLines;
+    for (int i = 0; i < 3; ++i)
+        periodLines.push_back({name, "TR-125-2000-KG", unit, 12, 2500, 1250});
+    const struct {
+        const char* name;
+        CString text;
+    } printouts[] = {
+        {"period-inventory", PeriodInventoryText(periodLines, 20250101, 20251231, false, s)},
+        {"period-inventory-short", PeriodInventoryText(periodLines, 20250101, 20251231, true, s)},
+        {"inventory-at-date", InventoryAtDateText(cards, 20251231, false, s)},
+        {"inventory-at-date-short", InventoryAtDateText(cards, 20251231, true, s)},
+    };
+    for (const auto& printout : printouts) {
+        SCOPED_TRACE(printout.name);
+        const std::vector<PageMark> words =
+            OutputWords(printout.text, std::string("long-unit-heads-") + printout.name);
+        for (const char* heading : {"Název", "položky", "Kód", "Příjem", "Výdej", "Zůstatek", "Skutečnost"})
+            EXPECT_EQ(1, CountWord(words, plat::Cp1250ToUtf8(heading))) << heading;
+        // The heading of the name column ends left of the code column's heading.
+        const auto find = [&](const char* word) {
+            for (const PageMark& w : words)
+                if (w.text == plat::Cp1250ToUtf8(word))
+                    return w;
+            return PageMark{};
+        };
+        EXPECT_LT(find("položky").x1, find("Kód").x0);
+        EXPECT_EQ(3, CountWord(words, plat::Cp1250ToUtf8("kusech")));
+    }
+}
+
 } // namespace
 
 namespace {
