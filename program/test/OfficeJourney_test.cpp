@@ -439,8 +439,8 @@ TEST_F(OfficeJourney, ADataFolderLinkedToTheServersFolderWritesNothingThere) {
     CFakturaAplikace& started = Start(linked);
     EXPECT_EQ(nullptr, started.gMainWindow);
     EXPECT_EQ(1, started.endStatus);
-    ASSERT_EQ(1u, responder.Boxes().size());
-    const std::string text = responder.Boxes()[0].textUtf8;
+    EXPECT_EQ(1u, responder.Boxes().size());
+    const std::string text = responder.Boxes().empty() ? std::string() : responder.Boxes()[0].textUtf8;
     EXPECT_EQ(0u, text.find(u8"Databázi " + fs::canonical(company).string() +
                             u8" už používá jiný spuštěný program (firebird, proces "))
         << text;

@@ -273,8 +273,9 @@ TEST_F(ProgramProcessTest, ASecondProgramOnTheSameDatabaseThroughAnotherPathIsRe
         CFakturaAplikace& started = Start();
         EXPECT_EQ(nullptr, started.gMainWindow);
         EXPECT_EQ(1, started.endStatus);
-        ASSERT_EQ(1u, responder.Boxes().size());
-        EXPECT_EQ(0u, responder.Boxes()[0].textUtf8.find(text)) << responder.Boxes()[0].textUtf8;
+        EXPECT_EQ(1u, responder.Boxes().size());
+        const std::string shown = responder.Boxes().empty() ? std::string() : responder.Boxes()[0].textUtf8;
+        EXPECT_EQ(0u, shown.find(text)) << shown;
         responder.Clear();
         EXPECT_NE(fbtest::EngineMemoryFolders(getpid()), fbtest::EngineMemoryFolders(first.Pid()));
         Stop();
