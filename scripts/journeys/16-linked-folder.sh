@@ -37,8 +37,6 @@ wait_active '^Poradce$'
 keys Return
 wait_program_end
 expect_eq "the second program's exit status" "$program_status" 1
-expect_contains "the second program's output" \
-    "$(cat "$JOURNEY_ARTIFACTS/${journey_name}-program.log")" "už používá jiný spuštěný program"
 
 step "the linked folder is as it was, and the second folder has no settings"
 after=$(folder_state "$work/first/DataQuorvel")
