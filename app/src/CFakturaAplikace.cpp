@@ -123,7 +123,8 @@ BOOL CFakturaAplikace::InitInstance() {
     InitEnvironment();
     // Every database the embedded engine opens from here on is noted in the session marker.
     BeginEngineSession();
-    if (!IsRegularFile(gGlobParamFileName) && !RunFirstStart())
+    if (!IsRegularFile(gGlobParamFileName) &&
+        (EndWhenDatabasesHeld(FIRST_DATABASE_FOLDER, FIRST_DATABASE_FILE) || !RunFirstStart()))
         return TRUE;
 
     try {
@@ -149,6 +150,8 @@ BOOL CFakturaAplikace::InitInstance() {
     const CString databaseFile = RecordText(tables.gStoreGlobParam, 1);
     const CString databaseFolder = RecordText(tables.gStoreGlobParam, 2);
     gCompanyName = RecordText(tables.gStoreGlobParam, 0);
+    if (EndWhenDatabasesHeld(databaseFolder, databaseFile))
+        return TRUE;
     // Nothing attaches a file in the company database's place before it is known to be one of
     // the program's databases (an attach writes into the file).
     if (!EmbeddedCompanyFileMayBeOpened(databaseFolder, databaseFile)) {
@@ -274,10 +277,29 @@ void CFakturaAplikace::EndOnFolderInUse(const std::string& database) {
     // The start ends as on a held folder, writing nothing.
     CloseSplash();
     AbandonEngineSession();
-    const StartProblem problem =
-        DatabaseInUseProblem(plat::DataFolder(), database, plat::ProcessesHoldingFile(database));
+    // A holder of another user shows only by its lock.
+    std::vector<plat::FileHolder> holders = plat::ProcessesHoldingFile(database);
+    if (holders.empty())
+        holders = plat::ProcessesLockingFile(database);
+    const StartProblem problem = DatabaseInUseProblem(plat::DataFolder(), database, holders);
     MessageBox(nullptr, problem.text, problem.caption, MB_OK | MB_ICONEXCLAMATION);
     EndOnUnusableDatabase();
+}
+
+bool CFakturaAplikace::EndWhenDatabasesHeld(const CString& databaseFolder, const CString& databaseFile) {
+    // Another program on these databases (through a link to their folder, or another mount of it,
+    // which the data folder's lock does not reach) makes the engine refuse this start later;
+    // whatever the start would write there before (the first start's template, the grants in the
+    // list of companies) would change that program's files.
+    QuorvelFBManagerCore probe(databaseFolder, databaseFile);
+    probe.LoadServerName();
+    if (!probe.settings->GetServer().IsEmpty())
+        return false;
+    const std::string held = DatabaseHeldElsewhere(plat::NativePath(probe.settings->GetDatabaseFile()));
+    if (held.empty())
+        return false;
+    EndOnFolderInUse(held);
+    return true;
 }
 
 void CFakturaAplikace::EndOnUnusableDatabase() {

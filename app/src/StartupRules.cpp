@@ -1,6 +1,7 @@
 // The window-free rules of the start-up.
 #include "app/StartupRules.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 
 #include <unistd.h>
 
+#include "app/CompanyDatabase.h"
 #include "plat/files.h"
 #include "plat/folderlock.h"
 #include "store/EngineLockFolder.h"
@@ -109,7 +111,8 @@ namespace {
 
 StartProblem FolderProblem(const char* format, const std::string& folder, int error) {
     StartProblem problem{1, CString()};
-    problem.text.Format(format, plat::FromUtf8(folder).GetString(), (FileErrorReason(error) + ".").GetString());
+    problem.text.Format(format, plat::FromUtf8(folder).GetString(),
+                        (FileErrorReason(error) + ".").GetString());
     return problem;
 }
 
@@ -165,6 +168,27 @@ StartProblem DatabaseInUseProblem(const std::string& dataFolder, const std::stri
                         plat::FromUtf8(fs::path(file).parent_path().string()).GetString(),
                         plat::FromUtf8(dataFolder).GetString());
     return problem;
+}
+
+std::string DatabaseHeldElsewhere(const std::string& companyFile) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> files{companyFile};
+    const fs::path templateFolder = fs::path(plat::NativePath(TEMPLATE_DATABASE_FILE)).parent_path();
+    for (const fs::path& folder : {fs::path(companyFile).parent_path(), templateFolder}) {
+        std::error_code ec;
+        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+            std::string extension = it->path().extension().string();
+            for (char& c : extension)
+                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            std::error_code typeError;
+            if (extension == ".FDB" && it->is_regular_file(typeError))
+                files.push_back(it->path().string());
+        }
+    }
+    for (const std::string& file : files)
+        if (!plat::ProcessesLockingFile(file).empty())
+            return file;
+    return std::string();
 }
 
 StartProblem PrepareProgramStart(const std::string& dataFolder, const std::string& programFolder) {

@@ -2,11 +2,15 @@
 #include "plat/folderlock.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace plat {
@@ -29,6 +33,21 @@ int LockWhole(int fd) {
     whole.l_pid = 0;
 #endif
     return ::fcntl(fd, F_SETLK, &whole) == 0 ? 0 : errno;
+}
+
+// The process as a holder: its name and its current folder as far as the system tells them.
+FileHolder HolderOf(int pid) {
+    namespace fs = std::filesystem;
+    const fs::path process = fs::path("/proc") / std::to_string(pid);
+    FileHolder holder;
+    holder.pid = pid;
+    std::ifstream comm(process / "comm");
+    std::getline(comm, holder.program);
+    std::error_code cwdError;
+    const fs::path folder = fs::read_symlink(process / "cwd", cwdError);
+    if (!cwdError)
+        holder.folder = folder.string();
+    return holder;
 }
 
 } // namespace
@@ -104,17 +123,36 @@ std::vector<FileHolder> ProcessesHoldingFile(const std::string& path) {
             std::error_code linkError;
             holds = fs::read_symlink(fd->path(), linkError) == file && !linkError;
         }
-        if (!holds)
+        if (holds)
+            holders.push_back(HolderOf(static_cast<int>(pid)));
+    }
+    return holders;
+}
+
+std::vector<FileHolder> ProcessesLockingFile(const std::string& path) {
+    std::vector<FileHolder> holders;
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0)
+        return holders;
+    // A lock's line: "1: FLOCK  ADVISORY  WRITE 12266 fe:00:10953676 0 EOF"; the lines of those
+    // waiting for it carry "->" after the number.
+    char device[64];
+    std::snprintf(device, sizeof device, "%02x:%02x:%llu", ::major(st.st_dev), ::minor(st.st_dev),
+                  static_cast<unsigned long long>(st.st_ino));
+    const int self = static_cast<int>(::getpid());
+    std::ifstream locks("/proc/locks");
+    for (std::string line; std::getline(locks, line);) {
+        std::istringstream fields(line);
+        std::string number, kind, mode, access, file;
+        int pid = 0;
+        if (!(fields >> number >> kind >> mode >> access >> pid >> file) || kind != "FLOCK" ||
+            file != device || pid <= 0 || pid == self)
             continue;
-        FileHolder holder;
-        holder.pid = static_cast<int>(pid);
-        std::ifstream comm(process->path() / "comm");
-        std::getline(comm, holder.program);
-        std::error_code cwdError;
-        const fs::path folder = fs::read_symlink(process->path() / "cwd", cwdError);
-        if (!cwdError)
-            holder.folder = folder.string();
-        holders.push_back(holder);
+        bool known = false;
+        for (const FileHolder& holder : holders)
+            known = known || holder.pid == pid;
+        if (!known)
+            holders.push_back(HolderOf(pid));
     }
     return holders;
 }

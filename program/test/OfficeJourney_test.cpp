@@ -417,4 +417,40 @@ TEST_F(OfficeJourney, TwoStationsBookTheNumbersTheirFormsShow) {
     EXPECT_EQ(all, items);
 }
 
+// A station works on the server's company; on the server machine a new data folder, whose folder
+// of databases is a link to the server's, is started (with its own embedded engine). Its box names
+// the company database and the server's process that holds it, and nothing is written into the
+// server's folder: its first start rebuilt the template database there (owned by root) and
+// granted the logins in the server's list of companies before the engine refused the company.
+TEST_F(OfficeJourney, ADataFolderLinkedToTheServersFolderWritesNothingThere) {
+    const std::string output = RunServerCommand(
+        {"bash", QV_SOURCE_DIR "/scripts/office-server.sh", "--server", server, "--folder", folderOnServer},
+        password + "\n" + password + "\n");
+    ASSERT_EQ(folderOnServer, Printed(output, "database folder:")) << output;
+    const std::string company = folderOnServer + "/DATAQUORVEL.FDB";
+    IBPP::Database working = IBPP::DatabaseFactory(server, company, admin, password, "", "WIN1250", "");
+    working->Connect();
+    const auto filesWere = apptest::FilesAndTimes(folderOnServer);
+    const auto bytesWere = apptest::FolderFiles(folderOnServer);
+
+    fbtest::TempFolder linked;
+    fs::create_directory_symlink(folderOnServer, linked.File("DataQuorvel"));
+    Expect(u8"už používá jiný spuštěný program");
+    CFakturaAplikace& started = Start(linked);
+    EXPECT_EQ(nullptr, started.gMainWindow);
+    EXPECT_EQ(1, started.endStatus);
+    EXPECT_EQ(1u, responder.Boxes().size());
+    const std::string text = responder.Boxes().empty() ? std::string() : responder.Boxes()[0].textUtf8;
+    EXPECT_EQ(0u, text.find(u8"Databázi " + fs::canonical(company).string() +
+                            u8" už používá jiný spuštěný program (firebird, proces "))
+        << text;
+    responder.Clear();
+    Stop();
+
+    EXPECT_EQ(filesWere, apptest::FilesAndTimes(folderOnServer));
+    EXPECT_TRUE(bytesWere == apptest::FolderFiles(folderOnServer)) << "the server's folder was written";
+    EXPECT_FALSE(fs::exists(linked.File("globParam.dw")));
+    working->Disconnect();
+}
+
 } // namespace

@@ -35,24 +35,6 @@ std::string Ending(int status) {
     return "ended with status " + std::to_string(WEXITSTATUS(status));
 }
 
-// Every entry under the folder, the folder too: type, size and time of the last change.
-std::map<std::string, std::string> FilesAndTimes(const fs::path& root) {
-    std::map<std::string, std::string> entries;
-    const auto note = [&](const fs::path& path) {
-        struct stat st;
-        if (::lstat(path.c_str(), &st) == 0)
-            entries[path.string()] = std::to_string(st.st_mode) + " " + std::to_string(st.st_size) + " " +
-                                     std::to_string(st.st_mtim.tv_sec) + "." +
-                                     std::to_string(st.st_mtim.tv_nsec);
-    };
-    note(root);
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(root, ec);
-         !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
-        note(it->path());
-    return entries;
-}
-
 class ProgramProcessTest : public StartTest {
 protected:
     std::string Marker() const { return folder.File(ENGINE_SESSION_MARKER); }
@@ -255,38 +237,56 @@ TEST_F(ProgramProcessTest, TheProgramsEngineSharesNoLockMemoryWithTheMachinesSer
 
 // A second program on the company database of a running program, reached by another path (its
 // data folder's database folder is a link to the first one's) and with its own lock folder, is
-// refused by the engine's lock of the database file, with status 1, and the first program goes
-// on. The box names the database where it lies and the first program that holds it: no other
-// program uses the second data folder.
+// refused with status 1, and the first program goes on. The box names the database where it lies
+// and the first program that holds it: no other program uses the second data folder. The second
+// program looks for the holder before it writes anything into the linked folder, which stays byte
+// for byte as it was: a new data folder's first start rebuilt the template database there and
+// granted the logins in the list of companies before the engine refused the company database.
 TEST_F(ProgramProcessTest, ASecondProgramOnTheSameDatabaseThroughAnotherPathIsRefused) {
     CopyPrepared();
     ProgramProcess first(folder.Path(), output.File("first"));
     ASSERT_FALSE(WaitUntilStarted(first).empty()) << FileBytes(output.File("first"));
-    fbtest::TempFolder second;
-    fs::copy(PreparedFolder(), second.Path(), fs::copy_options::recursive);
-    fs::remove_all(second.File("DataQuorvel"));
-    fs::create_directory_symlink(folder.File("DataQuorvel"), second.File("DataQuorvel"));
-
-    Enter(second.Path());
     const fs::path databases = fs::canonical(folder.File("DataQuorvel"));
-    const std::string holder = u8"quorvel, proces " + std::to_string(first.Pid()) + u8", pracovní složka " +
-                               fs::canonical(folder.Path()).string();
-    const std::string text = u8"Databázi " + (databases / "DATAQUORVEL.FDB").string() +
-                             u8" už používá jiný spuštěný program (" + holder +
-                             u8").\n\nDatabáze leží ve sdílené složce databází " + databases.string() +
-                             u8", kterou uvádí nastavení datové složky " + second.Path() + ";";
-    responder.Answer(u8"už používá jiný spuštěný program", IDOK);
-    CFakturaAplikace& started = Start();
-    EXPECT_EQ(nullptr, started.gMainWindow);
-    EXPECT_EQ(1, started.endStatus);
-    ASSERT_EQ(1u, responder.Boxes().size());
-    EXPECT_EQ(0u, responder.Boxes()[0].textUtf8.find(text)) << responder.Boxes()[0].textUtf8;
-    responder.Clear();
-    EXPECT_NE(fbtest::EngineMemoryFolders(getpid()), fbtest::EngineMemoryFolders(first.Pid()));
-    Stop();
-    Enter(folder.Path());
+    const auto filesWere = FilesAndTimes(databases);
+    const auto bytesWere = FolderFiles(databases);
+    const struct {
+        const char* what;
+        bool copied; // a copy of a started data folder, else a new one (a first start)
+    } cases[] = {{"a copied data folder", true}, {"a new data folder", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fbtest::TempFolder second;
+        if (c.copied) {
+            fs::copy(PreparedFolder(), second.Path(), fs::copy_options::recursive);
+            fs::remove_all(second.File("DataQuorvel"));
+        }
+        fs::create_directory_symlink(folder.File("DataQuorvel"), second.File("DataQuorvel"));
 
-    ASSERT_TRUE(first.Running());
+        Enter(second.Path());
+        const std::string holder = u8"quorvel, proces " + std::to_string(first.Pid()) +
+                                   u8", pracovní složka " + fs::canonical(folder.Path()).string();
+        const std::string text = u8"Databázi " + (databases / "DATAQUORVEL.FDB").string() +
+                                 u8" už používá jiný spuštěný program (" + holder +
+                                 u8").\n\nDatabáze leží ve sdílené složce databází " + databases.string() +
+                                 u8", kterou uvádí nastavení datové složky " + second.Path() + ";";
+        responder.Answer(u8"už používá jiný spuštěný program", IDOK);
+        CFakturaAplikace& started = Start();
+        EXPECT_EQ(nullptr, started.gMainWindow);
+        EXPECT_EQ(1, started.endStatus);
+        EXPECT_EQ(1u, responder.Boxes().size());
+        const std::string shown = responder.Boxes().empty() ? std::string() : responder.Boxes()[0].textUtf8;
+        EXPECT_EQ(0u, shown.find(text)) << shown;
+        responder.Clear();
+        EXPECT_NE(fbtest::EngineMemoryFolders(getpid()), fbtest::EngineMemoryFolders(first.Pid()));
+        Stop();
+        Enter(folder.Path());
+
+        EXPECT_EQ(filesWere, FilesAndTimes(databases));
+        EXPECT_TRUE(bytesWere == FolderFiles(databases)) << "the linked folder was written";
+        // A refused first start leaves no settings: the next start makes the first start again.
+        EXPECT_EQ(c.copied, fs::exists(second.File("globParam.dw")));
+        ASSERT_TRUE(first.Running());
+    }
     const int status = first.EndBy(SIGTERM);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Ending(status);
 }

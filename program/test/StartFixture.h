@@ -2,6 +2,7 @@
 // The start-up fixture: a data folder of its own with the embedded engine, the application
 // object started as the program starts it, and a data folder after one first start to copy.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -129,6 +130,24 @@ inline std::map<std::string, std::string> FolderFiles(const fs::path& root) {
         if (entry.is_regular_file())
             files[fs::relative(entry.path(), root).string()] = FileBytes(entry.path());
     return files;
+}
+
+// Every entry under the folder, the folder too: type, size and time of the last change.
+inline std::map<std::string, std::string> FilesAndTimes(const fs::path& root) {
+    std::map<std::string, std::string> entries;
+    const auto note = [&](const fs::path& path) {
+        struct stat st;
+        if (::lstat(path.c_str(), &st) == 0)
+            entries[path.string()] = std::to_string(st.st_mode) + " " + std::to_string(st.st_size) + " " +
+                                     std::to_string(st.st_mtim.tv_sec) + "." +
+                                     std::to_string(st.st_mtim.tv_nsec);
+    };
+    note(root);
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(root, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+        note(it->path());
+    return entries;
 }
 
 // Fills the address table of the company database (a closed file) with 1500 rows, so that its

@@ -85,6 +85,10 @@ private:
     // folder in use, or of the shared database and its holder when it lies outside the data
     // folder; the session marker left as it is, no main window, exit status 1.
     void EndOnFolderInUse(const std::string& database);
+    // Ends the start as EndOnFolderInUse when another running program holds a database of the
+    // embedded engine's folder of the company database (program paths), before anything is
+    // written there; false when none is held (or a server keeps the databases).
+    bool EndWhenDatabasesHeld(const CString& databaseFolder, const CString& databaseFile);
     void ShowSplash();
     void CloseSplash();
 };

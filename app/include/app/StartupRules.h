@@ -66,6 +66,10 @@ StartProblem FolderInUseProblem(const std::string& folder);
 // name) one that names the database and the first of its holders, not the data folder.
 StartProblem DatabaseInUseProblem(const std::string& dataFolder, const std::string& database,
                                   const std::vector<plat::FileHolder>& holders);
+// The first database that another running program holds open (its engine's lock on the file),
+// native UTF-8 paths: the company database (a native path), then every other "*.FDB" of its
+// folder and of the template database's folder; "" when none is held. Writes nothing.
+std::string DatabaseHeldElsewhere(const std::string& companyFile);
 
 // True for the embedded engine (empty name) and for "localhost" and "127.0.0.1" exactly, alone or
 // followed by "/" and the server's port.

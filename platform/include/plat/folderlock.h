@@ -54,5 +54,9 @@ struct FileHolder {
 // The other processes that have the file (UTF-8 path) open, as far as the system lets this user
 // see them (its own processes): none when none is found.
 std::vector<FileHolder> ProcessesHoldingFile(const std::string& path);
+// The other processes that hold a whole-file lock (flock) on the file (UTF-8 path), as a database
+// engine does on every database it has open, read from the system's table of locks, so processes
+// of other users count too (their folder then ""): none when none is found. Takes no lock itself.
+std::vector<FileHolder> ProcessesLockingFile(const std::string& path);
 
 } // namespace plat
