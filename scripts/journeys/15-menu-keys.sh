@@ -29,8 +29,9 @@ clipboard_other_than() {
     fail "nothing was copied (the program did no work for ${wait_span} s)"
 }
 
-# Leaving the bar leaves the field with the keyboard (the invoice number, as after the start) as it
-# was: the next key is typed after its text, which Ctrl+A and Ctrl+C then copy.
+# Leaving the bar leaves the field with the keyboard (the invoice number) as it was: the next key
+# is typed after its text, which Ctrl+A and Ctrl+C then copy.
+click_in "$main" 200 $((20 + 30 + 9)) # the invoice number (from x 150, y 30 in the form's layout)
 for delay in 35 0; do
     step "\"12\", F10, Esc, \"3\" in the invoice number, $delay ms between keys: it holds \"123\""
     printf 'none' | xclip -selection clipboard 2>/dev/null
