@@ -101,9 +101,9 @@ private:
 // the keyboard and back to the field when the bar is left; the field is told of neither, so it
 // keeps its text, caret and selection, and no window gets a focus message (a field's focus-in
 // selects its text, its focus-out deselects and takes the leave as the end of its visit). Should
-// the focus go from the bar to another widget (a click, a window opening), the field loses it
-// then, just before that widget gains it; when the window is deactivated from the bar, the field
-// loses it too and takes it back on reactivation.
+// the focus go from the bar elsewhere (a click, another window activated), the field loses it
+// then, just before another widget gains it, and stays its window's focus so that coming back to
+// the window gives the keyboard to the field and not to the bar.
 class MenuModeKeepsFocus : public QObject {
 public:
     explicit MenuModeKeepsFocus(QObject* parent) : QObject(parent) {}
@@ -114,12 +114,10 @@ public:
         auto* w = static_cast<QWidget*>(watched);
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
         if (qobject_cast<QMenuBar*>(w)) {
+            // The focus going nowhere (the program's windows deactivated): no focus-in follows.
             if (e->type() == QEvent::FocusOut && held_ && !QApplication::focusWidget() &&
-                reason != Qt::PopupFocusReason) {
-                QPointer<QWidget> field = Release(reason);
-                if (field && reason == Qt::ActiveWindowFocusReason)
-                    field->setFocus(reason); // the window is inactive: only its focus child is set
-            }
+                reason != Qt::PopupFocusReason)
+                Release(reason);
             return false;
         }
         if (e->type() == QEvent::FocusOut) {
@@ -139,15 +137,17 @@ public:
     }
 
 private:
-    // Gives the held field the focus-out it was kept from; returns it.
-    QPointer<QWidget> Release(Qt::FocusReason reason) {
+    // Gives the held field the focus-out it was kept from.
+    void Release(Qt::FocusReason reason) {
         QPointer<QWidget> field = held_;
         held_ = nullptr;
-        if (field) {
-            QFocusEvent out(QEvent::FocusOut, reason);
-            QCoreApplication::sendEvent(field, &out);
-        }
-        return field;
+        if (!field)
+            return;
+        QFocusEvent out(QEvent::FocusOut, reason);
+        QCoreApplication::sendEvent(field, &out);
+        // In a window that is not active this only makes the field the window's focus again.
+        if (field && !field->isActiveWindow())
+            field->setFocus(reason);
     }
 
     QPointer<QWidget> held_;

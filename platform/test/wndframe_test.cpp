@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMenuBar>
 #include <QWidget>
 
 #include "plat/ctrl.h"
@@ -18,16 +19,24 @@ namespace {
 class FocusField : public CRichEditCtrl {
 public:
     int focusMessages = 0;
+    std::vector<std::string>* log = nullptr; // "<id> set" and "<id> kill", in their order
 
 protected:
     void OnSetFocus(CWnd* old) override {
-        ++focusMessages;
+        Note("set");
         SetSel(0, -1);
         CRichEditCtrl::OnSetFocus(old);
     }
     void OnKillFocus(CWnd* next) override {
-        ++focusMessages;
+        Note("kill");
         CRichEditCtrl::OnKillFocus(next);
+    }
+
+private:
+    void Note(const char* what) {
+        ++focusMessages;
+        if (log)
+            log->push_back(std::to_string(GetDlgCtrlID()) + " " + what);
     }
 };
 
@@ -189,6 +198,55 @@ TEST(FrameMenuKeys, LeavingTheMenuBarKeepsTheFieldAsItWas) {
             << "the clipboard holds \"" << plat::ClipboardText() << "\"";
         EXPECT_EQ(0, frame->field.focusMessages);
         EXPECT_TRUE(frame->commands.empty());
+        frame->DestroyWindow();
+        plat::PumpMessages();
+    }
+}
+
+// The focus that goes from the entered bar elsewhere leaves the field then, as a desktop's menu
+// mode ends with the focus where the user put it: a click in another field gives the field its
+// focus-out before the other one its focus-in; a click in the field itself keeps it, without
+// messages; another window activated takes the focus from the field, and coming back gives it to
+// the field again, not to the bar, which would keep the keys typed next.
+TEST(FrameMenuKeys, FocusLeavingTheBarElsewhereLeavesTheFieldFirst) {
+    const struct Case {
+        const char* what;
+        int clickY; // in the frame's client; 0: another window activated and left instead
+        std::vector<std::string> log;
+        const char* texts; // the field's and the other field's after "x" is typed
+    } cases[] = {
+        {"a click in another field", 70, {"1 kill", "2 set"}, "ab|x"},
+        {"a click in the field", 30, {}, "abx|"},
+        {"another window activated", 0, {"1 kill", "1 set"}, "x|"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* frame = new MenuFrame();
+        FocusField other;
+        other.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, CRect(20, 60, 220, 84), frame, 2);
+        ASSERT_TRUE(WaitFor([&]() { return QApplication::activeWindow() != nullptr; }));
+        plat::QueueText(&frame->field, "ab");
+        plat::QueueKey(&frame->field, VK_F10);
+        ASSERT_TRUE(
+            WaitFor([&]() { return qobject_cast<QMenuBar*>(QApplication::focusWidget()) != nullptr; }));
+        std::vector<std::string> log;
+        frame->field.log = other.log = &log;
+        if (c.clickY) {
+            plat::Click(frame, 100, c.clickY);
+        } else {
+            auto* elsewhere = new MenuFrame();
+            ASSERT_TRUE(WaitFor([&]() { return CWnd::GetActiveWindow() == elsewhere; }));
+            elsewhere->DestroyWindow();
+            frame->SetActiveWindow();
+            ASSERT_TRUE(WaitFor([&]() { return CWnd::GetActiveWindow() == frame; }));
+        }
+        plat::QueueText(&frame->field, "x");
+        const auto texts = [&]() { return frame->FieldText() + "|" + other.GetText().GetString(); };
+        EXPECT_TRUE(WaitFor([&]() { return texts() != "ab|"; }));
+        EXPECT_EQ(c.texts, texts());
+        EXPECT_EQ(c.log, log);
+        frame->field.log = other.log = nullptr;
+        other.DestroyWindow();
         frame->DestroyWindow();
         plat::PumpMessages();
     }
