@@ -4,12 +4,17 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "FbTestSupport.h"
 #include "app/CFakturaAplikace.h"
 #include "app/QuorvelFBManager.h"
 #include "app/UserRights.h"
+#include "app/WorkingInvoiceFile.h"
 #include "invoice/CHlavniOkno.h"
+#include "invoice/InvoiceFormFields.h"
 #include "plat/files.h"
 #include "plat/testing.h"
 #include "plat/ui.h"
@@ -43,6 +48,15 @@ protected:
         for (const auto& box : responder.Unexpected())
             ADD_FAILURE() << "unexpected box: " << box.textUtf8;
         EXPECT_TRUE(responder.PendingAnswers().empty());
+    }
+
+    // Shows the frame and waits until it has the keyboard; false if it never gets it.
+    bool ShowActive() {
+        frame->ShowWindow(SW_SHOW);
+        frame->SetActiveWindow();
+        for (int i = 0; i < 500 && CWnd::GetActiveWindow() != frame; ++i)
+            plat::PumpMessages(10);
+        return CWnd::GetActiveWindow() == frame;
     }
 
     fbtest::TempFolder folder;
@@ -194,11 +208,7 @@ TEST_F(MainWindowTest, F10AltAndTheArrowsReachMenuCommands) {
         {"Alt alone, the first entry of Faktura", {VK_MENU, VK_DOWN, VK_RETURN}, newInvoice, IDNO},
         {"F10 and Esc leave the bar", {VK_F10, VK_ESCAPE, VK_F10, VK_DOWN, VK_RETURN}, newInvoice, IDNO},
     };
-    frame->ShowWindow(SW_SHOW);
-    frame->SetActiveWindow();
-    for (int i = 0; i < 500 && CWnd::GetActiveWindow() != frame; ++i)
-        plat::PumpMessages(10);
-    ASSERT_EQ(frame, CWnd::GetActiveWindow());
+    ASSERT_TRUE(ShowActive());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const size_t before = responder.Boxes().size();
@@ -211,6 +221,67 @@ TEST_F(MainWindowTest, F10AltAndTheArrowsReachMenuCommands) {
         ASSERT_EQ(before + 1, responder.Boxes().size());
         EXPECT_NE(std::string::npos, responder.Boxes().back().textUtf8.find(c.box));
         plat::PumpMessages();
+    }
+}
+
+// Leaving the menu bar leaves the focused field as it was: the invoice number and a row's name,
+// each typed, then the menu keys, then one more character, all before the program reads any key.
+// The field keeps its text and caret (its focus-in would select the text, and the next character
+// would replace it), and Ctrl+A and Ctrl+C typed at once after the menu keys copy the whole text.
+// Shift alone never enters the bar and shows what the others must equal.
+TEST_F(MainWindowTest, LeavingTheMenuBarKeepsTheFocusedFieldsText) {
+    const UINT alt = VK_MENU, f10 = VK_F10, esc = VK_ESCAPE;
+    const struct {
+        const char* what;
+        std::vector<UINT> keys;
+    } sequences[] = {
+        {"F10, Esc", {f10, esc}},
+        {"Alt, Alt", {alt, alt}},
+        {"Alt, Esc", {alt, esc}},
+        {"F10, F10", {f10, f10}},
+        {"F10, Down, Esc, Esc", {f10, VK_DOWN, esc, esc}},
+        {"Shift alone", {VK_SHIFT}},
+    };
+    const struct {
+        int field;
+        const char* typed;
+        const char* next;
+    } fields[] = {{INVOICE_FIELD_NUMBER, "12", "3"}, {ItemNameField(1), "abc", "d"}};
+    // A field left writes the working file.
+    const std::string empty = WorkingInvoiceFileBytes(InvoiceFormRecord());
+    std::ofstream(folder.File("zodedev.dtw"), std::ios::binary).write(empty.data(), empty.size());
+    ASSERT_TRUE(ShowActive());
+    for (const auto& f : fields) {
+        QuorvelCLabel& field = frame->fields[f.field];
+        const std::string whole = std::string(f.typed) + f.next;
+        for (const auto& c : sequences) {
+            SCOPED_TRACE(whole + ", " + c.what);
+            field.SetFocus();
+            field.SetWindowText("");
+            plat::PumpMessages();
+            plat::QueueText(&field, f.typed);
+            for (UINT key : c.keys)
+                plat::QueueKey(&field, key);
+            plat::QueueText(&field, f.next);
+            for (int i = 0; i < 500 && frame->FieldText(f.field).Find(f.next) < 0; ++i)
+                plat::PumpMessages(10);
+            plat::PumpMessages();
+            EXPECT_EQ(whole, frame->FieldText(f.field).GetString());
+            long start = -1, end = -1;
+            field.GetSel(start, end);
+            EXPECT_EQ(static_cast<long>(whole.size()), start);
+            EXPECT_EQ(static_cast<long>(whole.size()), end);
+
+            plat::SetClipboardText("");
+            for (UINT key : c.keys)
+                plat::QueueKey(&field, key);
+            plat::QueueCtrlKey(&field, 'A');
+            plat::QueueCtrlKey(&field, 'C');
+            for (int i = 0; i < 500 && plat::ClipboardText() != whole; ++i)
+                plat::PumpMessages(10);
+            EXPECT_EQ(whole, plat::ClipboardText());
+            EXPECT_EQ(static_cast<CWnd*>(&field), CWnd::GetFocus());
+        }
     }
 }
 

@@ -201,17 +201,29 @@ void QueueKey(CWnd* wnd, UINT vk, const char* textUtf8, bool shift) {
     }
 }
 
-void QueueAltKey(CWnd* wnd, UINT vk) {
+namespace {
+// Queues vk typed with a modifier key held (Alt or Control).
+void QueueHeldKey(CWnd* wnd, UINT vk, bool ctrl) {
     QWindow* window = DesktopWindowOf(wnd);
     if (!window)
         return;
-    const KeyOfVk k = MakeKey(vk, nullptr, false, true, false);
+    const KeyOfVk k = MakeKey(vk, nullptr, ctrl, !ctrl, false);
+    const int held = ctrl ? Qt::Key_Control : Qt::Key_Alt;
     // As the keyboard reports them: the modifiers held before each key went down or up.
     QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
-        window, QEvent::KeyPress, Qt::Key_Alt, Qt::NoModifier, QString());
+        window, QEvent::KeyPress, held, Qt::NoModifier, QString());
     QueueKeyEvents(window, k.key, k.mods, k.text);
     QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
-        window, QEvent::KeyRelease, Qt::Key_Alt, Qt::AltModifier, QString());
+        window, QEvent::KeyRelease, held, k.mods & (Qt::ControlModifier | Qt::AltModifier), QString());
+}
+} // namespace
+
+void QueueAltKey(CWnd* wnd, UINT vk) {
+    QueueHeldKey(wnd, vk, false);
+}
+
+void QueueCtrlKey(CWnd* wnd, UINT vk) {
+    QueueHeldKey(wnd, vk, true);
 }
 
 void QueueText(CWnd* wnd, const char* textUtf8) {
@@ -267,6 +279,10 @@ QWidget* MouseTarget(QWidget* w) {
 
 void SetClipboardText(const char* textUtf8) {
     QApplication::clipboard()->setText(QString::fromUtf8(textUtf8 ? textUtf8 : ""));
+}
+
+std::string ClipboardText() {
+    return QApplication::clipboard()->text().toStdString();
 }
 
 void ChooseFromContextMenu(CWnd* edit, const char* entryName) {

@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QScrollBar>
 
 #include "qtbridge.h"
@@ -96,12 +97,74 @@ private:
     QPoint pointerAtShow_;
 };
 
+// The keyboard focus as a desktop's menu mode keeps it. Qt moves the focus to a menu bar entered by
+// the keyboard and back to the field when the bar is left; the field is told of neither, so it
+// keeps its text, caret and selection, and no window gets a focus message (a field's focus-in
+// selects its text, its focus-out deselects and takes the leave as the end of its visit). Should
+// the focus go from the bar elsewhere (a click, another window activated), the field loses it
+// then, just before another widget gains it, and stays its window's focus so that coming back to
+// the window gives the keyboard to the field and not to the bar.
+class MenuModeKeepsFocus : public QObject {
+public:
+    explicit MenuModeKeepsFocus(QObject* parent) : QObject(parent) {}
+
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if ((e->type() != QEvent::FocusIn && e->type() != QEvent::FocusOut) || !watched->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(watched);
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
+        if (qobject_cast<QMenuBar*>(w)) {
+            // The focus going nowhere (the program's windows deactivated): no focus-in follows.
+            if (e->type() == QEvent::FocusOut && held_ && !QApplication::focusWidget() &&
+                reason != Qt::PopupFocusReason)
+                Release(reason);
+            return false;
+        }
+        if (e->type() == QEvent::FocusOut) {
+            if (reason != Qt::MenuBarFocusReason || !qobject_cast<QMenuBar*>(QApplication::focusWidget()))
+                return false;
+            held_ = w;
+            return true;
+        }
+        if (!held_)
+            return false;
+        if (held_ == w) {
+            held_ = nullptr;
+            return true;
+        }
+        Release(reason == Qt::MenuBarFocusReason ? Qt::OtherFocusReason : reason);
+        return false;
+    }
+
+private:
+    // Gives the held field the focus-out it was kept from.
+    void Release(Qt::FocusReason reason) {
+        QPointer<QWidget> field = held_;
+        held_ = nullptr;
+        if (!field)
+            return;
+        QFocusEvent out(QEvent::FocusOut, reason);
+        QCoreApplication::sendEvent(field, &out);
+        // In a window that is not active this only makes the field the window's focus again.
+        if (field && !field->isActiveWindow())
+            field->setFocus(reason);
+    }
+
+    QPointer<QWidget> held_;
+};
+
 // A menu bar that, while it has the keyboard (entered by F10 or Alt), keeps every key it does not
 // use from its window, as a menu loop does: a character no entry begins with beeps. F10 and the
 // modifier keys still reach the window, which leaves the bar by them.
 class KeyboardMenuBar : public QMenuBar {
 public:
-    using QMenuBar::QMenuBar;
+    explicit KeyboardMenuBar(QWidget* parent) : QMenuBar(parent) {
+        static QPointer<MenuModeKeepsFocus> keeper;
+        if (!keeper) {
+            keeper = new MenuModeKeepsFocus(qApp);
+            qApp->installEventFilter(keeper);
+        }
+    }
 
 protected:
     void keyPressEvent(QKeyEvent* e) override {

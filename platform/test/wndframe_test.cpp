@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMenuBar>
 #include <QWidget>
 
 #include "plat/ctrl.h"
@@ -12,6 +13,32 @@
 #include "plat/wnd.h"
 
 namespace {
+
+// An edit field that selects its text when it gains the focus, as the program's typed fields do,
+// and counts the focus messages it gets.
+class FocusField : public CRichEditCtrl {
+public:
+    int focusMessages = 0;
+    std::vector<std::string>* log = nullptr; // "<id> set" and "<id> kill", in their order
+
+protected:
+    void OnSetFocus(CWnd* old) override {
+        Note("set");
+        SetSel(0, -1);
+        CRichEditCtrl::OnSetFocus(old);
+    }
+    void OnKillFocus(CWnd* next) override {
+        Note("kill");
+        CRichEditCtrl::OnKillFocus(next);
+    }
+
+private:
+    void Note(const char* what) {
+        ++focusMessages;
+        if (log)
+            log->push_back(std::to_string(GetDlgCtrlID()) + " " + what);
+    }
+};
 
 // A frame with a menu bar and an edit field that has the focus, as a form with its menu.
 class MenuFrame : public CFrameWnd {
@@ -44,7 +71,7 @@ public:
     std::vector<UINT> commands;
     std::vector<UINT> frameKeys; // keys that reached the frame itself
     CMenu bar, invoice, lists, texts;
-    CRichEditCtrl field;
+    FocusField field;
 
 protected:
     void OnKeyDown(UINT vk, UINT repeat, UINT flags) override {
@@ -92,7 +119,10 @@ TEST(FrameMenuKeys, F10AndAltAloneEnterTheMenuBarWhereArrowsAndReturnChoose) {
          {40005}},
         {"Alt again leaves the bar", {alt, right, alt}, {}},
         {"a key typed with Alt held enters nothing", {0, down, enter}, {}},
-        {"a letter and F2 the bar does not use reach no window", {f10, 1, VK_F2, right, down, enter}, {40008}, 1},
+        {"a letter and F2 the bar does not use reach no window",
+         {f10, 1, VK_F2, right, down, enter},
+         {40008},
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -115,6 +145,108 @@ TEST(FrameMenuKeys, F10AndAltAloneEnterTheMenuBarWhereArrowsAndReturnChoose) {
         EXPECT_EQ(std::vector<UINT>{}, frame->frameKeys);
         EXPECT_EQ(c.beeps, plat::BeepCount() - beepsBefore);
         EXPECT_EQ(nullptr, QApplication::activePopupWidget());
+        frame->DestroyWindow();
+        plat::PumpMessages();
+    }
+}
+
+// Entering the menu bar and leaving it moves no keyboard focus, as a desktop's menu mode: the
+// field keeps its text, caret and selection and gets no focus message, and the keys typed after
+// the bar was left go to it as typed. "12" is typed and "2" selected by Shift+Left, then the menu
+// keys, then "3", which takes the place of the kept selection; all typed before the program reads
+// any. Shift alone never enters the bar and shows what the others must equal. Then Ctrl+A and
+// Ctrl+C, typed at once after the menu keys, copy the whole text.
+TEST(FrameMenuKeys, LeavingTheMenuBarKeepsTheFieldAsItWas) {
+    const UINT alt = VK_MENU, f10 = VK_F10, down = VK_DOWN, esc = VK_ESCAPE;
+    const struct Case {
+        const char* what;
+        std::vector<UINT> keys;
+    } cases[] = {
+        {"F10, Esc", {f10, esc}},
+        {"Alt, Alt", {alt, alt}},
+        {"Alt, Esc", {alt, esc}},
+        {"F10, F10", {f10, f10}},
+        {"F10, Down, Esc, Esc", {f10, down, esc, esc}},
+        {"Shift alone", {VK_SHIFT}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* frame = new MenuFrame();
+        ASSERT_TRUE(WaitFor([&]() { return QApplication::activeWindow() != nullptr; }));
+        plat::PumpMessages();
+        frame->field.focusMessages = 0;
+        plat::QueueText(&frame->field, "12");
+        plat::QueueKey(&frame->field, VK_LEFT, nullptr, true);
+        for (UINT key : c.keys)
+            plat::QueueKey(&frame->field, key);
+        plat::QueueText(&frame->field, "3");
+        EXPECT_TRUE(WaitFor([&]() { return frame->FieldText().find('3') != std::string::npos; }));
+        plat::PumpMessages();
+        EXPECT_EQ("13", frame->FieldText());
+        long start = -1, end = -1;
+        frame->field.GetSel(start, end);
+        EXPECT_EQ(2, start);
+        EXPECT_EQ(2, end);
+        EXPECT_EQ(0, frame->field.focusMessages);
+
+        plat::SetClipboardText("");
+        for (UINT key : c.keys)
+            plat::QueueKey(&frame->field, key);
+        plat::QueueCtrlKey(&frame->field, 'A');
+        plat::QueueCtrlKey(&frame->field, 'C');
+        EXPECT_TRUE(WaitFor([&]() { return plat::ClipboardText() == "13"; }))
+            << "the clipboard holds \"" << plat::ClipboardText() << "\"";
+        EXPECT_EQ(0, frame->field.focusMessages);
+        EXPECT_TRUE(frame->commands.empty());
+        frame->DestroyWindow();
+        plat::PumpMessages();
+    }
+}
+
+// The focus that goes from the entered bar elsewhere leaves the field then, as a desktop's menu
+// mode ends with the focus where the user put it: a click in another field gives the field its
+// focus-out before the other one its focus-in; a click in the field itself keeps it, without
+// messages; another window activated takes the focus from the field, and coming back gives it to
+// the field again, not to the bar, which would keep the keys typed next.
+TEST(FrameMenuKeys, FocusLeavingTheBarElsewhereLeavesTheFieldFirst) {
+    const struct Case {
+        const char* what;
+        int clickY; // in the frame's client; 0: another window activated and left instead
+        std::vector<std::string> log;
+        const char* texts; // the field's and the other field's after "x" is typed
+    } cases[] = {
+        {"a click in another field", 70, {"1 kill", "2 set"}, "ab|x"},
+        {"a click in the field", 30, {}, "abx|"},
+        {"another window activated", 0, {"1 kill", "1 set"}, "x|"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* frame = new MenuFrame();
+        FocusField other;
+        other.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, CRect(20, 60, 220, 84), frame, 2);
+        ASSERT_TRUE(WaitFor([&]() { return QApplication::activeWindow() != nullptr; }));
+        plat::QueueText(&frame->field, "ab");
+        plat::QueueKey(&frame->field, VK_F10);
+        ASSERT_TRUE(
+            WaitFor([&]() { return qobject_cast<QMenuBar*>(QApplication::focusWidget()) != nullptr; }));
+        std::vector<std::string> log;
+        frame->field.log = other.log = &log;
+        if (c.clickY) {
+            plat::Click(frame, 100, c.clickY);
+        } else {
+            auto* elsewhere = new MenuFrame();
+            ASSERT_TRUE(WaitFor([&]() { return CWnd::GetActiveWindow() == elsewhere; }));
+            elsewhere->DestroyWindow();
+            frame->SetActiveWindow();
+            ASSERT_TRUE(WaitFor([&]() { return CWnd::GetActiveWindow() == frame; }));
+        }
+        plat::QueueText(&frame->field, "x");
+        const auto texts = [&]() { return frame->FieldText() + "|" + other.GetText().GetString(); };
+        EXPECT_TRUE(WaitFor([&]() { return texts() != "ab|"; }));
+        EXPECT_EQ(c.texts, texts());
+        EXPECT_EQ(c.log, log);
+        frame->field.log = other.log = nullptr;
+        other.DestroyWindow();
         frame->DestroyWindow();
         plat::PumpMessages();
     }

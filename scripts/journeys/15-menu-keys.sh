@@ -2,7 +2,8 @@
 # bar on its first entry, the arrows and Return choose an entry, Esc leaves. Each path is typed at
 # once, without waiting for the menu, 40 ms and 0 ms between keys. Then the directly drawn delivery
 # note ("Tiskové sestavy") of a ticked row, reached so too, with its floating Tisk/Zavřít tool
-# window above it: a click on its Zavřít closes the note.
+# window above it: a click on its Zavřít closes the note. First, leaving the bar keeps the text of
+# the field that has the keyboard.
 # shellcheck shell=bash
 
 main='FAKTURA - DA'
@@ -12,6 +13,31 @@ note='^Tiskové sestavy$'
 
 step "first start"
 start_program "$work/data" "$main"
+
+# Waits until the clipboard holds something other than the text given; prints it.
+clipboard_other_than() {
+    local old=$1 text wait_span wait_deadline wait_cap wait_work wait_looked
+    wait_start
+    while waiting; do
+        text=$(xclip -o -selection clipboard 2>/dev/null || true)
+        if [ "$text" != "$old" ]; then
+            printf '%s' "$text"
+            return 0
+        fi
+        sleep 0.1
+    done
+    fail "nothing was copied (the program did no work for ${wait_span} s)"
+}
+
+# Leaving the bar leaves the field with the keyboard (the invoice number) as it was: the next key
+# is typed after its text, which Ctrl+A and Ctrl+C then copy.
+click_in "$main" 200 $((20 + 30 + 9)) # the invoice number (from x 150, y 30 in the form's layout)
+for delay in 35 0; do
+    step "\"12\", F10, Esc, \"3\" in the invoice number, $delay ms between keys: it holds \"123\""
+    printf 'none' | xclip -selection clipboard 2>/dev/null
+    xdotool key --delay "$delay" ctrl+a 1 2 F10 Escape 3 ctrl+a ctrl+c
+    expect_eq "the invoice number copied" "$(clipboard_other_than none)" 123
+done
 
 for delay in 40 0; do
     step "F10, Číselníky, Texty, Seznam měn, $delay ms between keys: the currency list opens"

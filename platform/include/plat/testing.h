@@ -28,11 +28,15 @@ void QueueKey(CWnd* wnd, UINT vk, const char* textUtf8 = nullptr, bool shift = f
 void QueueText(CWnd* wnd, const char* textUtf8);
 // A key typed with Alt held, queued as QueueKey: Alt goes down, the key down and up, Alt up.
 void QueueAltKey(CWnd* wnd, UINT vk);
+// A key typed with Control held (Ctrl+A, Ctrl+C), queued so.
+void QueueCtrlKey(CWnd* wnd, UINT vk);
 // How long keys that find no window to take them wait for one (ms) before they go to the active
 // window or are dropped with a beep; 0 restores the program's own bound (10 s).
 void SetInputWaitBound(int ms);
 // Puts a text (UTF-8) on the clipboard.
 void SetClipboardText(const char* textUtf8);
+// The clipboard's text (UTF-8).
+std::string ClipboardText();
 // Opens an edit control's context menu and chooses the entry with the object name
 // ("edit-paste", "edit-copy", ...) as the user would.
 void ChooseFromContextMenu(CWnd* edit, const char* entryName);
