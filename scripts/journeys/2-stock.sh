@@ -145,7 +145,7 @@ print_framed_pdf "$main"
 quit_program
 
 expect_eq "the issue, in CZK" "$(sql "SELECT $(money MNOZSTVIMJ) || ' x ' || $(money CENAZAMJNAKUP) FROM SKLADVYDEJ ORDER BY INDEXZAZNAMU DESC ROWS 1")" "2.00 x 4500.00"
-expect_eq "the booked row, in EUR" "$(sql "SELECT NAZEVPOLOZKY || '|' || $(money MNOZSTVI) || '|' || $(money CENAPOLOZKY) FROM KNIHAFAKTURPOLOZKY")" "Šroub M8|2.00|180.00"
+expect_eq "the booked row, in EUR" "$(sql "SELECT NAZEVPOLOZKY || '|' || $(money MNOZSTVI) || '|' || $(money CENAZAMJ) || '|' || $(money CENAPOLOZKY) FROM KNIHAFAKTURPOLOZKY")" "Šroub M8|2.00|180.00|360.00"
 expect_eq "the booked invoice's currency" "$(sql "SELECT MENA FROM ODBERATELE_311")" "EUR"
 pdf=$(find "$work/data" -iname '*.pdf' -print -quit)
 [ -n "$pdf" ] || fail "no PDF file written"
