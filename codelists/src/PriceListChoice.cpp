@@ -61,7 +61,11 @@ bool CHlavniOkno::SettleInvoiceRate(CWnd* holder, double& rate, double& units) {
     const CString currency = invoice.currency.text;
     const int date = invoice.vatDate >= FIRST_VALID_DATE && invoice.vatDate != NO_DATE ? invoice.vatDate
                                                                                        : invoice.issueDate;
-    rate = GetExchangeRateAtDate(currency, date);
+    // Rates that could not be read (the read's box told it) are not a missing rate: nothing is
+    // asked, and nothing is filled or issued.
+    if (ReloadStoreKurzy(app->tables) < 0)
+        return false;
+    rate = FindExchangeRate(currency, date, app->tables.gStoreKurzy);
     bool known = false;
     units = CurrencyUnits(app->tables.gStoreSeznamMen, currency, known);
     auto* list = dynamic_cast<QuorvelWndPageList*>(holder);

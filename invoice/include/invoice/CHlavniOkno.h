@@ -425,6 +425,7 @@ public:
     // The invoice's exchange rate (at its VAT date, else its issue date) and its currency's units.
     // A currency or rate not known is asked about, with `holder` (the list of the pick, or nullptr)
     // kept from input meanwhile: Yes posts 5005 and gives false, No goes on at 1 unit and rate 1.0.
+    // False without a question when the rates could not be read.
     bool SettleInvoiceRate(CWnd* holder, double& rate, double& units);
     void OnGoodsChosen();
     void OnWorkChosen();
