@@ -1,6 +1,6 @@
-// A chosen price-list item into the row of the running row pick, a row of the form or of the item
-// pages window: the price in the invoice's currency after the currency and its rate are known (or
-// declined), then the row's five fields.
+// A chosen price-list item or issued stock item into the row of the running row pick, a row of the
+// form or of the item pages window: the price in the invoice's currency after the currency and its
+// rate are known (or declined), then the row's five fields.
 #include "app/CFakturaAplikace.h"
 #include "app/GlobalTables.h"
 #include "codelists/RateLookup.h"
@@ -17,6 +17,7 @@ namespace QuorvelUniDLL {
 namespace {
 
 constexpr int EV_ADD_EXCHANGE_RATE = 5005;
+constexpr int EV_STOCK_ITEM_TO_ROW = 1554;
 constexpr int FIRST_VALID_DATE = 19800101;
 
 // One price list: its choose code, kind, store and price column (0: the form's price column).
@@ -51,24 +52,23 @@ double CurrencyUnits(QuorvelDw* currencies, const CString& code, bool& found) {
 
 } // namespace
 
-void CHlavniOkno::TakePriceListItem(int code) {
+bool CHlavniOkno::SettleInvoiceRate(CWnd* holder, double& rate, double& units) {
     CFakturaAplikace* app = TheApp();
-    const ChosenSource* source = nullptr;
-    for (const ChosenSource& s : kSources)
-        if (s.code == code)
-            source = &s;
-    const int pickMode = app ? app->data.gRowPickMode : 0;
-    if (!source || (pickMode != 1 && pickMode != 2))
-        return;
-    InvoiceFormRecord& invoice = app->data.gCurrentInvoice;
+    rate = units = 1.0;
+    if (!app)
+        return true;
+    const InvoiceFormRecord& invoice = app->data.gCurrentInvoice;
     const CString currency = invoice.currency.text;
     const int date = invoice.vatDate >= FIRST_VALID_DATE && invoice.vatDate != NO_DATE ? invoice.vatDate
                                                                                        : invoice.issueDate;
-    double rate = GetExchangeRateAtDate(currency, date);
+    // Rates that could not be read (the read's box told it) are not a missing rate: nothing is
+    // asked, and nothing is filled or issued.
+    if (ReloadStoreKurzy(app->tables) < 0)
+        return false;
+    rate = FindExchangeRate(currency, date, app->tables.gStoreKurzy);
     bool known = false;
-    const double units = CurrencyUnits(app->tables.gStoreSeznamMen, currency, known);
-    auto* list = dynamic_cast<QuorvelWndPageList*>(PriceListWindow(source->kind));
-    // The question belongs to the price list that sent the choice, which stays open on Yes.
+    units = CurrencyUnits(app->tables.gStoreSeznamMen, currency, known);
+    auto* list = dynamic_cast<QuorvelWndPageList*>(holder);
     auto ask = [&](const CString& text, const char* caption) {
         if (list)
             list->BeginModalState();
@@ -80,24 +80,55 @@ void CHlavniOkno::TakePriceListItem(int code) {
         return answer == IDYES;
     };
     if (!known && ask("Měnu " + currency + " ještě neznám, doplnit ?", "Doplnění měny"))
-        return;
+        return false;
     if (rate == 0) {
         if (ask("Pro datum " + FormatDateInt(date) + " neznám kurz měny " + currency + " , doplnit ?",
                 "Doplnění kurzu"))
-            return;
+            return false;
         rate = 1.0;
     }
-    QuorvelDw* store = app->tables.*(source->store);
-    if (!store || store->currentPosition < 0 || store->currentPosition >= store->recordCount)
+    return true;
+}
+
+void CHlavniOkno::TakePriceListItem(int code) {
+    CFakturaAplikace* app = TheApp();
+    const int pickMode = app ? app->data.gRowPickMode : 0;
+    if (pickMode != 1 && pickMode != 2)
         return;
-    if (source->priceColumn)
-        priceColumn = source->priceColumn;
-    const std::vector<CString> cells = store->GetRecordTexts(store->currentPosition);
-    if (list)
-        list->OnButZavrit();
-    auto cell = [&cells](int c) { return c < static_cast<int>(cells.size()) ? cells[c] : CString(); };
-    const CString price = PriceInInvoiceCurrency(PriceListNumber(cell(priceColumn)), units, rate);
-    PutPickedItem(cell(0), price, "1.00", cell(1), cell(2));
+    PickedItem item;
+    double rate = 1.0, units = 1.0;
+    if (code == EV_STOCK_ITEM_TO_ROW) {
+        // The stock issue settled the rate before it asked for the quantity.
+        if (!StockIssueItem(item, rate, units))
+            return;
+    } else {
+        const ChosenSource* source = nullptr;
+        for (const ChosenSource& s : kSources)
+            if (s.code == code)
+                source = &s;
+        if (!source)
+            return;
+        // The questions belong to the price list that sent the choice, which stays open on Yes.
+        auto* list = dynamic_cast<QuorvelWndPageList*>(PriceListWindow(source->kind));
+        if (!SettleInvoiceRate(list, rate, units))
+            return;
+        QuorvelDw* store = app->tables.*(source->store);
+        if (!store || store->currentPosition < 0 || store->currentPosition >= store->recordCount)
+            return;
+        if (source->priceColumn)
+            priceColumn = source->priceColumn;
+        const std::vector<CString> cells = store->GetRecordTexts(store->currentPosition);
+        if (list)
+            list->OnButZavrit();
+        auto cell = [&cells](int c) { return c < static_cast<int>(cells.size()) ? cells[c] : CString(); };
+        item.name = cell(0);
+        item.price = PriceListNumber(cell(priceColumn));
+        item.unit = cell(1);
+        item.vat = cell(2);
+    }
+    CString quantity;
+    quantity.Format("%.2f", item.quantity);
+    PutPickedItem(item.name, PriceInInvoiceCurrency(item.price, units, rate), quantity, item.unit, item.vat);
 }
 
 void CHlavniOkno::PutPickedItem(const CString& name, const CString& price, const CString& quantity,

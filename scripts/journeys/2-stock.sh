@@ -1,6 +1,7 @@
 # The warehouse: a stock card, the valuation by FIFO of purchase prices, a receipt of 10 at 100 and
 # 10 at 120 and an issue of 15; the card keeps 5 worth 600. On the way: a new company's form holds
-# no dates (not "-1") and its warehouse period is the current year.
+# no dates (not "-1") and its warehouse period is the current year. Then a stock item picked into
+# an EUR invoice by the wizard: issued in CZK, the row priced in EUR, booked and printed in EUR.
 # shellcheck shell=bash
 
 main='FAKTURA - DA'
@@ -112,3 +113,45 @@ money() { printf 'CAST(%s AS NUMERIC(12, 2))' "$1"; }
 expect_eq "the receipts" "$(sql "SELECT KODDOKLADU || '/' || CISLODOKLADU || ' ' || $(money MNOZSTVIMJ) || ' x ' || $(money CENAZAMJNAKUP) FROM SKLADPRIJEM ORDER BY INDEXZAZNAMU")" "$(printf 'PR/1 10.00 x 100.00\nPR/1 10.00 x 120.00')"
 expect_eq "the issue" "$(sql "SELECT KODDOKLADU || '/' || CISLODOKLADU || ' ' || $(money MNOZSTVIMJ) FROM SKLADVYDEJ")" "VY/1 15.00"
 expect_eq "the card" "$(sql "SELECT NAZEV || ' ' || $(money NAKOUPENOMJ) || ' ' || $(money PRODANOMJ) || ' ' || $(money ZUSTATEKNASKLADEMJ) || ' ' || $(money ZUSTATEKNASKLADECENA) FROM SKLADI")" "Šroub M8 20.00 15.00 5.00 600.00"
+
+step "a stock item into an EUR invoice: issued at 4500 CZK, the row at 25 CZK a euro, booked and printed"
+# A customer who pays in EUR and the euro's rate; the rows' items from the warehouse ("S").
+sql "INSERT INTO ADRESY (NAZEVFIRMY, ICO, SPLATNOSTDNI, MENAODB, INDEXZAZNAMU)
+    VALUES ('Euro Partner s.r.o.', '11223344', 14, 'EUR', NEXT VALUE FOR SI_ADRESY);
+    INSERT INTO KURZY VALUES ('EUR', 20000101, 22001231, 25, 0, NEXT VALUE FOR SI_KURZY); COMMIT" >/dev/null || true
+start_program "$work/data" "$main"
+main_menu_first "$main" 8 # "S"
+wait_active "$main"
+keys F2
+wait_active '^Nová faktura$'
+keys Return
+wait_active '^Adresář odběratelů$'
+keys Return # the customer: the invoice takes the currency EUR
+wait_window '^Číselník dokladů$' >/dev/null
+wizard_to_row_pick
+wait_active '^Sklad$'
+keys Return # the card, chosen by a typed Return (not a reader's)
+wait_active '^Šroub M8 SR8$'
+type_text 2; keys Return
+wait_active '^Cena CZK$' # the issue is priced in the national currency
+type_text 4500; keys Return
+wait_active '^Datum$'
+keys Return
+wait_active '^Odepsat ze skladu$'
+keys Return # "ZAÚČTOVAT TENTO VÝDEJ ZE SKLADU?"
+wait_active "$main"
+book_invoice "$main"
+print_framed_pdf "$main"
+quit_program
+
+expect_eq "the issue, in CZK" "$(sql "SELECT $(money MNOZSTVIMJ) || ' x ' || $(money CENAZAMJNAKUP) FROM SKLADVYDEJ ORDER BY INDEXZAZNAMU DESC ROWS 1")" "2.00 x 4500.00"
+expect_eq "the booked row, in EUR" "$(sql "SELECT NAZEVPOLOZKY || '|' || $(money MNOZSTVI) || '|' || $(money CENAZAMJ) || '|' || $(money CENAPOLOZKY) FROM KNIHAFAKTURPOLOZKY")" "Šroub M8|2.00|180.00|360.00"
+expect_eq "the booked invoice's currency" "$(sql "SELECT MENA FROM ODBERATELE_311")" "EUR"
+pdf=$(find "$work/data" -iname '*.pdf' -print -quit)
+[ -n "$pdf" ] || fail "no PDF file written"
+text=$(pdftotext -layout "$pdf" -)
+for expected in 'Šroub M8' 'EUR' '180.00' '360.00'; do
+    expect_contains "the PDF" "$text" "$expected"
+done
+! grep -q '4500' <<<"$text" || fail "the PDF holds the price in CZK"
+log "ok: the PDF holds no price in CZK"

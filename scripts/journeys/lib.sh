@@ -513,9 +513,8 @@ stop_program() {
 }
 
 # The new-invoice wizard after its customer is chosen: Esc closes the address book, the first
-# series is taken, both questions on clearing the items are answered and the goods price list is
-# left; the main window (title pattern) has the keyboard again.
-wizard_to_form() {
+# series is taken and both questions on clearing the items are answered; the row pick follows.
+wizard_to_row_pick() {
     keys Escape
     wait_gone '^Adresář odběratelů$'
     wait_active '^Číselník dokladů$'
@@ -524,7 +523,45 @@ wizard_to_form() {
         wait_active 'vymazání všech položek'
         keys Return
     done
+}
+
+# The same, and the goods price list of the row pick left; the main window (title pattern) has the
+# keyboard again.
+wizard_to_form() {
+    wizard_to_row_pick
     wait_active '^Ceník zboží'
+    keys Escape
+    wait_active "$1"
+}
+
+# F5: the form's invoice booked, both boxes answered; the main window (title pattern) again.
+book_invoice() {
+    local question
+    keys F5
+    question=$(wait_window '^Uložení faktury$')
+    wait_active '^Uložení faktury$'
+    keys Return # "Uložit fakturu ...?"
+    wait_window_other '^Uložení faktury$' "$question" >/dev/null
+    wait_active '^Uložení faktury$'
+    keys Return # the invoice saved
+    wait_active "$1"
+}
+
+# F6 twice: the invoice in the framed layout saved by the viewer's PDF button, then the viewer and
+# the print selection closed by Esc; the main window (title pattern) again.
+print_framed_pdf() {
+    keys F6
+    wait_active '^Tisk dokladů$'
+    keys F6
+    wait_window '^Faktura s rámečky$' 30 >/dev/null
+    wait_window '^Ovládací panel dokladů$' >/dev/null
+    click_window "$(viewer_tool_panel '^Faktura s rámečky$')" 93 20 # "PDF"
+    wait_active '^QuorvelDocument$'
+    keys Return
+    wait_gone '^QuorvelDocument$'
+    keys Escape
+    wait_gone '^Faktura s rámečky$'
+    wait_active '^Tisk dokladů$'
     keys Escape
     wait_active "$1"
 }

@@ -8,9 +8,10 @@
 #include "invoice/CHlavniOkno.h"
 #include "invoice/InvoiceCustomer.h"
 #include "invoice/PolozkyCFrameWnd.h"
+#include "invoice/PriceListItem.h"
 #include "invoice/SaveDecision.h"
-#include "store/QuorvelFbTransaction.h"
 #include "plat/ui.h"
+#include "store/QuorvelFbTransaction.h"
 #include "ui/FrameworkIcons.h"
 #include "ui/QuorvelNotifyCode.h"
 #include "warehouse/StockIssueContext.h"
@@ -313,8 +314,13 @@ void CHlavniOkno::OpenStockPickList() {
 }
 
 void CHlavniOkno::OnStockItemChosen() {
-    if (stockIssue)
-        stockIssue->OnStep(EV_STOCK_ITEM_CHOSEN);
+    if (!stockIssue)
+        return;
+    // The row gets the issue's price in the invoice's currency: a currency or rate still to be added
+    // ends the pick here, before anything is issued (the list has closed on the choice).
+    if (!SettleInvoiceRate(nullptr, stockIssue->rate, stockIssue->units))
+        return;
+    stockIssue->OnStep(EV_STOCK_ITEM_CHOSEN);
 }
 void CHlavniOkno::OnStockQuantityEntered() {
     if (stockIssue)
@@ -342,17 +348,22 @@ void CHlavniOkno::OnStockConfirmIssue() {
 }
 
 void CHlavniOkno::OnStockItemToRow() {
+    TakePriceListItem(EV_STOCK_ITEM_TO_ROW);
+}
+
+bool CHlavniOkno::StockIssueItem(PickedItem& item, double& rate, double& units) const {
     CFakturaAplikace* app = TheApp();
     if (!stockIssue || !app)
-        return;
+        return false;
     const StockIssueRecord& issue = stockIssue->issue;
-    CString name = issue.name;
-    if (WarehouseStationValue(app->tables.gStoreObdobiSklad, STATION_CODE_TO_INVOICE, 1) == 1)
-        name = issue.itemCode + " - " + issue.name;
-    CString price, quantity;
-    price.Format("%.2f", issue.unitPrice);
-    quantity.Format("%.3f", issue.quantity);
-    PutPickedItem(name, price, quantity, issue.unit, issue.vatLetter);
+    item.name = StockItemRowName(issue.itemCode, issue.name, app->tables.gStoreObdobiSklad);
+    item.price = issue.unitPrice;
+    item.quantity = issue.quantity;
+    item.unit = issue.unit;
+    item.vat = issue.vatLetter;
+    rate = stockIssue->rate;
+    units = stockIssue->units;
+    return true;
 }
 
 } // namespace QuorvelUniDLL

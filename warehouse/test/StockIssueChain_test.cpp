@@ -73,6 +73,9 @@ TEST_F(StockIssueChainTest, ConfirmedIssueIsBookedAndFillsTheRow) {
 }
 
 TEST_F(StockIssueChainTest, NoAndStornoWriteNothing) {
+    // The row's price is converted at the rate of the invoice's date.
+    app->data.gCurrentInvoice.vatDate = 20260316;
+    Form().ShowInvoiceRecord();
     // No: the row is filled, the tables stay.
     PickCard(22);
     Answer("1");

@@ -29,6 +29,7 @@ class OperaceTiskoveLumoWnd;
 class PolozkyCFrameWnd;
 struct DataMenuContext;
 struct GlobalTables;
+struct PickedItem;
 class StockIssueContext;
 struct WarehouseLink;
 
@@ -417,9 +418,15 @@ public:
     void OnWizardBegin();
     void OnWizardAddressBookClosed();
     void OnPriceListClosed();
-    // Codes 1550-1553 while a row pick runs: the chosen item of the price list into the row of
-    // pickTargetField, of the form (gRowPickMode 1) or of the item pages window (2).
+    // Codes 1550-1553 while a row pick runs, and 1554 (the issued stock item): the chosen item into
+    // the row of pickTargetField, of the form (gRowPickMode 1) or of the item pages window (2), its
+    // price converted into the invoice's currency. One row fill for every source.
     void TakePriceListItem(int code);
+    // The invoice's exchange rate (at its VAT date, else its issue date) and its currency's units.
+    // A currency or rate not known is asked about, with `holder` (the list of the pick, or nullptr)
+    // kept from input meanwhile: Yes posts 5005 and gives false, No goes on at 1 unit and rate 1.0.
+    // False without a question when the rates could not be read.
+    bool SettleInvoiceRate(CWnd* holder, double& rate, double& units);
     void OnGoodsChosen();
     void OnWorkChosen();
     void OnMaterialChosen();
@@ -647,8 +654,11 @@ public:
     void OnStockAskDate();
     void OnStockDateEntered();
     void OnStockConfirmIssue();
-    // Code 1554: the issued item into the row of the running pick.
+    // Code 1554: the issued item into the row of the running pick (TakePriceListItem).
     void OnStockItemToRow();
+    // The prepared issue as a row item, its price in the national currency, with the rate and units
+    // settled when its card was chosen; false when no issue was prepared.
+    bool StockIssueItem(PickedItem& item, double& rate, double& units) const;
     // The item into the row of pickTargetField: of the form (gRowPickMode 1), or of the item pages
     // window (2), which stores it itself; the pick ends.
     void PutPickedItem(const CString& name, const CString& price, const CString& quantity,

@@ -7,6 +7,15 @@ namespace QuorvelUniDLL {
 
 class QuorvelDw;
 
+// An item chosen for an invoice row: its unit price in the national currency.
+struct PickedItem {
+    CString name;
+    double price = 0;
+    double quantity = 1.0;
+    CString unit;
+    CString vat;
+};
+
 // The unit price in the invoice's currency, "%.2f": price x units / rate. Prices of the price
 // lists are in the national currency; the rate applies to `units` units of the invoice's
 // currency. Units not above 0 count as 1, and a rate not above 0 (declined to be added) as 1.

@@ -42,6 +42,8 @@ public:
 
     StockIssueRecord issue;
     StockPickResult pick; // what the stock pick list hands back
+    // The invoice's exchange rate and currency units for the row, settled when the card was chosen.
+    double rate = 1.0, units = 1.0;
     CWnd* owner;
     WarehouseLink* link;
     HWND quantityBox = nullptr, priceBox = nullptr, dateBox = nullptr;
