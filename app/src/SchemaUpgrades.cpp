@@ -449,6 +449,41 @@ void AddSettledAdvanceRows(GlobalTables& tables) {
         u.Position("VYUCTOVANEZALOHY", "CISLORADKU", 8); // before the chosen flag and the key
 }
 
+namespace {
+
+// Adds MENAZALOHY at the position unless the table has it, and gives each row without a currency
+// the one of its invoice: true when the table's column or rows changed.
+bool AddAdvanceCurrency(Upgrade& u, const char* table, int position) {
+    if (!u.admin.RelationExists(table))
+        return false;
+    const bool had = u.admin.ColumnPosition(table, "MENAZALOHY") >= 0;
+    if (!u.Ddl(had, CString("ALTER TABLE ") + table + " ADD MENAZALOHY VARCHAR(255)") ||
+        !u.Position(table, "MENAZALOHY", position))
+        return !had;
+    std::vector<std::vector<std::string>> any;
+    if (!u.admin.Query(CString("SELECT FIRST 1 1 FROM ") + table + " WHERE MENAZALOHY IS NULL", {}, any) ||
+        any.empty())
+        return !had;
+    // Of several invoices of the number (other series), the one of the advance's amount first.
+    const CString fill =
+        CString("UPDATE ") + table +
+        " A SET MENAZALOHY = COALESCE((SELECT FIRST 1 LEFT(NULLIF(TRIM(K.MENA), ''), 255) FROM KNIHAFAKTUR K "
+        "WHERE CAST(K.CISLOFA AS VARCHAR(20)) = TRIM(A.DOKLADZALOHY) ORDER BY IIF(ABS(K.CELKEMKUHRADE - "
+        "A.CASTKAZALOHY) < 0.005, 0, 1), K.INDEXZAZNAMU), (SELECT FIRST 1 LEFT(TRIM(P.NARODNIMENA), 255) "
+        "FROM "
+        "PARAMFAKTURA P ORDER BY P.INDEXZAZNAMU), '') WHERE A.MENAZALOHY IS NULL";
+    return u.Commit({{fill, {}}}, -1) || !had;
+}
+
+} // namespace
+
+void AddAdvanceCurrencies(GlobalTables& tables) {
+    Upgrade u(tables);
+    AddAdvanceCurrency(u, "VYUCTOVANEZALOHY", 9);  // after the settling row
+    if (AddAdvanceCurrency(u, "EVIDENCEZALOH", 6)) // after the amount
+        u.Reload({tables.gStoreEvidenceZaloh});
+}
+
 void CreateActionKeyTable(GlobalTables& tables) {
     Upgrade u(tables);
     if (u.CreateTable("KLICEAKCI"))
@@ -605,6 +640,7 @@ void RunSchemaUpgrades(GlobalTables& tables) {
     UpgradeAutomaticSweepOff(tables);
     CreateBookingTables(tables);
     AddSettledAdvanceRows(tables);
+    AddAdvanceCurrencies(tables);
     CreateKeyIndexes(tables);
     GiveSettledAdvancesTheirRows(tables);
     UpgradePrintTexts2026(tables);

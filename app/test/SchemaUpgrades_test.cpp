@@ -287,6 +287,79 @@ TEST_F(UpgradeTest, SettledAdvancesOfAnOlderReleaseKeepTheRowThatDeductsThemOrGo
                                 "INTEGER) FROM EVIDENCEZALOH ORDER BY INDEXZAZNAMU"));
 }
 
+// A database of the release before the advances kept their currency (EVIDENCEZALOH and
+// VYUCTOVANEZALOHY without MENAZALOHY): each advance gets the currency of the invoice of its number
+// in the book (of several invoices of one number in other series, the one of the advance's amount),
+// else the national currency of the invoice parameters (here HUF, to tell it from a default). The
+// register's store, open before the chain, is read again and shows it; a second run changes nothing.
+TEST_F(UpgradeTest, OlderAdvancesGetTheCurrencyOfTheirInvoiceInTheBookElseTheNationalOne) {
+    const std::vector<std::string> current = Metadata(Db());
+    fbtest::Exec(Db(), "ALTER TABLE EVIDENCEZALOH DROP MENAZALOHY");
+    fbtest::Exec(Db(), "ALTER TABLE VYUCTOVANEZALOHY DROP MENAZALOHY");
+    fbtest::Exec(Db(), "UPDATE PARAMFAKTURA SET NARODNIMENA = 'HUF'");
+    const char* const book[] = {
+        "(2024001, 'ZF', 'EUR', 217.80, 1)", "(2024002, 'ZF', '', 100, 2)",
+        "(2024004, 'FA', 'CZK', 5000, 3)",   "(2024004, 'ZF', 'USD', 217.80, 4)",
+        "(2024005, 'ZF', ' EUR ', 80, 5)",
+    };
+    for (const char* row : book)
+        fbtest::Exec(Db(), std::string("INSERT INTO KNIHAFAKTUR (CISLOFA, RADAFA, MENA, CELKEMKUHRADE, "
+                                       "INDEXZAZNAMU) VALUES ") +
+                               row);
+    const struct {
+        const char* what;
+        const char* table;
+        int key;
+        const char* document;
+        double amount;
+        const char* currency;
+    } cases[] = {
+        {"its invoice in EUR", "EVIDENCEZALOH", 51, "2024001", 217.80, "EUR"},
+        {"its invoice without a currency", "EVIDENCEZALOH", 52, "2024002", 100, "HUF"},
+        {"no invoice of its number", "EVIDENCEZALOH", 53, "2024003", 50, "HUF"},
+        {"two invoices of its number, the one of its amount", "EVIDENCEZALOH", 54, "2024004", 217.80, "USD"},
+        {"its invoice's code with blanks", "EVIDENCEZALOH", 55, "2024005", 80, "EUR"},
+        {"settled, its invoice in EUR", "VYUCTOVANEZALOHY", 56, "2024001", 217.80, "EUR"},
+        {"settled, no invoice of its number", "VYUCTOVANEZALOHY", 57, "2024009", 10, "HUF"},
+    };
+    for (const auto& c : cases)
+        fbtest::Exec(Db(),
+                     std::string("INSERT INTO ") + c.table +
+                         " (DATUMVYSTAVENI, DOKLADZALOHY, CASTKAZALOHY, INDEXZAZNAMU) VALUES (20240201, '" +
+                         c.document + "', " + std::to_string(c.amount) + ", " + std::to_string(c.key) + ")");
+    Detach();
+    OpenStores();
+    stores.push_back(std::make_unique<QuorvelDw>("EvidenceZaloh",
+                                                 "SELECT * FROM EVIDENCEZALOH ORDER BY DATUMVYSTAVENI, "
+                                                 "INDEXZAZNAMU",
+                                                 "SYSDBA", "", "", file.c_str(), DB_KIND_COMPANY, true));
+    tables.gStoreEvidenceZaloh = stores.back().get();
+    RunSchemaUpgrades(tables);
+    EXPECT_TRUE(responder.Boxes().empty());
+    EXPECT_EQ("", SchemaDifference(current, Metadata(Db())));
+    Detach();
+
+    const std::string currencies = "SELECT INDEXZAZNAMU, MENAZALOHY FROM EVIDENCEZALOH UNION ALL SELECT "
+                                   "INDEXZAZNAMU, MENAZALOHY FROM VYUCTOVANEZALOHY ORDER BY 1";
+    const auto written = Query(currencies);
+    ASSERT_EQ(sizeof cases / sizeof cases[0], written.size());
+    for (size_t i = 0; i < written.size(); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        EXPECT_EQ((std::vector<std::string>{std::to_string(cases[i].key), cases[i].currency}), written[i]);
+        if (std::string(cases[i].table) == "EVIDENCEZALOH") {
+            const int position = tables.gStoreEvidenceZaloh->FindPosition(cases[i].key);
+            ASSERT_GE(position, 0);
+            EXPECT_EQ(cases[i].currency, tables.gStoreEvidenceZaloh->GetRecordTexts(position)[6].str());
+        }
+    }
+
+    fbtest::Exec(Db(), "UPDATE PARAMFAKTURA SET NARODNIMENA = 'PLN'");
+    Detach();
+    RunSchemaUpgrades(tables);
+    EXPECT_TRUE(responder.Boxes().empty());
+    EXPECT_EQ(written, Query(currencies));
+}
+
 TEST(SettledAdvanceRows, ARowNamesTheAdvancesDocumentAsAnAdvanceRowWritesIt) {
     struct Case {
         const char* name;

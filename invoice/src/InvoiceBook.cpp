@@ -7,6 +7,7 @@
 #include <random>
 
 #include "app/SettledAdvanceRows.h"
+#include "invoice/ItemPages.h"
 #include "store/DatabaseFailure.h"
 #include "store/DateInt.h"
 #include "store/QuorvelFbTransaction.h"
@@ -102,8 +103,10 @@ bool PutCommittedRows(QuorvelDw& book, QuorvelDw& receivables, const InvoiceBook
 bool TakeAdvanceOutOfRegister(QuorvelFbTransaction& tr, const InvoiceBookItemRecord& item) {
     const int kept = tr.Execute(
         "INSERT INTO VYUCTOVANEZALOHY (DATUMVYSTAVENI, DATUMSPLATNOSTIZAL, DATUMUHRADYZAL, DOKLADZALOHY, "
-        "POZNAMKAZALOHY, CASTKAZALOHY, RADAFA, CISLOFA, CISLORADKU, INDEXZAZNAMU) SELECT DATUMVYSTAVENI, "
-        "DATUMSPLATNOSTIZAL, DATUMUHRADYZAL, DOKLADZALOHY, POZNAMKAZALOHY, CASTKAZALOHY, ?, ?, ?, "
+        "POZNAMKAZALOHY, CASTKAZALOHY, MENAZALOHY, RADAFA, CISLOFA, CISLORADKU, INDEXZAZNAMU) SELECT "
+        "DATUMVYSTAVENI, "
+        "DATUMSPLATNOSTIZAL, DATUMUHRADYZAL, DOKLADZALOHY, POZNAMKAZALOHY, CASTKAZALOHY, MENAZALOHY, ?, ?, "
+        "?, "
         "INDEXZAZNAMU FROM EVIDENCEZALOH WHERE INDEXZAZNAMU = ?",
         {item.cells[8], item.cells[7], item.cells[0], item.settledAdvance});
     const int deleted =
@@ -122,14 +125,47 @@ bool TakeAdvanceOutOfRegister(QuorvelFbTransaction& tr, const InvoiceBookItemRec
     return false;
 }
 
+// Fails the transaction with its box when the advance the item row settles is in another currency
+// than the invoice (its currency changed after the advance was settled into it), as its amount
+// would be deducted as if it were the invoice's; an empty currency on either side is the national
+// one. False when the transaction failed.
+bool AdvanceInInvoiceCurrency(QuorvelFbTransaction& tr, const InvoiceBookItemRecord& item,
+                              const CString& invoiceCurrency) {
+    std::vector<std::vector<QuorvelFbValue>> rows;
+    if (tr.Query("SELECT A.MENAZALOHY, (SELECT FIRST 1 NARODNIMENA FROM PARAMFAKTURA ORDER BY INDEXZAZNAMU) "
+                 "FROM (SELECT MENAZALOHY FROM EVIDENCEZALOH WHERE INDEXZAZNAMU = ? UNION ALL SELECT "
+                 "MENAZALOHY FROM VYUCTOVANEZALOHY WHERE INDEXZAZNAMU = ?) A",
+                 {item.settledAdvance, item.settledAdvance}, rows) < 0)
+        return false;
+    if (rows.empty())
+        return true; // gone from the register: the take tells it
+    const CString national = rows[0][1].text;
+    const CString refusal = AdvanceCurrencyRefusal(CurrencyOrNational(rows[0][0].text, national),
+                                                   CurrencyOrNational(invoiceCurrency, national));
+    if (refusal.IsEmpty())
+        return true;
+    CString text;
+    text.Format("Zálohu z řádku %d (%s) nelze odečíst. ", static_cast<int>(item.cells[0].number) + 1,
+                item.cells[1].text.GetString());
+    tr.Fail(text + refusal +
+                "\nOdstraňte řádek zálohy z faktury nebo změňte měnu faktury a fakturu uložte znovu.",
+            "Uložení faktury");
+    // The box tells why the invoice was not booked: the save adds none of its own.
+    NoteDatabaseFailureTold(DatabaseFailure::other, std::string(), std::string());
+    return false;
+}
+
 // The advance the item row settles, by its key: one the invoice's series and number settle already
 // (the booking written over) stays with the invoice, on the row that names it now; any other is
 // taken out of the register, and one settled elsewhere fails the transaction with its box.
 // `settled` holds the advances of the rows before it: a second row naming one of them is refused
-// as one settled elsewhere. False when the transaction failed.
-bool SettleRowAdvance(QuorvelFbTransaction& tr, const InvoiceBookItemRecord& item,
+// as one settled elsewhere. An advance in another currency than the invoice's (`currency`) fails
+// the transaction with its box. False when the transaction failed.
+bool SettleRowAdvance(QuorvelFbTransaction& tr, const InvoiceBookItemRecord& item, const CString& currency,
                       std::vector<int>& settled) {
     const int key = item.settledAdvance;
+    if (!AdvanceInInvoiceCurrency(tr, item, currency))
+        return false;
     if (std::find(settled.begin(), settled.end(), key) == settled.end()) {
         const int own = tr.Execute("UPDATE VYUCTOVANEZALOHY SET CISLORADKU = ? WHERE INDEXZAZNAMU = ? AND "
                                    "CISLOFA = ? AND RADAFA = ?",
@@ -411,7 +447,7 @@ InvoiceBookWrite WriteInvoiceToBook(QuorvelFbTransaction& tr, const InvoiceBookR
     bool rowsWritten = true;
     for (const InvoiceBookItemRecord& item : items) {
         rowsWritten = tr.Execute(itemInsert, item.cells) >= 0 &&
-                      (item.settledAdvance <= 0 || SettleRowAdvance(tr, item, settled));
+                      (item.settledAdvance <= 0 || SettleRowAdvance(tr, item, book.cells[26].text, settled));
         if (!rowsWritten)
             break;
     }

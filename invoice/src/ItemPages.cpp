@@ -64,6 +64,30 @@ CString AdvanceRowText(DateInt issueDate, DateInt paymentDate, const CString& do
     return text;
 }
 
+CString NationalCurrency(QuorvelUniDLL::QuorvelDw* invoiceParameters) {
+    if (!invoiceParameters || invoiceParameters->recordCount < 1)
+        return CString();
+    const std::vector<CString>& cells = invoiceParameters->GetRecordTexts(0);
+    return cells.size() > 1 ? cells[1] : CString();
+}
+
+CString CurrencyOrNational(const CString& currency, const CString& national) {
+    CString code = currency;
+    code.Trim();
+    if (code.IsEmpty()) {
+        code = national;
+        code.Trim();
+    }
+    return code;
+}
+
+CString AdvanceCurrencyRefusal(const CString& advanceCurrency, const CString& invoiceCurrency) {
+    if (advanceCurrency.CompareNoCase(invoiceCurrency) == 0)
+        return CString();
+    return "Záloha je v měně " + advanceCurrency + ", faktura v měně " + invoiceCurrency +
+           ".\nZálohu nelze odečíst ve faktuře jiné měny, zůstává v evidenci záloh.";
+}
+
 bool ItemIsEmpty(const InvoiceItemRecord& item) {
     return item.name.text.IsEmpty() && item.unit.text.IsEmpty() && item.unitPrice == 0 &&
            item.quantity == 0 && item.total == 0;

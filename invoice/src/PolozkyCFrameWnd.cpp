@@ -568,15 +568,26 @@ void PolozkyCFrameWnd::SettleAdvance() {
         ::MessageBox(m_hWnd, "Záloha již je ve faktuře.", "Vyúčtování přijaté zálohy", MB_OK);
         return;
     }
+    const int position = advances->FindPosition(key);
+    if (position < 0)
+        return;
+    // The amount is in the currency of the advance's invoice: deducted only from an invoice in it.
+    const CString national = NationalCurrency(app->tables.gStoreParamFaktura);
+    const CString refusal = AdvanceCurrencyRefusal(
+        CurrencyOrNational(invoicecore::CellText(advances, position, ADVANCE_CURRENCY_CELL), national),
+        CurrencyOrNational(CurrentInvoice().currency.text, national));
+    if (!refusal.IsEmpty()) {
+        ::MessageBox(m_hWnd, refusal, "Vyúčtování přijaté zálohy", MB_OK | MB_ICONEXCLAMATION);
+        if (registerWindow && ::IsWindow(registerWindow->m_hWnd))
+            registerWindow->SetFocus();
+        return;
+    }
     const int picked = pickRow >= 1 ? RowItem(pickRow) : RowItem(1);
     const int index = AdvanceTargetRow(CurrentInvoice(), picked, RowItem(1), ITEM_PAGE_ROWS);
     if (index < 0) {
         ::MessageBox(m_hWnd, "Pro zálohu není volný řádek.", "Vyúčtování přijaté zálohy", MB_OK);
         return;
     }
-    const int position = advances->FindPosition(key);
-    if (position < 0)
-        return;
     const int row = index - RowItem(1) + 1;
     const CString text = AdvanceRowText(invoicecore::CellInt(advances, position, 0),
                                         invoicecore::CellInt(advances, position, 2),

@@ -225,6 +225,78 @@ TEST_F(ItemPagesCompanyTest, AdvancesSettleIntoFreeRowsOnceAndStayInTheRegisterU
     EXPECT_DOUBLE_EQ(-300, Item(312).unitPrice);
 }
 
+// The register keeps each advance's currency, and an advance is deducted only from an invoice in
+// it (an empty currency is the national one, CZK, on either side: a row of an older register and a
+// form without a currency). One in another currency is refused with a box that names both: no row
+// is written, the advance stays in the register, and the next deducted advance takes the free row.
+TEST_F(ItemPagesCompanyTest, AnAdvanceIsDeductedOnlyFromAnInvoiceInItsOwnCurrency) {
+    const struct {
+        const char* what;
+        const char* advance; // nullptr: a row written before the register kept currencies
+        const char* invoice;
+        const char* refusal; // nullptr: deducted
+    } cases[] = {
+        {"CZK into CZK", "CZK", "CZK", nullptr},
+        {"EUR into EUR", "EUR", "EUR", nullptr},
+        {"EUR into CZK", "EUR", "CZK", "Záloha je v měně EUR, faktura v měně CZK."},
+        {"CZK into EUR", "CZK", "EUR", "Záloha je v měně CZK, faktura v měně EUR."},
+        {"EUR into a form without a currency", "EUR", "", "Záloha je v měně EUR, faktura v měně CZK."},
+        {"an older row into CZK", nullptr, "CZK", nullptr},
+        {"an older row into EUR", nullptr, "EUR", "Záloha je v měně CZK, faktura v měně EUR."},
+        {"CZK into a form without a currency", "CZK", "", nullptr},
+        {"eur into EUR", "eur", "EUR", nullptr},
+    };
+    int key = 700;
+    for (const auto& c : cases) {
+        const std::string currency = c.advance ? std::string("'") + c.advance + "'" : "NULL";
+        const std::string advance = std::to_string(++key);
+        Exec(("INSERT INTO EVIDENCEZALOH (DATUMVYSTAVENI, DATUMSPLATNOSTIZAL, DATUMUHRADYZAL, DOKLADZALOHY, "
+              "CASTKAZALOHY, MENAZALOHY, INDEXZAZNAMU) VALUES (20260105, 20260120, -1, '" +
+              advance + "', 217.80, " + currency + ", " + advance + ")")
+                 .c_str());
+    }
+    ASSERT_EQ(0, ReloadStoreEvidenceZaloh(app->tables));
+    QuorvelDw* advances = app->tables.gStoreEvidenceZaloh;
+    auto* pages = new PolozkyCFrameWnd(ADVANCE_FIRST_ROW, ITEM_PAGES_ADVANCES, "Z");
+    pages->ShowWindow(SW_SHOW);
+    pages->owner = &Form();
+    plat::PumpMessages();
+
+    key = 700;
+    int row = ADVANCE_FIRST_ROW;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        app->data.gCurrentInvoice.currency = MakeStoredText(c.invoice);
+        Choose(advances, ++key);
+        const size_t boxes = responder->Boxes().size();
+        responder->Answer(U("Přesunout zálohu do faktury ?"), IDYES);
+        if (c.refusal)
+            responder->Answer(U(c.refusal), IDOK);
+        pages->PostMessage(WM_UNICHAR, EV_ADVANCE_CHOSEN, 0);
+        plat::PumpMessages();
+        EXPECT_TRUE(responder->PendingAnswers().empty());
+        EXPECT_EQ(boxes + (c.refusal ? 2 : 1), responder->Boxes().size());
+        EXPECT_GE(advances->FindPosition(key), 0); // the register keeps it until a booking
+        if (c.refusal) {
+            EXPECT_EQ(U(c.refusal) +
+                          U("\nZálohu nelze odečíst ve faktuře jiné měny, zůstává v evidenci záloh."),
+                      responder->Boxes().back().textUtf8);
+            EXPECT_EQ("", std::string(Item(row).name.text));
+            EXPECT_DOUBLE_EQ(0, Item(row).unitPrice);
+            EXPECT_EQ(0, Item(row).settledAdvance);
+            EXPECT_FALSE(FormSettlesAdvance(app->data.gCurrentInvoice, key));
+            EXPECT_EQ("", Text(pages, (row - ADVANCE_FIRST_ROW) * 7 + 1));
+            continue;
+        }
+        EXPECT_EQ(key, Item(row).settledAdvance);
+        EXPECT_DOUBLE_EQ(-217.80, Item(row).unitPrice);
+        EXPECT_DOUBLE_EQ(-217.80, Item(row).total);
+        EXPECT_EQ("-217.80", Text(pages, (row - ADVANCE_FIRST_ROW) * 7 + 2));
+        ++row;
+    }
+    EXPECT_EQ("9", Rows("SELECT COUNT(*) FROM EVIDENCEZALOH")[0][0]);
+}
+
 // Settled, then not saved: the advance is still in the register. Booked: it leaves the register
 // with the booking; the row still names it, settled by the invoice now, so the invoice books
 // again as it is.
@@ -306,6 +378,53 @@ TEST_F(ItemPagesCompanyTest, AnAdvanceLeavesTheRegisterOnlyWhenItsInvoiceIsBooke
     EXPECT_EQ("0", Rows("SELECT COUNT(*) FROM EVIDENCEZALOH")[0][0]);
     EXPECT_EQ((std::vector<std::vector<std::string>>{{"905", "311"}}),
               Rows("SELECT CISLOFA, CISLORADKU FROM VYUCTOVANEZALOHY WHERE INDEXZAZNAMU = 901"));
+}
+
+// The form's currency changed after an advance was settled into it: the booking would deduct the
+// advance's amount as one of the invoice's currency, so it is refused with the booking's box naming
+// both currencies; nothing is booked and the advance stays in the register. In the advance's
+// currency the invoice books and takes it, the settled advance keeping its currency; booked over
+// in another currency again, the booking is refused and the settled advance stays as it was.
+TEST_F(ItemPagesCompanyTest, ABookingNeverDeductsAnAdvanceOfAnotherCurrency) {
+    Exec("INSERT INTO EVIDENCEZALOH (DATUMVYSTAVENI, DATUMSPLATNOSTIZAL, DATUMUHRADYZAL, DOKLADZALOHY, "
+         "CASTKAZALOHY, MENAZALOHY, INDEXZAZNAMU) VALUES (20261201, 20261215, -1, '55', 10, 'EUR', 911)");
+    ASSERT_EQ(0, ReloadStoreEvidenceZaloh(app->tables));
+    InvoiceFormRecord& invoice = app->data.gCurrentInvoice;
+    formtest::PrepareBookableInvoice(invoice, 906, 1000);
+    formtest::SettleAdvanceInSecondRow(invoice, 911);
+    const std::string refusal =
+        U("Zálohu z řádku 2 (Záloha) nelze odečíst. Záloha je v měně EUR, faktura v "
+          "měně CZK.\nZálohu nelze odečíst ve faktuře jiné měny, zůstává v evidenci "
+          "záloh.\nOdstraňte řádek zálohy z faktury nebo změňte měnu faktury a fakturu "
+          "uložte znovu.");
+    const auto booked = [&] {
+        return Rows("SELECT (SELECT COUNT(*) FROM KNIHAFAKTUR WHERE CISLOFA = 906), (SELECT COUNT(*) FROM "
+                    "EVIDENCEZALOH WHERE INDEXZAZNAMU = 911), (SELECT COALESCE(MAX(MENAZALOHY), '') FROM "
+                    "VYUCTOVANEZALOHY "
+                    "WHERE INDEXZAZNAMU = 911) FROM RDB$DATABASE")[0];
+    };
+
+    invoice.currency = MakeStoredText("CZK");
+    responder->Answer(U("Zapsat fakturu FA/906 do knihy faktur?"), IDYES);
+    responder->Answer(refusal, IDOK);
+    Form().SaveInvoiceToBook();
+    EXPECT_EQ(U("Uložení faktury"), responder->Boxes().back().captionUtf8);
+    EXPECT_EQ((std::vector<std::string>{"0", "1", ""}), booked());
+    EXPECT_GE(app->tables.gStoreEvidenceZaloh->FindPosition(911), 0);
+
+    invoice.currency = MakeStoredText("EUR");
+    responder->Answer(U("Zapsat fakturu FA/906 do knihy faktur?"), IDYES);
+    responder->Answer(U("Faktura FA/906 byla zaúčtována do knihy faktur."), IDOK);
+    Form().SaveInvoiceToBook();
+    EXPECT_EQ((std::vector<std::string>{"1", "0", "EUR"}), booked());
+
+    invoice.currency = MakeStoredText("");
+    responder->Answer(U("Zapsat fakturu FA/906 do knihy faktur?"), IDYES);
+    responder->Answer(U("Přepsat ?"), IDYES);
+    responder->Answer(refusal, IDOK);
+    Form().SaveInvoiceToBook();
+    EXPECT_EQ((std::vector<std::string>{"1", "0", "EUR"}), booked());
+    EXPECT_EQ("EUR", Rows("SELECT MENA FROM KNIHAFAKTUR WHERE CISLOFA = 906")[0][0]);
 }
 
 } // namespace

@@ -277,9 +277,9 @@ bool DeleteBookedInvoice(const BookStores& stores, int receivableIndex, const CS
         // The advances the invoice settled go back into the register under their keys.
         if (transaction.Execute(
                 "INSERT INTO EVIDENCEZALOH (DATUMVYSTAVENI, DATUMSPLATNOSTIZAL, DATUMUHRADYZAL, "
-                "DOKLADZALOHY, POZNAMKAZALOHY, CASTKAZALOHY, INDEXZAZNAMU) SELECT "
+                "DOKLADZALOHY, POZNAMKAZALOHY, CASTKAZALOHY, MENAZALOHY, INDEXZAZNAMU) SELECT "
                 "DATUMVYSTAVENI, DATUMSPLATNOSTIZAL, DATUMUHRADYZAL, DOKLADZALOHY, "
-                "POZNAMKAZALOHY, CASTKAZALOHY, INDEXZAZNAMU FROM VYUCTOVANEZALOHY WHERE "
+                "POZNAMKAZALOHY, CASTKAZALOHY, MENAZALOHY, INDEXZAZNAMU FROM VYUCTOVANEZALOHY WHERE "
                 "CISLOFA = ? AND RADAFA = ?",
                 {number, series}) < 0 ||
             transaction.Execute("DELETE FROM VYUCTOVANEZALOHY WHERE CISLOFA = ? AND RADAFA = ?",

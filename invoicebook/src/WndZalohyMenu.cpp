@@ -7,6 +7,7 @@
 #include "app/CFakturaAplikace.h"
 #include "invoice/CHlavniOkno.h"
 #include "invoice/InvoiceBook.h"
+#include "invoice/ItemPages.h"
 #include "invoice/SaveDecision.h"
 #include "plat/ui.h"
 #include "store/ActionKey.h"
@@ -20,7 +21,7 @@ namespace {
 const char* const kRegisterCaption = "Evidence očekávaných záloh";
 // The register's columns in the store's order.
 const char* const kAdvanceColumns = "DATUMVYSTAVENI, DATUMSPLATNOSTIZAL, DATUMUHRADYZAL, DOKLADZALOHY, "
-                                    "POZNAMKAZALOHY, CASTKAZALOHY, VYBERZAZNAMU, INDEXZAZNAMU";
+                                    "POZNAMKAZALOHY, CASTKAZALOHY, MENAZALOHY, VYBERZAZNAMU, INDEXZAZNAMU";
 
 } // namespace
 
@@ -144,18 +145,22 @@ void WndZalohyMenu::WriteAdvance() {
         if (!NumberStillFormsOwn(transaction, invoice)) {
             if (attempt < OWN_NUMBER_ATTEMPTS)
                 continue;
-            ::MessageBox(m_hWnd, NumberBookedElsewhereText(invoice, "Záloha nebyla zapsána do evidence záloh"),
+            ::MessageBox(m_hWnd,
+                         NumberBookedElsewhereText(invoice, "Záloha nebyla zapsána do evidence záloh"),
                          kRegisterCaption, MB_OK | MB_ICONEXCLAMATION);
             return;
         }
+        // The amount is in the invoice's currency: the register keeps it, so that the advance is
+        // deducted only from an invoice in that currency.
         if (transaction.ExecuteReturning(
                 CString("INSERT INTO EVIDENCEZALOH (DATUMVYSTAVENI, DATUMSPLATNOSTIZAL, "
-                        "DATUMUHRADYZAL, DOKLADZALOHY, CASTKAZALOHY, INDEXZAZNAMU) "
-                        "VALUES (?, ?, -1, ?, ?, NEXT VALUE FOR SI_EVIDENCEZALOH) "
+                        "DATUMUHRADYZAL, DOKLADZALOHY, CASTKAZALOHY, MENAZALOHY, INDEXZAZNAMU) "
+                        "VALUES (?, ?, -1, ?, ?, ?, NEXT VALUE FOR SI_EVIDENCEZALOH) "
                         "RETURNING ") +
                     kAdvanceColumns,
                 {static_cast<int>(invoice.issueDate), static_cast<int>(invoice.dueDate), number,
-                 invoice.total},
+                 invoice.total,
+                 CurrencyOrNational(invoice.currency.text, NationalCurrency(app->tables.gStoreParamFaktura))},
                 row) != 1 ||
             !WriteActionKey(transaction, key, "EVIDENCEZALOH", static_cast<int>(row.back().number)) ||
             !transaction.Commit())

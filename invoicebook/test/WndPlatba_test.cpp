@@ -4,6 +4,7 @@
 
 #include "BookWindowFixture.h"
 #include "document/QuorvelDocument.h"
+#include "invoice/ItemPages.h"
 #include "invoicebook/UctovaTridaQuorvelWndPageList.h"
 #include "invoicebook/WndPaletkaKnihaFaktur.h"
 #include "invoicebook/WndPlatba.h"
@@ -517,6 +518,46 @@ TEST_F(PaymentWindowTest, TheAdvancesMenuWritesOneRowOnYesAndSettlesModally) {
     EXPECT_EQ(0, app->data.gAdvanceSettlementRunning);
     EXPECT_EQ(0, Form().advancesMenuOpen);
     EXPECT_FALSE(Form().InModalState());
+}
+
+// The register keeps the currency of the written invoice, the national one when the form names
+// none, so that settling knows what currency the amount is in; the register's store shows it too.
+TEST_F(PaymentWindowTest, TheAdvancesMenuWritesTheInvoicesCurrencyWithTheAdvance) {
+    const struct {
+        int number;
+        const char* currency;
+        const char* written;
+    } cases[] = {{41, "EUR", "EUR"}, {42, "", "CZK"}, {43, "CZK", "CZK"}};
+    InvoiceFormRecord& invoice = app->data.gCurrentInvoice;
+    Form().SendMessage(WM_COMMAND, CMD_ADVANCES_BUTTON, 0);
+    plat::PumpMessages();
+    auto* menu = plat::FindWindowOfType<WndZalohyMenu>();
+    ASSERT_NE(nullptr, menu);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        invoice.number = c.number;
+        invoice.numberShown = false;
+        invoice.issueDate = invoice.vatDate = 20261201;
+        invoice.dueDate = 20261215;
+        invoice.total = 217.8;
+        invoice.currency = MakeStoredText(c.currency);
+        const std::string number = std::to_string(c.number);
+        responder.Answer(U("Zapsat fakturu do evidence záloh ?"), IDYES);
+        responder.Answer(U("Faktura číslo ") + number + U(" byla zařazena do evidence přijatých záloh."),
+                         IDOK);
+        responder.Answer(U("do knihy faktur?"), IDNO);
+        responder.Answer(U("nebyla uložena do knihy faktur."), IDOK);
+        menu->SendMessage(WM_COMMAND, ADVANCES_WRITE, 0);
+        plat::PumpMessages();
+        EXPECT_EQ(c.written,
+                  Query("SELECT MENAZALOHY FROM EVIDENCEZALOH WHERE DOKLADZALOHY = '" + number + "'"));
+        QuorvelDw* advances = app->tables.gStoreEvidenceZaloh;
+        const int position = advances->FindInColumn(number.c_str(), 3);
+        ASSERT_GE(position, 0);
+        EXPECT_EQ(c.written, std::string(advances->GetRecordTexts(position)[ADVANCE_CURRENCY_CELL]));
+    }
+    menu->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+    plat::PumpMessages();
 }
 
 } // namespace

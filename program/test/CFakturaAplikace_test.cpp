@@ -335,19 +335,32 @@ TEST_F(StartTest, ACompanyDatabaseWithADamagedPageIsRefusedBeforeAnythingWritesI
 TEST_F(StartTest, ADamagedTableFoundWhileTheStartReadsEndsTheStartInOneBox) {
     CopyPrepared();
     const std::string company = folder.File("DataQuorvel/DATAQUORVEL.FDB");
+    // The payment methods: a table the start reads whole, with records in every new company.
+    IBPP::Database db = fbtest::AttachEmbedded(company);
+    const int relation = std::stoi(fbtest::Scalar(
+        db, "SELECT RDB$RELATION_ID FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'ZPUSOBUHRADY'"));
+    db->Disconnect();
+    ASSERT_TRUE(fbtest::WaitUntilClosedHere(company));
     std::string bytes = FileBytes(company);
     const size_t pageSize = 4096;
-    // The last data page of a table of the program (relation 128 on) that holds records; its
-    // slots (offset and length of each record) from byte 24.
+    // The table's first data page with records; its slots (offset and length of each record) from
+    // byte 24. Each slot keeps its offset, its length is cut to the 13 bytes of the record's
+    // header: every record then unpacks shorter than its format, which the engine reports when it
+    // reads the record. (A slot pointing outside the page is no sure damage: the engine reads its
+    // record header from whatever memory lies there and may skip the record without a word.)
     size_t damaged = 0;
-    for (size_t page = 1; (page + 1) * pageSize <= bytes.size(); ++page) {
+    for (size_t page = 1; (page + 1) * pageSize <= bytes.size() && damaged == 0; ++page) {
         const unsigned char* p = reinterpret_cast<const unsigned char*>(&bytes[page * pageSize]);
-        if (p[0] == 5 && (p[20] | p[21] << 8) >= 128 && (p[22] | p[23] << 8) > 2)
+        if (p[0] == 5 && (p[20] | p[21] << 8) == relation && (p[22] | p[23] << 8) > 0)
             damaged = page;
     }
     ASSERT_GT(damaged, 0u);
-    for (size_t i = 24; i < 24 + 4 * 3; ++i)
-        bytes[damaged * pageSize + i] ^= 0x5a;
+    char* page = &bytes[damaged * pageSize];
+    const int records = static_cast<unsigned char>(page[22]) | static_cast<unsigned char>(page[23]) << 8;
+    for (int slot = 0; slot < records; ++slot) {
+        page[24 + 4 * slot + 2] = 13;
+        page[24 + 4 * slot + 3] = 0;
+    }
     std::ofstream(company, std::ios::binary | std::ios::trunc) << bytes;
 
     responder.Answer(U("je poškozená"), IDOK);

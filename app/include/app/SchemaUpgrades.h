@@ -16,7 +16,8 @@ namespace QuorvelUniDLL {
 // "obdobi.dw" has fewer than 13 records), UpgradeQuickPrintKinds, CreateUserTables,
 // CreateLogisticsTables, UpgradeVatRates2014, UpgradeStockNote2015, UpgradeTexts2016,
 // UpgradeVatRates2024 (after the 2014 step, whose second reduced rate it ends),
-// UpgradeAutomaticSweepOff, CreateBookingTables, AddSettledAdvanceRows, CreateKeyIndexes, then
+// UpgradeAutomaticSweepOff, CreateBookingTables, AddSettledAdvanceRows, AddAdvanceCurrencies,
+// CreateKeyIndexes, then
 // GiveSettledAdvancesTheirRows, UpgradePrintTexts2026, CreateActionKeyTable.
 void RunSchemaUpgrades(GlobalTables& tables);
 
@@ -43,14 +44,19 @@ void CreateBookingTables(GlobalTables& tables);
 // The item row of each settled advance (VYUCTOVANEZALOHY.CISLORADKU) where the table was made
 // without it (no guard: one look-up when it is there; a table in use is tried at the next start).
 void AddSettledAdvanceRows(GlobalTables& tables);
+// The currency of each advance (MENAZALOHY of EVIDENCEZALOH and VYUCTOVANEZALOHY) where the tables
+// were made without it; a row without one gets the currency of the invoice of its number in the
+// book, else the national currency (PARAMFAKTURA), and the register's store is read again. No
+// guard: one look-up per table when every row has its currency.
+void AddAdvanceCurrencies(GlobalTables& tables);
 // A descending index on the key of every table that has none (no guard: one query when all have
 // it).
 void CreateKeyIndexes(GlobalTables& tables);
 // Each settled advance kept without its row (VYUCTOVANEZALOHY.CISLORADKU empty, as an older release
 // left them) gets the booked row of its invoice that deducts it (MatchSettledAdvanceRows: by the
 // program's text first, else by its amount whatever the text); only one that no booked row deducts
-// goes back to the advances register (EVIDENCEZALOH), so none is deducted and free at once. One transaction; the counts go to the program's
-// output. No guard: one look-up when every settled advance has its row.
+// goes back to the advances register (EVIDENCEZALOH), so none is deducted and free at once. One transaction;
+// the counts go to the program's output. No guard: one look-up when every settled advance has its row.
 void GiveSettledAdvancesTheirRows(GlobalTables& tables);
 // The default print texts whose old wording named another role (texts 5, 7, 32, 42, the Italian
 // 37 and two languages of 46) get the template's wording where a cell still holds the old default; guarded by

@@ -43,6 +43,18 @@ double DiscountAmount(const InvoiceFormRecord& invoice, char letter, double perc
 // payment date is a date.
 CString AdvanceRowText(DateInt issueDate, DateInt paymentDate, const CString& document);
 
+// The cell of an advance's currency in the register's store (EVIDENCEZALOH.MENAZALOHY).
+constexpr int ADVANCE_CURRENCY_CELL = 6;
+
+// The national currency: cell 1 of record 0 of the invoice parameters (PARAMFAKTURA); "" without
+// them.
+CString NationalCurrency(QuorvelUniDLL::QuorvelDw* invoiceParameters);
+// The currency an amount is in: the code trimmed, the national currency when it is empty.
+CString CurrencyOrNational(const CString& currency, const CString& national);
+// The box that refuses an advance in one currency for an invoice in another, naming both; empty
+// when the two are one currency (letter case aside).
+CString AdvanceCurrencyRefusal(const CString& advanceCurrency, const CString& invoiceCurrency);
+
 // True for a row with no name, no amounts and no unit.
 bool ItemIsEmpty(const InvoiceItemRecord& item);
 // The row an advance settles into: the picked row when it is empty, else the first empty row of
