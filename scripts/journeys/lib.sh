@@ -21,6 +21,7 @@
 journey_name=""
 journey_step=0
 program_pid=""
+launched_pids=()
 data_folder=""
 
 log() { printf '  %s\n' "$*" >&2; }
@@ -446,6 +447,7 @@ launch_window() {
     data_folder=$1
     "$QV_BUILD_DIR/program/quorvel" --data "$data_folder" >>"$JOURNEY_ARTIFACTS/${journey_name}-program.log" 2>&1 &
     program_pid=$!
+    launched_pids+=("$program_pid")
     wait_started "$2"
 }
 
@@ -494,21 +496,24 @@ wait_program_end() {
     program_pid=""
 }
 
-# Ends a program left running by a failed step: SIGTERM, which the program takes as a request to
-# end, and SIGKILL only when it is still there after a while.
+# Ends the programs a failed step left running (the step's own first): SIGTERM, which the program
+# takes as a request to end, and SIGKILL only when it is still there after a while.
 stop_program() {
-    if [ -n "$program_pid" ] && kill -0 "$program_pid" 2>/dev/null; then
-        kill -TERM "$program_pid" 2>/dev/null || true
+    local pid
+    # The program of the step first, then any other the journey started that still runs.
+    for pid in "$program_pid" "${launched_pids[@]}"; do
+        [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null || continue
+        kill -TERM "$pid" 2>/dev/null || true
         local i
         for i in $(seq 100); do
-            kill -0 "$program_pid" 2>/dev/null || break
+            kill -0 "$pid" 2>/dev/null || break
             # A box shown while it ends (a question, an error) is answered.
             [ $((i % 20)) -eq 10 ] && xdotool key Return 2>/dev/null
             sleep 0.1
         done
-        kill -KILL "$program_pid" 2>/dev/null || true
-        wait "$program_pid" 2>/dev/null || true
-    fi
+        kill -KILL "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
     program_pid=""
 }
 
