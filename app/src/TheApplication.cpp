@@ -29,6 +29,16 @@ int RunQuorvel(int argc, char** argv, const CString& startNotice) {
     // A request to end (SIGTERM, SIGINT) ends the program by its own way, which closes the
     // databases first; the engine must not close them under it.
     IBPP::LeaveEndSignalsToProcess();
+    // The display's connection broke: no window can show any more. The databases are closed as at
+    // the end, without the windows, and the program ends with status 1.
+    plat::SetDisplayLostHandler([] {
+        if (IBPP::AnAttachHangs())
+            EndWithoutEngine(1);
+        gApp.ReleaseGlobalTables();
+        if (IBPP::EveryDatabaseDetached())
+            EndEngineSession();
+        EndWithoutEngine(1);
+    });
     const int result = plat::RunApplication(argc, argv);
     // An attach that never answered holds the engine: it could not shut down, so the program
     // ends without it (its marker stays for the next start's check).

@@ -5,7 +5,12 @@
 // has returned: code waiting for the answer must not wake up in windows destroyed meanwhile. Once
 // the handler runs, and once the application's event loop has ended, the signals have their
 // default action again: a second request ends the process.
+// A display whose connection broke ends the program as well, without its windows: Qt's X11
+// platform reports it and calls exit(1) from inside the event loop, where the static destructors
+// would tear Qt down under its own windows.
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
@@ -19,6 +24,9 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QWidget>
+#include <qpa/qplatformnativeinterface.h>
+
+#include <xcb/xcb.h>
 
 #include "plat/wnd.h"
 #include "wndinternal.h"
@@ -32,6 +40,8 @@ int gPipe[2] = {-1, -1};
 std::function<void()> gHandler;
 std::unique_ptr<QSocketNotifier> gNotifier;
 QMetaObject::Connection gSessionEnd;
+std::function<void()> gDisplayLostHandler;
+QtMessageHandler gQtMessages = nullptr;
 
 void OnSignal(int) {
     const int saved = errno;
@@ -62,7 +72,47 @@ void RunHandler() {
     gHandler();
 }
 
+bool DisplayConnectionBroke() {
+    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+        return false;
+    QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
+    auto* connection =
+        native ? static_cast<xcb_connection_t*>(native->nativeResourceForIntegration("connection")) : nullptr;
+    return connection && xcb_connection_has_error(connection) != 0;
+}
+
+// Qt's warning that the display's connection broke comes just before its exit(1): the program's
+// handler runs then, while Qt and the program's state are whole, and the process ends with the
+// same status without running the static destructors.
+void OnQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (gQtMessages)
+        gQtMessages(type, context, text);
+    if (type != QtWarningMsg || !IsGuiThread() || !DisplayConnectionBroke())
+        return;
+    static bool ending = false;
+    if (ending)
+        return;
+    ending = true;
+    DefaultSignalActions();
+    if (gDisplayLostHandler)
+        gDisplayLostHandler();
+    std::fflush(nullptr);
+    std::_Exit(1);
+}
+
 } // namespace
+
+void WatchDisplayConnection() {
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    gQtMessages = qInstallMessageHandler(OnQtMessage);
+}
+
+void SetDisplayLostHandler(std::function<void()> handler) {
+    gDisplayLostHandler = std::move(handler);
+}
 
 namespace detail {
 

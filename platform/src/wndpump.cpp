@@ -329,6 +329,7 @@ bool InitPlatform(int& argc, char** argv) {
     gArgv.assign(argv, argv + argc);
     gArgv.push_back(nullptr);
     gApp = std::make_unique<QApplication>(gArgc, gArgv.data());
+    WatchDisplayConnection();
     // The standard dialogs (print, file) speak Czech, as the program does.
     gTranslator = std::make_unique<QTranslator>();
     if (gTranslator->load(QStringLiteral("qtbase_cs"),

@@ -389,6 +389,12 @@ int RunApplication(int argc, char** argv);
 // so do the handler's first run and the end of CWinApp::Run's event loop: a second request during
 // the end ends the process. After InitPlatform.
 void SetEndRequestHandler(std::function<void()> handler);
+// Runs the handler when the display's connection breaks (no window can show any more), on the GUI
+// thread, as the last thing the process does: it then ends with status 1. The handler must not use
+// windows. Any time; InitPlatform starts the watch.
+void SetDisplayLostHandler(std::function<void()> handler);
+// Starts the watch for a display whose connection broke (InitPlatform calls it).
+void WatchDisplayConnection();
 
 // Screen metrics that window DCs, GetSystemMetrics and the drawing objects see. Tests pin them;
 // otherwise they come from the primary screen.
