@@ -18,8 +18,11 @@ double FindExchangeRate(const CString& currencyCode, int date, QuorvelDw* rates)
             continue;
         const long first = std::strtol(row[1], nullptr, 10);
         const long last = std::strtol(row[2], nullptr, 10);
-        if (date >= first && date <= last)
-            rate = std::strtod(row[3], nullptr);
+        // A rate of zero or below is a record left without its rate (a new record closed
+        // unfilled): it is no rate, so it never hides a real one covering the same date.
+        const double found = std::strtod(row[3], nullptr);
+        if (date >= first && date <= last && found > 0)
+            rate = found;
     }
     return rate;
 }

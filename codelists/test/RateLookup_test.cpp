@@ -1,6 +1,9 @@
 // The exchange-rate scan and the VAT look-up over stores of the two dated code lists.
 #include "codelists/RateLookup.h"
 
+#include <initializer_list>
+#include <memory>
+
 #include <gtest/gtest.h>
 
 #include "DwFixture.h"
@@ -10,31 +13,39 @@ namespace {
 using namespace dwtest;
 using namespace QuorvelUniDLL;
 
+struct RateRow {
+    const char* code;
+    const char* from;
+    const char* to;
+    double rate;
+};
+
 class RateLookupTest : public StoreTest {
 protected:
     void SetUp() override {
         StoreTest::SetUp();
         // KODMENY, KURZOD, KURZDO, KURZ in the table's order by code; EUR's two 2024 periods
         // overlap in March, the second HUF row has no valid-to and the third no valid-from.
-        struct Row {
-            const char* code;
-            const char* from;
-            const char* to;
-            double rate;
-        } const rows[] = {{"EUR", "20240101", "20240331", 25.0},  {"EUR", "20240301", "20241231", 25.5},
-                          {"EURO", "20000101", "22000101", 99.0}, {"HUF", "20240101", "20240630", 6.5},
-                          {"HUF", "20240701", "", 6.6},           {"HUF", "", "20231231", 6.1}};
+        rates = Rates({{"EUR", "20240101", "20240331", 25.0},
+                       {"EUR", "20240301", "20241231", 25.5},
+                       {"EURO", "20000101", "22000101", 99.0},
+                       {"HUF", "20240101", "20240630", 6.5},
+                       {"HUF", "20240701", "", 6.6},
+                       {"HUF", "", "20231231", 6.1}});
+    }
+    std::unique_ptr<QuorvelDw> Rates(std::initializer_list<RateRow> rows) {
         DwBytes b;
-        b.Head(6, 6,
+        const int n = static_cast<int>(rows.size());
+        b.Head(n, n,
                {{"KODMENY", DW_INTCSTRING},
                 {"KURZOD", DW_INTCSTRING},
                 {"KURZDO", DW_INTCSTRING},
                 {"KURZ", DW_DOUBLE}});
         int key = 1;
-        for (const Row& r : rows)
+        for (const RateRow& r : rows)
             b.I32(key++).U32(DW_REC_SHOWN).Text(r.code).Text(r.from).Text(r.to).F64(r.rate);
         WriteFile("data\\KURZY.dw", b.str());
-        rates = std::make_unique<QuorvelDw>("data\\KURZY.dw", -1);
+        return std::make_unique<QuorvelDw>("data\\KURZY.dw", -1);
     }
     std::unique_ptr<QuorvelDw> rates;
 };
@@ -60,6 +71,28 @@ TEST_F(RateLookupTest, ExchangeRateOfTheExactCodeOnTheDate) {
     for (const Case& c : cases)
         EXPECT_EQ(c.rate, FindExchangeRate(c.code, c.date, rates.get())) << c.code << " " << c.date;
     EXPECT_EQ(0, FindExchangeRate("EUR", 20240101, nullptr));
+}
+
+// A record left at a rate of zero (a new record of the rate list closed unfilled) is no rate: it
+// neither hides a rate entered later for the same date nor counts as one.
+TEST_F(RateLookupTest, ARateOfZeroOrBelowIsNoRate) {
+    struct Case {
+        const char* what;
+        std::unique_ptr<QuorvelDw> rates;
+        double rate;
+    } cases[] = {
+        {"a zero record before a rate for the same date",
+         Rates({{"USD", "20260316", "20260316", 0}, {"USD", "20260316", "20260316", 22.5}}), 22.5},
+        {"a zero record after it",
+         Rates({{"USD", "20260101", "20261231", 22.5}, {"USD", "20260316", "20260316", 0}}), 22.5},
+        {"only a zero record", Rates({{"USD", "20260316", "20260316", 0}}), 0},
+        {"a negative record before a rate",
+         Rates({{"USD", "20260101", "20261231", -1}, {"USD", "20260301", "20260331", 21}}), 21},
+        {"two real rates: the first in order",
+         Rates({{"USD", "20260101", "20261231", 22.5}, {"USD", "20260316", "20260316", 23}}), 22.5},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.rate, FindExchangeRate("USD", 20260316, c.rates.get())) << c.what;
 }
 
 TEST_F(RateLookupTest, VatRateAtDateReadsTheStoreAsLastRead) {

@@ -2,6 +2,8 @@
 // currency, the row gets its price converted at the invoice's rate, and a currency or rate still
 // to be added is asked about before anything is issued.
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -88,6 +90,36 @@ TEST_F(StockPickCurrencyTest, TheRowGetsTheIssuePriceInTheInvoicesCurrency) {
         EXPECT_EQ("2.00", Row(2));
         EXPECT_EQ(std::atof(c.price), app->data.gCurrentInvoice.items[0].unitPrice);
         EXPECT_EQ(0, app->data.gRowPickMode);
+    }
+}
+
+// A rate record left at zero (the rate list's new record closed unfilled) is no rate: a rate
+// entered later for the date converts the row, and with no other record the rate stays unknown.
+TEST_F(StockPickCurrencyTest, ARateLeftAtZeroNeverHidesARate) {
+    struct Case {
+        const char* what;
+        std::vector<const char*> rates; // USD records, in the order they are stored
+        bool asked;                     // the rate question comes (answered No: rate 1.0)
+        const char* price;              // of 4500 CZK in the row
+    } const cases[] = {
+        {"a zero record before a rate for the date", {"0", "22.5"}, false, "200.00"},
+        {"only a zero record", {"0"}, true, "4500.00"},
+        {"two real rates: the first stored", {"22.5", "25"}, false, "200.00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Sql("DELETE FROM KURZY WHERE KODMENY = 'USD'");
+        for (const char* rate : c.rates)
+            Sql(std::string("INSERT INTO KURZY VALUES ('USD', 20260316, 20260316, ") + rate +
+                ", 0, NEXT VALUE FOR SI_KURZY)");
+        InvoiceIn("USD");
+        if (c.asked)
+            responder.Answer(U("Pro datum 16.03.2026 neznám kurz měny USD , doplnit ?"), IDNO);
+        PickCard(21);
+        IssueTwoAt4500();
+        EXPECT_TRUE(responder.PendingAnswers().empty());
+        EXPECT_EQ(c.price, Row(1));
+        EXPECT_EQ("2.00", Row(2));
     }
 }
 

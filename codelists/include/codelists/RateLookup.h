@@ -9,8 +9,9 @@ namespace QuorvelUniDLL {
 
 // The rate (cell 3) of the last-to-first scan's final match in a KURZY store: cell 0 equal to the
 // code byte for byte, the date within cells 1 and 2 inclusive (an empty cell counts as 0, so an
-// empty valid-to never matches). Among several matches the one earliest in the store's order
-// wins; 0 when none covers the date or there is no store.
+// empty valid-to never matches) and a rate above zero (a zero or negative rate is no rate).
+// Among several matches the one earliest in the store's order wins; 0 when none covers the date
+// or there is no store.
 double FindExchangeRate(const CString& currencyCode, int date, QuorvelDw* rates);
 
 // The rate in per cent of a VAT code on a date (DateInt) from the store as last read: -1 for
