@@ -39,9 +39,9 @@ for name in "${names[@]}"; do
     echo "journey $name"
     start=$SECONDS
     # Each journey in a shell of its own, on a screen and data folder of its own.
-    if bash -c 'set -euo pipefail; source scripts/journeys/lib.sh; journey_name=$1; start_screen;
-                trap "stop_program; stop_screen; rm -rf \"\$work\"" EXIT;
-                work=$(mktemp -d); export FIREBIRD_LOCK="$work/firebird-lock"; mkdir "$FIREBIRD_LOCK";
+    if bash -c 'set -euo pipefail; source scripts/journeys/lib.sh; journey_name=$1; work="";
+                trap "stop_program; stop_screen; [ -z \"\$work\" ] || rm -rf \"\$work\"" EXIT;
+                start_screen; work=$(mktemp -d); export FIREBIRD_LOCK="$work/firebird-lock"; mkdir "$FIREBIRD_LOCK";
                 source "$2"' journey "$name" "$file"; then
         echo "journey $name passed in $((SECONDS - start)) s"
     else

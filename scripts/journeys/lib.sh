@@ -55,38 +55,63 @@ checking() {
 
 # A virtual screen of its own (1280 x 1024, 96 dpi) with the window manager on it.
 start_screen() {
+    start_screen_once && return 0
+    # A start that failed ends what it started, so no screen or manager is left running.
+    stop_screen
+    return 1
+}
+
+# Whether the screen answers a client: it is up and takes connections.
+screen_answers() {
+    xprop -root -display "$DISPLAY" _NET_SUPPORTING_WM_CHECK >/dev/null 2>&1
+}
+
+start_screen_once() {
     local fdfile
     fdfile=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3>"$fdfile" 2>/dev/null &
+    # -noreset: a screen without clients resets when its last client leaves, and a client that
+    # connects at that moment (a poll of the journeys, the program) is refused.
+    Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3>"$fdfile" 2>/dev/null &
     xvfb_pid=$!
     # The screen and its window manager start in their own time on a busy machine: a minute each.
     local deadline=$((SECONDS + 60))
-    while [ ! -s "$fdfile" ] && [ "$SECONDS" -le "$deadline" ]; do
+    while [ ! -s "$fdfile" ] && [ "$SECONDS" -le "$deadline" ] && kill -0 "$xvfb_pid" 2>/dev/null; do
         sleep 0.05
     done
-    [ -s "$fdfile" ] || { echo "journeys: the virtual screen did not start" >&2; return 1; }
+    [ -s "$fdfile" ] || { rm -f "$fdfile"; echo "journeys: the virtual screen did not start" >&2; return 1; }
     export DISPLAY=":$(head -n1 "$fdfile")"
     rm -f "$fdfile"
+    until screen_answers; do
+        if [ "$SECONDS" -gt "$deadline" ] || ! kill -0 "$xvfb_pid" 2>/dev/null; then
+            echo "journeys: the virtual screen on $DISPLAY does not answer" >&2
+            return 1
+        fi
+        sleep 0.05
+    done
     # Alt+F4 is left to the program, as on Windows: it closes the window in its place among the
     # keys typed, where the window manager's own binding would close it whenever the manager acts.
     local rc
     rc=$(mktemp --suffix=.xml)
     sed '/<keybind key="A-F4">/,/<\/keybind>/d' /etc/xdg/openbox/rc.xml >"$rc"
-    openbox --sm-disable --config-file "$rc" >>"$JOURNEY_ARTIFACTS/${journey_name}-openbox.log" 2>&1 &
-    wm_pid=$!
-    # The window manager is up once it owns the screen's selection. (It stays connected, so the
-    # screen keeps the keyboard map given below: a screen without clients resets.)
-    local up=0
+    # The window manager is up once it owns the screen's selection; one that ended without taking
+    # it (it found the screen busy for a moment) is started again.
+    local up=0 starts=0
     deadline=$((SECONDS + 60))
-    while [ "$SECONDS" -le "$deadline" ] && kill -0 "$wm_pid" 2>/dev/null; do
-        if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
-            up=1
-            break
-        fi
-        sleep 0.05
+    while [ "$up" != 1 ] && [ "$SECONDS" -le "$deadline" ] && [ "$starts" -lt 5 ]; do
+        openbox --sm-disable --config-file "$rc" >>"$JOURNEY_ARTIFACTS/${journey_name}-openbox.log" 2>&1 &
+        wm_pid=$!
+        starts=$((starts + 1))
+        while [ "$SECONDS" -le "$deadline" ] && kill -0 "$wm_pid" 2>/dev/null; do
+            if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+                up=1
+                break
+            fi
+            sleep 0.05
+        done
+        [ "$up" = 1 ] || kill -0 "$xvfb_pid" 2>/dev/null || break
     done
     if [ "$up" != 1 ]; then
-        echo "journeys: the window manager did not start on $DISPLAY (its output: $JOURNEY_ARTIFACTS/${journey_name}-openbox.log)" >&2
+        echo "journeys: the window manager did not start on $DISPLAY after $starts starts (its output: $JOURNEY_ARTIFACTS/${journey_name}-openbox.log)" >&2
         return 1
     fi
     czech_keyboard || { echo "journeys: the Czech letters could not be put on the keyboard" >&2; return 1; }
@@ -120,7 +145,10 @@ czech_keyboard() {
 
 stop_screen() {
     [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null || true
-    [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
+    if [ -n "${xvfb_pid:-}" ]; then
+        kill "$xvfb_pid" 2>/dev/null || true
+        wait "$xvfb_pid" 2>/dev/null || true
+    fi
 }
 
 # The work done so far by the program and every process it started, still running or ended:
