@@ -86,8 +86,14 @@ void CHlavniOkno::ShowInvoiceInFields() {
         // Customer, recipient and the row numbers are not the record's; the rest of its fields are.
         const bool header = i <= INVOICE_FIELD_TEXT1 && i != INVOICE_FIELD_CUSTOMER;
         const bool row = i > INVOICE_FIELD_TEXT1 && i < INVOICE_FIELD_TEXT2 && (i - 9) % 7 != 0;
-        if (header || row || i == INVOICE_FIELD_TEXT2 || i == INVOICE_FIELD_CURRENCY)
-            SetFieldText(i, form.fields[i]);
+        if (!header && !row && i != INVOICE_FIELD_TEXT2 && i != INVOICE_FIELD_CURRENCY)
+            continue;
+        SetFieldText(i, form.fields[i]);
+        // What the field shows of the record is what its next edit is told against, also in the
+        // field that keeps the focus while the record comes in (no focus-in renews it then): a text
+        // typed over it that equals what the field showed before is a change all the same.
+        fields[i].entryText = fields[i].GetText();
+        fields[i].changed = 0;
     }
     for (int row = 0; row < FORM_ITEM_ROWS; ++row)
         rowCheckBoxes[row].SetCheck(form.rowTicked[row] ? BST_CHECKED : BST_UNCHECKED);

@@ -183,6 +183,92 @@ TEST_F(BookWindowsTest, BookingTakesTheTypedTextFirstOrTheFieldRefusesIt) {
     }
 }
 
+// Booking what a field shows after the menu bar was entered by the keyboard. The form shows an
+// invoice whose first row has 100 (quantity 1, name Cihla) while a cell of that row keeps the focus
+// from the invoice shown before, which held the text then typed over it: Ctrl+A, the text, the
+// menu keys, then F5 or Faktura > Uložit, each typed before the program reads any key; or Konec
+// chosen so and its question answered No before the rest is typed. The book holds the typed text
+// whatever the keys did. F5 alone, Uložit straight from the bar and Shift (which never enters the
+// bar) show what the others must equal.
+TEST_F(BookWindowsTest, TheMenuBarLeavesTheTypedTextToBeBooked) {
+    const UINT f10 = VK_F10, alt = VK_MENU, esc = VK_ESCAPE, f5 = VK_F5;
+    const std::vector<UINT> exitMenu = {f10, VK_LEFT, VK_DOWN, VK_RETURN};
+    const std::vector<UINT> saveMenu = {f10, VK_DOWN, VK_DOWN, VK_RETURN};
+    const struct {
+        const char* what;
+        std::vector<UINT> keys;
+        bool exitAnsweredNo; // the keys choose Konec; after its question the rest follow
+        std::vector<UINT> rest;
+    } paths[] = {
+        {"F10 F10 F5", {f10, f10, f5}, false, {}},
+        {"Alt Alt F5", {alt, alt, f5}, false, {}},
+        {"Alt Esc F5", {alt, esc, f5}, false, {}},
+        {"F10 Esc F5", {f10, esc, f5}, false, {}},
+        {"Konec, No, F5", exitMenu, true, {f5}},
+        {"Konec, No, Uložit", exitMenu, true, saveMenu},
+        {"Uložit", saveMenu, false, {}},
+        {"Shift F5", {VK_SHIFT, f5}, false, {}},
+        {"F5", {f5}, false, {}},
+    };
+    const struct {
+        const char* what;
+        int field;
+        const char* typed;
+        void (*holdTyped)(InvoiceItemRecord&); // the invoice shown before
+        const char* query;                     // of the booked invoice, its number appended
+        const char* stored;
+    } cells[] = {
+        {"price", ItemPriceField(1), "250", [](InvoiceItemRecord& i) { i.unitPrice = i.total = 250; },
+         "SELECT CAST(CENAZAMJ * 100 AS INTEGER) FROM KNIHAFAKTURPOLOZKY WHERE CISLOZODEDEV = ", "25000"},
+        {"quantity", ItemQuantityField(1), "3", [](InvoiceItemRecord& i) { i.quantity = 3; },
+         "SELECT CAST(MNOZSTVI * 100 AS INTEGER) FROM KNIHAFAKTURPOLOZKY WHERE CISLOZODEDEV = ", "300"},
+        {"name", ItemNameField(1), "Klik test",
+         [](InvoiceItemRecord& i) { i.name = MakeStoredText("Klik test"); },
+         "SELECT NAZEVPOLOZKY FROM KNIHAFAKTURPOLOZKY WHERE CISLOZODEDEV = ", "Klik test"},
+    };
+    Form().SetActiveWindow();
+    for (int i = 0; i < 500 && CWnd::GetActiveWindow() != &Form(); ++i)
+        plat::PumpMessages(10);
+    ASSERT_EQ(&Form(), CWnd::GetActiveWindow());
+    responder.AnswerInsideModalLoop();
+    int number = 900;
+    for (const auto& c : cells) {
+        for (const auto& p : paths) {
+            SCOPED_TRACE(std::string(c.what) + ", " + p.what);
+            const std::string n = std::to_string(++number);
+            QuorvelCLabel& field = Form().fields[c.field];
+            formtest::PrepareBookableInvoice(app->data.gCurrentInvoice, number, 100);
+            c.holdTyped(app->data.gCurrentInvoice.items[0]);
+            Form().ShowInvoiceRecord();
+            Form().fields[INVOICE_FIELD_NUMBER].SetFocus();
+            plat::PumpMessages();
+            plat::Click(&field, 5, 5);
+            plat::PumpMessages();
+            ASSERT_EQ(&field, CWnd::GetFocus());
+            PrepareInvoice(number, 100);
+            const auto typeAndWait = [&](const std::vector<UINT>& keys) {
+                for (UINT key : keys)
+                    plat::QueueKey(&field, key);
+                for (int i = 0; i < 500 && !responder.PendingAnswers().empty(); ++i)
+                    plat::PumpMessages(10);
+                plat::PumpMessages();
+            };
+            plat::QueueCtrlKey(&field, 'A');
+            plat::QueueText(&field, c.typed);
+            if (p.exitAnsweredNo) {
+                responder.Answer(U("Ukončit program?"), IDNO);
+                typeAndWait(p.keys);
+            }
+            responder.Answer(U("Zapsat fakturu FA/") + n + " do knihy faktur?", IDYES);
+            responder.Answer(U("byla zaúčtována do knihy faktur."), IDOK);
+            typeAndWait(p.exitAnsweredNo ? p.rest : p.keys);
+            EXPECT_TRUE(responder.PendingAnswers().empty());
+            EXPECT_EQ(c.stored, Query(c.query + n));
+            EXPECT_EQ(&field, CWnd::GetFocus());
+        }
+    }
+}
+
 // A new company's form shows the next number of its invoice series without taking it; booking
 // takes it, so that choosing the series afterwards gives the number after it.
 TEST_F(BookWindowsTest, ANewCompanysFormShowsTheFirstNumberOfItsSeriesAndBookingTakesIt) {

@@ -3,7 +3,7 @@
 # once, without waiting for the menu, 40 ms and 0 ms between keys. Then the directly drawn delivery
 # note ("Tiskové sestavy") of a ticked row, reached so too, with its floating Tisk/Zavřít tool
 # window above it: a click on its Zavřít closes the note. First, leaving the bar keeps the text of
-# the field that has the keyboard.
+# the field that has the keyboard; last, a price typed, F10, F10 and F5 at once book the typed price.
 # shellcheck shell=bash
 
 main='FAKTURA - DA'
@@ -85,4 +85,22 @@ read -r x y w h < <(window_geometry "$bar")
 xdotool mousemove --sync $((x + w * 3 / 4)) $((y + h / 2)) click 1 # Zavřít, where the user sees it
 wait_gone "$note"
 wait_active "$main"
+
+# The menu bar entered and left between typing and booking leaves the typed text to be booked.
+step "the dates, the first row's price 100 and quantity 1"
+click_in "$main" 220 84 # the issue, VAT and due dates (from x 150, y 64, 24 apart)
+type_text 14.12.2026
+click_in "$main" 220 108
+type_text 14.12.2026
+click_in "$main" 220 132
+type_text 28.12.2026
+click_in "$main" 100 $((20 + 210 + 9))
+keys Return; type_text 100; keys Return; type_text 1; keys Return
+
+step "\"250\" typed over the price, F10, F10, F5 at once: the booking takes 250"
+click_in "$main" 100 $((20 + 210 + 9))
+keys Return # to the price, its "100.00" selected
+xdotool key --delay 0 2 5 0 F10 F10 F5
+answer_booking "$main"
 quit_program
+expect_eq "the booked price" "$(sql "SELECT CAST(CENAZAMJ AS NUMERIC(12, 2)) FROM KNIHAFAKTURPOLOZKY")" "250.00"

@@ -29,14 +29,7 @@ click_in "$main" 734 $((20 + 210 + 9)) # the row's check box
 click_in "$main" 100 $((20 + 210 + 4))
 keys Return # to the price, its "100.00" selected
 type_text 250
-keys F5
-question=$(wait_window '^Uložení faktury$')
-wait_active '^Uložení faktury$'
-keys Return # "Zapsat fakturu ...?"
-wait_window_other '^Uložení faktury$' "$question" >/dev/null
-wait_active '^Uložení faktury$'
-keys Return # the invoice booked
-wait_active "$main"
+book_invoice "$main"
 
 step "Číselníky > Adresář odběratelů: Alfa, then a new record whose name is followed by a click on Alfa's line"
 main_menu "$main" Right Return

@@ -569,8 +569,14 @@ wizard_to_form() {
 
 # F5: the form's invoice booked, both boxes answered; the main window (title pattern) again.
 book_invoice() {
-    local question
     keys F5
+    answer_booking "$1"
+}
+
+# The booking's two boxes (its question and that the invoice was booked) answered once the save
+# command was given; the main window (title pattern) again.
+answer_booking() {
+    local question
     question=$(wait_window '^Uložení faktury$')
     wait_active '^Uložení faktury$'
     keys Return # "Uložit fakturu ...?"
