@@ -1,6 +1,7 @@
 // The window-free rules of the start-up.
 #include "app/StartupRules.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -109,6 +110,15 @@ CString FileErrorReason(int error) {
 
 namespace {
 
+// The holder in the box: " (name, proces pid, pracovní složka folder)".
+CString HolderText(const plat::FileHolder& holder) {
+    CString text;
+    text.Format(" (%s, proces %d", plat::FromUtf8(holder.program).GetString(), holder.pid);
+    if (!holder.folder.empty())
+        text += ", pracovní složka " + plat::FromUtf8(holder.folder);
+    return text + ")";
+}
+
 StartProblem FolderProblem(const char* format, const std::string& folder, int error) {
     StartProblem problem{1, CString()};
     problem.text.Format(format, plat::FromUtf8(folder).GetString(),
@@ -149,17 +159,22 @@ StartProblem DatabaseInUseProblem(const std::string& dataFolder, const std::stri
     std::error_code ec;
     const std::string folder = fs::weakly_canonical(dataFolder, ec).string() + "/";
     const std::string file = fs::weakly_canonical(database, ec).string();
-    if (file.rfind(folder, 0) == 0)
-        return FolderInUseProblem(dataFolder);
-    CString holder;
-    if (!holders.empty()) {
-        const plat::FileHolder& first = holders.front();
-        holder.Format(" (%s, proces %d", plat::FromUtf8(first.program).GetString(), first.pid);
-        if (!first.folder.empty())
-            holder += ", pracovní složka " + plat::FromUtf8(first.folder);
-        holder += ")";
-    }
     StartProblem problem{1, CString(), "Poradce"};
+    if (file.rfind(folder, 0) == 0) {
+        // Held by processes of other programs alone (a database tool, a program that inherited the
+        // file), the box names the first: no other copy of this program runs to be looked for.
+        const bool otherPrograms =
+            !holders.empty() && std::all_of(holders.begin(), holders.end(),
+                                            [](const plat::FileHolder& h) { return h.otherProgram; });
+        if (!otherPrograms)
+            return FolderInUseProblem(dataFolder);
+        problem.text.Format("Databázi %s v datové složce %s má otevřenou jiný proces než tento program%s. "
+                            "Ukončete nejdříve tento proces a program pak spusťte znovu.",
+                            plat::FromUtf8(file).GetString(), plat::FromUtf8(dataFolder).GetString(),
+                            HolderText(holders.front()).GetString());
+        return problem;
+    }
+    const CString holder = holders.empty() ? CString() : HolderText(holders.front());
     problem.text.Format("Databázi %s už používá jiný spuštěný program%s.\n\nDatabáze leží ve sdílené složce "
                         "databází %s, kterou uvádí nastavení datové složky %s; datovou složku samotnou "
                         "žádný jiný program nepoužívá. Ukončete nejdříve program, který databázi používá, "

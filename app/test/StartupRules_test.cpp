@@ -106,6 +106,18 @@ TEST(DatabaseInUseProblemTest, NamesTheDataFolderOnlyWhenTheDatabaseLiesInIt) {
          data + "/DataQuorvel/DATAQUORVEL.FDB",
          {{4711, "quorvel", "/home/eva/jinde"}},
          u8"Datovou složku " + data + u8" už používá jiný spuštěný program."},
+        // A process of another program alone (a viewer that kept the program's files) is named.
+        {"in the data folder, held by another program",
+         data + "/DataQuorvel/DATAQUORVEL.FDB",
+         {{4712, "evince", "/home/eva", true}},
+         u8"Databázi " + data + u8"/DataQuorvel/DATAQUORVEL.FDB v datové složce " + data +
+             u8" má otevřenou jiný proces než tento program (evince, proces 4712, pracovní složka "
+             u8"/home/eva). Ukončete nejdříve tento proces a program pak spusťte znovu."},
+        // Beside a copy of this program the folder is in use by it.
+        {"in the data folder, held by this program and another",
+         data + "/DataQuorvel/DATAQUORVEL.FDB",
+         {{4712, "evince", "/home/eva", true}, {4711, "quorvel", "/home/eva/jinde"}},
+         u8"Datovou složku " + data + u8" už používá jiný spuštěný program."},
         {"shared, its holder known",
          shared + "/DATAQUORVEL.FDB",
          {{4711, "quorvel", "/home/eva/puvodni"}},

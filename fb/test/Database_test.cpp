@@ -2,6 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <signal.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,6 +16,7 @@
 #include "FbTestSupport.h"
 #include "fb/ibpp.h"
 #include "plat/cstring.h"
+#include "plat/shell.h"
 
 namespace {
 
@@ -199,6 +207,82 @@ TEST_F(DatabaseTest, FileHeldByAnotherProcessIsRefusedWithItsOwnCause) {
         EXPECT_EQ(335544344, e.EngineCodes()[0]);
         EXPECT_NE(335545107, e.EngineCodes()[1]);
     }
+}
+
+// A stand-in viewer in the folder, started by name through PATH: it writes its arguments, one a
+// line, to "<name>.args" and its number to "<name>.pid" beside itself, then stays open as sleep.
+std::string StandInViewer(const std::string& folder, const std::string& name) {
+    const std::string path = folder + "/" + name;
+    std::ofstream(path) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.args\"\necho $$ > \"$0.tmp\"\n"
+                           "mv \"$0.tmp\" \"$0.pid\"\nexec sleep 60\n";
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+    return path;
+}
+
+// A program started while the engine has a database open, directly or as the desktop's opener of
+// a file, holds no descriptor but the standard ones: the engine opens the file without
+// close-on-exec, and a viewer that stayed open after the program ended kept the database and the
+// engine's lock on it, so that the next start found the data folder in use.
+TEST_F(DatabaseTest, AStartedProgramHoldsNoneOfTheOpenDatabasesFiles) {
+    IBPP::Database db = fbtest::CreateEmbedded(file);
+    const std::string bin = folder.File("bin");
+    std::filesystem::create_directory(bin);
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
+    setenv("PATH", (bin + ":" + path).c_str(), 1);
+    const std::string document = folder.File("Nápověda; a b.pdf");
+    const struct {
+        const char* how;
+        std::string program;           // the stand-in's name
+        std::function<bool()> start;   // starts it
+        std::vector<std::string> args; // the arguments it gets
+    } cases[] = {
+        {"a program with parameters",
+         "prohlizec",
+         [&] {
+             return plat::SpawnDetached(StandInViewer(bin, "prohlizec"), {"-x", "a; b"});
+         },
+         {"-x", "a; b"}},
+        {"the desktop's opener of a file",
+         plat::DESKTOP_OPENER,
+         [&] {
+             StandInViewer(bin, plat::DESKTOP_OPENER);
+             return plat::OpenDetached(document);
+         },
+         {document}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        ASSERT_TRUE(c.start());
+        const std::string stem = bin + "/" + c.program;
+        int pid = 0;
+        std::string name;
+        for (int i = 0; i < 1000 && name != "sleep"; ++i) {
+            usleep(10000);
+            if (pid == 0)
+                std::ifstream(stem + ".pid") >> pid;
+            std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+            if (pid != 0 && !std::getline(comm, name))
+                name.clear();
+        }
+        ASSERT_EQ("sleep", name) << "the stand-in did not come to wait";
+        std::vector<std::string> args;
+        std::ifstream argsFile(stem + ".args");
+        for (std::string line; std::getline(argsFile, line);)
+            args.push_back(line);
+        EXPECT_EQ(c.args, args);
+        std::set<std::string> held;
+        const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+        for (const auto& fd : std::filesystem::directory_iterator(fds))
+            held.insert(fd.path().filename().string() + " " +
+                        std::filesystem::read_symlink(fd.path()).string());
+        kill(pid, SIGTERM);
+        for (const std::string& h : held) {
+            EXPECT_TRUE(h.rfind("0 ", 0) == 0 || h.rfind("1 ", 0) == 0 || h.rfind("2 ", 0) == 0) << h;
+            EXPECT_EQ(std::string::npos, h.find(file)) << h;
+        }
+    }
+    setenv("PATH", path.c_str(), 1);
+    EXPECT_TRUE(db->Connected());
 }
 
 } // namespace

@@ -5,7 +5,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -16,7 +15,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QProcess>
 #include <QPushButton>
 #include <QTimer>
 #include <QUrl>
@@ -327,28 +325,30 @@ bool ShowFileDialog(const FileRequest& request, CString& chosenPath) {
     return true;
 }
 
+// Files, folders and addresses open through the desktop's opener and programs start directly,
+// each through SpawnDetached: nothing started keeps a file of this program open.
 INT_PTR RunShell(const ShellRequest& request) {
     const QString target = ToQt(request.file).trimmed();
     const QString lower = target.toLower();
     if (lower.startsWith(QStringLiteral("http://")) || lower.startsWith(QStringLiteral("https://")) ||
         lower.startsWith(QStringLiteral("mailto:"))) {
         QUrl url = QUrl(target, QUrl::TolerantMode);
-        return url.isValid() && QDesktopServices::openUrl(url) ? 42 : 31;
+        return url.isValid() && OpenDetached(url.toEncoded().toStdString()) ? 42 : 31;
     }
     const QString native = QString::fromUtf8(NativePath(request.file).c_str());
     QFileInfo info(native);
     if (!info.exists())
         return 2;
     if (info.isFile() && (info.isExecutable() || !request.parameters.IsEmpty())) {
-        QStringList args;
+        std::vector<std::string> args;
         for (const CString& a : SplitWindowsCommandLine(request.parameters))
-            args << ToQt(a);
-        QString dir;
+            args.push_back(Cp1250ToUtf8(a.str()));
+        std::string dir;
         if (!request.directory.IsEmpty())
-            dir = QString::fromUtf8(NativePath(request.directory).c_str());
-        return QProcess::startDetached(info.absoluteFilePath(), args, dir) ? 42 : 5;
+            dir = NativePath(request.directory);
+        return SpawnDetached(QtToUtf8(info.absoluteFilePath()), args, dir) ? 42 : 5;
     }
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath())) ? 42 : 31;
+    return OpenDetached(QtToUtf8(info.absoluteFilePath())) ? 42 : 31;
 }
 
 class DesktopResponder : public UiResponder {

@@ -35,18 +35,36 @@ int LockWhole(int fd) {
     return ::fcntl(fd, F_SETLK, &whole) == 0 ? 0 : errno;
 }
 
-// The process as a holder: its name and its current folder as far as the system tells them.
+// The name of the process's program as the system gives it; "" when it does not tell.
+std::string ProgramName(const std::filesystem::path& process) {
+    std::string name;
+    std::ifstream comm(process / "comm");
+    std::getline(comm, name);
+    return name;
+}
+
+// Whether the process runs the executable file that this process runs (a process of another user
+// does not show its executable).
+bool RunsThisExecutable(const std::filesystem::path& process) {
+    struct stat its, mine;
+    return ::stat((process / "exe").c_str(), &its) == 0 && ::stat("/proc/self/exe", &mine) == 0 &&
+           its.st_dev == mine.st_dev && its.st_ino == mine.st_ino;
+}
+
+// The process as a holder: its name, its current folder as far as the system tells them, and
+// whether it runs another program.
 FileHolder HolderOf(int pid) {
     namespace fs = std::filesystem;
     const fs::path process = fs::path("/proc") / std::to_string(pid);
     FileHolder holder;
     holder.pid = pid;
-    std::ifstream comm(process / "comm");
-    std::getline(comm, holder.program);
+    holder.program = ProgramName(process);
     std::error_code cwdError;
     const fs::path folder = fs::read_symlink(process / "cwd", cwdError);
     if (!cwdError)
         holder.folder = folder.string();
+    holder.otherProgram = !holder.program.empty() && holder.program != ProgramName("/proc/self") &&
+                          !RunsThisExecutable(process);
     return holder;
 }
 

@@ -8,6 +8,7 @@
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <netinet/in.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -78,7 +79,8 @@ std::vector<CString> SplitWindowsCommandLine(const CString& commandLine) {
     return args;
 }
 
-bool SpawnDetached(const std::string& programUtf8, const std::vector<std::string>& argsUtf8) {
+bool SpawnDetached(const std::string& programUtf8, const std::vector<std::string>& argsUtf8,
+                   const std::string& folderUtf8) {
     if (programUtf8.empty()) return false;
     std::vector<std::string> all;
     all.push_back(programUtf8);
@@ -86,8 +88,37 @@ bool SpawnDetached(const std::string& programUtf8, const std::vector<std::string
     std::vector<char*> argv;
     for (std::string& a : all) argv.push_back(&a[0]);
     argv.push_back(nullptr);
+    // The child keeps the standard descriptors alone: the database engine and Qt open files without
+    // close-on-exec, and a viewer that outlives the program would hold its databases and their locks,
+    // so that the next start finds the data folder in use.
+    posix_spawn_file_actions_t files;
+    if (::posix_spawn_file_actions_init(&files) != 0)
+        return false;
+    bool ready = ::posix_spawn_file_actions_addclosefrom_np(&files, 3) == 0;
+    if (ready && !folderUtf8.empty())
+        ready = ::posix_spawn_file_actions_addchdir_np(&files, folderUtf8.c_str()) == 0;
+    // A session of its own (the program's end or its terminal's does not end it), no blocked
+    // signals and every signal's default handling, as a program started from the desktop has.
+    posix_spawnattr_t attributes;
+    if (::posix_spawnattr_init(&attributes) != 0) {
+        ::posix_spawn_file_actions_destroy(&files);
+        return false;
+    }
+    sigset_t none, every;
+    sigemptyset(&none);
+    sigfillset(&every);
+    ready = ready &&
+            ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK |
+                                                        POSIX_SPAWN_SETSIGDEF) == 0 &&
+            ::posix_spawnattr_setsigmask(&attributes, &none) == 0 &&
+            ::posix_spawnattr_setsigdefault(&attributes, &every) == 0;
     pid_t pid = 0;
-    if (::posix_spawnp(&pid, programUtf8.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return false;
+    const bool started =
+        ready && ::posix_spawnp(&pid, programUtf8.c_str(), &files, &attributes, argv.data(), environ) == 0;
+    ::posix_spawnattr_destroy(&attributes);
+    ::posix_spawn_file_actions_destroy(&files);
+    if (!started)
+        return false;
     // Reap the child when it ends so it leaves no zombie; the caller does not wait for it.
     std::thread([pid] {
         int status = 0;
@@ -95,6 +126,11 @@ bool SpawnDetached(const std::string& programUtf8, const std::vector<std::string
         }
     }).detach();
     return true;
+}
+
+bool OpenDetached(const std::string& targetUtf8) {
+    // A target never reads as an option of the opener.
+    return !targetUtf8.empty() && targetUtf8[0] != '-' && SpawnDetached(DESKTOP_OPENER, {targetUtf8});
 }
 
 std::string LocalHostName() {

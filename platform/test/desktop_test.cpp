@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -83,6 +84,52 @@ TEST(DesktopShell, ProgramArgumentsReachTheProgramUnparsed) {
     got << in.rdbuf();
     EXPECT_EQ(got.str(), u8"a; touch pwned\nŽluťoučký kůň\nb\n");
     EXPECT_NE(stat("pwned", &st), 0);
+}
+
+// Files, folders and addresses open through the desktop's opener, the target one argument of it:
+// a web address or a mail address percent-encoded, a file by its absolute path whatever it holds.
+// Another scheme is no web address: as a file it is not found.
+TEST(DesktopShell, FilesAndAddressesGoToTheDesktopsOpenerAsOneArgument) {
+    namespace fs = std::filesystem;
+    const std::string bin = fs::absolute("opener-bin").string();
+    fs::create_directories(bin);
+    {
+        std::ofstream opener(bin + "/" + plat::DESKTOP_OPENER);
+        opener << "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/args.tmp\"\n"
+                  "mv \"$(dirname \"$0\")/args.tmp\" \"$(dirname \"$0\")/args.txt\"\n";
+    }
+    fs::permissions(bin + "/" + plat::DESKTOP_OPENER, fs::perms::owner_all);
+    std::ofstream(u8"Nápověda; rm x.htm") << "<html></html>";
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
+    setenv("PATH", (bin + ":" + path).c_str(), 1);
+    const struct {
+        std::string target;
+        INT_PTR result;
+        std::string argument; // the opener's one argument, "" when it is not started
+    } cases[] = {
+        {u8"Nápověda; rm x.htm", 42, fs::absolute(u8"Nápověda; rm x.htm").string()},
+        {u8"https://example.com/a b?q=čaj", 42, "https://example.com/a%20b?q=%C4%8Daj"},
+        {"mailto:jan%20novak@example.com?subject=Faktura%201", 42,
+         "mailto:jan%20novak@example.com?subject=Faktura%201"},
+        {"ftp://example.com/x", 2, ""},
+    };
+    plat::InstallDesktopResponder();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        fs::remove(bin + "/args.txt");
+        EXPECT_EQ(c.result, ShellExecute(nullptr, "open", plat::Utf8ToCp1250(c.target).c_str(), nullptr,
+                                         nullptr, SW_SHOW));
+        if (c.argument.empty())
+            continue;
+        for (int i = 0; i < 500 && !fs::exists(bin + "/args.txt"); ++i)
+            plat::PumpMessages(10);
+        std::ifstream in(bin + "/args.txt");
+        std::stringstream got;
+        got << in.rdbuf();
+        EXPECT_EQ(c.argument + "\n", got.str());
+    }
+    plat::SetResponder(nullptr);
+    setenv("PATH", path.c_str(), 1);
 }
 
 // A box asked without an owner stands over the window the user is in. When that window goes while

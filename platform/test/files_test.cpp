@@ -2,10 +2,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <spawn.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -371,6 +375,62 @@ TEST_F(FilesTest, TheFolderLockHasOneHolderAtATimeAcrossProcesses) {
     EXPECT_FALSE(std::filesystem::exists(lockFile));
     // No folder, no lock.
     EXPECT_EQ(R::unavailable, lock.Take(folder + "/chybi"));
+}
+
+// The holders of a file tell a copy of this program (a child of the test process) from a process of
+// another program (flock(1) and the sleep it runs, which inherited the file): both are found open
+// on the file, flock's lock in the system's table of locks, and only the other program's are
+// marked as such, with their names.
+TEST_F(FilesTest, TheHoldersOfAFileTellACopyOfThisProgramFromAnotherProgram) {
+    const std::string file = std::filesystem::absolute(plat::NativePath(folder_) + "/held.fdb").string();
+    std::ofstream(file) << "database";
+    int ready[2], stop[2];
+    ASSERT_EQ(0, pipe(ready));
+    ASSERT_EQ(0, pipe(stop));
+    const pid_t copy = fork();
+    if (copy == 0) {
+        ::close(stop[1]);
+        const int fd = ::open(file.c_str(), O_RDONLY);
+        const char held = fd >= 0 && ::flock(fd, LOCK_SH) == 0 ? 'y' : 'n';
+        char end;
+        _exit(::write(ready[1], &held, 1) == 1 && ::read(stop[0], &end, 1) >= 0 ? 0 : 1);
+    }
+    ::close(ready[1]);
+    ::close(stop[0]);
+    char held = 'n';
+    ASSERT_EQ(1, ::read(ready[0], &held, 1));
+    EXPECT_EQ('y', held);
+    const char* argv[] = {"flock", "-s", file.c_str(), "sleep", "60", nullptr};
+    // In a process group of its own, which ends with its sleep.
+    posix_spawnattr_t group;
+    posix_spawnattr_init(&group);
+    posix_spawnattr_setflags(&group, POSIX_SPAWN_SETPGROUP);
+    pid_t other = 0;
+    ASSERT_EQ(0, posix_spawnp(&other, "flock", nullptr, &group, const_cast<char**>(argv), environ));
+    posix_spawnattr_destroy(&group);
+    std::string self;
+    std::getline(std::ifstream("/proc/self/comm"), self);
+    std::map<std::string, bool> found; // "name pid": whether it runs another program
+    const std::map<std::string, bool> expected{{"flock " + std::to_string(other), true},
+                                               {self + " " + std::to_string(copy), false}};
+    for (int i = 0; i < 500 && found.size() < 3; ++i) {
+        ::usleep(10000);
+        found.clear();
+        for (const plat::FileHolder& h : plat::ProcessesHoldingFile(file))
+            found[h.program + " " + std::to_string(h.pid)] = h.otherProgram;
+    }
+    std::map<std::string, bool> locking;
+    for (const plat::FileHolder& h : plat::ProcessesLockingFile(file))
+        locking[h.program + " " + std::to_string(h.pid)] = h.otherProgram;
+    ::kill(-other, SIGTERM);
+    ::close(stop[1]);
+    waitpid(copy, nullptr, 0);
+    waitpid(other, nullptr, 0);
+    EXPECT_EQ(expected, locking);
+    ASSERT_EQ(3u, found.size()) << ::testing::PrintToString(found);
+    for (const auto& [holder, otherProgram] : found)
+        EXPECT_EQ(holder != self + " " + std::to_string(copy), otherProgram) << holder;
+    EXPECT_EQ(1u, found.count("flock " + std::to_string(other)));
 }
 
 } // namespace

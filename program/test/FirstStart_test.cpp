@@ -1,7 +1,9 @@
 // The first start killed at any moment and made whole by the next start, and a company file that
 // is not one of the program's databases: one box, exit status 1, nothing written.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <random>
 #include <set>
 #include <string>
@@ -209,16 +212,57 @@ TEST_F(CompanyFileTest, AForeignFileWithoutRoomForItsCopyIsRefusedWithoutAnAttac
     }
 }
 
-// Another program has the company database open on this data folder by a way that the folder's
-// lock did not reach (another mount of the folder; here a second engine process): the engine's
-// "already opened" ends the start with the folder-in-use box and status 1, whether the running
-// program's marker asks this start for a validation of the database or not; the folder keeps its
-// files and the marker its lines.
-TEST_F(CompanyFileTest, ACompanyDatabaseOpenInAnotherProgramEndsTheStartAsAFolderInUse) {
+// A copy of this program holding a file as its engine holds a database: a child of the test
+// process with the file open and locked whole, until it is destroyed.
+class HolderOfThisProgram {
+public:
+    explicit HolderOfThisProgram(const std::string& file) {
+        int ready[2];
+        if (pipe(ready) != 0 || pipe(stop_) != 0)
+            return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(stop_[1]); // the parent's end alone: its close ends the wait below
+            const int fd = open(file.c_str(), O_RDWR);
+            const char held = fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0 ? 'y' : 'n';
+            char end;
+            _exit(write(ready[1], &held, 1) == 1 && read(stop_[0], &end, 1) >= 0 ? 0 : 1);
+        }
+        close(ready[1]);
+        char held = 'n';
+        holds_ = pid_ > 0 && read(ready[0], &held, 1) == 1 && held == 'y';
+        close(ready[0]);
+    }
+    ~HolderOfThisProgram() {
+        close(stop_[1]);
+        close(stop_[0]);
+        if (pid_ > 0)
+            waitpid(pid_, nullptr, 0);
+    }
+    bool Holds() const { return holds_; }
+    pid_t Pid() const { return pid_; }
+
+private:
+    int stop_[2] = {-1, -1};
+    pid_t pid_ = -1;
+    bool holds_ = false;
+};
+
+// Another process has the company database open on this data folder by a way that the folder's
+// lock did not reach (another mount of the folder; a process that inherited it): the start ends
+// with one box and status 1, whether the running program's marker asks this start for a
+// validation of the database or not; the folder keeps its files and the marker its lines. A copy
+// of this program as the holder gives the folder-in-use box; a process of another program (here
+// a second engine process) is named in the box with its number, as no copy of this program runs.
+TEST_F(CompanyFileTest, ACompanyDatabaseOpenInAnotherProcessEndsTheStartNamingItsHolder) {
     const struct {
         const char* name;
         bool marker;
-    } cases[] = {{"its marker lists the database", true}, {"no marker found", false}};
+        bool thisProgram; // the holder: a copy of this program, else isql-fb
+    } cases[] = {{"another program, its marker lists the database", true, false},
+                 {"another program, no marker found", false, false},
+                 {"a copy of this program, its marker lists the database", true, true},
+                 {"a copy of this program, no marker found", false, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         for (const auto& entry : fs::directory_iterator(folder.Path()))
@@ -227,12 +271,24 @@ TEST_F(CompanyFileTest, ACompanyDatabaseOpenInAnotherProgramEndsTheStartAsAFolde
         const std::string marker = folder.File(ENGINE_SESSION_MARKER);
         if (c.marker)
             std::ofstream(marker) << Company() << "\n";
-        fbtest::OtherEngineProcess other(Company());
-        ASSERT_TRUE(other.Attached());
+        std::unique_ptr<fbtest::OtherEngineProcess> other;
+        std::unique_ptr<HolderOfThisProgram> copy;
+        std::string text;
+        if (c.thisProgram) {
+            copy = std::make_unique<HolderOfThisProgram>(Company());
+            ASSERT_TRUE(copy->Holds());
+            text = u8"Datovou složku " + folder.Path() + u8" už používá jiný spuštěný program.";
+        } else {
+            other = std::make_unique<fbtest::OtherEngineProcess>(Company());
+            ASSERT_TRUE(other->Attached());
+            text = u8"Databázi " + fs::canonical(Company()).string() + u8" v datové složce " + folder.Path() +
+                   u8" má otevřenou jiný proces než tento program (isql-fb, proces " +
+                   std::to_string(other->Pid()) + u8", pracovní složka " + fs::current_path().string() +
+                   u8"). Ukončete nejdříve tento proces a program pak spusťte znovu.";
+        }
         auto files = FolderFiles(folder.Path());
         files.erase("DataQuorvel/DATAQUORVEL.FDB"); // the other program's to change
 
-        const std::string text = u8"Datovou složku " + folder.Path() + u8" už používá jiný spuštěný program.";
         responder.Answer(text, IDOK);
         CFakturaAplikace& started = Start();
         EXPECT_EQ(nullptr, started.gMainWindow);

@@ -62,8 +62,9 @@ CString FileErrorReason(int error);
 // The problem of a data folder (UTF-8) that another running program uses: status 1, "Poradce".
 StartProblem FolderInUseProblem(const std::string& folder);
 // The problem of a database (UTF-8 path) that another running program has open: inside the data
-// folder (UTF-8) the folder's problem above; elsewhere (a shared folder of databases the settings
-// name) one that names the database and the first of its holders, not the data folder.
+// folder (UTF-8) the folder's problem above, or, when every holder runs another program than this
+// one, one that names the database and the first holder; elsewhere (a shared folder of databases
+// the settings name) one that names the database and the first of its holders, not the data folder.
 StartProblem DatabaseInUseProblem(const std::string& dataFolder, const std::string& database,
                                   const std::vector<plat::FileHolder>& holders);
 // The first database that another running program holds open (its engine's lock on the file),

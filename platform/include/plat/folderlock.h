@@ -50,6 +50,9 @@ struct FileHolder {
     int pid = 0;
     std::string program; // its name as the system gives it (at most 15 bytes)
     std::string folder;  // its current folder, UTF-8 ("" when the system does not tell)
+    // It runs another program than this process: neither this process's executable nor one of
+    // its name (another copy of this program); false when the system does not tell its name.
+    bool otherProgram = false;
 };
 // The other processes that have the file (UTF-8 path) open, as far as the system lets this user
 // see them (its own processes): none when none is found.

@@ -19,8 +19,19 @@ namespace plat {
 // and a literal quote; "" inside a group is a literal quote; other backslashes are literal.
 std::vector<CString> SplitWindowsCommandLine(const CString& commandLine);
 
-// Starts a program with an argument vector (no shell), detached; false when it cannot start.
-bool SpawnDetached(const std::string& programUtf8, const std::vector<std::string>& argsUtf8);
+// Starts a program (a name is looked up in PATH) with an argument vector (no shell), detached: in
+// a session of its own, with default signal handling, in the folder given (the current one when
+// empty), holding no descriptor of this process but 0, 1 and 2, so none of its files (databases,
+// lock files) stays open in a program that outlives it. False when it cannot start.
+bool SpawnDetached(const std::string& programUtf8, const std::vector<std::string>& argsUtf8,
+                   const std::string& folderUtf8 = std::string());
+
+// The desktop's opener of files, folders and addresses.
+constexpr char DESKTOP_OPENER[] = "xdg-open";
+// Opens a file or folder (a path) or an address with the desktop's opener, started as
+// SpawnDetached starts a program, the target its one argument; false when it cannot start (or
+// the target begins with '-').
+bool OpenDetached(const std::string& targetUtf8);
 
 // The station's host name; empty on failure.
 std::string LocalHostName();
