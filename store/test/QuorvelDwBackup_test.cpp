@@ -61,6 +61,7 @@ protected:
         plat::SetDataFolder(data.Path());
     }
     void TearDown() override {
+        SetServiceJobRunner(nullptr);
         store.reset();
         if (db)
             db->Disconnect();
@@ -234,7 +235,7 @@ TEST_F(BackupTest, ABackupIsOfferedForRestoreOnlyOnceComplete) {
         if (!c.onServer) {
             EXPECT_GT(gSeenAtLines.size(), 10u) << "the embedded engine tells its lines as it writes";
         }
-        EXPECT_EQ(!c.onServer, sweepSeen) << "an embedded backup sweeps after it";
+        EXPECT_TRUE(sweepSeen) << "the backup sweeps after it";
         EXPECT_EQ(std::vector<std::string>{fs::path(BackupPath()).filename().string()},
                   ListFolder(gWatchedFolder).all);
         EXPECT_GT(fs::file_size(BackupPath()), 1000u);
@@ -245,7 +246,6 @@ TEST_F(BackupTest, ABackupIsOfferedForRestoreOnlyOnceComplete) {
             db.reset();
         }
     }
-    SetServiceJobRunner(nullptr);
 }
 
 // A backup that the engine completed but that cannot take its name (a folder has it) fails with a
