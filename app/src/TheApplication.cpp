@@ -6,6 +6,7 @@
 
 #include "app/StartupRules.h"
 #include "fb/ibpp.h"
+#include "plat/thread.h"
 #include "plat/ui.h"
 #include "store/EngineLockFolder.h"
 #include "store/EngineSession.h"
@@ -30,10 +31,13 @@ int RunQuorvel(int argc, char** argv, const CString& startNotice) {
     // databases first; the engine must not close them under it.
     IBPP::LeaveEndSignalsToProcess();
     // The display's connection broke: no window can show any more. The databases are closed as at
-    // the end, without the windows, and the program ends with status 1.
+    // the end, without the windows, and the program ends with status 1. The work of the workers
+    // ends first, as at every end: a backup or sweep that the engine runs for one would be cut
+    // short under it.
     plat::SetDisplayLostHandler([] {
         if (IBPP::AnAttachHangs())
             EndWithoutEngine(1);
+        plat::WaitForBackgroundWork();
         gApp.ReleaseGlobalTables();
         if (IBPP::EveryDatabaseDetached())
             EndEngineSession();

@@ -74,7 +74,8 @@ CreateOptions ParseCreateParams(const std::string& params) {
     return options;
 }
 
-// Attachments of this process not yet detached, and detaches that failed.
+// Attachments of this process not yet detached (databases and service managers), and detaches
+// that failed.
 std::atomic<int> gAttached{0};
 std::atomic<int> gFailedDetaches{0};
 
@@ -177,7 +178,7 @@ void DatabaseImpl::Attach(bool create, int dialect) {
         throw NoAnswer(context, NoAnswerText(server_.empty(), server_, database_));
     handle_ = call->status[0] == 1 && call->status[1] ? 0 : call->handle;
     Check(call->status, context);
-    ++gAttached;
+    NoteAttached();
 }
 
 void DatabaseImpl::Connect() {
@@ -221,9 +222,7 @@ void DatabaseImpl::Disconnect() {
     isc_detach_database(status, &handle_);
     // A failed detach (a lost server) leaves nothing usable behind.
     handle_ = 0;
-    --gAttached;
-    if (status[0] == 1 && status[1])
-        ++gFailedDetaches;
+    NoteDetached(status[0] == 1 && status[1]);
     Check(status, "Database::Disconnect");
 }
 
@@ -236,7 +235,17 @@ void DatabaseImpl::Drop() {
     if (status[0] == 1 && status[1])
         Check(status, "Database::Drop");
     handle_ = 0;
+    NoteDetached(false);
+}
+
+void NoteAttached() {
+    ++gAttached;
+}
+
+void NoteDetached(bool failed) {
     --gAttached;
+    if (failed)
+        ++gFailedDetaches;
 }
 
 } // namespace detail

@@ -69,6 +69,11 @@ extern const char* const EMBEDDED_CONFIG;
 // Login used by the embedded engine when the caller gives none.
 extern const char* const EMBEDDED_USER;
 
+// Counts an attachment (a database's or a service manager's) that this process made, and its
+// detach; failed tells that the detach failed. EveryDatabaseDetached reads the counts.
+void NoteAttached();
+void NoteDetached(bool failed);
+
 class StatementImpl;
 class TransactionImpl;
 

@@ -65,6 +65,7 @@ public:
             throw NoAnswer(context, NoAnswerText(embedded, server_, ""));
         handle_ = call->status[0] == 1 && call->status[1] ? 0 : call->handle;
         Check(call->status, context);
+        NoteAttached();
     }
 
     bool Connected() const override { return handle_ != 0; }
@@ -75,6 +76,7 @@ public:
         ISC_STATUS_ARRAY status;
         isc_service_detach(status, &handle_);
         handle_ = 0;
+        NoteDetached(status[0] == 1 && status[1]);
         Check(status, "Service::Disconnect");
     }
 

@@ -143,6 +143,23 @@ TEST_F(ServiceTest, AValidationTellsItsWholeSummaryEveryTime) {
     service->SetSweepInterval(source, 0);
 }
 
+// The program's end asks whether anything of it is still attached to the engine: a service manager
+// that runs a backup or a sweep writes as a database attachment does, so it counts until detached.
+TEST_F(ServiceTest, AnAttachedServiceCountsUntilItIsDetached) {
+    db->Disconnect();
+    EXPECT_FALSE(IBPP::EveryDatabaseDetached()) << "the fixture's service is attached";
+    service->Backup(source, backup);
+    EXPECT_FALSE(IBPP::EveryDatabaseDetached()) << "the service is still attached after its backup";
+    service->Disconnect();
+    service->Disconnect();
+    EXPECT_TRUE(IBPP::EveryDatabaseDetached());
+    IBPP::Service second = IBPP::ServiceFactory("", "SYSDBA", "");
+    second->Connect();
+    EXPECT_FALSE(IBPP::EveryDatabaseDetached());
+    second.reset(); // the destructor detaches
+    EXPECT_TRUE(IBPP::EveryDatabaseDetached());
+}
+
 TEST_F(ServiceTest, ActionsNeedAConnectedService) {
     service->Disconnect();
     EXPECT_FALSE(service->Connected());

@@ -169,8 +169,30 @@ bool RunWithLines(const IBPP::Service& service, const QuorvelServiceJob::LineSin
     } catch (const IBPP::Exception& e) {
         service->SetLineCallback(nullptr);
         error = ErrorText(e, writtenFile, roomNeeded);
+        // Nothing of the job stays attached to the engine once it has ended.
+        try {
+            service->Disconnect();
+        } catch (const IBPP::Exception&) {
+        }
         return false;
     }
+}
+
+// What a backup file is named while the engine writes it: its own name with this suffix, which the
+// restore's file list (*.FBK) does not offer. A backup cut short (a failure, the program's end, a
+// kill, a full disk) is never taken for one.
+const char kUnfinishedBackupSuffix[] = ".part";
+
+// Gives the finished backup its own name: owner-only, on the disk, then renamed over whatever had
+// the name. False when the name cannot be taken.
+bool TakeBackupName(const std::string& unfinished, const std::string& native) {
+    const int fd = ::open(unfinished.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fchmod(fd, 0600) == 0 && ::fsync(fd) == 0;
+    if (::close(fd) != 0 || !synced)
+        return false;
+    return ::rename(unfinished.c_str(), native.c_str()) == 0;
 }
 
 // Makes the backup file empty and readable by its owner only before the engine or the stream
@@ -263,7 +285,9 @@ int QuorvelDw::FbSql::BackupDatabase(CString folder, CString name, bool remote) 
     }
     // When it cannot be made, the engine's own attempt fails and says why.
     const std::string nativeFile = plat::Cp1250ToUtf8(localFile.str());
-    PrepareBackupFile(nativeFile);
+    const CString unfinishedFile = localFile + kUnfinishedBackupSuffix;
+    const std::string nativeUnfinished = nativeFile + kUnfinishedBackupSuffix;
+    PrepareBackupFile(nativeUnfinished);
     auto job = std::make_shared<QuorvelServiceJob>();
     job->title = "Zálohování dat";
     const bool streamed = !serviceServer.IsEmpty();
@@ -272,14 +296,18 @@ int QuorvelDw::FbSql::BackupDatabase(CString folder, CString name, bool remote) 
     const bool sweep =
         !remote && !(server.IsEmpty() && EngineDatabaseOwesValidation(plat::Cp1250ToUtf8(database.str())));
     const CString roomNeeded = DatabaseSizeText(connection.get());
-    job->work = [service, database, localFile, nativeFile, streamed, sweep,
+    job->work = [service, database, localFile, unfinishedFile, nativeFile, nativeUnfinished, streamed, sweep,
                  roomNeeded](const QuorvelServiceJob::LineSink& sink, CString& error) {
+        bool named = false;
         const bool ok = RunWithLines(service, sink, error, localFile, roomNeeded, [&]() {
             if (streamed)
-                service->BackupToLocalFile(database.str(), localFile.str());
+                service->BackupToLocalFile(database.str(), unfinishedFile.str());
             else
-                service->Backup(database.str(), localFile.str(), true);
-            if (sweep) {
+                service->Backup(database.str(), unfinishedFile.str(), true);
+            // The engine reported the backup complete: it takes its name before the sweep, which
+            // may take long.
+            named = TakeBackupName(nativeUnfinished, nativeFile);
+            if (named && sweep) {
                 sink("Údržba databáze");
                 try {
                     service->Sweep(database.str());
@@ -288,11 +316,12 @@ int QuorvelDw::FbSql::BackupDatabase(CString folder, CString name, bool remote) 
                 }
             }
         });
-        if (!ok)
-            ::unlink(nativeFile.c_str());
-        else
-            ::chmod(nativeFile.c_str(), 0600);
-        return ok;
+        if (ok && named)
+            return true;
+        ::unlink(nativeUnfinished.c_str());
+        if (ok)
+            error.Format("Zálohu nelze uložit do souboru %s.", plat::ShownPath(localFile).GetString());
+        return false;
     };
     job->finish = [backupFile](bool ok, const CString& error) {
         CString line;

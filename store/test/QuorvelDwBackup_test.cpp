@@ -6,10 +6,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "FbTestSupport.h"
 #include "fb/ibpp.h"
@@ -57,6 +61,7 @@ protected:
         plat::SetDataFolder(data.Path());
     }
     void TearDown() override {
+        SetServiceJobRunner(nullptr);
         store.reset();
         if (db)
             db->Disconnect();
@@ -162,6 +167,101 @@ TEST_F(BackupTest, BackupLandsInTheNamedFileOfTheDataFolder) {
     EXPECT_EQ(1, store->fbSql->Execute("UPDATE PARAMETRY SET HODNOTA = 'x' WHERE INDEXZAZNAMU = 1"));
 }
 
+// The files of the folder that the restore's file list offers (*.FBK, any case), and all of them.
+struct FolderFiles {
+    std::vector<std::string> offered, all;
+};
+
+FolderFiles ListFolder(const std::string& folder) {
+    FolderFiles files;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        files.all.push_back(name);
+        std::string tail = name.size() >= 4 ? name.substr(name.size() - 4) : "";
+        for (char& c : tail)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (tail == ".FBK")
+            files.offered.push_back(name);
+    }
+    return files;
+}
+
+// What the backup folder held at each of the engine's lines, seen by a runner that runs the job
+// as the progress window's worker does.
+std::string gWatchedFolder;
+std::vector<std::pair<CString, FolderFiles>> gSeenAtLines;
+
+void RunWatchingTheFolder(std::shared_ptr<QuorvelServiceJob> job) {
+    CString error;
+    const bool ok = job->work(
+        [](const CString& line) { gSeenAtLines.emplace_back(line, ListFolder(gWatchedFolder)); }, error);
+    job->finish(ok, error);
+}
+
+// While the engine writes a backup, a kill or the program's end would cut it short: the file it
+// writes is never one that the restore's list offers. It takes its own name once the engine has
+// reported it complete, before the sweep that follows, and nothing else stays in the folder.
+TEST_F(BackupTest, ABackupIsOfferedForRestoreOnlyOnceComplete) {
+    const std::string testServer = Env("FB_TEST_SERVER");
+    struct Case {
+        const char* what;
+        bool onServer;
+    } const cases[] = {{"embedded", false}, {"streamed from a server", true}};
+    gWatchedFolder = data.File("Zaloha");
+    SetServiceJobRunner(RunWatchingTheFolder);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.onServer && testServer.empty())
+            continue; // no loopback server: the embedded case only
+        if (c.onServer)
+            MakeDatabase(testServer, Env("FB_TEST_DIR") + "/dokoncena_" + std::to_string(getpid()) + ".fdb");
+        else
+            MakeDatabase();
+        fs::remove_all(gWatchedFolder);
+        gSeenAtLines.clear();
+        EXPECT_EQ(0, Backup());
+        bool sweepSeen = false;
+        for (const auto& [line, files] : gSeenAtLines) {
+            if (line == "Údržba databáze") {
+                sweepSeen = true;
+                EXPECT_EQ(std::vector<std::string>{fs::path(BackupPath()).filename().string()}, files.all)
+                    << "the backup has its name when the sweep begins";
+            } else if (!sweepSeen) {
+                EXPECT_TRUE(files.offered.empty())
+                    << "offered while the engine wrote \"" << line.GetString() << "\": " << files.offered[0];
+            }
+        }
+        if (!c.onServer) {
+            EXPECT_GT(gSeenAtLines.size(), 10u) << "the embedded engine tells its lines as it writes";
+        }
+        EXPECT_TRUE(sweepSeen) << "the backup sweeps after it";
+        EXPECT_EQ(std::vector<std::string>{fs::path(BackupPath()).filename().string()},
+                  ListFolder(gWatchedFolder).all);
+        EXPECT_GT(fs::file_size(BackupPath()), 1000u);
+        store.reset();
+        if (c.onServer) {
+            db->Connect();
+            db->Drop();
+            db.reset();
+        }
+    }
+}
+
+// A backup that the engine completed but that cannot take its name (a folder has it) fails with a
+// box that names the file; its unfinished file is removed and what had the name stays.
+TEST_F(BackupTest, ABackupThatCannotTakeItsNameFailsAndLeavesNothing) {
+    MakeDatabase();
+    fs::create_directories(BackupPath());
+    std::ofstream(BackupPath() + "/soubor") << "x";
+    responder.Answer(u8"Zálohování dat se nezdařilo.\n\nZálohu nelze uložit do souboru " + BackupPath() + ".",
+                     IDOK);
+    EXPECT_EQ(0, Backup());
+    EXPECT_EQ(std::vector<std::string>{fs::path(BackupPath()).filename().string()},
+              ListFolder(data.File("Zaloha")).all);
+    EXPECT_TRUE(fs::is_regular_file(BackupPath() + "/soubor"));
+}
+
 TEST_F(BackupTest, BadInputsGiveTheirCodesAndBoxes) {
     MakeDatabase();
     std::ofstream(data.File("soubor")) << "x";
@@ -250,7 +350,12 @@ TEST_F(BackupTest, ABackupOnAFullDiskSaysSoInCzechAndLeavesNoFile) {
                 db->Connect();
                 db->Drop();
             }
-            return fs::exists(BackupPath()) ? 5 : 0;
+            // Nothing of the backup stays, under its own name or the unfinished one (the disk's
+            // filler may).
+            for (const std::string& name : ListFolder(folder).all)
+                if (name.rfind("Zaloha_Fakt_", 0) == 0)
+                    return 5;
+            return 0;
         });
         if (result == -1)
             GTEST_SKIP() << "no private mount on this system";

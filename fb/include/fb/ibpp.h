@@ -173,7 +173,8 @@ Database DatabaseFactory(const std::string& server, const std::string& database,
 // attaches to or creates a database file, on the thread that does it; an empty function ends it.
 void SetEmbeddedAttachObserver(std::function<void(const std::string& utf8Path)> observer);
 
-// True when every database this process attached to or created has been detached again, and no
+// True when every database this process attached to or created, and every service manager it
+// attached to (a backup, a sweep, a validation runs on one), has been detached again, and no
 // detach failed (a failed detach means the engine or the server had closed it under the process).
 bool EveryDatabaseDetached();
 

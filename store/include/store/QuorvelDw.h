@@ -583,6 +583,8 @@ public:
     // Backs the store's database up into "%s\%s_%d_%s.FBK" of the folder, the name, today and
     // the time, through the engine's services: 0 running in its progress window, 1 declined,
     // 2 the service refused to start, 3 database file not found, 4 folder not found or not made.
+    // The file has that name only once the engine reported the backup complete; until then it is
+    // written as "<name>.part", which a failed backup removes.
     int BackupDatabase(CString folder, CString name, bool remote);
     // Restores a picked backup into a new file beside the database, checks it and swaps it in
     // (the old file is kept): 0 running in its progress window, 1 declined or no file picked,
