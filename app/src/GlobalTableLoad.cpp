@@ -237,7 +237,7 @@ bool LoadGlobalTables(GlobalTables& tables, GlobalSettings& settings, const CStr
     // A table that read as damaged (its box shown): nothing is upgraded, no window opens on it.
     if (DamagedDatabaseToldInThisAction())
         return false;
-    RunSchemaUpgrades(tables);
+    RunSchemaUpgrades(tables, progress);
     RunLoadUpgrades(tables, true);
     return true;
 }

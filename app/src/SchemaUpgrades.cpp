@@ -452,8 +452,9 @@ void AddSettledAdvanceRows(GlobalTables& tables) {
 namespace {
 
 // Adds MENAZALOHY at the position unless the table has it, and gives each row without a currency
-// the one of its invoice: true when the table's column or rows changed.
-bool AddAdvanceCurrency(Upgrade& u, const char* table, int position) {
+// the one of its invoice, the step's text shown meanwhile: true when the table's column or rows
+// changed.
+bool AddAdvanceCurrency(Upgrade& u, const char* table, int position, const ProgressFn& progress) {
     if (!u.admin.RelationExists(table))
         return false;
     const bool had = u.admin.ColumnPosition(table, "MENAZALOHY") >= 0;
@@ -464,23 +465,34 @@ bool AddAdvanceCurrency(Upgrade& u, const char* table, int position) {
     if (!u.admin.Query(CString("SELECT FIRST 1 1 FROM ") + table + " WHERE MENAZALOHY IS NULL", {}, any) ||
         any.empty())
         return !had;
-    // Of several invoices of the number (other series), the one of the advance's amount first.
+    if (progress)
+        progress("Doplňuji měny záloh");
+    // An advance's document names the invoice whose number prints as it. The document becomes
+    // that number once, on the advance's side (a text the number does not print as, or no number
+    // at all, names none), and the book is read through the index of its numbers. Of several
+    // invoices of the number (other series), the one of the advance's amount first.
     const CString fill =
-        CString("UPDATE ") + table +
-        " A SET MENAZALOHY = COALESCE((SELECT FIRST 1 LEFT(NULLIF(TRIM(K.MENA), ''), 255) FROM KNIHAFAKTUR K "
-        "WHERE CAST(K.CISLOFA AS VARCHAR(20)) = TRIM(A.DOKLADZALOHY) ORDER BY IIF(ABS(K.CELKEMKUHRADE - "
-        "A.CASTKAZALOHY) < 0.005, 0, 1), K.INDEXZAZNAMU), (SELECT FIRST 1 LEFT(TRIM(P.NARODNIMENA), 255) "
-        "FROM "
-        "PARAMFAKTURA P ORDER BY P.INDEXZAZNAMU), '') WHERE A.MENAZALOHY IS NULL";
+        CString("EXECUTE BLOCK AS DECLARE DOKLAD VARCHAR(255); DECLARE CASTKA TYPE OF COLUMN ") + table +
+        ".CASTKAZALOHY; DECLARE CISLO INTEGER; DECLARE NARODNI VARCHAR(255); BEGIN SELECT FIRST 1 "
+        "LEFT(TRIM(P.NARODNIMENA), 255) FROM PARAMFAKTURA P ORDER BY P.INDEXZAZNAMU INTO "
+        ":NARODNI; FOR SELECT TRIM(DOKLADZALOHY) AS DOKLAD, CASTKAZALOHY FROM " +
+        table +
+        " WHERE MENAZALOHY IS NULL INTO :DOKLAD, :CASTKA AS CURSOR ZALOHA DO BEGIN CISLO = NULL; "
+        "BEGIN CISLO = CAST(DOKLAD AS INTEGER); WHEN ANY DO CISLO = NULL; END IF (CAST(CISLO AS "
+        "VARCHAR(20)) IS DISTINCT FROM DOKLAD) THEN CISLO = NULL; UPDATE " +
+        table +
+        " SET MENAZALOHY = COALESCE((SELECT FIRST 1 LEFT(NULLIF(TRIM(K.MENA), ''), 255) FROM "
+        "KNIHAFAKTUR K WHERE K.CISLOFA = :CISLO ORDER BY IIF(ABS(K.CELKEMKUHRADE - :CASTKA) < "
+        "0.005, 0, 1), K.INDEXZAZNAMU), :NARODNI, '') WHERE CURRENT OF ZALOHA; END END";
     return u.Commit({{fill, {}}}, -1) || !had;
 }
 
 } // namespace
 
-void AddAdvanceCurrencies(GlobalTables& tables) {
+void AddAdvanceCurrencies(GlobalTables& tables, const ProgressFn& progress) {
     Upgrade u(tables);
-    AddAdvanceCurrency(u, "VYUCTOVANEZALOHY", 9);  // after the settling row
-    if (AddAdvanceCurrency(u, "EVIDENCEZALOH", 6)) // after the amount
+    AddAdvanceCurrency(u, "VYUCTOVANEZALOHY", 9, progress);  // after the settling row
+    if (AddAdvanceCurrency(u, "EVIDENCEZALOH", 6, progress)) // after the amount
         u.Reload({tables.gStoreEvidenceZaloh});
 }
 
@@ -623,7 +635,7 @@ void UpgradePrintTexts2026(GlobalTables& tables) {
         u.Reload({tables.gPrintTexts});
 }
 
-void RunSchemaUpgrades(GlobalTables& tables) {
+void RunSchemaUpgrades(GlobalTables& tables, const ProgressFn& progress) {
     if (!tables.gFbManager)
         return;
     UpgradeReverseCharge2012(tables);
@@ -640,7 +652,7 @@ void RunSchemaUpgrades(GlobalTables& tables) {
     UpgradeAutomaticSweepOff(tables);
     CreateBookingTables(tables);
     AddSettledAdvanceRows(tables);
-    AddAdvanceCurrencies(tables);
+    AddAdvanceCurrencies(tables, progress);
     CreateKeyIndexes(tables);
     GiveSettledAdvancesTheirRows(tables);
     UpgradePrintTexts2026(tables);

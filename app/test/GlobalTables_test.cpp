@@ -190,6 +190,35 @@ TEST_F(GlobalTablesTest, TheLoadOpensEveryMemberWithTheTemplatesRowsAndShowsItsP
     EXPECT_EQ(expected, progress);
 }
 
+// An advance of an earlier build without its currency: the splash says that the currencies are
+// being filled before the fill writes them (the advance still has none when the text shows), and
+// the register's store then shows its invoice's currency. A load with nothing to fill shows no
+// such text (the test above).
+TEST_F(GlobalTablesTest, AdvancesWithoutTheirCurrencyShowTheFillOnTheSplashBeforeItRuns) {
+    Exec("INSERT INTO KNIHAFAKTUR (CISLOFA, RADAFA, MENA, CELKEMKUHRADE, INDEXZAZNAMU) VALUES (24000001, "
+         "'FA', "
+         "'EUR', 100, 1000)");
+    Exec("INSERT INTO EVIDENCEZALOH (DOKLADZALOHY, CASTKAZALOHY, INDEXZAZNAMU) VALUES ('24000001', 100, "
+         "1000)");
+    Detach();
+    int withoutCurrency = -1;
+    ASSERT_TRUE(LoadGlobalTables(tables, settings, Local(), Warehouse(), [&](const CString& text) {
+        progress.push_back(Utf8(text));
+        if (progress.back() == u8"Doplňuji měny záloh") {
+            withoutCurrency = Count("SELECT COUNT(*) FROM EVIDENCEZALOH WHERE MENAZALOHY IS NULL");
+            Detach();
+        }
+    }));
+    ASSERT_GE(progress.size(), 2u);
+    EXPECT_EQ(u8"Načítám lokální nastavení stanice", progress[progress.size() - 2]);
+    EXPECT_EQ(u8"Doplňuji měny záloh", progress.back());
+    EXPECT_EQ(1, withoutCurrency);
+    const int position = tables.gStoreEvidenceZaloh->FindPosition(1000);
+    ASSERT_GE(position, 0);
+    EXPECT_EQ("EUR", tables.gStoreEvidenceZaloh->GetRecordTexts(position)[6].str());
+    EXPECT_TRUE(responder.Boxes().empty());
+}
+
 TEST_F(GlobalTablesTest, ADroppedTableLeavesAnEmptyStoreThatRefusesWritesAndTheLoadGoesOn) {
     struct Case {
         const char* table;

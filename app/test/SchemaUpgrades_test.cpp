@@ -321,6 +321,12 @@ TEST_F(UpgradeTest, OlderAdvancesGetTheCurrencyOfTheirInvoiceInTheBookElseTheNat
         {"its invoice's code with blanks", "EVIDENCEZALOH", 55, "2024005", 80, "EUR"},
         {"settled, its invoice in EUR", "VYUCTOVANEZALOHY", 56, "2024001", 217.80, "EUR"},
         {"settled, no invoice of its number", "VYUCTOVANEZALOHY", 57, "2024009", 10, "HUF"},
+        // The document names the invoice whose number prints as it, and no other.
+        {"its invoice's number with blanks around", "EVIDENCEZALOH", 58, " 2024001 ", 217.80, "EUR"},
+        {"its invoice's number with a leading zero", "EVIDENCEZALOH", 59, "02024001", 217.80, "HUF"},
+        {"its invoice's number with decimals", "EVIDENCEZALOH", 60, "2024001.0", 217.80, "HUF"},
+        {"a number past the numbers' range", "EVIDENCEZALOH", 61, "99999999999", 10, "HUF"},
+        {"a document that is no number", "EVIDENCEZALOH", 62, "ZF-2024001", 10, "HUF"},
     };
     for (const auto& c : cases)
         fbtest::Exec(Db(),
@@ -358,6 +364,36 @@ TEST_F(UpgradeTest, OlderAdvancesGetTheCurrencyOfTheirInvoiceInTheBookElseTheNat
     RunSchemaUpgrades(tables);
     EXPECT_TRUE(responder.Boxes().empty());
     EXPECT_EQ(written, Query(currencies));
+}
+
+// The fill of the advances' currencies reads the book through the index of its numbers: the rows
+// the engine reads of KNIHAFAKTUR in table order (its statistics of the open database, kept while
+// the test's own attachment stays) come to less than one pass over the book, not one pass per
+// advance. The values are those of an advance whose document prints as its invoice's number.
+TEST_F(UpgradeTest, TheCurrencyFillReadsTheBookByItsNumbersNotOncePerAdvance) {
+    const int invoices = 400, advances = 40;
+    fbtest::Exec(Db(),
+                 "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= " + std::to_string(invoices) +
+                     ") DO BEGIN INSERT INTO KNIHAFAKTUR (CISLOFA, RADAFA, MENA, CELKEMKUHRADE, "
+                     "INDEXZAZNAMU) VALUES (24000000 + :I, 'FA', IIF(MOD(:I, 2) = 0, 'EUR', 'CZK'), 100, "
+                     ":I + 1000); I = I + 1; END END");
+    fbtest::Exec(Db(),
+                 "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= " + std::to_string(advances) +
+                     ") DO BEGIN INSERT INTO EVIDENCEZALOH (DOKLADZALOHY, CASTKAZALOHY, INDEXZAZNAMU) "
+                     "VALUES (24000000 + :I * 7, 100, :I + 1000); I = I + 1; END END");
+    const std::string bookReads =
+        "SELECT R.MON$RECORD_SEQ_READS FROM MON$TABLE_STATS T JOIN MON$RECORD_STATS R ON R.MON$STAT_ID = "
+        "T.MON$RECORD_STAT_ID WHERE T.MON$STAT_GROUP = 0 AND T.MON$TABLE_NAME = 'KNIHAFAKTUR'";
+    const auto reads = [&] {
+        const std::string value = fbtest::Scalar(Db(), bookReads);
+        return value == "<none>" ? 0L : std::stol(value);
+    };
+    const long before = reads();
+    AddAdvanceCurrencies(tables);
+    EXPECT_LT(reads() - before, invoices);
+    EXPECT_TRUE(responder.Boxes().empty());
+    EXPECT_EQ((std::vector<std::vector<std::string>>{{"20", "EUR"}, {"20", "CZK"}}),
+              Query("SELECT COUNT(*), MENAZALOHY FROM EVIDENCEZALOH GROUP BY MENAZALOHY ORDER BY 2 DESC"));
 }
 
 TEST(SettledAdvanceRows, ARowNamesTheAdvancesDocumentAsAnAdvanceRowWritesIt) {

@@ -8,6 +8,7 @@
 // after every statement of the step succeeded, so a step that failed half-way keeps "Ne" and
 // completes at the next start. A refused statement is shown in its box; the chain goes
 // on and never stops the start-up. GUI thread.
+#include "app/GlobalTableLoad.h"
 #include "app/GlobalTables.h"
 
 namespace QuorvelUniDLL {
@@ -18,8 +19,9 @@ namespace QuorvelUniDLL {
 // UpgradeVatRates2024 (after the 2014 step, whose second reduced rate it ends),
 // UpgradeAutomaticSweepOff, CreateBookingTables, AddSettledAdvanceRows, AddAdvanceCurrencies,
 // CreateKeyIndexes, then
-// GiveSettledAdvancesTheirRows, UpgradePrintTexts2026, CreateActionKeyTable.
-void RunSchemaUpgrades(GlobalTables& tables);
+// GiveSettledAdvancesTheirRows, UpgradePrintTexts2026, CreateActionKeyTable. A long step shows
+// what it does through progress (when given).
+void RunSchemaUpgrades(GlobalTables& tables, const ProgressFn& progress = {});
 
 // The steps the data load runs after the chain (the company switch runs the first three).
 void RunLoadUpgrades(GlobalTables& tables, bool stationSteps);
@@ -46,9 +48,10 @@ void CreateBookingTables(GlobalTables& tables);
 void AddSettledAdvanceRows(GlobalTables& tables);
 // The currency of each advance (MENAZALOHY of EVIDENCEZALOH and VYUCTOVANEZALOHY) where the tables
 // were made without it; a row without one gets the currency of the invoice of its number in the
-// book, else the national currency (PARAMFAKTURA), and the register's store is read again. No
-// guard: one look-up per table when every row has its currency.
-void AddAdvanceCurrencies(GlobalTables& tables);
+// book, else the national currency (PARAMFAKTURA), and the register's store is read again; while
+// rows are filled, progress (when given) shows "Doplňuji měny záloh". Each table's fill is one
+// statement in one transaction. No guard: one look-up per table when every row has its currency.
+void AddAdvanceCurrencies(GlobalTables& tables, const ProgressFn& progress = {});
 // A descending index on the key of every table that has none (no guard: one query when all have
 // it).
 void CreateKeyIndexes(GlobalTables& tables);
