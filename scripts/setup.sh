@@ -60,7 +60,7 @@ packages=(
     libhpdf-dev zlib1g-dev libcrypt-dev libicu-dev
     fonts-liberation2
     googletest libgtest-dev libgmock-dev libbenchmark-dev
-    poppler-utils python3 xdg-utils
+    poppler-utils python3
 )
 [ "$want_server" = 1 ] && packages+=(firebird3.0-server)
 [ "$want_screen" = 1 ] && packages+=(xvfb x11-utils imagemagick)
