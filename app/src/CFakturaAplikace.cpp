@@ -27,6 +27,7 @@
 #include "store/DateInt.h"
 #include "store/EngineSession.h"
 #include "store/QuorvelConf.h"
+#include "store/QuorvelServiceJob.h"
 #include "ui/FrameworkIcons.h"
 #include "ui/QuorvelNotifyCode.h"
 
@@ -111,6 +112,11 @@ void CFakturaAplikace::CloseSplash() {
 
 BOOL CFakturaAplikace::InitInstance() {
     plat::SetEndRequestHandler([this] { EndOnRequest(); });
+    // A restore that the last run left untold is told before anything else.
+    UINT restoreIcon = 0;
+    const CString restoreNotice = TakeRestoreNotice(&restoreIcon);
+    if (!restoreNotice.IsEmpty())
+        MessageBox(nullptr, restoreNotice, "Obnova dat", MB_OK | restoreIcon);
     if (!startNotice.IsEmpty())
         MessageBox(nullptr, startNotice, kProgramCaption, MB_OK | MB_ICONEXCLAMATION);
     gGlobParamFileName = SettingsFileName();

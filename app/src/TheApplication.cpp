@@ -10,6 +10,7 @@
 #include "plat/ui.h"
 #include "store/EngineLockFolder.h"
 #include "store/EngineSession.h"
+#include "store/QuorvelServiceJob.h"
 
 namespace QuorvelUniDLL {
 
@@ -39,6 +40,7 @@ int RunQuorvel(int argc, char** argv, const CString& startNotice) {
             EndWithoutEngine(1);
         plat::WaitForBackgroundWork();
         gApp.ReleaseGlobalTables();
+        CompletePendingRestore();
         if (IBPP::EveryDatabaseDetached())
             EndEngineSession();
         EndWithoutEngine(1);
@@ -49,6 +51,8 @@ int RunQuorvel(int argc, char** argv, const CString& startNotice) {
     if (IBPP::AnAttachHangs())
         EndWithoutEngine(gApp.endStatus != 0 ? gApp.endStatus : result);
     gApp.ReleaseGlobalTables();
+    // A restore whose engine finished while the program was ending is completed as the user asked.
+    CompletePendingRestore();
     // The marker goes only after every database was closed cleanly; otherwise the next start
     // validates the databases it lists.
     if (IBPP::EveryDatabaseDetached())

@@ -1,5 +1,8 @@
 // The services API: users of the security database, backup and restore by the engine itself,
 // validation, sweep and the sweep interval.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -289,10 +292,26 @@ private:
 
     // A file of this process that a streamed backup writes or a streamed restore reads.
     struct LocalFile {
-        LocalFile(const std::string& path, const char* mode, const char* context)
-            : handle(std::fopen(plat::Cp1250ToUtf8(path).c_str(), mode)) {
+        LocalFile(const std::string& path, const char* mode, const char* context) : handle(Open(path, mode)) {
             if (!handle)
                 throw LocalFileError(context, "cannot open the file " + path, errno);
+        }
+        // A file written is never reached through a link, and a new one is its owner's only.
+        static std::FILE* Open(const std::string& path, const char* mode) {
+            const std::string native = plat::Cp1250ToUtf8(path);
+            if (mode[0] != 'w')
+                return std::fopen(native.c_str(), mode);
+            const int fd =
+                ::open(native.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+            if (fd < 0)
+                return nullptr;
+            std::FILE* file = ::fdopen(fd, mode);
+            if (!file) {
+                const int error = errno;
+                ::close(fd);
+                errno = error;
+            }
+            return file;
         }
         ~LocalFile() {
             if (handle)

@@ -33,11 +33,9 @@ check_backups() {
 
 # No engine marker stays, and the company database validates clean.
 check_database() {
-    local report
     [ ! -e "$work/data/quorvel-engine.open" ] || fail "the engine marker stayed: a database was not closed"
-    report=$(gfix -v -full -n -user SYSDBA "$db" 2>&1) || fail "the company database does not validate: $report"
-    [ -z "$report" ] || fail "the validation of the company database reports: $report"
-    log "ok: no engine marker, the company database validates clean"
+    expect_validates "$db"
+    log "ok: no engine marker"
 }
 
 step "the program on a new data folder, ended: its company database"
@@ -48,16 +46,7 @@ db=$(company_database)
 [ -n "$db" ] || fail "no company database in $work/data"
 
 step "$addresses addresses in the company database: its backup takes seconds"
-printf '%s\n' 'SET TERM ^;' \
-    "EXECUTE BLOCK AS DECLARE I INTEGER = 1; DECLARE B INTEGER; BEGIN
-       SELECT COALESCE(MAX(INDEXZAZNAMU), 0) FROM ADRESY INTO :B;
-       WHILE (I <= $addresses) DO BEGIN
-         INSERT INTO ADRESY (NAZEVFIRMY, ICO, JMENOPRIJMENI, ULICECISLODOMU, PSCODB, OBEC, INDEXZAZNAMU)
-         VALUES ('Odběratel ' || :I, :I, 'Jan Novák', 'Příčná ' || :I, '11000', 'Praha', :B + :I);
-         I = I + 1;
-       END
-     END^" 'SET TERM ;^' 'COMMIT;' | isql-fb -q -user SYSDBA -charset UTF8 "$db" ||
-    fail "the addresses could not be added"
+add_addresses "$addresses" "$db"
 expect_eq "the addresses" "$(sql "SELECT COUNT(*) FROM ADRESY WHERE NAZEVFIRMY STARTING WITH 'Odběratel '")" "$addresses"
 
 # From right after Ano, while the engine writes the backup, to the sweep after it.

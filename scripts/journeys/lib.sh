@@ -695,3 +695,26 @@ typed_ahead_customer() {
     keys Escape # no further new record
     wait_active '^Adresář odběratelů$'
 }
+
+# Adds the number of addresses to the company database given (the program not running), so that
+# its backup or restore takes seconds.
+add_addresses() {
+    printf '%s\n' 'SET TERM ^;' \
+        "EXECUTE BLOCK AS DECLARE I INTEGER = 1; DECLARE B INTEGER; BEGIN
+           SELECT COALESCE(MAX(INDEXZAZNAMU), 0) FROM ADRESY INTO :B;
+           WHILE (I <= $1) DO BEGIN
+             INSERT INTO ADRESY (NAZEVFIRMY, ICO, JMENOPRIJMENI, ULICECISLODOMU, PSCODB, OBEC, INDEXZAZNAMU)
+             VALUES ('Odběratel ' || :I, :I, 'Jan Novák', 'Příčná ' || :I, '11000', 'Praha', :B + :I);
+             I = I + 1;
+           END
+         END^" 'SET TERM ;^' 'COMMIT;' | isql-fb -q -user SYSDBA -charset UTF8 "$2" ||
+        fail "the addresses could not be added"
+}
+
+# The database given validates clean (the program not running).
+expect_validates() {
+    local report
+    report=$(gfix -v -full -n -user SYSDBA "$1" 2>&1) || fail "the database $(basename "$1") does not validate: $report"
+    [ -z "$report" ] || fail "the validation of the database $(basename "$1") reports: $report"
+    log "ok: the database $(basename "$1") validates clean"
+}

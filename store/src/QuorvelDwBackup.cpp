@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <functional>
+#include <map>
 #include <mutex>
 
 #include "fb/ibpp.h"
@@ -178,31 +180,282 @@ bool RunWithLines(const IBPP::Service& service, const QuorvelServiceJob::LineSin
     }
 }
 
-// What a backup file is named while the engine writes it: its own name with this suffix, which the
-// restore's file list (*.FBK) does not offer. A backup cut short (a failure, the program's end, a
-// kill, a full disk) is never taken for one.
+// What a backup file is named while the engine writes it: its own name, a random part and this
+// suffix, which the restore's file list (*.FBK) does not offer. A backup cut short (a failure, the
+// program's end, a kill, a full disk) is never taken for one.
 const char kUnfinishedBackupSuffix[] = ".part";
 
-// Gives the finished backup its own name: owner-only, on the disk, then renamed over whatever had
-// the name. False when the name cannot be taken.
-bool TakeBackupName(const std::string& unfinished, const std::string& native) {
-    const int fd = ::open(unfinished.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+// The file that one backup writes until it is complete: created by this process, exclusively.
+struct UnfinishedBackup {
+    std::string path; // native
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+
+// Creates "<native>.XXXXXX.part" for one backup alone, owner-only: no other backup, and no link
+// planted at a name beforehand, shares it. False when it cannot be made.
+bool CreateUnfinishedBackup(const std::string& native, UnfinishedBackup& created) {
+    std::string path = native + ".XXXXXX" + kUnfinishedBackupSuffix;
+    const int fd = ::mkostemps(&path[0], static_cast<int>(sizeof kUnfinishedBackupSuffix - 1), O_CLOEXEC);
     if (fd < 0)
         return false;
-    const bool synced = ::fchmod(fd, 0600) == 0 && ::fsync(fd) == 0;
-    if (::close(fd) != 0 || !synced)
+    struct stat st;
+    const bool ok = ::fchmod(fd, 0600) == 0 && ::fstat(fd, &st) == 0;
+    if (::close(fd) != 0 || !ok) {
+        ::unlink(path.c_str());
         return false;
-    return ::rename(unfinished.c_str(), native.c_str()) == 0;
+    }
+    created.path = path;
+    created.device = st.st_dev;
+    created.inode = st.st_ino;
+    return true;
 }
 
-// Makes the backup file empty and readable by its owner only before the engine or the stream
-// writes into it (both keep the mode of a file that exists); false when it cannot be made.
-bool PrepareBackupFile(const std::string& native) {
-    const int fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+// Renames the file to a name that no file has: a file that has the name is never replaced
+// (errno EEXIST then).
+bool RenameWithoutReplacing(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // A file system without that rename: the name is taken by an empty file made exclusively,
+    // which the backup then replaces.
+    const int fd = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return false;
-    const bool ok = ::fchmod(fd, 0600) == 0;
-    return ::close(fd) == 0 && ok;
+    ::close(fd);
+    if (::rename(from.c_str(), to.c_str()) == 0)
+        return true;
+    const int error = errno;
+    ::unlink(to.c_str());
+    errno = error;
+    return false;
+}
+
+// "<stem>_<n>.FBK" for "<stem>.FBK": the n-th name of backups made in one second.
+std::string NumberedBackupName(const std::string& native, int n) {
+    const size_t dot = native.find_last_of('.');
+    const size_t sep = native.find_last_of('/');
+    const bool extension = dot != std::string::npos && (sep == std::string::npos || dot > sep);
+    const std::string stem = extension ? native.substr(0, dot) : native;
+    return stem + "_" + std::to_string(n) + (extension ? native.substr(dot) : std::string());
+}
+
+// Gives the finished backup a name: the file the engine wrote (still the one this backup created,
+// not a link or another file put in its place) is made owner-only and synced, then takes the
+// backup's own name, or when another backup has that name, the first free numbered one. The name
+// taken (native), or empty when none could be.
+std::string TakeBackupName(const UnfinishedBackup& unfinished, const std::string& native) {
+    const int fd = ::open(unfinished.path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return std::string();
+    struct stat st;
+    const bool own = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == unfinished.device &&
+                     st.st_ino == unfinished.inode;
+    const bool synced = own && ::fchmod(fd, 0600) == 0 && ::fsync(fd) == 0;
+    if (::close(fd) != 0 || !synced)
+        return std::string();
+    const int kNames = 100;
+    for (int n = 1; n <= kNames; ++n) {
+        const std::string name = n == 1 ? native : NumberedBackupName(native, n);
+        if (RenameWithoutReplacing(unfinished.path, name))
+            return name;
+        if (errno != EEXIST)
+            break;
+    }
+    return std::string();
+}
+
+// The files of one restore: the company database, the new file that the engine restores into
+// beside it and the name that the old file is kept under.
+struct RestoreFiles {
+    CString server, user, password, databaseFile, enginePath, newFile, keptFile;
+};
+
+// A restore whose outcome is still owed: its engine work and then its completion.
+struct PendingRestore {
+    RestoreFiles files;
+    bool workEnded = false;
+    bool workOk = false;
+    CString workError;
+};
+
+std::mutex gPendingMutex;
+std::shared_ptr<PendingRestore> gPendingRestore;
+
+// The restore whose completion is owed, taken by the one that completes it (the job's finish or
+// the program's end), or null when none is owed.
+std::shared_ptr<PendingRestore> TakePendingRestore() {
+    std::lock_guard<std::mutex> lock(gPendingMutex);
+    return std::move(gPendingRestore);
+}
+
+// The record of a restore in the data folder: "key=value" lines (code page 1250; a line break or
+// a backslash of a value written as "\n" or "\\"): stav (the state below), server, databaze,
+// obnova, puvodni (the files), zprava (what the next start tells) and hotovo (1 when the restore was
+// completed).
+const char kRestoreRecordName[] = "obnova_dat.txt";
+const char kRestoreBegun[] = "zahajena";    // the engine restores into the new file
+const char kRestoreRestored[] = "obnovena"; // the new file is whole; the swap is owed
+const char kRestoreTold[] = "dokoncena";    // the outcome is known: zprava tells it
+
+std::string RestoreRecordPath() {
+    return plat::DataFolder() + "/" + kRestoreRecordName;
+}
+
+std::string EscapeRecordValue(const CString& value) {
+    std::string out;
+    for (char c : value.str()) {
+        if (c == '\\')
+            out += "\\\\";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c != '\r')
+            out += c;
+    }
+    return out;
+}
+
+CString UnescapeRecordValue(const std::string& value) {
+    std::string out;
+    for (size_t i = 0; i < value.size(); ++i) {
+        if (value[i] == '\\' && i + 1 < value.size()) {
+            ++i;
+            out += value[i] == 'n' ? '\n' : value[i];
+        } else {
+            out += value[i];
+        }
+    }
+    return CString(out.c_str());
+}
+
+bool WriteRestoreRecord(const char* state, const RestoreFiles& files, const CString& message = CString(),
+                        bool completed = false) {
+    std::string text =
+        std::string("stav=") + state + "\nserver=" + EscapeRecordValue(files.server) +
+        "\ndatabaze=" + EscapeRecordValue(files.enginePath) + "\nobnova=" + EscapeRecordValue(files.newFile) +
+        "\npuvodni=" + EscapeRecordValue(files.keptFile) + "\nzprava=" + EscapeRecordValue(message) +
+        "\nhotovo=" + (completed ? "1" : "0") + "\n";
+    return plat::WriteFileAtomically(plat::FromUtf8(RestoreRecordPath()), text, 0600);
+}
+
+bool ReadRestoreRecord(std::map<std::string, CString>& record) {
+    std::ifstream in(RestoreRecordPath(), std::ios::binary);
+    if (!in)
+        return false;
+    std::string line;
+    while (std::getline(in, line)) {
+        const size_t eq = line.find('=');
+        if (eq != std::string::npos)
+            record[line.substr(0, eq)] = UnescapeRecordValue(line.substr(eq + 1));
+    }
+    return true;
+}
+
+void RemoveRestoreRecord() {
+    ::unlink(RestoreRecordPath().c_str());
+}
+
+bool Exists(const std::string& native) {
+    struct stat st;
+    return !native.empty() && ::lstat(native.c_str(), &st) == 0;
+}
+
+// The restored database gets the permissions of the company database it replaces (the engine
+// makes its files readable by its group). A server's file that this process cannot change stays
+// as the server made it.
+bool GiveDatabaseMode(const RestoreFiles& files) {
+    const std::string newNative = plat::Cp1250ToUtf8(files.newFile.str());
+    const std::string oldNative = plat::Cp1250ToUtf8(files.enginePath.str());
+    struct stat old;
+    if (::stat(oldNative.c_str(), &old) != 0)
+        return !files.server.IsEmpty();
+    const int fd = ::open(newNative.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return !files.server.IsEmpty();
+    const bool changed = ::fchmod(fd, old.st_mode & 07777) == 0;
+    ::close(fd);
+    return changed || !files.server.IsEmpty();
+}
+
+// What a restore's completion came to: the result line, the box that tells it, and whether the
+// database was replaced (the program must then end).
+struct RestoreOutcome {
+    CString line, boxText, caption;
+    UINT icon = MB_ICONWARNING;
+    bool completed = false;
+};
+
+// Completes a restore whose engine work ended: checks the new file, swaps it in when no other
+// station is attached and keeps the old file; on any failure removes the new file. Shows nothing.
+RestoreOutcome CompleteRestore(const RestoreFiles& f, bool ok, const CString& workError) {
+    RestoreOutcome outcome;
+    outcome.caption = kRestoreCaption;
+    CString error = workError;
+    const std::string newNative = plat::Cp1250ToUtf8(f.newFile.str());
+    const std::string oldNative = plat::Cp1250ToUtf8(f.enginePath.str());
+    const std::string keptNative = plat::Cp1250ToUtf8(f.keptFile.str());
+    int others = 0;
+    if (ok) {
+        try {
+            IBPP::Database restored = IBPP::DatabaseFactory(f.server.str(), f.newFile.str(), f.user.str(),
+                                                            f.password.str(), "", "", "");
+            restored->Connect();
+            CheckRestoredDatabase(restored);
+            restored->Disconnect();
+            DisconnectSharedDatabases(f.server, f.databaseFile);
+            IBPP::Database old = IBPP::DatabaseFactory(f.server.str(), f.enginePath.str(), f.user.str(),
+                                                       f.password.str(), "", "", "");
+            old->Connect();
+            others = CountOtherAttachments(old);
+            old->Disconnect();
+        } catch (const IBPP::Exception& e) {
+            ok = false;
+            error = ErrorText(e);
+        }
+    }
+    if (ok && others > 0) {
+        ::unlink(newNative.c_str());
+        outcome.line.Format(
+            "K databázi jsou připojeny jiné stanice (%d). Obnovu dat lze dokončit až po jejich "
+            "odpojení.",
+            others);
+    } else if (!ok) {
+        ::unlink(newNative.c_str());
+        outcome.line = error;
+    } else if (!f.server.IsEmpty() &&
+               (::access(newNative.c_str(), F_OK) != 0 || ::access(oldNative.c_str(), W_OK) != 0 ||
+                ::rename(oldNative.c_str(), keptNative.c_str()) != 0)) {
+        // A server's files that this process may not rename stay for its administrator.
+        outcome.line.Format(
+            "Obnovená data jsou na serveru v souboru %s. Po odpojení všech stanic jím nahraďte "
+            "soubor %s.",
+            f.newFile.GetString(), f.enginePath.GetString());
+        outcome.caption = "Obnova dat";
+        outcome.icon = MB_ICONINFORMATION;
+    } else if (f.server.IsEmpty() && ::rename(oldNative.c_str(), keptNative.c_str()) != 0) {
+        ::unlink(newNative.c_str());
+        outcome.line = "Původní databázi nelze přejmenovat, obnova dat se nezdařila.";
+    } else if (::rename(newNative.c_str(), oldNative.c_str()) != 0) {
+        ::rename(keptNative.c_str(), oldNative.c_str());
+        ::unlink(newNative.c_str());
+        outcome.line = "Obnovenou databázi nelze přesunout na místo původní, obnova dat se nezdařila.";
+    } else {
+        outcome.completed = true;
+        outcome.line.Format("Obnova dat byla dokončena, původní databáze je uložena v souboru %s.",
+                            f.keptFile.GetString());
+        outcome.boxText = "Po obnově dat je třeba aplikaci ukončit a znovu spustit.";
+        outcome.caption = "Obnova dat";
+        outcome.icon = MB_ICONINFORMATION;
+        return outcome;
+    }
+    outcome.boxText = outcome.line;
+    return outcome;
+}
+
+// What the next start tells of the outcome when no box told it.
+CString NextStartText(const RestoreOutcome& outcome) {
+    return outcome.completed ? outcome.line : "Obnova dat ze zálohy nebyla dokončena.\n\n" + outcome.line;
 }
 
 // The login the engine gets: the embedded engine checks no password and gives rights by the
@@ -283,11 +536,19 @@ int QuorvelDw::FbSql::BackupDatabase(CString folder, CString name, bool remote) 
         MessageBox(nullptr, text, kBackupCaption, MB_OK);
         return 2;
     }
-    // When it cannot be made, the engine's own attempt fails and says why.
     const std::string nativeFile = plat::Cp1250ToUtf8(localFile.str());
-    const CString unfinishedFile = localFile + kUnfinishedBackupSuffix;
-    const std::string nativeUnfinished = nativeFile + kUnfinishedBackupSuffix;
-    PrepareBackupFile(nativeUnfinished);
+    UnfinishedBackup unfinished;
+    if (!CreateUnfinishedBackup(nativeFile, unfinished)) {
+        try {
+            service->Disconnect();
+        } catch (const IBPP::Exception&) {
+        }
+        text.Format("Zálohování dat se nezdařilo.\n\nZálohu nelze uložit do souboru %s.",
+                    plat::ShownPath(localFile).GetString());
+        MessageBox(nullptr, text, kBackupCaption, MB_OK);
+        return 4;
+    }
+    const CString unfinishedFile = plat::FromUtf8(unfinished.path);
     auto job = std::make_shared<QuorvelServiceJob>();
     job->title = "Zálohování dat";
     const bool streamed = !serviceServer.IsEmpty();
@@ -296,9 +557,10 @@ int QuorvelDw::FbSql::BackupDatabase(CString folder, CString name, bool remote) 
     const bool sweep =
         !remote && !(server.IsEmpty() && EngineDatabaseOwesValidation(plat::Cp1250ToUtf8(database.str())));
     const CString roomNeeded = DatabaseSizeText(connection.get());
-    job->work = [service, database, localFile, unfinishedFile, nativeFile, nativeUnfinished, streamed, sweep,
-                 roomNeeded](const QuorvelServiceJob::LineSink& sink, CString& error) {
-        bool named = false;
+    // The name the backup took, which the result line tells: set by the work, read by finish.
+    auto taken = std::make_shared<std::string>();
+    job->work = [service, database, localFile, unfinishedFile, nativeFile, unfinished, streamed, sweep,
+                 roomNeeded, taken](const QuorvelServiceJob::LineSink& sink, CString& error) {
         const bool ok = RunWithLines(service, sink, error, localFile, roomNeeded, [&]() {
             if (streamed)
                 service->BackupToLocalFile(database.str(), unfinishedFile.str());
@@ -306,8 +568,8 @@ int QuorvelDw::FbSql::BackupDatabase(CString folder, CString name, bool remote) 
                 service->Backup(database.str(), unfinishedFile.str(), true);
             // The engine reported the backup complete: it takes its name before the sweep, which
             // may take long.
-            named = TakeBackupName(nativeUnfinished, nativeFile);
-            if (named && sweep) {
+            *taken = TakeBackupName(unfinished, nativeFile);
+            if (!taken->empty() && sweep) {
                 sink("Údržba databáze");
                 try {
                     service->Sweep(database.str());
@@ -316,17 +578,19 @@ int QuorvelDw::FbSql::BackupDatabase(CString folder, CString name, bool remote) 
                 }
             }
         });
-        if (ok && named)
+        if (ok && !taken->empty())
             return true;
-        ::unlink(nativeUnfinished.c_str());
+        taken->clear();
+        ::unlink(unfinished.path.c_str());
         if (ok)
             error.Format("Zálohu nelze uložit do souboru %s.", plat::ShownPath(localFile).GetString());
         return false;
     };
-    job->finish = [backupFile](bool ok, const CString& error) {
+    job->finish = [backupFile, nativeFile, taken](bool ok, const CString& error) {
         CString line;
         if (ok) {
-            line.Format("Záloha dat byla uložena do souboru %s.", plat::ShownPath(backupFile).GetString());
+            const CString savedAs = *taken == nativeFile ? backupFile : plat::FromUtf8(*taken);
+            line.Format("Záloha dat byla uložena do souboru %s.", plat::ShownPath(savedAs).GetString());
             return line;
         }
         line.Format("Zálohování dat se nezdařilo.\n\n%s", error.GetString());
@@ -371,10 +635,16 @@ int QuorvelDw::FbSql::RestoreDatabase(const CString& folder) {
         MessageBox(nullptr, text, kBackupCaption, MB_OK | MB_ICONWARNING);
         return 4;
     }
+    RestoreFiles files;
+    files.server = server;
+    files.user = user;
+    files.password = password;
+    files.databaseFile = databaseFile;
+    files.enginePath = enginePath;
     const DateInt today = TodayInt();
     const CString time = TimeStampText();
-    const CString newFile = SiblingFile(enginePath, "obnova", today, time);
-    const CString keptFile = SiblingFile(enginePath, "puvodni", today, time);
+    files.newFile = SiblingFile(enginePath, "obnova", today, time);
+    files.keptFile = SiblingFile(enginePath, "puvodni", today, time);
     const CString localBackup = plat::FromUtf8(plat::NativePath(backupFile));
 
     IBPP::Service service;
@@ -385,90 +655,116 @@ int QuorvelDw::FbSql::RestoreDatabase(const CString& folder) {
         MessageBox(nullptr, ErrorText(e), kRestoreCaption, MB_OK | MB_ICONWARNING);
         return 2;
     }
+    // From here until its outcome is told, the restore is on record for the next start.
+    auto pending = std::make_shared<PendingRestore>();
+    pending->files = files;
+    if (!WriteRestoreRecord(kRestoreBegun, files)) {
+        try {
+            service->Disconnect();
+        } catch (const IBPP::Exception&) {
+        }
+        text.Format("Obnovu dat nelze spustit: do souboru %s nelze zapisovat.",
+                    plat::ShownPath(plat::FromUtf8(RestoreRecordPath())).GetString());
+        MessageBox(nullptr, text, kRestoreCaption, MB_OK | MB_ICONWARNING);
+        return 2;
+    }
+    {
+        std::lock_guard<std::mutex> lock(gPendingMutex);
+        gPendingRestore = pending;
+    }
     auto job = std::make_shared<QuorvelServiceJob>();
     job->title = "Obnova dat ze zálohy";
     job->modal = true;
     const bool streamed = !server.IsEmpty();
-    job->work = [service, localBackup, newFile, streamed](const QuorvelServiceJob::LineSink& sink,
-                                                          CString& error) {
-        return RunWithLines(service, sink, error, newFile, CString(), [&]() {
+    job->work = [service, localBackup, files, streamed, pending](const QuorvelServiceJob::LineSink& sink,
+                                                                 CString& error) {
+        bool ok = RunWithLines(service, sink, error, files.newFile, CString(), [&]() {
             if (streamed)
-                service->RestoreFromLocalFile(localBackup.str(), newFile.str(), 0, true);
+                service->RestoreFromLocalFile(localBackup.str(), files.newFile.str(), 0, true);
             else
-                service->Restore(localBackup.str(), newFile.str(), 0, true);
+                service->Restore(localBackup.str(), files.newFile.str(), 0, true);
         });
+        if (ok && !GiveDatabaseMode(files)) {
+            ok = false;
+            error.Format("Obnovené databázi %s nelze nastavit oprávnění původní databáze.",
+                         files.newFile.GetString());
+        }
+        if (ok)
+            WriteRestoreRecord(kRestoreRestored, files);
+        std::lock_guard<std::mutex> lock(gPendingMutex);
+        pending->workEnded = true;
+        pending->workOk = ok;
+        pending->workError = error;
+        return ok;
     };
-    job->finish = [job = job.get(), server, user, password, databaseFile, enginePath, newFile,
-                   keptFile](bool ok, const CString& workError) {
-        CString error = workError;
-        const std::string newNative = plat::Cp1250ToUtf8(newFile.str());
-        const std::string oldNative = plat::Cp1250ToUtf8(enginePath.str());
-        const std::string keptNative = plat::Cp1250ToUtf8(keptFile.str());
-        CString line;
-        int others = 0;
-        if (ok) {
-            try {
-                IBPP::Database restored = IBPP::DatabaseFactory(server.str(), newFile.str(), user.str(),
-                                                                password.str(), "", "", "");
-                restored->Connect();
-                CheckRestoredDatabase(restored);
-                restored->Disconnect();
-                DisconnectSharedDatabases(server, databaseFile);
-                IBPP::Database old = IBPP::DatabaseFactory(server.str(), enginePath.str(), user.str(),
-                                                           password.str(), "", "", "");
-                old->Connect();
-                others = CountOtherAttachments(old);
-                old->Disconnect();
-            } catch (const IBPP::Exception& e) {
-                ok = false;
-                error = ErrorText(e);
-            }
-        }
-        if (ok && others > 0) {
-            ::unlink(newNative.c_str());
-            line.Format("K databázi jsou připojeny jiné stanice (%d). Obnovu dat lze dokončit až po jejich "
-                        "odpojení.",
-                        others);
-            MessageBox(nullptr, line, kRestoreCaption, MB_OK | MB_ICONWARNING);
-            return line;
-        }
-        if (!ok) {
-            ::unlink(newNative.c_str());
-            MessageBox(nullptr, error, kRestoreCaption, MB_OK | MB_ICONWARNING);
-            return error;
-        }
-        // A server's files that this process may not rename stay for its administrator.
-        if (!server.IsEmpty() &&
-            (::access(newNative.c_str(), F_OK) != 0 || ::access(oldNative.c_str(), W_OK) != 0 ||
-             ::rename(oldNative.c_str(), keptNative.c_str()) != 0)) {
-            line.Format("Obnovená data jsou na serveru v souboru %s. Po odpojení všech stanic jím nahraďte "
-                        "soubor %s.",
-                        newFile.GetString(), enginePath.GetString());
-            MessageBox(nullptr, line, "Obnova dat", MB_OK | MB_ICONINFORMATION);
-            return line;
-        }
-        if (server.IsEmpty() && ::rename(oldNative.c_str(), keptNative.c_str()) != 0) {
-            ::unlink(newNative.c_str());
-            line = "Původní databázi nelze přejmenovat, obnova dat se nezdařila.";
-            MessageBox(nullptr, line, kRestoreCaption, MB_OK | MB_ICONWARNING);
-            return line;
-        }
-        if (::rename(newNative.c_str(), oldNative.c_str()) != 0) {
-            ::rename(keptNative.c_str(), oldNative.c_str());
-            ::unlink(newNative.c_str());
-            line = "Obnovenou databázi nelze přesunout na místo původní, obnova dat se nezdařila.";
-            MessageBox(nullptr, line, kRestoreCaption, MB_OK | MB_ICONWARNING);
-            return line;
-        }
-        MessageBox(nullptr, "Po obnově dat je třeba aplikaci ukončit a znovu spustit.", "Obnova dat",
-                   MB_OK | MB_ICONINFORMATION);
-        job->endApplication = true;
-        line.Format("Obnova dat byla dokončena, původní databáze je uložena v souboru %s.",
-                    keptFile.GetString());
-        return line;
+    job->finish = [job = job.get()](bool, const CString&) {
+        const std::shared_ptr<PendingRestore> taken = TakePendingRestore();
+        if (!taken)
+            return CString(); // completed at the program's end
+        const RestoreOutcome outcome = CompleteRestore(taken->files, taken->workOk, taken->workError);
+        // Until its box is closed, the next start tells the outcome.
+        WriteRestoreRecord(kRestoreTold, taken->files, NextStartText(outcome), outcome.completed);
+        MessageBox(nullptr, outcome.boxText, outcome.caption, MB_OK | outcome.icon);
+        RemoveRestoreRecord();
+        job->endApplication = outcome.completed;
+        return outcome.line;
     };
     RunServiceJob(job);
     return 0;
+}
+
+void CompletePendingRestore() {
+    std::shared_ptr<PendingRestore> pending;
+    {
+        std::lock_guard<std::mutex> lock(gPendingMutex);
+        if (!gPendingRestore || !gPendingRestore->workEnded)
+            return; // none, or the engine still restores: the next start finds its record
+        pending = std::move(gPendingRestore);
+    }
+    const RestoreOutcome outcome = CompleteRestore(pending->files, pending->workOk, pending->workError);
+    WriteRestoreRecord(kRestoreTold, pending->files, NextStartText(outcome), outcome.completed);
+}
+
+CString TakeRestoreNotice(UINT* icon) {
+    *icon = MB_ICONWARNING;
+    std::map<std::string, CString> record;
+    if (!ReadRestoreRecord(record))
+        return CString();
+    const CString state = record["stav"];
+    const bool local = record["server"].IsEmpty();
+    const std::string newNative = plat::Cp1250ToUtf8(record["obnova"].str());
+    const std::string oldNative = plat::Cp1250ToUtf8(record["databaze"].str());
+    const std::string keptNative = plat::Cp1250ToUtf8(record["puvodni"].str());
+    CString text;
+    if (state == kRestoreTold) {
+        text = record["zprava"];
+        if (record["hotovo"] == "1")
+            *icon = MB_ICONINFORMATION;
+    } else if (state == kRestoreRestored) {
+        // Ended between the two renames: the company database goes back to its place.
+        if (local && !Exists(oldNative) && Exists(keptNative) && Exists(newNative))
+            ::rename(keptNative.c_str(), oldNative.c_str());
+        if (Exists(newNative)) {
+            text.Format("Obnova dat ze zálohy nebyla dokončena: program skončil dříve, než obnovu dokončil. "
+                        "Data firmy zůstala beze změny, obnovená data jsou v souboru %s.",
+                        record["obnova"].GetString());
+        } else if (local && Exists(oldNative) && Exists(keptNative)) {
+            text.Format("Obnova dat byla dokončena, původní databáze je uložena v souboru %s.",
+                        record["puvodni"].GetString());
+            *icon = MB_ICONINFORMATION;
+        } else {
+            text = "Obnova dat ze zálohy nebyla dokončena: program skončil dříve, než obnovu dokončil. "
+                   "Data firmy zůstala beze změny.";
+        }
+    } else {
+        // The engine had not finished: what it wrote is no database.
+        if (local)
+            ::unlink(newNative.c_str());
+        text = "Obnova dat ze zálohy nebyla dokončena: program skončil dříve, než databázový stroj data "
+               "obnovil. Data firmy zůstala beze změny.";
+    }
+    RemoveRestoreRecord();
+    return text;
 }
 
 } // namespace QuorvelUniDLL

@@ -4,8 +4,10 @@
 // result line, the engine's lines and every box.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -123,6 +125,14 @@ protected:
         db->Connect();
         Exec(db, "INSERT INTO FAKTURY VALUES (" + std::to_string(number) + ")");
         db->Disconnect();
+    }
+    // The file that the last backup's result line says it saved, or empty when it saved none.
+    static std::string SavedBackup() {
+        const std::string saved = u8"Záloha dat byla uložena do souboru ";
+        const std::string line = plat::Cp1250ToUtf8(LastServiceJobResult().str());
+        if (line.rfind(saved, 0) != 0 || line.back() != '.')
+            return std::string();
+        return line.substr(saved.size(), line.size() - saved.size() - 1);
     }
     std::string BackupPath() const {
         return data.File(std::string("Zaloha/Zaloha_Fakt_DATA_") + kStamp + ".FBK");
@@ -248,18 +258,146 @@ TEST_F(BackupTest, ABackupIsOfferedForRestoreOnlyOnceComplete) {
     }
 }
 
-// A backup that the engine completed but that cannot take its name (a folder has it) fails with a
-// box that names the file; its unfinished file is removed and what had the name stays.
-TEST_F(BackupTest, ABackupThatCannotTakeItsNameFailsAndLeavesNothing) {
+// A name that something has is never replaced: the backup takes the first free numbered name and
+// the result line names it.
+TEST_F(BackupTest, ABackupNeverReplacesWhatHasItsName) {
     MakeDatabase();
+    const std::string second = data.File(std::string("Zaloha/Zaloha_Fakt_DATA_") + kStamp + "_2.FBK");
+    const std::string third = data.File(std::string("Zaloha/Zaloha_Fakt_DATA_") + kStamp + "_3.FBK");
     fs::create_directories(BackupPath());
     std::ofstream(BackupPath() + "/soubor") << "x";
+    std::ofstream(second) << "another backup";
+    EXPECT_EQ(0, Backup());
+    EXPECT_EQ(third, SavedBackup());
+    EXPECT_GT(fs::file_size(third), 1000u);
+    EXPECT_TRUE(fs::is_regular_file(BackupPath() + "/soubor"));
+    std::ifstream in(second);
+    EXPECT_EQ("another backup", std::string(std::istreambuf_iterator<char>(in), {}));
+    EXPECT_EQ(3u, ListFolder(data.File("Zaloha")).all.size());
+}
+
+// What a runner replaces the backup's unfinished file with while the engine writes it.
+std::string gPlantedTarget;
+void RunReplacingTheUnfinishedFile(std::shared_ptr<QuorvelServiceJob> job) {
+    CString error;
+    bool replaced = false;
+    const bool ok = job->work(
+        [&replaced](const CString&) {
+            if (replaced)
+                return;
+            for (const std::string& name : ListFolder(gWatchedFolder).all) {
+                const std::string path = gWatchedFolder + "/" + name;
+                if (name.size() > 5 && name.substr(name.size() - 5) == ".part" && !fs::is_symlink(path)) {
+                    fs::remove(path);
+                    fs::create_symlink(gPlantedTarget, path);
+                    replaced = true;
+                }
+            }
+        },
+        error);
+    job->finish(ok, error);
+}
+
+// The unfinished file is the backup's own: one that another process put in its place (a link to a
+// file elsewhere) is never given the backup's name nor written through by it, and nothing of the
+// backup is left.
+TEST_F(BackupTest, ABackupWhoseUnfinishedFileWasReplacedFailsAndLeavesNothing) {
+    MakeDatabase();
+    gWatchedFolder = data.File("Zaloha");
+    gPlantedTarget = data.File("cil");
+    std::ofstream(gPlantedTarget) << "cizi";
+    SetServiceJobRunner(RunReplacingTheUnfinishedFile);
     responder.Answer(u8"Zálohování dat se nezdařilo.\n\nZálohu nelze uložit do souboru " + BackupPath() + ".",
                      IDOK);
     EXPECT_EQ(0, Backup());
-    EXPECT_EQ(std::vector<std::string>{fs::path(BackupPath()).filename().string()},
-              ListFolder(data.File("Zaloha")).all);
-    EXPECT_TRUE(fs::is_regular_file(BackupPath() + "/soubor"));
+    EXPECT_TRUE(ListFolder(gWatchedFolder).all.empty());
+    std::ifstream in(gPlantedTarget);
+    EXPECT_EQ("cizi", std::string(std::istreambuf_iterator<char>(in), {}));
+}
+
+// Two stations back up into one shared folder in the same second, so under one name, at the same
+// moment (two processes): each is told the truth. A station told "saved" finds its own whole backup
+// under the name it was told, no backup replaces another (of this round or an earlier one), nothing
+// unfinished stays, and a link planted at the name an unfinished backup once had is not written
+// through.
+TEST_F(BackupTest, TwoBackupsOfOneNameAtOnceEachTellTheTruth) {
+    const std::string folder = data.File("Zaloha");
+    fs::create_directory(folder);
+    const std::string planted = folder + "/Zaloha_Fakt_DATA_" + kStamp + ".FBK.part";
+    std::ofstream(data.File("cil")) << "cizi";
+    fs::create_symlink(data.File("cil"), planted);
+    const int kRounds = 3, kStations = 2;
+    // The engine is started in the children only: one a fork copied from a running engine can hang.
+    for (int round = 0; round < kRounds; ++round) {
+        int gate[2];
+        ASSERT_EQ(0, ::pipe(gate));
+        std::vector<pid_t> children;
+        for (int station = 0; station < kStations; ++station) {
+            const int mark = 100 * (round + 1) + station;
+            const pid_t pid = ::fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                ::close(gate[1]);
+                MakeDatabase("", data.File("FIRMA" + std::to_string(mark) + ".FDB"));
+                db->Connect();
+                Exec(db, "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 20000) DO BEGIN "
+                         "INSERT INTO FAKTURY VALUES (" +
+                             std::to_string(mark) + "); I = I + 1; END END");
+                Exec(db, "DELETE FROM FAKTURY WHERE CISLO = 1");
+                db->Disconnect();
+                char go;
+                if (::read(gate[0], &go, 1) != 0)
+                    ::_exit(2);
+                plat::ScriptedResponder own;
+                plat::ScopedResponder use(own);
+                own.Answer(u8"Zálohovat data do složky", IDYES);
+                const int result = Store().BackupDatabase("D:\\Zaloha", "Zaloha_Fakt_DATA", false);
+                store.reset();
+                std::ofstream(data.File("vysledek" + std::to_string(mark))) << SavedBackup();
+                ::_exit(result == 0 ? 0 : 3);
+            }
+            children.push_back(pid);
+        }
+        ::close(gate[0]);
+        ::close(gate[1]); // both go
+        for (pid_t pid : children) {
+            int status = 0;
+            ASSERT_EQ(pid, ::waitpid(pid, &status, 0));
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        }
+    }
+    // Every backup told saved restores its own station's data, and is the only one under its name.
+    std::vector<std::string> told;
+    for (int round = 0; round < kRounds; ++round) {
+        for (int station = 0; station < kStations; ++station) {
+            const int mark = 100 * (round + 1) + station;
+            std::ifstream in(data.File("vysledek" + std::to_string(mark)));
+            const std::string saved((std::istreambuf_iterator<char>(in)), {});
+            SCOPED_TRACE("round " + std::to_string(round) + ", station " + std::to_string(station) + ": " +
+                         saved);
+            ASSERT_FALSE(saved.empty()) << "a station was told its backup failed";
+            EXPECT_EQ(std::find(told.begin(), told.end(), saved), told.end()) << "two stations told one file";
+            told.push_back(saved);
+            const std::string restored = data.File("kontrola" + std::to_string(mark) + ".fdb");
+            IBPP::Service service = IBPP::ServiceFactory("", "SYSDBA", "");
+            service->Connect();
+            service->Restore(saved, restored, 0, false);
+            service->Disconnect();
+            IBPP::Database check = IBPP::DatabaseFactory("", restored, "SYSDBA", "", "", "", "");
+            check->Connect();
+            EXPECT_EQ("20000",
+                      Scalar(check, "SELECT COUNT(*) FROM FAKTURY WHERE CISLO = " + std::to_string(mark)));
+            EXPECT_EQ("0",
+                      Scalar(check, "SELECT COUNT(*) FROM FAKTURY WHERE CISLO <> " + std::to_string(mark)));
+            check->Disconnect();
+        }
+    }
+    const FolderFiles files = ListFolder(folder);
+    EXPECT_EQ(told.size(), files.offered.size());
+    EXPECT_EQ(told.size() + 1, files.all.size()) << "only the backups and the planted link";
+    EXPECT_TRUE(fs::is_symlink(planted));
+    std::ifstream in(data.File("cil"));
+    EXPECT_EQ("cizi", std::string(std::istreambuf_iterator<char>(in), {}));
 }
 
 TEST_F(BackupTest, BadInputsGiveTheirCodesAndBoxes) {
@@ -363,8 +501,16 @@ TEST_F(BackupTest, ABackupOnAFullDiskSaysSoInCzechAndLeavesNoFile) {
     }
 }
 
+int ModeOf(const std::string& file) {
+    struct stat st;
+    return ::stat(file.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : -1;
+}
+
+// The restored database takes the place of the company database with its permissions (the
+// company's data are its owner's only); the old one is kept, and nothing is left for the next start.
 TEST_F(BackupTest, RestoreBringsTheBackupBackAndKeepsTheOldFile) {
     MakeDatabase();
+    ASSERT_EQ(0, ::chmod(databaseFile.c_str(), 0600));
     ASSERT_EQ(0, Backup());
     store.reset();
     AddInvoice(2);
@@ -374,6 +520,122 @@ TEST_F(BackupTest, RestoreBringsTheBackupBackAndKeepsTheOldFile) {
     EXPECT_EQ("1;2;", Invoices(Sibling("puvodni")));
     EXPECT_FALSE(fs::exists(Sibling("obnova")));
     EXPECT_FALSE(LastServiceJobLines().empty());
+    EXPECT_EQ(0600, ModeOf(databaseFile));
+    UINT icon = 0;
+    EXPECT_EQ(CString(), TakeRestoreNotice(&icon));
+}
+
+// The progress window's worker ran the engine's restore, but the program ended before the GUI
+// thread took the outcome (the display lost, a request to end).
+void RunWorkOnly(std::shared_ptr<QuorvelServiceJob> job) {
+    CString error;
+    job->work([](const CString&) {}, error);
+}
+
+// A restore whose engine finished as the program was ending is completed at the end with the same
+// checks, and the next start tells what became of it, once.
+TEST_F(BackupTest, ARestoreCutShortByTheProgramsEndIsCompletedAndToldAtTheNextStart) {
+    struct Case {
+        const char* file;
+        bool otherStation;
+    } const cases[] = {{"FIRMA1.FDB", false}, {"FIRMA2.FDB", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        MakeDatabase("", data.File(c.file));
+        ASSERT_EQ(0, ::chmod(databaseFile.c_str(), 0600));
+        ASSERT_EQ(0, Backup());
+        const std::string backup = SavedBackup();
+        store.reset();
+        AddInvoice(2);
+        SetServiceJobRunner(RunWorkOnly);
+        EXPECT_EQ(0, Restore(backup));
+        SetServiceJobRunner(nullptr);
+        EXPECT_EQ(0600, ModeOf(Sibling("obnova")));
+        if (c.otherStation)
+            db->Connect();
+        store.reset(); // the program's end closes its own connections first
+        CompletePendingRestore();
+        EXPECT_FALSE(fs::exists(Sibling("obnova")));
+        UINT icon = 0;
+        const std::string notice = plat::Cp1250ToUtf8(TakeRestoreNotice(&icon).str());
+        if (c.otherStation) {
+            db->Disconnect();
+            EXPECT_EQ("1;2;", Invoices(databaseFile));
+            EXPECT_FALSE(fs::exists(Sibling("puvodni")));
+            EXPECT_EQ(
+                u8"Obnova dat ze zálohy nebyla dokončena.\n\nK databázi jsou připojeny jiné stanice (1). "
+                u8"Obnovu dat lze dokončit až po jejich odpojení.",
+                notice);
+            EXPECT_EQ(static_cast<UINT>(MB_ICONWARNING), icon);
+        } else {
+            EXPECT_EQ("1;", Invoices(databaseFile));
+            EXPECT_EQ("1;2;", Invoices(Sibling("puvodni")));
+            EXPECT_EQ(0600, ModeOf(databaseFile));
+            EXPECT_EQ(u8"Obnova dat byla dokončena, původní databáze je uložena v souboru " +
+                          Sibling("puvodni") + ".",
+                      notice);
+            EXPECT_EQ(static_cast<UINT>(MB_ICONINFORMATION), icon);
+        }
+        EXPECT_EQ(CString(), TakeRestoreNotice(&icon)) << "told once";
+        // The end finds nothing more to complete.
+        CompletePendingRestore();
+        EXPECT_EQ(c.otherStation ? "1;2;" : "1;", Invoices(databaseFile));
+    }
+}
+
+// The program was killed before it could complete a restore: the next start tells so before
+// anything else; a file the engine had not finished is removed, a whole one is named, and a
+// company database caught between the two renames is put back.
+TEST_F(BackupTest, ARestoreCutShortByAKillIsToldAtTheNextStart) {
+    enum class Cut { engineRunning, swapOwed, betweenRenames };
+    struct Case {
+        const char* what;
+        Cut cut;
+        const char* told;
+    } const cases[] = {
+        {"while the engine restored", Cut::engineRunning,
+         u8"Obnova dat ze zálohy nebyla dokončena: program skončil dříve, než databázový stroj data obnovil. "
+         u8"Data firmy zůstala beze změny."},
+        {"before the swap", Cut::swapOwed,
+         u8"Obnova dat ze zálohy nebyla dokončena: program skončil dříve, než obnovu dokončil. Data firmy "
+         u8"zůstala beze změny, obnovená data jsou v souboru "},
+        {"between the renames", Cut::betweenRenames,
+         u8"Obnova dat ze zálohy nebyla dokončena: program skončil dříve, než obnovu dokončil. Data firmy "
+         u8"zůstala beze změny, obnovená data jsou v souboru "},
+    };
+    MakeDatabase();
+    ASSERT_EQ(0, Backup());
+    store.reset();
+    AddInvoice(2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::error_code ignored;
+        fs::remove(Sibling("obnova"), ignored);
+        if (c.cut == Cut::engineRunning)
+            SetServiceJobRunner([](std::shared_ptr<QuorvelServiceJob>) {});
+        else
+            SetServiceJobRunner(RunWorkOnly);
+        EXPECT_EQ(0, Restore(BackupPath()));
+        SetServiceJobRunner(nullptr);
+        store.reset();
+        if (c.cut == Cut::engineRunning)
+            std::ofstream(Sibling("obnova")) << "the start of a database";
+        if (c.cut == Cut::betweenRenames)
+            fs::rename(databaseFile, Sibling("puvodni"));
+        UINT icon = 0;
+        const std::string notice = plat::Cp1250ToUtf8(TakeRestoreNotice(&icon).str());
+        EXPECT_EQ(static_cast<UINT>(MB_ICONWARNING), icon);
+        EXPECT_EQ("1;2;", Invoices(databaseFile));
+        EXPECT_FALSE(fs::exists(Sibling("puvodni")));
+        if (c.cut == Cut::engineRunning) {
+            EXPECT_EQ(c.told, notice);
+            EXPECT_FALSE(fs::exists(Sibling("obnova")));
+        } else {
+            EXPECT_EQ(c.told + Sibling("obnova") + ".", notice);
+            EXPECT_EQ("1;", Invoices(Sibling("obnova")));
+        }
+        EXPECT_EQ(CString(), TakeRestoreNotice(&icon)) << "told once";
+    }
 }
 
 TEST_F(BackupTest, DamagedBackupKeepsTheOldDatabase) {
@@ -448,9 +710,16 @@ TEST_F(BackupTest, BackupFileAndTheFolderItMakesAreTheOwnersOnly) {
         struct stat st;
         ASSERT_EQ(0, ::stat(folder.c_str(), &st));
         EXPECT_EQ(c.expectedFolder, st.st_mode & 07777);
-        ASSERT_EQ(0, ::stat(BackupPath().c_str(), &st));
+        ASSERT_EQ(0, ::stat(SavedBackup().c_str(), &st));
         EXPECT_EQ(0600u, st.st_mode & 07777);
         EXPECT_GT(st.st_size, 1000);
+        if (c.fileExists) {
+            // The file that had the name is not the backup's: it stays as it was.
+            EXPECT_NE(BackupPath(), SavedBackup());
+            ASSERT_EQ(0, ::stat(BackupPath().c_str(), &st));
+            EXPECT_EQ(0644u, st.st_mode & 07777);
+            EXPECT_EQ(3, st.st_size);
+        }
         store.reset();
     }
     if (!server.empty()) {

@@ -582,14 +582,17 @@ public:
     CString GetSqlText() const;
     // Backs the store's database up into "%s\%s_%d_%s.FBK" of the folder, the name, today and
     // the time, through the engine's services: 0 running in its progress window, 1 declined,
-    // 2 the service refused to start, 3 database file not found, 4 folder not found or not made.
-    // The file has that name only once the engine reported the backup complete; until then it is
-    // written as "<name>.part", which a failed backup removes.
+    // 2 the service refused to start, 3 database file not found, 4 folder not found, not made or
+    // not writable. The file has that name only once the engine reported the backup complete;
+    // until then it is written as a file of its own, "<name>.XXXXXX.part", which a failed backup
+    // removes. A name that a file already has is never replaced: the backup then takes
+    // "<name>_2.FBK" (or the next free number), and its result line tells that name.
     int BackupDatabase(CString folder, CString name, bool remote);
     // Restores a picked backup into a new file beside the database, checks it and swaps it in
     // (the old file is kept): 0 running in its progress window, 1 declined or no file picked,
-    // 2 the service refused to start, 3 database file not found, 4 backup file not found. The
-    // file dialog opens in the folder when one is given.
+    // 2 the service refused to start or its record could not be written, 3 database file not
+    // found, 4 backup file not found. The file dialog opens in the folder when one is given. The
+    // restored database gets the permissions of the one it replaces.
     int RestoreDatabase(const CString& folder = CString());
     void MakeSequenceName();
     void PackColumnTypes();

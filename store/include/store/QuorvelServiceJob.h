@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "plat/afx.h"
 #include "plat/cstring.h"
 
 namespace QuorvelUniDLL {
@@ -36,5 +37,16 @@ void RunServiceJob(std::shared_ptr<QuorvelServiceJob> job);
 // The result line and the lines of the last job run without a runner (for tests).
 CString LastServiceJobResult();
 std::vector<CString> LastServiceJobLines();
+
+// A restore of the company database stays on record in the data folder from the moment its engine
+// begins until its outcome has been told, so that a program that ends in between (the display
+// lost, a request to end, a kill) never leaves it unsaid.
+// At the program's end, once the background work has ended and the program's own connections are
+// closed: completes a restore whose engine work has ended but whose completion has not run, with
+// the same checks and no boxes; the next start tells what became of it.
+void CompletePendingRestore();
+// At the start: what became of a restore of an earlier run that no box told, as a box text (its
+// icon in *icon), or empty. Removes what an engine cut short left, and the record.
+CString TakeRestoreNotice(UINT* icon);
 
 } // namespace QuorvelUniDLL
