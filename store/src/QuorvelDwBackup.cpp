@@ -537,18 +537,6 @@ int QuorvelDw::FbSql::BackupDatabase(CString folder, CString name, bool remote) 
         return 2;
     }
     const std::string nativeFile = plat::Cp1250ToUtf8(localFile.str());
-    UnfinishedBackup unfinished;
-    if (!CreateUnfinishedBackup(nativeFile, unfinished)) {
-        try {
-            service->Disconnect();
-        } catch (const IBPP::Exception&) {
-        }
-        text.Format("Zálohování dat se nezdařilo.\n\nZálohu nelze uložit do souboru %s.",
-                    plat::ShownPath(localFile).GetString());
-        MessageBox(nullptr, text, kBackupCaption, MB_OK);
-        return 4;
-    }
-    const CString unfinishedFile = plat::FromUtf8(unfinished.path);
     auto job = std::make_shared<QuorvelServiceJob>();
     job->title = "Zálohování dat";
     const bool streamed = !serviceServer.IsEmpty();
@@ -559,8 +547,19 @@ int QuorvelDw::FbSql::BackupDatabase(CString folder, CString name, bool remote) 
     const CString roomNeeded = DatabaseSizeText(connection.get());
     // The name the backup took, which the result line tells: set by the work, read by finish.
     auto taken = std::make_shared<std::string>();
-    job->work = [service, database, localFile, unfinishedFile, nativeFile, unfinished, streamed, sweep,
-                 roomNeeded, taken](const QuorvelServiceJob::LineSink& sink, CString& error) {
+    job->work = [service, database, localFile, nativeFile, streamed, sweep, roomNeeded,
+                 taken](const QuorvelServiceJob::LineSink& sink, CString& error) {
+        // Made by the worker: a program that ends before the work begins leaves no file.
+        UnfinishedBackup unfinished;
+        if (!CreateUnfinishedBackup(nativeFile, unfinished)) {
+            try {
+                service->Disconnect();
+            } catch (const IBPP::Exception&) {
+            }
+            error.Format("Zálohu nelze uložit do souboru %s.", plat::ShownPath(localFile).GetString());
+            return false;
+        }
+        const CString unfinishedFile = plat::FromUtf8(unfinished.path);
         const bool ok = RunWithLines(service, sink, error, localFile, roomNeeded, [&]() {
             if (streamed)
                 service->BackupToLocalFile(database.str(), unfinishedFile.str());

@@ -582,8 +582,8 @@ public:
     CString GetSqlText() const;
     // Backs the store's database up into "%s\%s_%d_%s.FBK" of the folder, the name, today and
     // the time, through the engine's services: 0 running in its progress window, 1 declined,
-    // 2 the service refused to start, 3 database file not found, 4 folder not found, not made or
-    // not writable. The file has that name only once the engine reported the backup complete;
+    // 2 the service refused to start, 3 database file not found, 4 folder not found or not made.
+    // The file has that name only once the engine reported the backup complete;
     // until then it is written as a file of its own, "<name>.XXXXXX.part", which a failed backup
     // removes. A name that a file already has is never replaced: the backup then takes
     // "<name>_2.FBK" (or the next free number), and its result line tells that name.
