@@ -71,14 +71,24 @@ check_end() {
     [ "$failures" -eq "$before" ] || sed 's/^/    /' "$errors" | tail -n 30 >&2
 }
 
-# The moments (seconds after the launch) the screen ends at: thirty over the first moments a tester
-# saw crash, and a few before and after them, so that a slow start (a loaded machine, the
+# The moments (microseconds after the launch) the screen ends at: thirty over the first moments a
+# tester saw crash, and a few before and after them, so that a slow start (a loaded machine, the
 # sanitizers) is hit in its later phases as well.
-moments=(0 0.01 0.02)
+moments=(0 10000 20000)
 for i in $(seq 0 29); do
-    moments+=("$(awk -v i="$i" 'BEGIN { printf "%.4f", 0.03 + i * 0.05 / 29 }')")
+    moments+=($((30000 + i * 50000 / 29)))
 done
-moments+=(0.1 0.15 0.25 0.4 0.7 1.2)
+moments+=(100000 150000 250000 400000 700000 1200000)
+
+# A wait that starts no process (nor a subshell): on a loaded machine a process started between the
+# launch and the kill would put the kill late. The time comes from EPOCHREALTIME, in microseconds.
+exec {pause_fd}<> <(:)
+pause_us() {
+    local us=$1 fraction
+    [ "$us" -gt 0 ] || return 0
+    printf -v fraction '%06d' $((us % 1000000))
+    read -r -t "$((us / 1000000)).$fraction" -u "$pause_fd" || true
+}
 
 echo "the screen ends at ${#moments[@]} moments of the start"
 round=0
@@ -90,14 +100,14 @@ for moment in "${moments[@]}"; do
     fi
     data=$work/data-$round
     errors=$work/errors-$round
-    launched=$EPOCHREALTIME
+    launched=${EPOCHREALTIME/./}
     (cd "$work" && exec "$program" --data "$data") 2>"$errors" >/dev/null &
     program_pid=$!
     # The moment is measured from the launch, whatever the launch itself took.
-    rest=$(awk -v m="$moment" -v l="$launched" -v n="$EPOCHREALTIME" 'BEGIN { r = m - (n - l); printf "%.4f", (r > 0 ? r : 0) }')
-    sleep "$rest"
+    pause_us $((moment - (${EPOCHREALTIME/./} - launched)))
     kill "$xvfb_pid" 2>/dev/null || true
-    ended=$(awk -v l="$launched" -v n="$EPOCHREALTIME" 'BEGIN { printf "%.3f", n - l }')
+    ended=$((${EPOCHREALTIME/./} - launched))
+    printf -v ended '%d.%03d' $((ended / 1000000)) $((ended / 1000 % 1000))
     stop_screen
     wait_end "round $round"
     echo "  round $round: screen ended ${ended} s after the launch: status $status"
