@@ -6,11 +6,13 @@
 // the handler runs, and once the application's event loop has ended, the signals have their
 // default action again: a second request ends the process.
 // A display whose connection broke ends the program as well, without its windows: Qt's X11
-// platform reports it and calls exit(1) from inside the event loop, where the static destructors
-// would tear Qt down under its own windows.
+// platform reports it and calls exit(1) from inside the event loop or Xlib's I/O error handler,
+// where the static destructors would tear Qt down under its own windows. So does a display Qt cannot
+// connect to at the start, which Qt would answer with an abort.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
@@ -24,6 +26,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QWidget>
+#include <private/qguiapplication_p.h>
 #include <qpa/qplatformnativeinterface.h>
 
 #include <xcb/xcb.h>
@@ -72,7 +75,24 @@ void RunHandler() {
     gHandler();
 }
 
+// Whether Qt reaches the screen through the X server (its platform "xcb", the default), as the
+// environment asks before Qt has chosen.
+bool XcbRequested() {
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    return !platform || !*platform || std::strncmp(platform, "xcb", 3) == 0;
+}
+
 bool DisplayConnectionBroke() {
+    if (!QGuiApplicationPrivate::platformIntegration()) {
+        // The application is being made and Qt connects: the display is gone when it takes no
+        // connection at all.
+        if (!QCoreApplication::instance() || !XcbRequested())
+            return false;
+        xcb_connection_t* probe = xcb_connect(nullptr, nullptr);
+        const bool gone = xcb_connection_has_error(probe) != 0;
+        xcb_disconnect(probe);
+        return gone;
+    }
     if (QGuiApplication::platformName() != QStringLiteral("xcb"))
         return false;
     QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
@@ -81,19 +101,28 @@ bool DisplayConnectionBroke() {
     return connection && xcb_connection_has_error(connection) != 0;
 }
 
-// Qt's warning that the display's connection broke comes just before its exit(1): the program's
-// handler runs then, while Qt and the program's state are whole, and the process ends with the
-// same status without running the static destructors.
+// Qt's warning that the display's connection broke comes just before its exit(1), and its fatal
+// message that it could not connect before its abort: the program's handler runs then, while Qt
+// and the program's state are whole, and the process ends with status 1 without running the
+// static destructors.
 void OnQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    if (gQtMessages)
+    const bool lost = type != QtDebugMsg && type != QtInfoMsg && IsGuiThread() && DisplayConnectionBroke();
+    // Qt's fatal message blames the installation; the program's own line says what is wrong.
+    if (gQtMessages && !(lost && type == QtFatalMsg))
         gQtMessages(type, context, text);
-    if (type != QtWarningMsg || !IsGuiThread() || !DisplayConnectionBroke())
+    if (!lost)
         return;
     static bool ending = false;
     if (ending)
         return;
     ending = true;
     DefaultSignalActions();
+    const char* display = std::getenv("DISPLAY");
+    if (display && *display)
+        std::fprintf(stderr, "%s: the display %s is not available\n", program_invocation_short_name, display);
+    else
+        std::fprintf(stderr, "%s: the display is not available: DISPLAY is not set\n",
+                     program_invocation_short_name);
     if (gDisplayLostHandler)
         gDisplayLostHandler();
     std::fflush(nullptr);
@@ -108,6 +137,11 @@ void WatchDisplayConnection() {
         return;
     installed = true;
     gQtMessages = qInstallMessageHandler(OnQtMessage);
+    // The program draws without OpenGL: Qt's GLX integration would only talk to the X server
+    // through Xlib on every window it creates, and crash inside the GL library when the server has
+    // gone meanwhile.
+    if (XcbRequested())
+        ::setenv("QT_XCB_GL_INTEGRATION", "none", 0);
 }
 
 void SetDisplayLostHandler(std::function<void()> handler) {

@@ -328,8 +328,11 @@ bool InitPlatform(int& argc, char** argv) {
     gArgc = argc;
     gArgv.assign(argv, argv + argc);
     gArgv.push_back(nullptr);
-    gApp = std::make_unique<QApplication>(gArgc, gArgv.data());
+    gGuiThread = std::this_thread::get_id();
+    // A display that goes while Qt connects or creates its first windows ends the program the same
+    // way as one that goes later.
     WatchDisplayConnection();
+    gApp = std::make_unique<QApplication>(gArgc, gArgv.data());
     // The standard dialogs (print, file) speak Czech, as the program does.
     gTranslator = std::make_unique<QTranslator>();
     if (gTranslator->load(QStringLiteral("qtbase_cs"),
@@ -340,7 +343,6 @@ bool InitPlatform(int& argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     gApp->installEventFilter(new UserActionWatcher);
     InstallKeyQueue();
-    gGuiThread = std::this_thread::get_id();
     gDispatcher = new Dispatcher();
     gQuitRequested = false;
     plat::SetUiTaskPoster(&PostUiTask);

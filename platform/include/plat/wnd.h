@@ -389,11 +389,13 @@ int RunApplication(int argc, char** argv);
 // so do the handler's first run and the end of CWinApp::Run's event loop: a second request during
 // the end ends the process. After InitPlatform.
 void SetEndRequestHandler(std::function<void()> handler);
-// Runs the handler when the display's connection breaks (no window can show any more), on the GUI
-// thread, as the last thing the process does: it then ends with status 1. The handler must not use
-// windows. Any time; InitPlatform starts the watch.
+// Runs the handler when the display's connection breaks (no window can show any more) or when the
+// start finds no display to connect to, on the GUI thread, as the last thing the process does: the
+// process says so on its standard error and ends with status 1. The handler must not use windows.
+// Any time; InitPlatform starts the watch.
 void SetDisplayLostHandler(std::function<void()> handler);
-// Starts the watch for a display whose connection broke (InitPlatform calls it).
+// Starts the watch for a display whose connection broke (InitPlatform calls it before it starts
+// Qt), and keeps Qt's X11 platform from loading an OpenGL integration unless the user chose one.
 void WatchDisplayConnection();
 
 // Screen metrics that window DCs, GetSystemMetrics and the drawing objects see. Tests pin them;
