@@ -1,6 +1,7 @@
 # The invoice book by keys alone: F8 opens it with its first line current, so Down moves to the
-# second invoice and F7 pays that one; after the payment window closes, Down Down and F8 load the
-# third invoice into the form. Once with waits between the keys, once typed at once after F8.
+# second invoice and Del and F7 act on that one; after the payment window closes, Down Down and
+# F8 load the third invoice into the form. Once with waits between the keys (and the deletion
+# refused in between), once typed at once after F8.
 # shellcheck shell=bash
 
 main='FAKTURA - DA'
@@ -44,7 +45,7 @@ load_third() {
     expect_eq "the invoice loaded into the form" "$(working_file_number)" "3"
 }
 
-step "F8, then Down and F7 once the book takes input: the payment window of FA/2"
+step "F8, then Down, Del refused and F7 once the book takes input: the payment window of FA/2"
 start_program "$work/data" "$main"
 keys F8
 wait_input "$book"
@@ -55,9 +56,19 @@ keys Down
 wait_idle
 expect_eq "the second line's colour" "$(pixel_in "$book" 134 92)" "F0F0FF"
 expect_eq "the first line's colour after Down" "$(pixel_in "$book" 134 70)" "FFFFFF"
+keys Delete
+asked=$(wait_window '^Mazání aktuálního záznamu$')
+wait_active '^Mazání aktuálního záznamu$'
+keys Escape # "Opravdu požadujete odstranění záznamu ?": Ne
+wait_window_other '^Mazání aktuálního záznamu$' "$asked" >/dev/null
+wait_active '^Mazání aktuálního záznamu$'
+keys Return # "Záznam nebyl odstraněn"
+wait_input "$book"
+expect_eq "the second line's colour after the boxes" "$(pixel_in "$book" 134 92)" "F0F0FF"
 keys F7
 wait_active '^Faktura č\.  2$'
 load_third
+expect_eq "the invoices" "$(sql "SELECT COUNT(*) FROM ODBERATELE_311")" "3"
 
 step "F8 Down F7 typed at once: the payment window of FA/2"
 start_program "$work/data" "$main"
