@@ -9,6 +9,7 @@
 
 #include "BookWindowFixture.h"
 #include "BookableInvoice.h"
+#include "GridFocus.h"
 #include "OutputPaths.h"
 #include "PageCollisions.h"
 #include "app/SchemaUpgrades.h"
@@ -69,6 +70,102 @@ TEST_F(BookWindowTest, TheBookOpensByButtonMenuAndKeyOnlyWithTheReceivablesRight
         EXPECT_EQ(nullptr, plat::FindWindowOfType<WndPaletkaKnihaFaktur>());
         EXPECT_FALSE(Form().InModalState());
     }
+}
+
+// Opened by F8, the book takes keys on its first line at once: Down and F7 open the payment of
+// the second invoice, Down Down and F8 ask about the third. The focus is back on the current line,
+// painted in the line colour, after the payment window, the palette, the period prompt and a box;
+// a filter that leaves the focused line empty gives the focus to the first line.
+TEST_F(BookWindowTest, TheBookTakesKeysOnItsCurrentLineFromTheOpeningOn) {
+    for (int number = 1; number <= 3; ++number) {
+        Receivable(number, "FA", "1000", number == 1 ? "1000" : "0");
+        Sql({"INSERT INTO KNIHAFAKTUR (CISLOFA, RADAFA, INDEXZAZNAMU) VALUES (" + std::to_string(number) +
+             ", 'FA', NEXT VALUE FOR SI_KNIHAFAKTUR)"});
+    }
+    ReloadGlobalStore(app->tables, app->tables.gStoreKnihaFaktur);
+    WndKnihaFaktur* book = OpenBook();
+    ASSERT_NE(nullptr, book);
+    ASSERT_NE(nullptr, book->palette);
+    const auto key = [](UINT vk) {
+        plat::KeyPress(CWnd::GetFocus(), vk);
+        plat::PumpMessages();
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        const char* number; // the invoice on the current line
+    } const steps[] = {
+        {"opened", [] {}, "1"},
+        {"Down", [&] { key(VK_DOWN); }, "2"},
+        {"the payment window closed",
+         [&] {
+             key(VK_F7);
+             ASSERT_NE(nullptr, book->paymentWindow);
+             CString title;
+             book->paymentWindow->GetWindowText(title);
+             EXPECT_EQ(U("Faktura č.  2"), U(title.GetString()));
+             key(VK_ESCAPE);
+             EXPECT_EQ(nullptr, book->paymentWindow);
+         },
+         "2"},
+        {"a palette filter", // a click on "Všechny faktury"
+         [&] {
+             plat::Click(&book->palette->buttons[5], 5, 5);
+             plat::PumpMessages();
+         },
+         "2"},
+        {"the period prompt",
+         [&] {
+             plat::Click(&book->palette->buttons[0], 5, 5); // "Nastavit"
+             plat::PumpMessages();
+             ASSERT_NE(nullptr, book->periodPrompt);
+             book->periodPrompt->SendMessage(WM_COMMAND, GRID_CMD_SET_PERIOD, 0);
+             plat::PumpMessages();
+         },
+         "2"},
+        {"a box",
+         [&] {
+             responder.Answer(U("Opravdu požadujete odstranění záznamu ?"), IDNO);
+             responder.Answer(U("Záznam nebyl odstraněn"), IDOK);
+             key(VK_DELETE);
+         },
+         "2"},
+        {"Down", [&] { key(VK_DOWN); }, "3"},
+        {"a filter that empties the line", // "Zaplacené": the first line takes the focus
+         [&] {
+             plat::Click(&book->palette->buttons[3], 5, 5);
+             plat::PumpMessages();
+         },
+         "1"},
+        {"all invoices again",
+         [&] {
+             plat::Click(&book->palette->buttons[5], 5, 5);
+             plat::PumpMessages();
+         },
+         "1"},
+        {"Down Down",
+         [&] {
+             key(VK_DOWN);
+             key(VK_DOWN);
+         },
+         "3"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        const gridtest::FocusedGridLine line = gridtest::FocusedLineOf(*book);
+        ASSERT_GE(line.cell, 0) << "the focus is on no cell";
+        ASSERT_GE(line.position, 0);
+        EXPECT_EQ(step.number, book->store->GetRecordTexts(line.position)[RECEIVABLE_NUMBER].str());
+        EXPECT_EQ(line.position, book->store->currentPosition);
+        EXPECT_TRUE(line.coloured);
+    }
+    responder.Answer(U("Načíst fakturu do hlavního formuláře?"), IDNO);
+    key(VK_F8);
+    EXPECT_NE(std::string::npos, LastBoxText().find(U("ČÍSLO 3 DO HLAVNÍHO FORMULÁŘE")));
+    EXPECT_TRUE(responder.PendingAnswers().empty());
+    book->DestroyWindow();
+    plat::PumpMessages();
 }
 
 TEST_F(BookWindowTest, PaletteFiltersCombineAndASearchResetsThemAll) {

@@ -251,8 +251,12 @@ void QuorvelWndMriz::createGrid(int cellStyle, int headerStyleIn, int linesIn, i
             cells[k].freeDate = 1;
         }
     }
-    if (builtCells > 0)
+    if (builtCells > 0) {
         cells[0].SetFocus();
+        // Cell 0 is the grid's focus from now on: a focus given to the grid before the cell's
+        // notice arrives (the opener's code goes on) goes on to it.
+        rememberedCell = &cells[0];
+    }
     currentPosition = 0;
     DataSrcRecord(0);
     zamkniPrazdneRadky();
@@ -391,6 +395,8 @@ void QuorvelWndMriz::DataSrcRecord(int first) {
         if (lineNumbers[j].GetText() != page.numbers[j])
             lineNumbers[j].SetWindowText(page.numbers[j]);
     zamkniPrazdneRadky();
+    // The focused cell may show another record now, and its focus does not change.
+    TrackFocusedCell();
 }
 
 void QuorvelWndMriz::zamkniPrazdneRadky() {
@@ -439,9 +445,37 @@ int QuorvelWndMriz::LinePosition(int line) const {
     return GridLinePosition(lineNumbers[line].GetText());
 }
 
+CWnd* QuorvelWndMriz::FocusCell() {
+    if (!rememberedCell || rememberedCell == this || !::IsWindow(rememberedCell->m_hWnd))
+        return nullptr;
+    for (int k = 0; k < builtCells; ++k) {
+        if (cells[k].m_hWnd != rememberedCell->m_hWnd)
+            continue;
+        // A cell whose line a filter or a deletion emptied is locked: the first line takes its place.
+        if (cells[k].readOnly == 1)
+            return cells[0].readOnly != 1 ? &cells[0] : nullptr;
+        return &cells[k];
+    }
+    return nullptr;
+}
+
+void QuorvelWndMriz::TrackFocusedCell() {
+    if (!store || store->recordCount == 0)
+        return;
+    CWnd* focus = CWnd::GetFocus();
+    if (focus && IsCellWindow(focus) && LinePosition(FocusedLine()) >= 0)
+        FocusTracking();
+}
+
 void QuorvelWndMriz::Refocus() {
-    if (rememberedCell && ::IsWindow(rememberedCell->m_hWnd))
-        rememberedCell->SetFocus();
+    CWnd* target = FocusCell();
+    if (!target)
+        target = rememberedCell;
+    if (!target || !::IsWindow(target->m_hWnd))
+        return;
+    // A cell that has the focus already gets no new focus notice: its line is made current here.
+    target->SetFocus();
+    TrackFocusedCell();
 }
 
 void QuorvelWndMriz::ShowRecordCount() {
@@ -494,9 +528,8 @@ void QuorvelWndMriz::OnPaint() {
 }
 
 void QuorvelWndMriz::OnSetFocus(CWnd* oldWnd) {
-    if (rememberedCell && rememberedCell != this && ::IsWindow(rememberedCell->m_hWnd) &&
-        IsCellWindow(rememberedCell)) {
-        rememberedCell->SetFocus();
+    if (CWnd* cell = FocusCell()) {
+        cell->SetFocus();
         return;
     }
     CFrameWnd::OnSetFocus(oldWnd);

@@ -22,6 +22,13 @@ protected:
     // buttons and report set-up. A derived window may be given.
     QuorvelWndMriz* OpenGrid(QuorvelDw* store, int lineCount = 15, QuorvelWndMriz* grid = nullptr,
                              QuorvelDw* periods = nullptr) {
+        grid = BuildGrid(store, lineCount, grid, periods);
+        Pump();
+        return grid;
+    }
+    // The same, with nothing posted meanwhile handled yet, as the opener's own code goes on.
+    QuorvelWndMriz* BuildGrid(QuorvelDw* store, int lineCount = 15, QuorvelWndMriz* grid = nullptr,
+                              QuorvelDw* periods = nullptr) {
         if (!grid)
             grid = new QuorvelWndMriz(store, RECT{20, 20, 720, 620});
         opened.push_back(grid->m_hWnd);
@@ -41,7 +48,6 @@ protected:
         grid->createBottomPanel();
         grid->createPagingButtons(480, 60, 520, 60 + 22 * lineCount);
         grid->setSestava("Seznam faktur", {"Název", "Datum", "Cena"}, {1, 2, 3}, 7);
-        Pump();
         return grid;
     }
     // Texts in code page 1250, like the test's literals.

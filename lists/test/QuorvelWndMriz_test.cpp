@@ -2,6 +2,9 @@
 // deletion with its hooks, new records, the period filter with its prompt, and the report.
 #include "lists/QuorvelWndMriz.h"
 
+#include <functional>
+
+#include "GridFocus.h"
 #include "GridWindowFixture.h"
 #include "document/QuorvelDocument.h"
 #include "ui/QuorvelNotifyCode.h"
@@ -285,6 +288,70 @@ TEST_F(GridTest, FiftyReportFieldsAreRefusedAndTheColumnsStay) {
     EXPECT_EQ(CString("Název"), grid->reportTitles[1]);
     grid->setSestava("Jiná", std::vector<CString>(49, "x"), std::vector<int>(49, 1), 3);
     EXPECT_EQ(50, grid->reportColumnCount);
+}
+
+// The current record is the one on the focused line, painted in the line colour: from the grid's
+// opening, whose opener gives the focus to the grid before anything posted is handled, and after
+// each key and command that draws or moves the focus.
+TEST_F(GridTest, TheFocusedLineIsTheCurrentOneFromTheOpeningOn) {
+    QuorvelDw* store = GridStore(NumberedRows(40)); // dated 1 to 28 January, then 1 to 12 again
+    QuorvelDw* periods = Keep(OpenGridFile(WritePeriodFile("obdobi", {{20240101, 20241231}})));
+    QuorvelWndMriz* grid = BuildGrid(store, 15, nullptr, periods);
+    grid->SetFocus();
+    Pump();
+    const auto key = [](UINT vk) {
+        plat::KeyPress(CWnd::GetFocus(), vk);
+        Pump();
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        int position;
+    } const steps[] = {
+        {"opened", [] {}, 0},
+        {"Down", [&] { key(VK_DOWN); }, 1},
+        {"PgDn", [&] { key(VK_NEXT); }, 14}, // the page's last line first, focused
+        {"Down", [&] { key(VK_DOWN); }, 15},
+        {"PgUp", [&] { key(VK_PRIOR); }, 1}, // the first page, the focus still on its second line
+        {"Up", [&] { key(VK_UP); }, 0},
+        {"a period from 3 January", // records 1, 2, 29 and 30 leave; the page begins at 3
+         [&] {
+             key(VK_F5);
+             ASSERT_NE(nullptr, grid->periodPrompt);
+             grid->periodPrompt->cells[0].SetWindowText("03.01.2024");
+             Command(grid->periodPrompt, GRID_CMD_SET_PERIOD);
+         },
+         2},
+        {"Down", [&] { key(VK_DOWN); }, 3},
+        {"a search", // Záznam 3 and 31 to 40 in the period: the first hit's cell takes the focus
+         [&] {
+             key(VK_F3);
+             ASSERT_NE(nullptr, grid->searchBox);
+             plat::TypeText(&grid->searchBox->field, u8"Záznam 3");
+             plat::KeyPress(&grid->searchBox->field, VK_RETURN);
+             Pump();
+         },
+         2},
+        {"Down", [&] { key(VK_DOWN); }, 30},
+        {"the end of the search", [&] { key(VK_F4); }, 16}, // the page before 30, its second line
+        {"a box",                                           // the deletion refused
+         [&] {
+             responder.Answer(plat::Cp1250ToUtf8("Opravdu požadujete odstranění záznamu ?"), IDNO);
+             responder.Answer(plat::Cp1250ToUtf8("Záznam nebyl odstraněn"), IDOK);
+             key(VK_DELETE);
+         },
+         16},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        const FocusedGridLine line = FocusedLineOf(*grid);
+        ASSERT_GE(line.cell, 0) << "the focus is on no cell";
+        EXPECT_EQ(step.position, line.position);
+        EXPECT_EQ(step.position, store->currentPosition);
+        EXPECT_TRUE(line.coloured);
+    }
+    EXPECT_TRUE(responder.PendingAnswers().empty());
 }
 
 TEST_F(GridTest, EndOfSearchWithoutASearchDoesNothing) {

@@ -147,7 +147,15 @@ protected:
 private:
     void Construct(QuorvelDw* storeIn, RECT rect);
     void Paging(int command);
+    // Gives the focus to the cell the grid's focus goes to (FocusCell), else to the remembered
+    // window; the line of the focused cell is then current.
     void Refocus();
+    // The cell that takes the grid's focus: the remembered cell, or cell 0 when that one's line
+    // is empty now; nullptr when no cell takes it.
+    CWnd* FocusCell();
+    // Focus tracking for a cell of a shown record that has the focus (its line may show another
+    // record after a draw, and a cell that keeps the focus gets no new notice).
+    void TrackFocusedCell();
     void ShowRecordCount();
     void FocusTracking();
     void RestoreLineColours();
