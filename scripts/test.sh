@@ -23,7 +23,12 @@ unset server_env
 # The server stops and its folder goes whatever happens to the tests.
 trap 'bash "$top/scripts/fb-test-server.sh" stop "$QV_FB_TEST_ROOT"' EXIT
 
-(cd "${QV_BUILD_DIR:-build}" && ctest --output-on-failure -j"$(nproc)")
+ctest_status=0
+(cd "${QV_BUILD_DIR:-build}" && ctest --output-on-failure -j"$(nproc)") || ctest_status=$?
+if [ "$ctest_status" != 0 ]; then
+    bash scripts/ctest-failures.sh "${QV_BUILD_DIR:-build}"
+    exit "$ctest_status"
+fi
 # Every PDF the tests wrote, read word by word: no word off its page or over another word.
 python3 scripts/pdf-words.py "${QV_BUILD_DIR:-build}/test-output"
 # A sanitizer build runs several times slower: its journeys give each window a minute.
