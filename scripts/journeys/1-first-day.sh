@@ -109,9 +109,16 @@ quit_program
 expect_eq "the booked invoice" "$(sql "SELECT RADADOKLADU || '/' || CISLODOKLADU || ' ' || CAST(CELKEMMD AS NUMERIC(12, 2)) FROM ODBERATELE_311")" "FA/1 2806.00"
 expect_eq "the customer" "$(sql "SELECT NAZEVFIRMY FROM ADRESY")" "Žluťoučký kůň s.r.o."
 
+# The book's period is the current year, its end moved to the invoice's due date when that comes
+# later (an invoice made in the last days of December).
+year=$(date +%Y)
+due=$(sql "SELECT DATUMSPLATNOSTIPOHL FROM ODBERATELE_311")
+end=$((due > year * 10000 + 1231 ? due : year * 10000 + 1231))
+end_text="${end:6:2}\\.${end:4:2}\\.${end:0:4}"
+
 step "a new start: the book of the current year holds FA/1; F7 pays it in cash"
 start_program "$work/data" "$main"
-book='^Kniha pohledávek od: 01\.01\.[0-9]{4} do: 31\.12\.[0-9]{4}$'
+book="^Kniha pohledávek od: 01\\.01\\.$year do: $end_text\$"
 keys F8
 wait_active "$book"
 wait_window 'Zobrazit$' >/dev/null
