@@ -50,6 +50,8 @@ for name in "${names[@]}"; do
     fi
 done
 if [ "${#failed[@]}" -gt 0 ]; then
+    # Why, last: the end of the output is what a CI record keeps.
+    [ -f "$JOURNEY_ARTIFACTS/failures.txt" ] && head -c 3000 "$JOURNEY_ARTIFACTS/failures.txt"
     echo "journeys failed: ${failed[*]} (screenshots in $JOURNEY_ARTIFACTS)"
     exit 1
 fi

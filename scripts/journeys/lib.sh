@@ -35,6 +35,8 @@ shot() {
 
 fail() {
     log "FAILED: $*"
+    # Also kept for the run's closing lines.
+    printf '%s, step %02d: %s\n' "$journey_name" "$journey_step" "$*" >>"$JOURNEY_ARTIFACTS/failures.txt" || true
     shot failed
     log "screenshot: $JOURNEY_ARTIFACTS/${journey_name}-$(printf '%02d' "$journey_step")-failed.png"
     log "windows: $(visible_windows | tr '\n' '|')"
