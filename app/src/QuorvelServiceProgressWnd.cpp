@@ -35,6 +35,11 @@ QuorvelServiceProgressWnd* RunInProgressWindow(std::shared_ptr<QuorvelServiceJob
             },
             error);
         plat::PostToUiThread([handle, job, ok, error]() {
+            // A program ending on a request from outside may have nobody to answer the finish's
+            // boxes, which would hold its end up for good: a restore is completed by the end
+            // itself and told at the next start; a backup's file was settled by the work.
+            if (plat::EndRequested())
+                return;
             if (QuorvelServiceProgressWnd* w = FindProgressWindow(handle))
                 w->Finish(ok, error);
             else

@@ -5,6 +5,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <mutex>
 #include <filesystem>
 #include <fstream>
 
@@ -59,8 +62,21 @@ protected:
         EXPECT_TRUE(responder.PendingAnswers().empty());
         fs::current_path(before);
         plat::SetDataFolder("");
+        plat::SetFixedLocalTimeForTesting(nullptr);
     }
     static void Pump() { plat::PumpMessages(0); }
+    // The company database FIRMA.FDB with its table PARAMETRY, and the clock fixed at
+    // 3 Feb 2025 9:05:07 (the names of backups and restored files come from it).
+    void MakeCompanyAtFixedTime() {
+        fixedTime.year = 2025, fixedTime.month = 2, fixedTime.day = 3;
+        fixedTime.hour = 9, fixedTime.minute = 5, fixedTime.second = 7;
+        plat::SetFixedLocalTimeForTesting(&fixedTime);
+        IBPP::Database db = fbtest::CreateEmbedded(data.File("FIRMA.FDB"));
+        fbtest::Exec(db, "CREATE TABLE PARAMETRY (NAZEVPARAMETRU VARCHAR(30), HODNOTA VARCHAR(100), "
+                         "VYBERZAZNAMU INTEGER DEFAULT 0, INDEXZAZNAMU INTEGER NOT NULL PRIMARY KEY)");
+        db->Disconnect();
+    }
+    plat::LocalTime fixedTime;
     void Post(int code) {
         ::PostMessage(handle, WM_UNICHAR, static_cast<WPARAM>(code), 0);
         Pump();
@@ -296,13 +312,7 @@ TEST_F(ManagerWindowTest, BackupShowsTheEngineLinesAndItsResultInItsWindow) {
 }
 
 TEST_F(ManagerWindowTest, RestoreKeepsTheMainWindowModalAndEndsTheRunWhenClosed) {
-    plat::LocalTime t;
-    t.year = 2025, t.month = 2, t.day = 3, t.hour = 9, t.minute = 5, t.second = 7;
-    plat::SetFixedLocalTimeForTesting(&t);
-    IBPP::Database db = fbtest::CreateEmbedded(data.File("FIRMA.FDB"));
-    fbtest::Exec(db, "CREATE TABLE PARAMETRY (NAZEVPARAMETRU VARCHAR(30), HODNOTA VARCHAR(100), "
-                     "VYBERZAZNAMU INTEGER DEFAULT 0, INDEXZAZNAMU INTEGER NOT NULL PRIMARY KEY)");
-    db->Disconnect();
+    MakeCompanyAtFixedTime();
     QuorvelDw store("PARAMETRY", "SELECT * FROM PARAMETRY", "SYSDBA", "", "", data.File("FIRMA.FDB").c_str(),
                     DB_KIND_COMPANY, true);
     responder.Answer(u8"Zálohovat data do složky", IDYES);
@@ -331,7 +341,80 @@ TEST_F(ManagerWindowTest, RestoreKeepsTheMainWindowModalAndEndsTheRunWhenClosed)
     Pump();
     Pump();
     EXPECT_FALSE(::IsWindow(handle));
-    plat::SetFixedLocalTimeForTesting(nullptr);
+}
+
+// The work of the jobs run by GatedProgressWindow waits until the gate opens.
+std::mutex gGateMutex;
+std::condition_variable gGateOpened;
+bool gGateOpen = false;
+
+void GatedProgressWindow(std::shared_ptr<QuorvelServiceJob> job) {
+    auto work = job->work;
+    job->work = [work](const QuorvelServiceJob::LineSink& sink, CString& error) {
+        std::unique_lock<std::mutex> lock(gGateMutex);
+        gGateOpened.wait(lock, [] { return gGateOpen; });
+        lock.unlock();
+        return work(sink, error);
+    };
+    gOpenedWindow = RunInProgressWindow(job);
+}
+
+// A request to end (SIGTERM) while the engine restores ends the program's windows at once; the
+// restore's finish, which comes after, shows no box that nobody may be there to answer (it would
+// hold the end up for good): the end completes the restore and the next start tells it.
+TEST_F(ManagerWindowTest, ARestoreThatEndsAfterARequestToEndIsCompletedByTheEndWithoutABox) {
+    MakeCompanyAtFixedTime();
+    {
+        QuorvelDw store("PARAMETRY", "SELECT * FROM PARAMETRY", "SYSDBA", "", "",
+                        data.File("FIRMA.FDB").c_str(), DB_KIND_COMPANY, true);
+        responder.Answer(u8"Zálohovat data do složky", IDYES);
+        ASSERT_EQ(0, store.fbSql->BackupDatabase("C:\\Zaloha", "Zaloha_Fakt_FIRMA", false));
+    }
+
+    CWinApp app("quorvel");
+    app.m_pMainWnd = manager;
+    gGateOpen = false;
+    SetServiceJobRunner(GatedProgressWindow);
+    int ends = 0;
+    plat::SetEndRequestHandler([&] {
+        ++ends;
+        manager->DestroyWindow();
+    });
+    {
+        QuorvelDw store("PARAMETRY", "SELECT * FROM PARAMETRY", "SYSDBA", "", "",
+                        data.File("FIRMA.FDB").c_str(), DB_KIND_COMPANY, true);
+        responder.Answer(u8"Spustit obnovu dat?", IDYES);
+        responder.ChooseFile(data.File("Zaloha/Zaloha_Fakt_FIRMA_20250203_9_5_7.FBK"));
+        EXPECT_EQ(0, store.fbSql->RestoreDatabase());
+    }
+    ::raise(SIGTERM);
+    for (int i = 0; i < 200 && ends == 0; ++i)
+        plat::PumpMessages(10);
+    EXPECT_EQ(1, ends);
+    EXPECT_TRUE(plat::EndRequested());
+    {
+        std::lock_guard<std::mutex> lock(gGateMutex);
+        gGateOpen = true;
+    }
+    gGateOpened.notify_all();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (plat::RunningBackgroundWork() > 0 && std::chrono::steady_clock::now() < deadline)
+        plat::PumpMessages(20);
+    for (int i = 0; i < 5; ++i)
+        plat::PumpMessages(20);
+    // No box: one would be recorded as unexpected (the fixture's end checks).
+    EXPECT_TRUE(responder.Unexpected().empty());
+    ASSERT_NE(nullptr, gOpenedWindow);
+    EXPECT_FALSE(gOpenedWindow->Finished());
+    plat::SetEndRequestHandler(nullptr);
+
+    // The program's end completes the restore; the next start tells it.
+    CompletePendingRestore();
+    EXPECT_TRUE(fs::exists(data.File("FIRMA_puvodni_20250203_9_5_7.FDB")));
+    UINT icon = 0;
+    const CString notice = TakeRestoreNotice(&icon);
+    EXPECT_EQ(0, notice.Find("Obnova dat byla dokončena, původní databáze je uložena v souboru ")) << notice.str();
+    EXPECT_EQ(static_cast<UINT>(MB_ICONINFORMATION), icon);
 }
 
 } // namespace

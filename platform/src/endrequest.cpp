@@ -17,6 +17,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -41,6 +42,7 @@ namespace {
 const int kEndSignals[] = {SIGTERM, SIGINT, SIGHUP};
 int gPipe[2] = {-1, -1};
 std::function<void()> gHandler;
+std::atomic<bool> gEndRequested{false};
 std::unique_ptr<QSocketNotifier> gNotifier;
 QMetaObject::Connection gSessionEnd;
 std::function<void()> gDisplayLostHandler;
@@ -72,6 +74,7 @@ void RunHandler() {
     // The program's end has begun: a further signal ends the process at once, whatever the end
     // waits for (a detach from a server that no longer answers).
     DefaultSignalActions();
+    gEndRequested = true;
     gHandler();
 }
 
@@ -170,8 +173,13 @@ ModalLoop::~ModalLoop() {
 
 } // namespace detail
 
+bool EndRequested() {
+    return gEndRequested;
+}
+
 void SetEndRequestHandler(std::function<void()> handler) {
     gHandler = std::move(handler);
+    gEndRequested = false;
     QGuiApplication* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
     if (!gHandler || !app) {
         DefaultSignalActions();
