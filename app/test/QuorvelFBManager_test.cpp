@@ -387,6 +387,8 @@ TEST_F(ManagerWindowTest, ARestoreThatEndsAfterARequestToEndIsCompletedByTheEndW
         responder.ChooseFile(data.File("Zaloha/Zaloha_Fakt_FIRMA_20250203_9_5_7.FBK"));
         EXPECT_EQ(0, store.fbSql->RestoreDatabase());
     }
+    ASSERT_NE(nullptr, gOpenedWindow);
+    const HWND progress = gOpenedWindow->m_hWnd;
     ::raise(SIGTERM);
     for (int i = 0; i < 200 && ends == 0; ++i)
         plat::PumpMessages(10);
@@ -404,8 +406,8 @@ TEST_F(ManagerWindowTest, ARestoreThatEndsAfterARequestToEndIsCompletedByTheEndW
         plat::PumpMessages(20);
     // No box: one would be recorded as unexpected (the fixture's end checks).
     EXPECT_TRUE(responder.Unexpected().empty());
-    ASSERT_NE(nullptr, gOpenedWindow);
-    EXPECT_FALSE(gOpenedWindow->Finished());
+    // The progress window went with the main window.
+    EXPECT_FALSE(::IsWindow(progress));
     plat::SetEndRequestHandler(nullptr);
 
     // The program's end completes the restore; the next start tells it.
