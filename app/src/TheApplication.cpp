@@ -41,6 +41,9 @@ int RunQuorvel(int argc, char** argv, const CString& startNotice) {
         plat::WaitForBackgroundWork();
         gApp.ReleaseGlobalTables();
         CompletePendingRestore();
+        // A backup or restore whose service was attached on this thread and whose worker had not
+        // begun when the display went holds it in a frame that never resumes.
+        IBPP::DetachIdleServices();
         if (IBPP::EveryDatabaseDetached())
             EndEngineSession();
         EndWithoutEngine(1);

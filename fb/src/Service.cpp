@@ -8,6 +8,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <set>
 #include <thread>
 
 #include "FbInternal.h"
@@ -18,11 +20,24 @@ namespace detail {
 
 namespace {
 
+class ServiceImpl;
+
+// The service managers of this process that exist, for DetachIdleServices.
+std::mutex gServicesMutex;
+std::set<ServiceImpl*> gServices;
+
 class ServiceImpl : public IService {
 public:
     ServiceImpl(std::string server, std::string user, std::string password)
-        : server_(std::move(server)), user_(std::move(user)), password_(std::move(password)) {}
+        : server_(std::move(server)), user_(std::move(user)), password_(std::move(password)) {
+        std::lock_guard<std::mutex> lock(gServicesMutex);
+        gServices.insert(this);
+    }
     ~ServiceImpl() override {
+        {
+            std::lock_guard<std::mutex> lock(gServicesMutex);
+            gServices.erase(this);
+        }
         try {
             Disconnect();
         } catch (const Exception&) {
@@ -433,6 +448,17 @@ private:
 
 } // namespace
 } // namespace detail
+
+void DetachIdleServices() {
+    std::lock_guard<std::mutex> lock(detail::gServicesMutex);
+    for (detail::ServiceImpl* service : detail::gServices) {
+        try {
+            service->Disconnect();
+        } catch (const Exception&) {
+            // The attachment is forgotten either way.
+        }
+    }
+}
 
 Service ServiceFactory(const std::string& server, const std::string& user, const std::string& password) {
     return std::make_shared<detail::ServiceImpl>(server, user, password);

@@ -46,6 +46,21 @@ TEST_F(ServiceTest, BackupOfOpenDatabaseRestoresIntoNewFile) {
     EXPECT_EQ("2", Scalar(db, "SELECT COUNT(*) FROM T"));
 }
 
+// An end whose code holding an attached service never resumes lets the attachment go: with the
+// databases closed, nothing counts as left open, and the service's later detach is no failure.
+TEST_F(ServiceTest, IdleServicesAreDetachedAtTheEnd) {
+    IBPP::Service second = IBPP::ServiceFactory("", "SYSDBA", "");
+    second->Connect();
+    db->Disconnect();
+    EXPECT_FALSE(IBPP::EveryDatabaseDetached());
+    IBPP::DetachIdleServices();
+    EXPECT_FALSE(service->Connected());
+    EXPECT_FALSE(second->Connected());
+    EXPECT_TRUE(IBPP::EveryDatabaseDetached());
+    second.reset();
+    EXPECT_TRUE(IBPP::EveryDatabaseDetached());
+}
+
 TEST_F(ServiceTest, LineCallbackSeesEveryLineAsItComes) {
     std::vector<std::string> seen;
     service->SetLineCallback([&seen](const std::string& line) { seen.push_back(line); });

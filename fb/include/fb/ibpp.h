@@ -178,6 +178,11 @@ void SetEmbeddedAttachObserver(std::function<void(const std::string& utf8Path)> 
 // detach failed (a failed detach means the engine or the server had closed it under the process).
 bool EveryDatabaseDetached();
 
+// Detaches every service manager attachment the process still holds. Only once no thread runs an
+// action on one: for an end whose code holding a service (attached, its action not begun) never
+// resumes, so that the attachment does not count as a database left open.
+void DetachIdleServices();
+
 // On SIGINT and SIGTERM the client library shuts the embedded engine down at once, under the
 // databases the process still has open. After this call the library leaves both signals to the
 // process, which ends by detaching its databases itself. False when the library refused.
