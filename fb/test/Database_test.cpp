@@ -270,11 +270,24 @@ TEST_F(DatabaseTest, AStartedProgramHoldsNoneOfTheOpenDatabasesFiles) {
         for (std::string line; std::getline(argsFile, line);)
             args.push_back(line);
         EXPECT_EQ(c.args, args);
-        std::set<std::string> held;
+        // What it holds once its own start (the loader's opens) has settled: two looks in a row
+        // agree; a descriptor closed while it is looked at is not held.
+        std::set<std::string> held, before;
         const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
-        for (const auto& fd : std::filesystem::directory_iterator(fds))
-            held.insert(fd.path().filename().string() + " " +
-                        std::filesystem::read_symlink(fd.path()).string());
+        for (int look = 0; look < 100; ++look) {
+            held.clear();
+            std::error_code listed;
+            for (const auto& fd : std::filesystem::directory_iterator(fds, listed)) {
+                std::error_code read;
+                const std::filesystem::path target = std::filesystem::read_symlink(fd.path(), read);
+                if (!read)
+                    held.insert(fd.path().filename().string() + " " + target.string());
+            }
+            if (look > 0 && held == before)
+                break;
+            before = held;
+            usleep(20000);
+        }
         kill(pid, SIGTERM);
         for (const std::string& h : held) {
             EXPECT_TRUE(h.rfind("0 ", 0) == 0 || h.rfind("1 ", 0) == 0 || h.rfind("2 ", 0) == 0) << h;
