@@ -115,8 +115,12 @@ BOOL CFakturaAplikace::InitInstance() {
     // A restore that the last run left untold is told before anything else.
     UINT restoreIcon = 0;
     const CString restoreNotice = TakeRestoreNotice(&restoreIcon);
-    if (!restoreNotice.IsEmpty())
+    if (!restoreNotice.IsEmpty()) {
         MessageBox(nullptr, restoreNotice, "Obnova dat", MB_OK | restoreIcon);
+        // A box that a request to end closed was not read: the next start tells it again.
+        if (!plat::EndRequestArrived())
+            RestoreNoticeTold();
+    }
     if (!startNotice.IsEmpty())
         MessageBox(nullptr, startNotice, kProgramCaption, MB_OK | MB_ICONEXCLAMATION);
     gGlobParamFileName = SettingsFileName();

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "plat/thread.h"
+#include "plat/ui.h"
 #include "plat/uithread.h"
 
 namespace QuorvelUniDLL {
@@ -35,15 +36,14 @@ QuorvelServiceProgressWnd* RunInProgressWindow(std::shared_ptr<QuorvelServiceJob
             },
             error);
         plat::PostToUiThread([handle, job, ok, error]() {
-            // A program ending on a request from outside may have nobody to answer the finish's
-            // boxes, which would hold its end up for good: a restore is completed by the end
+            // The finish may ask the user. A program ending on a request from outside may have
+            // nobody to answer, and a window gone with the main window means the program's end has
+            // begun: a box would hold the end up for good. A restore is then completed by the end
             // itself and told at the next start; a backup's file was settled by the work.
-            if (plat::EndRequested())
+            if (plat::EndRequestArrived())
                 return;
             if (QuorvelServiceProgressWnd* w = FindProgressWindow(handle))
                 w->Finish(ok, error);
-            else
-                job->finish(ok, error);
         });
         // The GUI thread holds the job from here on: nothing of it is released on this thread
         // once the work no longer counts.

@@ -19,8 +19,10 @@
 #include "plat/testing.h"
 #include "plat/thread.h"
 #include "plat/ui.h"
+#include "plat/uithread.h"
 #include "store/QuorvelConf.h"
 #include "store/QuorvelDw.h"
+#include "store/QuorvelServiceJob.h"
 #include "store/TextHelpers.h"
 #include "ui/QuorvelInputBox.h"
 #include "ui/QuorvelNotifyCode.h"
@@ -359,10 +361,28 @@ void GatedProgressWindow(std::shared_ptr<QuorvelServiceJob> job) {
     gOpenedWindow = RunInProgressWindow(job);
 }
 
-// A request to end (SIGTERM) while the engine restores ends the program's windows at once; the
-// restore's finish, which comes after, shows no box that nobody may be there to answer (it would
-// hold the end up for good): the end completes the restore and the next start tells it.
-TEST_F(ManagerWindowTest, ARestoreThatEndsAfterARequestToEndIsCompletedByTheEndWithoutABox) {
+// Where a request to end (SIGTERM) meets a restore: while the engine restores, or at a step of
+// the finish that comes after the engine.
+struct EndMoment {
+    const char* name;
+    const char* step; // the restore's step where the request comes; empty: see the flags
+    bool loopEnded;   // the request was handled and the event loop ended before the engine did
+    bool afterBox;    // the request comes once the finish's box has been answered
+    bool boxShown;    // the finish's box was shown (closed by the request or answered)
+    bool told;        // the next start tells what became of the restore
+};
+
+void PrintTo(const EndMoment& moment, std::ostream* out) {
+    *out << moment.name;
+}
+
+class RequestToEndTest : public ManagerWindowTest, public ::testing::WithParamInterface<EndMoment> {};
+
+// Wherever the request comes, it ends the program: the main window goes and no box is left that
+// nobody may be there to answer (it would hold the end up for good). The restore is completed,
+// by the finish or by the end, and the next start tells it unless its box was read.
+TEST_P(RequestToEndTest, EndsTheProgramAndLeavesNoBoxUnanswered) {
+    const EndMoment& c = GetParam();
     MakeCompanyAtFixedTime();
     {
         QuorvelDw store("PARAMETRY", "SELECT * FROM PARAMETRY", "SYSDBA", "", "",
@@ -380,6 +400,20 @@ TEST_F(ManagerWindowTest, ARestoreThatEndsAfterARequestToEndIsCompletedByTheEndW
         ++ends;
         manager->DestroyWindow();
     });
+    const std::string step = c.step;
+    SetRestoreStepProbe([&](const char* at) {
+        if (step != at)
+            return;
+        if (step != "box") {
+            ::raise(SIGTERM);
+            return;
+        }
+        // The box is shown for real, and the request comes once its loop runs.
+        responder.AnswerInsideModalLoop();
+        plat::PostToUiThread([] { ::raise(SIGTERM); });
+    });
+    if (c.boxShown)
+        responder.Answer(u8"Po obnově dat je třeba aplikaci ukončit a znovu spustit.", IDOK);
     {
         QuorvelDw store("PARAMETRY", "SELECT * FROM PARAMETRY", "SYSDBA", "", "",
                         data.File("FIRMA.FDB").c_str(), DB_KIND_COMPANY, true);
@@ -389,11 +423,16 @@ TEST_F(ManagerWindowTest, ARestoreThatEndsAfterARequestToEndIsCompletedByTheEndW
     }
     ASSERT_NE(nullptr, gOpenedWindow);
     const HWND progress = gOpenedWindow->m_hWnd;
-    ::raise(SIGTERM);
-    for (int i = 0; i < 200 && ends == 0; ++i)
-        plat::PumpMessages(10);
-    EXPECT_EQ(1, ends);
-    EXPECT_TRUE(plat::EndRequested());
+    if (step.empty() && !c.afterBox) {
+        ::raise(SIGTERM);
+        for (int i = 0; i < 200 && ends == 0; ++i)
+            plat::PumpMessages(10);
+        EXPECT_EQ(1, ends);
+        EXPECT_TRUE(plat::EndRequested());
+        // The end's own loop has returned: nothing runs the request's handler any more.
+        if (c.loopEnded)
+            app.Run();
+    }
     {
         std::lock_guard<std::mutex> lock(gGateMutex);
         gGateOpen = true;
@@ -402,21 +441,52 @@ TEST_F(ManagerWindowTest, ARestoreThatEndsAfterARequestToEndIsCompletedByTheEndW
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (plat::RunningBackgroundWork() > 0 && std::chrono::steady_clock::now() < deadline)
         plat::PumpMessages(20);
+    if (c.afterBox) {
+        for (int i = 0; i < 100 && ::IsWindow(progress) && !gOpenedWindow->Finished(); ++i)
+            plat::PumpMessages(10);
+        ASSERT_TRUE(::IsWindow(progress));
+        ASSERT_TRUE(gOpenedWindow->Finished());
+        ::raise(SIGTERM);
+    }
+    for (int i = 0; i < 200 && ends == 0; ++i)
+        plat::PumpMessages(10);
     for (int i = 0; i < 5; ++i)
         plat::PumpMessages(20);
-    // No box: one would be recorded as unexpected (the fixture's end checks).
-    EXPECT_TRUE(responder.Unexpected().empty());
+    EXPECT_EQ(1, ends);
+    // A box nobody expected would be recorded as unexpected (the fixture's end checks); an
+    // expected one was shown and answered, by the user or by the request.
+    EXPECT_TRUE(responder.PendingAnswers().empty());
+    EXPECT_EQ(0, plat::MessageBoxesOpen());
     // The progress window went with the main window.
     EXPECT_FALSE(::IsWindow(progress));
+    SetRestoreStepProbe(nullptr);
     plat::SetEndRequestHandler(nullptr);
 
-    // The program's end completes the restore; the next start tells it.
+    // The program's end completes a restore that no finish completed; the next start tells it.
     CompletePendingRestore();
     EXPECT_TRUE(fs::exists(data.File("FIRMA_puvodni_20250203_9_5_7.FDB")));
+    EXPECT_FALSE(fs::exists(data.File("FIRMA_obnova_20250203_9_5_7.FDB")));
     UINT icon = 0;
     const CString notice = TakeRestoreNotice(&icon);
-    EXPECT_EQ(0, notice.Find("Obnova dat byla dokončena, původní databáze je uložena v souboru ")) << notice.str();
-    EXPECT_EQ(static_cast<UINT>(MB_ICONINFORMATION), icon);
+    if (c.told) {
+        EXPECT_EQ(0, notice.Find("Obnova dat byla dokončena, původní databáze je uložena v souboru "))
+            << notice.str();
+        EXPECT_EQ(static_cast<UINT>(MB_ICONINFORMATION), icon);
+    } else {
+        EXPECT_EQ(CString(), notice);
+    }
 }
+
+const EndMoment kEndMoments[] = {
+    {"WhileTheEngineRestores", "", false, false, false, true},
+    {"WhenTheEventLoopHasEndedBeforeTheEngine", "", true, false, false, true},
+    {"BeforeTheFinishChecksTheRestoredFile", "checks", false, false, false, true},
+    {"BeforeTheFinishSwapsTheFiles", "swap", false, false, false, true},
+    {"WhileTheFinishsBoxIsUp", "box", false, false, true, true},
+    {"AfterTheFinishsBoxWasAnswered", "", false, true, true, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Moments, RequestToEndTest, ::testing::ValuesIn(kEndMoments),
+                         [](const ::testing::TestParamInfo<EndMoment>& info) { return info.param.name; });
 
 } // namespace

@@ -32,6 +32,7 @@
 
 #include <xcb/xcb.h>
 
+#include "plat/ui.h"
 #include "plat/wnd.h"
 #include "wndinternal.h"
 
@@ -50,6 +51,7 @@ QtMessageHandler gQtMessages = nullptr;
 
 void OnSignal(int) {
     const int saved = errno;
+    NoteEndRequestArrived();
     const char byte = 1;
     // A full pipe already holds a request.
     (void)!::write(gPipe[1], &byte, 1);
@@ -64,6 +66,7 @@ void DefaultSignalActions() {
 void RunHandler() {
     if (!gHandler)
         return;
+    NoteEndRequestArrived();
     if (detail::ModalLoopDepth() > 0) {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible() && w->isModal())
@@ -132,6 +135,8 @@ void OnQtMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
     std::_Exit(1);
 }
 
+void IgnoreBrokenPipe(int) {}
+
 } // namespace
 
 void WatchDisplayConnection() {
@@ -139,6 +144,14 @@ void WatchDisplayConnection() {
     if (installed)
         return;
     installed = true;
+    // A write to a display whose server has gone fails (EPIPE), and Qt reports the broken
+    // connection, rather than ending the process by SIGPIPE. A handler, not SIG_IGN: the programs
+    // the program starts get the signal's default action again.
+    struct sigaction brokenPipe {};
+    brokenPipe.sa_handler = IgnoreBrokenPipe;
+    sigemptyset(&brokenPipe.sa_mask);
+    brokenPipe.sa_flags = SA_RESTART;
+    ::sigaction(SIGPIPE, &brokenPipe, nullptr);
     gQtMessages = qInstallMessageHandler(OnQtMessage);
     // The program draws without OpenGL: Qt's GLX integration would only talk to the X server
     // through Xlib on every window it creates, and crash inside the GL library when the server has
@@ -177,16 +190,26 @@ bool EndRequested() {
     return gEndRequested;
 }
 
+namespace detail {
+
+void StopEndRequestWatch() {
+    gHandler = nullptr;
+    DefaultSignalActions();
+    gNotifier.reset();
+    QObject::disconnect(gSessionEnd);
+}
+
+} // namespace detail
+
 void SetEndRequestHandler(std::function<void()> handler) {
-    gHandler = std::move(handler);
     gEndRequested = false;
+    ForgetEndRequest();
     QGuiApplication* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    if (!gHandler || !app) {
-        DefaultSignalActions();
-        gNotifier.reset();
-        QObject::disconnect(gSessionEnd);
+    if (!handler || !app) {
+        detail::StopEndRequestWatch();
         return;
     }
+    gHandler = std::move(handler);
     if (gPipe[0] < 0 && ::pipe2(gPipe, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
     if (!gNotifier) {

@@ -265,6 +265,23 @@ unsigned long UserActionSerial() {
     return gUserActions.load();
 }
 
+namespace {
+std::atomic<bool> gEndRequestArrived{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
+} // namespace
+
+void NoteEndRequestArrived() {
+    gEndRequestArrived.store(true);
+}
+
+void ForgetEndRequest() {
+    gEndRequestArrived.store(false);
+}
+
+bool EndRequestArrived() {
+    return gEndRequestArrived.load();
+}
+
 void SetModalBoxRunner(ModalBoxRunner runner) {
     gModalBoxRunner.store(runner);
 }

@@ -59,6 +59,9 @@ extern thread_local size_t tFramesWaitingForDeletion;
 
 // The modal loops of boxes and dialogs now running (a box asked from inside another counts two).
 int ModalLoopDepth();
+// Stops running the handler of requests to end and gives the signals their default action; a
+// request that has arrived stays noted (EndRequested, EndRequestArrived) for the rest of the end.
+void StopEndRequestWatch();
 
 // The message being dispatched sits on the thread's stack while its handler runs.
 struct StackGuard {

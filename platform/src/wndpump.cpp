@@ -650,9 +650,10 @@ int CWinApp::Run() {
             QApplication::exec();
         gQuitRequested = false;
     }
-    // No loop runs a request's handler from here on: a request during the end ends the process.
+    // No loop runs a request's handler from here on: a request during the end ends the process. A
+    // request that ended the loop stays noted: what the end still runs (a job's finish) asks nothing.
     if (plat::PlatformRunning())
-        plat::SetEndRequestHandler(nullptr);
+        plat::detail::StopEndRequestWatch();
     return ExitInstance();
 }
 

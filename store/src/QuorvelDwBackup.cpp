@@ -185,11 +185,32 @@ bool RunWithLines(const IBPP::Service& service, const QuorvelServiceJob::LineSin
 // program's end, a kill, a full disk) is never taken for one.
 const char kUnfinishedBackupSuffix[] = ".part";
 
-// The file that one backup writes until it is complete: created by this process, exclusively.
+// The file that one backup writes until it is complete: created by this process, exclusively, and
+// held open while the engine writes it.
 struct UnfinishedBackup {
     std::string path; // native
     dev_t device = 0;
     ino_t inode = 0;
+    int fd = -1;
+
+    UnfinishedBackup() = default;
+    UnfinishedBackup(const UnfinishedBackup&) = delete;
+    UnfinishedBackup& operator=(const UnfinishedBackup&) = delete;
+    ~UnfinishedBackup() {
+        if (fd >= 0)
+            ::close(fd);
+    }
+
+    // The name under which the engine of this process reaches the file: its descriptor's, which
+    // stays this file whatever another process puts at its name meanwhile; the name itself where
+    // the system has no such names.
+    std::string EngineName() const {
+        const std::string byDescriptor = "/proc/self/fd/" + std::to_string(fd);
+        struct stat st;
+        if (fd >= 0 && ::stat(byDescriptor.c_str(), &st) == 0 && st.st_dev == device && st.st_ino == inode)
+            return byDescriptor;
+        return path;
+    }
 };
 
 // Creates "<native>.XXXXXX.part" for one backup alone, owner-only: no other backup, and no link
@@ -200,14 +221,15 @@ bool CreateUnfinishedBackup(const std::string& native, UnfinishedBackup& created
     if (fd < 0)
         return false;
     struct stat st;
-    const bool ok = ::fchmod(fd, 0600) == 0 && ::fstat(fd, &st) == 0;
-    if (::close(fd) != 0 || !ok) {
+    if (::fchmod(fd, 0600) != 0 || ::fstat(fd, &st) != 0) {
+        ::close(fd);
         ::unlink(path.c_str());
         return false;
     }
     created.path = path;
     created.device = st.st_dev;
     created.inode = st.st_ino;
+    created.fd = fd;
     return true;
 }
 
@@ -282,6 +304,12 @@ struct PendingRestore {
 
 std::mutex gPendingMutex;
 std::shared_ptr<PendingRestore> gPendingRestore;
+std::function<void(const char*)> gRestoreStepProbe;
+
+void ProbeRestoreStep(const char* step) {
+    if (gRestoreStepProbe)
+        gRestoreStepProbe(step);
+}
 
 // The restore whose completion is owed, taken by the one that completes it (the job's finish or
 // the program's end), or null when none is owed.
@@ -290,8 +318,9 @@ std::shared_ptr<PendingRestore> TakePendingRestore() {
     return std::move(gPendingRestore);
 }
 
-// The record of a restore in the data folder: "key=value" lines (code page 1250; a line break or
-// a backslash of a value written as "\n" or "\\"): stav (the state below), server, databaze,
+// The record of a restore in the data folder: "key=value" lines (code page 1250; a line feed, a
+// carriage return or a backslash of a value written as "\n", "\r" or "\\", so that every character
+// of a path comes back): stav (the state below), server, databaze,
 // obnova, puvodni (the files), zprava (what the next start tells) and hotovo (1 when the restore was
 // completed).
 const char kRestoreRecordName[] = "obnova_dat.txt";
@@ -310,7 +339,9 @@ std::string EscapeRecordValue(const CString& value) {
             out += "\\\\";
         else if (c == '\n')
             out += "\\n";
-        else if (c != '\r')
+        else if (c == '\r')
+            out += "\\r";
+        else
             out += c;
     }
     return out;
@@ -321,7 +352,7 @@ CString UnescapeRecordValue(const std::string& value) {
     for (size_t i = 0; i < value.size(); ++i) {
         if (value[i] == '\\' && i + 1 < value.size()) {
             ++i;
-            out += value[i] == 'n' ? '\n' : value[i];
+            out += value[i] == 'n' ? '\n' : value[i] == 'r' ? '\r' : value[i];
         } else {
             out += value[i];
         }
@@ -396,6 +427,7 @@ RestoreOutcome CompleteRestore(const RestoreFiles& f, bool ok, const CString& wo
     const std::string oldNative = plat::Cp1250ToUtf8(f.enginePath.str());
     const std::string keptNative = plat::Cp1250ToUtf8(f.keptFile.str());
     int others = 0;
+    ProbeRestoreStep("checks");
     if (ok) {
         try {
             IBPP::Database restored = IBPP::DatabaseFactory(f.server.str(), f.newFile.str(), f.user.str(),
@@ -414,6 +446,8 @@ RestoreOutcome CompleteRestore(const RestoreFiles& f, bool ok, const CString& wo
             error = ErrorText(e);
         }
     }
+    if (ok)
+        ProbeRestoreStep("swap");
     if (ok && others > 0) {
         ::unlink(newNative.c_str());
         outcome.line.Format(
@@ -437,9 +471,18 @@ RestoreOutcome CompleteRestore(const RestoreFiles& f, bool ok, const CString& wo
         ::unlink(newNative.c_str());
         outcome.line = "Původní databázi nelze přejmenovat, obnova dat se nezdařila.";
     } else if (::rename(newNative.c_str(), oldNative.c_str()) != 0) {
-        ::rename(keptNative.c_str(), oldNative.c_str());
-        ::unlink(newNative.c_str());
-        outcome.line = "Obnovenou databázi nelze přesunout na místo původní, obnova dat se nezdařila.";
+        if (::rename(keptNative.c_str(), oldNative.c_str()) == 0) {
+            ::unlink(newNative.c_str());
+            outcome.line = "Obnovenou databázi nelze přesunout na místo původní, obnova dat se nezdařila.";
+        } else {
+            // Neither file could take the company's place: both stay, and the text names them.
+            outcome.line.Format(
+                "Obnovenou databázi nelze přesunout na místo původní, obnova dat se nezdařila. "
+                "Původní databázi nelze vrátit na její místo: je uložena v souboru %s, "
+                "obnovená data jsou v souboru %s. Přejmenujte soubor %s na %s.",
+                f.keptFile.GetString(), f.newFile.GetString(), f.keptFile.GetString(),
+                f.enginePath.GetString());
+        }
     } else {
         outcome.completed = true;
         outcome.line.Format("Obnova dat byla dokončena, původní databáze je uložena v souboru %s.",
@@ -564,7 +607,7 @@ int QuorvelDw::FbSql::BackupDatabase(CString folder, CString name, bool remote) 
             if (streamed)
                 service->BackupToLocalFile(database.str(), unfinishedFile.str());
             else
-                service->Backup(database.str(), unfinishedFile.str(), true);
+                service->Backup(database.str(), plat::FromUtf8(unfinished.EngineName()).str(), true);
             // The engine reported the backup complete: it takes its name before the sweep, which
             // may take long.
             *taken = TakeBackupName(unfinished, nativeFile);
@@ -703,9 +746,15 @@ int QuorvelDw::FbSql::RestoreDatabase(const CString& folder) {
         const RestoreOutcome outcome = CompleteRestore(taken->files, taken->workOk, taken->workError);
         // Until its box is closed, the next start tells the outcome.
         WriteRestoreRecord(kRestoreTold, taken->files, NextStartText(outcome), outcome.completed);
-        MessageBox(nullptr, outcome.boxText, outcome.caption, MB_OK | outcome.icon);
-        RemoveRestoreRecord();
         job->endApplication = outcome.completed;
+        // A request to end that came meanwhile ends the program: nobody may be there to answer.
+        if (plat::EndRequestArrived())
+            return outcome.line;
+        ProbeRestoreStep("box");
+        MessageBox(nullptr, outcome.boxText, outcome.caption, MB_OK | outcome.icon);
+        // A box that a request to end closed was not read: the next start tells it again.
+        if (!plat::EndRequestArrived())
+            RemoveRestoreRecord();
         return outcome.line;
     };
     RunServiceJob(job);
@@ -730,26 +779,39 @@ CString TakeRestoreNotice(UINT* icon) {
     if (!ReadRestoreRecord(record))
         return CString();
     const CString state = record["stav"];
-    const bool local = record["server"].IsEmpty();
-    const std::string newNative = plat::Cp1250ToUtf8(record["obnova"].str());
-    const std::string oldNative = plat::Cp1250ToUtf8(record["databaze"].str());
-    const std::string keptNative = plat::Cp1250ToUtf8(record["puvodni"].str());
-    CString text;
     if (state == kRestoreTold) {
-        text = record["zprava"];
         if (record["hotovo"] == "1")
             *icon = MB_ICONINFORMATION;
-    } else if (state == kRestoreRestored) {
-        // Ended between the two renames: the company database goes back to its place.
-        if (local && !Exists(oldNative) && Exists(keptNative) && Exists(newNative))
+        return record["zprava"];
+    }
+    RestoreFiles files;
+    files.server = record["server"];
+    files.enginePath = record["databaze"];
+    files.newFile = record["obnova"];
+    files.keptFile = record["puvodni"];
+    const bool local = files.server.IsEmpty();
+    const std::string newNative = plat::Cp1250ToUtf8(files.newFile.str());
+    const std::string oldNative = plat::Cp1250ToUtf8(files.enginePath.str());
+    const std::string keptNative = plat::Cp1250ToUtf8(files.keptFile.str());
+    CString text;
+    if (state == kRestoreRestored) {
+        // Ended between the two renames: the company database goes back to its place. The completion
+        // renames a server's files too where this machine reaches them.
+        if (!Exists(oldNative) && Exists(keptNative))
             ::rename(keptNative.c_str(), oldNative.c_str());
-        if (Exists(newNative)) {
+        if (!Exists(oldNative) && Exists(keptNative)) {
+            text.Format("Obnova dat ze zálohy nebyla dokončena: program skončil dříve, než obnovu dokončil. "
+                        "Původní databázi nelze vrátit na její místo: je uložena v souboru %s, obnovená data "
+                        "jsou v souboru %s. Přejmenujte soubor %s na %s.",
+                        files.keptFile.GetString(), files.newFile.GetString(), files.keptFile.GetString(),
+                        files.enginePath.GetString());
+        } else if (Exists(newNative)) {
             text.Format("Obnova dat ze zálohy nebyla dokončena: program skončil dříve, než obnovu dokončil. "
                         "Data firmy zůstala beze změny, obnovená data jsou v souboru %s.",
-                        record["obnova"].GetString());
-        } else if (local && Exists(oldNative) && Exists(keptNative)) {
+                        files.newFile.GetString());
+        } else if (Exists(oldNative) && Exists(keptNative)) {
             text.Format("Obnova dat byla dokončena, původní databáze je uložena v souboru %s.",
-                        record["puvodni"].GetString());
+                        files.keptFile.GetString());
             *icon = MB_ICONINFORMATION;
         } else {
             text = "Obnova dat ze zálohy nebyla dokončena: program skončil dříve, než obnovu dokončil. "
@@ -762,8 +824,17 @@ CString TakeRestoreNotice(UINT* icon) {
         text = "Obnova dat ze zálohy nebyla dokončena: program skončil dříve, než databázový stroj data "
                "obnovil. Data firmy zůstala beze změny.";
     }
-    RemoveRestoreRecord();
+    // What was done is done once: a start whose box is cut short tells the same text again.
+    WriteRestoreRecord(kRestoreTold, files, text, *icon == MB_ICONINFORMATION);
     return text;
+}
+
+void RestoreNoticeTold() {
+    RemoveRestoreRecord();
+}
+
+void SetRestoreStepProbe(std::function<void(const char* step)> probe) {
+    gRestoreStepProbe = std::move(probe);
 }
 
 } // namespace QuorvelUniDLL

@@ -576,6 +576,9 @@ TEST_F(BackupTest, ARestoreCutShortByTheProgramsEndIsCompletedAndToldAtTheNextSt
                       notice);
             EXPECT_EQ(static_cast<UINT>(MB_ICONINFORMATION), icon);
         }
+        // Until its box has been closed, each start tells it again.
+        EXPECT_EQ(notice, plat::Cp1250ToUtf8(TakeRestoreNotice(&icon).str()));
+        RestoreNoticeTold();
         EXPECT_EQ(CString(), TakeRestoreNotice(&icon)) << "told once";
         // The end finds nothing more to complete.
         CompletePendingRestore();
@@ -585,56 +588,88 @@ TEST_F(BackupTest, ARestoreCutShortByTheProgramsEndIsCompletedAndToldAtTheNextSt
 
 // The program was killed before it could complete a restore: the next start tells so before
 // anything else; a file the engine had not finished is removed, a whole one is named, and a
-// company database caught between the two renames is put back.
+// company database caught between the two renames is put back, also on a server whose files this
+// machine reaches and in a folder whose name holds a carriage return. A start whose box is cut
+// short tells the same again.
 TEST_F(BackupTest, ARestoreCutShortByAKillIsToldAtTheNextStart) {
     enum class Cut { engineRunning, swapOwed, betweenRenames };
+    const char* const kEngineCut =
+        u8"Obnova dat ze zálohy nebyla dokončena: program skončil dříve, než databázový stroj data obnovil. "
+        u8"Data firmy zůstala beze změny.";
+    const char* const kSwapCut =
+        u8"Obnova dat ze zálohy nebyla dokončena: program skončil dříve, než obnovu dokončil. Data firmy "
+        u8"zůstala beze změny, obnovená data jsou v souboru ";
+    const std::string testServer = Env("FB_TEST_SERVER");
     struct Case {
         const char* what;
         Cut cut;
         const char* told;
+        bool onServer;
+        std::string folder; // of the company database, in the data folder
     } const cases[] = {
-        {"while the engine restored", Cut::engineRunning,
-         u8"Obnova dat ze zálohy nebyla dokončena: program skončil dříve, než databázový stroj data obnovil. "
-         u8"Data firmy zůstala beze změny."},
-        {"before the swap", Cut::swapOwed,
-         u8"Obnova dat ze zálohy nebyla dokončena: program skončil dříve, než obnovu dokončil. Data firmy "
-         u8"zůstala beze změny, obnovená data jsou v souboru "},
-        {"between the renames", Cut::betweenRenames,
-         u8"Obnova dat ze zálohy nebyla dokončena: program skončil dříve, než obnovu dokončil. Data firmy "
-         u8"zůstala beze změny, obnovená data jsou v souboru "},
+        {"while the engine restored", Cut::engineRunning, kEngineCut, false, "Firma"},
+        {"before the swap", Cut::swapOwed, kSwapCut, false, "Firma"},
+        {"between the renames", Cut::betweenRenames, kSwapCut, false, "Firma"},
+        {"while the engine restored, a carriage return in the folder", Cut::engineRunning, kEngineCut, false,
+         "Firma\rnova"},
+        {"between the renames, a carriage return in the folder", Cut::betweenRenames, kSwapCut, false,
+         "Firma\r\nnova"},
+        {"between the renames on a server", Cut::betweenRenames, kSwapCut, true, ""},
     };
-    MakeDatabase();
-    ASSERT_EQ(0, Backup());
-    store.reset();
-    AddInvoice(2);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::error_code ignored;
-        fs::remove(Sibling("obnova"), ignored);
+        if (c.onServer && testServer.empty())
+            continue; // no loopback server: the embedded cases only
+        if (c.onServer) {
+            MakeDatabase(testServer, Env("FB_TEST_DIR") + "/prerusena_" + std::to_string(getpid()) + ".fdb");
+        } else {
+            const std::string folder = data.File(c.folder);
+            fs::remove_all(folder);
+            fs::create_directory(folder);
+            MakeDatabase("", folder + "/FIRMA.FDB");
+        }
+        ASSERT_EQ(0, Backup());
+        const std::string backup = SavedBackup();
+        store.reset();
+        AddInvoice(2);
         if (c.cut == Cut::engineRunning)
             SetServiceJobRunner([](std::shared_ptr<QuorvelServiceJob>) {});
         else
             SetServiceJobRunner(RunWorkOnly);
-        EXPECT_EQ(0, Restore(BackupPath()));
+        EXPECT_EQ(0, Restore(backup));
         SetServiceJobRunner(nullptr);
         store.reset();
         if (c.cut == Cut::engineRunning)
             std::ofstream(Sibling("obnova")) << "the start of a database";
         if (c.cut == Cut::betweenRenames)
             fs::rename(databaseFile, Sibling("puvodni"));
-        UINT icon = 0;
-        const std::string notice = plat::Cp1250ToUtf8(TakeRestoreNotice(&icon).str());
-        EXPECT_EQ(static_cast<UINT>(MB_ICONWARNING), icon);
-        EXPECT_EQ("1;2;", Invoices(databaseFile));
-        EXPECT_FALSE(fs::exists(Sibling("puvodni")));
-        if (c.cut == Cut::engineRunning) {
-            EXPECT_EQ(c.told, notice);
-            EXPECT_FALSE(fs::exists(Sibling("obnova")));
-        } else {
-            EXPECT_EQ(c.told + Sibling("obnova") + ".", notice);
-            EXPECT_EQ("1;", Invoices(Sibling("obnova")));
+        for (const char* start : {"the first start", "the start after a box cut short"}) {
+            SCOPED_TRACE(start);
+            UINT icon = 0;
+            const std::string notice = plat::Cp1250ToUtf8(TakeRestoreNotice(&icon).str());
+            EXPECT_EQ(static_cast<UINT>(MB_ICONWARNING), icon);
+            EXPECT_EQ("1;2;", Invoices(databaseFile));
+            EXPECT_FALSE(fs::exists(Sibling("puvodni")));
+            if (c.cut == Cut::engineRunning) {
+                EXPECT_EQ(c.told, notice);
+                EXPECT_FALSE(fs::exists(Sibling("obnova")));
+            } else {
+                EXPECT_EQ(c.told + Sibling("obnova") + ".", notice);
+                EXPECT_EQ("1;", Invoices(Sibling("obnova")));
+            }
         }
+        RestoreNoticeTold();
+        UINT icon = 0;
         EXPECT_EQ(CString(), TakeRestoreNotice(&icon)) << "told once";
+        if (c.onServer) {
+            for (const std::string& file : {Sibling("obnova"), databaseFile}) {
+                IBPP::Database drop =
+                    IBPP::DatabaseFactory(server, file, "SYSDBA", Env("FB_TEST_PASSWORD"), "", "", "");
+                drop->Connect();
+                drop->Drop();
+            }
+        }
+        db.reset();
     }
 }
 

@@ -174,6 +174,15 @@ void NoteUserAction();
 // Grows by one with every action noted.
 unsigned long UserActionSerial();
 
+// A request to end the program from outside (a signal, the session's end): noted the moment it
+// arrives (NoteEndRequestArrived may be called from a signal handler), before the window layer
+// runs its handler, and kept until a new handler is installed (ForgetEndRequest). Work that ends
+// with a box (a backup's or restore's finish) shows none once a request has arrived: nobody may be
+// there to answer it, and the box would hold the program's end up.
+void NoteEndRequestArrived();
+void ForgetEndRequest();
+bool EndRequestArrived();
+
 // The caption of AfxMessageBox boxes (the application's name).
 void SetApplicationTitle(const CString& title);
 CString ApplicationTitle();

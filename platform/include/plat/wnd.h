@@ -389,8 +389,9 @@ int RunApplication(int argc, char** argv);
 // so do the handler's first run and the end of CWinApp::Run's event loop: a second request during
 // the end ends the process. After InitPlatform.
 void SetEndRequestHandler(std::function<void()> handler);
-// True once the handler of a request to end has run (until a handler is installed again): the
-// program is ending and nobody may be there to answer a box.
+// True once the handler of a request to end has run, also after the event loop has ended (until
+// SetEndRequestHandler is called again): the program is ending and nobody may be there to answer
+// a box. plat::EndRequestArrived tells a request that has come and whose handler has not run yet.
 bool EndRequested();
 // Runs the handler when the display's connection breaks (no window can show any more) or when the
 // start finds no display to connect to, on the GUI thread, as the last thing the process does: the

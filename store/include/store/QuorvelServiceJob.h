@@ -46,7 +46,15 @@ std::vector<CString> LastServiceJobLines();
 // the same checks and no boxes; the next start tells what became of it.
 void CompletePendingRestore();
 // At the start: what became of a restore of an earlier run that no box told, as a box text (its
-// icon in *icon), or empty. Removes what an engine cut short left, and the record.
+// icon in *icon), or empty. Removes what an engine cut short left and puts back a company database
+// that a completion cut short left aside; the record then holds the text alone, until
+// RestoreNoticeTold.
 CString TakeRestoreNotice(UINT* icon);
+// The box of TakeRestoreNotice's text was closed by the user: the record goes.
+void RestoreNoticeTold();
+// Tests: called on the thread that completes a restore at its steps: "checks" (before the restored
+// file is checked), "swap" (checked, before the files are renamed) and "box" (before the finish's
+// box). Empty: none.
+void SetRestoreStepProbe(std::function<void(const char* step)> probe);
 
 } // namespace QuorvelUniDLL
