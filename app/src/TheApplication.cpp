@@ -40,10 +40,13 @@ int RunQuorvel(int argc, char** argv, const CString& startNotice) {
             EndWithoutEngine(1);
         plat::WaitForBackgroundWork();
         gApp.ReleaseGlobalTables();
-        CompletePendingRestore();
-        // A backup or restore whose service was attached on this thread and whose worker had not
-        // begun when the display went holds it in a frame that never resumes.
+        // A command whose box or dialog was up when the display went (the backup's question, the
+        // restore's file dialog) holds its own store in a frame that never resumes, and so does a
+        // backup or restore whose service was attached and whose worker had not begun: their
+        // attachments are closed here, before a finished restore is completed beside them.
         IBPP::DetachIdleServices();
+        IBPP::DetachIdleDatabases();
+        CompletePendingRestore();
         if (IBPP::EveryDatabaseDetached())
             EndEngineSession();
         EndWithoutEngine(1);

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <mutex>
+#include <set>
 #include <sstream>
 
 #include "FbInternal.h"
@@ -79,6 +80,10 @@ CreateOptions ParseCreateParams(const std::string& params) {
 std::atomic<int> gAttached{0};
 std::atomic<int> gFailedDetaches{0};
 
+// The databases of this process that exist, for DetachIdleDatabases.
+std::mutex gDatabasesMutex;
+std::set<DatabaseImpl*> gDatabases;
+
 std::mutex gObserverMutex;
 std::function<void(const std::string&)> gEmbeddedObserver;
 
@@ -101,9 +106,16 @@ DatabaseImpl::DatabaseImpl(std::string server, std::string database, std::string
                            std::string role, std::string charset, std::string createParams)
     : server_(std::move(server)), database_(std::move(database)), user_(std::move(user)),
       password_(std::move(password)), role_(std::move(role)), charset_(std::move(charset)),
-      createParams_(std::move(createParams)) {}
+      createParams_(std::move(createParams)) {
+    std::lock_guard<std::mutex> lock(gDatabasesMutex);
+    gDatabases.insert(this);
+}
 
 DatabaseImpl::~DatabaseImpl() {
+    {
+        std::lock_guard<std::mutex> lock(gDatabasesMutex);
+        gDatabases.erase(this);
+    }
     try {
         Disconnect();
     } catch (const Exception&) {
@@ -257,6 +269,17 @@ void SetEmbeddedAttachObserver(std::function<void(const std::string& utf8Path)> 
 
 bool EveryDatabaseDetached() {
     return detail::gAttached == 0 && detail::gFailedDetaches == 0;
+}
+
+void DetachIdleDatabases() {
+    std::lock_guard<std::mutex> lock(detail::gDatabasesMutex);
+    for (detail::DatabaseImpl* database : detail::gDatabases) {
+        try {
+            database->Disconnect();
+        } catch (const Exception&) {
+            // The attachment is forgotten either way; a failed detach stays counted.
+        }
+    }
 }
 
 namespace {

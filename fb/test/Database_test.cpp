@@ -185,6 +185,34 @@ TEST_F(DatabaseTest, EveryDatabaseDetachedOnlyOnceEachAttachmentIsClosed) {
     EXPECT_TRUE(IBPP::EveryDatabaseDetached());
 }
 
+// An end whose code holding databases never resumes (a command's store with its box up when the
+// screen went) closes them: the work left running is rolled back, nothing counts as left open,
+// and the holders' later detach is harmless.
+TEST_F(DatabaseTest, IdleDatabasesAreDetachedAtTheEndAndTheirWorkRolledBack) {
+    IBPP::Database held = fbtest::CreateEmbedded(file);
+    Exec(held, "CREATE TABLE T (A INTEGER)");
+    IBPP::Database second = IBPP::DatabaseFactory("", file, "SYSDBA", "", "", "WIN1250", "");
+    second->Connect();
+    IBPP::Transaction tr = IBPP::TransactionFactory(second);
+    tr->Start();
+    IBPP::Statement st = IBPP::StatementFactory(second, tr);
+    st->ExecuteImmediate("INSERT INTO T VALUES (1)");
+    IBPP::Database never = IBPP::DatabaseFactory("", folder.File("never.fdb"), "SYSDBA", "", "", "", "");
+    EXPECT_FALSE(IBPP::EveryDatabaseDetached());
+    IBPP::DetachIdleDatabases();
+    EXPECT_FALSE(held->Connected());
+    EXPECT_FALSE(second->Connected());
+    EXPECT_FALSE(tr->Started());
+    EXPECT_TRUE(IBPP::EveryDatabaseDetached());
+    held->Disconnect();
+    st.reset();
+    tr.reset();
+    second.reset();
+    EXPECT_TRUE(IBPP::EveryDatabaseDetached());
+    held->Connect();
+    EXPECT_EQ("0", Scalar(held, "SELECT COUNT(*) FROM T"));
+}
+
 TEST_F(DatabaseTest, FileHeldByAnotherProcessIsRefusedWithItsOwnCause) {
     fbtest::CreateEmbedded(file)->Disconnect();
     fbtest::OtherEngineProcess other(file);

@@ -254,6 +254,43 @@ bool RenameWithoutReplacing(const std::string& from, const std::string& to) {
     return false;
 }
 
+// The engine keeps a database's name in texts of this many bytes (UTF-8): it cuts a longer name in a
+// backup's header, which makes the backup one that no restore reads, and its monitoring tables
+// refuse to list the attachments of such a database.
+const size_t kEngineNameLimit = 255;
+
+// The engine's line that tells it cut a text of the backup to fit it.
+bool TellsOfCutText(const CString& line) {
+    return line.Find("truncating to") >= 0;
+}
+
+// The database as the embedded engine of this process is to reach it for a backup: the name when
+// the header takes it whole; else the name of a descriptor held open on the file, which the engine
+// resolves to the same database and which is short whatever the folder's length. Empty when the
+// file cannot be opened.
+struct BackupDatabaseName {
+    std::string name; // UTF-8
+    int fd = -1;
+
+    BackupDatabaseName() = default;
+    BackupDatabaseName(const BackupDatabaseName&) = delete;
+    BackupDatabaseName& operator=(const BackupDatabaseName&) = delete;
+    ~BackupDatabaseName() {
+        if (fd >= 0)
+            ::close(fd);
+    }
+
+    explicit BackupDatabaseName(const std::string& native) {
+        if (native.size() <= kEngineNameLimit) {
+            name = native;
+            return;
+        }
+        fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0)
+            name = "/proc/self/fd/" + std::to_string(fd);
+    }
+};
+
 // "<stem>_<n>.FBK" for "<stem>.FBK": the n-th name of backups made in one second.
 std::string NumberedBackupName(const std::string& native, int n) {
     const size_t dot = native.find_last_of('.');
@@ -417,15 +454,83 @@ struct RestoreOutcome {
     bool completed = false;
 };
 
+// Swaps the checked restored file in: the company database is renamed to the name it is kept under,
+// the restored file takes its place. Neither rename replaces a file: when a file appeared at a name
+// meanwhile (a second program's start put the company database back), both files stay and the text
+// names where the data are.
+RestoreOutcome SwapIn(const RestoreFiles& f) {
+    RestoreOutcome outcome;
+    outcome.caption = kRestoreCaption;
+    const std::string newNative = plat::Cp1250ToUtf8(f.newFile.str());
+    const std::string oldNative = plat::Cp1250ToUtf8(f.enginePath.str());
+    const std::string keptNative = plat::Cp1250ToUtf8(f.keptFile.str());
+    struct stat original;
+    const bool originalKnown = ::stat(oldNative.c_str(), &original) == 0;
+    if (!f.server.IsEmpty() &&
+        (::access(newNative.c_str(), F_OK) != 0 || ::access(oldNative.c_str(), W_OK) != 0 ||
+         !RenameWithoutReplacing(oldNative, keptNative))) {
+        // A server's files that this process may not rename stay for its administrator.
+        outcome.line.Format(
+            "Obnovená data jsou na serveru v souboru %s. Po odpojení všech stanic jím nahraďte "
+            "soubor %s.",
+            f.newFile.GetString(), f.enginePath.GetString());
+        outcome.caption = "Obnova dat";
+        outcome.icon = MB_ICONINFORMATION;
+        outcome.boxText = outcome.line;
+        return outcome;
+    }
+    if (f.server.IsEmpty() && !RenameWithoutReplacing(oldNative, keptNative)) {
+        ::unlink(newNative.c_str());
+        outcome.line = "Původní databázi nelze přejmenovat, obnova dat se nezdařila.";
+        outcome.boxText = outcome.line;
+        return outcome;
+    }
+    ProbeRestoreStep("renamed");
+    if (RenameWithoutReplacing(newNative, oldNative)) {
+        outcome.completed = true;
+        outcome.line.Format("Obnova dat byla dokončena, původní databáze je uložena v souboru %s.",
+                            f.keptFile.GetString());
+        outcome.boxText = "Po obnově dat je třeba aplikaci ukončit a znovu spustit.";
+        outcome.caption = "Obnova dat";
+        return outcome;
+    }
+    const char* const kNotMoved =
+        "Obnovenou databázi nelze přesunout na místo původní, obnova dat se nezdařila.";
+    struct stat now;
+    const bool placeTaken = ::lstat(oldNative.c_str(), &now) == 0;
+    if (!placeTaken && RenameWithoutReplacing(keptNative, oldNative)) {
+        ::unlink(newNative.c_str());
+        outcome.line = kNotMoved;
+    } else if (placeTaken && originalKnown && now.st_dev == original.st_dev &&
+               now.st_ino == original.st_ino) {
+        outcome.line.Format(
+            "%s Původní databázi mezitím vrátilo na její místo jiné spuštění programu: data firmy "
+            "zůstala beze změny, obnovená data jsou v souboru %s.",
+            kNotMoved, f.newFile.GetString());
+    } else if (placeTaken) {
+        outcome.line.Format(
+            "%s Na místě databáze firmy je mezitím jiný soubor %s. Původní databáze je uložena "
+            "v souboru %s, obnovená data jsou v souboru %s.",
+            kNotMoved, f.enginePath.GetString(), f.keptFile.GetString(), f.newFile.GetString());
+    } else {
+        // Neither file could take the company's place: both stay, and the text names them.
+        outcome.line.Format("%s Původní databázi nelze vrátit na její místo: je uložena v souboru %s, "
+                            "obnovená data jsou v souboru %s. Přejmenujte soubor %s na %s.",
+                            kNotMoved, f.keptFile.GetString(), f.newFile.GetString(), f.keptFile.GetString(),
+                            f.enginePath.GetString());
+    }
+    outcome.boxText = outcome.line;
+    return outcome;
+}
+
 // Completes a restore whose engine work ended: checks the new file, swaps it in when no other
-// station is attached and keeps the old file; on any failure removes the new file. Shows nothing.
+// station is attached and keeps the old file; on a failure before the swap removes the new file.
+// Shows nothing.
 RestoreOutcome CompleteRestore(const RestoreFiles& f, bool ok, const CString& workError) {
     RestoreOutcome outcome;
     outcome.caption = kRestoreCaption;
     CString error = workError;
     const std::string newNative = plat::Cp1250ToUtf8(f.newFile.str());
-    const std::string oldNative = plat::Cp1250ToUtf8(f.enginePath.str());
-    const std::string keptNative = plat::Cp1250ToUtf8(f.keptFile.str());
     int others = 0;
     ProbeRestoreStep("checks");
     if (ok) {
@@ -457,40 +562,8 @@ RestoreOutcome CompleteRestore(const RestoreFiles& f, bool ok, const CString& wo
     } else if (!ok) {
         ::unlink(newNative.c_str());
         outcome.line = error;
-    } else if (!f.server.IsEmpty() &&
-               (::access(newNative.c_str(), F_OK) != 0 || ::access(oldNative.c_str(), W_OK) != 0 ||
-                ::rename(oldNative.c_str(), keptNative.c_str()) != 0)) {
-        // A server's files that this process may not rename stay for its administrator.
-        outcome.line.Format(
-            "Obnovená data jsou na serveru v souboru %s. Po odpojení všech stanic jím nahraďte "
-            "soubor %s.",
-            f.newFile.GetString(), f.enginePath.GetString());
-        outcome.caption = "Obnova dat";
-        outcome.icon = MB_ICONINFORMATION;
-    } else if (f.server.IsEmpty() && ::rename(oldNative.c_str(), keptNative.c_str()) != 0) {
-        ::unlink(newNative.c_str());
-        outcome.line = "Původní databázi nelze přejmenovat, obnova dat se nezdařila.";
-    } else if (::rename(newNative.c_str(), oldNative.c_str()) != 0) {
-        if (::rename(keptNative.c_str(), oldNative.c_str()) == 0) {
-            ::unlink(newNative.c_str());
-            outcome.line = "Obnovenou databázi nelze přesunout na místo původní, obnova dat se nezdařila.";
-        } else {
-            // Neither file could take the company's place: both stay, and the text names them.
-            outcome.line.Format(
-                "Obnovenou databázi nelze přesunout na místo původní, obnova dat se nezdařila. "
-                "Původní databázi nelze vrátit na její místo: je uložena v souboru %s, "
-                "obnovená data jsou v souboru %s. Přejmenujte soubor %s na %s.",
-                f.keptFile.GetString(), f.newFile.GetString(), f.keptFile.GetString(),
-                f.enginePath.GetString());
-        }
     } else {
-        outcome.completed = true;
-        outcome.line.Format("Obnova dat byla dokončena, původní databáze je uložena v souboru %s.",
-                            f.keptFile.GetString());
-        outcome.boxText = "Po obnově dat je třeba aplikaci ukončit a znovu spustit.";
-        outcome.caption = "Obnova dat";
-        outcome.icon = MB_ICONINFORMATION;
-        return outcome;
+        return SwapIn(f);
     }
     outcome.boxText = outcome.line;
     return outcome;
@@ -569,6 +642,17 @@ int QuorvelDw::FbSql::BackupDatabase(CString folder, CString name, bool remote) 
         serviceServer.Format("%s/1433", QuorvelConfValue("remote_backup_host").GetString());
     const CString database = remote ? databaseFile : EngineDatabasePath(server, databaseFile);
     const CString localFile = plat::FromUtf8(plat::NativePath(backupFile));
+    const bool streamed = !serviceServer.IsEmpty();
+    // A server writes the name it is given into the backup's header: one too long for it would
+    // make a backup that does not restore.
+    if (streamed && plat::Cp1250ToUtf8(database.str()).size() > kEngineNameLimit) {
+        text.Format("Zálohování dat se nezdařilo: cesta k databázi %s je delší než %d bajtů a databázový "
+                    "stroj by ji do zálohy nezapsal celou, takže by zálohu nešlo obnovit. Přesuňte databázi "
+                    "do složky s kratší cestou.",
+                    ShownDatabasePath(server, databaseFile).GetString(), static_cast<int>(kEngineNameLimit));
+        MessageBox(nullptr, text, kBackupCaption, MB_OK);
+        return 3;
+    }
 
     IBPP::Service service;
     try {
@@ -582,7 +666,6 @@ int QuorvelDw::FbSql::BackupDatabase(CString folder, CString name, bool remote) 
     const std::string nativeFile = plat::Cp1250ToUtf8(localFile.str());
     auto job = std::make_shared<QuorvelServiceJob>();
     job->title = "Zálohování dat";
-    const bool streamed = !serviceServer.IsEmpty();
     // The backup is the maintenance moment of the sweep that the engine no longer runs by itself;
     // never on a database whose validation after a crash is still owed.
     const bool sweep =
@@ -603,11 +686,24 @@ int QuorvelDw::FbSql::BackupDatabase(CString folder, CString name, bool remote) 
             return false;
         }
         const CString unfinishedFile = plat::FromUtf8(unfinished.path);
-        const bool ok = RunWithLines(service, sink, error, localFile, roomNeeded, [&]() {
+        // A text of the backup that the engine cut makes a backup that does not restore.
+        bool cut = false;
+        const QuorvelServiceJob::LineSink watch = [&sink, &cut](const CString& line) {
+            cut = cut || TellsOfCutText(line);
+            sink(line);
+        };
+        const BackupDatabaseName engineDatabase(streamed ? std::string()
+                                                         : plat::Cp1250ToUtf8(database.str()));
+        bool ok = RunWithLines(service, watch, error, localFile, roomNeeded, [&]() {
             if (streamed)
                 service->BackupToLocalFile(database.str(), unfinishedFile.str());
+            else if (engineDatabase.name.empty())
+                throw IBPP::LocalFileError("Service::Backup", "the database file cannot be opened", 0);
             else
-                service->Backup(database.str(), plat::FromUtf8(unfinished.EngineName()).str(), true);
+                service->Backup(plat::FromUtf8(engineDatabase.name).str(),
+                                plat::FromUtf8(unfinished.EngineName()).str(), true);
+            if (cut)
+                return;
             // The engine reported the backup complete: it takes its name before the sweep, which
             // may take long.
             *taken = TakeBackupName(unfinished, nativeFile);
@@ -624,7 +720,10 @@ int QuorvelDw::FbSql::BackupDatabase(CString folder, CString name, bool remote) 
             return true;
         taken->clear();
         ::unlink(unfinished.path.c_str());
-        if (ok)
+        if (ok && cut)
+            error = "Databázový stroj zálohu nezapsal celou (zkrátil některý z jejích textů), takže by ji "
+                    "nešlo obnovit. Nedokončený soubor program smazal.";
+        else if (ok)
             error.Format("Zálohu nelze uložit do souboru %s.", plat::ShownPath(localFile).GetString());
         return false;
     };
@@ -676,6 +775,16 @@ int QuorvelDw::FbSql::RestoreDatabase(const CString& folder) {
         text.Format("Nelze najít záložní soubor %s, zálohování dat se nezdařilo.", backupFile.GetString());
         MessageBox(nullptr, text, kBackupCaption, MB_OK | MB_ICONWARNING);
         return 4;
+    }
+    // The swap needs to know that no other station is attached, which the engine cannot tell of a
+    // database with a longer name.
+    if (plat::Cp1250ToUtf8(enginePath.str()).size() > kEngineNameLimit) {
+        text.Format("Obnovu dat nelze spustit: cesta k databázi %s je delší než %d bajtů a databázový stroj "
+                    "u takové databáze nezjistí, zda k ní nejsou připojeny jiné stanice. Přesuňte databázi "
+                    "do složky s kratší cestou.",
+                    ShownDatabasePath(server, databaseFile).GetString(), static_cast<int>(kEngineNameLimit));
+        MessageBox(nullptr, text, kRestoreCaption, MB_OK | MB_ICONWARNING);
+        return 3;
     }
     RestoreFiles files;
     files.server = server;
@@ -798,7 +907,7 @@ CString TakeRestoreNotice(UINT* icon) {
         // Ended between the two renames: the company database goes back to its place. The completion
         // renames a server's files too where this machine reaches them.
         if (!Exists(oldNative) && Exists(keptNative))
-            ::rename(keptNative.c_str(), oldNative.c_str());
+            RenameWithoutReplacing(keptNative, oldNative);
         if (!Exists(oldNative) && Exists(keptNative)) {
             text.Format("Obnova dat ze zálohy nebyla dokončena: program skončil dříve, než obnovu dokončil. "
                         "Původní databázi nelze vrátit na její místo: je uložena v souboru %s, obnovená data "

@@ -400,6 +400,51 @@ TEST_F(BackupTest, TwoBackupsOfOneNameAtOnceEachTellTheTruth) {
     EXPECT_EQ("cizi", std::string(std::istreambuf_iterator<char>(in), {}));
 }
 
+// A company whose path is longer than the engine writes whole into a backup's header (255 bytes,
+// Czech letters two each): the backup told saved is one that restores with every row; the
+// program's restore, whose swap cannot count the other stations of such a database, is refused
+// with a box that says why, before anything is written.
+TEST_F(BackupTest, ABackupOfACompanyWithALongPathRestores) {
+    const std::string part =
+        "Účetnictví_a_sklad_společnosti_Žluťoučký_kůň_s_ručením_omezeným"; // code page 1250
+    const std::string folder = data.File(part) + "/" + part + "/" + part + "/" + part;
+    fs::create_directories(plat::Cp1250ToUtf8(folder));
+    MakeDatabase("", folder + "/FIRMA.FDB");
+    ASSERT_GT(plat::Cp1250ToUtf8(databaseFile).size(), 300u);
+    ASSERT_EQ(0, Backup());
+    const std::string backup = SavedBackup();
+    ASSERT_FALSE(backup.empty()) << plat::Cp1250ToUtf8(LastServiceJobResult().str());
+    store.reset();
+    const std::string restored = data.File("obnovena.fdb");
+    {
+        IBPP::Service service = IBPP::ServiceFactory("", "SYSDBA", "");
+        service->Connect();
+        service->Restore(backup, restored);
+    }
+    EXPECT_EQ("1;", Invoices(restored));
+    AddInvoice(2);
+    responder.Answer(u8"Obnovu dat nelze spustit: cesta k databázi " +
+                         plat::Cp1250ToUtf8(plat::ShownPath(databaseFile.c_str()).str()) +
+                         u8" je delší než 255 bajtů a databázový stroj u takové databáze nezjistí, zda k ní "
+                         u8"nejsou připojeny jiné stanice. Přesuňte databázi do složky s kratší cestou.",
+                     IDOK);
+    EXPECT_EQ(3, Restore(backup));
+    EXPECT_EQ("1;2;", Invoices(databaseFile));
+    UINT icon = 0;
+    EXPECT_EQ(CString(), TakeRestoreNotice(&icon));
+    EXPECT_EQ(std::vector<std::string>{"FIRMA.FDB"}, ListFolder(plat::Cp1250ToUtf8(folder)).all);
+    // A server is given the name as it is: the backup is refused before anything is written.
+    LoadQuorvelConfText("remote_backup_host=127.0.0.1\n");
+    responder.Answer(u8"Zálohovat data do složky", IDYES);
+    responder.Answer(u8"Zálohování dat se nezdařilo: cesta k databázi " +
+                         plat::Cp1250ToUtf8(plat::ShownPath(databaseFile.c_str()).str()) +
+                         u8" je delší než 255 bajtů a databázový stroj by ji do zálohy nezapsal celou, takže "
+                         u8"by zálohu nešlo obnovit. Přesuňte databázi do složky s kratší cestou.",
+                     IDOK);
+    EXPECT_EQ(3, Store().BackupDatabase("D:\\Zaloha2", "Zaloha_Fakt_DATA", true));
+    EXPECT_FALSE(fs::exists(data.File("Zaloha2")) && !fs::is_empty(data.File("Zaloha2")));
+}
+
 TEST_F(BackupTest, BadInputsGiveTheirCodesAndBoxes) {
     MakeDatabase();
     std::ofstream(data.File("soubor")) << "x";
@@ -669,6 +714,72 @@ TEST_F(BackupTest, ARestoreCutShortByAKillIsToldAtTheNextStart) {
                 drop->Drop();
             }
         }
+        db.reset();
+    }
+}
+
+// Between the swap's two renames a file appears at the company database's name: a second program
+// started on the data folder puts the company database back (it finds the restore on record), or
+// some other file is put there. No rename replaces it: the data of before the restore stay in the
+// company's place or in the kept file, the restored data in their own file, and each text that
+// tells of it names the files as they are.
+TEST_F(BackupTest, TheSwapNeverReplacesAFileThatAppearedMeanwhile) {
+    enum class Meanwhile { secondStartPutsBack, otherFile };
+    struct Case {
+        const char* what;
+        Meanwhile meanwhile;
+    } const cases[] = {{"a second start puts the company database back", Meanwhile::secondStartPutsBack},
+                       {"another file at the company database's name", Meanwhile::otherFile}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MakeDatabase("", data.File(c.meanwhile == Meanwhile::otherFile ? "FIRMA2.FDB" : "FIRMA1.FDB"));
+        ASSERT_EQ(0, Backup());
+        const std::string backup = SavedBackup();
+        store.reset();
+        AddInvoice(2);
+        std::string secondStartTold;
+        SetRestoreStepProbe([&](const char* step) {
+            if (std::string(step) != "renamed")
+                return;
+            if (c.meanwhile == Meanwhile::secondStartPutsBack) {
+                UINT icon = 0;
+                secondStartTold = plat::Cp1250ToUtf8(TakeRestoreNotice(&icon).str());
+            } else {
+                std::ofstream(databaseFile) << "another file";
+            }
+        });
+        const std::string notMoved =
+            u8"Obnovenou databázi nelze přesunout na místo původní, obnova dat se nezdařila. ";
+        const std::string told =
+            c.meanwhile == Meanwhile::secondStartPutsBack
+                ? notMoved +
+                      u8"Původní databázi mezitím vrátilo na její místo jiné spuštění programu: data "
+                      u8"firmy zůstala beze změny, obnovená data jsou v souboru " +
+                      Sibling("obnova") + "."
+                : notMoved + u8"Na místě databáze firmy je mezitím jiný soubor " + databaseFile +
+                      u8". Původní databáze je uložena v souboru " + Sibling("puvodni") +
+                      u8", obnovená data jsou v souboru " + Sibling("obnova") + ".";
+        responder.Answer(told, IDOK);
+        EXPECT_EQ(0, Restore(backup));
+        SetRestoreStepProbe(nullptr);
+        ASSERT_FALSE(responder.Boxes().empty());
+        EXPECT_EQ(told, responder.Boxes().back().textUtf8);
+        EXPECT_EQ("1;", Invoices(Sibling("obnova")));
+        if (c.meanwhile == Meanwhile::secondStartPutsBack) {
+            EXPECT_EQ(u8"Obnova dat ze zálohy nebyla dokončena: program skončil dříve, než obnovu dokončil. "
+                      u8"Data firmy zůstala beze změny, obnovená data jsou v souboru " +
+                          Sibling("obnova") + ".",
+                      secondStartTold);
+            EXPECT_EQ("1;2;", Invoices(databaseFile));
+            EXPECT_FALSE(fs::exists(Sibling("puvodni")));
+        } else {
+            std::ifstream in(databaseFile);
+            EXPECT_EQ("another file", std::string(std::istreambuf_iterator<char>(in), {}));
+            EXPECT_EQ("1;2;", Invoices(Sibling("puvodni")));
+        }
+        // The box was read: nothing is left for the next start.
+        UINT icon = 0;
+        EXPECT_EQ(CString(), TakeRestoreNotice(&icon));
         db.reset();
     }
 }

@@ -183,6 +183,12 @@ bool EveryDatabaseDetached();
 // resumes, so that the attachment does not count as a database left open.
 void DetachIdleServices();
 
+// Detaches every database the process still holds, rolling back the transactions running on them.
+// Only once no thread runs a call on one: for an end whose code holding a database (a store of a
+// command whose box or dialog was up) never resumes, so that the attachment is closed cleanly and
+// does not count as a database left open.
+void DetachIdleDatabases();
+
 // On SIGINT and SIGTERM the client library shuts the embedded engine down at once, under the
 // databases the process still has open. After this call the library leaves both signals to the
 // process, which ends by detaching its databases itself. False when the library refused.

@@ -53,8 +53,9 @@ CString TakeRestoreNotice(UINT* icon);
 // The box of TakeRestoreNotice's text was closed by the user: the record goes.
 void RestoreNoticeTold();
 // Tests: called on the thread that completes a restore at its steps: "checks" (before the restored
-// file is checked), "swap" (checked, before the files are renamed) and "box" (before the finish's
-// box). Empty: none.
+// file is checked), "swap" (checked, before the files are renamed), "renamed" (the company database
+// renamed aside, before the restored file takes its place) and "box" (before the finish's box).
+// Empty: none.
 void SetRestoreStepProbe(std::function<void(const char* step)> probe);
 
 } // namespace QuorvelUniDLL
