@@ -492,6 +492,7 @@ RestoreOutcome SwapIn(const RestoreFiles& f) {
                             f.keptFile.GetString());
         outcome.boxText = "Po obnově dat je třeba aplikaci ukončit a znovu spustit.";
         outcome.caption = "Obnova dat";
+        outcome.icon = MB_ICONINFORMATION;
         return outcome;
     }
     const char* const kNotMoved =

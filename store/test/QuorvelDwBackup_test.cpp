@@ -561,6 +561,9 @@ TEST_F(BackupTest, RestoreBringsTheBackupBackAndKeepsTheOldFile) {
     AddInvoice(2);
     responder.Answer(u8"Po obnově dat je třeba aplikaci ukončit a znovu spustit.", IDOK);
     EXPECT_EQ(0, Restore(BackupPath()));
+    ASSERT_FALSE(responder.Boxes().empty());
+    EXPECT_EQ(u8"Obnova dat", responder.Boxes().back().captionUtf8);
+    EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONINFORMATION), responder.Boxes().back().type);
     EXPECT_EQ("1;", Invoices(databaseFile));
     EXPECT_EQ("1;2;", Invoices(Sibling("puvodni")));
     EXPECT_FALSE(fs::exists(Sibling("obnova")));
